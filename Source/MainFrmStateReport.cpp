@@ -310,6 +310,15 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
             << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
                            pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
             << '\n';
+    // Every line of the score in page order: its page, its staves (ossias
+    // not counted) and its measures.
+    for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
+        const CENFPage* scorePage = context->GetPageInScore(index);
+        for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
+            if (const CENFSystem* system = scorePage->GetENFSystem(line))
+                out << "score line: " << index + 1 << " | staves " << system->GetNumENFNoOssiaStaffs()
+                    << " | measures " << system->GetNumOfSystems() << '\n';
+    }
     out << "selection:";
     if (CSelection* selection = context->GetSelection()) {
         std::map<QString, int> measures;

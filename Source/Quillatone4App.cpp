@@ -11,7 +11,10 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "MIDI/MP3Encoder.h"
 #include "MIDI/MidiClipboard.h"
+#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
+#include "ImageEditor/PdfToTiff.h"
 #include "Recognition/RecogMessages.h"
+#include "Recognition/RecognitionDlg.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Settings/InstrumentTemplates.h"
 #include "UIResources/Theme.h"
@@ -56,6 +59,17 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });
     // The recognition's workers show their messages on the GUI thread.
     SetRecogMainThreadRunner([this](const std::function<void()>& fn) { return ExecInMainThread(fn); });
+    // The recognition dialog converts PDF files with the image editor's
+    // conversion.
+    CRecognitionDlg::SetPdfConverter(
+        [](const QString& pdf, const QString& tiff) { return PDFtoTiff(pdf, tiff); });
+    CRecognitionDlg::SetCheckedQuestion(
+        [](unsigned int title, unsigned int text, unsigned int check, unsigned int style, int* checked) {
+            CCheckedMessageBox box;
+            const int answer = box.DoMessageBox(title, text, check, style, *checked);
+            *checked = box.GetCheck();
+            return answer;
+        });
 }
 
 CQuillatone4App::~CQuillatone4App()
@@ -67,6 +81,8 @@ CQuillatone4App::~CQuillatone4App()
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = nullptr;
     SetRecogMainThreadRunner({});
+    CRecognitionDlg::SetPdfConverter({});
+    CRecognitionDlg::SetCheckedQuestion({});
     CTheme::SetCurrent(nullptr);
     m_pTheme.reset();
 }

@@ -163,6 +163,13 @@ void CQuillatone4App::OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI)
 void CQuillatone4App::OnRecognition()
 {
     RecordStandInCall("CQuillatone4App::OnRecognition");
+    // A new score document whose making is the recognition (its dialog,
+    // the run, the layout); cancelled, it goes again.
+    if (m_pScoreTemplate == nullptr)
+        return;
+    SetModeBits(kModeRecognize);
+    m_pScoreTemplate->OpenDocumentFile(nullptr, 1);
+    ClearRunningModeBits(kModeRecognize);
 }
 
 CDocument* CQuillatone4App::OpenDocumentFile(const char* lpszFileName)

@@ -20,6 +20,8 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace qn {
 
@@ -33,6 +35,10 @@ constexpr int kMaxMeasuredDpi = 1200;
 // What a recognition that found no input clears in the application's mode
 // word: recognize, the two scan bits, refuse new scores and 0x8000.
 constexpr unsigned int kModeBitsClearedWithoutInput = 0xA033;
+// The longest path the page record holds (with its zero) and the largest
+// page side the run tables reach, in pixels.
+constexpr size_t kMaxRecogPath = 256;
+constexpr int kMaxRecogSide = 32767;
 
 } // namespace
 
@@ -82,6 +88,25 @@ std::unique_ptr<CRecogList> CQuillatone4Doc::PrepareRecogList()
         return nullptr;
     if (!PrepareRecogListImages(list.get()))
         return nullptr;
+    // What the run cannot take is refused now, before any page is
+    // recognized: a path longer than the page record holds, a page wider or
+    // higher than the run tables reach.
+    for (CRecogItem* item = list->GetFirstElement(); item != nullptr; item = list->GetNextElement(item)) {
+        if (item->IsGroup())
+            continue;
+        int width = 0;
+        int height = 0;
+        if (item->GetImage() != nullptr)
+            GetImgSize(item->GetImage(), &width, &height);
+        const bool longPath = std::strlen(item->GetPath().GetString()) >= kMaxRecogPath;
+        if (longPath || width > kMaxRecogSide || height > kMaxRecogSide) {
+            const std::string text = std::string(longPath ? "The path of this page is too long to be recognized:\n"
+                                                          : "This page is too large to be recognized:\n") +
+                                     item->GetPath().GetString();
+            MessageBoxA(nullptr, text.c_str(), CString::LoadString_(24597).GetString(), MB_OK | MB_ICONWARNING);
+            return nullptr;
+        }
+    }
     return list;
 }
 

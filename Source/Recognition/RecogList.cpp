@@ -1,22 +1,46 @@
 #include "Recognition/RecogList.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "Mac/MacOthers/Imaging/ImgFiles.h"
-#include "Mac/MacOthers/Imaging/ImgGeometry.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
+
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 
 namespace qn {
 
-CRecogItem::CRecogItem(const CString& path, int page) : m_strPath(path), m_nPage(page) {}
+namespace {
 
-CRecogItem::CRecogItem(std::unique_ptr<CRecogList> group) : m_pGroup(std::move(group)) {}
+bool HasPixels(const CGear& gear)
+{
+    int width = 0;
+    int height = 0;
+    return gear.GetImage() != nullptr && gear.GetImageDimensions(&width, &height, nullptr) == 0 && width > 0 &&
+           height > 0;
+}
+
+bool IsTiffPath(const CString& path)
+{
+    const QString suffix = QFileInfo(QString::fromUtf8(path.GetString())).suffix().toLower();
+    return suffix == "tif" || suffix == "tiff";
+}
+
+} // namespace
+
+CRecogItem::CRecogItem() = default;
+
+CRecogItem::CRecogItem(const char* path, int page, CRecogList* subList)
+    : m_strPath(path != nullptr ? path : ""), m_nPage(page), m_pSubList(subList)
+{
+}
 
 CRecogItem::~CRecogItem()
 {
-    FreeImg(m_pImage);
+    m_bitonal.DeleteImage();
+    m_grey.DeleteImage();
+    delete m_pSubList;
 }
 
 CString CRecogItem::GetName() const
@@ -24,46 +48,182 @@ CString CRecogItem::GetName() const
     return FileName(m_strPath);
 }
 
-bool CRecogItem::LoadImage(bool)
+bool CRecogItem::IsLoaded() const
 {
-    RecordStandInCall("CRecogItem::LoadImage");
+    return HasPixels(m_bitonal) && HasPixels(m_grey) && m_picture.IsValid();
+}
+
+bool CRecogItem::LoadImage(bool convert)
+{
     if (IsGroup())
         return false;
-    if (m_pImage != nullptr)
+    if (HasPixels(m_bitonal) && HasPixels(m_grey))
         return true;
-    tagSETOFIMGSTRUCT* file = LoadMultipleImgCompBW(m_strPath, 0, nullptr);
-    if (file == nullptr)
+    m_load.DeleteImage();
+    m_bitonal.DeleteImage();
+    m_grey.DeleteImage();
+    m_picture.Reset();
+    try {
+        if (m_load.LoadImage(m_strPath.GetString(), m_nPage, 0) != 0)
+            return false;
+    } catch (CException* e) {
+        // The file went away or cannot be opened: the page is not loaded.
+        e->Delete();
         return false;
-    if (m_nPage >= 0 && m_nPage < GetNbImages(file)) {
-        const IMGSTRUCT* page = qn::GetImage(file, m_nPage);
-        m_pImage = ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page));
     }
-    FreeMultipleImg(file);
-    return m_pImage != nullptr;
+    if (!HasPixels(m_load))
+        return false;
+    if (!convert)
+        return true;
+    unsigned bits = 0;
+    m_load.GetImageDimensions(nullptr, nullptr, &bits);
+    if (bits >= 9) {
+        if (CGear::ConvertToGray(m_load.GetImageHandle()) != 0)
+            return false;
+        bits = 8;
+    }
+    if (bits == 8) {
+        if (m_grey.Copy(m_load) != 0)
+            return false;
+        m_load.DeleteImage();
+        m_grey.CorrectSizes();
+        if (m_bitonal.Copy(m_grey) != 0)
+            return false;
+        const unsigned threshold = OptimalThreshold(m_grey.GetImage());
+        if (CGear::ReduceToBitonal(m_bitonal.GetImageHandle(), threshold) != 0)
+            return false;
+        m_bitonal.CorrectSizes();
+    } else if (bits == 1) {
+        if (m_bitonal.Copy(m_load) != 0)
+            return false;
+        m_load.DeleteImage();
+        m_bitonal.CorrectSizes();
+        if (m_grey.Copy(m_bitonal) != 0 || CGear::ConvertToGray(m_grey.GetImageHandle()) != 0)
+            return false;
+        m_grey.CorrectSizes();
+    }
+    if (IsTiffPath(m_strPath))
+        m_picture.Load(m_strPath.GetString(), std::optional<int>(m_nPage - 1));
+    else
+        m_picture.Load(m_strPath.GetString(), std::nullopt);
+    return IsLoaded();
 }
 
 CRecogList::CRecogList() = default;
 
-CRecogList::~CRecogList() = default;
-
-CRecogItem* CRecogList::AddElement(std::unique_ptr<CRecogItem> item)
+CRecogList::~CRecogList()
 {
-    m_items.push_back(std::move(item));
-    return m_items.back().get();
+    Empty();
 }
 
-CRecogItem* CRecogList::GetFirstElement() const
+CRecogItem* CRecogList::AddTail(CRecogItem* item)
 {
-    return m_items.empty() ? nullptr : m_items.front().get();
+    m_items.push_back(item);
+    return item;
+}
+
+CRecogItem* CRecogList::InsertAt(int at, CRecogItem* item)
+{
+    at = std::clamp(at, 0, static_cast<int>(m_items.size()));
+    m_items.insert(m_items.begin() + at, item);
+    if (m_nextPos >= at)
+        ++m_nextPos;
+    if (m_currentPos >= at)
+        ++m_currentPos;
+    return item;
+}
+
+void CRecogList::Empty()
+{
+    while (!m_items.empty()) {
+        delete m_items.back();
+        m_items.pop_back();
+    }
+    m_nextPos = -1;
+    m_currentPos = -1;
+}
+
+CRecogItem* CRecogList::GetFirstElement()
+{
+    if (m_items.empty()) {
+        m_nextPos = m_currentPos = -1;
+        return nullptr;
+    }
+    m_currentPos = 0;
+    m_nextPos = m_items.size() > 1 ? 1 : -1;
+    return m_items.front();
+}
+
+bool CRecogList::RewindToBeginning()
+{
+    m_nextPos = m_currentPos = m_items.empty() ? -1 : 0;
+    return !m_items.empty();
+}
+
+CRecogItem* CRecogList::GetNextElement()
+{
+    m_currentPos = m_nextPos;
+    if (m_currentPos < 0)
+        return nullptr;
+    m_nextPos = m_currentPos + 1 < static_cast<int>(m_items.size()) ? m_currentPos + 1 : -1;
+    return m_items[static_cast<size_t>(m_currentPos)];
 }
 
 CRecogItem* CRecogList::GetNextElement(const CRecogItem* item) const
 {
-    auto it = std::find_if(m_items.begin(), m_items.end(),
-                           [item](const std::unique_ptr<CRecogItem>& own) { return own.get() == item; });
+    auto it = std::find(m_items.begin(), m_items.end(), item);
     if (it == m_items.end() || ++it == m_items.end())
         return nullptr;
-    return it->get();
+    return *it;
+}
+
+CRecogItem* CRecogList::GetCurrentElement() const
+{
+    return m_currentPos >= 0 ? m_items[static_cast<size_t>(m_currentPos)] : nullptr;
+}
+
+void CRecogList::RemoveCurrentElement()
+{
+    if (m_currentPos < 0)
+        return;
+    delete m_items[static_cast<size_t>(m_currentPos)];
+    m_items.erase(m_items.begin() + m_currentPos);
+    if (m_nextPos > m_currentPos)
+        --m_nextPos;
+    m_currentPos = -1;
+}
+
+int CRecogList::GetNumElements() const
+{
+    int n = 0;
+    for (const CRecogItem* item : m_items) {
+        if (item == nullptr)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+CRecogItem* CRecogList::GetAt(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(i)] : nullptr;
+}
+
+CRecogItem* CRecogList::DetachAt(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_items.size()))
+        return nullptr;
+    CRecogItem* item = m_items[static_cast<size_t>(i)];
+    m_items.erase(m_items.begin() + i);
+    if (m_nextPos > i)
+        --m_nextPos;
+    else if (m_nextPos == i)
+        m_nextPos = i < static_cast<int>(m_items.size()) ? i : -1;
+    if (m_currentPos == i)
+        m_currentPos = -1;
+    else if (m_currentPos > i)
+        --m_currentPos;
+    return item;
 }
 
 } // namespace qn

@@ -1,27 +1,29 @@
-// The input of a recognition run: the page images the user chose, in order.
-// An item names an image file and a page of it; an item that carries a list
-// of its own is a group and has no image.  So far the least of it: the
-// items, their image loading through the image library, and the
-// largest page size the pre-processing measured.
+// The input of a recognition run: one item per page of an image file, and
+// part-header items that mark where a new part of the score begins.  The
+// document loads every page item before the run (its bitonal and grey
+// images and the Leptonica picture the text engines read); the run hands
+// the pages out in list order through the list's cursor.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
+#include "Recognition/Text/QNPix.h"
 
 #include <memory>
 #include <vector>
 
 namespace qn {
 
-struct IMGSTRUCT;
 class CRecogList;
 
 class CRecogItem
 {
 public:
-    // An image item: the file and the page (0-based).
-    CRecogItem(const CString& path, int page);
-    // A group: the list is taken.
-    explicit CRecogItem(std::unique_ptr<CRecogList> group);
+    // An empty item: no path, page 0, no sub-list.
+    CRecogItem();
+    // An item for `page` (from 1) of the file `path`; with a sub-list
+    // (taken) a part header, whose path is the part's name.
+    CRecogItem(const char* path, int page, CRecogList* subList);
     ~CRecogItem();
     CRecogItem(const CRecogItem&) = delete;
     CRecogItem& operator=(const CRecogItem&) = delete;
@@ -30,46 +32,78 @@ public:
     // The file's name without its folder.
     CString GetName() const;
     int GetPage() const { return m_nPage; }
-    bool IsGroup() const { return m_pGroup != nullptr; }
-    CRecogList* GetGroup() const { return m_pGroup.get(); }
+    bool IsGroup() const { return m_pSubList != nullptr; }
+    CRecogList* GetGroup() const { return m_pSubList; }
 
-    // Reads the page image as black and white (kept until the item goes);
-    // false when the file or the page cannot be read, and always for a
-    // group.  The flag asks for the whole image; the least item always
-    // reads it whole.
-    bool LoadImage(bool whole);
-    // The image read last, or null.
-    IMGSTRUCT* GetImage() const { return m_pImage; }
+    // Loads the page into the holders: true when the bitonal and grey
+    // images and the picture are there.  Without `convert` the file is only
+    // read into the loading holder.  An item loaded already is not read
+    // again.
+    bool LoadImage(bool convert);
+    // Whether the bitonal and grey holders hold pixels and the picture is
+    // valid.
+    bool IsLoaded() const;
+    // The bitonal page, or null.
+    IMGSTRUCT* GetImage() const { return m_bitonal.GetImage(); }
+
+    CGear m_load;
+    CGear m_bitonal;
+    CGear m_grey;
+    QNPix m_picture;
 
 private:
     CString m_strPath;
     int m_nPage = 0;
-    std::unique_ptr<CRecogList> m_pGroup;
-    IMGSTRUCT* m_pImage = nullptr;
+    CRecogList* m_pSubList = nullptr;
 };
 
 class CRecogList
 {
 public:
     CRecogList();
-    ~CRecogList();
+    // Deletes every item.
+    virtual ~CRecogList();
     CRecogList(const CRecogList&) = delete;
     CRecogList& operator=(const CRecogList&) = delete;
 
-    // Appends the item (taking it); returns it.
-    CRecogItem* AddElement(std::unique_ptr<CRecogItem> item);
-    int GetNumElements() const { return static_cast<int>(m_items.size()); }
-    // The first item, or null.
-    CRecogItem* GetFirstElement() const;
-    // The item after the given one, or null.
+    // Appends the item (taken; null allowed, it ends what GetNumElements
+    // counts); returns it.
+    CRecogItem* AddTail(CRecogItem* item);
+    CRecogItem* AddElement(std::unique_ptr<CRecogItem> item) { return AddTail(item.release()); }
+    // Inserts the item (taken) before index at (at the end when beyond).
+    CRecogItem* InsertAt(int at, CRecogItem* item);
+    // Removes and deletes every item; the cursor goes to null.
+    void Empty();
+    // The head item with the cursor past it; null for an empty list.
+    CRecogItem* GetFirstElement();
+    // Both cursor positions to the head; whether there is one.
+    bool RewindToBeginning();
+    // The item at the cursor, moving it on; null at the end.
+    CRecogItem* GetNextElement();
+    // The item after the given one, or null (does not move the cursor).
     CRecogItem* GetNextElement(const CRecogItem* item) const;
+    // The item last returned, or null.
+    CRecogItem* GetCurrentElement() const;
+    // Removes and deletes the item last returned; the cursor goes on from
+    // where it stood.
+    void RemoveCurrentElement();
+    // The items from the head up to the end or the first null item.
+    int GetNumElements() const;
+    // Every item, in order (null items included).
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    CRecogItem* GetAt(int i) const;
+    // Takes the item at i out of the list without deleting it.
+    CRecogItem* DetachAt(int i);
 
-    // The largest page width and height seen, in inches.
+    // The largest page width and height seen, in inches (set by the
+    // document before the run).
     double m_dMaxPageWidth = 0.0;
     double m_dMaxPageHeight = 0.0;
 
 private:
-    std::vector<std::unique_ptr<CRecogItem>> m_items;
+    std::vector<CRecogItem*> m_items;
+    int m_nextPos = -1;     // index read next, -1 none
+    int m_currentPos = -1;  // index of the item last returned, -1 none
 };
 
 } // namespace qn

@@ -27,6 +27,11 @@ std::string Text(unsigned int id)
 
 } // namespace
 
+std::string RecogText(unsigned int id)
+{
+    return Text(id);
+}
+
 void SetRecogMainThreadRunner(RecogMainThreadRunner runner)
 {
     std::lock_guard<std::mutex> lock(g_runnerLock);
@@ -43,6 +48,11 @@ int RecogMessageBox(unsigned int textId, unsigned int captionId, unsigned int ty
         formatted.resize(n > 0 ? static_cast<size_t>(n) : 0);
         text = formatted;
     }
+    return RecogMessageBoxText(text, captionId, type);
+}
+
+int RecogMessageBoxText(const std::string& text, unsigned int captionId, unsigned int type)
+{
     const std::string caption = Text(captionId);
     int result = 0;
     const auto show = [&] { result = MessageBoxA(nullptr, text.c_str(), caption.c_str(), type); };

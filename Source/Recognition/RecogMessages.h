@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace qn {
 
@@ -23,5 +24,9 @@ constexpr unsigned int kRecogBoxWarning = 0x30;
 // not negative) with the caption captionId (0: an empty caption); returns
 // the box's answer, 0 when it could not be shown.
 int RecogMessageBox(unsigned int textId, unsigned int captionId, unsigned int type, int formatArg = -1);
+// The same with a text of its own.
+int RecogMessageBoxText(const std::string& text, unsigned int captionId, unsigned int type);
+// The string-table text of an identifier ("" for 0 or a missing row).
+std::string RecogText(unsigned int id);
 
 } // namespace qn

@@ -12,7 +12,10 @@
 #include "Recognition/RLE.h"
 #include "Recognition/Staff/StaffLayouts.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct Pix;
 
@@ -26,6 +29,9 @@ class CLocStaveParams;
 
 struct IMGSTRUCT;
 struct tagBITMAPINFO;
+struct RECOGNIZED_PAGE_INFO;
+class CLocScoreCreator;
+class CProgressInterface;
 class CRecogThreadWorker;
 
 // The page's images as the stages reach them.
@@ -46,6 +52,9 @@ struct RecogImg
 constexpr int kBarlineEntries = 150;
 constexpr int kBarlineValues = 5;
 using BarlineTable = short[kMaxStaves][kBarlineEntries][kBarlineValues];
+
+// The rows of a bitonal page bitmap as the run tables read them.
+std::vector<unsigned char> RunTableRows(const tagBITMAPINFO* bitmap, const TiffStruct& header);
 
 class CRecogRoutines
 {
@@ -307,6 +316,67 @@ public:
     // Sets the per-stave parameters of the later stages; the least stage
     // sets none.
     void SetStaveParams(int k, StaveDescr* stave, TiffStruct* page, int a, int b, int median);
+
+    // --- The page entry of a recognition run (PageEntry.cpp) -------------
+    // Recognizes one page into the page builder: true when it was
+    // recognized; false otherwise, with the page record's skew non-zero when
+    // the page should be turned and tried again.
+    bool CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterface* progress);
+    // The run tables from the bitonal rows (0 = black, bottom-up), the page
+    // description and barline tables, then the page-structure step; its
+    // result, 0 on failure.
+    int FileConvert(char* bits);
+    int CleanUpAndReturn(int r) const { return r; }
+    // Every barline of the converted rows, and the gap pieces within two
+    // line units of its left, to the page's barline manager (for the image
+    // only: the builder has the barlines already).
+    void HandBarlinesToManager();
+    // The music-symbol passes of the page (PageNotation.cpp): 1 when every
+    // pass ran and the page was written into the builder; 0 without staves,
+    // without memory, or when the run was cancelled.
+    short RecognizePageNotation(PageDescr* descr, short (*table)[36][150][5], RECOGNIZED_PAGE_INFO* page,
+                                CProgressInterface* progress);
+    // Looks for ossias over every measure and adds them as staves of the
+    // page description and the page's score (Ossia.cpp); always 0.
+    short RecognizeOssia(PageDescr* descr, short (*table)[36][150][5], RECOGNIZED_PAGE_INFO* page,
+                         CProgressInterface* progress);
+    // The previous and next stave of k by the full rule (ossia staves
+    // skipped, broken systems joined); -1 for none.
+    static std::pair<int, int> StaveNeighbours(const PageDescr& descr, int k);
+    // The reduced rule of the stave-rectangle pass.
+    static std::pair<int, int> SystemNeighbours(const PageDescr& descr, int k);
+    // Points the page description and the triple at stave k and its
+    // neighbours (full rule).
+    void SelectStave(PageDescr* descr, int k, StaveDescr* (&triple)[3]) const;
+
+    // --- Stages of the clef, key and time signatures and other symbols not
+    // built yet (StageStandIns.cpp): they record their calls.
+    int BegClefRecognize(QNRECT* rect, short** traces, StaveDescr* stave, int k);
+    int FindKeySign(int mode, int clef, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);
+    int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
+                     short* time, PageDescr* descr);
+    int ClefRecognize(QNRECT* area, short** traces, int k);
+    int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
+                        StaveDescr* (&triple)[3], short** traces);
+    int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);
+    int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
+    int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
+    // Inserts an ossia stave at k when it finds one in `search` (insert 1),
+    // writing its right x into the marker; the least stage answers what
+    // the tests set (SetOssiaStandIn).
+    int FindOssias(StaveDescr* (&triple)[3], short** traces, QNRECT* search, short k, short* marker,
+                   PageDescr* descr, short insert);
+
+    // The page under recognition: its images and the page builder.
+    RecogImg images;
+    CLocScoreCreator* pageBuilder = nullptr;
+    // What the pipeline did on its last page, for diagnostics and tests:
+    // progress steps taken and cancellation checks made.
+    int pipelineSteps = 0;
+    int cancelChecks = 0;
+    // Asked before each cancellation check of the pipeline with its number
+    // (1..12); tests cancel there.
+    static void SetCancelCheckHook(std::function<void(int)> hook);
 
     // The end statistics of a trace side (right nonzero: right ends).
     static void StaveEndStatistics(StaveTrace* trace, bool right, int lineUnit);

@@ -1,38 +1,85 @@
 // A recognition run: the pages of an input list recognized on worker
-// threads into one score.  So far the least of it: it records its calls and
-// reports the result set for it (SetStandInResult); it recognizes nothing.
+// threads, each page into a page score of its own, merged into the target
+// score in list order when every worker has ended.  A page that fails is
+// turned and tried once more when its staves showed a skew; otherwise the
+// user chooses between going on without it and cancelling the run.
 #pragma once
+
+#include "Recognition/Builder/MetaLocScoreCreator.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
 
 namespace qn {
 
 class CMultithreadProgressInterface;
+class CProgressInterface;
 class CRecogList;
+class CRecogRoutines;
+class CRecogThreadWorker;
 class CScore;
 class CDictionary;
+class CSemaphore;
 class CSummaryAfterRecogData;
+struct RECOGNIZED_PAGE_INFO;
 
 class CRecognition
 {
 public:
-    CRecognition(CScore* score, CRecogList* list, CDictionary* dictionary)
-        : m_pScore(score), m_pList(list), m_pDictionary(dictionary)
-    {
-    }
+    CRecognition(CScore* score, CRecogList* list, CDictionary* dictionary);
+    // Deletes every page builder left, with its page score.
+    ~CRecognition();
+    CRecognition(const CRecognition&) = delete;
+    CRecognition& operator=(const CRecognition&) = delete;
 
-    // Runs the recognition; true on success.
+    // Runs the workers and merges their pages; true when every worker
+    // ended with success and the merge succeeded.  Never call it on the GUI
+    // thread: failed pages ask the user there.
     bool Recognize(CMultithreadProgressInterface* progress);
-    // The clean-up of the recognized score.
-    void FinishRecognition();
-    // What the run found, for the report after recognition.
+    void FinishRecognition() {}
+    // What the run found, summed over its page builders.
     void CreateSummary(CSummaryAfterRecogData* summary);
 
-    // The result the least run reports (true until changed).
-    static void SetStandInResult(bool succeeds);
+    void BeginTask(int index);
+    void FinishTask(int index);
+    bool WasCancel() const;
+    CMultithreadProgressInterface* GetProgress() const { return m_pProgress; }
+    // Progress line `index`, or null.
+    CProgressInterface* GetProgressLine(int index) const;
+
+    // --- The pages, all under the run's lock -----------------------------------
+    // The next loadable page into the record; false at the end of the list.
+    bool GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, bool startsPart);
+    // The record's images, resolution, page form and size from its item.
+    bool LoadImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker);
+    // Turns the page by the angle whose cotangent is -skew and loads it again.
+    bool RotateImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& worker, double skew);
+    // Frees the page's images after it was recognized.
+    bool DeleteImage(RECOGNIZED_PAGE_INFO& page);
+
+    std::recursive_mutex& Lock() { return m_lock; }
+    CMetaLocScoreCreator& ScoreCreators() { return m_creators; }
+
+    // The number of workers: 0 (the default) for the machine's ideal thread
+    // count; tests choose their own.
+    static void SetWorkerCount(int count);
+    static int GetWorkerCount();
+    // What recognizes one page on a worker's context (tests put their own
+    // here; empty: the context's CallRecognition).
+    using PageRecognizer = std::function<bool(CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*)>;
+    static void SetPageRecognizer(PageRecognizer recognizer);
+    static PageRecognizer GetPageRecognizer();
 
 private:
-    CScore* m_pScore;
     CRecogList* m_pList;
-    CDictionary* m_pDictionary;
+    CMetaLocScoreCreator m_creators;
+    CMultithreadProgressInterface* m_pProgress = nullptr;
+    std::unique_ptr<CSemaphore> m_pSemaphore;
+    std::recursive_mutex m_lock;
+
+    friend class CRecogThread;
+    void ReleaseCompletion();
 };
 
 } // namespace qn

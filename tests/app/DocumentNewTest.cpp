@@ -306,8 +306,7 @@ TEST_F(DocumentNewTest, FailedRecognitionRefusesTheDocumentButMarksItRecognized)
     EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRecognize, 0u);
     // The image bit goes and the edit bit comes, whatever the result.
     EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x800000u) | 0x400000u);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_TRUE(Called(calls, "CRecognitionDlg::DoModal"));
+    EXPECT_TRUE(std::find(answers.calls.begin(), answers.calls.end(), "dialog:CRecognitionDlg") != answers.calls.end());
 }
 
 TEST_F(DocumentNewTest, MiniConsoleMovesToItsPlaceUnlessTheSettingKeepsIt)

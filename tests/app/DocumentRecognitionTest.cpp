@@ -11,16 +11,21 @@
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecogMessages.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Recognition.h"
 #include "Recognition/RecognitionDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,26 +57,43 @@ protected:
         m_owner.InitializeHiddenProperties(false);
         m_owner.CreateItem_string(CQuillatone4Doc::kScoreFolderSetting, false, CString("/scores"), false);
         TakeStandInCalls();
-        CRecognition::SetStandInResult(true);
+        RecognizePagesAs(true);
     }
     void TearDown() override
     {
-        CRecognitionDlg::SetStandInPages({});
-        CRecognition::SetStandInResult(true);
+        CRecognition::SetPageRecognizer({});
+    }
+
+    // Every page is recognized (as an empty page) or fails; the pages
+    // recognized are counted.
+    void RecognizePagesAs(bool succeeds)
+    {
+        CRecognition::SetPageRecognizer([this, succeeds](CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*) {
+            ++m_pagesRecognized;
+            return succeeds;
+        });
     }
 
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
     CString CPath(const QString& name) const { return CString(QFile::encodeName(Path(name)).constData()); }
 
-    // Pages the dialog offers: image files in the folder, or names only.
-    void OfferPages(const std::vector<CString>& paths) { CRecognitionDlg::SetStandInPages(paths); }
+    // Files the user adds in the dialog before "Begin Recognition".
+    void OfferPages(const std::vector<CString>& paths) { m_offered = paths; }
 
-    ScopedModalAnswerer Answer(int recognitionDialog)
+    ScopedModalAnswerer Answer(int recognitionDialog, int boxes = IDOK)
     {
-        return ScopedModalAnswerer([this, recognitionDialog](const ModalRequest& request) {
+        return ScopedModalAnswerer([this, recognitionDialog, boxes](const ModalRequest& request) {
+            if (request.kind == ModalRequest::Kind::MessageBox) {
+                m_dialogs.push_back("box: " + request.text.toStdString());
+                return QVariant(boxes);
+            }
             m_dialogs.push_back(request.text.toStdString());
-            if (request.text == "CRecognitionDlg")
+            if (request.text == "CRecognitionDlg") {
+                auto* dialog = static_cast<CRecognitionDlg*>(request.detail.value<void*>());
+                for (const CString& path : m_offered)
+                    dialog->AddFileToList(path.GetString());
                 return QVariant(recognitionDialog);
+            }
             // Progress dialogs return at once; their work is joined.
             return QVariant(IDOK);
         });
@@ -81,6 +103,8 @@ protected:
     IPropertiesOwner m_owner;
     ScopedGlobalOwner m_global{&m_owner};
     std::vector<std::string> m_dialogs;
+    std::atomic<int> m_pagesRecognized{0};
+    std::vector<CString> m_offered;
 };
 
 struct PageCase
@@ -102,7 +126,7 @@ TEST_P(PageMeasuring, OnlyPagesOfUsualResolutionsSetTheLargestPage)
     const PageCase& c = GetParam();
     WritePage(Path("page.png"), c.width, c.height, c.dpi);
     CRecogList list;
-    list.AddElement(std::make_unique<CRecogItem>(CPath("page.png"), 0));
+    list.AddTail(new CRecogItem(CPath("page.png").GetString(), 1, nullptr));
     CQuillatone4Doc doc;
     ASSERT_TRUE(doc.PrepareRecogListImagesProc(&list, nullptr));
     EXPECT_DOUBLE_EQ(list.m_dMaxPageWidth, c.expectedWidth);
@@ -123,18 +147,21 @@ TEST_F(RecognitionRoad, TheLargestPageTakesEachSideFromAnyPage)
     WritePage(Path("wide.png"), 1400, 600, 200);   // 7 x 3 in
     WritePage(Path("tall.png"), 800, 1800, 200);   // 4 x 9 in
     CRecogList list;
-    list.AddElement(std::make_unique<CRecogItem>(CPath("wide.png"), 0));
-    list.AddElement(std::make_unique<CRecogItem>(CPath("missing.png"), 0));
-    auto group = std::make_unique<CRecogList>();
-    group->AddElement(std::make_unique<CRecogItem>(CPath("wide.png"), 0));
-    list.AddElement(std::make_unique<CRecogItem>(std::move(group)));
-    list.AddElement(std::make_unique<CRecogItem>(CPath("tall.png"), 0));
+    list.AddTail(new CRecogItem(CPath("wide.png").GetString(), 1, nullptr));
+    CRecogItem* missing = list.AddTail(new CRecogItem(CPath("missing.png").GetString(), 1, nullptr));
+    auto* group = new CRecogList;
+    group->AddTail(new CRecogItem(CPath("wide.png").GetString(), 1, nullptr));
+    CRecogItem* header = list.AddTail(new CRecogItem("/dummy", 0, group));
+    list.AddTail(new CRecogItem(CPath("tall.png").GetString(), 1, nullptr));
     CQuillatone4Doc doc;
     ASSERT_TRUE(doc.PrepareRecogListImagesProc(&list, nullptr));
     EXPECT_DOUBLE_EQ(list.m_dMaxPageWidth, 7.0);
     EXPECT_DOUBLE_EQ(list.m_dMaxPageHeight, 9.0);
-    // The group is not loaded; the missing page is tried.
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>(3, "CRecogItem::LoadImage"));
+    // Neither the part header nor its list is loaded; the missing page is
+    // tried and stays without images.
+    EXPECT_FALSE(header->IsLoaded());
+    EXPECT_FALSE(group->GetAt(0)->IsLoaded());
+    EXPECT_FALSE(missing->IsLoaded());
 }
 
 struct ItemCountCase
@@ -156,7 +183,7 @@ TEST_P(PreProcessing, RunsBehindAProgressDialogFromSixPagesOn)
     CQuillatone4Doc doc;
     std::unique_ptr<CRecogList> list = doc.PrepareRecogList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetNumElements(), GetParam().items);
+    EXPECT_EQ(list->GetNumElements(), GetParam().items + 1) << "the part header and the pages";
     EXPECT_DOUBLE_EQ(list->m_dMaxPageWidth, 3.0);
     EXPECT_DOUBLE_EQ(list->m_dMaxPageHeight, 4.0);
     std::vector<std::string> expected{"CRecognitionDlg"};
@@ -166,8 +193,8 @@ TEST_P(PreProcessing, RunsBehindAProgressDialogFromSixPagesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreProcessing,
-                         ::testing::Values(ItemCountCase{1, false}, ItemCountCase{5, false},
-                                           ItemCountCase{6, true}));
+                         ::testing::Values(ItemCountCase{1, false}, ItemCountCase{4, false},
+                                           ItemCountCase{5, true}));
 
 TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
 {
@@ -186,8 +213,30 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     app->SetModeBits(modeBefore);
     EXPECT_EQ(doc.GetRecogList(), nullptr);
     EXPECT_EQ(doc.GetScore(), nullptr);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::Recognize(1 items)"), 0);
+    EXPECT_EQ(m_pagesRecognized.load(), 0);
+}
+
+TEST_F(RecognitionRoad, PathsTooLongAndPagesTooWideAreRefusedBeforeTheRun)
+{
+    // A path of more than 255 bytes, in folders of the test's own.
+    QString folder = m_dir.path();
+    while (folder.size() < 250)
+        folder += "/" + QString(40, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longPath = folder + "/page.png";
+    WritePage(longPath, 600, 800, 200);
+    WritePage(Path("wide.png"), 32768, 8, 200);
+    for (const QString& path : {longPath, Path("wide.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        m_dialogs.clear();
+        OfferPages({CString(QFile::encodeName(path).constData())});
+        auto answer = Answer(IDOK);
+        CQuillatone4Doc doc;
+        EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+        ASSERT_EQ(m_dialogs.size(), 2u);
+        EXPECT_EQ(m_dialogs[1].rfind("box: ", 0), 0u) << "the user is told";
+        EXPECT_EQ(m_pagesRecognized.load(), 0);
+    }
 }
 
 class RecognitionTestView : public CView
@@ -209,7 +258,9 @@ struct DocumentWithView
 
 TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
 {
-    OfferPages({CString("/pages/p1.tif"), CString("/pages/p2.tif")});
+    WritePage(Path("p1.png"), 600, 800, 200);
+    WritePage(Path("p2.png"), 600, 800, 200);
+    OfferPages({CPath("p1.png"), CPath("p2.png")});
     auto answer = Answer(IDOK);
     DocumentWithView d;
     d.doc.SetModifiedFlag(1);
@@ -221,27 +272,32 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
     EXPECT_EQ(d.doc.GetRecogList(), nullptr) << "the input list lives only during the run";
     EXPECT_TRUE(d.doc.IsReady());
-    const std::vector<std::string> calls = TakeStandInCalls();
-    const std::vector<std::string> run(calls.end() - 3, calls.end());
-    EXPECT_EQ(run, (std::vector<std::string>{"CRecognition::Recognize(2 items)", "CRecognition::FinishRecognition",
-                                             "CRecognition::CreateSummary"}));
+    EXPECT_EQ(m_pagesRecognized.load(), 2) << "both pages, on the run's workers";
     EXPECT_EQ(m_dialogs, (std::vector<std::string>{"CRecognitionDlg", "CMultithreadProgressInterface"}));
 }
 
 TEST_F(RecognitionRoad, AFailedRunOrADocumentWithoutViewIsRefused)
 {
-    OfferPages({CString("/pages/p1.tif")});
-    auto answer = Answer(IDOK);
+    WritePage(Path("p1.png"), 600, 800, 200);
+    OfferPages({CPath("p1.png")});
+    auto answer = Answer(IDOK, IDCANCEL);  // the failed page's question is cancelled
+    // The worker's question is answered on its own thread (the GUI thread
+    // waits in the progress dialog's stand-in).
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
     {
-        CRecognition::SetStandInResult(false);
+        RecognizePagesAs(false);
         DocumentWithView d;
         EXPECT_FALSE(d.doc.Recognize());
         EXPECT_TRUE(d.doc.GetPathName().IsEmpty());
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::FinishRecognition"), 0);
+        EXPECT_EQ(m_pagesRecognized.load(), 1);
+        EXPECT_EQ(std::count(m_dialogs.begin(), m_dialogs.end(), "box: Recognition failed for page p1.png, p. 1"), 1);
     }
+    SetRecogMainThreadRunner({});
     {
-        CRecognition::SetStandInResult(true);
+        RecognizePagesAs(true);
         CQuillatone4Doc withoutView;
         EXPECT_FALSE(withoutView.Recognize());
         EXPECT_TRUE(withoutView.GetPathName().IsEmpty());

@@ -197,10 +197,13 @@ TEST_F(OpenDocumentTest, AModifiedOpenFileIsReloadedOnlyWhenTheUserSaysSo)
 
 TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
 {
-    const struct { const char* path; std::vector<std::string> calls; } cases[] = {
-        {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}},
-        {".startrecognition", {"CQuillatone4App::OnRecognition"}},
-        {"relative/.startscanning", {"CScanDlg"}},
+    // The recognition's dialog opens (and, given no pages, makes no score);
+    // Acquire shows the scan dialog.
+    const std::vector<std::string> recognitionDialog{"dialog:CRecognitionDlg"};
+    const struct { const char* path; std::vector<std::string> calls; std::vector<std::string> dialogs; } cases[] = {
+        {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}, recognitionDialog},
+        {".startrecognition", {"CQuillatone4App::OnRecognition"}, recognitionDialog},
+        {"relative/.startscanning", {"CScanDlg"}, {"dialog:CScanDlg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -211,8 +214,7 @@ TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
                                                    "CMainFrame::ForceCloseShownQuickRefGuideInquiry"}));
         RunPostedTasks();
         EXPECT_EQ(CommandCalls(), c.calls);
-        // Nothing is asked but the scan dialog.
-        EXPECT_EQ(answers.calls.size(), c.calls[0] == "CScanDlg" ? 1u : 0u);
+        EXPECT_EQ(answers.calls, c.dialogs);
         EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
     }
     // Only the whole file name is special.
@@ -224,6 +226,8 @@ TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
 
 TEST_F(OpenDocumentTest, WhatArrivesBeforeTheMainWindowOpensAfterItInOrder)
 {
+    // The recognition dialog is cancelled; the scan dialogs are noted.
+    RecordingAnswerer answers(IDCANCEL, NoteScanDialog);
     App()->m_pMainWnd = nullptr;
     for (const char* path : {"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"})
         EXPECT_EQ(App()->OpenDocumentFile(path), nullptr);
@@ -233,7 +237,6 @@ TEST_F(OpenDocumentTest, WhatArrivesBeforeTheMainWindowOpensAfterItInOrder)
               (QStringList{"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"}));
 
     App()->m_pMainWnd = m_frame;
-    RecordingAnswerer answers(IDOK, NoteScanDialog);
     App()->ProcessDeferredDocumentFileOpens();
     EXPECT_TRUE(App()->PendingDocuments().isEmpty());
     RunPostedTasks();

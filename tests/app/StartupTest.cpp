@@ -167,10 +167,11 @@ TEST_F(StartupTest, TableOfStarts)
         {"recovery copy: only its offer", 7, true, false, true, true, false, {}, {}, 1, 8, {},
          {"CMainFrame::OnRetrieveAutoSaved"}},
         // Acquire asks for the scanner (the first scan of the store), then
-        // shows the scan dialog; recognition records its call.
+        // shows the scan dialog; recognition opens its dialog.
         {"queued documents open after start-up, in order", 2, true, false, false, false, false,
          {"/first/.startscanning", "/second/.startrecognition"}, {}, 1, 3,
-         {guide, keys, "dialog:CScanSelectSourceDlg", "dialog:CScanDlg"}, {"CQuillatone4App::OnRecognition"}},
+         {guide, keys, "dialog:CScanSelectSourceDlg", "dialog:CScanDlg", "dialog:CRecognitionDlg"},
+         {"CQuillatone4App::OnRecognition"}},
         {"main window fails to load", 3, true, false, true, false, true, {"/first/.startscanning"}, {}, 0, 3, {}, {}},
     };
     for (const StartCase& c : cases) {

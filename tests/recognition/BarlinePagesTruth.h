@@ -32,6 +32,16 @@ struct BarTruth
     std::vector<int> tops;   // y of each stave's top line (0 when rotated)
 };
 
+// The measures LilyPond drew on a stave: one more than its barlines but
+// the line's end barline and a begin repeat that opens the line.
+inline int MeasuresDrawn(const std::vector<Sign>& signs)
+{
+    int measures = static_cast<int>(signs.size());
+    if (!signs.empty() && signs.front().parts == "I|:")
+        --measures;
+    return measures > 1 ? measures : 1;
+}
+
 inline std::vector<BarTruth> ReadBarTruth()
 {
     std::vector<BarTruth> pages;

@@ -29,16 +29,6 @@
 namespace qn::test {
 namespace {
 
-// The measures LilyPond drew on a stave: one more than its barlines but
-// the line's end barline and a begin repeat that opens the line.
-int MeasuresDrawn(const std::vector<Sign>& signs)
-{
-    int measures = static_cast<int>(signs.size());
-    if (!signs.empty() && signs.front().parts == "I|:")
-        --measures;
-    return std::max(measures, 1);
-}
-
 struct Tally
 {
     int systemsTruth = 0, systems = 0;

@@ -12,9 +12,12 @@
 #include "Recognition/Page/LocRemover.h"
 #include "vireo/Geometry.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace vireo {
+class Image;
 class Vireo;
 }
 
@@ -31,6 +34,16 @@ class FloodFill;
 struct StaveDescr;
 struct TiffStruct;
 struct tagBITMAPINFO;
+struct PageDescr;
+struct StaveVCut;
+struct RECOGNIZED_PAGE_INFO;
+class CProgressInterface;
+
+// The neighbour stave descriptions handed to a stave's passes (previous,
+// current, next; null for none) and the pair of stave-cut work records
+// (first, none, second).
+using StaveTriple = StaveDescr* [3];
+using CutPair = StaveVCut* [3];
 
 class CLocPage
 {
@@ -101,6 +114,33 @@ public:
     // The first pedal or dynamic mark meeting r, into mark when given.
     bool IsDynamic(const CRect& r, CRect* mark) const;
     void AddGuitar(int stave, CRect& r);
+
+    // --- The symbol passes of the page (the stem, note, beam and other
+    // symbol recognizers; LocPagePasses.cpp holds those not built yet).
+    void FindSteams(StaveTriple& triple, short** traces, QNRECT* rects, short k);
+    void FindJumps(StaveDescr* stave, QNRECT* rect, short** traces, int* counter, int k, tagBITMAPINFO* bitmap);
+    void StoreStemsOnStave(int k, short** traces);
+    void ChooseSticksWidth();
+    void CorrectStemsAssignment();
+    void RemoveStemsOutsideBorders(int* minLeft, int staveCount);
+    void RecognizeFirstBeams();
+    void RecognizeNoteheads();
+    void RemoveNoteheadsThatLieOnBeams();
+    void JoinBrokenStemsWithNoteheads();
+    void DecideIfThinStems();
+    void RecognizeStems();
+    void ManageStems();
+    void RecognizeGraceNotes();
+    void RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short (*barlineTable)[36][150][5],
+                             CProgressInterface* progress);
+    void RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress);
+    void RemoveFromImage(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, std::unique_ptr<vireo::Image>* left);
+    void RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, std::vector<vireo::Rect>* candidates,
+                               CProgressInterface* progress);
+    void RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces);
+    void RecognizeFingerings();
+    void ResolveTABNumbersFingeringsCollisions();
+    void ResolveTupletFingeringsCollisions();
 
     CRLE* GetRLE() const { return m_pRLE; }
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }

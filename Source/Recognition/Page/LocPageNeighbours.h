@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
 #include "vireo/Geometry.h"
@@ -38,19 +39,15 @@ private:
         explicit Name(CLocPage* page) : CLocMgrRecording(page, #Name) {}         \
     };
 
-QN_LOC_MGR(CLocMgrClef)
 QN_LOC_MGR(CLocMgrGuitarChord)
 QN_LOC_MGR(CLocMgrRest)
 QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrJumps)
-QN_LOC_MGR(CLocMgrMultiMeasureRests)
 QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrMeasureRepeat)
 QN_LOC_MGR(CLocMgrLongPedal)
 QN_LOC_MGR(CLocMgrFingering)
 QN_LOC_MGR(CLocMgrGraceNotes)
-QN_LOC_MGR(CLocMgrKeySign)
-QN_LOC_MGR(CLocMgrTimeSign)
 QN_LOC_MGR(CPedalPed)
 QN_LOC_MGR(CPedalStar)
 QN_LOC_MGR(CDynamicPPPP)
@@ -67,6 +64,40 @@ QN_LOC_MGR(CDynamicFFFF)
 QN_LOC_MGR(CDynamicSF)
 QN_LOC_MGR(CDynamicSFZ)
 #undef QN_LOC_MGR
+
+// Clefs: the pipeline adds each clef it finds.
+class CLocMgrClef : public CLocMgrRecording
+{
+public:
+    explicit CLocMgrClef(CLocPage* page) : CLocMgrRecording(page, "CLocMgrClef") {}
+    void Add(int stave, CRect& rect, int clef);
+};
+
+// Key signatures: added with their kind (0 sharps, 1 flats) and count.
+class CLocMgrKeySign : public CLocMgrRecording
+{
+public:
+    explicit CLocMgrKeySign(CLocPage* page) : CLocMgrRecording(page, "CLocMgrKeySign") {}
+    void Add(int stave, int kind, int count, QNRECT* rect);
+    void Recognize();
+    void RemoveKeySignStems();
+    void RemoveKeySignThatAreAccidentals();
+};
+
+class CLocMgrTimeSign : public CLocMgrRecording
+{
+public:
+    explicit CLocMgrTimeSign(CLocPage* page) : CLocMgrRecording(page, "CLocMgrTimeSign") {}
+    void Recognize();
+    void RemoveCollidingStems(CLocPage& page);
+};
+
+class CLocMgrMultiMeasureRests : public CLocMgrRecording
+{
+public:
+    explicit CLocMgrMultiMeasureRests(CLocPage* page) : CLocMgrRecording(page, "CLocMgrMultiMeasureRests") {}
+    void Add(int stave, const CRect& rect, int count);
+};
 
 // Beams and their beam pages; the page keeps it told of stem moves.
 class CLocMgrBeam : public CLocMgrRecording

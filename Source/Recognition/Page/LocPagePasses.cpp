@@ -1,0 +1,133 @@
+// The page's symbol passes whose recognizers are not built yet: each records
+// its call and answers as the tests set (StageStandIns.h).  The managers'
+// adds keep the symbol so that the page writes it into the builder.
+#include "Recognition/Page/LocPage.h"
+
+#include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/StageStandIns.h"
+
+namespace qn {
+
+void CLocPage::FindSteams(StaveTriple&, short**, QNRECT*, short)
+{
+    StageStandInCall("CLocPage::FindSteams");
+}
+
+void CLocPage::FindJumps(StaveDescr*, QNRECT*, short**, int*, int, tagBITMAPINFO*)
+{
+    StageStandInCall("CLocPage::FindJumps");
+}
+
+void CLocPage::StoreStemsOnStave(int, short**)
+{
+    StageStandInCall("CLocPage::StoreStemsOnStave");
+}
+
+#define QN_PAGE_PASS(Name)                   \
+    void CLocPage::Name()                    \
+    {                                        \
+        StageStandInCall("CLocPage::" #Name); \
+    }
+
+QN_PAGE_PASS(ChooseSticksWidth)
+QN_PAGE_PASS(CorrectStemsAssignment)
+QN_PAGE_PASS(RecognizeFirstBeams)
+QN_PAGE_PASS(RecognizeNoteheads)
+QN_PAGE_PASS(RemoveNoteheadsThatLieOnBeams)
+QN_PAGE_PASS(JoinBrokenStemsWithNoteheads)
+QN_PAGE_PASS(DecideIfThinStems)
+QN_PAGE_PASS(RecognizeStems)
+QN_PAGE_PASS(ManageStems)
+QN_PAGE_PASS(RecognizeGraceNotes)
+QN_PAGE_PASS(RecognizeFingerings)
+QN_PAGE_PASS(ResolveTupletFingeringsCollisions)
+#undef QN_PAGE_PASS
+
+void CLocPage::ResolveTABNumbersFingeringsCollisions() {}
+
+void CLocPage::RemoveStemsOutsideBorders(int*, int)
+{
+    StageStandInCall("CLocPage::RemoveStemsOutsideBorders");
+}
+
+void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO*, PageDescr*, short (*)[36][150][5], CProgressInterface*)
+{
+    StageStandInCall("CLocPage::RecognizeTABNumbers");
+}
+
+void CLocPage::RecognizeOttavas(PageDescr*, CProgressInterface*)
+{
+    StageStandInCall("CLocPage::RecognizeOttavas");
+}
+
+void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_ptr<vireo::Image>*)
+{
+    StageStandInCall("CLocPage::RemoveFromImage");
+}
+
+void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vector<vireo::Rect>*,
+                                     CProgressInterface*)
+{
+    StageStandInCall("CLocPage::RecognizeOtherSymbols");
+}
+
+void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
+{
+    StageStandInCall("CLocPage::RecognizeArches");
+}
+
+void CLocMgrClef::Add(int stave, CRect& rect, int)
+{
+    StageStandInCall("CLocMgrClef::Add");
+    AddSymbol(stave, rect);
+}
+
+void CLocMgrKeySign::Add(int stave, int, int, QNRECT* rect)
+{
+    StageStandInCall("CLocMgrKeySign::Add");
+    if (rect != nullptr)
+        AddSymbol(stave, CRect(rect->left, rect->top, rect->right, rect->bottom));
+}
+
+void CLocMgrKeySign::Recognize()
+{
+    StageStandInCall("CLocMgrKeySign::Recognize");
+}
+
+void CLocMgrKeySign::RemoveKeySignStems()
+{
+    StageStandInCall("CLocMgrKeySign::RemoveKeySignStems");
+}
+
+void CLocMgrKeySign::RemoveKeySignThatAreAccidentals()
+{
+    StageStandInCall("CLocMgrKeySign::RemoveKeySignThatAreAccidentals");
+}
+
+void CLocMgrTimeSign::Recognize()
+{
+    StageStandInCall("CLocMgrTimeSign::Recognize");
+}
+
+void CLocMgrTimeSign::RemoveCollidingStems(CLocPage&)
+{
+    StageStandInCall("CLocMgrTimeSign::RemoveCollidingStems");
+}
+
+void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int)
+{
+    StageStandInCall("CLocMgrMultiMeasureRests::Add");
+    AddSymbol(stave, rect);
+}
+
+bool CLocMultimeasureRest::Recognize(const CRect& rect)
+{
+    const int count = StageStandInCall("CLocMultimeasureRest::Recognize", 0);
+    if (count <= 0)
+        return false;
+    m_rect = rect;
+    m_number = count;
+    return true;
+}
+
+} // namespace qn

@@ -1,0 +1,196 @@
+// Speed of the recognition run over sixteen engraved 300-dpi pages (the
+// LilyPond pages of the recognition tests) with 1, 2, 4 and 8 workers: the
+// page entry, staff detection, barlines and the page builder are real, the
+// symbol stages not built yet are stand-ins that record nothing.
+//
+// Counters: ms_per_page, the run's own work per page (wall time over the
+// pages times the workers; goal below 250 ms); speedup against one worker
+// (set by the 1-worker case run first); peak_rss_mb, the process's peak
+// resident memory.  Loading the pages (the document's work before the
+// run) is not timed.
+#include "QtBenchMain.h"
+
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Score/Pagging/PageInfo.h"
+#include "Recognition/RecogMessages.h"
+#include "Recognition/Recognition.h"
+#include "Recognition/StageStandIns.h"
+#include "Score/Structure/Score.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace qn;
+
+constexpr int kPages = 16;
+const char* const kFiles[] = {"lines-300.tif", "piano-300.tif", "choir-300.tif", "ruled-300.tif",
+                              "sizes-300.tif", "many-300.tif", "texts-300.tif", "piano-noise.tif"};
+
+std::unique_ptr<CRecogList> LoadedList()
+{
+    auto list = std::make_unique<CRecogList>();
+    for (int i = 0; i < kPages; ++i) {
+        const std::string path = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/" + kFiles[i % 8];
+        auto* item = new CRecogItem(path.c_str(), 1, nullptr);
+        item->LoadImage(true);
+        list->AddTail(item);
+    }
+    list->m_dMaxPageWidth = 8.27;
+    list->m_dMaxPageHeight = 11.69;
+    return list;
+}
+
+double g_oneWorkerSeconds = 0.0;
+
+void RecognitionRun(benchmark::State& state)
+{
+    const int workers = static_cast<int>(state.range(0));
+    SetStageStandInsRecording(false);
+    CRecognition::SetWorkerCount(workers);
+    // A page that fails is skipped without asking.
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    double seconds = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CRecogList> list = LoadedList();
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        bool ok = false;
+        std::thread run([&] {
+            CRecognition recognition(&score, list.get(), nullptr);
+            ok = recognition.Recognize(nullptr);
+        });
+        run.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    const double perRun = runs > 0 ? seconds / runs : 0.0;
+    if (workers == 1)
+        g_oneWorkerSeconds = perRun;
+    state.counters["ms_per_page"] = perRun * 1000.0 * std::min(workers, kPages) / kPages;
+    state.counters["speedup"] = perRun > 0.0 && g_oneWorkerSeconds > 0.0 ? g_oneWorkerSeconds / perRun : 0.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;
+    CRecognition::SetWorkerCount(0);
+    SetRecogMainThreadRunner({});
+    SetStageStandInsRecording(true);
+}
+BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One 300-dpi A4 page (the piano page, twelve staves) on one core, whole
+// and by stage: the page entry (CallRecognition), the staff detection
+// alone, the barlines after it, and the symbol passes with their setup.
+struct OnePage
+{
+    OnePage() : item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str(), 1, nullptr)
+    {
+        item.LoadImage(true);
+        score.CreateScoreEmpty(nullptr);
+    }
+    RECOGNIZED_PAGE_INFO Record()
+    {
+        RECOGNIZED_PAGE_INFO page;
+        std::memset(&page, 0, sizeof page);
+        page.firstAttempt = 0;
+        page.pageNumber = 1;
+        page.bitonalDib = item.m_bitonal.GetDIBPtr();
+        page.greyImage = item.m_grey.GetImage();
+        page.pix = item.m_picture.Get();
+        return page;
+    }
+    CRecogItem item;
+    CScore score;
+};
+
+void PageStage(benchmark::State& state)
+{
+    SetStageStandInsRecording(false);
+    OnePage one;
+    const int stage = static_cast<int>(state.range(0));
+    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str());
+    for (auto _ : state) {
+        CRecogRoutines context(nullptr);
+        CLocScoreCreator builder(&one.score, nullptr);
+        builder.BeginPart();
+        context.pageBuilder = &builder;
+        RECOGNIZED_PAGE_INFO page = one.Record();
+        if (stage == 0) {
+            benchmark::DoNotOptimize(context.CallRecognition(&page, nullptr));
+        } else {
+            state.PauseTiming();
+            if (stage == 3)
+                RunPageStructure(context, image, 300);
+            state.ResumeTiming();
+            if (stage == 1) {
+                RunPageStructure(context, image, 300);
+            } else if (stage == 2 || stage == 3) {
+                if (stage == 2) {
+                    state.PauseTiming();
+                    RunPageStructure(context, image, 300);
+                    state.ResumeTiming();
+                }
+                context.GetBarLines();
+                context.ConvertBarlinesToEmf(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable),
+                                             1);
+                if (stage == 3) {
+                    state.PauseTiming();
+                    builder.BeginPage(nullptr, 1, CPageInfo(), 300);
+                    builder.CreatePageStructure(context.pageDescr);
+                    state.ResumeTiming();
+                    context.images = page.Images();
+                    context.RecognizePageNotation(context.pageDescr,
+                                                  reinterpret_cast<BarlineTable*>(context.barlineTable), &page,
+                                                  nullptr);
+                    state.PauseTiming();
+                    builder.EndPage();
+                    state.ResumeTiming();
+                }
+            }
+        }
+        state.PauseTiming();
+        builder.EndPart();
+        state.ResumeTiming();
+    }
+    FreeImg(image);
+    SetStageStandInsRecording(true);
+}
+// 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
+// symbol passes.
+BENCHMARK(PageStage)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}

@@ -1,0 +1,809 @@
+// The recognition run: the input list and its cursor, the page record, the
+// workers' page loop (merge in list order, failed pages, the turned second
+// attempt, throwing stages), the page entry on an engraved page and the
+// symbol passes' order, progress, cancellation, settings and memory
+// messages, with the stages not built yet recording their calls.
+#include "PageScoreTestSupport.h"
+
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/RecogBlocks.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecogMessages.h"
+#include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionDataCopy.h"
+#include "Recognition/Recognition.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/StageStandIns.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <thread>
+
+namespace qn::test {
+namespace {
+
+std::string PagePath(const char* name)
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/" + name;
+}
+
+// Hidden settings of the run, in a global owner of the test's own.
+class RunSettings
+{
+public:
+    RunSettings()
+    {
+        m_owner.InitializeHiddenProperties(false);
+        for (unsigned id : {515u, 522u, 529u, 520u, 523u, 547u})
+            m_owner.CreateItem_bool(id, false, false);
+        m_owner.CreateItem_bool(517, false, true);
+        m_owner.CreateItem_bool(533, false, true);
+        for (unsigned id : {513u, 524u, 8359u})
+            m_owner.CreateItem_int(id, false, 0);
+        m_owner.CreateItem_int(525, false, 1);
+        m_saved = CGProperties::getInstance();
+        CGProperties::getInstance() = &m_owner;
+    }
+    ~RunSettings() { CGProperties::getInstance() = m_saved; }
+    void SetBool(unsigned id, bool v) { m_owner.SetHiddenPropertyValue_bool(id, v); }
+    void SetInt(unsigned id, int v) { m_owner.SetHiddenPropertyValue_int(id, v); }
+
+private:
+    IPropertiesOwner m_owner;
+    IPropertiesOwner* m_saved = nullptr;
+};
+
+// --- The list ------------------------------------------------------------------
+
+TEST(RecogList, CursorCountsUpToTheFirstNullItemAndRemovesTheCurrentOne)
+{
+    CRecogList list;
+    CRecogItem* a = list.AddTail(new CRecogItem("a.tif", 1, nullptr));
+    CRecogItem* b = list.AddTail(new CRecogItem("b.tif", 1, nullptr));
+    list.AddTail(nullptr);
+    list.AddTail(new CRecogItem("c.tif", 1, nullptr));
+    EXPECT_EQ(list.GetNumElements(), 2);
+    EXPECT_EQ(list.GetFirstElement(), a);
+    EXPECT_EQ(list.GetNextElement(), b);
+    ASSERT_TRUE(list.RewindToBeginning());
+    EXPECT_EQ(list.GetNextElement(), a);
+    EXPECT_EQ(list.GetCurrentElement(), a);
+    list.RemoveCurrentElement();
+    EXPECT_EQ(list.GetCurrentElement(), nullptr);
+    EXPECT_EQ(list.GetNextElement(), b) << "the cursor goes on where it stood";
+    CRecogList empty;
+    EXPECT_FALSE(empty.RewindToBeginning());
+    EXPECT_EQ(empty.GetFirstElement(), nullptr);
+    EXPECT_EQ(empty.GetNextElement(), nullptr);
+}
+
+TEST(RecogItem, APageLoadsBitonalGreyAndPictureOnce)
+{
+    CRecogItem item(PagePath("lines-150.tif").c_str(), 1, nullptr);
+    ASSERT_TRUE(item.LoadImage(true));
+    unsigned bits = 0;
+    item.m_bitonal.GetImageDimensions(nullptr, nullptr, &bits);
+    EXPECT_EQ(bits, 1u);
+    item.m_grey.GetImageDimensions(nullptr, nullptr, &bits);
+    EXPECT_EQ(bits, 8u);
+    EXPECT_EQ(item.m_picture.Width(), 874);
+    IMGSTRUCT* image = item.m_bitonal.GetImage();
+    EXPECT_TRUE(item.LoadImage(true));
+    EXPECT_EQ(item.m_bitonal.GetImage(), image) << "a loaded item is not read again";
+
+    CRecogItem missing("/no/such/page.tif", 1, nullptr);
+    EXPECT_FALSE(missing.LoadImage(true));
+    CRecogItem noPage(PagePath("lines-150.tif").c_str(), 2, nullptr);
+    EXPECT_FALSE(noPage.LoadImage(true));
+    CRecogItem header("/dummy", 0, new CRecogList);
+    EXPECT_FALSE(header.LoadImage(true));
+    EXPECT_TRUE(header.IsGroup());
+}
+
+// --- The page record --------------------------------------------------------------
+
+struct RunFixture
+{
+    RunFixture() { target.CreateScoreEmpty(nullptr); }
+    CScore target;
+    CRecogList list;
+    RunSettings settings;
+};
+
+TEST(RecognitionPages, PartHeadersMarkTheNextPageAndAreNeverHandedOut)
+{
+    RunFixture f;
+    f.list.AddTail(new CRecogItem("/dummy", 0, new CRecogList));
+    CRecognition onlyHeader(&f.target, &f.list, nullptr);
+    CRecogThreadWorker worker(&onlyHeader, 0);
+    RECOGNIZED_PAGE_INFO page;
+    ASSERT_TRUE(f.list.RewindToBeginning());
+    EXPECT_FALSE(onlyHeader.GetNextImage(page, worker, false));
+
+    for (const char* name : {"lines-150.tif", "piano-150.tif"}) {
+        auto* item = new CRecogItem(PagePath(name).c_str(), 1, nullptr);
+        ASSERT_TRUE(item->LoadImage(true));
+        f.list.AddTail(item);
+    }
+    f.settings.SetBool(517, false);
+    f.settings.SetBool(515, true);
+    CRecognition run(&f.target, &f.list, nullptr);
+    ASSERT_TRUE(f.list.RewindToBeginning());
+    ASSERT_TRUE(run.GetNextImage(page, worker, false));
+    EXPECT_TRUE(page.startsPart);
+    EXPECT_STREQ(page.fileName, PagePath("lines-150.tif").c_str());
+    EXPECT_EQ(page.pageNumber, 1);
+    EXPECT_EQ(page.fixedMode, 4);
+    EXPECT_EQ(page.tuplets, 0);
+    EXPECT_EQ(page.singleDigits, 1);
+    EXPECT_EQ(page.firstAttempt, 1);
+    EXPECT_EQ(worker.m_images.bitmap, page.bitonalDib);
+    ASSERT_TRUE(run.GetNextImage(page, worker, false));
+    EXPECT_FALSE(page.startsPart);
+    EXPECT_TRUE(run.DeleteImage(page));
+    EXPECT_EQ(page.item, nullptr);
+    EXPECT_FALSE(run.GetNextImage(page, worker, false));
+}
+
+// A loaded item of the given size and resolution (white pages).
+CRecogItem* BlankItem(int width, int height, int ppm)
+{
+    auto* item = new CRecogItem("blank.tif", 1, nullptr);
+    item->m_bitonal.CreateEmpty(width, height, 1);
+    item->m_grey.Copy(item->m_bitonal);
+    CGear::ConvertToGray(item->m_grey.GetImageHandle());
+    item->m_picture.Reset(pixCreate(8, 8, 1));
+    for (CGear* gear : {&item->m_bitonal, &item->m_grey}) {
+        gear->GetDIBPtr()->bmiHeader.biXPelsPerMeter = ppm;
+        gear->GetDIBPtr()->bmiHeader.biYPelsPerMeter = ppm;
+    }
+    return item;
+}
+
+TEST(RecognitionPages, LowResolutionWidePagesGetTheResolutionThatFitsLetter)
+{
+    struct Case
+    {
+        int width, height, ppm, expectedPpm;
+    };
+    // 150 dpi: 1275 / 150 = 8.5 in -> 157 dpi, 6181 ppm; 200 dpi and no
+    // resolution stay.
+    for (const Case& c : {Case{1275, 1650, 5906, 6181}, Case{1700, 2200, 7874, 7874}, Case{1275, 1650, 0, 0},
+                          Case{1000, 1650, 5906, 5906}}) {
+        SCOPED_TRACE(c.ppm);
+        RunFixture f;
+        f.list.AddTail(BlankItem(c.width, c.height, c.ppm));
+        CRecognition run(&f.target, &f.list, nullptr);
+        CRecogThreadWorker worker(&run, 0);
+        RECOGNIZED_PAGE_INFO page;
+        f.list.RewindToBeginning();
+        ASSERT_TRUE(run.GetNextImage(page, worker, false));
+        EXPECT_EQ(page.bitonalDib->bmiHeader.biXPelsPerMeter, c.expectedPpm);
+        EXPECT_EQ(page.bitonalDib->bmiHeader.biYPelsPerMeter, c.expectedPpm);
+        EXPECT_EQ(f.list.GetAt(0)->m_grey.GetDIBPtr()->bmiHeader.biXPelsPerMeter, c.expectedPpm);
+    }
+}
+
+TEST(RecognitionPages, PageFormAndOrientationFollowTheListsLargestPage)
+{
+    struct Case
+    {
+        double width, height;
+        int form, landscape;
+    };
+    for (const Case& c : {Case{8.5, 11.0, 0, 0}, Case{11.0, 8.5, 0, 1}, Case{8.27, 11.69, 1, 0},
+                          Case{8.5, 14.0, 2, 0}, Case{11.0, 17.0, 3, 0}, Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        RunFixture f;
+        f.list.AddTail(BlankItem(600, 800, 11811));
+        f.list.m_dMaxPageWidth = c.width;
+        f.list.m_dMaxPageHeight = c.height;
+        CRecognition run(&f.target, &f.list, nullptr);
+        CRecogThreadWorker worker(&run, 0);
+        RECOGNIZED_PAGE_INFO page;
+        f.list.RewindToBeginning();
+        ASSERT_TRUE(run.GetNextImage(page, worker, false));
+        EXPECT_EQ(page.pageForm, c.form);
+        EXPECT_EQ(page.landscape, c.landscape);
+    }
+}
+
+TEST(RecognitionPages, APathLongerThanTheRecordIsPassedOver)
+{
+    RunFixture f;
+    CRecogItem* item = BlankItem(600, 800, 11811);
+    f.list.AddTail(new CRecogItem(std::string(300, 'x').c_str(), 1, nullptr));
+    f.list.GetAt(0)->m_bitonal.Copy(item->m_bitonal);
+    f.list.GetAt(0)->m_grey.Copy(item->m_grey);
+    f.list.GetAt(0)->m_picture.Reset(pixCreate(8, 8, 1));
+    f.list.AddTail(item);
+    CRecognition run(&f.target, &f.list, nullptr);
+    CRecogThreadWorker worker(&run, 0);
+    RECOGNIZED_PAGE_INFO page;
+    f.list.RewindToBeginning();
+    ASSERT_TRUE(run.GetNextImage(page, worker, false));
+    EXPECT_EQ(page.item, item);
+    EXPECT_TRUE(page.startsPart);
+}
+
+// --- The workers ---------------------------------------------------------------------
+
+// Runs the recognition off the GUI thread, as the document's progress
+// worker does; the page recognizer and the answers are the test's.
+bool RunOffTheGuiThread(CRecognition& run)
+{
+    bool result = false;
+    std::thread worker([&] { result = run.Recognize(nullptr); });
+    worker.join();
+    return result;
+}
+
+// Each page builds a page of one system with (page's index) staves.
+bool BuildPageOfStaves(CRecogRoutines& context, const RECOGNIZED_PAGE_INFO* page, int staves)
+{
+    auto descr = MakePageDescr(EvenPage(1, staves));
+    context.pageBuilder->BeginPage(page->fileName, page->pageNumber, CPageInfo(), 300);
+    context.pageBuilder->CreatePageStructure(descr.get());
+    context.pageBuilder->EndPage();
+    return true;
+}
+
+// A list of part headers each followed by a page; page i (from 1) is told
+// by its file name "blank.tif" and position.
+void FillList(CRecogList& list, int pages)
+{
+    for (int i = 0; i < pages; ++i) {
+        list.AddTail(new CRecogItem("/dummy", 0, new CRecogList));
+        CRecogItem* item = BlankItem(600, 800, 11811);
+        list.AddTail(item);
+    }
+}
+
+int PageIndex(const CRecogList& list, const RECOGNIZED_PAGE_INFO* page)
+{
+    for (int i = 0, n = 0; i < list.GetCount(); ++i) {
+        if (list.GetAt(i)->IsGroup())
+            continue;
+        ++n;
+        if (list.GetAt(i) == page->item)
+            return n;
+    }
+    return -1;
+}
+
+class RecognitionWorkers : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        CRecognition::SetPageRecognizer({});
+        CRecognition::SetWorkerCount(0);
+        SetRecogMainThreadRunner({});
+    }
+    // Boxes are answered on the asking thread through the modal seam.
+    void AnswerBoxes(int answer)
+    {
+        SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+            fn();
+            return true;
+        });
+        m_answerer = std::make_unique<ScopedModalAnswerer>([this, answer](const ModalRequest& request) {
+            std::lock_guard<std::mutex> lock(m_boxLock);
+            m_boxes.push_back(request.text.toStdString());
+            return QVariant(answer);
+        });
+    }
+    std::unique_ptr<ScopedModalAnswerer> m_answerer;
+    std::mutex m_boxLock;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(RecognitionWorkers, PagesMergeInListOrderWhateverOrderTheyFinish)
+{
+    for (const int workers : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        RunFixture f;
+        constexpr int kPages = 6;
+        FillList(f.list, kPages);
+        CRecognition::SetWorkerCount(workers);
+        CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
+            const int i = PageIndex(f.list, page);
+            // Earlier pages take longer, so later ones finish first.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * (kPages - i)));
+            return BuildPageOfStaves(context, page, i);
+        });
+        CRecognition run(&f.target, &f.list, nullptr);
+        ASSERT_TRUE(RunOffTheGuiThread(run));
+        ASSERT_EQ(f.target.GetPartCount(), kPages);
+        for (int p = 0; p < kPages; ++p)
+            EXPECT_EQ(f.target.GetPart(p)->GetSystemManager()->GetNumOfNoOssiaStaffs(), p + 1) << "part " << p;
+    }
+}
+
+TEST_F(RecognitionWorkers, OnePageAndManyWorkersMergesOnce)
+{
+    RunFixture f;
+    FillList(f.list, 1);
+    CRecognition::SetWorkerCount(8);
+    std::atomic<int> calls{0};
+    CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
+        ++calls;
+        return BuildPageOfStaves(context, page, 2);
+    });
+    CRecognition run(&f.target, &f.list, nullptr);
+    ASSERT_TRUE(RunOffTheGuiThread(run));
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(f.target.GetPartCount(), 1);
+}
+
+TEST_F(RecognitionWorkers, AFailedPageIsSkippedOnOkAndEndsTheRunOnCancel)
+{
+    for (const int answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        m_boxes.clear();
+        AnswerBoxes(answer);
+        RunFixture f;
+        FillList(f.list, 3);
+        CRecognition::SetWorkerCount(1);
+        CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
+            const int i = PageIndex(f.list, page);
+            return i != 2 && BuildPageOfStaves(context, page, i);
+        });
+        CRecognition run(&f.target, &f.list, nullptr);
+        const bool result = RunOffTheGuiThread(run);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0], "Recognition failed for page blank.tif, p. 1");
+        if (answer == IDOK) {
+            EXPECT_TRUE(result);
+            ASSERT_EQ(f.target.GetPartCount(), 2);
+            EXPECT_EQ(f.target.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 1);
+            EXPECT_EQ(f.target.GetPart(1)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 3);
+        } else {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(f.target.GetPartCount(), 0) << "nothing is merged";
+        }
+        m_answerer.reset();
+    }
+}
+
+TEST_F(RecognitionWorkers, ASkewedPageIsTurnedAndTriedOnceMore)
+{
+    struct Case
+    {
+        bool secondSucceeds;
+        int attempts;
+        bool asked;
+    };
+    for (const Case& c : {Case{true, 2, false}, Case{false, 2, true}}) {
+        SCOPED_TRACE(c.secondSucceeds);
+        m_boxes.clear();
+        AnswerBoxes(IDOK);
+        RunFixture f;
+        FillList(f.list, 1);
+        CRecognition::SetWorkerCount(1);
+        std::vector<int> firstAttempts;
+        CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
+            firstAttempts.push_back(page->firstAttempt);
+            if (page->firstAttempt == 1) {
+                page->skew = 40;
+                return false;
+            }
+            page->skew = 40;  // asking again changes nothing: one turn only
+            return c.secondSucceeds && BuildPageOfStaves(context, page, 1);
+        });
+        CRecognition run(&f.target, &f.list, nullptr);
+        RunOffTheGuiThread(run);
+        EXPECT_EQ(firstAttempts, (std::vector<int>{1, 0}));
+        EXPECT_EQ(!m_boxes.empty(), c.asked);
+        m_answerer.reset();
+    }
+}
+
+TEST_F(RecognitionWorkers, AThrowingStageFailsOnlyItsPage)
+{
+    AnswerBoxes(IDOK);
+    RunFixture f;
+    FillList(f.list, 3);
+    CRecognition::SetWorkerCount(2);
+    CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
+        const int i = PageIndex(f.list, page);
+        if (i == 1)
+            StageStandInCall("a stage", 1), throw std::runtime_error("stave cut");
+        if (i == 3)
+            throw 7;
+        return BuildPageOfStaves(context, page, i);
+    });
+    CRecognition run(&f.target, &f.list, nullptr);
+    EXPECT_TRUE(RunOffTheGuiThread(run));
+    EXPECT_EQ(m_boxes.size(), 2u);
+    ASSERT_EQ(f.target.GetPartCount(), 1);
+    EXPECT_EQ(f.target.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+}
+
+TEST_F(RecognitionWorkers, TheRunRefusesTheGuiThreadAndAnEmptyList)
+{
+    RunFixture f;
+    CRecognition empty(&f.target, &f.list, nullptr);
+    EXPECT_FALSE(RunOffTheGuiThread(empty));
+    FillList(f.list, 1);
+    CRecognition run(&f.target, &f.list, nullptr);
+    EXPECT_FALSE(run.Recognize(nullptr)) << "on the GUI thread";
+    CRecognition noList(&f.target, nullptr, nullptr);
+    EXPECT_FALSE(RunOffTheGuiThread(noList));
+}
+
+// --- The symbol passes on a synthetic page ------------------------------------------
+
+// Two joined staves with five barline entries each (value 0 = 5), ready
+// for the pipeline.
+struct NotationPage
+{
+    NotationPage() : page(EvenPage(1, 2))
+    {
+        context.pageDescr = page.descr.get();
+        context.SetResolution(300);
+        context.pageHeader = MakeTiffStruct(2550, 3300, true);
+        context.pageBuilder = page.creator.get();
+        std::memset(table, 0, sizeof table);
+        for (int s = 0; s < 2; ++s) {
+            BarRow& row = table[s];
+            row[0][kRowCount] = 5;
+            row[0][kRowStopsBelow] = 1;  // the base entry the barline stage sets
+            const int top = page.descr->staves[s].cuts[0].lineY[0];
+            for (int e = 1; e < 5; ++e) {
+                const int x = 400 + (e - 1) * 500;
+                row[e][kBarLeft] = static_cast<short>(x);
+                row[e][kBarRight] = static_cast<short>(x + 3);
+                row[e][kBarTop] = static_cast<short>(top);
+                row[e][kBarBottom] = static_cast<short>(top + 80);
+            }
+        }
+        std::memset(&record, 0, sizeof record);
+    }
+    short Run(CProgressInterface* progress = nullptr)
+    {
+        return context.RecognizePageNotation(page.descr.get(), &table, &record, progress);
+    }
+    PageFixture page;
+    CRecogRoutines context{nullptr};
+    BarlineTable table;
+    RECOGNIZED_PAGE_INFO record;
+};
+
+int Count(const std::vector<std::string>& calls, const std::string& name)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+}
+
+TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
+{
+    RunSettings settings;
+    ResetStageStandIns();
+    NotationPage p;
+    TakeStandInCalls();
+    CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
+    EXPECT_EQ(p.Run(&progress), 1);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(p.context.pipelineSteps, 15);
+    EXPECT_EQ(p.context.cancelChecks, 12);
+    EXPECT_EQ(Count(calls, "CRecogRoutines::BegClefRecognize"), 2);
+    EXPECT_EQ(Count(calls, "CRecogRoutines::FindKeySign"), 2);
+    // Slot 0, then slots 1 to B - 1 = 4: eight slots in all (B + 3).
+    EXPECT_EQ(Count(calls, "CRecogRoutines::TimeSign2ENF"), 5);
+    EXPECT_EQ(Count(calls, "CRecogRoutines::SetStaveRectangles"), 1) << "once per system";
+    EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 2);
+    EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
+    EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
+    const std::vector<std::string> order{
+        "CRecogRoutines::BegClefRecognize",
+        "CRecogRoutines::FindKeySign",
+        "CRecogRoutines::TimeSign2ENF",
+        "CRecogRoutines::SetStaveRectangles",
+        "CLocPage::FindSteams",
+        "CLocPage::FindJumps",
+        "CLocPage::StoreStemsOnStave",
+        "CLocPage::ChooseSticksWidth",
+        "CLocPage::CorrectStemsAssignment",
+        "CLocMgrKeySign::Recognize",
+        "CLocMgrTimeSign::Recognize",
+        "CLocMgrTimeSign::RemoveCollidingStems",
+        "CLocPage::RemoveStemsOutsideBorders",
+        "CLocMgrKeySign::RemoveKeySignStems",
+        "CLocPage::RecognizeFirstBeams",
+        "CLocPage::RecognizeNoteheads",
+        "CLocPage::RemoveNoteheadsThatLieOnBeams",
+        "CLocMgrBeam::Manage",
+        "CLocPage::JoinBrokenStemsWithNoteheads",
+        "CLocPage::DecideIfThinStems",
+        "CLocPage::RecognizeStems",
+        "CLocPage::ManageStems",
+        "CLocMgrKeySign::RemoveKeySignThatAreAccidentals",
+        "CLocPage::RecognizeGraceNotes",
+        "CLocPage::RecognizeTABNumbers",
+        "CLocPage::RecognizeOttavas",
+        "CLocPage::RemoveFromImage",
+        "CLocPage::RecognizeOtherSymbols",
+        "CLocPage::RecognizeArches",
+        "CLocPage::RecognizeFingerings",
+        "CLocPage::ResolveTupletFingeringsCollisions",
+        "StaffLinesLocalizer::set",
+        "VireoRecognizer::run",
+        "VireoRecognizer::insertSymbolsToLocPage",
+    };
+    std::size_t at = 0;
+    for (const std::string& name : order) {
+        auto it = std::find(calls.begin() + static_cast<long>(at), calls.end(), name);
+        ASSERT_NE(it, calls.end()) << name << " missing or out of order";
+        at = static_cast<std::size_t>(it - calls.begin());
+    }
+    // The first stave's clef and signature walk ends at the stave's end.
+    EXPECT_EQ(p.table[0][0][3], 1) << "the first entry lies away from the stave's start";
+}
+
+TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
+{
+    RunSettings settings;
+    ResetStageStandIns();
+    settings.SetBool(522, true);
+    settings.SetInt(513, 6);
+    NotationPage p;
+    TakeStandInCalls();
+    EXPECT_EQ(p.Run(), 1);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 1);
+    EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 1);
+}
+
+TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
+{
+    RunSettings settings;
+    ResetStageStandIns();
+    SetStageStandInAnswer("CRecogRoutines::BegClefRecognize", StageAnswer::Normal, 1);
+    for (int point = 1; point <= 12; ++point) {
+        SCOPED_TRACE(point);
+        NotationPage p;
+        CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
+        CRecogRoutines::SetCancelCheckHook([&](int check) {
+            if (check == point)
+                progress.Cancel();
+        });
+        TakeStandInCalls();
+        EXPECT_EQ(p.Run(&progress), 0);
+        CRecogRoutines::SetCancelCheckHook({});
+        EXPECT_EQ(p.context.cancelChecks, point);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(Count(calls, "VireoRecognizer::insertSymbolsToLocPage"), 0);
+        EXPECT_EQ(p.context.locPage.m_mgrClef.GetSymbolCount(), 0) << "the recognition page is cleared";
+    }
+    ResetStageStandIns();
+}
+
+TEST(PageNotation, APageWithoutStavesAndMissingMemoryGiveZero)
+{
+    RunSettings settings;
+    ResetStageStandIns();
+    {
+        NotationPage p;
+        p.page.descr->staveCount = 0;
+        CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
+        EXPECT_EQ(p.Run(&progress), 0);
+        EXPECT_EQ(p.context.pipelineSteps, 0) << "no sub-process opened";
+    }
+    std::vector<std::string> boxes;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request.caption.toStdString() + "|" + request.text.toStdString());
+        return QVariant(1);
+    });
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    // The signature table of eight slots (7800 bytes each), then a list.
+    for (const size_t failing : {size_t(8 * 7800), size_t(2008)}) {
+        NotationPage p;
+        SetRecogBlockFault([&](RecogBlockStep, size_t size) { return size != failing; });
+        EXPECT_EQ(p.Run(), 0);
+        SetRecogBlockFault({});
+    }
+    SetRecogMainThreadRunner({});
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR|RecognizeSigns: Not enough memory.",
+                                               "ERROR|RecognizeChords: Not enough memory."}));
+}
+
+TEST(PageNotation, StaveNeighboursSkipOssiasAndJoinBrokenSystems)
+{
+    auto descr = MakePageDescr(EvenPage(1, 5));
+    descr->staves[1].ossia = 1;
+    EXPECT_EQ(CRecogRoutines::StaveNeighbours(*descr, 2), std::make_pair(0, 3));
+    EXPECT_EQ(CRecogRoutines::StaveNeighbours(*descr, 0), std::make_pair(-1, 2));
+    descr->staves[1].ossia = 0;
+    descr->staves[3].brokenFlags = 0x10 | 0x20;
+    descr->staves[4].brokenFlags = 0x10;
+    EXPECT_EQ(CRecogRoutines::StaveNeighbours(*descr, 2), std::make_pair(1, -1));
+    descr->staves[0].brokenFlags = 0x01;
+    descr->staves[1].brokenFlags = 0x04 | 0x01;
+    EXPECT_EQ(CRecogRoutines::StaveNeighbours(*descr, 2), std::make_pair(-1, -1));
+}
+
+// --- The ossia stage ---------------------------------------------------------------
+
+TEST(OssiaStage, AnOssiaFoundAboveTheSecondStaveBecomesAStave)
+{
+    RunSettings settings;
+    ResetStageStandIns();
+    // How many searches the first stave makes.
+    int firstStave = 0;
+    {
+        NotationPage counting;
+        TakeStandInCalls();
+        counting.context.RecognizeOssia(counting.page.descr.get(), &counting.table, &counting.record, nullptr);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        firstStave = Count(calls, "CRecogRoutines::FindOssias") / 2;
+        ASSERT_GT(firstStave, 0);
+        EXPECT_EQ(counting.page.descr->staveCount, 2) << "a page without ossias keeps its description";
+    }
+    ResetStageStandIns();
+    NotationPage p;
+    std::vector<short> rows(reinterpret_cast<short*>(p.table), reinterpret_cast<short*>(p.table) + 2 * 150 * 5);
+    // The first search on the second stave finds one.
+    SetStageStandInAnswer("CRecogRoutines::FindOssias", StageAnswer::Normal, firstStave + 1);
+    TakeStandInCalls();
+    p.context.RecognizeOssia(p.page.descr.get(), &p.table, &p.record, nullptr);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(Count(calls, "CRecogRoutines::FindOssias"), 2 * firstStave);
+    ASSERT_EQ(p.page.descr->staveCount, 3);
+    EXPECT_EQ(p.page.descr->staves[1].ossia, 1);
+    EXPECT_EQ(p.page.descr->staves[2].ossia, 0);
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), reinterpret_cast<short*>(p.table)))
+        << "every barline row is left as it was";
+    ResetStageStandIns();
+}
+
+// --- The page entry on an engraved page -----------------------------------------------
+
+TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
+{
+    for (const bool ossias : {false, true}) {
+        SCOPED_TRACE(ossias);
+        RunSettings settings;
+        settings.SetBool(529, ossias);
+        ResetStageStandIns();
+        CRecogItem item(PagePath("lines-300.tif").c_str(), 1, nullptr);
+        ASSERT_TRUE(item.LoadImage(true));
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        CLocScoreCreator builder(&score, nullptr);
+        builder.BeginPart();
+        CRecogRoutines context(nullptr);
+        context.pageBuilder = &builder;
+        RECOGNIZED_PAGE_INFO page;
+        std::memset(&page, 0, sizeof page);
+        std::strcpy(page.fileName, "lines-300.tif");
+        page.pageNumber = 1;
+        page.firstAttempt = 1;
+        page.bitonalDib = item.m_bitonal.GetDIBPtr();
+        page.greyImage = item.m_grey.GetImage();
+        page.pix = item.m_picture.Get();
+        TakeStandInCalls();
+        EXPECT_TRUE(context.CallRecognition(&page, nullptr));
+        EXPECT_EQ(context.resolution, 300);
+        EXPECT_EQ(context.lineUnit, 4);
+        EXPECT_EQ(context.sixthInch, 50);
+        EXPECT_EQ(page.skew, 0);
+        ASSERT_EQ(score.GetPartCount(), 1);
+        EXPECT_GT(score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 0u) << "the page's lines were written";
+        EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(Count(calls, "CRecogRoutines::FindOssias") > 0, ossias);
+        builder.EndPart();
+    }
+}
+
+TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)
+{
+    // A barline at x 1000 with a line unit of 4: pieces from 992 to 1008
+    // join it; the scan stops at the first piece past 1008.
+    auto descr = MakePageDescr(EvenPage(1, 1));
+    CRecogRoutines context(nullptr);
+    context.SetResolution(300);
+    BarlineTable bars{};
+    BarlineTable pieces{};
+    context.pageDescr = descr.get();
+    context.barlineTable = &bars[0][0][0];
+    context.spaceBarTable = &pieces[0][0][0];
+    bars[0][0][kRowCount] = 2;
+    bars[0][1][kBarLeft] = 1000;
+    bars[0][1][kBarRight] = 1003;
+    const short lefts[] = {980, 991, 992, 1000, 1008, 1009, 1000};
+    pieces[0][0][kRowCount] = static_cast<short>(1 + std::size(lefts));
+    for (std::size_t i = 0; i < std::size(lefts); ++i) {
+        pieces[0][i + 1][kBarLeft] = lefts[i];
+        pieces[0][i + 1][kBarRight] = static_cast<short>(lefts[i] + 3);
+    }
+    context.HandBarlinesToManager();
+    // The barline and the pieces at 992, 1000 and 1008 (not the 1000 after
+    // the stop).
+    EXPECT_EQ(context.locPage.m_mgrBarline.GetSymbolCount(), 4);
+    context.pageDescr = nullptr;
+    context.barlineTable = nullptr;
+    context.spaceBarTable = nullptr;
+}
+
+TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
+{
+    ResetStageStandIns();
+    NotationPage p;
+    CRecogItem* blank = BlankItem(600, 800, 11811);
+    p.record.bitonalDib = blank->m_bitonal.GetDIBPtr();
+    p.context.locPage.GetLocStave(0);
+    p.context.locPage.GetLocStave(1);
+    std::vector<vireo::Rect> found;
+    RecognitionDataCopy copy(p.context.locPage, p.record, *p.page.descr, &p.table, found);
+    TakeStandInCalls();
+    EXPECT_EQ(copy.store(), 2);
+    copy.run();
+    copy.restore();
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::CorrectStemsAssignment", "CLocPage::RecognizeFirstBeams",
+                                               "CLocMgrBeam::Manage", "CLocPage::RecognizeStems",
+                                               "CLocPage::ManageStems", "CLocPage::RecognizeGraceNotes",
+                                               "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
+                                               "CLocPage::RemoveFromImage", "CEmfWholeNote",
+                                               "CLocLostLocalizer::LocalizeAndFill"}));
+    EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
+    EXPECT_TRUE(found.empty());
+    // A pass that throws still puts the page's bitmap back.
+    SetStageStandInAnswer("CLocPage::RecognizeStems", StageAnswer::Throw);
+    copy.store();
+    EXPECT_THROW(copy.run(), std::runtime_error);
+    EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());
+    ResetStageStandIns();
+    delete blank;
+}
+
+TEST(PageEntry, AWidePageHeaderAndNoResolution)
+{
+    // 2550 pixels give 320 bytes a row; a page without resolution is taken
+    // at 300 dpi.
+    EXPECT_EQ(MakeTiffStruct(2550, 10, true).bytesPerRow, 320);
+    CRecogItem* blank = BlankItem(600, 800, 0);
+    CRecogRoutines context(nullptr);
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = blank->m_bitonal.GetDIBPtr();
+    page.firstAttempt = 1;
+    EXPECT_FALSE(context.CallRecognition(&page, nullptr)) << "no staff lines";
+    EXPECT_EQ(context.resolution, 300);
+    EXPECT_EQ(context.lineUnit, 4);
+    EXPECT_EQ(context.sixthInch, 50);
+    delete blank;
+    // Resolutions are held within 50 to 2400 dpi; 11811 ppm is 300 dpi.
+    for (const auto& [ppm, dpi] : {std::pair<int, int>{11811, 300}, {118110, 2400}, {1000, 50}}) {
+        SCOPED_TRACE(ppm);
+        CRecogItem* item = BlankItem(600, 800, ppm);
+        page.bitonalDib = item->m_bitonal.GetDIBPtr();
+        context.CallRecognition(&page, nullptr);
+        EXPECT_EQ(context.resolution, dpi);
+        delete item;
+    }
+}
+
+} // namespace
+} // namespace qn::test
