@@ -626,6 +626,42 @@ void CScore2Midi::ConvertNotePitch(CMidiNote* midiNote)
         midiNote->SetPitch(SoundingPitch(note, midiNote));
 }
 
+namespace {
+
+CMidiMeasure* MidiMeasureOf(const CDurationChunk* stem)
+{
+    const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+}
+
+} // namespace
+
+void CScore2Midi::ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note)
+{
+    CMidiMeasure* midi = MidiMeasureOf(stem);
+    if (note == nullptr || midi == nullptr)
+        return;
+    ConvertNote(note, midi, nullptr);
+    ReassociateArpeggio(stem);
+    midi->MarkForRecalculation(false);
+    midi->RecalculateAll(true);
+}
+
+void CScore2Midi::ConvertNoteLeftStem(CDurationChunk* stem)
+{
+    ReassociateArpeggio(stem);
+    if (CMidiMeasure* midi = MidiMeasureOf(stem))
+        midi->RecalculateAll(true);
+}
+
+void CScore2Midi::ReassociateArpeggio(const CDurationChunk* stem)
+{
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    if (auto* arpeggio = event != nullptr ? dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()) : nullptr)
+        if (MidiMeasureOf(stem) != nullptr)
+            arpeggio->ReassociateMidi(false);
+}
+
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)
 {
     if (event != nullptr && midiMeasure != nullptr)

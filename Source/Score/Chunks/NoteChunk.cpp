@@ -390,8 +390,11 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
 void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
 {
     m_nPitch = pitch;
-    if (CStemChunk* stem = GetStem())
+    if (CStemChunk* stem = GetStem()) {
         stem->OnNotePitchAccidentalChange();
+        if (GetCorrespondingMidiNote() != nullptr)
+            CScore2Midi::ReassociateArpeggio(stem);
+    }
     if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
         twin->MarkAllGroupsForRecalculation();
     RefreshTiedFollowers();

@@ -345,8 +345,8 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
 }
 
 // The notes of a tablature staff in a system whose deletion is undone come
-// back without twins: a known fault, kept here until it is mended.
-TEST(Score2MidiTest, DISABLED_TablatureNotesOfADeletedSystemComeBackWithUndo)
+// back note by note onto their stems, each with its twin.
+TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
 {
     ConvertedScore c(2);
     c.s.AddStaff()->SetTabulatureDirect(true);
@@ -365,6 +365,32 @@ TEST(Score2MidiTest, DISABLED_TablatureNotesOfADeletedSystemComeBackWithUndo)
         c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
         c.s.op().FinishOperation();
     });
+}
+
+// A tablature note entered through the operator plays at once, at the
+// pitch of its string and fret.
+TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
+{
+    ConvertedScore c;
+    c.s.AddStaff()->SetTabulatureDirect(true);
+    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
+    c.s.AddTabNote(stem, 0, 3);
+    c.Link();
+    CTabulatureNoteChunk* note = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        note = CTabulatureNoteChunk::CreateOnLine(&c.s.op(), stem, 2);
+        ASSERT_NE(note, nullptr);
+        note->SetParam(&c.s.op(), kNoteParamFret, 2);
+        ASSERT_NE(Twin(note), nullptr);
+        EXPECT_EQ(Twin(note)->GetPitch(), note->GetMidiPitch(false));
+        EXPECT_EQ(Twin(note)->GetMeasure(), c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(stem->GetNoteList().size(), 1u);
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
