@@ -393,6 +393,47 @@ TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
     EXPECT_EQ(stem->GetNoteList().size(), 1u);
 }
 
+// A notation note on a tablature staff, whose clef tells no pitch, plays
+// what its twin plays: a new MIDI pitch is a recorded step, and the note
+// deleted and given back by undo plays that pitch again.
+TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
+{
+    ConvertedScore c;
+    c.s.AddStaff()->SetTabulatureDirect(true);
+    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    c.Link();
+    CNoteBaseChunk* inserted = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        inserted = c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 69, 0.5, 0x80, 0);
+    });
+    auto* note = dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tablature clef tells no pitch";
+    ASSERT_NE(Twin(note), nullptr);
+    EXPECT_EQ(Twin(note)->GetPitch(), 69);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        note->SetMidiPitch(64, &c.s.op());
+    });
+    EXPECT_EQ(Twin(note)->GetPitch(), 64);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(note)->GetPitch(), 69);
+    ASSERT_TRUE(c.s.undo().Redo());
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44045);
+        ASSERT_TRUE(note->Remove(&c.s.op(), nullptr));
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    note = dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(Twin(note), nullptr);
+    EXPECT_EQ(Twin(note)->GetPitch(), 64);
+    (void)inserted;
+}
+
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
 {
     ConvertedScore c(2);
