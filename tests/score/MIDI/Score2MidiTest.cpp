@@ -344,16 +344,23 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
     EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
 }
 
+// A six-line tablature staff under the first, its clef at the start, and
+// a quarter note C4 on the first staff.
+void AddTablatureStaff(ConvertedScore& c, int systems)
+{
+    c.s.AddStaff()->SetTabulatureDirect(true);
+    for (int system = 0; system < systems; ++system)
+        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+}
+
 // The notes of a tablature staff in a system whose deletion is undone come
 // back note by note onto their stems, each with its twin.
 TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
 {
     ConvertedScore c(2);
-    c.s.AddStaff()->SetTabulatureDirect(true);
-    for (int system = 0; system < 2; ++system)
-        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
-    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
-    c.Line(c.s.measure(0), {{60, kQuarter}});
+    AddTablatureStaff(c, 2);
     c.Line(c.s.measure(1), {{64, kWhole}});
     CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
     c.s.AddTabNote(stem, 0, 3);
@@ -372,10 +379,7 @@ TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
 TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
 {
     ConvertedScore c;
-    c.s.AddStaff()->SetTabulatureDirect(true);
-    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
-    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
-    c.Line(c.s.measure(0), {{60, kQuarter}});
+    AddTablatureStaff(c, 1);
     CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
     c.s.AddTabNote(stem, 0, 3);
     c.Link();
@@ -399,15 +403,11 @@ TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
 TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
 {
     ConvertedScore c;
-    c.s.AddStaff()->SetTabulatureDirect(true);
-    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
-    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
-    c.Line(c.s.measure(0), {{60, kQuarter}});
+    AddTablatureStaff(c, 1);
     c.Link();
-    CNoteBaseChunk* inserted = nullptr;
     ExpectUndoRedoWithMidi(c, [&] {
         CScopedScoreAction action(&c.s.op(), 44009);
-        inserted = c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 69, 0.5, 0x80, 0);
+        ASSERT_NE(c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 69, 0.5, 0x80, 0), nullptr);
     });
     auto* note = dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(0)->GetFirstNote());
     ASSERT_NE(note, nullptr);
@@ -431,7 +431,6 @@ TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
     ASSERT_NE(note, nullptr);
     ASSERT_NE(Twin(note), nullptr);
     EXPECT_EQ(Twin(note)->GetPitch(), 64);
-    (void)inserted;
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)

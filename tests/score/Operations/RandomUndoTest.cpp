@@ -35,16 +35,13 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
 }
 
-// With the score's MIDI twin linked, the note edits: after every undo and
-// redo both the score file and the played MIDI file are those saved at
-// that step (the notes of the tablature staff, whose clef tells no pitch,
-// play their twins' pitches through deletions and MIDI pitch changes).
-TEST(RandomUndo, NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+// Seeds 1 to 3 of 120 edits of the kinds with the score's MIDI twin linked.
+void ExpectMidiRunsPass(const std::string& kinds)
 {
     RandomUndoOptions options;
     options.edits = 120;
     options.midi = true;
-    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie");
+    options.kinds = ParseEditKinds(kinds);
     for (const uint32_t seed : {1u, 2u, 3u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
@@ -53,6 +50,15 @@ TEST(RandomUndo, NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
         if (!result.passed)
             break;
     }
+}
+
+// With the score's MIDI twin linked, the note edits: after every undo and
+// redo both the score file and the played MIDI file are those saved at
+// that step (the notes of the tablature staff, whose clef tells no pitch,
+// play their twins' pitches through deletions and MIDI pitch changes).
+TEST(RandomUndo, NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie");
 }
 
 // Not run yet: with the twin linked, the other kinds still find undone or
@@ -70,20 +76,8 @@ TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     // dynamics and hairpins, articulations and fermatas; after every undo
     // and redo both the score file and the played MIDI file are those
     // saved at that step.
-    RandomUndoOptions options;
-    options.edits = 120;
-    options.midi = true;
-    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,"
-                                   "span-hairpin,articulation,insert-fermata,delete-fermata,slur,span-trill,"
-                                   "lane-velocity,value,dots");
-    for (const uint32_t seed : {1u, 2u, 3u}) {
-        options.seed = seed;
-        const RandomUndoResult result = RunRandomUndo(options);
-        EXPECT_TRUE(result.passed) << result.failure;
-        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
-        if (!result.passed)
-            break;
-    }
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
+                       "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,dots");
 }
 
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
