@@ -455,6 +455,12 @@ CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
     CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(position), false);
     midiSystem->SetCorrespondingScoreSystem(system);
     ConvertSignature(system, midiSystem);
+    // The system after it goes on in the same metre without an event of
+    // its own (one a deleted first system left it goes again).
+    if (CMidiSystem* next = midiSystem->GetNextSystem())
+        if (CMidiTrackEvent* signature = next->GetSignatureEvent();
+            signature != nullptr && next->GetSignature() == midiSystem->GetSignature() && signature->GetMeasure() != nullptr)
+            signature->RemoveSelfFromMeasure(signature->GetMeasure(), true);
     // The measures the system already holds.
     for (int i = 0; i < system->GetNumOfMeasures(); ++i)
         if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)

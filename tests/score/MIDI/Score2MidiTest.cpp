@@ -344,6 +344,36 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
     EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
 }
 
+// With its first system deleted the file still starts with the default
+// tempo and the time signature, and deleting the new first system is
+// undone to that file.
+TEST(Score2MidiTest, TheNewFirstSystemStartsWithTheTempoAndTheTimeSignature)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    c.Line(c.s.measure(2), {{65, kHalf}});
+    CMidi& midi = c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    }
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetNumSystems(), 2);
+    EXPECT_NE(part->GetSystem(0)->GetSignatureEvent(), nullptr);
+    ASSERT_NE(midi.GetDefaultTempoEvent(), nullptr);
+    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetMeasure(), part->GetTempoTrack()->GetFirstMeasure());
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    });
+    EXPECT_EQ(part->GetSystem(0)->GetSignatureEvent() != nullptr, true);
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_EQ(part->GetNumSystems(), 2);
+    EXPECT_EQ(part->GetSystem(1)->GetSignatureEvent(), nullptr) << "the same metre goes on without an event";
+}
+
 // A six-line tablature staff under the first, its clef at the start, and
 // a quarter note C4 on the first staff.
 void AddTablatureStaff(ConvertedScore& c, int systems)
