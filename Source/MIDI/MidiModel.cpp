@@ -820,6 +820,13 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     }
     if (m_pPart != nullptr && m_pPart->GetRecalculator() != nullptr)
         m_pPart->GetRecalculator()->RemoveDirtyMeasure(measure);
+    // The model's default tempo is not the measure's to delete: it goes on
+    // at the start of the tempo track's new first measure (below).
+    CMidi* midi = GetMidi();
+    CMidiTempo* defaultTempo = midi != nullptr ? midi->GetDefaultTempoEvent() : nullptr;
+    const bool movesTempo = defaultTempo != nullptr && defaultTempo->GetMeasure() == measure;
+    if (movesTempo)
+        defaultTempo->RemoveSelfFromMeasure(measure, false);
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
     else
@@ -849,6 +856,8 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
         if (slot >= 0)
             system->SetMeasure(slot, nullptr);
     }
+    if (movesTempo && !m_bDestroying)
+        midi->UpdateDefaultTempoEvent();
     if (deleteMeasure)
         delete measure;
     return true;

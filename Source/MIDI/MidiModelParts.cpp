@@ -752,6 +752,11 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
         if (removeAll || (linked && measure->GetCorrespondingScoreObject() == nullptr))
             measure->GetTrack()->RemoveMeasure(measure, false, true);
     }
+    // A part that follows its score starts with its metre: the new first
+    // system gets the time-signature event that the same metre did not
+    // need before (the score's undo takes it away again, ConvertSystem).
+    if (linked && previous == nullptr && next != nullptr && next->GetSignatureEvent() == nullptr)
+        next->SetSignature(next->GetSignature());
 }
 
 void CMidiPart::UpdateSystemStartTimes()

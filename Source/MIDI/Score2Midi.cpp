@@ -455,6 +455,12 @@ CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
     CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(position), false);
     midiSystem->SetCorrespondingScoreSystem(system);
     ConvertSignature(system, midiSystem);
+    // The system after it goes on in the same metre without an event of
+    // its own (one a deleted first system left it goes again).
+    if (CMidiSystem* next = midiSystem->GetNextSystem())
+        if (CMidiTrackEvent* signature = next->GetSignatureEvent();
+            signature != nullptr && next->GetSignature() == midiSystem->GetSignature() && signature->GetMeasure() != nullptr)
+            signature->RemoveSelfFromMeasure(signature->GetMeasure(), true);
     // The measures the system already holds.
     for (int i = 0; i < system->GetNumOfMeasures(); ++i)
         if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)
@@ -624,6 +630,42 @@ void CScore2Midi::ConvertNotePitch(CMidiNote* midiNote)
         return;
     if (const CNoteBaseChunk* note = midiNote->GetCorrespondingScoreNote())
         midiNote->SetPitch(SoundingPitch(note, midiNote));
+}
+
+namespace {
+
+CMidiMeasure* MidiMeasureOf(const CDurationChunk* stem)
+{
+    const CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+}
+
+} // namespace
+
+void CScore2Midi::ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note)
+{
+    CMidiMeasure* midi = MidiMeasureOf(stem);
+    if (note == nullptr || midi == nullptr)
+        return;
+    ConvertNote(note, midi, nullptr);
+    ReassociateArpeggio(stem);
+    midi->MarkForRecalculation(false);
+    midi->RecalculateAll(true);
+}
+
+void CScore2Midi::ConvertNoteLeftStem(CDurationChunk* stem)
+{
+    ReassociateArpeggio(stem);
+    if (CMidiMeasure* midi = MidiMeasureOf(stem))
+        midi->RecalculateAll(true);
+}
+
+void CScore2Midi::ReassociateArpeggio(const CDurationChunk* stem)
+{
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    if (auto* arpeggio = event != nullptr ? dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()) : nullptr)
+        if (MidiMeasureOf(stem) != nullptr)
+            arpeggio->ReassociateMidi(false);
 }
 
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)

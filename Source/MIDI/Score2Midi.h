@@ -98,6 +98,15 @@ public:
     static CMidiNote* ConvertNote(CMidiNote* midiNote);
     // The pitch alone of a linked note.
     static void ConvertNotePitch(CMidiNote* midiNote);
+    // A note just made on a stem gets its twin, the arpeggio of its chord
+    // takes it and the measure plays again; a note that left a stem leaves
+    // the arpeggio and the measure plays again.
+    static void ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note);
+    static void ConvertNoteLeftStem(CDurationChunk* stem);
+    // The arpeggio of the stem's event takes the notes of its chord again
+    // (one joined or left it, or moved into or out of its range); its
+    // measures are marked to play again.
+    static void ReassociateArpeggio(const CDurationChunk* stem);
     // The notes of an event's stems that have no twin yet.
     static void ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure);
     // The twins of the notes of an event's stems leave their measures.

@@ -36,6 +36,10 @@ namespace qn {
 namespace {
 
 constexpr unsigned short kFirstVersionWithStoredMidiPitch = 579;
+// The pitch a note plays when its clef tells none (a tablature clef, or
+// none): its twin's, kept in the stored MIDI pitch when saved.  A value of
+// the note's own, past the tablature notes' line and fret.
+constexpr NoteParamType kNoteParamTwinPitch = static_cast<NoteParamType>(7);
 constexpr int kStepsPerOctave = 7;
 constexpr std::array<int, kStepsPerOctave> kStepSemitones = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kStepEx = 256;
@@ -323,6 +327,10 @@ int CNoteChunk::GetParam(NoteParamType param) const
 
 int CNoteChunk::GetParamValue(NoteParamType param) const
 {
+    if (param == kNoteParamTwinPitch) {
+        const CMidiNote* twin = GetCorrespondingMidiNote();
+        return twin != nullptr ? twin->GetPitch() : m_nStoredMidiPitch;
+    }
     switch (param) {
     case kNoteParamAccidental:
         return m_nAccidental;
@@ -338,6 +346,15 @@ int CNoteChunk::GetParamValue(NoteParamType param) const
 
 void CNoteChunk::SetParamDirect(NoteParamType param, int value)
 {
+    if (param == kNoteParamTwinPitch) {
+        m_nStoredMidiPitch = value;
+        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && GetMidiPitch(false) == 0) {
+            twin->SetPitch(value);
+            if (CMidiMeasure* measure = twin->GetMeasure())
+                measure->MarkForRecalculation(true);
+        }
+        return;
+    }
     switch (param) {
     case kNoteParamAccidental:
         SetAccidentalDirect(static_cast<unsigned char>(value));
@@ -390,8 +407,11 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
 void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
 {
     m_nPitch = pitch;
-    if (CStemChunk* stem = GetStem())
+    if (CStemChunk* stem = GetStem()) {
         stem->OnNotePitchAccidentalChange();
+        if (GetCorrespondingMidiNote() != nullptr)
+            CScore2Midi::ReassociateArpeggio(stem);
+    }
     if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
         twin->MarkAllGroupsForRecalculation();
     RefreshTiedFollowers();
@@ -554,8 +574,17 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
         if (note->GetMidiPitch(true) != pitch)
             note->SetMidiPitchFinal(pitch, op);
     }
-    if (CMidiNote* twin = GetCorrespondingMidiNote())
-        twin->SetPitch(midi);
+    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+        // A note whose clef tells no pitch (a tablature clef, or none) plays
+        // what its twin plays: the new pitch is the twin's, as a recorded
+        // step that undo takes back.
+        if (GetMidiPitch(false) == 0) {
+            if (twin->GetPitch() != CMidiNote::ClampPitch(midi))
+                SetParam(op, kNoteParamTwinPitch, CMidiNote::ClampPitch(midi));
+        } else {
+            twin->SetPitch(midi);
+        }
+    }
 }
 
 void CNoteChunk::SetMidiPitchFinal(int midi, CScoreOperator* op)

@@ -335,9 +335,7 @@ bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
         GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
-    if (CMeasure* measure = GetParentMeasure())
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-            midi->RecalculateAll(true);
+    CScore2Midi::ConvertNoteLeftStem(this);
     return true;
 }
 
@@ -348,13 +346,7 @@ CNoteChunk* CStemChunk::CreateNote(uint32_t id)
         delete note;
         return nullptr;
     }
-    if (CMeasure* measure = GetParentMeasure()) {
-        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-            CScore2Midi::ConvertNote(note, midi, nullptr);
-            midi->MarkForRecalculation(false);
-            midi->RecalculateAll(true);
-        }
-    }
+    CScore2Midi::ConvertCreatedNote(this, note);
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     return note;

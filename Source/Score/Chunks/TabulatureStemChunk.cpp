@@ -6,6 +6,7 @@
 #include "IO/ENFSaver.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/StemCommands.h"
@@ -494,6 +495,7 @@ bool CTabulatureStemChunk::RemoveNote(CNoteBaseChunk* note)
     m_notes.erase(found);
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
+    CScore2Midi::ConvertNoteLeftStem(this);
     return true;
 }
 
@@ -509,6 +511,9 @@ CTabulatureNoteChunk* CTabulatureStemChunk::CreateNote(uint32_t id)
         delete note;
         return nullptr;
     }
+    // As on a notation stem: the note plays at once, on the line and fret
+    // it is given next (the twin follows those changes).
+    CScore2Midi::ConvertCreatedNote(this, note);
     return note;
 }
 

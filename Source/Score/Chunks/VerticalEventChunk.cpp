@@ -339,6 +339,11 @@ void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna)
     m_pDyna = dyna;
     if (dyna != nullptr)
         dyna->AddVerticalEvent(this);
+    // The notes play at the new loudness (also when the mark in force goes
+    // with its chunk and no set-up of the measure follows).
+    if (CMeasure* measure = GetMeasure())
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            midi->MarkForRecalculation(false);
 }
 
 CClefChunk* CVerticalEventChunk::GetClef(int band) const

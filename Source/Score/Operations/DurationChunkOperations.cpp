@@ -1,4 +1,6 @@
 #include "Score/Operations/DurationChunkOperations.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -69,6 +71,16 @@ bool COpNoteIns::Execute()
     if (stem == nullptr)
         return false;
     DoIt(stem, m_nIDs[kSubSubChunk], &m_pLockedInstrument);
+    // The note made again plays what it played before it went: the pitch
+    // its clef gives, set back by the later steps, or else its twin's.
+    if (m_nTwinPitch >= 0)
+        if (auto* note = dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(m_nIDs[kSubSubChunk])))
+            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+                twin->SetPitch(m_nTwinPitch);
+                note->StoreMidiPitch();
+                if (CMidiMeasure* measure = twin->GetMeasure())
+                    measure->MarkForRecalculation(true);
+            }
     return true;
 }
 
@@ -103,6 +115,7 @@ COperation* COpNoteDel::CreateInverted()
     auto* inverse = new COpNoteIns();
     CopyPathTo(*inverse);
     inverse->m_nChunkDepth = 2;
+    inverse->m_nTwinPitch = m_nTwinPitch;
     return inverse;
 }
 
@@ -113,6 +126,8 @@ bool COpNoteDel::Execute()
     CNoteBaseChunk* note = Note(*this);
     if (note == nullptr)
         return false;
+    const CMidiNote* twin = note->GetCorrespondingMidiNote();
+    m_nTwinPitch = twin != nullptr ? twin->GetPitch() : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();

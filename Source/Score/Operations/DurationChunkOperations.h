@@ -46,6 +46,10 @@ private:
     COpNoteIns() = default;
 
     CMidiInstrument* m_pLockedInstrument = nullptr;
+    // The pitch a deleted note's MIDI twin played, given back to the twin
+    // of the note made again (-1: none).  A note whose clef tells no pitch
+    // (a tablature or a missing clef) plays what its twin played.
+    int m_nTwinPitch = -1;
 };
 
 class COpNoteDel : public CScoreAtomOperation
@@ -63,6 +67,7 @@ private:
     COpNoteDel() = default;
 
     CMidiInstrument* m_pLockedInstrument = nullptr;
+    int m_nTwinPitch = -1;  // taken when the note goes
 };
 
 // One note value (accidental, pitch, velocity, head shape); changes of one

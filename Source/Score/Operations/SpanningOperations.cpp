@@ -167,7 +167,16 @@ bool COpLongChunkEndCreate::Execute()
     CLongChunkData* data = staff != nullptr ? staff->FindLongChunkByID(dataId) : nullptr;
     if (data == nullptr)
         data = FindInPart(GetPartPtr(), dataId);
-    return DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition, m_nRank);
+    if (!DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition, m_nRank))
+        return false;
+    // With both ends placed (a creation, or its redo, or an undone
+    // deletion) on a staff that plays, the symbol takes its measures and
+    // stems at once: its performance is there when the action ends, not
+    // only after the editor's next check of the staff's symbols.
+    if (data->GetBeginChunk() != nullptr && data->GetEndChunk() != nullptr && staff != nullptr &&
+        staff->GetCorrespondingMidiTrack() != nullptr)
+        data->CheckMeasures();
+    return true;
 }
 
 bool COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, uint32_t type, uint32_t id, int position,

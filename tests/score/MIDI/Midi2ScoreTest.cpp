@@ -402,11 +402,10 @@ TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)
     EXPECT_EQ(r.Describe(), "w");
 }
 
-// Known fault, left open: a note added to a measure that held none, then
-// undone and redone, comes back beside its regenerated twin without an end
-// event (the note the edit inserted is put back after the measure was made
-// again from the notation).
-TEST(Midi2ScoreTest, DISABLED_ANoteAddedToAnEmptyMeasureSurvivesUndoAndRedo)
+// A note added to a measure that held none, then undone and redone, is
+// played once, with its end: the note the edit inserted does not come back
+// beside the twin made again from the notation.
+TEST(Midi2ScoreTest, ANoteAddedToAnEmptyMeasureSurvivesUndoAndRedo)
 {
     Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
     r.Replace(0, {});

@@ -12,6 +12,7 @@
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTrill.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
@@ -339,6 +340,34 @@ TEST(MidiNoteGroupsTest, VelocityAsModulationAveragesTheChord)
     EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({127}), 16255);
     EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({64}), 8191);
     EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({}), 0);
+}
+
+// A dynamic mark whose undo takes it away gives the later measures their
+// loudness back: their events lose the mark with its chunk, and their
+// twins play again.
+TEST(MidiNoteGroupsTest, AnUndoneDynamicMarkGivesTheLaterMeasuresTheirLoudnessBack)
+{
+    for (const int kind : {0, 1, 6}) {
+        SCOPED_TRACE(kind);
+        ConvertedScore c(3);
+        const int pitches[3][2] = {{60, 64}, {62, 65}, {64, 67}};
+        for (int i = 0; i < 3; ++i)
+            c.Line(c.s.measure(i), {{pitches[i][0], kQuarter}, {pitches[i][1], kQuarter}});
+        c.Link();
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), kind, 30000), nullptr);
+            },
+            false);
+        ASSERT_TRUE(c.s.undo().Undo());
+        for (int i = 0; i < 3; ++i)
+            for (CVerticalEventChunk* event : c.s.measure(i)->GetVerticalEvents())
+                for (CNoteBaseChunk* note = event->GetVoiceChunk(0)->GetFirstNote(); note != nullptr;
+                     note = event->GetVoiceChunk(0)->GetNextNote(note))
+                    EXPECT_EQ(Twin(note)->GetVelocity(), note->GetVelocity()) << "measure " << i;
+    }
 }
 
 } // namespace

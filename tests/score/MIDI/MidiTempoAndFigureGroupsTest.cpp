@@ -15,12 +15,15 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace qn::test {
@@ -377,6 +380,114 @@ TEST(MidiFigureGroupsTest, AnArpeggioSpreadsTheChordByPitch)
         EXPECT_EQ(played, row.expected);
         const std::string model = DumpMidi(*c.midi);
         c.midi->RecalculateAllParts(true);
+        c.midi->RecalculateAllParts(true);
+        EXPECT_EQ(DumpMidi(*c.midi), model);
+    }
+}
+
+// A note that joins or leaves an arpeggiated chord, or moves out of the
+// arpeggio's range, changes the spread at once: do, undo and redo by full
+// saves and both played files.
+TEST(MidiFigureGroupsTest, AnArpeggioFollowsANoteJoiningOrLeavingItsChord)
+{
+    ConvertedScore c;
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 8000);
+    CStemChunk* stem = c.s.AddStem(event, 0);
+    c.s.AddNote(stem, ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(stem, ConvertedScore::StaffPitchOf(67));
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), CArpeggioChunk::kCommand);
+        CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(&c.s.op(), event, kArpeggioPlain);
+        ASSERT_NE(arpeggio, nullptr);
+        // Drawn from the chord's lowest to its highest note.
+        arpeggio->SetPitches(&c.s.op(), ConvertedScore::StaffPitchOf(67), ConvertedScore::StaffPitchOf(60));
+    }
+    auto byStart = [&c] {
+        auto played = Played(c.Track());
+        std::sort(played.begin(), played.end(), [](const std::string& a, const std::string& b) {
+            return std::stol(a.substr(a.find('@') + 1)) < std::stol(b.substr(b.find('@') + 1));
+        });
+        return played;
+    };
+    // Two pitches: 30 ticks of spread, 15 each.
+    ASSERT_EQ(byStart(), (std::vector<std::string>{"60@0+120", "67@15+105"}));
+    CNoteChunk* joined = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        joined = CNoteChunk::Create(&c.s.op(), stem, ConvertedScore::StaffPitchOf(64));
+        ASSERT_NE(joined, nullptr);
+    });
+    EXPECT_EQ(byStart(), (std::vector<std::string>{"60@0+120", "64@10+110", "67@20+100"}));
+    joined = dynamic_cast<CNoteChunk*>(stem->GetNextNote(stem->GetFirstNote()));
+    ASSERT_NE(joined, nullptr);
+    ASSERT_EQ(joined->GetMidiPitch(false), 64);
+    // Out of the range drawn from 60 to 67: it plays with the first note.
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        joined->SetPitch(&c.s.op(), ConvertedScore::StaffPitchOf(72), false);
+    });
+    EXPECT_EQ(byStart(), (std::vector<std::string>{"60@0+120", "72@0+120", "67@15+105"}));
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(byStart(), (std::vector<std::string>{"60@0+120", "64@10+110", "67@20+100"}));
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44045);
+        ASSERT_TRUE(joined->Remove(&c.s.op(), nullptr));
+    });
+    EXPECT_EQ(byStart(), (std::vector<std::string>{"60@0+120", "67@15+105"}));
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+// A spanning symbol made through the operator plays once the editor has
+// checked the staff's symbols; its redo plays at once, without that check,
+// and its undo takes the performance back.
+TEST(MidiTempoGroupsTest, ARedoneSpanningSymbolPlaysAtOnce)
+{
+    using Make = std::function<CLongChunkData*(CScoreOperator*, CMeasure*, CMeasure*)>;
+    const struct
+    {
+        const char* name;
+        Make make;
+    } cases[] = {
+        {"hairpin",
+         [](CScoreOperator* op, CMeasure* a, CMeasure* b) -> CLongChunkData* {
+             CHairpinChunkData* hairpin = CHairpinChunkData::Create(op, a, 1000, b, 31000, kLongChunkCrescendo);
+             if (hairpin != nullptr)
+                 hairpin->ChangeVoice(op, -1);
+             return hairpin;
+         }},
+        {"slur",
+         [](CScoreOperator* op, CMeasure* a, CMeasure* b) -> CLongChunkData* {
+             CSlurChunkData* slur = CSlurChunkData::Create(op, a, 1000, b, 31000);
+             if (slur != nullptr)
+                 slur->ChangeVoice(op, 0);
+             return slur;
+         }},
+        {"accelerando",
+         [](CScoreOperator* op, CMeasure* a, CMeasure* b) -> CLongChunkData* {
+             return CAccelerandoChunkData::Create(op, a, 1000, b, 31000, CAccelerandoChunkData::kAccelerando);
+         }},
+        {"trill",
+         [](CScoreOperator* op, CMeasure* a, CMeasure* b) -> CLongChunkData* {
+             return CTrillChunkData::Create(op, a, 1000, b, 31000);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+        c.Link();
+        ExpectUndoRedoWithMidi(c, [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(row.make(&c.s.op(), c.s.measure(0), c.s.measure(1)), nullptr);
+            }
+            c.s.staff()->CheckLongSymbols();
+        });
+        const std::string model = DumpMidi(*c.midi);
         c.midi->RecalculateAllParts(true);
         EXPECT_EQ(DumpMidi(*c.midi), model);
     }

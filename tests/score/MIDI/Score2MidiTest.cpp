@@ -344,16 +344,53 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
     EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
 }
 
-// The notes of a tablature staff in a system whose deletion is undone come
-// back without twins: a known fault, kept here until it is mended.
-TEST(Score2MidiTest, DISABLED_TablatureNotesOfADeletedSystemComeBackWithUndo)
+// With its first system deleted the file still starts with the default
+// tempo and the time signature, and deleting the new first system is
+// undone to that file.
+TEST(Score2MidiTest, TheNewFirstSystemStartsWithTheTempoAndTheTimeSignature)
 {
-    ConvertedScore c(2);
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    c.Line(c.s.measure(2), {{65, kHalf}});
+    CMidi& midi = c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    }
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetNumSystems(), 2);
+    EXPECT_NE(part->GetSystem(0)->GetSignatureEvent(), nullptr);
+    ASSERT_NE(midi.GetDefaultTempoEvent(), nullptr);
+    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetMeasure(), part->GetTempoTrack()->GetFirstMeasure());
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    });
+    EXPECT_EQ(part->GetSystem(0)->GetSignatureEvent() != nullptr, true);
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_EQ(part->GetNumSystems(), 2);
+    EXPECT_EQ(part->GetSystem(1)->GetSignatureEvent(), nullptr) << "the same metre goes on without an event";
+}
+
+// A six-line tablature staff under the first, its clef at the start, and
+// a quarter note C4 on the first staff.
+void AddTablatureStaff(ConvertedScore& c, int systems)
+{
     c.s.AddStaff()->SetTabulatureDirect(true);
-    for (int system = 0; system < 2; ++system)
+    for (int system = 0; system < systems; ++system)
         c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
     c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
     c.Line(c.s.measure(0), {{60, kQuarter}});
+}
+
+// The notes of a tablature staff in a system whose deletion is undone come
+// back note by note onto their stems, each with its twin.
+TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
+{
+    ConvertedScore c(2);
+    AddTablatureStaff(c, 2);
     c.Line(c.s.measure(1), {{64, kWhole}});
     CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
     c.s.AddTabNote(stem, 0, 3);
@@ -365,6 +402,65 @@ TEST(Score2MidiTest, DISABLED_TablatureNotesOfADeletedSystemComeBackWithUndo)
         c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
         c.s.op().FinishOperation();
     });
+}
+
+// A tablature note entered through the operator plays at once, at the
+// pitch of its string and fret.
+TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
+{
+    ConvertedScore c;
+    AddTablatureStaff(c, 1);
+    CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
+    c.s.AddTabNote(stem, 0, 3);
+    c.Link();
+    CTabulatureNoteChunk* note = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        note = CTabulatureNoteChunk::CreateOnLine(&c.s.op(), stem, 2);
+        ASSERT_NE(note, nullptr);
+        note->SetParam(&c.s.op(), kNoteParamFret, 2);
+        ASSERT_NE(Twin(note), nullptr);
+        EXPECT_EQ(Twin(note)->GetPitch(), note->GetMidiPitch(false));
+        EXPECT_EQ(Twin(note)->GetMeasure(), c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(stem->GetNoteList().size(), 1u);
+}
+
+// A notation note on a tablature staff, whose clef tells no pitch, plays
+// what its twin plays: a new MIDI pitch is a recorded step, and the note
+// deleted and given back by undo plays that pitch again.
+TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
+{
+    ConvertedScore c;
+    AddTablatureStaff(c, 1);
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        ASSERT_NE(c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 69, 0.5, 0x80, 0), nullptr);
+    });
+    auto* note = dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tablature clef tells no pitch";
+    ASSERT_NE(Twin(note), nullptr);
+    EXPECT_EQ(Twin(note)->GetPitch(), 69);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        note->SetMidiPitch(64, &c.s.op());
+    });
+    EXPECT_EQ(Twin(note)->GetPitch(), 64);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(note)->GetPitch(), 69);
+    ASSERT_TRUE(c.s.undo().Redo());
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44045);
+        ASSERT_TRUE(note->Remove(&c.s.op(), nullptr));
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    note = dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(Twin(note), nullptr);
+    EXPECT_EQ(Twin(note)->GetPitch(), 64);
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)

@@ -35,25 +35,13 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
 }
 
-// Not run yet: with the twin linked, some undone or redone note edits
-// leave a note's twin unlike its first conversion (its pitch on the
-// tablature staff, where a notation note's clef tells none, and its place
-// among the events of its moment), e.g.
-//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=120
-//   QN_UNDO_KINDS=note+,note-,pitch,midi,tie-,insert-tie qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
-// (QN_UNDO_DUMP=prefix writes both scores and both played files).
-TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+// Seeds 1 to 3 of 120 edits of the kinds with the score's MIDI twin linked.
+void ExpectMidiRunsPass(const std::string& kinds)
 {
-    // With the score's MIDI twin linked: notes, ties, controllers,
-    // dynamics and hairpins, articulations and fermatas; after every undo
-    // and redo both the score file and the played MIDI file are those
-    // saved at that step.
     RandomUndoOptions options;
     options.edits = 120;
     options.midi = true;
-    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,"
-                                   "span-hairpin,articulation,insert-fermata,delete-fermata,slur,span-trill,"
-                                   "lane-velocity,value,dots");
+    options.kinds = ParseEditKinds(kinds);
     for (const uint32_t seed : {1u, 2u, 3u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
@@ -102,6 +90,34 @@ TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
     }
+}
+
+// With the score's MIDI twin linked, the note edits: after every undo and
+// redo both the score file and the played MIDI file are those saved at
+// that step (the notes of the tablature staff, whose clef tells no pitch,
+// play their twins' pitches through deletions and MIDI pitch changes).
+TEST(RandomUndo, NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie");
+}
+
+// Not run yet: with the twin linked, the other kinds still find undone or
+// redone edits whose played file differs (a dynamic mark's undo leaves a
+// later measure's events under another mark; an undone note insertion
+// leaves another staff's event at the time the insertion gave it; some
+// slurs, hairpins, trills, controllers, lane velocities and note values),
+// and a few seeds of the note edits alone too, e.g.
+//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=80
+//   QN_UNDO_KINDS=note+,note-,pitch,tie-,insert-tie,value qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
+// (QN_UNDO_DUMP=prefix writes both scores and both played files).
+TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    // With the score's MIDI twin linked: notes, ties, controllers,
+    // dynamics and hairpins, articulations and fermatas; after every undo
+    // and redo both the score file and the played MIDI file are those
+    // saved at that step.
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
+                       "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,dots");
 }
 
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
