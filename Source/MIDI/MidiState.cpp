@@ -6,6 +6,7 @@
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiPlaybackViews.h"
+#include "MIDI/MidiRecState.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/PlayHighlight.h"
 #include "MIDI/Timer/MidiTimerDll.h"
@@ -61,8 +62,8 @@ void CMidiState::CreatePlayState()
 
 void CMidiState::CreateRecState()
 {
-    // Recording is not offered: no record sub-state is kept, so
-    // IsRecording stays false and the record paths do nothing.
+    if (m_pRecState == nullptr)
+        m_pRecState = std::make_unique<CMidiRecState>(this);
 }
 
 void CMidiState::Detach(CMidi* midi)
@@ -106,6 +107,8 @@ void CMidiState::TrackRemoved(CMidiTrack* track)
 {
     if (m_pMidi != nullptr && m_pPlayState != nullptr)
         m_pPlayState->TrackRemoved(track);
+    if (m_pRecState != nullptr)
+        m_pRecState->TrackRemoved(track);
 }
 
 bool CMidiState::IsStarted() const
