@@ -149,6 +149,7 @@ void CQuillatone4Doc::OnRecord2(CMidiTrack* first, int voiceOrChannel, CMidiTrac
         tracks.push_back(second);
         pitches.push_back(CMidiRecState::kAllPitches);
     }
+    record->SetOperator(&GetScoreOperator());
     record->SetRecordingTracks(tracks, pitches);
     record->SetRecordingVoiceOrChannel(first, voiceOrChannel);
     if (second != nullptr)

@@ -1,11 +1,15 @@
 // The recording sub-state of a MIDI model's state: the tracks a take goes
-// into (each with the highest pitch it takes and its voice or channel) and
-// the recording type, plus the recording settings (echo 1429, external
-// timer 1430, metronome 1431, synchro start 1440, hidden application
-// settings).  MIDI input is not turned into events yet: a take holds what
-// the tracks held when it started.
+// into (each with the highest pitch it takes and its voice or channel), the
+// recording type, the record buffer the timer core fills with MIDI input,
+// and the notes of a real-time take made from it, plus the recording
+// settings (echo 1429, external timer 1430, metronome 1431, synchro start
+// 1440, hidden application settings).  GUI thread only.
 #pragma once
 
+#include "MIDI/Timer/CircularBuffer16.h"
+
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -13,6 +17,7 @@ namespace qn {
 class CMidi;
 class CMidiState;
 class CMidiTrack;
+class CScoreOperator;
 
 class CMidiRecState
 {
@@ -28,7 +33,10 @@ public:
         kStep = 2,
     };
 
-    explicit CMidiRecState(CMidiState* owner) : m_pOwner(owner) {}
+    explicit CMidiRecState(CMidiState* owner);
+    ~CMidiRecState();
+    CMidiRecState(const CMidiRecState&) = delete;
+    CMidiRecState& operator=(const CMidiRecState&) = delete;
 
     // Each reads or writes its setting of the application; without
     // settings a read gives false and a write does nothing.
@@ -65,6 +73,25 @@ public:
     // A track leaves the model: the take forgets it.
     void TrackRemoved(const CMidiTrack* track);
 
+    // The buffer the timer core records input into.
+    BufferHandle GetBuffer() const { return m_hBuffer; }
+    // The operator the take's notes are made through (the document's);
+    // without one the take makes its own.
+    void SetOperator(CScoreOperator* op) { m_pGivenOperator = op; }
+    // A take begins: one undoable action for a real-time take.
+    void OnStart(int type);
+    // The take ends: its action is closed, the buffer emptied.
+    void OnStop();
+    // Takes every record of the buffer (the timer core posted that there
+    // are some); a stop record stops playback.
+    void OnInputEvent();
+    // One input message at the play time: a note-on waits for its note-off,
+    // which makes the note in the track its pitch goes to.  Other messages
+    // are not recorded yet.
+    void ProcessEvent(std::int64_t playTime, std::uint32_t word);
+    // Notes made by the takes so far.
+    int GetRecordedNoteCount() const { return m_nRecordedNotes; }
+
 private:
     struct Entry
     {
@@ -74,9 +101,23 @@ private:
     };
     CMidi* GetMidi() const;
 
+    struct Pending
+    {
+        std::int64_t start;
+        int velocity;
+    };
+    CScoreOperator* Operator() const;
+
     CMidiState* m_pOwner;
     int m_nType = kRealTime;
     std::vector<Entry> m_tracks;
+    BufferHandle m_hBuffer = 0;
+    CScoreOperator* m_pGivenOperator = nullptr;
+    std::unique_ptr<CScoreOperator> m_pOwnOperator;
+    bool m_bOperationOpen = false;
+    // Note-ons waiting for their end, by channel and pitch.
+    std::vector<Pending> m_pending[16][128];
+    int m_nRecordedNotes = 0;
 };
 
 } // namespace qn

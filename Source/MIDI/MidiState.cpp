@@ -384,6 +384,8 @@ void CMidiState::OnStop()
         return;
     if (m_pPlayState != nullptr)
         m_pPlayState->OnStop();
+    if (m_bRecording && m_pRecState != nullptr)
+        m_pRecState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeInstruments(m_pMidi);
     SendPlayTimeHint(false, false);
@@ -493,7 +495,8 @@ void CMidiState::OnEventPlayed(std::int64_t tick, std::uint64_t location, std::u
 
 void CMidiState::OnInputEvent()
 {
-    // No record sub-state is kept: there is no input to take.
+    if (m_pRecState != nullptr && m_bRecording)
+        m_pRecState->OnInputEvent();
 }
 
 void CMidiState::JumpToPlayTime(std::int64_t t)
