@@ -485,11 +485,19 @@ void CMidiInstrumentManager::ForgetInstrument(const CMidiInstrument* instrument)
         }
         const DevChan place = it->first;
         it = m_channelUsers.erase(it);
-        if (m_channelUsers.count(place) == 0)
-            if (CMidiOutDev* record = GetDeviceRecord(place.first))
-                if (place.second >= 0 && place.second < kDeviceChannels)
-                    record->m_channels[place.second].program = 255;
+        FreeChannelIfUnused(place);
     }
+}
+
+void CMidiInstrumentManager::FreeChannelIfUnused(DevChan place)
+{
+    // The records as they are: an instrument deleted at shut-down asks the
+    // timer core for nothing.
+    if (m_channelUsers.count(place) != 0 || place.first < 0 ||
+        static_cast<std::size_t>(place.first) >= m_devices.size() || place.second < 0 ||
+        place.second >= kDeviceChannels)
+        return;
+    m_devices[static_cast<std::size_t>(place.first)].m_channels[place.second].program = 255;
 }
 
 void CMidiInstrumentManager::UnrealizeMidiInstruments(CMidi* midi)
@@ -548,10 +556,7 @@ bool CMidiInstrumentManager::ChangeInstrumentDevChan(CMidiInstrument* instrument
                 m_channelUsers.erase(it);
                 break;
             }
-        if (m_channelUsers.count({oldDevice, oldChannel}) == 0)
-            if (CMidiOutDev* record = GetDeviceRecord(oldDevice))
-                if (oldChannel >= 0 && oldChannel < kDeviceChannels)
-                    record->m_channels[oldChannel].program = 255;
+        FreeChannelIfUnused({oldDevice, oldChannel});
         m_channelUsers.emplace(DevChan{device, channel}, instrument);
     }
     instrument->SetPercussion(m_devices[static_cast<std::size_t>(device)].IsPercussionChannel(channel));
@@ -578,60 +583,51 @@ void CMidiInstrumentManager::UpdateInstrumentsOnDevChan(int device, int channel)
         it->second->UpdateFromDevice();
 }
 
-void CMidiInstrumentManager::UpdatePan(int value, CMidiInstrument* instrument)
+void CMidiInstrumentManager::UpdateChannel(CMidiInstrument* instrument, long long code,
+                                           const std::function<void(CMidiOutDev::Channel&)>& set)
 {
     if (!IsInstrumentRealized(instrument))
         return;
     const int device = instrument->GetDevice();
     const int channel = instrument->GetChannel();
     if (CMidiOutDev* record = GetDeviceRecord(device); record != nullptr && channel < kDeviceChannels)
-        record->m_channels[channel].pan = value;
+        set(record->m_channels[channel]);
     UpdateInstrumentsOnDevChan(device, channel);
-    TellConsoles(instrument, kConsolePan);
+    TellConsoles(instrument, code);
+}
+
+void CMidiInstrumentManager::UpdatePan(int value, CMidiInstrument* instrument)
+{
+    UpdateChannel(instrument, kConsolePan, [value](CMidiOutDev::Channel& entry) { entry.pan = value; });
 }
 
 void CMidiInstrumentManager::UpdateVolume(int value, CMidiInstrument* instrument)
 {
-    if (!IsInstrumentRealized(instrument))
-        return;
-    const int device = instrument->GetDevice();
-    const int channel = instrument->GetChannel();
-    if (CMidiOutDev* record = GetDeviceRecord(device); record != nullptr && channel < kDeviceChannels)
-        record->m_channels[channel].volume = value;
-    UpdateInstrumentsOnDevChan(device, channel);
-    TellConsoles(instrument, kConsoleVolume);
+    UpdateChannel(instrument, kConsoleVolume, [value](CMidiOutDev::Channel& entry) { entry.volume = value; });
 }
 
 void CMidiInstrumentManager::UpdateTransposition(int value, CMidiInstrument* instrument)
 {
-    if (!IsInstrumentRealized(instrument))
-        return;
-    const int device = instrument->GetDevice();
-    const int channel = instrument->GetChannel();
-    if (CMidiOutDev* record = GetDeviceRecord(device); record != nullptr && channel < kDeviceChannels)
-        record->m_channels[channel].transposition = static_cast<std::int8_t>(value);
-    UpdateInstrumentsOnDevChan(device, channel);
-    TellConsoles(instrument, kConsoleTransposition);
+    UpdateChannel(instrument, kConsoleTransposition, [value](CMidiOutDev::Channel& entry) {
+        entry.transposition = static_cast<std::int8_t>(value);
+    });
 }
 
 void CMidiInstrumentManager::UpdateInstrument(int program, CMidiInstrument* instrument)
 {
     if (instrument == nullptr)
         return;
-    if (!IsInstrumentRealized(instrument)) {
-        // A model that plays keeps its channels: only a silent one is
-        // assigned again.
-        const std::vector<CMidiInstrument*> all = ListOf(instrument->GetMidi());
-        if (std::none_of(all.begin(), all.end(), [this](const CMidiInstrument* i) { return IsInstrumentRealized(i); }))
-            AssignInstrumentsForMidi(instrument->GetMidi());
-        TellConsoles(instrument, kConsoleProgram);
+    if (IsInstrumentRealized(instrument)) {
+        UpdateChannel(instrument, kConsoleProgram, [program](CMidiOutDev::Channel& entry) {
+            entry.program = static_cast<std::uint8_t>(program & 0x7F);
+        });
         return;
     }
-    const int device = instrument->GetDevice();
-    const int channel = instrument->GetChannel();
-    if (CMidiOutDev* record = GetDeviceRecord(device); record != nullptr && channel < kDeviceChannels)
-        record->m_channels[channel].program = static_cast<std::uint8_t>(program & 0x7F);
-    UpdateInstrumentsOnDevChan(device, channel);
+    // A model that plays keeps its channels: only a silent one is
+    // assigned again.
+    const std::vector<CMidiInstrument*> all = ListOf(instrument->GetMidi());
+    if (std::none_of(all.begin(), all.end(), [this](const CMidiInstrument* i) { return IsInstrumentRealized(i); }))
+        AssignInstrumentsForMidi(instrument->GetMidi());
     TellConsoles(instrument, kConsoleProgram);
 }
 

@@ -10,6 +10,7 @@
 #include "MIDI/MidiDev.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -122,6 +123,12 @@ private:
     // The plain and the with-notes walks, for either kind.
     bool AssignNormal(CMidi* midi, bool percussion, bool withNotesOnly);
     void TellConsoles(CMidiInstrument* instrument, long long code) const;
+    // A realized instrument's channel entry changed by `set`; every
+    // instrument on the channel follows and the consoles hear the code.
+    void UpdateChannel(CMidiInstrument* instrument, long long code,
+                       const std::function<void(CMidiOutDev::Channel&)>& set);
+    // The channel's program byte becomes free when no instrument is on it.
+    void FreeChannelIfUnused(DevChan place);
 
     std::uint32_t m_nDeviceMask = 1;
     std::vector<CMidiOutDev> m_devices;
