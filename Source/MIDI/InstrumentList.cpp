@@ -144,6 +144,10 @@ bool CInstrumentList::UpdateInstrumentAssignment()
     for (const auto& held : m_instruments)
         if (manager->IsInstrumentRealized(held.get()))
             return false;
+    // Edits leave the assignment to playback (the flags stay), so that an
+    // edit and its undo leave every device and channel as it was.
+    if (!manager->IsAssigningForPlayback())
+        return true;
     bool changed = false;
     for (const auto& held : m_instruments) {
         changed = changed || held->IsAssignmentChanged();

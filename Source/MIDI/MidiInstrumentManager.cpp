@@ -447,10 +447,20 @@ bool CMidiInstrumentManager::RealizeInstrument(CMidiInstrument* instrument)
     return SetChannelInstrument(device, channel, instrument);
 }
 
+bool CMidiInstrumentManager::UpdateAssignmentForPlayback(CMidi* midi)
+{
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    if (list == nullptr)
+        return true;
+    m_bAssigningForPlayback = true;
+    const bool done = list->UpdateInstrumentAssignment();
+    m_bAssigningForPlayback = false;
+    return done;
+}
+
 void CMidiInstrumentManager::RealizeMidiInstruments(CMidi* midi)
 {
-    if (CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr)
-        list->UpdateInstrumentAssignment();
+    UpdateAssignmentForPlayback(midi);
     for (CMidiInstrument* instrument : ListOf(midi)) {
         if (!IsUsed(instrument))
             continue;

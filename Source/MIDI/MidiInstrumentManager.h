@@ -77,6 +77,12 @@ public:
     // The enabled devices' channels of each kind.
     void GetPorts(int& melodic, int& percussion);
 
+    // The model's instrument list assigns the instruments whose use changed
+    // (edits only flag them: an edit and its undo keep every device and
+    // channel); false while one of them is realized.
+    bool UpdateAssignmentForPlayback(CMidi* midi);
+    bool IsAssigningForPlayback() const { return m_bAssigningForPlayback; }
+
     // Realizing: the model's used instruments (or one) hold their channels
     // for playback; each realize is matched by one unrealize.
     void RealizeMidiInstruments(CMidi* midi);
@@ -133,6 +139,7 @@ private:
     std::uint32_t m_nDeviceMask = 1;
     std::vector<CMidiOutDev> m_devices;
     bool m_bDevicesGiven = false;
+    bool m_bAssigningForPlayback = false;
     std::map<const CMidiInstrument*, std::uint32_t> m_realized;
     std::multimap<DevChan, CMidiInstrument*> m_channelUsers;
 };

@@ -470,7 +470,8 @@ void CMidiState::OnBufferEmpty()
     if (m_pPlayState == nullptr || m_pPlayState->OnBufferEmpty()) {
         if (m_bShuttle)
             CMidiPlayback::GetInstance()->GoToTime(m_pPlayState != nullptr ? m_pPlayState->GetShuttlePosition() : 0);
-    } else if (!m_bShuttle) {
+    } else if (!m_bShuttle && !m_bRecording) {
+        // A take goes on past what there is to play, until it is stopped.
         m_bReset = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance; playback != nullptr && playback->GetState() == this)
             playback->Stop();

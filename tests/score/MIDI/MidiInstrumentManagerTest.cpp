@@ -45,6 +45,7 @@ protected:
     CMidiInstrument* Used(CInstrumentList& list, int notes, int program = 0, bool percussion = false)
     {
         CMidiInstrument* instrument = list.MakeInstrument();
+        counted.push_back(instrument);
         instrument->SetBasicInstrument(program);
         instrument->SetPercussion(percussion);
         instrument->IncEventCount(false);
@@ -58,6 +59,27 @@ protected:
     }
 
     CMidiInstrumentManager* manager = nullptr;
+    std::vector<CMidiInstrument*> counted;
+
+    // Takes the made-up counts back before the document compares the
+    // counts with the events that use each instrument.
+    struct Uncount
+    {
+        InstrumentManagerTest* test;
+        CInstrumentList* list;
+        ~Uncount()
+        {
+            for (CMidiInstrument* i : test->counted) {
+                if (!list->Contains(i))
+                    continue;
+                while (i->GetNoteCount() > 0)
+                    i->DecEventCount(true);
+                while (i->GetEventCount() > 0)
+                    i->DecEventCount(false);
+            }
+            test->counted.clear();
+        }
+    };
 };
 
 TEST_F(InstrumentManagerTest, ANewManagerSendsToThePlaceholderAlone)
@@ -104,6 +126,7 @@ TEST_F(InstrumentManagerTest, InstrumentsWithNotesComeFirstWhenChannelsAreShort)
     // 20 used instruments, every other one with notes, on 15 melodic channels.
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     std::vector<CMidiInstrument*> withNotes, without;
     for (int i = 0; i < 20; ++i)
         (i % 2 == 0 ? withNotes : without).push_back(Used(list, i % 2 == 0 ? 1 : 0, i));
@@ -122,6 +145,7 @@ TEST_F(InstrumentManagerTest, EnoughChannelsGiveEveryUsedInstrumentItsOwn)
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* a = Used(list, 1);
     CMidiInstrument* unused = list.MakeInstrument();
     unused->SetChannel(7);
@@ -140,6 +164,7 @@ TEST_F(InstrumentManagerTest, ALockedInstrumentOnADisabledDeviceMovesToTheDefaul
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* other = Used(list, 1);
     CMidiInstrument* locked = Used(list, 1);
     locked->SetLock(true);
@@ -162,6 +187,7 @@ TEST_F(InstrumentManagerTest, MergingFoldsTheStavesOfAProgramOntoTheChannelsLeft
     while (staves.size() < 10)
         staves.push_back(d.s.AddStaff());
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     std::map<const CMidiInstrument*, std::pair<int, int>> keyOf;
     for (int s = 0; s < 10; ++s)
         for (int k = 0; k < 3; ++k) {
@@ -199,6 +225,7 @@ TEST_F(InstrumentManagerTest, MergingByProgramWhenStavesDoNotFit)
     while (staves.size() < 20)
         staves.push_back(d.s.AddStaff());
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     std::vector<CMidiInstrument*> all;
     for (int s = 0; s < 20; ++s) {
         all.push_back(Used(list, 1, s % 2));
@@ -217,6 +244,7 @@ TEST_F(InstrumentManagerTest, RealizeCountsAndTheFreedChannel)
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* a = Used(list, 1, 40);
     ASSERT_TRUE(manager->RealizeInstrument(a));
     const std::string place = Place(a);
@@ -249,6 +277,7 @@ TEST_F(InstrumentManagerTest, APreviewDuringPlaybackKeepsTheModelsChannels)
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* a = Used(list, 1, 5);
     manager->RealizeMidiInstruments(d.midi);   // playback
     manager->RealizeMidiInstruments(d.midi);   // a note preview
@@ -262,6 +291,7 @@ TEST_F(InstrumentManagerTest, ChannelValuesAreSharedAndReported)
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* a = Used(list, 1, 10);
     CMidiInstrument* b = Used(list, 1, 10);
     CMidiInstrument* loose = Used(list, 1, 10);
@@ -305,6 +335,7 @@ TEST_F(InstrumentManagerTest, MovingAnInstrumentToAnotherChannel)
 {
     MidiDocument d;
     CInstrumentList& list = d.s.doc.GetInstrumentList();
+    Uncount uncount{this, &list};
     CMidiInstrument* a = Used(list, 1, 3);
     struct { const char* name; int device; int channel; bool ok; } cases[] = {
         {"a negative device", -1, 0, false},

@@ -114,18 +114,23 @@ TEST(MidiInstruments, TheAssignmentWaitsWhilePlaybackHoldsAnInstrument)
         i->SetChannel(5);
     }
     list.ForceUpdateInstrumentAssignment();
+    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "an edit leaves the assignment to playback";
+    EXPECT_TRUE(a->IsAssignmentChanged() && b->IsAssignmentChanged());
     CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, true);
-    EXPECT_FALSE(list.UpdateInstrumentAssignment());
+    EXPECT_FALSE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
     EXPECT_TRUE(a->IsAssignmentChanged() && b->IsAssignmentChanged()) << "every flag stays";
     EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "nothing assigned while one is held";
     CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, false);
-    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_TRUE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
     EXPECT_FALSE(a->IsAssignmentChanged());
     EXPECT_NE(a->GetChannel(), b->GetChannel());
     a->SetChannel(5);
     b->SetChannel(5);
-    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_TRUE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
     EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "nothing changed, nothing assigned";
+    for (CMidiInstrument* i : {a, b})
+        i->DecEventCount(true);  // no event uses them
 }
 
 TEST(MidiInstruments, TheInstrumentOfANewEvent)
