@@ -233,12 +233,10 @@ CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack
     for (const auto& held : m_instruments)
         if (held->GetChannel() == channel)
             return held.get();
-    CMidiInstrument* made =
-        CMidiInstrument::OpInsert(op, GetMidi(), program, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
-                                  channel, percussion, true);
-    if (made != nullptr)
-        made->SetTransposition(0);
-    return made;
+    // Made unlinked, its stored 100 transposes by nothing; set outside the
+    // operator, a 0 would not come back with redo.
+    return CMidiInstrument::OpInsert(op, GetMidi(), program, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
+                                     channel, percussion, true);
 }
 
 } // namespace qn
