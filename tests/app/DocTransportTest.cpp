@@ -37,6 +37,8 @@ TEST(DocTransport, RecordingOptionsInvertTheirSettings)
         {"synchro start", &D::OnMidiSynchroStart, &D::OnUpdateMidiSynchroStart, &CMidiRecState::IsSynchroStart},
         {"metronome", &D::OnMidiMetronome, &D::OnUpdateMidiMetronome, &CMidiRecState::IsMetronome},
     };
+    App()->InitializeHiddenProperties();
+    ScopedGlobalOwner settings(App());
     CQuillatone4Doc document;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -50,9 +52,11 @@ TEST(DocTransport, RecordingOptionsInvertTheirSettings)
         (document.*row.handler)();
         EXPECT_EQ(row.read(), before);
     }
+    RecordingAnswerer answers(IDCANCEL);
     TakeStandInCalls();
     document.OnMetronomeSettings();
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiMetronomeDialog::DoModal"});
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CMidiMetronomeDialog"});
 }
 
 TEST(DocTransport, TheRecordCommandsOnlyDisarm)
