@@ -34,7 +34,7 @@ struct ExpectedNote
 // One measure of eighth notes, each followed by an eighth rest, rising.
 test::ChunkScore* WriteScore(const QString& path, std::vector<ExpectedNote>* expected)
 {
-    auto* s = new test::ChunkScore(1);
+    auto* s = new test::ChunkScore(4);
     s->AddClef(s->measure(0), 0);
     for (int k = 0; k < 4; ++k) {
         CStemChunk* stem = s->AddStem(s->AddEvent(s->measure(0), 1000 + 7000 * k), 0, kEighth);
@@ -141,7 +141,7 @@ private:
 // Disabled: in this road the program's main window does not get the X
 // keyboard (its report keeps "keyboard window: <none>" after FocusWindow),
 // while the drum-track road's does; the cause is not found yet.
-TEST_F(PlaybackRoad, DISABLED_SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
+TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
 {
     const QString wav = Path("slot-a.wav");
     const QString scorePath = Path("Rising.enf");
@@ -156,11 +156,18 @@ TEST_F(PlaybackRoad, DISABLED_SpacePlaysTheScoreThroughTheSynthesizerAndLightsIt
     test::StateReport report =
         WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
     ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "keyboard window") == mainTitle; },
-                     5000);
-    ASSERT_EQ(test::ReportValue(report, "keyboard window"), mainTitle)
+    // The main window, whose title gains the score's name as it opens.
+    const auto hasKeyboard = [](const test::StateReport& r) {
+        return test::ReportValue(r, "keyboard window").startsWith(kProgramTitle);
+    };
+    // The window may be shown again as the score opens: focus it until the
+    // program says it has the keyboard.
+    for (int attempt = 0; attempt < 5 && !hasKeyboard(report); ++attempt) {
+        QThread::msleep(500);
+        test::FocusWindow(m_display, m_window);
+        report = WaitFor(hasKeyboard, 1500);
+    }
+    ASSERT_TRUE(hasKeyboard(report))
         << "the window has not the keyboard; dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString()
         << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
     ASSERT_TRUE(test::PressKeys(m_display, "space"));
