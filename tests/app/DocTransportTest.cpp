@@ -6,7 +6,9 @@
 #include "Quillatone4Doc.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "MIDI/Jukebox.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,44 @@ TEST(DocTransport, AScoreDocumentLeavesATrackWithoutStaffAsRecorded)
     EXPECT_EQ(note->GetTime(), 131);
     EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 77);
     EXPECT_EQ(s.doc.GetRecordView(), nullptr);
+}
+
+// A document of the jukebox's list that plays nothing itself.
+class QuietJukeboxDocument : public IJukeboxDocument
+{
+public:
+    void Play() override {}
+    void PlayOnOff() override {}
+    void Stop() override {}
+};
+
+TEST(DocTransport, TheTransportWaitsWhileTheJukeboxPlays)
+{
+    ChunkScore s;
+    s.Settle();
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    s.doc.SetMidi(midi);
+    SetJukeboxOpener([](const std::string&) { return std::make_unique<QuietJukeboxDocument>(); });
+    CJukebox* jukebox = CJukebox::GetInstance(true);
+    jukebox->Files() = {"one.mid"};
+    jukebox->OnJukeboxStart();
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    playback->SetPlaying(true);
+    ASSERT_TRUE(CJukebox::IsPlaying());
+    CTestCmdUI state;
+    s.doc.OnUpdateMidiFunctions(&state);
+    EXPECT_FALSE(state.m_bEnabled) << "play, stop, rewind and the MIDI views wait";
+    const auto& table = CQuillatone4Doc::CommandTable();
+    const auto second = std::find_if(table.begin(), table.end(), [](const auto& e) { return e.id == 32922; });
+    ASSERT_NE(second, table.end());
+    EXPECT_EQ(second->update, nullptr) << "the second play key has no update handler: always enabled";
+    playback->SetPlaying(false);
+    CJukebox::DeleteInstance();
+    SetJukeboxOpener({});
+    CTestCmdUI after;
+    s.doc.OnUpdateMidiFunctions(&after);
+    EXPECT_TRUE(after.m_bEnabled);
 }
 
 } // namespace
