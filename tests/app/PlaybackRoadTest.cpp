@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace qn {
 namespace {
@@ -191,6 +192,8 @@ TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
     EXPECT_GT(timeOf(second), timeOf(first)) << "the play time does not advance";
     const QString lit = !litOf(first).isEmpty() ? litOf(first) : litOf(second);
     EXPECT_FALSE(lit.isEmpty()) << "no note lit";
+    // The picture while a note is lit (notes and rests take turns).
+    WaitFor([&](const test::StateReport& r) { return !litOf(r).isEmpty(); }, 3000);
     const QImage window = test::GrabWindow(m_display, m_window);
     if (!window.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
         window.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("playback-lit-note.png"), "PNG");
@@ -210,14 +213,31 @@ TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
     ASSERT_GT(peak, 100) << "silent";
     const double start = Onset(w, 0, peak);
     ASSERT_GE(start, 0);
+    // Each note's onset near where the first one puts it; the score's times
+    // shifted by the one offset that fits them best (the median) must give
+    // every onset within 5 ms.
+    std::vector<double> onsets;
+    std::vector<double> offsets;
     for (const ExpectedNote& n : expected) {
+        const double near = start + (n.seconds - expected.front().seconds);
+        onsets.push_back(Onset(w, near - 0.05, peak));
+        offsets.push_back(onsets.back() - n.seconds);
+    }
+    std::vector<double> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double offset = sorted[sorted.size() / 2];
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedNote& n = expected[i];
         SCOPED_TRACE(n.pitch);
-        const double at = start + (n.seconds - expected.front().seconds);
-        EXPECT_NEAR(Onset(w, at - 0.05, peak), at, 0.005);
+        EXPECT_NEAR(onsets[i], n.seconds + offset, 0.005);
         const double hz = 440.0 * std::pow(2.0, (n.pitch - 69) / 12.0);
-        const double measured = Frequency(w, at + 0.03, at + 0.2);
+        const double measured = Frequency(w, onsets[i] + 0.03, onsets[i] + 0.2);
         EXPECT_NEAR(1200.0 * std::log2(measured / hz), 0.0, 10.0) << measured << " Hz";
     }
+    std::cout << "[ onsets ] deviations from the score's times (ms):";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        std::cout << ' ' << (onsets[i] - expected[i].seconds - offset) * 1000.0;
+    std::cout << std::endl;
 }
 
 } // namespace
