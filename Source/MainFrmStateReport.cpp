@@ -25,6 +25,10 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Quillatone4Doc.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPlayState.h"
+#include "MIDI/MidiState.h"
 #include "Quillatone4View.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
@@ -108,6 +112,23 @@ void WriteImageDocument(const CImageDoc& doc, QTextStream& out)
         << (doc.CanUndo() ? 1 : 0) << " | redo " << (doc.CanRedo() ? 1 : 0) << '\n';
 }
 
+// A score document's playback: playing or not, the play time in ticks and
+// the pitches of the notes lit now.
+void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
+{
+    const CMidi* midi = doc.GetMidi();
+    const CMidiState* state = midi != nullptr ? midi->GetState() : nullptr;
+    if (state == nullptr)
+        return;
+    out << "playback: playing " << (midi->IsPlaying() ? 1 : 0) << " | time "
+        << static_cast<qlonglong>(state->GetCurrentPlayTime()) << " | lit";
+    if (const CMidiPlayState* play = state->GetPlayState())
+        for (const CMidiLocation& lit : play->GetHighlighted())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(lit.GetEvent()))
+                out << ' ' << note->GetPitch();
+    out << '\n';
+}
+
 // The live part of the report: every document with its path and modified
 // state, the items of every shown menu with their place on the screen, and
 // the shown message boxes and dialogs.
@@ -131,6 +152,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                     << " | modified " << doc->GetModifiedState() << '\n';
                 if (auto* image = dynamic_cast<CImageDoc*>(doc))
                     WriteImageDocument(*image, out);
+                if (auto* score = dynamic_cast<CQuillatone4Doc*>(doc))
+                    WritePlayback(*score, out);
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include <QtCore/QVariantMap>
 
+#include <algorithm>
 #include <string>
 
 namespace qn {
@@ -47,6 +48,13 @@ void CMidiView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeac
 void CMidiView::Update(CView*, long long lHint, CObject*)
 {
     RecordStandInCall("CMidiView::Update(" + std::to_string(lHint) + ")");
+}
+
+long CMidiView::GetSnapGrid() const
+{
+    const auto* document = dynamic_cast<const CQuillatone4Doc*>(GetDocument());
+    const CMidi* midi = document != nullptr ? document->GetMidi() : nullptr;
+    return midi != nullptr ? std::max(midi->GetNoteSnapDuration(), 1L) : 1;
 }
 
 int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView*, CScoreOperator* op, bool allowDelete)

@@ -57,6 +57,25 @@ public:
     // operation: the least model holds no events to delete.
     static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
     static constexpr int kDeleteAnswer = 2016;
+
+    // The snapping grid in ticks: the twin's note-snap length, 1 without
+    // a twin.
+    long GetSnapGrid() const;
+};
+
+// A view that shows one track (the piano roll, the event list): the track
+// and the voice or channel chosen in it.  So far the least of it: the
+// track is what was set, the voice or channel 0.
+class CMidiPerTrackView
+{
+public:
+    virtual ~CMidiPerTrackView() = default;
+    virtual CMidiTrack* GetDisplayedTrack() const { return m_pDisplayedTrack; }
+    virtual void SetDisplayedTrack(CMidiTrack* track) { m_pDisplayedTrack = track; }
+    virtual int GetSelectedVoiceOrChannel() const { return 0; }
+
+private:
+    CMidiTrack* m_pDisplayedTrack = nullptr;
 };
 
 class CMidiOverView : public CMidiView
@@ -64,7 +83,7 @@ class CMidiOverView : public CMidiView
     DECLARE_DYNCREATE(CMidiOverView)
 };
 
-class CMidiPianoRoll : public CMidiView
+class CMidiPianoRoll : public CMidiView, public CMidiPerTrackView
 {
     DECLARE_DYNCREATE(CMidiPianoRoll)
 public:
@@ -79,7 +98,7 @@ public:
                                                     long long time, bool* created);
 };
 
-class CMidiEventList : public CMidiView
+class CMidiEventList : public CMidiView, public CMidiPerTrackView
 {
     DECLARE_DYNCREATE(CMidiEventList)
 };

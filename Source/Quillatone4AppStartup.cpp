@@ -38,6 +38,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacOthers/Imaging/ImgDiag.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
+#include "JukeboxDocuments.h"
 #include "vireo/Environment.h"
 
 #include <QtCore/QByteArray>
@@ -223,6 +224,7 @@ int CQuillatone4App::InitInstance()
 
     CMidiPlayback::GetInstance()->LoadDLL();
     InstallPlaybackViews();
+    InstallJukeboxOpener();
     CMidiInstruments::InitializeCustomInstrNames();
 
     QWidget* window = frame->GetSafeHwnd();

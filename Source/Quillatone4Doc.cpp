@@ -81,38 +81,6 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
     m_pMidi = midi;
 }
 
-void CQuillatone4Doc::OnRewind()
-{
-    RecordStandInCall("CQuillatone4Doc::OnRewind");
-    if (!HasMidi() || CJukebox::IsPlaying())
-        return;
-    m_pMidi->StopPlayback();
-    m_pMidi->SetEditMarkTime(-1);
-    UpdateMidiViews(nullptr, 12, nullptr);
-    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
-}
-
-void CQuillatone4Doc::OnStop()
-{
-    RecordStandInCall("CQuillatone4Doc::OnStop");
-    if (!HasMidi())
-        return;
-    m_pMidi->StopPlayback();
-    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
-}
-
-void CQuillatone4Doc::OnPlayOnOff()
-{
-    RecordStandInCall("CQuillatone4Doc::OnPlayOnOff");
-    if (!HasMidi())
-        return;
-    if (m_pMidi->IsPlaying())
-        m_pMidi->PausePlayback();
-    else if (!CJukebox::IsPlaying())
-        m_pMidi->StartPlayback();
-    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
-}
-
 IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
 
 // Core and new documents.

@@ -27,6 +27,7 @@ class CDrumData;
 class CDocTemplate;
 class CInstrumentList;
 class CMidi;
+class CMidiTrack;
 class CMultithreadProgressInterface;
 class CNewEmfDlg;
 class CNewScoreTemplates;
@@ -68,8 +69,32 @@ public:
     // the jukebox plays); each reports to the mini console.
     virtual void OnRewind();
     virtual void OnStop();
-    // Plays, or pauses while playing.
+    // Stops a recording; pauses while playing; with a view armed for
+    // recording records into it, else plays (from the edit mark when a
+    // MIDI view is active).
     virtual void OnPlayOnOff();
+    // Plays the twin (not while the jukebox plays).
+    virtual void OnPlay();
+    // Pauses the twin, or stops its recording.
+    virtual void OnPause();
+    // Records into the first track (notes up to the split pitch) and the
+    // second one (the notes above), of the given voice or channel each.
+    void OnRecord2(CMidiTrack* first, int voiceOrChannel, CMidiTrack* second, int voiceOrChannel2, int splitPitch);
+    // Ends a recording: the take is snapped to the recording view's grid
+    // (and turned into notation where the track has a staff of this
+    // document's score) as one undoable edit; recording is disarmed.
+    virtual void OnStopRecord();
+    // The snapping grid of a finished take: the recording view's snap grid
+    // when it is a MIDI view, else the twin's division.
+    long GetRecordGrid() const;
+    bool IsStepTimeRecording() const { return m_bStepTime; }
+    bool IsNewTrackRecording() const { return m_bNewTrack; }
+    void SetNewTrackRecording(bool on) { m_bNewTrack = on; }
+    void SetSecondRecordView(CView* view, int splitPitch)
+    {
+        m_pRecordView2 = view;
+        m_nSplitPitch = splitPitch;
+    }
 
     // The document's commands (Quillatone4DocCommands.cpp).
     struct CommandEntry
@@ -353,6 +378,8 @@ private:
     CView* m_pRecordView = nullptr;
     CView* m_pRecordView2 = nullptr;
     int m_nSplitPitch = 0;
+    bool m_bStepTime = false;
+    bool m_bNewTrack = false;
 
     // Saving and recognition.
     // Writes the score as a score file; false without a score or when not

@@ -211,21 +211,6 @@ void CQuillatone4Doc::OnNewMidiView()
     Record("OnNewMidiView");
 }
 
-void CQuillatone4Doc::OnRecord()
-{
-    Record("OnRecord");
-}
-
-void CQuillatone4Doc::OnRecordNew()
-{
-    Record("OnRecordNew");
-}
-
-void CQuillatone4Doc::OnStepTimeRecord()
-{
-    Record("OnStepTimeRecord");
-}
-
 void CQuillatone4Doc::OnCreateAutoDrumTrack()
 {
     // The generator starts from the document's own pattern and keeps the
@@ -239,26 +224,6 @@ void CQuillatone4Doc::OnCreateAutoDrumTrack()
         return;
     m_pDrumData->SetName(dialog.m_strName);
     m_pDrumData->m_nStyle = static_cast<uint8_t>(std::clamp(dialog.m_nStyleIndex, 0, 255));
-}
-
-void CQuillatone4Doc::OnMidiExternalTimer()
-{
-    Record("OnMidiExternalTimer");
-}
-
-void CQuillatone4Doc::OnMidiSynchroStart()
-{
-    Record("OnMidiSynchroStart");
-}
-
-void CQuillatone4Doc::OnMidiMetronome()
-{
-    Record("OnMidiMetronome");
-}
-
-void CQuillatone4Doc::OnMetronomeSettings()
-{
-    Record("OnMetronomeSettings");
 }
 
 void CQuillatone4Doc::OnRandomizer()
@@ -311,9 +276,6 @@ void CQuillatone4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI)
 }
 void CQuillatone4Doc::OnUpdateMidiConsole(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateRecord(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateRecordNew(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateStepTimeRecord(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
 {
     if (pCmdUI == nullptr)
@@ -327,9 +289,6 @@ void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
                     notes += instrument->GetNoteCount();
     pCmdUI->Enable(notes > 0 ? 1 : 0);
 }
-void CQuillatone4Doc::OnUpdateMidiExternalTimer(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateMidiSynchroStart(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateMidiMetronome(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
 {
     if (pCmdUI != nullptr)

@@ -19,6 +19,7 @@
 #include "Mac/MacOthers/System/AudioTrack.h"
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
+#include "ScopedQuietMode.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 
@@ -43,29 +44,6 @@ QString WithoutExtension(const QString& path)
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     return dot > slash + 1 ? path.left(dot) : path;
 }
-
-// Quiet mode (no recent-file entry for a saved MIDI file) for the life of
-// the object; put back as it was.
-class ScopedQuietMode
-{
-public:
-    explicit ScopedQuietMode(CQuillatone4App* app)
-        : m_app(app), m_wasOn((app->GetModeWord() & CQuillatone4App::kModeQuiet) != 0)
-    {
-        m_app->SetModeBits(CQuillatone4App::kModeQuiet);
-    }
-    ~ScopedQuietMode()
-    {
-        if (!m_wasOn)
-            m_app->ClearModeBits(CQuillatone4App::kModeQuiet);
-    }
-    ScopedQuietMode(const ScopedQuietMode&) = delete;
-    ScopedQuietMode& operator=(const ScopedQuietMode&) = delete;
-
-private:
-    CQuillatone4App* m_app;
-    bool m_wasOn;
-};
 
 CString Utf8(const QString& text)
 {

@@ -144,6 +144,10 @@ bool CInstrumentList::UpdateInstrumentAssignment()
     for (const auto& held : m_instruments)
         if (manager->IsInstrumentRealized(held.get()))
             return false;
+    // Edits leave the assignment to playback (the flags stay), so that an
+    // edit and its undo leave every device and channel as it was.
+    if (!manager->IsAssigningForPlayback())
+        return true;
     bool changed = false;
     for (const auto& held : m_instruments) {
         changed = changed || held->IsAssignmentChanged();
@@ -229,12 +233,10 @@ CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack
     for (const auto& held : m_instruments)
         if (held->GetChannel() == channel)
             return held.get();
-    CMidiInstrument* made =
-        CMidiInstrument::OpInsert(op, GetMidi(), program, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
-                                  channel, percussion, true);
-    if (made != nullptr)
-        made->SetTransposition(0);
-    return made;
+    // Made unlinked, its stored 100 transposes by nothing; set outside the
+    // operator, a 0 would not come back with redo.
+    return CMidiInstrument::OpInsert(op, GetMidi(), program, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
+                                     channel, percussion, true);
 }
 
 } // namespace qn

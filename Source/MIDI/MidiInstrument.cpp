@@ -35,6 +35,8 @@ CMidiInstrument::~CMidiInstrument()
     if (m_pStaff != nullptr && m_nVoice >= 0 && m_pStaff->GetInstrument(m_nVoice) == this)
         m_pStaff->SetInstrument(nullptr, m_nVoice);
     m_pStaff = nullptr;
+    if (CMidiInstrumentManager::m_pInstance != nullptr)
+        CMidiInstrumentManager::m_pInstance->ForgetInstrument(this);
 }
 
 CMidiInstrument::CMidiInstrument(const CMidiInstrument& other)
@@ -199,7 +201,20 @@ void CMidiInstrument::ResetVolume(CMidiTrack* track, long time)
 
 void CMidiInstrument::UpdateFromDevice()
 {
-    // The manager keeps no device channel state yet: nothing changes.
+    CMidiInstrumentManager* manager = CMidiInstrumentManager::m_pInstance;
+    const CMidiOutDev* record = manager != nullptr ? manager->GetDeviceRecord(m_nDevice) : nullptr;
+    if (record == nullptr || m_nChannel > 15)
+        return;
+    const CMidiOutDev::Channel& entry = record->m_channels[m_nChannel];
+    if (entry.program != kNoProgram)
+        m_nCurrentProgram = entry.program == GetBasicInstrument() ? kNoProgram : entry.program;
+    m_nVolume = entry.volume;
+    m_nPan = entry.pan;
+    if (entry.transposition != GetTransposition()) {
+        const tagVoice* voice = GetVoiceEntry();
+        m_nTransposition = voice != nullptr && voice->nTranspose == entry.transposition ? kNoTransposition
+                                                                                        : entry.transposition;
+    }
 }
 
 bool CMidiInstrument::GetMute() const
@@ -306,7 +321,7 @@ unsigned CMidiInstrument::GetColor() const
             return static_cast<unsigned>(CGProperties::GetInt(kFirstVoiceColourSetting + m_nVoice, 0));
         return 0;
     }
-    return static_cast<unsigned>(CGProperties::GetInt(1284 + (m_nChannel & 15), 0));
+    return CMidiInstrumentManager::GetChannelColor(m_nChannel);
 }
 
 void CMidiInstrument::IncEventCount(bool note)

@@ -8,6 +8,7 @@
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiRecState.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
@@ -1602,13 +1603,25 @@ void CMidi::StopPlayback()
     m_pState->Reset();
 }
 
-void CMidi::StartRecording(int)
+void CMidi::StartRecording(int kind)
 {
     CMidiState* state = CreateState(true);
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
     if (playback->GetState() != state) {
         playback->Stop();
         playback->SetState(state);
+    }
+    CMidiRecState* record = state->GetRecState();
+    // Only a real-time take of tracks records; step entry is not offered.
+    if (record == nullptr || record->GetRecordingTracks().empty() || kind != CMidiRecState::kRealTime ||
+        playback->IsPlaying())
+        return;
+    state->SetRecording(true);
+    record->OnStart(kind);
+    playback->Start();
+    if (!playback->IsPlaying() && state->IsRecording()) {
+        record->OnStop();
+        state->SetRecording(false);
     }
 }
 

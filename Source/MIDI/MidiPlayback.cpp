@@ -1,11 +1,13 @@
 #include "MIDI/MidiPlayback.h"
 
 #include "MIDI/MidiChannelEvent.h"
+#include "MIDI/MidiDev.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayState.h"
+#include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/Timer/MidiTimerDll.h"
@@ -161,10 +163,22 @@ bool CMidiPlayback::StartWith(std::int64_t startTick, bool shuttle)
         const auto msPerMeasure = static_cast<std::uint32_t>(midi->GetMSTime(system->GetMeasureBaseDuration()));
         const auto msPerBeat = static_cast<std::uint32_t>(midi->GetMSTime(system->GetBeatDuration()));
         const BufferHandle buffer = m_pState->GetPlayState()->GetBuffer();
-        started = shuttle ? CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr,
-                                                        buffer, 0, mask)
-                          : CMidiTimerDll::StartTimer(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr,
-                                                      buffer, 0, mask);
+        const CMidiRecState* record = m_pState->IsRecording() ? m_pState->GetRecState() : nullptr;
+        if (record != nullptr && !shuttle) {
+            // The timer starts with the take (or with its first input when
+            // the start waits for one); every input port records.
+            CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr, buffer, 0, mask);
+            const auto inputs = static_cast<std::uint32_t>(CMidiInpDev::EnumerateDevices().size());
+            const std::uint32_t inputMask = inputs >= 32 ? 0xFFFFFFFFu : (1u << inputs) - 1;
+            started = CMidiTimerDll::StartRecord(1, nullptr, buffer, record->GetBuffer(), startTick, 0xFFFFFFFF,
+                                                 CMidiRecState::IsSynchroStart() ? 1 : 0, inputMask);
+            m_bRecordStarted = started != 0;
+        } else {
+            started = shuttle ? CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick,
+                                                            nullptr, buffer, 0, mask)
+                              : CMidiTimerDll::StartTimer(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr,
+                                                          buffer, 0, mask);
+        }
     }
     m_bPlaying = started != 0;
     if (!shuttle)
@@ -186,6 +200,10 @@ bool CMidiPlayback::SendStartShuttle(std::int64_t startTick)
 
 void CMidiPlayback::SendStop()
 {
+    if (m_bRecordStarted) {
+        m_bRecordStarted = false;
+        CMidiTimerDll::StopRecord();
+    }
     CMidiTimerDll::StopTimer();
     CMidiTimerDll::AllNotesOff();
     m_bPlaying = false;

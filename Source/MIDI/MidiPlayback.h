@@ -156,6 +156,7 @@ private:
     bool m_bLoaded = false;
     bool m_bPlaying = false;
     bool m_bEcho = false;
+    bool m_bRecordStarted = false;
     CMidiState* m_pState = nullptr;
     std::vector<CMidiPlaybackListener*> m_listeners;
     CMidiDurationEvent* m_pPreviewEvent = nullptr;

@@ -6,6 +6,7 @@
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiPlaybackViews.h"
+#include "MIDI/MidiRecState.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/PlayHighlight.h"
 #include "MIDI/Timer/MidiTimerDll.h"
@@ -61,8 +62,8 @@ void CMidiState::CreatePlayState()
 
 void CMidiState::CreateRecState()
 {
-    // Recording is not offered: no record sub-state is kept, so
-    // IsRecording stays false and the record paths do nothing.
+    if (m_pRecState == nullptr)
+        m_pRecState = std::make_unique<CMidiRecState>(this);
 }
 
 void CMidiState::Detach(CMidi* midi)
@@ -106,6 +107,8 @@ void CMidiState::TrackRemoved(CMidiTrack* track)
 {
     if (m_pMidi != nullptr && m_pPlayState != nullptr)
         m_pPlayState->TrackRemoved(track);
+    if (m_pRecState != nullptr)
+        m_pRecState->TrackRemoved(track);
 }
 
 bool CMidiState::IsStarted() const
@@ -381,6 +384,8 @@ void CMidiState::OnStop()
         return;
     if (m_pPlayState != nullptr)
         m_pPlayState->OnStop();
+    if (m_bRecording && m_pRecState != nullptr)
+        m_pRecState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeInstruments(m_pMidi);
     SendPlayTimeHint(false, false);
@@ -465,7 +470,8 @@ void CMidiState::OnBufferEmpty()
     if (m_pPlayState == nullptr || m_pPlayState->OnBufferEmpty()) {
         if (m_bShuttle)
             CMidiPlayback::GetInstance()->GoToTime(m_pPlayState != nullptr ? m_pPlayState->GetShuttlePosition() : 0);
-    } else if (!m_bShuttle) {
+    } else if (!m_bShuttle && !m_bRecording) {
+        // A take goes on past what there is to play, until it is stopped.
         m_bReset = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance; playback != nullptr && playback->GetState() == this)
             playback->Stop();
@@ -490,7 +496,8 @@ void CMidiState::OnEventPlayed(std::int64_t tick, std::uint64_t location, std::u
 
 void CMidiState::OnInputEvent()
 {
-    // No record sub-state is kept: there is no input to take.
+    if (m_pRecState != nullptr && m_bRecording)
+        m_pRecState->OnInputEvent();
 }
 
 void CMidiState::JumpToPlayTime(std::int64_t t)

@@ -36,8 +36,10 @@ public:
     void CreatePlayState();
     bool HasPlayState() const { return m_pPlayState != nullptr; }
     CMidiPlayState* GetPlayState() const { return m_pPlayState.get(); }
-    // The record sub-state is made and ended at once: nothing records.
+    // The record sub-state, made when there is none: it keeps the tracks
+    // of a take (MIDI input is not recorded yet).
     void CreateRecState();
+    CMidiRecState* GetRecState() const { return m_pRecState.get(); }
 
     // Ends the state's tie to its model: the model forgets it, playback of
     // it stops, and the state is deleted.
@@ -136,6 +138,7 @@ private:
 
     CMidi* m_pMidi;
     std::unique_ptr<CMidiPlayState> m_pPlayState;
+    std::unique_ptr<CMidiRecState> m_pRecState;
     std::int64_t m_nStartScoreTime = -1;
     std::int64_t m_nEndScoreTime = -1;
     std::int64_t m_nEndPlayTime = -1;

@@ -35,6 +35,11 @@ public:
     // With an operator every change is undoable; without, events change
     // directly.
     void SetOperator(CScoreOperator* op) { m_pOperator = op; }
+    // The ticks a time may lie off the grid and still count as on it.
+    long long GetTolerance() const { return m_nTolerance; }
+    void SetTolerance(long long ticks) { m_nTolerance = ticks; }
+    // The tolerance of a grid: a third of it, at least 1 tick.
+    static long long ToleranceForGrid(long grid) { return grid < 3 ? 1 : grid / 3; }
 
     // Every measure of the track, first to last.
     void SnapBeginDuration(CMidiTrack* track, long startGrid, long durationGrid);
@@ -58,6 +63,7 @@ private:
     int m_nRoundingMode = kRoundNearest;
     bool m_bSelectedOnly = false;
     CScoreOperator* m_pOperator = nullptr;
+    long long m_nTolerance = 0;
 };
 
 } // namespace qn

@@ -153,12 +153,10 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
 {
     CQuillatone4Doc document;
     TakeStandInCalls();
-    document.OnRecord();
     document.OnMidiPianoroll();
-    document.OnMidiMetronome();
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnRecord",
-                                                            "CQuillatone4Doc::OnMidiPianoroll",
-                                                            "CQuillatone4Doc::OnMidiMetronome"}));
+    document.OnMidiEventlist();
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnMidiPianoroll",
+                                                            "CQuillatone4Doc::OnMidiEventlist"}));
 }
 
 TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)

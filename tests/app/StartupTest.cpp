@@ -381,8 +381,7 @@ private:
 TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
 {
     const struct { const char* name; bool playback; bool instruments; std::vector<std::string> calls; } cases[] = {
-        {"with playback and instruments", true, true,
-         {"CMidiInstrumentManager::~CMidiInstrumentManager"}},
+        {"with playback and instruments", true, true, {}},
         {"without them", false, false, {}},
     };
     std::vector<std::string> devices;

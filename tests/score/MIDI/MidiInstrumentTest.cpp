@@ -108,17 +108,29 @@ TEST(MidiInstruments, TheAssignmentWaitsWhilePlaybackHoldsAnInstrument)
     CInstrumentList& list = d.s.doc.GetInstrumentList();
     CMidiInstrument* a = list.MakeInstrument();
     CMidiInstrument* b = list.MakeInstrument();
+    // Both used, both on one channel: an assignment parts them.
+    for (CMidiInstrument* i : {a, b}) {
+        i->IncEventCount(true);
+        i->SetChannel(5);
+    }
     list.ForceUpdateInstrumentAssignment();
+    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "an edit leaves the assignment to playback";
+    EXPECT_TRUE(a->IsAssignmentChanged() && b->IsAssignmentChanged());
     CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, true);
-    EXPECT_FALSE(list.UpdateInstrumentAssignment());
+    EXPECT_FALSE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
     EXPECT_TRUE(a->IsAssignmentChanged() && b->IsAssignmentChanged()) << "every flag stays";
+    EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "nothing assigned while one is held";
     CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, false);
-    TakeStandInCalls();
-    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_TRUE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
     EXPECT_FALSE(a->IsAssignmentChanged());
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiInstrumentManager::AssignInstrumentsForMidi"}));
-    EXPECT_TRUE(list.UpdateInstrumentAssignment());
-    EXPECT_TRUE(TakeStandInCalls().empty()) << "nothing changed, nothing assigned";
+    EXPECT_NE(a->GetChannel(), b->GetChannel());
+    a->SetChannel(5);
+    b->SetChannel(5);
+    EXPECT_TRUE(CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(d.midi));
+    EXPECT_EQ(a->GetChannel(), b->GetChannel()) << "nothing changed, nothing assigned";
+    for (CMidiInstrument* i : {a, b})
+        i->DecEventCount(true);  // no event uses them
 }
 
 TEST(MidiInstruments, TheInstrumentOfANewEvent)

@@ -8,8 +8,9 @@ void CTestCmdUI::Enable(int bOn)
     m_bEnableChanged = 1;
 }
 
-void CTestCmdUI::SetCheck(int)
+void CTestCmdUI::SetCheck(int nCheck)
 {
+    m_nCheck = nCheck;
 }
 
 void CTestCmdUI::SetRadio(int)

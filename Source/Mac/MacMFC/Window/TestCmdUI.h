@@ -19,6 +19,8 @@ public:
 
     // TRUE until an update handler disables the command.
     int m_bEnabled = 1;
+    // The last check state set (0 until one is).
+    int m_nCheck = 0;
 };
 
 } // namespace qn
