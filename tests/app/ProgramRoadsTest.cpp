@@ -344,7 +344,7 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     const int played = plays(report);
     report = WaitForKeyboardIn(mainTitle);
     ASSERT_TRUE(test::PressKeys(m_display, "space"));
-    report = WaitFor([&](const test::StateReport& r) { return plays(r) > played; }, 5000);
+    report = WaitFor([&](const test::StateReport& r) { return plays(r) > played; });
     EXPECT_GT(plays(report), played) << "Space did not reach the score in tabbed view";
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
