@@ -163,20 +163,10 @@ bool CMidiInstrumentManager::ChannelFits(int device, int channel, bool percussio
 
 bool CMidiInstrumentManager::FirstChannel(int& device, int& channel, bool percussion, const LockedChannels* locked)
 {
-    const int count = static_cast<int>(GetDevices().size());
-    for (int d = 0; d < count; ++d) {
-        if (!IsDeviceEnabled(d))
-            continue;
-        for (int c = 0; c < kDeviceChannels; ++c)
-            if (ChannelFits(d, c, percussion) && !IsLockedChannel(locked, d, c)) {
-                device = d;
-                channel = c;
-                return true;
-            }
-    }
+    // The walk from just before the first channel of the first device.
     device = 0;
-    channel = 0;
-    return false;
+    channel = -1;
+    return NextChannel(device, channel, percussion, locked);
 }
 
 bool CMidiInstrumentManager::NextChannel(int& device, int& channel, bool percussion, const LockedChannels* locked)
