@@ -26,6 +26,7 @@
 #include "Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
+#include "StampingDevice.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -91,57 +91,15 @@ struct Received
 };
 Received g_received;
 
-class StampingDevice : public CNativeSoundsDevice
+void Receive(std::uint32_t word)
 {
-public:
-    explicit StampingDevice(Device type) : CNativeSoundsDevice(type) {}
-    bool Initialize() override { return true; }
-    bool Finalize() override { return true; }
-    bool Reset() override { return true; }
-    std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
-    bool SetVolume(std::uint32_t) override { return false; }
-    bool SendShortMessage(std::uint32_t word) override { return OnMidiMessage(word); }
-    bool OnMidiMessage(std::uint32_t word) override
-    {
-        if (!IsNote(word))
-            return true;
-        const std::int64_t now = Microseconds();
-        std::lock_guard<std::mutex> lock(g_received.mutex);
-        g_received.notes.push_back({now, NoteKey(word)});
-        g_received.count.store(g_received.notes.size(), std::memory_order_release);
-        return true;
-    }
-};
-
-// The GUI thread's queue: the playback's tasks wait here until it runs them.
-class Tasks
-{
-public:
-    void Post(std::function<void()> task)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
-        m_ready.notify_one();
-    }
-    void RunFor(std::chrono::milliseconds wait)
-    {
-        std::vector<std::function<void()>> tasks;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_ready.wait_for(lock, wait, [this] { return !m_tasks.empty(); });
-            tasks.swap(m_tasks);
-        }
-        for (auto& task : tasks)
-            task();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<std::function<void()>> m_tasks;
-};
+    if (!IsNote(word))
+        return;
+    const std::int64_t now = Microseconds();
+    std::lock_guard<std::mutex> lock(g_received.mutex);
+    g_received.notes.push_back({now, NoteKey(word)});
+    g_received.count.store(g_received.notes.size(), std::memory_order_release);
+}
 
 struct Due
 {
@@ -223,14 +181,8 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
     }
     const std::int64_t endMs = measures * kMeasure;
 
-    auto tasks = std::make_shared<Tasks>();
-    TimerCoreServices services;
-    services.clock = [] { return Microseconds() / 1000; };
-    services.post = [tasks](std::function<void()> task) { tasks->Post(std::move(task)); };
-    SetTimerCoreServices(services);
-    CNativeSoundsPlayer::SetDeviceFactory(0, [](CNativeSoundsDevice::Device type) {
-        return std::make_unique<StampingDevice>(type);
-    });
+    auto tasks = std::make_shared<qn::bench::PostedTasks>();
+    const qn::bench::StampingEngine engine(tasks, [] { return Microseconds() / 1000; }, Receive);
     MidiPlaybackViews views;
     views.updateAllViews = [](CMidi*, long long, CObject*) {};
     views.updateMidiViews = [](CMidi*, long long, CObject*) {};
@@ -352,8 +304,6 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
     CMidiPlayback::DeleteInstance();
     Dll::UnloadDLL(nullptr);
     CNativeSoundsPlayer::GetInstance()->DeleteDevices();
-    CNativeSoundsPlayer::SetDeviceFactory(0, nullptr);
-    SetTimerCoreServices({});
     SetMidiPlaybackViews({});
 }
 BENCHMARK(BM_PlaybackWithBlockedGuiThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
