@@ -7,9 +7,10 @@
 // for 150 ms once every second.
 //
 // Counters: underruns (episodes in which the buffer was empty while a note
-// was already due; must stay 0), dry_ms (how long those lasted in all), missing (notes never
-// received), and the lateness of the note messages against their due time
-// on the play clock (goal: 99th percentile below 2 ms, Release).
+// was already due; must stay 0), dry_ms (how long those lasted in all),
+// missing (notes never received), and the lateness of the note messages
+// against their due time on the play clock (goal: 99th percentile below
+// 2 ms, Release).
 // QN_PLAYBACK_BENCH_SECONDS sets the length (30 s).
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
