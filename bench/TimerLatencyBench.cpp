@@ -10,12 +10,13 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/Timer/Timer16.h"
 
+#include "StampingDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -39,23 +40,11 @@ std::int64_t Microseconds()
 std::vector<std::int64_t> g_stamps;
 std::atomic<bool> g_stamping{false};
 
-class StampingDevice : public CNativeSoundsDevice
+void Stamp(std::uint32_t)
 {
-public:
-    explicit StampingDevice(Device type) : CNativeSoundsDevice(type) {}
-    bool Initialize() override { return true; }
-    bool Finalize() override { return true; }
-    bool Reset() override { return true; }
-    std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
-    bool SetVolume(std::uint32_t) override { return false; }
-    bool SendShortMessage(std::uint32_t word) override { return OnMidiMessage(word); }
-    bool OnMidiMessage(std::uint32_t) override
-    {
-        if (g_stamping.load(std::memory_order_relaxed))
-            g_stamps.push_back(Microseconds());
-        return true;
-    }
-};
+    if (g_stamping.load(std::memory_order_relaxed))
+        g_stamps.push_back(Microseconds());
+}
 
 struct Event
 {
@@ -78,35 +67,6 @@ std::vector<Event> Piece(int seconds)
     }
     return events;
 }
-
-class Tasks
-{
-public:
-    void Post(std::function<void()> task)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-        }
-        m_ready.notify_one();
-    }
-    void RunFor(std::chrono::milliseconds wait)
-    {
-        std::vector<std::function<void()>> tasks;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_ready.wait_for(lock, wait, [this] { return !m_tasks.empty(); });
-            tasks.swap(m_tasks);
-        }
-        for (auto& task : tasks)
-            task();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<std::function<void()>> m_tasks;
-};
 
 class FillingPlayback : public CMidiPlayback
 {
@@ -157,14 +117,8 @@ void BM_TimerLateness(benchmark::State& state)
 {
     const int seconds = Seconds();
     const std::vector<Event> events = Piece(seconds);
-    auto tasks = std::make_shared<Tasks>();
-    TimerCoreServices services;
-    services.clock = [] { return Microseconds() / 1000; };
-    services.post = [tasks](std::function<void()> task) { tasks->Post(std::move(task)); };
-    SetTimerCoreServices(services);
-    CNativeSoundsPlayer::SetDeviceFactory(0, [](CNativeSoundsDevice::Device type) {
-        return std::make_unique<StampingDevice>(type);
-    });
+    auto tasks = std::make_shared<qn::bench::PostedTasks>();
+    const qn::bench::StampingEngine engine(tasks, [] { return Microseconds() / 1000; }, Stamp);
     Dll::LoadDLL(nullptr, nullptr);
     Dll::MidiMessage(0x87000000u | (1000u << 8), 0); // a tick a millisecond
     Dll::EnableSound(0b10);
@@ -232,8 +186,6 @@ void BM_TimerLateness(benchmark::State& state)
 
     Dll::UnloadDLL(nullptr);
     CNativeSoundsPlayer::GetInstance()->DeleteDevices();
-    CNativeSoundsPlayer::SetDeviceFactory(0, nullptr);
-    SetTimerCoreServices({});
 }
 BENCHMARK(BM_TimerLateness)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
