@@ -367,11 +367,12 @@ void CMidiPlayback::OnTakenEvent(std::uint64_t wParam, std::int64_t lParam, std:
         m_pState->OnEventPlayed(static_cast<std::int64_t>(wParam), static_cast<std::uint64_t>(lParam), generation);
 }
 
-void CMidiPlayback::OnBufferEmpty(std::uint64_t, std::int64_t, std::uint32_t)
+void CMidiPlayback::OnBufferEmpty(std::uint64_t wParam, std::int64_t, std::uint32_t)
 {
+    const bool lowWater = wParam == kBufferLowWater;
     if (m_pState != nullptr)
-        m_pState->OnBufferEmpty();
-    else if (m_bPlaying)
+        m_pState->OnBufferEmpty(lowWater);
+    else if (m_bPlaying && !lowWater)
         SendStop();
 }
 

@@ -127,6 +127,8 @@ public:
         kEventTimeTask,
         kEventDataTask
     };
+    // The buffer-empty task's first word when the buffer is only low.
+    static constexpr std::uint64_t kBufferLowWater = 1;
     // wParam 0, lParam the current tick.
     virtual void OnPeriod(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
     // wParam the record's tick, lParam its location for the direction.

@@ -465,12 +465,18 @@ void CMidiState::OnPeriodInternal(std::int64_t s)
     }
 }
 
-void CMidiState::OnBufferEmpty()
+void CMidiState::OnBufferEmpty(bool lowWater)
 {
+    if (lowWater && m_bShuttle) {
+        // A shuttle move fills its own stretch when it is played out.
+        if (m_pPlayState != nullptr)
+            CMidiTimerDll::SetPending_WM_BUFFEREMPTY(m_pPlayState->GetBuffer(), 0);
+        return;
+    }
     if (m_pPlayState == nullptr || m_pPlayState->OnBufferEmpty()) {
         if (m_bShuttle)
             CMidiPlayback::GetInstance()->GoToTime(m_pPlayState != nullptr ? m_pPlayState->GetShuttlePosition() : 0);
-    } else if (!m_bShuttle && !m_bRecording) {
+    } else if (!lowWater && !m_bShuttle && !m_bRecording) {
         // A take goes on past what there is to play, until it is stopped.
         m_bReset = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance; playback != nullptr && playback->GetState() == this)

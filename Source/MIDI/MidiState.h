@@ -113,7 +113,9 @@ public:
     void OnStop();
     void OnPeriod(std::int64_t tick);
     void OnPeriodInternal(std::int64_t scoreTime);
-    void OnBufferEmpty();
+    // `lowWater`: the buffer still holds events; more is added if there is
+    // more, and nothing stops when there is none.
+    void OnBufferEmpty(bool lowWater = false);
     // The location names a buffered entry of the buffer's filling
     // `generation`; a stale one matches nothing.
     void OnEventPlayed(std::int64_t tick, std::uint64_t location, std::uint32_t generation);

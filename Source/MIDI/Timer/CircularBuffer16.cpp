@@ -89,6 +89,7 @@ void ClearCircularBuffer16(BufferHandle handle)
     b->pForwardWrite = b->pBackwardWrite = b->pStart;
     b->pCurrent = nullptr;
     b->dwForwardCount = b->dwBackwardCount = 0;
+    b->bLowWaterAsked = 0;
     b->generation = NextGeneration();
 }
 

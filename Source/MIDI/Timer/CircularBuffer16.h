@@ -36,6 +36,9 @@ struct CIRCBUFFER
     std::uint32_t dwForwardCount = 0;
     std::int64_t direction = 1;
     std::int32_t bPendingBufferEmpty = 0;
+    // Set when more was asked for at the low-water mark, cleared once the
+    // buffer holds that much again: one request per fall below the mark.
+    std::int32_t bLowWaterAsked = 0;
     std::int32_t bPendingPeriod = 0;
     std::int32_t bPendingTaken = 0;
     std::int32_t bPendingInput = 0;

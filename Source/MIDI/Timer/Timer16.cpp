@@ -710,6 +710,19 @@ void TimerProc16(unsigned long long id, unsigned int, unsigned int user, unsigne
             }
             break;
         }
+        // More is asked for while half the fill limit is still ahead, so
+        // that a GUI thread busy for a while does not leave the buffer dry
+        // (the request's first word tells it from an empty buffer's).
+        {
+            const std::uint32_t ahead = dir > 0 ? b->dwForwardCount : b->dwBackwardCount;
+            if (ahead >= b->dwLimit / 2) {
+                b->bLowWaterAsked = 0;
+            } else if (!b->bLowWaterAsked && !b->bPendingBufferEmpty) {
+                b->bLowWaterAsked = 1;
+                b->bPendingBufferEmpty = 1;
+                PostHandler(CMidiPlayback::kBufferEmptyTask, CMidiPlayback::kBufferLowWater, 0, b->generation);
+            }
+        }
         const std::uint32_t w = dir > 0 ? record.dwForward : record.dwBackward;
         if (w == kRebaseMarker) {
             GetEvent16(buffer, nullptr);

@@ -542,5 +542,34 @@ TEST(MidiPlayback, ATieAcrossTheBarlineSoundsOncePerPass)
     ExpectNotes(rig.Notes(), {"240:on:60", "720:off:60", "1200:on:60", "1680:off:60"});
 }
 
+// The buffer is asked for more while it still holds a good part of its
+// limit: a GUI thread held for a second where the first filling runs out
+// (about five seconds of notes every 10 ms) delays no note, and the piece
+// still plays to its end.
+TEST(MidiPlayback, AHeldGuiThreadDelaysNoNoteWhereTheFirstFillingRunsOut)
+{
+    PlaybackRig rig;
+    MidiDocument d;
+    MillisecondTicks(*d.midi, 480);
+    constexpr int kSystems = 30;
+    CMidiPart* part = d.AddPart(kSystems, 1);
+    ASSERT_EQ(part->GetSystem(0)->GetMeasureDuration(), 1920);
+    std::vector<std::string> expected;
+    for (int m = 0; m < kSystems; ++m)
+        for (long t = 0; t < 1920; t += 10) {
+            const int pitch = (t / 10) % 2 == 0 ? 60 : 62;
+            Note(d, part->GetTrack(1)->GetMeasure(m), t, 5, pitch);
+            const long at = m * 1920L + t;
+            expected.push_back(std::to_string(at) + ":on:" + std::to_string(pitch));
+            expected.push_back(std::to_string(at + 5) + ":off:" + std::to_string(pitch));
+        }
+    rig.Play(*d.midi);
+    rig.RunUntil(4500);
+    rig.RunUntil(5500, false);
+    rig.RunUntil(kSystems * 1920 + 2000);
+    ExpectNotes(rig.Notes(), expected);
+    EXPECT_FALSE(CMidiPlayback::GetInstance()->IsPlaying()) << "ran to the end";
+}
+
 } // namespace
 } // namespace qn::test
