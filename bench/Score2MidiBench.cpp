@@ -5,10 +5,15 @@
 // measure of the lower staff, a trill every fourth measure and a fermata
 // every sixteenth.  Goals: the whole conversion with the
 // recalculation of all parts below 0.5 s; the conversion and recalculation
-// after one note's insertion below 1 ms (median, Release).
+// after one note's insertion below 1 ms (median, Release).  The same goals
+// hold with the playback styles on: the lower staff then plays eight
+// eighths a measure beamed in pairs, swung, and the randomizer moves every
+// note (its generator seeded with a fixed value, so runs compare).
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
 #include "Quillatone4Doc.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -28,7 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -39,7 +46,11 @@ int StaffPitch(int steps)
     return qn::kPitchOwnStaff | (32766 + steps);
 }
 
-std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
+// The lower staff's line: four quarters, or eight eighths beamed in pairs
+// for the swing.
+enum class LowerLine { kQuarters, kSwungEighths };
+
+std::unique_ptr<qn::CQuillatone4Doc> BuildPiano(LowerLine lower = LowerLine::kQuarters)
 {
     auto doc = std::make_unique<qn::CQuillatone4Doc>();
     qn::CPart* part = qn::bench::BuildPartScore(*doc, 2, kMeasures, qn::CSystem::kDefaultWidth);
@@ -50,6 +61,21 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
         qn::CSystem* system = manager.GetSystemRef(i);
         for (int staff = 0; staff < 2; ++staff) {
             qn::CMeasure* measure = system->GetMeasure(staff);
+            if (staff == 1 && lower == LowerLine::kSwungEighths) {
+                qn::CBeamChunkData* beam = nullptr;
+                for (int eighth = 0; eighth < 8; ++eighth) {
+                    auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
+                    event->SetLogicalPos(2000 + eighth * 3750);
+                    event->InsertSelfToMeasure(measure);
+                    auto* stem = new qn::CStemChunk(ids.GetNewID(), qn::kEighth, 0);
+                    stem->InsertSelfToVE(event);
+                    (new qn::CNoteChunk(ids.GetNewID(), StaffPitch(eighth % 7 - 7), 0))->InsertSelf(stem);
+                    if (eighth % 2 == 0)
+                        beam = qn::CBeamChunkData::CreateBeam(nullptr, measure->GetStaff());
+                    beam->AssociateDirect(stem);
+                }
+                continue;
+            }
             for (int beat = 0; beat < 4; ++beat) {
                 auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
                 event->SetLogicalPos(2000 + beat * 7500);
@@ -100,13 +126,32 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
     return doc;
 }
 
-void BM_WholeConversion(benchmark::State& state)
+// Uniform 31-bit draws from a fixed seed.
+qn::CMidiRandomStyle::Generator FixedGenerator()
 {
-    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano();
+    auto engine = std::make_shared<std::mt19937>(20261217u);
+    return [engine]() { return static_cast<uint32_t>((*engine)() >> 1); };
+}
+
+// Swing and the randomizer as the document's commands put them on the
+// model after its conversion.
+void AddStyles(qn::CMidi& midi)
+{
+    midi.AddStyle(new qn::CStyleSwing);
+    midi.AddStyle(new qn::CMidiRandomStyle(10, 10, FixedGenerator()));
+}
+
+// The score's conversion as opening it makes it, the styles put on when
+// asked, and the recalculation of all parts.
+void WholeConversions(benchmark::State& state, bool styles)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano(styles ? LowerLine::kSwungEighths : LowerLine::kQuarters);
     for (auto _ : state) {
         auto midi = std::make_unique<qn::CMidi>();
         midi->CreateMidi(doc.get());
         midi->SetNewCorrespondingScore(doc->GetScore());
+        if (styles)
+            AddStyles(*midi);
         midi->RecalculateAllParts(true);
         benchmark::DoNotOptimize(midi->GetTotalTicks());
         state.PauseTiming();
@@ -114,15 +159,18 @@ void BM_WholeConversion(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WholeConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OneNoteInsertion(benchmark::State& state)
+// One note inserted through the operator, its conversion and the
+// recalculation it causes, a different measure each time.
+void OneNoteInsertions(benchmark::State& state, bool styles)
 {
-    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano();
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano(styles ? LowerLine::kSwungEighths : LowerLine::kQuarters);
     auto* midi = new qn::CMidi;
     midi->CreateMidi(doc.get());
     midi->SetNewCorrespondingScore(doc->GetScore());
     doc->SetMidi(midi);
+    if (styles)
+        AddStyles(*midi);
     qn::CSystemManager& manager = *doc->GetScore()->GetPart(0)->GetSystemManager();
     qn::CScoreOperator& op = doc->GetScoreOperator();
     unsigned long system = 0;
@@ -135,7 +183,49 @@ void BM_OneNoteInsertion(benchmark::State& state)
         system = (system + 7) % manager.GetNumOfSystems();
     }
 }
+
+void BM_WholeConversion(benchmark::State& state)
+{
+    WholeConversions(state, false);
+}
+BENCHMARK(BM_WholeConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OneNoteInsertion(benchmark::State& state)
+{
+    OneNoteInsertions(state, false);
+}
 BENCHMARK(BM_OneNoteInsertion)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_WholeConversionWithStyles(benchmark::State& state)
+{
+    WholeConversions(state, true);
+}
+BENCHMARK(BM_WholeConversionWithStyles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Only the recalculation of all parts with the styles on, the model
+// converted and styled beforehand.
+void BM_RecalculateAllPartsWithStyles(benchmark::State& state)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano(LowerLine::kSwungEighths);
+    auto midi = std::make_unique<qn::CMidi>();
+    midi->CreateMidi(doc.get());
+    midi->SetNewCorrespondingScore(doc->GetScore());
+    AddStyles(*midi);
+    for (auto _ : state) {
+        midi->RecalculateAllParts(true);
+        benchmark::DoNotOptimize(midi->GetTotalTicks());
+    }
+}
+BENCHMARK(BM_RecalculateAllPartsWithStyles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OneNoteInsertionWithStyles(benchmark::State& state)
+{
+    OneNoteInsertions(state, true);
+}
+BENCHMARK(BM_OneNoteInsertionWithStyles)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1179,6 +1179,11 @@ bool CMidi::InsertPart(int index, CMidiPart* part)
     const CMidiPart* previous = at > 0 ? m_parts[at - 1] : nullptr;
     part->m_nFirstTrackNumber = previous != nullptr ? previous->m_nFirstTrackNumber + previous->GetNumTracks() : 0;
     part->RenumberFirstTracks();
+    // A part new to the model plays in the model's styles, like the parts
+    // that were there when they were put on.
+    if (part->GetStyles().IsEmpty())
+        for (CMidiStyle* style : m_pStyles->GetStyles())
+            part->AddStyle(style);
     if (m_pDocument != nullptr) {
         CMidiPartInsertHint hint(part);
         UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);

@@ -55,16 +55,33 @@ void CMidiPart::AddStyle(CMidiStyle* style)
     if (style == nullptr)
         return;
     m_pStyles->AddStyle(style);
+    // Every track takes the style before the part's measures are
+    // recalculated once.
+    bool changed = false;
     for (CMidiTrack* track : m_tracks)
-        track->AddStyle(style);
+        if (TakesStyles(track)) {
+            track->m_pStyles->AddStyle(style);
+            MarkAllMeasures(track);
+            changed = true;
+        }
+    if (changed)
+        RecalculatePart(this);
 }
 
 void CMidiPart::RemoveStyle(MidiGroupType type)
 {
-    // The part's own reference goes last, so the tracks never hold a
-    // deleted style.
+    // The part's own reference goes last, after the recalculation, so
+    // neither the tracks nor the notes the style made refer to a deleted
+    // style.
+    bool changed = false;
     for (CMidiTrack* track : m_tracks)
-        track->RemoveStyle(type);
+        if (track->m_pStyles->GetStyle(type) != nullptr) {
+            track->m_pStyles->RemoveStyle(type);
+            MarkAllMeasures(track);
+            changed = true;
+        }
+    if (changed)
+        RecalculatePart(this);
     m_pStyles->RemoveStyle(type);
 }
 

@@ -159,6 +159,50 @@ TEST_F(DrumTrackCreateDialogTest, ItWritesThePercussionNotesOfTheRange)
     EXPECT_EQ(written.GetEvents()[7], (CDrumEvent{1, 3, 0, 77, 1000, 85}));
 }
 
+// The chosen track alone is walked: the drum track gives what the whole
+// model gives, a track without percussion gives nothing.
+TEST_F(DrumTrackCreateDialogTest, AChosenTrackIsWalkedAlone)
+{
+    DrumScore d(4);
+    CMidiTrack* drums = d.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    CMidiTrack* notes = nullptr;
+    for (CMidiTrack* t = d.midi->GetNextTrack(nullptr); t != nullptr; t = d.midi->GetNextTrack(t))
+        if (t != drums && !t->IsTempoTrack())
+            notes = t;
+    ASSERT_NE(notes, nullptr);
+    struct Row
+    {
+        const char* name;
+        CMidiTrack* track;
+        std::size_t events;
+    };
+    for (const Row& row : {Row{"Drums Alone", drums, 8u}, Row{"Score Alone", notes, 0u}}) {
+        SCOPED_TRACE(row.name);
+        CDrumTrackCreateDialog dialog(d.midi, nullptr);
+        const Outcome outcome = RunGenerator(dialog, [&](CDrumTrackCreateDialog* g) {
+            Child<QLineEdit>(g, "lineEditName")->setText(QString::fromLatin1(row.name));
+            auto* box = Child<QComboBox>(g, "comboBoxTrack");
+            box->setCurrentIndex(box->findData(QVariant::fromValue(reinterpret_cast<quintptr>(row.track))));
+            Child<QSpinBox>(g, "spinBoxBegMeasure")->setValue(2);
+            Child<QSpinBox>(g, "spinBoxLength")->setValue(2);
+        });
+        CDrumData written;
+        written.SetName(CString(row.name));
+        if (row.events == 0) {
+            EXPECT_EQ(outcome.result, IDCANCEL);
+            ASSERT_EQ(outcome.asked.size(), 1u);
+            EXPECT_FALSE(written.CheckIfFileExist());
+            continue;
+        }
+        EXPECT_EQ(outcome.result, IDOK);
+        ASSERT_TRUE(written.Load(true));
+        ASSERT_EQ(written.GetEvents().size(), row.events);
+        EXPECT_EQ(written.GetEvents()[0], (CDrumEvent{0, 0, 0, 77, 1000, 85}));
+        EXPECT_EQ(written.GetEvents()[7], (CDrumEvent{1, 3, 0, 77, 1000, 85}));
+    }
+}
+
 TEST_F(DrumTrackCreateDialogTest, DecliningTheOverwriteKeepsTheOldFile)
 {
     DrumScore d(2);

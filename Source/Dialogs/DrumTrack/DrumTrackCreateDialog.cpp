@@ -2,6 +2,7 @@
 
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiIterators.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace qn {
 
@@ -49,6 +51,8 @@ struct Hit
 {
     long time;
     CMidiNote* note;
+    CMidiSystem* system;  // where the note plays (an earlier measure's note
+                          // when a measure repeats the one before it)
 };
 
 } // namespace
@@ -184,28 +188,28 @@ bool CDrumTrackCreateDialog::MakePattern(CDrumData& pattern, unsigned int& failu
     const int base = part->GetSystemNumberWithRests(first);
 
     // The percussion notes that start in the range (not the continuation of
-    // a tie), in time order.
-    std::vector<CMidiTrack*> scope;
+    // a tie), in time order, as the chosen track or the whole model plays
+    // them in model order.
+    std::unique_ptr<IMidiIterator> walk;
     if (track != nullptr)
-        scope.push_back(track);
-    else if (m_pMidi != nullptr)
-        for (CMidiTrack* t = m_pMidi->GetNextTrack(nullptr); t != nullptr; t = m_pMidi->GetNextTrack(t))
-            scope.push_back(t);
+        walk = std::make_unique<CMidiTrackIterator>(true, track, nullptr, false);
+    else
+        walk = std::make_unique<CMidiFlatIterator>(true, m_pMidi, false);
+    walk->Reset(kMidiPlayTime, start);
     std::vector<Hit> hits;
-    for (CMidiTrack* from : scope)
-        for (CMidiMeasure* measure = from->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
-            for (CMidiTrackEvent* event : measure->GetEvents()) {
-                auto* note = dynamic_cast<CMidiNote*>(event);
-                if (note == nullptr || note->GetPrevTiedNote() != nullptr || note->GetInstrument() == nullptr ||
-                    !note->GetInstrument()->IsPercussion())
-                    continue;
-                const long time = note->GetAbsTime();
-                if (time >= start && time < end)
-                    hits.push_back({time, note});
-            }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.time < b.time; });
+    while (walk->MoveNext()) {
+        const long time = walk->GetCurrentAbsTime(kMidiPlayTime);
+        if (time >= end)
+            break;
+        auto* note = dynamic_cast<CMidiNote*>(walk->m_Location.GetEvent());
+        if (note == nullptr || note->GetPrevTiedNote() != nullptr || note->GetInstrument() == nullptr ||
+            !note->GetInstrument()->IsPercussion())
+            continue;
+        const CMidiMeasure* playing = walk->m_Location.GetPlayingMeasure();
+        hits.push_back({time, note, playing != nullptr ? playing->GetSystem() : nullptr});
+    }
     for (const Hit& hit : hits) {
-        const CMidiSystem* system = hit.note->GetMeasure()->GetSystem();
+        const CMidiSystem* system = hit.system;
         if (hit.note->GetTrack() == nullptr || hit.note->GetTrack()->GetPart() != part)
             system = part->GetSystemForTime(hit.time, false);
         if (system == nullptr)

@@ -368,5 +368,26 @@ TEST(MidiStylesTest, AStyleMarksEveryMeasureOfEveryTrack)
     EXPECT_EQ(c.midi->GetPart(0)->GetRecalculator()->GetNumDirty(), 0u);
 }
 
+// Parts that join the model later play in its styles: a part added, and
+// the parts of a conversion made again while the swing is on.
+TEST(MidiStylesTest, PartsMadeLaterTakeTheModelsStyles)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kEighth}, {62, kEighth}});
+    BeamStems(c, notes, {0, 1});
+    c.Link();
+    c.midi->AddStyle(new CStyleSwing);
+    ASSERT_EQ(Timing(notes), (std::vector<std::string>{"0+80", "80+40"}));
+
+    CMidiPart* added = c.midi->AddPart(c.midi->GenID());
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->GetStyles().GetStyle(kMidiGroupSwing), nullptr);
+    c.midi->RemovePart(added, true);
+
+    c.midi->SetNewCorrespondingScore(&c.s.score());
+    EXPECT_NE(c.midi->GetPart(0)->GetStyles().GetStyle(kMidiGroupSwing), nullptr);
+    EXPECT_EQ(Timing(notes), (std::vector<std::string>{"0+80", "80+40"}));
+}
+
 } // namespace
 } // namespace qn::test
