@@ -1,0 +1,298 @@
+// The key-signature manager's conflict rules as tables: the recognizers'
+// rows, conditional entries against held ones, cancellation naturals, the
+// stems and note accidentals that were parts of key signatures, and what is
+// written into the page score.
+
+#include "LocTestSupport.h"
+#include "StaffTestSupport.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Signs/KeySignature.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A page of two staves (spacing 20, the first from y = 60) with their
+// parameters, so that the manager finds its staves.
+struct KeyPage
+{
+    KeyPage() : page(1000, 600), ctx(page)
+    {
+        PageDescr& pd = ctx.page();
+        pd.staveCount = 2;
+        for (int i = 0; i < 2; ++i)
+            test::MakeStaveDescr(pd.staves[i], 100, 900, 60 + 200 * i, 20);
+        for (int i = 0; i < 2; ++i)
+            loc().SetStaveParams(i, &pd.staves[i], &ctx.context.pageHeader, 10, 12, 0);
+    }
+    CLocPage& loc() { return ctx.context.locPage; }
+    CLocMgrKeySign& mgr() { return loc().m_mgrKeySign; }
+    test::TestPage page;
+    test::PageContext ctx;
+};
+
+// Accidentals of width w, `gap` apart, from x.
+KeySignature Candidate(int stave, KeySignature::KIND kind, int count, int x, int w = 10, int gap = 4, int y = 60)
+{
+    KeySignature k(stave, KeySignature::kTreble, kind, 0);
+    k.count = count;
+    for (int i = 0; i < count && i < 7; ++i)
+        k.rects[i] = vireo::Rect{x + i * (w + gap), y, w, 30};
+    return k;
+}
+
+TEST(KeySignatureModel, UnionRectAndPositionLevels)
+{
+    KeySignature k(0, KeySignature::kTreble, KeySignature::kFlats, 0);
+    EXPECT_EQ(k.getUnionRect(), (vireo::Rect{0, 0, 0, 0}));
+    k.count = 3;
+    k.rects[0] = {10, 20, 0, 5};    // no width: replaced by the next
+    k.rects[1] = {30, 10, 10, 10};
+    k.rects[2] = {50, 15, 5, 20};
+    EXPECT_EQ(k.getUnionRect(), (vireo::Rect{30, 10, 25, 25}));
+
+    struct Row
+    {
+        KeySignature::KIND kind;
+        KeySignature::CLEF clef;
+        std::vector<int> levels;
+    } rows[] = {
+        {KeySignature::kFlats, KeySignature::kTreble, {4, 1, 5, 2, 6, 3, 7}},
+        {KeySignature::kFlats, KeySignature::kBass, {6, 3, 7, 4, 8, 5, -1}},
+        {KeySignature::kFlats, KeySignature::kSoprano, {2, 6, 3, 7, 4, 8, 5}},
+        {KeySignature::kSharps, KeySignature::kTenor, {6, 2, 5, 1, 4, 0, 3}},
+        {KeySignature::kSharps, KeySignature::kAlto, {1, 4, 0, 3, 6, 2, 5}},
+        {KeySignature::kSharps, KeySignature::kOtherC, {-1, -1, -1, -1, -1, -1, -1}},
+        {KeySignature::kSharps, KeySignature::kSoprano, {5, 1, 4, 0, 3, -1, -1}},
+        // Without a table: left as it was.
+        {KeySignature::kSharps, KeySignature::kTreble, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kSharps, KeySignature::kBass, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kNaturals, KeySignature::kAlto, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kFlats, static_cast<KeySignature::CLEF>(6), {99, 99, 99, 99, 99, 99, 99}},
+    };
+    for (const Row& r : rows) {
+        int out[7] = {99, 99, 99, 99, 99, 99, 99};
+        KeySignature::FillPositionLevels(r.kind, r.clef, out);
+        EXPECT_EQ(std::vector<int>(out, out + 7), r.levels) << r.kind << " " << r.clef;
+    }
+    // The one conversion between levels (down from the top line) and the
+    // projection codes (up from the bottom line).
+    for (int level = -2; level <= 10; ++level)
+        EXPECT_EQ(BottomCodeToLevel(LevelToBottomCode(level)), level);
+    EXPECT_EQ(LevelToBottomCode(0), 8);
+    EXPECT_EQ(LevelToBottomCode(8), 0);
+    EXPECT_EQ(LevelToBottomCode(-1), 9);
+}
+
+TEST(KeySignatureManager, ConflictsBetweenRowsFromFifteenPerMilleOfTheNarrower)
+{
+    KeyPage p;
+    struct Row
+    {
+        int overlap;     // columns shared by the two unions (widths 1000)
+        int countA, countB;
+        int xA;          // B lies left of A, or at the same x
+        int staveB;
+        int survivorsA, survivorsB;
+    } rows[] = {
+        {150, 3, 4, 850, 0, 0, 1},   // 15 %: the one with more accidentals survives
+        {149, 3, 4, 851, 0, 1, 1},   // 14.9 %: both
+        {150, 4, 3, 850, 0, 1, 0},
+        {1000, 3, 3, 0, 0, 0, 1},    // equal counts and equal x: the one examined second survives
+        {500, 3, 3, 500, 0, 0, 1},   // equal counts: the one further left
+        {1000, 3, 4, 0, 1, 1, 1},    // other staves never conflict
+    };
+    for (const Row& r : rows) {
+        auto cells = std::make_unique<KeySignature[][CLocMgrKeySign::kRowCapacity]>(CLocMgrKeySign::kRows);
+        int counts[CLocMgrKeySign::kRows] = {};
+        KeySignature a(0, KeySignature::kTreble, KeySignature::kSharps, 0), b(r.staveB, KeySignature::kBass,
+                                                                              KeySignature::kFlats, 0);
+        a.count = r.countA;
+        b.count = r.countB;
+        const int xB = r.xA - (1000 - r.overlap);
+        for (int i = 0; i < 7; ++i) {
+            a.rects[i] = {r.xA, 60, 1000, 30};
+            b.rects[i] = {xB, 60, 1000, 30};
+        }
+        cells[0][0] = a;
+        counts[0] = 1;
+        cells[3][0] = b;
+        counts[3] = 1;
+        p.mgr().ResolveConflicts(cells.get(), counts);
+        EXPECT_EQ(counts[0], r.survivorsA) << r.overlap << " " << r.countA << "/" << r.countB;
+        EXPECT_EQ(counts[3], r.survivorsB) << r.overlap << " " << r.countA << "/" << r.countB;
+    }
+}
+
+TEST(KeySignatureManager, ConditionalEntriesAgainstHeldOnes)
+{
+    struct Row
+    {
+        const char* what;
+        KeySignature::KIND heldKind;
+        int heldCount, heldGapAfter;   // the held entry's gaps: 4, and heldGapAfter after the candidate's n-th
+        KeySignature::KIND kind;
+        int count;
+        bool added;
+        int entries;
+    } rows[] = {
+        {"a flat replaces a sharp whatever the counts", KeySignature::kSharps, 5, 4, KeySignature::kFlats, 2, true, 1},
+        {"more of the same kind replace", KeySignature::kSharps, 3, 4, KeySignature::kSharps, 4, true, 1},
+        {"two never beat more", KeySignature::kSharps, 4, 4, KeySignature::kSharps, 2, false, 1},
+        {"as many are dropped", KeySignature::kFlats, 4, 4, KeySignature::kFlats, 4, false, 1},
+        {"fewer, but the rest stands apart", KeySignature::kSharps, 5, 20, KeySignature::kSharps, 3, true, 1},
+        {"fewer, the rest close", KeySignature::kSharps, 5, 8, KeySignature::kSharps, 3, false, 1},
+    };
+    for (const Row& r : rows) {
+        KeyPage p;
+        // The held entry from the projection search.
+        QNRECT held[8];
+        int x = 200;
+        for (int i = 0; i < r.heldCount; ++i) {
+            held[i] = QNRECT{static_cast<short>(x), 60, static_cast<short>(x + 10), 90};
+            x += 10 + (i + 1 == r.count ? r.heldGapAfter : 4);
+        }
+        p.mgr().Add(0, r.heldKind == KeySignature::kFlats, r.heldCount, held);
+        const KeySignature c = Candidate(0, r.kind, r.count, 200, 10, 3);
+        EXPECT_EQ(p.mgr().AddConditionally(c), r.added) << r.what;
+        ASSERT_EQ(p.mgr().GetSymbolCount(), r.entries) << r.what;
+        const auto* e = p.mgr().GetEntry(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->conditional, r.added ? 1 : 0) << r.what;
+        EXPECT_EQ(e->accCount, r.added ? r.count : r.heldCount) << r.what;
+    }
+    // Other staves and places are not compared.
+    KeyPage p;
+    QNRECT one[2] = {{200, 60, 210, 90}, {214, 60, 224, 90}};
+    p.mgr().Add(0, 0, 2, one);
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(1, KeySignature::kSharps, 2, 200)));
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kSharps, 2, 400)));
+    EXPECT_EQ(p.mgr().GetSymbolCount(), 3);
+}
+
+TEST(KeySignatureManager, ANinthAccidentalIsIgnoredAndBadIndexesThrow)
+{
+    KeyPage p;
+    QNRECT r[10];
+    for (int i = 0; i < 10; ++i)
+        r[i] = QNRECT{static_cast<short>(100 + 12 * i), 60, static_cast<short>(110 + 12 * i), 90};
+    p.mgr().Add(0, 1, 10, r);
+    const auto* e = p.mgr().GetEntry(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->accCount, 8);
+    EXPECT_EQ(e->rect, CRect(100, 60, 194, 90));
+    EXPECT_THROW(e->GetAccRc(8), CLocExc_BadNum);
+    EXPECT_THROW(e->GetAccRc(-1), CLocExc_BadNum);
+    EXPECT_EQ(e->GetAccRc(7), CRect(184, 60, 194, 90));
+    CLocMgrKeySign::TLocMgrKeySignData d(0, 0);
+    for (int i = 0; i < 9; ++i)
+        d.AddNatural(CRect(i, 0, i + 1, 1));
+    EXPECT_EQ(d.naturalCount, 8);
+}
+
+TEST(KeySignatureManager, NaturalsJoinTheKeyAfterThemOrStandAlone)
+{
+    {
+        // Naturals followed within three spacings (60 px) by a held key.
+        KeyPage p;
+        QNRECT held[2] = {{300, 60, 310, 90}, {314, 60, 324, 90}};
+        p.mgr().Add(0, 1, 2, held);
+        EXPECT_TRUE(p.mgr().AddNaturals(Candidate(0, KeySignature::kNaturals, 2, 230)));
+        ASSERT_EQ(p.mgr().GetSymbolCount(), 1);
+        const auto* e = p.mgr().GetEntry(0);
+        EXPECT_EQ(e->naturalCount, 2);
+        EXPECT_EQ(e->rect.left, 230);
+        // Written 5 pixels right of the first natural.
+        EXPECT_EQ(CLocMgrKeySign::WrittenRect(*e).left, 245);
+    }
+    {
+        // Too far: a natural-only entry, written as flats with count 0.
+        KeyPage p;
+        QNRECT held[2] = {{400, 60, 410, 90}, {414, 60, 424, 90}};
+        p.mgr().Add(0, 0, 2, held);
+        EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kNaturals, 3, 230)));
+        ASSERT_EQ(p.mgr().GetSymbolCount(), 2);
+        const auto* e = p.mgr().GetEntry(1);
+        EXPECT_EQ(e->flat, 1);
+        EXPECT_EQ(e->accCount, 0);
+        EXPECT_EQ(e->naturalCount, 3);
+        EXPECT_EQ(e->conditional, 1);
+        CLocScoreCreator creator;
+        TakeStandInCalls();
+        p.mgr().InsertSymbolToEMF(1, creator, 0);
+        p.mgr().InsertSymbolToEMF(0, creator, 0);
+        p.mgr().InsertSymbolToEMF(7, creator, 0);   // out of range: entry 0
+        const std::vector<std::string> calls = TakeStandInCalls();
+        const std::vector<std::string> expected = {
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,245,32,0)",
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,400,128,2)",
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,400,128,2)"};
+        EXPECT_EQ(calls, expected);
+    }
+    {
+        // Overlapping a held key by more than a quarter of the narrower: dropped.
+        KeyPage p;
+        QNRECT held[2] = {{230, 60, 240, 90}, {244, 60, 254, 90}};
+        p.mgr().Add(0, 1, 2, held);
+        EXPECT_FALSE(p.mgr().AddNaturals(Candidate(0, KeySignature::kNaturals, 2, 240)));
+        EXPECT_EQ(p.mgr().GetSymbolCount(), 1);
+        EXPECT_EQ(p.mgr().GetEntry(0)->naturalCount, 0);
+    }
+}
+
+TEST(KeySignatureManager, StemsThroughKeysAndSmallEntriesTouchingAStem)
+{
+    KeyPage p;
+    QNRECT held[3] = {{200, 60, 210, 90}, {214, 60, 224, 90}, {228, 60, 238, 90}};
+    p.mgr().Add(0, 0, 3, held);
+    CLocStave* stave = p.loc().GetLocStave(0);
+    stave->InsertStem(CRect(205, 40, 207, 100));   // through the first sharp
+    stave->InsertStem(CRect(400, 40, 402, 100));
+    p.mgr().RemoveKeySignStems();
+    ASSERT_EQ(stave->GetStemCount(), 1);
+    EXPECT_EQ(stave->GetLocStem(0).m_rcVertStick.left, 400);
+
+    // Conditional entries of one or two symbols touching a stem's full
+    // rectangle once widened by a spacing go; three symbols, or an entry of
+    // the projection search, stay.
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kFlats, 2, 360, 10, 4)));   // to 383, + 20
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(1, KeySignature::kSharps, 3, 360, 10, 4)));
+    QNRECT two[2] = {{600, 60, 610, 90}, {614, 60, 624, 90}};
+    p.mgr().Add(1, 0, 2, two);
+    stave->GetLocStem(0).m_rcFull = CRect(400, 40, 420, 100);
+    CLocStave* second = p.loc().GetLocStave(1);
+    second->InsertStem(CRect(640, 40, 642, 100));
+    second->GetLocStem(0).m_rcFull = CRect(630, 40, 650, 100);
+    const int before = p.mgr().GetSymbolCount();
+    p.mgr().RemoveKeySignThatAreAccidentals();
+    EXPECT_EQ(p.mgr().GetSymbolCount(), before - 1);
+    for (int i = 0; i < p.mgr().GetSymbolCount(); ++i)
+        EXPECT_FALSE(p.mgr().GetEntry(i)->conditional && p.mgr().GetEntry(i)->accCount == 2);
+}
+
+TEST(KeySignatureManager, RecognizeWithoutCandidatesLeavesThePageEmpty)
+{
+    KeyPage p;
+    p.mgr().Recognize();
+    EXPECT_EQ(p.mgr().GetSymbolCount(), 0);
+    CLocScoreCreator creator;
+    TakeStandInCalls();
+    p.mgr().InsertToEMF(creator, 0);
+    for (const std::string& c : TakeStandInCalls())
+        EXPECT_EQ(c.find("InsertKeySign"), std::string::npos) << c;
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Makes the clef test page from the lines listed here (clefs.ly is written
+beside it).
+
+Each line of music is one single-stave system: a clef at its start and, in
+its third measure after two beats, an optional clef change (LilyPond draws
+it smaller).  Cautionary clefs at the ends of lines are hidden.  The source
+is engraved in black and once more with its Clef grobs red; the red strokes
+of each stave, joined where they lie less than half a spacing apart, are
+its clefs, left to right.  The 300-dpi page also gets noisy and blurred
+copies.  truth.txt lists per page file:
+
+  page <file> <dpi> <kind>
+  clef <stave> <kind> <left> <top> <right> <bottom> <0 at the start, 1 a change>
+
+with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
+percussion.  Needs lilypond and ImageMagick's convert.  Run from anywhere:
+  tests/recognition/pages/signs/make-sign-pages.py
+"""
+import importlib.util
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
+pages = importlib.util.module_from_spec(found)
+found.loader.exec_module(pages)
+found = importlib.util.spec_from_file_location("make_note_pages", os.path.join(HERE, "..", "notes", "make-note-pages.py"))
+notes = importlib.util.module_from_spec(found)
+found.loader.exec_module(notes)
+
+KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10}
+# The pitch of the middle line under each clef.
+MIDDLE = {"treble": "b'", "bass": "d", "mezzosoprano": "f'", "alto": "c'", "tenor": "a", "percussion": "b'"}
+LINES = [
+    ("treble", "bass"), ("bass", "treble"), ("alto", "treble"), ("tenor", "bass"),
+    ("mezzosoprano", "alto"), ("percussion", None), ("treble", "tenor"), ("bass", "alto"),
+    ("treble", None), ("bass", None), ("alto", None), ("tenor", None),
+]
+
+
+def measure(clef):
+    m = MIDDLE[clef]
+    return "%s4 %s %s %s" % (m, m, m, m)
+
+
+def source():
+    body = []
+    for start, change in LINES:
+        parts = ["\\clef %s" % start, measure(start), "|", measure(start), "|"]
+        if change:
+            m, n = MIDDLE[start], MIDDLE[change]
+            parts += ["%s4 %s \\clef %s %s %s" % (m, m, change, n, n), "|", measure(change), "|"]
+        else:
+            parts += [measure(start), "|", measure(start), "|"]
+        body.append("  " + " ".join(parts) + " \\break")
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: clefs at the starts of staves and as changes inside measures.\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
+def clefs(red, staves):
+    """Per stave, the red boxes near it joined across gaps under half a
+    spacing, left to right."""
+    boxes = components(red)
+    out = []
+    for k, (x0, x1, ys) in enumerate(staves):
+        spacing = (ys[-1] - ys[0]) / 4
+        near = sorted(b for b in boxes if ys[0] - 2 * spacing <= (b[1] + b[3]) / 2 <= ys[-1] + 2 * spacing)
+        joined = []
+        for b in near:
+            if joined and b[0] - joined[-1][2] < spacing / 2:
+                j = joined[-1]
+                joined[-1] = (min(j[0], b[0]), min(j[1], b[1]), max(j[2], b[2]), max(j[3], b[3]))
+            else:
+                joined.append(b)
+        out.append(joined)
+    return out
+
+
+def components(red):
+    w, h, rows = red
+    seen = set()
+    boxes = []
+    for y in range(h):
+        if not any(rows[y]):
+            continue
+        for x in range(w):
+            if (x, y) in seen or not notes.bit(red, x, y):
+                continue
+            stack = [(x, y)]
+            seen.add((x, y))
+            x0 = x1 = x
+            y0 = y1 = y
+            while stack:
+                cx, cy = stack.pop()
+                x0, x1, y0, y1 = min(x0, cx), max(x1, cx), min(y0, cy), max(y1, cy)
+                for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                    if (nx, ny) not in seen and notes.bit(red, nx, ny):
+                        seen.add((nx, ny))
+                        stack.append((nx, ny))
+            boxes.append((x0, y0, x1 + 1, y1 + 1))
+    return boxes
+
+
+def main():
+    text = source()
+    with open(os.path.join(HERE, "clefs.ly"), "w") as out:
+        out.write(text)
+    truth = []
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(HERE, "clefs.ly")
+        coloured = os.path.join(work, "clefs-colour.ly")
+        with open(coloured, "w") as out:
+            out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override Clef.color = #red } }\n\\score {"))
+        notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "clefs"), src)
+        staves = pages.staves_from_svg(os.path.join(work, "clefs.svg"))
+        dpi = 300
+        base = os.path.join(work, "clefs-%d" % dpi)
+        notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
+        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+        red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
+        px = pages.to_pixels(staves, dpi)
+        found = clefs(red, px)
+        if len(found) != len(LINES):
+            raise SystemExit("staves: %d, expected %d" % (len(found), len(LINES)))
+        rows = []
+        for k, ((start, change), boxes) in enumerate(zip(LINES, found)):
+            want = [start] + ([change] if change else [])
+            if len(boxes) != len(want):
+                raise SystemExit("stave %d: %d clefs, expected %d" % (k, len(boxes), len(want)))
+            for i, (name, b) in enumerate(zip(want, boxes)):
+                rows.append((k, KINDS[name]) + b + (i,))
+        for kind, extra in (("clean", ()),
+                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                            ("blur", ("-blur", "0x1.5"))):
+            tif = "clefs-%d.tif" % dpi if kind == "clean" else "clefs-%s.tif" % kind
+            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
+            truth.append((tif, dpi, kind, rows))
+    with open(os.path.join(HERE, "truth.txt"), "w") as out:
+        out.write("# Made by make-sign-pages.py; see there for the format.\n")
+        for tif, dpi, kind, rows in truth:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for r in rows:
+                out.write("clef %d %d %d %d %d %d %d\n" % r)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
