@@ -49,7 +49,8 @@ TEST(ClefRules, TheStartClefFromTheThreeBestScores)
     } rows[] = {
         {0.64, 0.66, 0.55, 4, -1},   // exactly at the thresholds: not enough, the percussion test decides
         {-1, -1, -1, 4, -1},         // nothing scored
-        {0.641, 0.66, 0.55, 4, 1},
+        {0.641, 0.66, 0.55, 4, 0},   // a passing treble below a failing bass: none
+        {0.67, 0.66, 0.55, 4, 1},
         {0.64, 0.661, 0.55, 4, 2},
         {0.64, 0.66, 0.551, 5, 5},
         {0.8, 0.8, 0.1, 4, 1},       // the treble clef wins ties
@@ -100,7 +101,7 @@ TEST(ClefRules, ADarkStretchBeforeTheClefIsSkipped)
     } rows[] = {
         {columns({{6, 80}, {2, 0}, {20, 40}, {10, 10}}), 8},  // a bar, two white columns, the clef
         {columns({{6, 80}, {1, 0}, {20, 40}}), 0},            // one white column is not a gap
-        {columns({{3, 0}, {20, 40}, {3, 1}}), 3},             // white first: the clef's own start
+        {columns({{3, 0}, {20, 40}, {3, 10}}), 3},            // white first: the clef's own start
         {columns({{30, 40}, {5, 0}, {10, 40}}), 0},           // further right five white columns are not enough
         {columns({{30, 40}, {6, 0}, {10, 40}}), 36},          // six are (the sixth lies 5 past the first)
         {columns({{6, 5}, {2, 0}, {20, 40}}), 8},             // the stretch before needs no darkness of its own
@@ -140,12 +141,12 @@ TEST(ClefShapeTables, GradesAtTheLimitsAndUnmeasurable)
     TFeatureRange steep[2] = {{1, 0.2, 1, 0.200001, 0.5, 0.2000005, 0}, {}};
     FeaturesCalculate(steep, 2);
     EXPECT_DOUBLE_EQ(steep[0].membership, 0.5);
-    // The weighted mean: the bass table's weights sum to 14.
+    // The weighted mean: the bass table's weights sum to 13.
     std::vector<TFeatureRange> bass = ClefFeatureTable(kClefShapeBass);
     for (auto& f : bass)
         f.value = f.fullMin;
     bass[8].value = bass[8].min - 1;   // the dots, weight 1.5
-    EXPECT_NEAR(FeaturesCalculate(bass.data(), static_cast<int>(bass.size())), 12.5 / 14, 1e-12);
+    EXPECT_NEAR(FeaturesCalculate(bass.data(), static_cast<int>(bass.size())), 11.5 / 13, 1e-12);
 }
 
 // --- Drawn pictures ---------------------------------------------------------
@@ -456,6 +457,38 @@ ClefFigures RunClefPage(const ClefPageTruth& t)
             if ((truth.top + truth.bottom) / 2 >= top - (bottom - top) / 2 &&
                 (truth.top + truth.bottom) / 2 <= bottom + (bottom - top) / 2)
                 mine.push_back(&truth);
+        // The calibration log: the three shape tests on every clef of the
+        // stave, from the clef's left to its right and the staff's top to
+        // its bottom there.
+        for (const ClefTruth* truth : mine) {
+            StaveVCut cut{};
+            cut.x = truth->left;
+            CStaffCuts::GetStaveCutForDescr(&cut, &s);
+            const QNRECT box{static_cast<short>(truth->left), static_cast<short>(cut.lineY[0]),
+                             static_cast<short>(truth->right), static_cast<short>(cut.lineY[cut.lineCount - 1])};
+            QNRECT b = box, t = box, v = box;
+            const double sb = c.ClefBass(&b, nullptr, truth->change ? 0 : 1);
+            const double st = c.ClefViolin(&t, nullptr, truth->change ? 0 : 1);
+            const double sv = c.ClefVoice(&v, nullptr);
+            std::snprintf(text, sizeof text, "  clef %d%s: bass %.3f treble %.3f C %.3f\n", truth->kind,
+                          truth->change ? " (change)" : "", sb, st, sv);
+            f.log += text;
+            for (ClefShapeTest test : {kClefShapeBass, kClefShapeTreble, kClefShapeC}) {
+                QNRECT again = box;
+                if (test == kClefShapeBass)
+                    c.ClefBass(&again, nullptr, truth->change ? 0 : 1);
+                else if (test == kClefShapeTreble)
+                    c.ClefViolin(&again, nullptr, truth->change ? 0 : 1);
+                else
+                    c.ClefVoice(&again, nullptr);
+                std::string line = "    ";
+                for (const TFeatureRange& x : LastClefFeatures(test)) {
+                    std::snprintf(text, sizeof text, "%.2f/%.2f ", x.value, x.membership);
+                    line += text;
+                }
+                f.log += line + "\n";
+            }
+        }
         QNRECT r{};
         const int kind = c.BegClefRecognize(&r, nullptr, &page.staves[k], k);
         int want = 0;
@@ -503,7 +536,7 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
     {
         const char* kind;
         int startsPercent, changesPercent, falseChanges;
-    } goals[] = {{"clean", 0, 0, 1000}, {"noise", 0, 0, 1000}, {"blur", 0, 0, 1000}};
+    } goals[] = {{"clean", 100, 100, 0}, {"noise", 100, 71, 0}, {"blur", 100, 100, 0}};
     for (const ClefPageTruth& t : pages) {
         const ClefFigures f = RunClefPage(t);
         const int starts = Percent(f.startsRight, f.starts), changes = Percent(f.changesRight, f.changes);

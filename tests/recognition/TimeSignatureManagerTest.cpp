@@ -85,8 +85,9 @@ TEST(TimeSignatureManager, TheNetworkRoadJoinsFromSixHundredPerMille)
         EXPECT_EQ(p.mgr().Add(v, 4, 4), r.added) << r.x << " on " << r.stave;
         ASSERT_EQ(p.mgr().GetSymbolCount(), r.entries);
         EXPECT_EQ(p.mgr().GetEntry(0)->occurrences.size(), r.occurrences);
-        if (r.entries == 2)
+        if (r.entries == 2) {
             EXPECT_EQ(p.mgr().GetEntry(1)->stave, r.stave == 2 ? 2 : 0);
+        }
     }
     // Other numbers at an overlap of the same system: nothing.
     TimePage p;
@@ -126,12 +127,8 @@ TEST(TimeSignatureManager, ConflictsNetConfirmedThenOccurrencesThenOrder)
         };
         CLocMgrTimeSign::TLocMgrTimeSignData a = entry(r.numA, r.a, 300), b = entry(r.numB, r.b, 310);
         const int result = p.mgr().ResolveConflicts(a, b);
-        if (r.survivorNumerator == r.numA && r.numA != r.numB)
-            EXPECT_EQ(result, 1) << r.what;
-        else if (r.numA != r.numB)
-            EXPECT_EQ(result, -1) << r.what;
-        else
-            EXPECT_EQ(result, 1) << r.what;
+        const int expected = r.numA == r.numB || r.survivorNumerator == r.numA ? 1 : -1;
+        EXPECT_EQ(result, expected) << r.what;
         if (r.numA == r.numB)
             EXPECT_EQ(a.occurrences.size(), r.survivorOccurrences) << r.what;
     }

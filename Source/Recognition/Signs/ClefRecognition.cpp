@@ -75,15 +75,17 @@ std::vector<std::pair<int, int>> TallRuns(const std::vector<short>& p, int level
     return runs;
 }
 
-// A run alone and joined with one or two runs before it (within the staff
-// height, gaps of at most half of it), within the width limits.
+// A run alone and joined with up to three runs before it (within the staff
+// height, gaps of at most half of it), within the width limits.  A C clef
+// falls into four runs (its two bars and the tips of its two arcs beside
+// the middle line, where the arcs' columns are short).
 std::vector<std::pair<int, int>> RunCandidates(const std::vector<std::pair<int, int>>& runs, int h)
 {
     std::vector<std::pair<int, int>> out;
     for (size_t i = 0; i < runs.size(); ++i) {
         const int e = runs[i].second;
         int s = runs[i].first;
-        for (size_t back = 0; back <= 2 && back <= i; ++back) {
+        for (size_t back = 0; back <= 3 && back <= i; ++back) {
             if (back > 0) {
                 const auto& before = runs[i - back];
                 if (runs[i - back + 1].first - before.second > h / 2 || e - before.first > h)
@@ -420,7 +422,9 @@ double CRecogRoutines::ClefDrumInMeasure(const QNRECT& area, QNRECT* out)
     };
     for (int i = 0; i < area.right - area.left; ++i) {
         const int x = area.left + i;
-        const int c = noteimage::ColumnBlack(crle, x, area.top, area.bottom + 1);
+        // The bars stand between the second and the fourth line: the outer
+        // lines do not count.
+        const int c = noteimage::ColumnBlack(crle, x, area.top + si / 2, area.bottom - si / 2 + 1);
         if (!(c > static_cast<int>(1.8 * s) && c < static_cast<int>(2.2 * s)))
             continue;
         const int dist = std::abs(i - h);
