@@ -129,8 +129,9 @@ TEST(TimeSignatureManager, ConflictsNetConfirmedThenOccurrencesThenOrder)
         const int result = p.mgr().ResolveConflicts(a, b);
         const int expected = r.numA == r.numB || r.survivorNumerator == r.numA ? 1 : -1;
         EXPECT_EQ(result, expected) << r.what;
-        if (r.numA == r.numB)
+        if (r.numA == r.numB) {
             EXPECT_EQ(a.occurrences.size(), r.survivorOccurrences) << r.what;
+        }
     }
 }
 
