@@ -420,6 +420,9 @@ std::vector<ClefPageTruth> ReadClefTruth()
             pages.back().clefs.push_back(c);
         }
     }
+    // The key pages of the same folder have no clef lines.
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const ClefPageTruth& p) { return p.clefs.empty(); }),
+                pages.end());
     return pages;
 }
 

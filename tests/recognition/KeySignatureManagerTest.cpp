@@ -15,9 +15,19 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/KeySignature.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +302,124 @@ TEST(KeySignatureManager, RecognizeWithoutCandidatesLeavesThePageEmpty)
     p.mgr().InsertToEMF(creator, 0);
     for (const std::string& c : TakeStandInCalls())
         EXPECT_EQ(c.find("InsertKeySign"), std::string::npos) << c;
+}
+
+// --- The engraved key page ----------------------------------------------------
+// pages/signs/keys-*.tif (make-sign-pages.py): one key signature at the
+// start of each of twelve staves, sharps and flats under treble, bass, alto
+// and tenor clefs; clean at 300 dpi, noisy and blurred.  The page goes
+// through the staff detection, the staves get their parameters and the
+// key-signature manager's image recognizers run with the trained symbol
+// network.  A stave is right when an entry on it has the key's kind and
+// count and lies over the key's columns.  Figures in
+// docs/recognition-accuracy.md; a test fails when one drops by more than a
+// point.
+
+struct KeyTruth
+{
+    int stave, clef, flats, count, left, top, right, bottom;
+};
+
+struct KeyPageTruth
+{
+    std::string file, kind;
+    int dpi = 300;
+    std::vector<KeyTruth> keys;
+};
+
+std::vector<KeyPageTruth> ReadKeyTruth()
+{
+    std::vector<KeyPageTruth> pages;
+    std::ifstream in(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            KeyPageTruth t;
+            words >> t.file >> t.dpi >> t.kind;
+            pages.push_back(t);
+        } else if (tag == "key" && !pages.empty()) {
+            KeyTruth k{};
+            words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom;
+            pages.back().keys.push_back(k);
+        }
+    }
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const KeyPageTruth& p) { return p.keys.empty(); }),
+                pages.end());
+    return pages;
+}
+
+std::shared_ptr<vireo::Image> PageImage(const CRLE& rle)
+{
+    auto image = std::make_shared<vireo::Image>(rle.PageWidth(), rle.PageHeight(), vireo::Image::Grayscale8);
+    image->fill(0xFFFFFFFF);
+    for (int y = 0; y < rle.PageHeight(); ++y)
+        for (int x = 0; x < rle.PageWidth();) {
+            short a = static_cast<short>(x), b = 0;
+            const bool white = rle.GetXSectionForPoint(&a, &b, static_cast<short>(y)) != 0;
+            if (!white)
+                for (int k = a; k < b; ++k)
+                    image->bits()[static_cast<size_t>(y) * rle.PageWidth() + k] = 0;
+            x = std::max<int>(b, x + 1);
+        }
+    return image;
+}
+
+TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
+{
+    const std::vector<KeyPageTruth> pages = ReadKeyTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    // Right staves of twelve and wrong entries; sharps under treble and
+    // bass clefs are the only keys the recognizers built so far find (five
+    // staves): the alto clef's four sharps are read as two treble sharps and
+    // the bass clef's five sharps as four.
+    struct Goal
+    {
+        const char* kind;
+        int right, wrong;
+    } goals[] = {{"clean", 4, 2}, {"noise", 4, 2}, {"blur", 4, 2}};
+    for (const KeyPageTruth& t : pages) {
+        IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/" + t.file).c_str());
+        ASSERT_NE(image, nullptr) << t.file;
+        CRecogRoutines c(nullptr);
+        ASSERT_EQ(RunPageStructure(c, image, t.dpi), PageStructureResult::Done);
+        FreeImg(image);
+        c.locPage.Clear();
+        PageDescr& page = *c.pageDescr;
+        for (int k = 0; k < page.staveCount; ++k)
+            c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
+        std::shared_ptr<vireo::Image> picture = PageImage(c.crle);
+        vireo::Vireo recognizer(picture, nullptr);
+        c.locPage.m_pVireo = &recognizer;
+        c.locPage.m_mgrKeySign.Recognize();
+        const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
+        int right = 0, wrong = 0;
+        std::string log;
+        for (int i = 0; i < m.GetSymbolCount(); ++i) {
+            const auto* e = m.GetEntry(i);
+            const StaveDescr& s = page.staves[e->stave];
+            bool ok = false;
+            for (const KeyTruth& k : t.keys) {
+                const int mid = (k.top + k.bottom) / 2;
+                if (mid < s.cuts[0].lineY[0] - 40 || mid > s.cuts[0].lineY[4] + 40)
+                    continue;
+                ok = (e->flat != 0) == (k.flats != 0) && e->accCount == k.count && e->rect.left < k.right &&
+                     k.left < e->rect.right;
+            }
+            ok ? ++right : ++wrong;
+            log += "  stave " + std::to_string(e->stave) + ": " + std::to_string(e->accCount) +
+                   (e->flat ? " flats" : " sharps") + " at " + std::to_string(e->rect.left) + (ok ? " right\n" : " wrong\n");
+        }
+        std::printf("%s: staves %d, keys right %d / %zu, wrong entries %d\n%s", t.file.c_str(), page.staveCount, right,
+                    t.keys.size(), wrong, log.c_str());
+        for (const Goal& g : goals)
+            if (t.kind == g.kind) {
+                EXPECT_GE(right, g.right) << t.file;
+                EXPECT_LE(wrong, g.wrong) << t.file;
+            }
+    }
 }
 
 } // namespace

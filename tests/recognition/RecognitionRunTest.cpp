@@ -519,7 +519,7 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::StoreStemsOnStave",
         "CLocPage::ChooseSticksWidth",
         "CLocPage::CorrectStemsAssignment",
-        "CLocMgrKeySign::FindTrebleClefSharpsSignature",
+        "CLocMgrKeySign::FindTrebleClefFlatsSiganture",
         "CLocMgrKeySign::FindNaturalKeySignature",
         "CLocMgrTimeSign::RecognizeInStave",
         "CLocPage::RemoveStemsOutsideBorders",

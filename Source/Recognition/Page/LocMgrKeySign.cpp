@@ -7,6 +7,7 @@
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/StageStandIns.h"
 
 #include <algorithm>
@@ -197,9 +198,11 @@ void CLocMgrKeySign::ResolveConflicts(KeySignature (*rows)[kRowCapacity], int* c
         }
 }
 
-int CLocMgrKeySign::FindTrebleClefSharpsSignature(KeySignature*)
+int CLocMgrKeySign::FindTrebleClefSharpsSignature(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindTrebleClefSharpsSignature", 0), 0, kRowCapacity);
+    if (GetLocPage() == nullptr)
+        return 0;
+    return TrebleSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
 int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature*)
@@ -207,9 +210,11 @@ int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature*)
     return std::clamp(StageStandInCall("CLocMgrKeySign::FindTrebleClefFlatsSiganture", 0), 0, kRowCapacity);
 }
 
-int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature*)
+int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindBassClefSharpsSignature", 0), 0, kRowCapacity);
+    if (GetLocPage() == nullptr)
+        return 0;
+    return BassSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
 int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature*)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the clef test page from the lines listed here (clefs.ly is written
-beside it).
+"""Makes the clef and key test pages from the lines listed here (clefs.ly
+and keys.ly are written beside them).
 
 Each line of music is one single-stave system: a clef at its start and, in
 its third measure after two beats, an optional clef change (LilyPond draws
@@ -12,9 +12,12 @@ copies.  truth.txt lists per page file:
 
   page <file> <dpi> <kind>
   clef <stave> <kind> <left> <top> <right> <bottom> <0 at the start, 1 a change>
+  key <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom>
 
 with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
-percussion.  Needs lilypond and ImageMagick's convert.  Run from anywhere:
+percussion.  The key page has one key signature at the start of each line,
+read in the same way from a render with coloured key signatures.  Needs
+lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
 """
 import importlib.util
@@ -109,6 +112,65 @@ def components(red):
     return boxes
 
 
+# The key page: (clef, key, sharps (0) or flats (1), count) per line.
+KEY_LINES = [
+    ("treble", "d \\major", 0, 2), ("treble", "e \\major", 0, 4), ("treble", "cis \\major", 0, 7),
+    ("treble", "ees \\major", 1, 3), ("treble", "ges \\major", 1, 6), ("bass", "a \\major", 0, 3),
+    ("bass", "b \\major", 0, 5), ("bass", "bes \\major", 1, 2), ("bass", "des \\major", 1, 5),
+    ("alto", "e \\major", 0, 4), ("alto", "ees \\major", 1, 3), ("tenor", "d \\major", 0, 2),
+]
+
+
+def key_source():
+    body = []
+    for clef, key, _, _ in KEY_LINES:
+        body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
+                                                                           measure(clef), measure(clef)))
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: key signatures under treble, bass, alto and tenor clefs.\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+            "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+            "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n"
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
+def make_keys(truth_rows):
+    text = key_source()
+    with open(os.path.join(HERE, "keys.ly"), "w") as out:
+        out.write(text)
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(HERE, "keys.ly")
+        coloured = os.path.join(work, "keys-colour.ly")
+        with open(coloured, "w") as out:
+            out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override KeySignature.color = #red } }\n\\score {"))
+        notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "keys"), src)
+        staves = pages.staves_from_svg(os.path.join(work, "keys.svg"))
+        dpi = 300
+        base = os.path.join(work, "keys-%d" % dpi)
+        notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
+        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+        red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
+        px = pages.to_pixels(staves, dpi)
+        found = clefs(red, px)   # the same joining: one box per key signature
+        if len(found) != len(KEY_LINES):
+            raise SystemExit("key staves: %d, expected %d" % (len(found), len(KEY_LINES)))
+        rows = []
+        for k, ((clef, _, kind, count), boxes) in enumerate(zip(KEY_LINES, found)):
+            if len(boxes) != 1:
+                raise SystemExit("key stave %d: %d keys" % (k, len(boxes)))
+            rows.append((k, KINDS[clef], kind, count) + boxes[0])
+        for kind, extra in (("clean", ()),
+                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                            ("blur", ("-blur", "0x1.5"))):
+            tif = "keys-%d.tif" % dpi if kind == "clean" else "keys-%s.tif" % kind
+            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
+            truth_rows.append((tif, dpi, kind, rows))
+
+
 def main():
     text = source()
     with open(os.path.join(HERE, "clefs.ly"), "w") as out:
@@ -143,12 +205,18 @@ def main():
             tif = "clefs-%d.tif" % dpi if kind == "clean" else "clefs-%s.tif" % kind
             pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
             truth.append((tif, dpi, kind, rows))
+    keys = []
+    make_keys(keys)
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
         out.write("# Made by make-sign-pages.py; see there for the format.\n")
         for tif, dpi, kind, rows in truth:
             out.write("page %s %d %s\n" % (tif, dpi, kind))
             for r in rows:
                 out.write("clef %d %d %d %d %d %d %d\n" % r)
+        for tif, dpi, kind, rows in keys:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for r in rows:
+                out.write("key %d %d %d %d %d %d %d %d\n" % r)
 
 
 if __name__ == "__main__":

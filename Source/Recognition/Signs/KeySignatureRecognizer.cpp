@@ -1,0 +1,427 @@
+#include "Recognition/Signs/KeySignatureRecognizer.h"
+
+#include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RLE.h"
+#include "vireo/SymbolType.h"
+#include "vireo/Vireo.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace qn {
+
+// --- The base ---------------------------------------------------------------
+
+int KeySignatureRecognizer::LineSpacing(const CLocStave& stave)
+{
+    return stave.GetParams().GetLineSpacing();
+}
+
+int KeySignatureRecognizer::GetFlatWidth(const CLocStave& stave)
+{
+    return LineSpacing(stave) + 1;
+}
+
+bool KeySignatureRecognizer::CutAt(const CLocStave& stave, int x, StaveVCut& cut) const
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr)
+        return false;
+    cut = StaveVCut{};
+    cut.x = x;
+    CStaffCuts::GetStaveCutForDescr(&cut, descr);
+    return cut.lineCount >= 2;
+}
+
+int KeySignatureRecognizer::Strip(int x, int top, int bottom) const
+{
+    const CRLE* rle = m_page.GetRLE();
+    if (rle == nullptr)
+        return 0;
+    return noteimage::ColumnBlack(*rle, x, top, bottom) + noteimage::ColumnBlack(*rle, x + 1, top, bottom);
+}
+
+int KeySignatureRecognizer::Black(const vireo::Rect& r) const
+{
+    const CRLE* rle = m_page.GetRLE();
+    if (rle == nullptr || r.width <= 0 || r.height <= 0)
+        return 0;
+    return static_cast<int>(noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height));
+}
+
+int KeySignatureRecognizer::Blackness(const StaveVCut& cut, int x, int level) const
+{
+    const int y1 = cut.GetLevel(level - 1), y2 = cut.GetLevel(level + 1);
+    if (y2 <= y1)
+        return -1;
+    return Strip(x, y1, y2) * 1000 / (2 * (y2 - y1));
+}
+
+int KeySignatureRecognizer::Recognize(KeySignature* row)
+{
+    int count = 0;
+    for (int k = 0; k < m_page.GetStaveCount() && count < kRowCapacity; ++k)
+        if (CLocStave* stave = m_page.GetLocStave(k))
+            count = std::min(FindInStave(*stave, row, count), static_cast<int>(kRowCapacity));
+    return count;
+}
+
+int KeySignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int count)
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr)
+        return count;
+    int x = descr->startX + 10;
+    while (count < kRowCapacity) {
+        KeySignature& k = row[count];
+        k = KeySignature();
+        k.stave = stave.GetNumber();
+        InitKeySignatureStruct(k);
+        if (FindFirstTwoAccidentals(stave, x, k) == -1)
+            break;
+        FindRemainingAccidentals(stave, k);
+        const vireo::Rect& last = k.rects[std::clamp(k.count, 1, 7) - 1];
+        x = last.x + last.width + 4;
+        ++count;
+    }
+    return count;
+}
+
+int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& window,
+                                          const BlacknessParams& params) const
+{
+    if (window.width <= 0)
+        return -1;
+    if (params.count == 0)
+        return window.x;
+    for (int x = window.x; x <= window.x + window.width - 1; ++x) {
+        StaveVCut cut;
+        if (!CutAt(stave, x, cut))
+            return -1;
+        int used[3] = {0, 0, 0};
+        bool all = true;
+        for (int t = 0; t < params.count && all; ++t) {
+            const LevelBlackness& test = params.tests[t];
+            bool passed = false;
+            for (int g = 0; g < 3 && !passed; ++g) {
+                const int b = Blackness(cut, x + g, test.level);
+                if (b < 0)
+                    break;
+                if (test.atLeast ? b >= test.threshold : b <= test.threshold) {
+                    passed = true;
+                    ++used[g];
+                }
+            }
+            all = passed;
+        }
+        if (all) {
+            int best = 0;
+            for (int g = 1; g < 3; ++g)
+                if (used[g] > used[best])
+                    best = g;
+            return x + best;
+        }
+    }
+    return -1;
+}
+
+int KeySignatureRecognizer::FindMaximumProjectionInAdjacentArea(CLocStave& stave, int x, int level) const
+{
+    StaveVCut cut;
+    if (!CutAt(stave, x, cut))
+        return x;
+    const int top = cut.GetLevel(level - 3), bottom = cut.GetLevel(level + 3) + 1;
+    int S[15];
+    for (int i = 0; i < 15; ++i)
+        S[i] = Strip(x + i - 7, top, bottom);
+    int e = 7;
+    for (;;) {
+        int best = std::max(e - 3, 0);
+        for (int i = std::max(e - 3, 0); i <= std::min(e + 3, 14); ++i)
+            if (S[i] > S[best])
+                best = i;
+        if (best == e)
+            break;
+        e = best;
+    }
+    int l = e, r = e;
+    while (l > 0 && S[l - 1] == S[e])
+        --l;
+    while (r < 14 && S[r + 1] == S[e])
+        ++r;
+    return x - 7 + (l + r + 1) / 2;
+}
+
+bool KeySignatureRecognizer::IntersectsSpace(const CLocStave& stave, const vireo::Rect& r, int level) const
+{
+    StaveVCut cut;
+    const int cx = r.x + (r.width - 1) / 2;
+    if (!CutAt(stave, cx, cut))
+        return false;
+    const vireo::Rect band{cx, cut.GetLevel(level - 1), 1, cut.GetLevel(level + 1) - cut.GetLevel(level - 1) + 1};
+    if (band.height <= 0)
+        return false;
+    return r.verticalIntersection(band) * 1000 / band.height > 350;
+}
+
+bool KeySignatureRecognizer::TouchesLevelCenter(const CLocStave& stave, const vireo::Rect& r, int level) const
+{
+    StaveVCut cut;
+    if (r.height <= 0 || !CutAt(stave, r.x + (r.width - 1) / 2, cut))
+        return false;
+    const int y = cut.GetLevel(level);
+    return r.y <= y && y < r.y + r.height;
+}
+
+// --- Sharps -----------------------------------------------------------------
+
+void SharpSignatureRecognizer::Sticks(const CLocStave& stave, int a, int b, int level, vireo::Rect out[2]) const
+{
+    StaveVCut cut;
+    if (!CutAt(stave, (a + b) / 2, cut)) {
+        out[0] = out[1] = vireo::Rect{};
+        return;
+    }
+    const int top = cut.GetLevel(level - 3), height = cut.GetLevel(level + 3) - top;
+    out[0] = vireo::Rect{a, top, 2, height};
+    out[1] = vireo::Rect{b, top, 2, height};
+}
+
+int SharpSignatureRecognizer::FindSecondStick(CLocStave& stave, int x, int level) const
+{
+    const int LS = LineSpacing(stave);
+    const int end = x + LS, start = x + (LS + 1) / 3;
+    if (end - start > 300)
+        return -1;
+    StaveVCut cut;
+    if (!CutAt(stave, start, cut))
+        return -1;
+    const int top = cut.GetLevel(level - 3), bottom = cut.GetLevel(level + 3) + 1;
+    int best = start, bestSum = -1;
+    for (int c = start; c < end; ++c) {
+        const int s = Strip(c, top, bottom);
+        if (s > bestSum) {
+            bestSum = s;
+            best = c;
+        }
+    }
+    return best;
+}
+
+bool SharpSignatureRecognizer::SticksTest(CLocStave&, const vireo::Rect& a, const vireo::Rect& b) const
+{
+    const int s1 = Black(a), s2 = Black(b);
+    if (s1 == 0 && s2 == 0)
+        return false;
+    return std::min(s1, s2) * 1000 / std::max(s1, s2) > 749;
+}
+
+vireo::Rect SharpSignatureRecognizer::RecognizeSharp(const vireo::Rect& s1, const vireo::Rect& s2, int level,
+                                                     const CLocStave& stave) const
+{
+    const int LS = LineSpacing(stave);
+    const int a = s1.x, c = s2.x, wa = s1.width, wc = s2.width, b = (LS + 1) / 3;
+    StaveVCut cut;
+    if (m_page.m_pVireo == nullptr || !CutAt(stave, (a + c + wc - 1) / 2, cut))
+        return vireo::Rect{};
+    vireo::Rect box;
+    box.x = std::min(a, c) - b;
+    box.width = std::max(a + wa - 1, c + wc - 1) + b - box.x;
+    box.y = cut.GetLevel(level - 3);
+    box.height = cut.GetLevel(level + 3) - box.y + 1;
+    if (box.width <= 0 || box.height <= 0)
+        return vireo::Rect{};
+    const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
+    if (answer == nullptr || answer->type != vireo::Sharp)
+        return vireo::Rect{};
+    return box;
+}
+
+void SharpSignatureRecognizer::RecognizeRemainingSharps(CLocStave& stave, const vireo::Rect sticks1[2],
+                                                        const vireo::Rect sticks2[2], KeySignature& k,
+                                                        const BlacknessParams params[7], const int levels[7]) const
+{
+    const int right = sticks2[1].x + sticks2[1].width;
+    vireo::Rect window{right + 2, 0, right - sticks1[0].x - 1, 1};
+    for (int index = 2; index < 7; ++index) {
+        const int c = FindBlackness(stave, window, params[index]);
+        if (c == -1)
+            return;
+        const int d = FindMaximumProjectionInAdjacentArea(stave, c, levels[index]);
+        if (d < window.x || d > window.x + window.width - 1)
+            return;
+        const int f = FindSecondStick(stave, d, levels[index]);
+        if (f == -1)
+            return;
+        vireo::Rect sticks[2];
+        Sticks(stave, d, f, levels[index], sticks);
+        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], levels[index], stave);
+        const int n = k.count;
+        const int average = n > 1 ? (k.rects[n - 1].x - k.rects[0].x) / (n - 1) : 0;
+        if (box.width == 0 || box.height == 0 || box.x - k.rects[index - 1].x >= (3 * average + 1) / 2)
+            return;
+        k.rects[index] = box;
+        k.count = index + 1;
+        window.x = f + 4;
+    }
+}
+
+bool SharpSignatureRecognizer::EmptySpace(CLocStave& stave, const vireo::Rect sticks[2], int level, int maximum,
+                                          int margin) const
+{
+    StaveVCut cut;
+    if (!CutAt(stave, (sticks[0].x + sticks[1].x + 1) / 2, cut))
+        return false;
+    const int top = cut.GetLevel(level - 1), bottom = cut.GetLevel(level + 1) + 1;
+    const int height = bottom - top;
+    if (height <= 0)
+        return true;
+    for (int c = sticks[0].x + margin; c <= sticks[1].x + sticks[1].width - 1 - margin; ++c) {
+        const int black = Strip(c, top, bottom);
+        if (black == 0)
+            continue;
+        if (black * 1000 / (2 * height) > maximum)
+            return false;
+    }
+    return true;
+}
+
+int SharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int count)
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    const int LS = LineSpacing(stave);
+    if (descr == nullptr || LS <= 0 || descr->endX - descr->startX < 20)
+        return count;   // a degenerate stave finds nothing
+    BlacknessParams params[7];
+    int levels[7] = {0, 0, 0, 0, 0, 0, 0};
+    FillBlacknessParams(params);
+    FillLevels(levels);
+    const int last = descr->endX - 10;
+    auto window = [&](int from) { return vireo::Rect{from, 0, last - from + 1, 1}; };
+    int e = FindBlackness(stave, window(descr->startX + 10), params[0]);
+    while (e != -1) {
+        int next = e + 2;
+        const int m = FindMaximumProjectionInAdjacentArea(stave, e, levels[0]);
+        int f = -1;
+        if (m + 2 <= last) {
+            const int o = FindBlackness(stave, window(m + 2), params[1]);
+            if (o != -1) {
+                f = FindMaximumProjectionInAdjacentArea(stave, o, levels[1]);
+                if (f > m + (3 * LS + 1) / 2 || f - m < (3 * LS + 2) / 4)
+                    f = -1;
+            }
+        }
+        if (f != -1) {
+            if (count >= kRowCapacity)
+                return count;
+            next = f + 2;
+            KeySignature& k = row[count];
+            k = KeySignature();
+            k.stave = stave.GetNumber();
+            InitKeySignatureStruct(k);
+            k.count = 2;
+            const int t = FindSecondStick(stave, m, levels[0]), u = FindSecondStick(stave, f, levels[1]);
+            if (t != -1 && u != -1) {
+                vireo::Rect first[2], second[2];
+                Sticks(stave, m, t, levels[0], first);
+                Sticks(stave, f, u, levels[1], second);
+                if (SticksTest(stave, first[0], first[1]) && SticksTest(stave, second[0], second[1]) &&
+                    ExtraSticksTests(stave, first, second)) {
+                    k.rects[0] = RecognizeSharp(first[0], first[1], levels[0], stave);
+                    k.rects[1] = RecognizeSharp(second[0], second[1], levels[1], stave);
+                    if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
+                        k.rects[1].height != 0) {
+                        RecognizeRemainingSharps(stave, first, second, k, params, levels);
+                        const vireo::Rect& r = k.rects[k.count - 1];
+                        next = r.x + r.width + 4;
+                        ++count;
+                    }
+                }
+            }
+        }
+        e = next <= last ? FindBlackness(stave, window(next), params[0]) : -1;
+    }
+    return count;
+}
+
+// --- Treble and bass --------------------------------------------------------
+
+namespace {
+
+using LB = KeySignatureRecognizer::LevelBlackness;
+using BP = KeySignatureRecognizer::BlacknessParams;
+
+// Tests written as (level, threshold) with a negative threshold for "at
+// most".
+void Fill(BP& p, int level, std::initializer_list<std::pair<int, int>> tests)
+{
+    p = BP();
+    p.level = level;
+    for (const auto& [l, t] : tests)
+        p.InsertLevel(LB{l, t < 0 ? -t : t, t >= 0});
+}
+
+} // namespace
+
+void TrebleSharpSignatureRecognizer::InitKeySignatureStruct(KeySignature& k) const
+{
+    k.clef = KeySignature::kTreble;
+    k.kind = KeySignature::kSharps;
+}
+
+void TrebleSharpSignatureRecognizer::FillLevels(int levels[7]) const
+{
+    const int l[7] = {0, 3, -1, 2, 5, 1, 4};
+    std::copy(l, l + 7, levels);
+}
+
+void TrebleSharpSignatureRecognizer::FillBlacknessParams(BlacknessParams p[7]) const
+{
+    Fill(p[0], 0, {{-3, -600}, {-1, 750}, {1, 750}, {3, -900}, {5, -300}});
+    Fill(p[1], 3, {{-1, -400}, {1, 400}, {3, 700}, {5, 400}, {7, -400}});
+    Fill(p[2], -1, {{-3, 300}, {-1, 600}, {1, 500}, {3, -500}, {5, -400}, {7, -400}});
+    Fill(p[3], 2, {{-1, -600}, {1, 700}, {3, 700}, {5, -900}, {7, -400}});
+    Fill(p[4], 5, {{-1, -300}, {1, -600}, {3, 450}, {5, 600}, {7, 450}, {9, -400}});
+    Fill(p[5], 1, {{-1, 400}, {1, 600}, {3, 400}, {5, -400}, {7, -400}});
+    Fill(p[6], 4, {{-1, -400}, {1, -900}, {3, 500}, {5, 500}, {7, -900}});
+}
+
+bool TrebleSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2],
+                                                      const vireo::Rect second[2]) const
+{
+    const vireo::Rect outer[2] = {first[0], second[1]};
+    return EmptySpace(stave, outer, 7, 600, 0);
+}
+
+void BassSharpSignatureRecognizer::InitKeySignatureStruct(KeySignature& k) const
+{
+    k.clef = KeySignature::kBass;
+    k.kind = KeySignature::kSharps;
+}
+
+void BassSharpSignatureRecognizer::FillLevels(int levels[7]) const
+{
+    const int l[7] = {2, 5, 1, 4, 0, 0, 0};
+    std::copy(l, l + 7, levels);
+}
+
+void BassSharpSignatureRecognizer::FillBlacknessParams(BlacknessParams p[7]) const
+{
+    Fill(p[0], 2, {{-1, -400}, {1, 750}, {3, 750}, {5, -900}, {7, -400}});
+    Fill(p[1], 5, {{-1, -300}, {1, -400}, {3, 500}, {5, 750}, {7, 500}, {9, -300}});
+    Fill(p[2], 1, {{-1, 300}, {1, 700}, {3, 400}, {5, -400}, {7, -350}});
+    Fill(p[3], 4, {{-1, -400}, {1, -900}, {3, 700}, {5, 700}, {7, -900}});
+    for (int i = 4; i < 7; ++i)
+        Fill(p[i], 0, {{-1, -400}, {1, -400}, {3, 400}, {5, 750}, {7, 450}, {9, -300}});
+}
+
+bool BassSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2],
+                                                    const vireo::Rect second[2]) const
+{
+    return EmptySpace(stave, first, 7, 600, 0) && EmptySpace(stave, second, 1, 500, 2);
+}
+
+} // namespace qn

@@ -1,0 +1,123 @@
+// The image recognizers of key signatures that the key-signature manager
+// runs over every stave, one per clef hypothesis and accidental kind: the
+// base with the measuring tools they share (blackness of a staff space
+// beside a column, the blackest strip near a column, space and level
+// tests) and the sharp recognizers of the treble and bass clefs.  A sharp
+// is two vertical sticks a third to one spacing apart, each with the right
+// pattern of black and white spaces above and below it, confirmed by the
+// symbol network; the first two sharps are found together, the rest one by
+// one to their right.
+#pragma once
+
+#include "Recognition/Signs/KeySignature.h"
+#include "vireo/Geometry.h"
+
+namespace qn {
+
+class CLocPage;
+class CLocStave;
+struct StaveVCut;
+
+class KeySignatureRecognizer
+{
+public:
+    struct LevelBlackness
+    {
+        int level;
+        int threshold;   // per mille
+        bool atLeast;
+    };
+    struct BlacknessParams
+    {
+        static constexpr int kMax = 20;
+        LevelBlackness tests[kMax] = {};
+        int count = 0;
+        int level = 0;
+        void InsertLevel(const LevelBlackness& t)
+        {
+            if (count < kMax)
+                tests[count++] = t;
+        }
+    };
+    static constexpr int kRowCapacity = 128;
+
+    explicit KeySignatureRecognizer(CLocPage& page) : m_page(page) {}
+    virtual ~KeySignatureRecognizer() = default;
+
+    // Every stave of the page in order; the number of candidates written
+    // (at most kRowCapacity).
+    virtual int Recognize(KeySignature* row);
+    virtual int FindInStave(CLocStave& stave, KeySignature* row, int count);
+    virtual void InitKeySignatureStruct(KeySignature& k) const { (void)k; }
+    virtual int FindFirstTwoAccidentals(CLocStave&, int, KeySignature&) { return -1; }
+    virtual void FindRemainingAccidentals(CLocStave&, KeySignature&) {}
+
+    // The first x of the window whose columns pass every test (with the
+    // offset most used), -1 for none.
+    int FindBlackness(CLocStave& stave, const vireo::Rect& window, const BlacknessParams& params) const;
+    // x moved to the centre of the blackest 2-column strip near it.
+    int FindMaximumProjectionInAdjacentArea(CLocStave& stave, int x, int level) const;
+    bool IntersectsSpace(const CLocStave& stave, const vireo::Rect& r, int level) const;
+    bool TouchesLevelCenter(const CLocStave& stave, const vireo::Rect& r, int level) const;
+    static int GetFlatWidth(const CLocStave& stave);
+
+    // The blackness (per mille) of the band from level - 1 to level + 1
+    // over the columns x and x + 1; -1 when the band is empty.
+    int Blackness(const StaveVCut& cut, int x, int level) const;
+    // The stave's cut at x; false without a description.
+    bool CutAt(const CLocStave& stave, int x, StaveVCut& cut) const;
+    // Black pixels of the columns x and x + 1, rows top to bottom - 1.
+    int Strip(int x, int top, int bottom) const;
+    int Black(const vireo::Rect& r) const;
+    static int LineSpacing(const CLocStave& stave);
+
+protected:
+    CLocPage& m_page;
+};
+
+class SharpSignatureRecognizer : public KeySignatureRecognizer
+{
+public:
+    using KeySignatureRecognizer::KeySignatureRecognizer;
+
+    int FindInStave(CLocStave& stave, KeySignature* row, int count) override;
+    virtual void FillBlacknessParams(BlacknessParams params[7]) const { (void)params; }
+    virtual void FillLevels(int levels[7]) const { (void)levels; }
+    virtual bool ExtraSticksTests(CLocStave&, const vireo::Rect[2], const vireo::Rect[2]) const { return true; }
+
+    int FindSecondStick(CLocStave& stave, int x, int level) const;
+    bool SticksTest(CLocStave& stave, const vireo::Rect& a, const vireo::Rect& b) const;
+    // The sharp's box when the symbol network calls it a sharp; empty
+    // otherwise.
+    vireo::Rect RecognizeSharp(const vireo::Rect& a, const vireo::Rect& b, int level, const CLocStave& stave) const;
+    void RecognizeRemainingSharps(CLocStave& stave, const vireo::Rect sticks1[2], const vireo::Rect sticks2[2],
+                                  KeySignature& k, const BlacknessParams params[7], const int levels[7]) const;
+    bool EmptySpace(CLocStave& stave, const vireo::Rect sticks[2], int level, int maximum, int margin) const;
+
+protected:
+    // The two sticks of a sharp at columns a and b, their band read from
+    // the cut midway.
+    void Sticks(const CLocStave& stave, int a, int b, int level, vireo::Rect out[2]) const;
+};
+
+class TrebleSharpSignatureRecognizer : public SharpSignatureRecognizer
+{
+public:
+    using SharpSignatureRecognizer::SharpSignatureRecognizer;
+    void InitKeySignatureStruct(KeySignature& k) const override;
+    void FillBlacknessParams(BlacknessParams params[7]) const override;
+    void FillLevels(int levels[7]) const override;
+    bool ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2], const vireo::Rect second[2]) const override;
+};
+
+class BassSharpSignatureRecognizer : public SharpSignatureRecognizer
+{
+public:
+    using SharpSignatureRecognizer::SharpSignatureRecognizer;
+    void InitKeySignatureStruct(KeySignature& k) const override;
+    void FillBlacknessParams(BlacknessParams params[7]) const override;
+    void FillLevels(int levels[7]) const override;
+    bool ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2], const vireo::Rect second[2]) const override;
+};
+
+} // namespace qn
