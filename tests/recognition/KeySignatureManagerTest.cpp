@@ -15,6 +15,7 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/KeySignature.h"
+#include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -302,6 +303,123 @@ TEST(KeySignatureManager, RecognizeWithoutCandidatesLeavesThePageEmpty)
     p.mgr().InsertToEMF(creator, 0);
     for (const std::string& c : TakeStandInCalls())
         EXPECT_EQ(c.find("InsertKeySign"), std::string::npos) << c;
+}
+
+
+// --- The recognizers' measuring tools on drawn staves -------------------------
+
+// One stave (spacing 20, top line at y 60, lines 2 px) with the parameters
+// the recognizers read; sticks drawn where a test wants them.
+struct StickPage
+{
+    explicit StickPage(int x0 = 100, int x1 = 900) : page(1000, 300)
+    {
+        page.Stave(x0, x1, 60, 20, 2);
+        ctx = std::make_unique<test::PageContext>(page);
+        PageDescr& pd = ctx->page();
+        pd.staveCount = 1;
+        test::MakeStaveDescr(pd.staves[0], x0, x1, 60, 20, 5, 2);
+        ctx->context.locPage.SetStaveParams(0, &pd.staves[0], &ctx->context.pageHeader, 10, 12, 0);
+    }
+    CLocStave& stave() { return *ctx->context.locPage.GetLocStave(0); }
+    CLocPage& loc() { return ctx->context.locPage; }
+    test::TestPage page;
+    std::unique_ptr<test::PageContext> ctx;
+};
+
+TEST(KeySignatureTools, BlacknessWindowsAndTheBlackestStrip)
+{
+    StickPage p;
+    // A stick 2 px wide at x 300 from level -3 to level 3 (y 30 to 90).
+    p.page.Fill(300, 30, 302, 91);
+    p.page.Fill(500, 40, 502, 81);   // a short one at x 500: levels -2 to 2 only
+    StickPage q;
+    q.page = p.page;
+    q.ctx = std::make_unique<test::PageContext>(q.page);
+    PageDescr& pd = q.ctx->page();
+    pd.staveCount = 1;
+    test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
+    q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+    KeySignatureRecognizer r(q.loc());
+    KeySignatureRecognizer::BlacknessParams black;
+    black.level = 0;
+    black.InsertLevel({-1, 750, true});
+    black.InsertLevel({1, 750, true});
+    // From x 290 the offsets reach the stick at 298: offset 2 passes.
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{290, 0, 100, 1}, black), 300);
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 100, 1}, black), -1) << "nothing in the window";
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 300, 1}, black), 500);
+    KeySignatureRecognizer::BlacknessParams tall = black;
+    tall.InsertLevel({-3, 400, true});   // the short stick stops at level -2
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 300, 1}, tall), -1);
+    KeySignatureRecognizer::BlacknessParams white;
+    white.InsertLevel({-1, 0, false});   // nothing at all
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{295, 0, 10, 1}, white), 295) << "x 295 and its offsets are white";
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{42, 0, 10, 1}, KeySignatureRecognizer::BlacknessParams()), 42);
+    // The blackest strip within three columns of x.
+    EXPECT_EQ(r.FindMaximumProjectionInAdjacentArea(q.stave(), 303, 0), 300);
+    EXPECT_EQ(r.FindMaximumProjectionInAdjacentArea(q.stave(), 297, 0), 300);
+    // The stick is where the level's band is: more than 350 per mille.
+    EXPECT_TRUE(r.IntersectsSpace(q.stave(), vireo::Rect{300, 30, 2, 61}, 0));
+    EXPECT_FALSE(r.IntersectsSpace(q.stave(), vireo::Rect{300, 30, 2, 27}, 0)) << "7 of 21 rows";
+    EXPECT_TRUE(r.TouchesLevelCenter(q.stave(), vireo::Rect{300, 60, 2, 1}, 0));
+    EXPECT_FALSE(r.TouchesLevelCenter(q.stave(), vireo::Rect{300, 61, 2, 5}, 0));
+    EXPECT_EQ(KeySignatureRecognizer::GetFlatWidth(q.stave()), 21);
+}
+
+TEST(KeySignatureTools, SticksCarryingNearlyTheSameInkAndTheSecondStick)
+{
+    struct Row
+    {
+        int rowsB;
+        bool same;
+    } rows[] = {{50, true}, {38, true}, {37, false}, {0, false}};
+    for (const Row& row : rows) {
+        StickPage p(100, 900);
+        p.page.Fill(300, 200, 302, 250);             // 100 black pixels, below the stave
+        if (row.rowsB > 0)
+            p.page.Fill(310, 200, 312, 200 + row.rowsB);
+        StickPage q;
+        q.page = p.page;
+        q.ctx = std::make_unique<test::PageContext>(q.page);
+        PageDescr& pd = q.ctx->page();
+        pd.staveCount = 1;
+        test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
+        q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+        TrebleSharpSignatureRecognizer r(q.loc());
+        // 76 of 100 is more than 749 per mille, 74 is not.
+        EXPECT_EQ(r.SticksTest(q.stave(), vireo::Rect{300, 200, 2, 50}, vireo::Rect{310, 200, 2, 50}), row.same)
+            << row.rowsB;
+    }
+    StickPage p;
+    TrebleSharpSignatureRecognizer r(p.loc());
+    EXPECT_FALSE(r.SticksTest(p.stave(), vireo::Rect{300, 200, 2, 10}, vireo::Rect{310, 200, 2, 10})) << "both empty";
+    (void)r;
+}
+
+TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
+{
+    {
+        StickPage p(100, 119);   // 19 wide
+        auto row = std::make_unique<KeySignature[]>(KeySignatureRecognizer::kRowCapacity);
+        EXPECT_EQ(TrebleSharpSignatureRecognizer(p.loc()).Recognize(row.get()), 0);
+        EXPECT_EQ(BassSharpSignatureRecognizer(p.loc()).Recognize(row.get()), 0);
+    }
+    {
+        // Two sharp-like stick pairs but no network to confirm them.
+        StickPage p;
+        for (int x : {200, 207, 220, 227})
+            p.page.Fill(x, 30, x + 2, 91);
+        StickPage q;
+        q.page = p.page;
+        q.ctx = std::make_unique<test::PageContext>(q.page);
+        PageDescr& pd = q.ctx->page();
+        pd.staveCount = 1;
+        test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
+        q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+        auto row = std::make_unique<KeySignature[]>(KeySignatureRecognizer::kRowCapacity);
+        EXPECT_EQ(TrebleSharpSignatureRecognizer(q.loc()).Recognize(row.get()), 0);
+    }
 }
 
 // --- The engraved key page ----------------------------------------------------
