@@ -9,6 +9,7 @@
 
 #include "LocTestSupport.h"
 #include "NoteFixtures.h"
+#include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -383,45 +384,15 @@ TEST(ClefManager, KindsTheLeftMostClefAndTheTrebleErasedLarger)
 
 // --- The engraved page ------------------------------------------------------
 
-std::string SignPagesDir()
-{
-    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/";
-}
+using test::ClefTruth;
+using test::SignPageTruth;
+using test::SignPagesDir;
 
-struct ClefTruth
+std::vector<SignPageTruth> ReadClefTruth()
 {
-    int stave, kind, left, top, right, bottom, change;
-};
-
-struct ClefPageTruth
-{
-    std::string file;
-    int dpi = 300;
-    std::string kind;
-    std::vector<ClefTruth> clefs;
-};
-
-std::vector<ClefPageTruth> ReadClefTruth()
-{
-    std::vector<ClefPageTruth> pages;
-    std::ifstream in(SignPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            ClefPageTruth t;
-            words >> t.file >> t.dpi >> t.kind;
-            pages.push_back(t);
-        } else if (tag == "clef" && !pages.empty()) {
-            ClefTruth c{};
-            words >> c.stave >> c.kind >> c.left >> c.top >> c.right >> c.bottom >> c.change;
-            pages.back().clefs.push_back(c);
-        }
-    }
+    std::vector<SignPageTruth> pages = test::ReadSignTruth();
     // The key pages of the same folder have no clef lines.
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const ClefPageTruth& p) { return p.clefs.empty(); }),
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.clefs.empty(); }),
                 pages.end());
     return pages;
 }
@@ -432,7 +403,7 @@ struct ClefFigures
     std::string log;
 };
 
-ClefFigures RunClefPage(const ClefPageTruth& t)
+ClefFigures RunClefPage(const SignPageTruth& t)
 {
     ClefFigures f;
     IMGSTRUCT* image = LoadImg((SignPagesDir() + t.file).c_str());
@@ -531,7 +502,7 @@ int Percent(int a, int b)
 
 TEST(ClefPages, TheClefsOfTheEngravedPages)
 {
-    const std::vector<ClefPageTruth> pages = ReadClefTruth();
+    const std::vector<SignPageTruth> pages = ReadClefTruth();
     ASSERT_EQ(pages.size(), 3u);
     // Figures of docs/recognition-accuracy.md: start clefs right, changes
     // right, at most so many false changes.
@@ -540,7 +511,7 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
         const char* kind;
         int startsPercent, changesPercent, falseChanges;
     } goals[] = {{"clean", 100, 100, 0}, {"noise", 100, 71, 0}, {"blur", 100, 100, 0}};
-    for (const ClefPageTruth& t : pages) {
+    for (const SignPageTruth& t : pages) {
         const ClefFigures f = RunClefPage(t);
         const int starts = Percent(f.startsRight, f.starts), changes = Percent(f.changesRight, f.changes);
         std::printf("%s: staves %d, start clefs %d/%d (%d %%), changes %d/%d (%d %%), false changes %d\n%s",

@@ -4,6 +4,8 @@
 // written into the page score.
 
 #include "LocTestSupport.h"
+#include "RecognizerPageImage.h"
+#include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -312,9 +314,14 @@ TEST(KeySignatureManager, RecognizeWithoutCandidatesLeavesThePageEmpty)
 // the recognizers read; sticks drawn where a test wants them.
 struct StickPage
 {
-    explicit StickPage(int x0 = 100, int x1 = 900) : page(1000, 300)
+    explicit StickPage(int x0 = 100, int x1 = 900) : page(1000, 300), x0(x0), x1(x1)
     {
         page.Stave(x0, x1, 60, 20, 2);
+        Rebuild();
+    }
+    // The context over the page as drawn now.
+    void Rebuild()
+    {
         ctx = std::make_unique<test::PageContext>(page);
         PageDescr& pd = ctx->page();
         pd.staveCount = 1;
@@ -324,6 +331,7 @@ struct StickPage
     CLocStave& stave() { return *ctx->context.locPage.GetLocStave(0); }
     CLocPage& loc() { return ctx->context.locPage; }
     test::TestPage page;
+    int x0, x1;
     std::unique_ptr<test::PageContext> ctx;
 };
 
@@ -333,13 +341,8 @@ TEST(KeySignatureTools, BlacknessWindowsAndTheBlackestStrip)
     // A stick 2 px wide at x 300 from level -3 to level 3 (y 30 to 90).
     p.page.Fill(300, 30, 302, 91);
     p.page.Fill(500, 40, 502, 81);   // a short one at x 500: levels -2 to 2 only
-    StickPage q;
-    q.page = p.page;
-    q.ctx = std::make_unique<test::PageContext>(q.page);
-    PageDescr& pd = q.ctx->page();
-    pd.staveCount = 1;
-    test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
-    q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+    p.Rebuild();
+    StickPage& q = p;
     KeySignatureRecognizer r(q.loc());
     KeySignatureRecognizer::BlacknessParams black;
     black.level = 0;
@@ -379,13 +382,8 @@ TEST(KeySignatureTools, SticksCarryingNearlyTheSameInkAndTheSecondStick)
         p.page.Fill(300, 200, 302, 250);             // 100 black pixels, below the stave
         if (row.rowsB > 0)
             p.page.Fill(310, 200, 312, 200 + row.rowsB);
-        StickPage q;
-        q.page = p.page;
-        q.ctx = std::make_unique<test::PageContext>(q.page);
-        PageDescr& pd = q.ctx->page();
-        pd.staveCount = 1;
-        test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
-        q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+        p.Rebuild();
+        StickPage& q = p;
         TrebleSharpSignatureRecognizer r(q.loc());
         // 76 of 100 is more than 749 per mille, 74 is not.
         EXPECT_EQ(r.SticksTest(q.stave(), vireo::Rect{300, 200, 2, 50}, vireo::Rect{310, 200, 2, 50}), row.same)
@@ -410,13 +408,8 @@ TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
         StickPage p;
         for (int x : {200, 207, 220, 227})
             p.page.Fill(x, 30, x + 2, 91);
-        StickPage q;
-        q.page = p.page;
-        q.ctx = std::make_unique<test::PageContext>(q.page);
-        PageDescr& pd = q.ctx->page();
-        pd.staveCount = 1;
-        test::MakeStaveDescr(pd.staves[0], 100, 900, 60, 20, 5, 2);
-        q.loc().SetStaveParams(0, &pd.staves[0], &q.ctx->context.pageHeader, 10, 12, 0);
+        p.Rebuild();
+        StickPage& q = p;
         auto row = std::make_unique<KeySignature[]>(KeySignatureRecognizer::kRowCapacity);
         EXPECT_EQ(TrebleSharpSignatureRecognizer(q.loc()).Recognize(row.get()), 0);
     }
@@ -433,73 +426,30 @@ TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
 // docs/recognition-accuracy.md; a test fails when one drops by more than a
 // point.
 
-struct KeyTruth
-{
-    int stave, clef, flats, count, left, top, right, bottom;
-};
+using test::KeyTruth;
+using test::SignPageTruth;
 
-struct KeyPageTruth
+std::vector<SignPageTruth> ReadKeyTruth()
 {
-    std::string file, kind;
-    int dpi = 300;
-    std::vector<KeyTruth> keys;
-};
-
-std::vector<KeyPageTruth> ReadKeyTruth()
-{
-    std::vector<KeyPageTruth> pages;
-    std::ifstream in(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            KeyPageTruth t;
-            words >> t.file >> t.dpi >> t.kind;
-            pages.push_back(t);
-        } else if (tag == "key" && !pages.empty()) {
-            KeyTruth k{};
-            words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom;
-            pages.back().keys.push_back(k);
-        }
-    }
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const KeyPageTruth& p) { return p.keys.empty(); }),
+    std::vector<SignPageTruth> pages = test::ReadSignTruth();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.keys.empty(); }),
                 pages.end());
     return pages;
 }
 
-std::shared_ptr<vireo::Image> PageImage(const CRLE& rle)
-{
-    auto image = std::make_shared<vireo::Image>(rle.PageWidth(), rle.PageHeight(), vireo::Image::Grayscale8);
-    image->fill(0xFFFFFFFF);
-    for (int y = 0; y < rle.PageHeight(); ++y)
-        for (int x = 0; x < rle.PageWidth();) {
-            short a = static_cast<short>(x), b = 0;
-            const bool white = rle.GetXSectionForPoint(&a, &b, static_cast<short>(y)) != 0;
-            if (!white)
-                for (int k = a; k < b; ++k)
-                    image->bits()[static_cast<size_t>(y) * rle.PageWidth() + k] = 0;
-            x = std::max<int>(b, x + 1);
-        }
-    return image;
-}
-
 TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
 {
-    const std::vector<KeyPageTruth> pages = ReadKeyTruth();
+    const std::vector<SignPageTruth> pages = ReadKeyTruth();
     ASSERT_EQ(pages.size(), 3u);
-    // Right staves of twelve and wrong entries; sharps under treble and
-    // bass clefs are the only keys the recognizers built so far find (five
-    // staves): the alto clef's four sharps are read as two treble sharps and
-    // the bass clef's five sharps as four.
+    // Right staves of twelve and wrong entries; the sharp keys (seven
+    // staves) are the only ones the recognizers built so far find.
     struct Goal
     {
         const char* kind;
         int right, wrong;
-    } goals[] = {{"clean", 4, 2}, {"noise", 4, 2}, {"blur", 4, 2}};
-    for (const KeyPageTruth& t : pages) {
-        IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/" + t.file).c_str());
+    } goals[] = {{"clean", 7, 0}, {"noise", 7, 0}, {"blur", 7, 0}};
+    for (const SignPageTruth& t : pages) {
+        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
         ASSERT_NE(image, nullptr) << t.file;
         CRecogRoutines c(nullptr);
         ASSERT_EQ(RunPageStructure(c, image, t.dpi), PageStructureResult::Done);
@@ -508,7 +458,7 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
         PageDescr& page = *c.pageDescr;
         for (int k = 0; k < page.staveCount; ++k)
             c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
-        std::shared_ptr<vireo::Image> picture = PageImage(c.crle);
+        std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
         vireo::Vireo recognizer(picture, nullptr);
         c.locPage.m_pVireo = &recognizer;
         c.locPage.m_mgrKeySign.Recognize();

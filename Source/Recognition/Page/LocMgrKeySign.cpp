@@ -222,9 +222,11 @@ int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature*)
     return std::clamp(StageStandInCall("CLocMgrKeySign::FindBassClefFlatsSignature", 0), 0, kRowCapacity);
 }
 
-int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature*)
+int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindCClefSharpSignatures", 0), 0, kRowCapacity);
+    if (GetLocPage() == nullptr)
+        return 0;
+    return CClefSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
 int CLocMgrKeySign::FindNaturalKeySignature(KeySignature*)

@@ -582,12 +582,15 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
 
     // Vertical extent from the middle.
     const int c0 = n / 2;
-    int ctop = c0, cbot = c0;
-    {
+    // From the middle row up (dir -1) or down (+1): the last row with ink
+    // before two empty rows, or before a line row beyond the staff's outer
+    // line standing a sixth of the staff height away from it.
+    auto extent = [&](int dir) {
         int lastInk = c0, emptyRun = 0;
-        for (int i = c0; i >= 0; --i) {
+        for (int i = c0; i >= 0 && i < n; i += dir) {
             if (isLine(i)) {
-                if (i < topLineRow && lastInk - i >= (H + 3) / 6)
+                const bool outside = dir < 0 ? i < topLineRow : i > bottomLineRow;
+                if (outside && std::abs(lastInk - i) >= (H + 3) / 6)
                     break;
                 emptyRun = 0;
                 continue;
@@ -600,26 +603,9 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
             emptyRun = 0;
             lastInk = i;
         }
-        ctop = lastInk;
-        lastInk = c0;
-        emptyRun = 0;
-        for (int i = c0; i < n; ++i) {
-            if (isLine(i)) {
-                if (i > bottomLineRow && i - lastInk >= (H + 3) / 6)
-                    break;
-                emptyRun = 0;
-                continue;
-            }
-            if (count(i) == 0) {
-                if (++emptyRun == 2)
-                    break;
-                continue;
-            }
-            emptyRun = 0;
-            lastInk = i;
-        }
-        cbot = lastInk;
-    }
+        return lastInk;
+    };
+    int ctop = extent(-1), cbot = extent(1);
     int clefH = cbot - ctop;
     if (clefH < H / 4 || W < H / 4 || W > 2 * H)
         return 0.0;

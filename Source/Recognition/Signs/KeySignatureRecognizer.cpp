@@ -9,6 +9,7 @@
 #include "vireo/Vireo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace qn {
@@ -402,9 +403,12 @@ void BassSharpSignatureRecognizer::InitKeySignatureStruct(KeySignature& k) const
     k.kind = KeySignature::kSharps;
 }
 
+// The bass clef's sharps stand two levels below the treble clef's: the
+// fifth to seventh (A, E and B sharp) in the bottom space, the third space
+// and the third line, with the treble clef's tests moved down with them.
 void BassSharpSignatureRecognizer::FillLevels(int levels[7]) const
 {
-    const int l[7] = {2, 5, 1, 4, 0, 0, 0};
+    const int l[7] = {2, 5, 1, 4, 7, 3, 6};
     std::copy(l, l + 7, levels);
 }
 
@@ -414,14 +418,184 @@ void BassSharpSignatureRecognizer::FillBlacknessParams(BlacknessParams p[7]) con
     Fill(p[1], 5, {{-1, -300}, {1, -400}, {3, 500}, {5, 750}, {7, 500}, {9, -300}});
     Fill(p[2], 1, {{-1, 300}, {1, 700}, {3, 400}, {5, -400}, {7, -350}});
     Fill(p[3], 4, {{-1, -400}, {1, -900}, {3, 700}, {5, 700}, {7, -900}});
-    for (int i = 4; i < 7; ++i)
-        Fill(p[i], 0, {{-1, -400}, {1, -400}, {3, 400}, {5, 750}, {7, 450}, {9, -300}});
+    Fill(p[4], 7, {{1, -300}, {3, -600}, {5, 450}, {7, 600}, {9, 450}, {11, -400}});
+    Fill(p[5], 3, {{1, 400}, {3, 600}, {5, 400}, {7, -400}, {9, -400}});
+    Fill(p[6], 6, {{1, -400}, {3, -900}, {5, 500}, {7, 500}, {9, -900}});
 }
 
 bool BassSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2],
                                                     const vireo::Rect second[2]) const
 {
     return EmptySpace(stave, first, 7, 600, 0) && EmptySpace(stave, second, 1, 500, 2);
+}
+
+// --- C clefs ----------------------------------------------------------------
+
+void CClefSharpSignatureRecognizer::FillLevels(int out[4][7]) const
+{
+    const KeySignature::CLEF clefs[4] = {KeySignature::kTenor, KeySignature::kAlto, KeySignature::kOtherC,
+                                         KeySignature::kSoprano};
+    for (int t = 0; t < 4; ++t)
+        KeySignature::FillPositionLevels(KeySignature::kSharps, clefs[t], out[t]);
+}
+
+int CClefSharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int count)
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr || LineSpacing(stave) <= 0 || descr->endX - descr->startX < 20)
+        return count;
+    int tables[4][7];
+    FillLevels(tables);
+    for (const auto& table : tables) {
+        m_levels = table;
+        int x = descr->startX + 10;
+        while (count < kRowCapacity) {
+            KeySignature& k = row[count];
+            k = KeySignature(stave.GetNumber(), KeySignature::kTenor, KeySignature::kSharps, 0);
+            k.count = 2;
+            if (FindFirstTwoAccidentals(stave, x, k) == -1)
+                break;
+            FindRemainingAccidentals(stave, k);
+            const vireo::Rect& last = k.rects[std::clamp(k.count, 1, 7) - 1];
+            x = last.x + last.width - 1;
+            ++count;
+        }
+    }
+    m_levels = nullptr;
+    return count;
+}
+
+void CClefSharpSignatureRecognizer::CreateSharpBlacknessParams(CLocStave&, int L, BlacknessParams& p) const
+{
+    p = BlacknessParams();
+    p.level = L;
+    const int spaces[6] = {-1, 1, 3, 5, 7, 9};
+    if (L % 2 != 0) {
+        p.InsertLevel({L, 750, true});
+        for (int s : spaces)
+            if (std::abs(L - s) > 3)
+                p.InsertLevel({s, std::abs(L - s) == 4 ? 400 : 350, false});
+    } else {
+        p.InsertLevel({L - 1, 600, true});
+        p.InsertLevel({L + 1, 600, true});
+        for (int s : spaces)
+            if (std::abs(L - s) > 4)
+                p.InsertLevel({s, 350, false});
+    }
+}
+
+void CClefSharpSignatureRecognizer::FindPotencialSharp(CLocStave& stave, const vireo::Rect& window,
+                                                       const BlacknessParams& p1, const BlacknessParams& p2,
+                                                       vireo::Rect out[2]) const
+{
+    out[0] = out[1] = vireo::Rect{};
+    const int LS = LineSpacing(stave);
+    StaveVCut cut;
+    if (!CutAt(stave, window.x, cut))
+        return;
+    const int a = FindBlackness(stave, window, p1);
+    if (a == -1)
+        return;
+    const int d = FindMaximumProjectionInAdjacentArea(stave, a, p1.level);
+    const int top = cut.GetLevel(p1.level - 3);
+    out[0] = vireo::Rect{d, top, 2, cut.GetLevel(p1.level + 3) - top + 1};
+    const int e = (2 * LS + 2) / 5;
+    const vireo::Rect second{d + e, 0, LS - e, 1};
+    const int f = FindBlackness(stave, second, p2);
+    if (f == -1)
+        return;
+    const int g = FindMaximumProjectionInAdjacentArea(stave, f, p2.level);
+    if (g >= second.x && g <= second.x + second.width - 1)
+        out[1] = vireo::Rect{g, out[0].y, 2, out[0].height};
+}
+
+bool CClefSharpSignatureRecognizer::PitchTest(CLocStave& stave, const vireo::Rect sharp1[2],
+                                              const vireo::Rect sharp2[2]) const
+{
+    long long centre = 0, up = 0, down = 0;
+    const vireo::Rect* sharps[2] = {sharp1, sharp2};
+    for (int i = 0; i < 2; ++i) {
+        const int L = m_levels[i];
+        StaveVCut cut;
+        if (!CutAt(stave, (sharps[i][0].x + sharps[i][1].x) / 2, cut))
+            return false;
+        for (int j = 0; j < 2; ++j) {
+            const int x = sharps[i][j].x;
+            centre += Strip(x, cut.GetLevel(L - 3), cut.GetLevel(L + 3) + 1);
+            up += Strip(x, cut.GetLevel(L - 4), cut.GetLevel(L + 2) + 1);
+            down += Strip(x, cut.GetLevel(L - 2), cut.GetLevel(L + 4) + 1);
+        }
+    }
+    return centre >= up && centre >= down;
+}
+
+bool CClefSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2],
+                                                     const vireo::Rect second[2]) const
+{
+    if (m_levels == nullptr)
+        return false;
+    if (m_levels[0] == 6 && m_levels[1] == 2)
+        return EmptySpace(stave, first, 1, 600, 2) && EmptySpace(stave, second, 7, 600, 2);
+    if (m_levels[0] == 1 && m_levels[1] == 4)
+        return EmptySpace(stave, first, 7, 600, 0) && EmptySpace(stave, second, -1, 600, 0);
+    if (m_levels[0] == 5 && m_levels[1] == 1)
+        return EmptySpace(stave, first, -1, 600, 0) && EmptySpace(stave, second, 7, 600, 0);
+    return false;
+}
+
+int CClefSharpSignatureRecognizer::FindFirstTwoAccidentals(CLocStave& stave, int x, KeySignature& k)
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr || m_levels == nullptr)
+        return -1;
+    const int LS = LineSpacing(stave);
+    BlacknessParams p0, p1;
+    CreateSharpBlacknessParams(stave, m_levels[0], p0);
+    CreateSharpBlacknessParams(stave, m_levels[1], p1);
+    const int right = descr->endX;
+    int c = std::max(x, 1);
+    while (right - c - 10 >= 0) {
+        const vireo::Rect window{c, 0, right - 10 - c + 1, 1};
+        vireo::Rect s1[2], s2[2];
+        FindPotencialSharp(stave, window, p0, p0, s1);
+        if (s1[0].width == 0)
+            return -1;
+        if (s1[1].width != 0) {
+            FindPotencialSharp(stave, vireo::Rect{s1[1].x + s1[1].width, 0, (3 * LS + 1) / 2, 1}, p1, p1, s2);
+            if (s2[0].width != 0 && s2[1].width != 0 && PitchTest(stave, s1, s2) && SticksTest(stave, s1[0], s1[1]) &&
+                SticksTest(stave, s2[0], s2[1]) && ExtraSticksTests(stave, s1, s2)) {
+                k.rects[0] = RecognizeSharp(s1[0], s1[1], m_levels[0], stave);
+                k.rects[1] = RecognizeSharp(s2[0], s2[1], m_levels[1], stave);
+                if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
+                    k.rects[1].height != 0) {
+                    k.count = 2;
+                    return s2[1].x + s2[1].width;
+                }
+            }
+        }
+        c = s1[0].x < c ? c + 2 : s1[0].x + 1;
+    }
+    return -1;
+}
+
+void CClefSharpSignatureRecognizer::FindRemainingAccidentals(CLocStave& stave, KeySignature& k)
+{
+    const int LS = LineSpacing(stave);
+    for (int index = 2; index < 7; ++index) {
+        const vireo::Rect& before = k.rects[index - 1];
+        const vireo::Rect window{before.x + before.width - (2 * LS + 2) / 5 - 1, 0, LS, 1};
+        BlacknessParams p;
+        CreateSharpBlacknessParams(stave, m_levels[index], p);
+        vireo::Rect sticks[2];
+        FindPotencialSharp(stave, window, p, p, sticks);
+        if (sticks[0].width == 0 || sticks[1].width == 0)
+            return;
+        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], m_levels[index], stave);
+        if (box.width == 0 || box.height == 0)
+            return;
+        k.rects[index] = box;
+        k.count = index + 1;
+    }
 }
 
 } // namespace qn

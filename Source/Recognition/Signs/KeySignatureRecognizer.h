@@ -120,4 +120,30 @@ public:
     bool ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2], const vireo::Rect second[2]) const override;
 };
 
+// Sharps under the C clefs: the tables of the tenor, alto, a further C clef
+// (none found) and soprano clefs in turn; every candidate carries the tenor
+// clef.
+class CClefSharpSignatureRecognizer : public SharpSignatureRecognizer
+{
+public:
+    using SharpSignatureRecognizer::SharpSignatureRecognizer;
+    int FindInStave(CLocStave& stave, KeySignature* row, int count) override;
+    void FillLevels(int out[4][7]) const;
+    int FindFirstTwoAccidentals(CLocStave& stave, int x, KeySignature& k) override;
+    void FindRemainingAccidentals(CLocStave& stave, KeySignature& k) override;
+    void CreateSharpBlacknessParams(CLocStave& stave, int level, BlacknessParams& out) const;
+    // Two sticks: the first where P1 passes in the window, the second where
+    // P2 passes a little more than a third of a spacing right of it (empty
+    // rectangles for none).
+    void FindPotencialSharp(CLocStave& stave, const vireo::Rect& window, const BlacknessParams& p1,
+                            const BlacknessParams& p2, vireo::Rect out[2]) const;
+    // Whether the sticks of both sharps stand at their levels rather than
+    // a line higher or lower.
+    bool PitchTest(CLocStave& stave, const vireo::Rect sharp1[2], const vireo::Rect sharp2[2]) const;
+    bool ExtraSticksTests(CLocStave& stave, const vireo::Rect first[2], const vireo::Rect second[2]) const override;
+
+private:
+    const int* m_levels = nullptr;   // the table in use
+};
+
 } // namespace qn

@@ -8,7 +8,7 @@ music = {
   \set Staff.explicitKeySignatureVisibility = #end-of-line-invisible
   \override Staff.KeyCancellation.break-visibility = #all-invisible
   \clef treble \key d \major b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | \break
-  \clef treble \key e \major b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | \break
+  \clef bass \key cis \major d4 d d d | d4 d d d | d4 d d d | d4 d d d | \break
   \clef treble \key cis \major b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | \break
   \clef treble \key ees \major b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | \break
   \clef treble \key ges \major b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | b'4 b' b' b' | \break

@@ -71,7 +71,7 @@ def source():
 def clefs(red, staves):
     """Per stave, the red boxes near it joined across gaps under half a
     spacing, left to right."""
-    boxes = components(red)
+    boxes = notes.stems(red, 0)
     out = []
     for k, (x0, x1, ys) in enumerate(staves):
         spacing = (ys[-1] - ys[0]) / 4
@@ -87,34 +87,37 @@ def clefs(red, staves):
     return out
 
 
-def components(red):
-    w, h, rows = red
-    seen = set()
-    boxes = []
-    for y in range(h):
-        if not any(rows[y]):
-            continue
-        for x in range(w):
-            if (x, y) in seen or not notes.bit(red, x, y):
-                continue
-            stack = [(x, y)]
-            seen.add((x, y))
-            x0 = x1 = x
-            y0 = y1 = y
-            while stack:
-                cx, cy = stack.pop()
-                x0, x1, y0, y1 = min(x0, cx), max(x1, cx), min(y0, cy), max(y1, cy)
-                for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
-                    if (nx, ny) not in seen and notes.bit(red, nx, ny):
-                        seen.add((nx, ny))
-                        stack.append((nx, ny))
-            boxes.append((x0, y0, x1 + 1, y1 + 1))
-    return boxes
+def engrave(name, text, grob, work, dpi=300):
+    """Writes name.ly, engraves it in black and with the grob red; the PNG
+    base, the red mask and the staves in pixels."""
+    src = os.path.join(HERE, name + ".ly")
+    with open(src, "w") as out:
+        out.write(text)
+    coloured = os.path.join(work, name + "-colour.ly")
+    with open(coloured, "w") as out:
+        out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override %s.color = #red } }\n\\score {" % grob))
+    notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), src)
+    staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+    base = os.path.join(work, "%s-%d" % (name, dpi))
+    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
+    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+    red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
+    return base, red, pages.to_pixels(staves, dpi)
+
+
+def write_pages(name, base, rows, truth, dpi=300):
+    """The clean page and its noisy and blurred copies."""
+    for kind, extra in (("clean", ()),
+                        ("noise", ("-seed", "74", "-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                        ("blur", ("-blur", "0x1.5"))):
+        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
+        pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
+        truth.append((tif, dpi, kind, rows))
 
 
 # The key page: (clef, key, sharps (0) or flats (1), count) per line.
 KEY_LINES = [
-    ("treble", "d \\major", 0, 2), ("treble", "e \\major", 0, 4), ("treble", "cis \\major", 0, 7),
+    ("treble", "d \\major", 0, 2), ("bass", "cis \\major", 0, 7), ("treble", "cis \\major", 0, 7),
     ("treble", "ees \\major", 1, 3), ("treble", "ges \\major", 1, 6), ("bass", "a \\major", 0, 3),
     ("bass", "b \\major", 0, 5), ("bass", "bes \\major", 1, 2), ("bass", "des \\major", 1, 5),
     ("alto", "e \\major", 0, 4), ("alto", "ees \\major", 1, 3), ("tenor", "d \\major", 0, 2),
@@ -139,22 +142,8 @@ def key_source():
 
 
 def make_keys(truth_rows):
-    text = key_source()
-    with open(os.path.join(HERE, "keys.ly"), "w") as out:
-        out.write(text)
     with tempfile.TemporaryDirectory() as work:
-        src = os.path.join(HERE, "keys.ly")
-        coloured = os.path.join(work, "keys-colour.ly")
-        with open(coloured, "w") as out:
-            out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override KeySignature.color = #red } }\n\\score {"))
-        notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "keys"), src)
-        staves = pages.staves_from_svg(os.path.join(work, "keys.svg"))
-        dpi = 300
-        base = os.path.join(work, "keys-%d" % dpi)
-        notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
-        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
-        red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
-        px = pages.to_pixels(staves, dpi)
+        base, red, px = engrave("keys", key_source(), "KeySignature", work)
         found = clefs(red, px)   # the same joining: one box per key signature
         if len(found) != len(KEY_LINES):
             raise SystemExit("key staves: %d, expected %d" % (len(found), len(KEY_LINES)))
@@ -163,32 +152,13 @@ def make_keys(truth_rows):
             if len(boxes) != 1:
                 raise SystemExit("key stave %d: %d keys" % (k, len(boxes)))
             rows.append((k, KINDS[clef], kind, count) + boxes[0])
-        for kind, extra in (("clean", ()),
-                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                            ("blur", ("-blur", "0x1.5"))):
-            tif = "keys-%d.tif" % dpi if kind == "clean" else "keys-%s.tif" % kind
-            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-            truth_rows.append((tif, dpi, kind, rows))
+        write_pages("keys", base, rows, truth_rows)
 
 
 def main():
-    text = source()
-    with open(os.path.join(HERE, "clefs.ly"), "w") as out:
-        out.write(text)
     truth = []
     with tempfile.TemporaryDirectory() as work:
-        src = os.path.join(HERE, "clefs.ly")
-        coloured = os.path.join(work, "clefs-colour.ly")
-        with open(coloured, "w") as out:
-            out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override Clef.color = #red } }\n\\score {"))
-        notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "clefs"), src)
-        staves = pages.staves_from_svg(os.path.join(work, "clefs.svg"))
-        dpi = 300
-        base = os.path.join(work, "clefs-%d" % dpi)
-        notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
-        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
-        red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
-        px = pages.to_pixels(staves, dpi)
+        base, red, px = engrave("clefs", source(), "Clef", work)
         found = clefs(red, px)
         if len(found) != len(LINES):
             raise SystemExit("staves: %d, expected %d" % (len(found), len(LINES)))
@@ -199,12 +169,7 @@ def main():
                 raise SystemExit("stave %d: %d clefs, expected %d" % (k, len(boxes), len(want)))
             for i, (name, b) in enumerate(zip(want, boxes)):
                 rows.append((k, KINDS[name]) + b + (i,))
-        for kind, extra in (("clean", ()),
-                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                            ("blur", ("-blur", "0x1.5"))):
-            tif = "clefs-%d.tif" % dpi if kind == "clean" else "clefs-%s.tif" % kind
-            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-            truth.append((tif, dpi, kind, rows))
+        write_pages("clefs", base, rows, truth)
     keys = []
     make_keys(keys)
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
