@@ -437,6 +437,75 @@ std::vector<SignPageTruth> ReadKeyTruth()
     return pages;
 }
 
+// The staff detection and the key-signature manager's recognizers, with
+// the trained symbol network, over a page image.
+struct KeyPageRun
+{
+    bool Run(const IMGSTRUCT* image, int dpi)
+    {
+        if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
+            return false;
+        c.locPage.Clear();
+        PageDescr& page = *c.pageDescr;
+        for (int k = 0; k < page.staveCount; ++k)
+            c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        c.locPage.m_mgrKeySign.Recognize();
+        return true;
+    }
+    // The entry on stave k; null for none.
+    const CLocMgrKeySign::TLocMgrKeySignData* On(int k) const
+    {
+        const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
+        for (int i = 0; i < m.GetSymbolCount(); ++i)
+            if (m.GetEntry(i) != nullptr && m.GetEntry(i)->stave == k)
+                return m.GetEntry(i);
+        return nullptr;
+    }
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+};
+
+// Paper over r (1 bits are ink).
+void Erase(IMGSTRUCT* image, const CRect& r)
+{
+    for (int y = r.top; y < r.bottom; ++y) {
+        unsigned char* row = GetImgLine(image, y);
+        for (int x = r.left; x < r.right; ++x)
+            row[x >> 3] &= static_cast<unsigned char>(~(0x80 >> (x & 7)));
+    }
+}
+
+TEST(KeyPages, ASingleSharpIsNeverAKeyAndAFarSharpEndsIt)
+{
+    IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
+    ASSERT_NE(image, nullptr);
+    KeyPageRun whole;
+    ASSERT_TRUE(whole.Run(image, 300));
+    // Stave 0: two treble sharps; stave 2: seven.
+    const auto* two = whole.On(0);
+    const auto* seven = whole.On(2);
+    ASSERT_TRUE(two != nullptr && two->accCount == 2);
+    ASSERT_TRUE(seven != nullptr && seven->accCount == 7);
+    CRect second = two->accs[1], fourth = seven->accs[3];
+    second.InflateRect(1, 1);
+    fourth.InflateRect(1, 1);
+    // Without the second sharp stave 0 keeps one sharp: no key.  Without
+    // the fourth, the fifth stands too far from the third: three sharps.
+    Erase(image, second);
+    Erase(image, fourth);
+    KeyPageRun cut;
+    ASSERT_TRUE(cut.Run(image, 300));
+    FreeImg(image);
+    EXPECT_EQ(cut.On(0), nullptr);
+    ASSERT_NE(cut.On(2), nullptr);
+    EXPECT_EQ(cut.On(2)->accCount, 3);
+    EXPECT_EQ(cut.On(1) != nullptr ? cut.On(1)->accCount : 0, 7) << "the other staves as they were";
+}
+
 TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
 {
     const std::vector<SignPageTruth> pages = ReadKeyTruth();
@@ -451,17 +520,11 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
     for (const SignPageTruth& t : pages) {
         IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
         ASSERT_NE(image, nullptr) << t.file;
-        CRecogRoutines c(nullptr);
-        ASSERT_EQ(RunPageStructure(c, image, t.dpi), PageStructureResult::Done);
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(image, t.dpi)) << t.file;
         FreeImg(image);
-        c.locPage.Clear();
+        CRecogRoutines& c = run.c;
         PageDescr& page = *c.pageDescr;
-        for (int k = 0; k < page.staveCount; ++k)
-            c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
-        std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
-        vireo::Vireo recognizer(picture, nullptr);
-        c.locPage.m_pVireo = &recognizer;
-        c.locPage.m_mgrKeySign.Recognize();
         const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
         int right = 0, wrong = 0;
         std::string log;
