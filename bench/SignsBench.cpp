@@ -1,20 +1,29 @@
-// Speed of the clef search of one page: the clef at the start of every
-// stave and the clef changes over the rest of it, on the engraved clef page
-// of the tests (12 staves, Letter, 300 dpi: every clef kind at a stave's
-// start, seven smaller changes) and on the dense piano page of the staff
-// tests.  The staff detection runs once outside the timed loop.
+// Speed of the clef and key search of one page: the clef at the start of
+// every stave and the clef changes over the rest of it, on the engraved clef
+// page of the tests (12 staves, Letter, 300 dpi: every clef kind at a
+// stave's start, seven smaller changes) and on the dense piano page of the
+// staff tests; the key-signature manager's image recognizers (sharps under
+// every clef; the flat recognizers are not built) on the engraved key page.
+// The staff detection, the recognizer image and the networks' loading run
+// once outside the timed loop.
 //
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of a page; the key and time searches are not built yet.
+// times of a page; the time searches are not built yet.
+#include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -70,6 +79,40 @@ void BM_Clefs_Piano300(benchmark::State& state)
     Clefs(state, "piano-300.tif");
 }
 BENCHMARK(BM_Clefs_Piano300)->Unit(benchmark::kMillisecond);
+
+void BM_Keys_KeyPage300(benchmark::State& state)
+{
+    qn::IMGSTRUCT* page = bench::PageOfSize("signs/keys-300.tif", 2550, 3300, 300);
+    if (page == nullptr) {
+        state.SkipWithError("the test page is missing");
+        return;
+    }
+    qn::CRecogRoutines context(nullptr);
+    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
+        state.SkipWithError("no page structure");
+        qn::FreeImg(page);
+        return;
+    }
+    qn::PageDescr& descr = *context.pageDescr;
+    context.locPage.Clear();
+    for (int k = 0; k < descr.staveCount; ++k)
+        context.locPage.SetStaveParams(k, &descr.staves[k], &context.pageHeader, 10, 12, 0);
+    std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    context.locPage.m_pVireo = &recognizer;
+    int keys = 0;
+    for (auto _ : state) {
+        context.locPage.m_mgrKeySign.Clear();
+        context.locPage.m_mgrKeySign.Recognize();
+        keys = context.locPage.m_mgrKeySign.GetSymbolCount();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["keys"] = keys;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_Keys_KeyPage300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
