@@ -510,7 +510,7 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
     {
         const char* kind;
         int startsPercent, changesPercent, falseChanges;
-    } goals[] = {{"clean", 100, 100, 0}, {"noise", 100, 71, 0}, {"blur", 100, 100, 0}};
+    } goals[] = {{"clean", 100, 100, 0}, {"noise", 100, 86, 0}, {"blur", 100, 100, 0}};
     for (const SignPageTruth& t : pages) {
         const ClefFigures f = RunClefPage(t);
         const int starts = Percent(f.startsRight, f.starts), changes = Percent(f.changesRight, f.changes);

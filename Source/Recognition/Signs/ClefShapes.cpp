@@ -396,6 +396,7 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
     // Feature 8: the two dots, else bumps on the right side.
     const int E = H + 2;
     int dotRight = right;
+    int dotLeft = right;   // the leftmost dot's left edge
     int bodyRight = right;
     {
         int dots = 0, penalty = 0, firstBandTop = -1;
@@ -422,6 +423,7 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
                     ++penalty;
             }
             dotRight = std::max<int>(dotRight, dot.right);
+            dotLeft = std::min<int>(dotLeft, dot.left);
         }
         f[8].value = std::min(dots - 0.55 * penalty, 2.0);
         if (dots == 0) {
@@ -496,22 +498,31 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
             f[9].value = (good - badRows - 1.5 * empty) / (g - d);
     }
 
-    // Feature 10: the arch over the head.
+    // Feature 10: the arch over the head, measured on the body alone: a
+    // candidate that takes in the dots ends left of them (the dots would
+    // widen W and push the gap's middle out of its place).
     {
         const int bodyH = g - d;
         const int reach = (bodyH + 3) / 5;
+        const int bodyEnd = std::max(left + 1, std::min(right, dotLeft));
+        const int bodyW = bodyEnd - left;
         bool measured = false;
         if (bodyH > 3) {
             for (int y = d; y <= d + (bodyH + 2) / 4 && !measured; ++y) {
-                const std::vector<Run> runs = RowRuns(crle, y, left, right);
+                const std::vector<Run> runs = RowRuns(crle, y, left, bodyEnd);
                 for (size_t i = 0; i + 2 < runs.size(); ++i) {
                     if (!runs[i].black || runs[i + 1].black || !runs[i + 2].black)
                         continue;
                     const int gapA = runs[i + 1].a, gapB = runs[i + 1].b;
                     const int V = (gapA + gapB) / 2;
-                    if (gapB - gapA <= (W + 8) / 16 || V <= runs[i].a + (W + 2) / 4 || V > right - W / 3)
+                    if (gapB - gapA <= (bodyW + 8) / 16 || V <= runs[i].a + (bodyW + 2) / 4 || V > bodyEnd - bodyW / 3)
                         continue;
-                    if (!(IsBlack(crle, V, y - 2) || IsBlack(crle, V, y - 1) || IsBlack(crle, V, y)))
+                    // The arch closes over the gap somewhere from two rows
+                    // above the body's top down to this row.
+                    bool closed = false;
+                    for (int yy = d - 2; yy <= y && !closed; ++yy)
+                        closed = IsBlack(crle, V, yy);
+                    if (!closed)
                         continue;
                     if (IsBlack(crle, V, y + 1))
                         continue;
@@ -519,21 +530,21 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
                     int Q = 0, Rl = 0, v = V, prevEnd = -1, prevBlackEnd = -1;
                     for (int yy = y + 1; yy <= std::min(y + reach, (d + g) / 2); ++yy) {
                         int a, b;
-                        if (!SectionAt(crle, v, yy, left, right + W, a, b))
+                        if (!SectionAt(crle, v, yy, left, bodyEnd + bodyW, a, b))
                             break;
                         int ba = b, bb = b;
-                        if (b < right)
-                            SectionAt(crle, b, yy, left, right, ba, bb);
+                        if (b < bodyEnd)
+                            SectionAt(crle, b, yy, left, bodyEnd, ba, bb);
                         if (prevEnd >= 0) {
                             if (b > prevEnd)
                                 ++Q;
                             else if (b < prevEnd)
                                 ++Rl;
-                            if (b < right && prevBlackEnd >= 0 && bb > prevBlackEnd && bb < right)
+                            if (b < bodyEnd && prevBlackEnd >= 0 && bb > prevBlackEnd && bb < bodyEnd)
                                 ++Q;
                         }
                         prevEnd = b;
-                        prevBlackEnd = b < right ? bb : -1;
+                        prevBlackEnd = b < bodyEnd ? bb : -1;
                         v = (a + b) / 2;
                     }
                     if (Q >= bodyH / 20 && Q > 0) {
