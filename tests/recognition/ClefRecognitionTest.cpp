@@ -17,6 +17,13 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Page/LocMgrBarline.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/ClefRules.h"
@@ -27,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,7 +83,7 @@ TEST(ClefRules, TheCClefKindFromWhereItStands)
         int m1, m2, kind;
     } rows[] = {
         {-10, -10, kClefAlto}, {0, 19, kClefAlto}, {19, 0, kClefAlto}, {0, 20, kClefTenor},
-        {-20, 10, kClefTenor}, {20, 0, kClefMezzo}, {30, -5, kClefMezzo},
+        {-20, 10, kClefTenor}, {20, 0, kClefMezzoSoprano}, {30, -5, kClefMezzoSoprano},
     };
     for (const Row& r : rows)
         EXPECT_EQ(CClefKind(r.m1, r.m2, 80), r.kind) << r.m1 << " " << r.m2;
@@ -525,6 +533,77 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
                 EXPECT_LE(f.falseChanges, g.falseChanges) << t.file;
             }
     }
+}
+
+// The clefs reach the page score: the clean clef page through the staff
+// detection, the barlines and the page builder; the clef search of every
+// stave, the clef manager's writes; then each line's clefs in the score.
+TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth();
+    ASSERT_FALSE(pages.empty());
+    const SignPageTruth& t = pages.front();
+    IMGSTRUCT* image = LoadImg((SignPagesDir() + t.file).c_str());
+    ASSERT_NE(image, nullptr);
+    CRecogRoutines c(nullptr);
+    ASSERT_EQ(RunPageStructure(c, image, t.dpi), PageStructureResult::Done);
+    FreeImg(image);
+    std::memset(c.barlineTable, 0, sizeof(BarlineTable));
+    std::memset(c.spaceBarTable, 0, sizeof(BarlineTable));
+    c.locPage.Clear();
+    ASSERT_TRUE(c.GetBarLines());
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+    PageDescr& page = *c.pageDescr;
+    for (int k = 0; k < page.staveCount; ++k) {
+        page.currentStave = k;
+        page.staveCursor = &page.staves[k];
+        StaveDescr& s = page.staves[k];
+        QNRECT r{};
+        const int kind = c.BegClefRecognize(&r, nullptr, &s, k);
+        if (kind != 0) {
+            CRect cr(r.left, r.top, r.right, r.bottom);
+            c.locPage.m_mgrClef.Add(k, cr, kind);
+        }
+        const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
+        const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
+        QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
+                    static_cast<short>(bottom)};
+        c.ClefRecognize(&rest, nullptr, k);
+    }
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    creator.BeginPage(nullptr, 1, CPageInfo(), t.dpi);
+    creator.CreatePageStructure(c.pageDescr);
+    c.locPage.m_mgrBarline.InsertToEMF(creator, 0);
+    c.locPage.m_mgrClef.InsertToEMF(creator, 0);
+    // Each line (one stave each): its clefs in reading order.
+    const std::vector<CSystem*>& heads = creator.GetLineHeads();
+    ASSERT_EQ(heads.size(), 12u);
+    int right = 0, clefs = 0;
+    for (std::size_t line = 0; line < heads.size(); ++line) {
+        std::vector<int> found;
+        for (CSystem* m = heads[line]; m != nullptr; m = m->GetNextSystem()) {
+            if (m != heads[line] && creator.IsMeasureFirstInSystem(m))
+                break;
+            const CMeasure* measure = m->GetMeasureRef(0);
+            for (const CMeasureChunk* ch = measure->GetFirstChunk(CClefChunk::kType); ch != nullptr;
+                 ch = measure->GetNextChunk(ch, CClefChunk::kType))
+                found.push_back(static_cast<int>(static_cast<const CClefChunk*>(ch)->GetClefType()));
+        }
+        std::vector<int> expected;
+        for (const ClefTruth& truth : t.clefs)
+            if (truth.stave == static_cast<int>(line))
+                expected.push_back(truth.kind);
+        clefs += static_cast<int>(expected.size());
+        if (found == expected)
+            right += static_cast<int>(expected.size());
+        EXPECT_EQ(found, expected) << "line " << line;
+    }
+    EXPECT_EQ(right, clefs);
+    creator.EndPage();
+    creator.EndPart();
 }
 
 } // namespace

@@ -119,7 +119,7 @@ int CClefKind(int m1, int m2, int staffHeight)
 {
     if (std::abs(m2 - m1) < (staffHeight + 2) / 4)
         return kClefAlto;
-    return m1 < m2 ? kClefTenor : kClefMezzo;
+    return m1 < m2 ? kClefTenor : kClefMezzoSoprano;
 }
 
 int SkipLeadingDarkStretch(const std::vector<short>& projection, int H)

@@ -4,19 +4,14 @@
 // dark stretch before the clef.
 #pragma once
 
+#include "Score/Chunks/ClefChunk.h"
+
 #include <vector>
 
 namespace qn {
 
-enum : int {
-    kClefTreble = 1,
-    kClefBass = 2,
-    kClefMezzo = 3,
-    kClefAlto = 4,
-    kClefTenor = 5,
-    kClefPercussion = 10,
-    kClefInMeasure = 0x80,
-};
+// Added to a kind (the ClefType values) for a clef change inside a measure.
+constexpr int kClefInMeasure = 0x80;
 
 // Scores a family must pass to win at a stave's start.
 constexpr double kBeginTrebleScore = 0.64;
