@@ -2,8 +2,9 @@
 // every stave and the clef changes over the rest of it, on the engraved clef
 // page of the tests (12 staves, Letter, 300 dpi: every clef kind at a
 // stave's start, seven smaller changes) and on the dense piano page of the
-// staff tests; the key-signature manager's image recognizers (sharps under
-// every clef; the flat recognizers are not built) on the engraved key page.
+// staff tests; the key-signature manager's image recognizers on the engraved
+// key page (without thick sticks on its staves: the flat recognizers find no
+// stems to test).
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //

@@ -19,6 +19,9 @@
 #include "Recognition/Signs/KeySignature.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Staff/PageStructureRun.h"
+#include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocStaveParams.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "vireo/Image.h"
@@ -447,8 +450,24 @@ struct KeyPageRun
             return false;
         c.locPage.Clear();
         PageDescr& page = *c.pageDescr;
-        for (int k = 0; k < page.staveCount; ++k)
+        // The sticks of every stave as its thick sticks (the flats' stems).
+        const int length = 2 * c.pageHeader.width + 64;
+        std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
+                                                std::vector<short>(static_cast<size_t>(length)));
+        short* pointers[CLocStaveParams::kTraceBuffers];
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            pointers[i] = buffers[static_cast<size_t>(i)].data();
+        for (int k = 0; k < page.staveCount; ++k) {
             c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
+            if (!RunStaveSticks(c, k, pointers, length))
+                continue;
+            const CLocStick& finder = c.locPage.m_sticks;
+            for (int i = 0; i < finder.GetNumSticks(); ++i) {
+                const QNRECT& q = finder.GetStick(i);
+                c.locPage.GetLocStave(k)->StoreThickStick(VireoUtil::toVireoRect(CRect(q.left, q.top, q.right, q.bottom)));
+            }
+            c.locPage.GetLocStave(k)->GetParams().m_ppTrBuf = nullptr;
+        }
         picture = test::RecognizerImage(c.crle);
         recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
         c.locPage.m_pVireo = recognizer.get();
@@ -510,13 +529,13 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
 {
     const std::vector<SignPageTruth> pages = ReadKeyTruth();
     ASSERT_EQ(pages.size(), 3u);
-    // Right staves of twelve and wrong entries; the sharp keys (seven
-    // staves) are the only ones the recognizers built so far find.
+    // Right staves of twelve and wrong entries.  The flats' stems come from
+    // the stick finder as the stave's thick sticks.
     struct Goal
     {
         const char* kind;
         int right, wrong;
-    } goals[] = {{"clean", 7, 0}, {"noise", 7, 0}, {"blur", 7, 0}};
+    } goals[] = {{"clean", 12, 0}, {"noise", 11, 0}, {"blur", 12, 0}};
     for (const SignPageTruth& t : pages) {
         IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
         ASSERT_NE(image, nullptr) << t.file;

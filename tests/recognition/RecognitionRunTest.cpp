@@ -519,7 +519,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::StoreStemsOnStave",
         "CLocPage::ChooseSticksWidth",
         "CLocPage::CorrectStemsAssignment",
-        "CLocMgrKeySign::FindTrebleClefFlatsSiganture",
         "CLocMgrKeySign::FindNaturalKeySignature",
         "CLocMgrTimeSign::RecognizeInStave",
         "CLocPage::RemoveStemsOutsideBorders",

@@ -205,9 +205,11 @@ int CLocMgrKeySign::FindTrebleClefSharpsSignature(KeySignature* row)
     return TrebleSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
-int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature*)
+int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindTrebleClefFlatsSiganture", 0), 0, kRowCapacity);
+    if (GetLocPage() == nullptr)
+        return 0;
+    return TrebleFlatSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
 int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature* row)
@@ -217,9 +219,21 @@ int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature* row)
     return BassSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
-int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature*)
+int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindBassClefFlatsSignature", 0), 0, kRowCapacity);
+    // Four runs (bass, tenor, alto, soprano) into one row: it ends full at
+    // 128 candidates.
+    if (GetLocPage() == nullptr)
+        return 0;
+    auto scratch = std::make_unique<KeySignature[]>(kRowCapacity);
+    int total = 0;
+    for (KeySignature::CLEF clef : {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
+                                    KeySignature::kSoprano}) {
+        const int n = FlatSignatureRecognizer(*GetLocPage(), clef).Recognize(scratch.get());
+        for (int i = 0; i < n && total < kRowCapacity; ++i)
+            row[total++] = scratch[static_cast<size_t>(i)];
+    }
+    return total;
 }
 
 int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)

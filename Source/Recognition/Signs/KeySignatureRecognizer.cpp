@@ -9,6 +9,7 @@
 #include "vireo/Vireo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -596,6 +597,359 @@ void CClefSharpSignatureRecognizer::FindRemainingAccidentals(CLocStave& stave, K
         k.rects[index] = box;
         k.count = index + 1;
     }
+}
+
+// --- Flats ------------------------------------------------------------------
+
+namespace {
+
+// S(L), !S(L), C(L), !C(L).
+constexpr SectionLevel S(int l) { return SectionLevel{l, false, true}; }
+constexpr SectionLevel NS(int l) { return SectionLevel{l, false, false}; }
+constexpr SectionLevel C(int l) { return SectionLevel{l, true, true}; }
+constexpr SectionLevel NC(int l) { return SectionLevel{l, true, false}; }
+
+void FillSection(Section& s, std::initializer_list<SectionLevel> tests, std::initializer_list<SectionLevel> conditional)
+{
+    s = Section();
+    for (const SectionLevel& t : tests)
+        s.InsertLevel(t);
+    for (const SectionLevel& t : conditional)
+        s.InsertConditionalLevel(t);
+}
+
+bool Empty(const vireo::Rect& r)
+{
+    return r.width == 0 || r.height == 0;
+}
+
+bool OverlapY(const vireo::Rect& a, const vireo::Rect& b)
+{
+    return a.verticalIntersection(b) > 0;
+}
+
+} // namespace
+
+FlatSignatureRecognizer::FlatSignatureRecognizer(CLocPage& page, KeySignature::CLEF clef)
+    : KeySignatureRecognizer(page), m_clef(clef)
+{
+    KeySignature::FillPositionLevels(KeySignature::kFlats, clef, m_levels);
+    FillSections();
+}
+
+void FlatSignatureRecognizer::FillSections()
+{
+    for (Section& s : m_sections)
+        s = Section();
+    switch (m_clef) {
+    case KeySignature::kBass:
+        FillSection(m_sections[0], {NS(-1), NC(1), S(3), S(5), S(7), NS(9)}, {});
+        FillSection(m_sections[1], {NC(-2), C(3)}, {NC(5), NS(7)});
+        FillSection(m_sections[2], {NC(1), NC(9)}, {});
+        FillSection(m_sections[3], {S(1), NS(9)}, {NS(7)});
+        FillSection(m_sections[4], {NC(1)}, {NS(3)});
+        FillSection(m_sections[5], {NC(-1)}, {NC(7)});
+        FillSection(m_sections[6], {C(-1)}, {});
+        break;
+    case KeySignature::kTenor:
+        FillSection(m_sections[0], {NC(-2), S(1), S(3), NC(5)}, {});
+        FillSection(m_sections[1], {NC(5)}, {});
+        FillSection(m_sections[2], {S(1), S(3), S(5), NS(7)}, {NS(-1)});
+        FillSection(m_sections[3], {NS(7)}, {});
+        FillSection(m_sections[4], {S(3), S(5), NS(9)}, {NC(1)});
+        FillSection(m_sections[5], {S(1), S(3)}, {NS(5)});
+        FillSection(m_sections[6], {S(5), S(7), NS(9)}, {});
+        break;
+    case KeySignature::kAlto:
+        FillSection(m_sections[0], {NS(-1), S(3), S(5), NC(7)}, {});
+        FillSection(m_sections[1], {NS(7)}, {});
+        FillSection(m_sections[2], {S(3), S(5), S(7), NS(9)}, {});
+        FillSection(m_sections[3], {NS(7)}, {});
+        FillSection(m_sections[4], {S(5), S(7), NC(9)}, {});
+        FillSection(m_sections[5], {NS(9)}, {});
+        FillSection(m_sections[6], {}, {});
+        break;
+    case KeySignature::kSoprano:
+        FillSection(m_sections[0], {NC(-3), S(-1), S(1), S(3), NS(5)}, {});
+        FillSection(m_sections[1], {S(3), S(5), S(7), NS(9)}, {});
+        FillSection(m_sections[2], {NC(8)}, {});
+        FillSection(m_sections[3], {NC(1), S(5), S(7), NC(9)}, {});
+        FillSection(m_sections[4], {NC(-1), S(3), S(5)}, {});
+        FillSection(m_sections[5], {S(7), S(9)}, {});
+        FillSection(m_sections[6], {S(7), S(9)}, {});
+        break;
+    default:
+        break;   // the treble clef and the further C clef: no sections
+    }
+}
+
+void FlatSignatureRecognizer::InitKeySignatureStruct(KeySignature& k) const
+{
+    k.clef = m_clef;
+    k.kind = KeySignature::kFlats;
+    k.count = 2;
+    k.value = 0;
+}
+
+bool FlatSignatureRecognizer::Passes(const CLocStave& stave, const vireo::Rect& stick, const SectionLevel* tests,
+                                     int n) const
+{
+    vireo::Rect r = stick;
+    for (int i = 0; i < n; ++i) {
+        const bool answer = tests[i].touchesCentre ? TouchesLevelCenter(stave, r, tests[i].level)
+                                                   : IntersectsSpace(stave, r, tests[i].level);
+        if (answer != tests[i].expected)
+            return false;
+    }
+    return true;
+}
+
+vireo::Rect FlatSignatureRecognizer::FindPotencialFlat(CLocStave& stave, const vireo::Rect& window,
+                                                       const Section& section, const vireo::Rect& previous,
+                                                       const vireo::Rect& beforePrevious) const
+{
+    const int FW = GetFlatWidth(stave);
+    const int n = std::clamp(stave.m_nNumThickSticks, 0, 256);
+    for (int i = n - 1; i >= 0; --i) {
+        const vireo::Rect& stick = stave.m_aThickSticks[i];
+        if (stick.x <= window.x)
+            continue;
+        if (stick.x >= window.x + window.width)
+            return vireo::Rect{};
+        if (!Empty(beforePrevious) && !OverlapY(stick, beforePrevious))
+            continue;
+        if ((Empty(previous) || stick.x > previous.x + FW) &&
+            !Passes(stave, stick, section.conditional, section.conditionalCount))
+            continue;
+        if (!Passes(stave, stick, section.tests, section.count))
+            continue;
+        return stick;
+    }
+    return vireo::Rect{};
+}
+
+bool FlatSignatureRecognizer::RecognizeFlatAdditionalTest(int level, const vireo::Rect& box, const vireo::Rect& stick,
+                                                          CLocStave& stave) const
+{
+    if (level % 2 != 0)
+        return true;
+    const int LS = LineSpacing(stave);
+    StaveVCut cut;
+    if (!CutAt(stave, box.x + (box.width - 1) / 2, cut))
+        return false;
+    const int y = cut.GetLevel(level);
+    const int start = std::max(stick.x + stick.width + 1, box.x + (box.width + 1) / 3);
+    if (start >= box.x + box.width - 1)
+        return false;
+    for (int c = start; c < box.x + box.width - 1; ++c) {
+        const int black = Strip(c, y - (2 * LS + 1) / 3, y + 1);
+        if (black == 0)
+            continue;
+        if (black >= ((LS + 1) / 3) * 2)
+            return true;
+    }
+    return false;
+}
+
+vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, const vireo::Rect& stick,
+                                                   bool checkBelow) const
+{
+    StaveVCut cut;
+    if (m_page.m_pVireo == nullptr || !CutAt(stave, stick.x + (stick.width - 1) / 2, cut))
+        return vireo::Rect{};
+    const int FW = GetFlatWidth(stave);
+    const int top = cut.GetLevel(L - 4);
+    vireo::Rect boxes[4];
+    int n = 0;
+    boxes[n++] = vireo::Rect{stick.x, top, FW, cut.GetLevel(L + 2) - top - 4};
+    boxes[n++] = vireo::Rect{stick.x - 3, top, FW, cut.GetLevel(L + 2) - top - 4};
+    if (L % 2 != 0) {
+        boxes[n++] = vireo::Rect{stick.x, top, FW, cut.GetLevel(L + 1) - top + 1};
+        boxes[n++] = vireo::Rect{stick.x - 3, top, FW, cut.GetLevel(L + 1) - top + 1};
+    }
+    const int sticks = std::clamp(stave.m_nNumThickSticks, 0, 256);
+    for (int b = 0; b < n; ++b) {
+        const vireo::Rect& box = boxes[b];
+        if (Empty(box) || box.height < 0 || !RecognizeFlatAdditionalTest(L, box, stick, stave))
+            continue;
+        const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
+        if (answer == nullptr || answer->type != vireo::Flat)
+            continue;
+        bool rejected = false;
+        if (checkBelow)
+            for (int i = sticks - 1; i >= 0; --i) {
+                const vireo::Rect& other = stave.m_aThickSticks[i];
+                if (other.x <= stick.x)
+                    continue;
+                if (other.horizontalIntersection(box) <= 0 || other.verticalIntersection(box) <= 0)
+                    break;
+                if (other.bottom() > box.bottom()) {
+                    rejected = true;
+                    break;
+                }
+            }
+        if (!rejected)
+            return box;
+    }
+    return vireo::Rect{};
+}
+
+int FlatSignatureRecognizer::FindFirstTwoAccidentals(CLocStave& stave, int x, KeySignature& k)
+{
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    const int LS = LineSpacing(stave);
+    if (descr == nullptr || LS <= 0 || m_clef == KeySignature::kTreble || m_clef == KeySignature::kOtherC)
+        return -1;
+    const int right = descr->endX - 10;
+    int from = x;
+    while (from < right) {
+        const vireo::Rect window{from, 0, right - from, 1};
+        const vireo::Rect s1 = FindPotencialFlat(stave, window, m_sections[0], vireo::Rect{}, vireo::Rect{});
+        if (Empty(s1))
+            return -1;
+        const vireo::Rect s2 = FindPotencialFlat(stave, vireo::Rect{s1.x + s1.width + 1, 0, 2 * LS, 1}, m_sections[1],
+                                                 s1, vireo::Rect{});
+        if (Empty(s2) && right <= s1.x)
+            return -1;
+        if (!Empty(s2)) {
+            k.rects[0] = RecognizeFlat(m_levels[0], stave, s1, true);
+            if (!Empty(k.rects[0]))
+                k.rects[1] = RecognizeFlat(m_levels[1], stave, s2, false);
+            if (!Empty(k.rects[0]) && !Empty(k.rects[1])) {
+                k.count = 2;
+                return k.rects[1].x + k.rects[1].width + 4;
+            }
+        }
+        from = s1.x + 1;
+    }
+    return -1;
+}
+
+bool FlatSignatureRecognizer::FindFlat(CLocStave& stave, int i, KeySignature& k) const
+{
+    const int LS = LineSpacing(stave);
+    const vireo::Rect previous = k.rects[i - 1], before = k.rects[i - 2];
+    const int right = previous.x + 2 * LS;
+    int from = previous.x;
+    while (from < right) {
+        const vireo::Rect stick =
+            FindPotencialFlat(stave, vireo::Rect{from, 0, right - from, 1}, m_sections[i], previous, before);
+        if (Empty(stick))
+            return false;
+        const vireo::Rect box = RecognizeFlat(m_levels[i], stave, stick, i % 2 == 0);
+        if (!Empty(box)) {
+            k.rects[i] = box;
+            k.count = i + 1;
+            return true;
+        }
+        if (stick.x >= right)
+            return false;
+        from = stick.x + 1;
+    }
+    return false;
+}
+
+void FlatSignatureRecognizer::FindRemainingAccidentals(CLocStave& stave, KeySignature& k)
+{
+    for (int i = 2; i < 7; ++i)
+        if (!FindFlat(stave, i, k))
+            return;
+}
+
+int TrebleFlatSignatureRecognizer::FindFlatN(int n, CLocStave& stave, int previous, int beforePrevious,
+                                             vireo::Rect& box) const
+{
+    static const int kLevels[8] = {0, 0, 0, 5, 2, 6, 3, 7};
+    const int LS = LineSpacing(stave), FW = GetFlatWidth(stave);
+    const vireo::Rect* sticks = stave.m_aThickSticks;
+    const int a = sticks[previous].x;
+    for (int i = previous - 1; i >= 0; --i) {
+        const vireo::Rect& s = sticks[i];
+        if (s.x + s.width <= a || s.x >= a + 2 * LS)
+            return -1;
+        if (!OverlapY(s, sticks[beforePrevious]))
+            continue;
+        bool ok = false;
+        switch (n) {
+        case 3: ok = Passes(stave, s, std::array<SectionLevel, 2>{NC(-1), NC(7)}.data(), 2); break;
+        case 4: ok = (s.x <= a + FW || Passes(stave, s, std::array<SectionLevel, 1>{NS(5)}.data(), 1)) &&
+                     Passes(stave, s, std::array<SectionLevel, 2>{S(-1), NS(7)}.data(), 2);
+            break;
+        case 5: ok = (s.x <= a + FW || Passes(stave, s, std::array<SectionLevel, 1>{NS(1)}.data(), 1)) &&
+                     Passes(stave, s, std::array<SectionLevel, 2>{NC(-1), NC(9)}.data(), 2);
+            break;
+        case 6: ok = (s.x <= a + FW || Passes(stave, s, std::array<SectionLevel, 1>{NC(5)}.data(), 1)) &&
+                     Passes(stave, s, std::array<SectionLevel, 1>{NC(9)}.data(), 1);
+            break;
+        case 7: ok = Passes(stave, s, std::array<SectionLevel, 2>{NS(1), NC(9)}.data(), 2); break;
+        default: return -1;
+        }
+        if (!ok)
+            continue;
+        box = RecognizeFlat(kLevels[n], stave, s, n % 2 != 0);
+        if (!Empty(box))
+            return i;
+    }
+    return -1;
+}
+
+int TrebleFlatSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int count)
+{
+    const int LS = LineSpacing(stave), FW = GetFlatWidth(stave);
+    if (LS <= 0 || stave.GetParams().m_pStaveDescr == nullptr)
+        return count;
+    const int n = std::clamp(stave.m_nNumThickSticks, 0, 256);
+    const vireo::Rect* sticks = stave.m_aThickSticks;
+    const SectionLevel first[5] = {NS(-1), S(1), S(3), S(5), NS(7)};
+    const SectionLevel second[3] = {S(-1), S(1), NS(7)};
+    for (int i1 = n - 1; i1 >= 1; --i1) {
+        const vireo::Rect& s1 = sticks[i1];
+        if (!Passes(stave, s1, first, 5))
+            continue;
+        bool overlapSeen = false;
+        for (int i2 = i1 - 1; i2 >= 0; --i2) {
+            const vireo::Rect& s2 = sticks[i2];
+            const bool overlaps = OverlapY(s2, s1);
+            overlapSeen = overlapSeen || overlaps;
+            const bool inReach = (s2.x > s1.x && s2.x < s1.x + 2 * LS) || (s2.x <= s1.x && s2.x + s2.width > s1.x);
+            if (!inReach)
+                break;
+            bool ok = true;
+            if (s2.x > s1.x + FW)
+                ok = Passes(stave, s2, std::array<SectionLevel, 2>{NC(3), NS(5)}.data(), 2);
+            ok = ok && Passes(stave, s2, second, 3);
+            vireo::Rect r0, r1;
+            if (ok) {
+                r0 = RecognizeFlat(4, stave, s1, true);
+                r1 = Empty(r0) ? vireo::Rect{} : RecognizeFlat(1, stave, s2, false);
+                ok = !Empty(r0) && !Empty(r1);
+            }
+            if (!ok) {
+                if (overlapSeen)
+                    break;
+                continue;
+            }
+            KeySignature k(stave.GetNumber(), KeySignature::kTreble, KeySignature::kFlats, 0);
+            k.rects[0] = r0;
+            k.rects[1] = r1;
+            k.count = 2;
+            int prev = i2, before = i1;
+            for (int f = 3; f <= 7; ++f) {
+                vireo::Rect box;
+                const int at = FindFlatN(f, stave, prev, before, box);
+                if (at < 0)
+                    break;
+                k.rects[f - 1] = box;
+                k.count = f;
+                before = prev;
+                prev = at;
+            }
+            if (count < kRowCapacity)
+                row[count++] = k;
+            break;
+        }
+    }
+    return count;
 }
 
 } // namespace qn

@@ -146,4 +146,73 @@ private:
     const int* m_levels = nullptr;   // the table in use
 };
 
+// Flats: taken from the stave's thick sticks (the flats' stems), each stick
+// tested against the staff positions of its flat and the flat's body
+// confirmed by the symbol network.  The general recognizer serves the bass,
+// tenor, alto and soprano clefs, the treble variant the treble clef.
+struct SectionLevel
+{
+    int level;
+    bool touchesCentre;   // TouchesLevelCenter, else IntersectsSpace
+    bool expected;
+};
+
+struct Section
+{
+    static constexpr int kMax = 10, kMaxConditional = 11;
+    SectionLevel tests[kMax] = {};
+    int count = 0;
+    SectionLevel conditional[kMaxConditional] = {};
+    int conditionalCount = 0;
+    void InsertLevel(const SectionLevel& t)
+    {
+        if (count < kMax)
+            tests[count++] = t;
+    }
+    void InsertConditionalLevel(const SectionLevel& t)
+    {
+        if (conditionalCount < kMaxConditional)
+            conditional[conditionalCount++] = t;
+    }
+};
+
+class FlatSignatureRecognizer : public KeySignatureRecognizer
+{
+public:
+    FlatSignatureRecognizer(CLocPage& page, KeySignature::CLEF clef);
+    void InitKeySignatureStruct(KeySignature& k) const override;
+    int FindFirstTwoAccidentals(CLocStave& stave, int x, KeySignature& k) override;
+    void FindRemainingAccidentals(CLocStave& stave, KeySignature& k) override;
+
+    // A thick stick in the window that passes the section (previous and the
+    // flat before it may be empty); empty when none.
+    vireo::Rect FindPotencialFlat(CLocStave& stave, const vireo::Rect& window, const Section& section,
+                                  const vireo::Rect& previous, const vireo::Rect& beforePrevious) const;
+    // The network's box of the flat on the stick; empty when rejected.
+    vireo::Rect RecognizeFlat(int level, CLocStave& stave, const vireo::Rect& stick, bool checkBelow) const;
+    bool RecognizeFlatAdditionalTest(int level, const vireo::Rect& box, const vireo::Rect& stick,
+                                     CLocStave& stave) const;
+    bool FindFlat(CLocStave& stave, int index, KeySignature& k) const;
+    // Whether the stick passes the tests (the first wrong answer fails).
+    bool Passes(const CLocStave& stave, const vireo::Rect& stick, const SectionLevel* tests, int n) const;
+    const Section& GetSection(int i) const { return m_sections[i]; }
+    int GetLevel(int i) const { return m_levels[i]; }
+
+protected:
+    void FillSections();
+    KeySignature::CLEF m_clef;
+    Section m_sections[7];
+    int m_levels[7] = {-1, -1, -1, -1, -1, -1, -1};
+};
+
+class TrebleFlatSignatureRecognizer : public FlatSignatureRecognizer
+{
+public:
+    explicit TrebleFlatSignatureRecognizer(CLocPage& page) : FlatSignatureRecognizer(page, KeySignature::kTreble) {}
+    int FindInStave(CLocStave& stave, KeySignature* row, int count) override;
+    // The stick index of flat n (3 to 7) after the flats on the sticks
+    // `previous` and `beforePrevious`, its box in box; -1 for none.
+    int FindFlatN(int n, CLocStave& stave, int previous, int beforePrevious, vireo::Rect& box) const;
+};
+
 } // namespace qn
