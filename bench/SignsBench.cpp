@@ -3,8 +3,8 @@
 // page of the tests (12 staves, Letter, 300 dpi: every clef kind at a
 // stave's start, seven smaller changes) and on the dense piano page of the
 // staff tests; the key-signature manager's image recognizers on the engraved
-// key page (without thick sticks on its staves: the flat recognizers find no
-// stems to test).
+// key page, whose staves get the stick finder's sticks as their thick sticks
+// (the flats' stems) before the timed loop.
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
@@ -13,7 +13,11 @@
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,8 +101,24 @@ void BM_Keys_KeyPage300(benchmark::State& state)
     }
     qn::PageDescr& descr = *context.pageDescr;
     context.locPage.Clear();
-    for (int k = 0; k < descr.staveCount; ++k)
+    const int length = 2 * context.pageHeader.width + 64;
+    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(length)));
+    short* pointers[qn::CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    for (int k = 0; k < descr.staveCount; ++k) {
         context.locPage.SetStaveParams(k, &descr.staves[k], &context.pageHeader, 10, 12, 0);
+        if (!qn::RunStaveSticks(context, k, pointers, length))
+            continue;
+        const qn::CLocStick& finder = context.locPage.m_sticks;
+        for (int i = 0; i < finder.GetNumSticks(); ++i) {
+            const qn::QNRECT& q = finder.GetStick(i);
+            context.locPage.GetLocStave(k)->StoreThickStick(
+                qn::VireoUtil::toVireoRect(qn::CRect(q.left, q.top, q.right, q.bottom)));
+        }
+        context.locPage.GetLocStave(k)->GetParams().m_ppTrBuf = nullptr;
+    }
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
     context.locPage.m_pVireo = &recognizer;

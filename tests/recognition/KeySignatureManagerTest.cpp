@@ -525,6 +525,31 @@ TEST(KeyPages, ASingleSharpIsNeverAKeyAndAFarSharpEndsIt)
     EXPECT_EQ(cut.On(1) != nullptr ? cut.On(1)->accCount : 0, 7) << "the other staves as they were";
 }
 
+TEST(KeyPages, ASingleFlatIsNeverAKey)
+{
+    IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
+    ASSERT_NE(image, nullptr);
+    KeyPageRun whole;
+    ASSERT_TRUE(whole.Run(image, 300));
+    // Stave 7: two flats under the bass clef; stave 3: three under the
+    // treble clef.
+    const auto* two = whole.On(7);
+    const auto* three = whole.On(3);
+    ASSERT_TRUE(two != nullptr && two->accCount == 2 && two->flat);
+    ASSERT_TRUE(three != nullptr && three->accCount == 3 && three->flat);
+    CRect second = two->accs[1], third = three->accs[2];
+    second.InflateRect(1, 1);
+    third.InflateRect(1, 1);
+    Erase(image, second);
+    Erase(image, third);
+    KeyPageRun cut;
+    ASSERT_TRUE(cut.Run(image, 300));
+    FreeImg(image);
+    EXPECT_EQ(cut.On(7), nullptr) << "one flat left";
+    ASSERT_NE(cut.On(3), nullptr);
+    EXPECT_EQ(cut.On(3)->accCount, 2) << "two flats left";
+}
+
 TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
 {
     const std::vector<SignPageTruth> pages = ReadKeyTruth();
