@@ -13,11 +13,7 @@
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
-#include "Recognition/Notes/LocStick.h"
-#include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocMgrKeySign.h"
-#include "Recognition/Page/LocStave.h"
-#include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
@@ -29,23 +25,32 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
-void Clefs(benchmark::State& state, const char* file)
+// The page on a Letter sheet through the staff detection; null (the
+// benchmark skipped) when it is missing or has no structure.
+qn::IMGSTRUCT* StructuredPage(benchmark::State& state, const char* file, qn::CRecogRoutines& context)
 {
     qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
     if (page == nullptr) {
         state.SkipWithError("the test page is missing");
-        return;
+        return nullptr;
     }
-    qn::CRecogRoutines context(nullptr);
     if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
         state.SkipWithError("no page structure");
         qn::FreeImg(page);
-        return;
+        return nullptr;
     }
+    return page;
+}
+
+void Clefs(benchmark::State& state, const char* file)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, file, context);
+    if (page == nullptr)
+        return;
     qn::PageDescr& descr = *context.pageDescr;
     int starts = 0, changes = 0;
     for (auto _ : state) {
@@ -88,37 +93,13 @@ BENCHMARK(BM_Clefs_Piano300)->Unit(benchmark::kMillisecond);
 
 void BM_Keys_KeyPage300(benchmark::State& state)
 {
-    qn::IMGSTRUCT* page = bench::PageOfSize("signs/keys-300.tif", 2550, 3300, 300);
-    if (page == nullptr) {
-        state.SkipWithError("the test page is missing");
-        return;
-    }
     qn::CRecogRoutines context(nullptr);
-    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
-        state.SkipWithError("no page structure");
-        qn::FreeImg(page);
+    qn::IMGSTRUCT* page = StructuredPage(state, "signs/keys-300.tif", context);
+    if (page == nullptr)
         return;
-    }
     qn::PageDescr& descr = *context.pageDescr;
     context.locPage.Clear();
-    const int length = 2 * context.pageHeader.width + 64;
-    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(length)));
-    short* pointers[qn::CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
-    for (int k = 0; k < descr.staveCount; ++k) {
-        context.locPage.SetStaveParams(k, &descr.staves[k], &context.pageHeader, 10, 12, 0);
-        if (!qn::RunStaveSticks(context, k, pointers, length))
-            continue;
-        const qn::CLocStick& finder = context.locPage.m_sticks;
-        for (int i = 0; i < finder.GetNumSticks(); ++i) {
-            const qn::QNRECT& q = finder.GetStick(i);
-            context.locPage.GetLocStave(k)->StoreThickStick(
-                qn::VireoUtil::toVireoRect(qn::CRect(q.left, q.top, q.right, q.bottom)));
-        }
-        context.locPage.GetLocStave(k)->GetParams().m_ppTrBuf = nullptr;
-    }
+    qn::test::StoreSticksAsThickSticks(context);
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
     context.locPage.m_pVireo = &recognizer;

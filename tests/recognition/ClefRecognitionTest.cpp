@@ -9,6 +9,7 @@
 
 #include "LocTestSupport.h"
 #include "NoteFixtures.h"
+#include "RecognizerPageImage.h"
 #include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
 
@@ -414,15 +415,9 @@ struct ClefFigures
 ClefFigures RunClefPage(const SignPageTruth& t)
 {
     ClefFigures f;
-    IMGSTRUCT* image = LoadImg((SignPagesDir() + t.file).c_str());
-    if (image == nullptr)
-        return f;
     CRecogRoutines c(nullptr);
-    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
-    FreeImg(image);
-    if (structure != PageStructureResult::Done)
+    if (!test::LoadStructuredPage(c, SignPagesDir() + t.file, t.dpi))
         return f;
-    c.locPage.Clear();
     PageDescr& page = *c.pageDescr;
     f.staves = page.staveCount;
     char text[200];
@@ -543,14 +538,10 @@ TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
     const std::vector<SignPageTruth> pages = ReadClefTruth();
     ASSERT_FALSE(pages.empty());
     const SignPageTruth& t = pages.front();
-    IMGSTRUCT* image = LoadImg((SignPagesDir() + t.file).c_str());
-    ASSERT_NE(image, nullptr);
     CRecogRoutines c(nullptr);
-    ASSERT_EQ(RunPageStructure(c, image, t.dpi), PageStructureResult::Done);
-    FreeImg(image);
+    ASSERT_TRUE(test::LoadStructuredPage(c, SignPagesDir() + t.file, t.dpi));
     std::memset(c.barlineTable, 0, sizeof(BarlineTable));
     std::memset(c.spaceBarTable, 0, sizeof(BarlineTable));
-    c.locPage.Clear();
     ASSERT_TRUE(c.GetBarLines());
     c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
     PageDescr& page = *c.pageDescr;

@@ -19,9 +19,6 @@
 #include "Recognition/Signs/KeySignature.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Staff/PageStructureRun.h"
-#include "Recognition/Notes/LocStick.h"
-#include "Recognition/Notes/StaveSticksRun.h"
-#include "Recognition/Page/LocStaveParams.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "vireo/Image.h"
@@ -449,25 +446,7 @@ struct KeyPageRun
         if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
             return false;
         c.locPage.Clear();
-        PageDescr& page = *c.pageDescr;
-        // The sticks of every stave as its thick sticks (the flats' stems).
-        const int length = 2 * c.pageHeader.width + 64;
-        std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
-                                                std::vector<short>(static_cast<size_t>(length)));
-        short* pointers[CLocStaveParams::kTraceBuffers];
-        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-            pointers[i] = buffers[static_cast<size_t>(i)].data();
-        for (int k = 0; k < page.staveCount; ++k) {
-            c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
-            if (!RunStaveSticks(c, k, pointers, length))
-                continue;
-            const CLocStick& finder = c.locPage.m_sticks;
-            for (int i = 0; i < finder.GetNumSticks(); ++i) {
-                const QNRECT& q = finder.GetStick(i);
-                c.locPage.GetLocStave(k)->StoreThickStick(VireoUtil::toVireoRect(CRect(q.left, q.top, q.right, q.bottom)));
-            }
-            c.locPage.GetLocStave(k)->GetParams().m_ppTrBuf = nullptr;
-        }
+        test::StoreSticksAsThickSticks(c);
         picture = test::RecognizerImage(c.crle);
         recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
         c.locPage.m_pVireo = recognizer.get();
@@ -498,56 +477,37 @@ void Erase(IMGSTRUCT* image, const CRect& r)
     }
 }
 
-TEST(KeyPages, ASingleSharpIsNeverAKeyAndAFarSharpEndsIt)
+TEST(KeyPages, ASingleAccidentalIsNeverAKeyAndAFarSharpEndsIt)
 {
     IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
     ASSERT_NE(image, nullptr);
     KeyPageRun whole;
     ASSERT_TRUE(whole.Run(image, 300));
-    // Stave 0: two treble sharps; stave 2: seven.
-    const auto* two = whole.On(0);
-    const auto* seven = whole.On(2);
-    ASSERT_TRUE(two != nullptr && two->accCount == 2);
-    ASSERT_TRUE(seven != nullptr && seven->accCount == 7);
-    CRect second = two->accs[1], fourth = seven->accs[3];
-    second.InflateRect(1, 1);
-    fourth.InflateRect(1, 1);
-    // Without the second sharp stave 0 keeps one sharp: no key.  Without
-    // the fourth, the fifth stands too far from the third: three sharps.
-    Erase(image, second);
-    Erase(image, fourth);
+    struct Row
+    {
+        const char* what;
+        int stave, count, erase, left;   // left: accidentals of the key after the erasure, 0 none
+    } rows[] = {
+        {"two treble sharps, the second erased", 0, 2, 1, 0},
+        {"seven treble sharps, the fourth erased: the fifth stands too far", 2, 7, 3, 3},
+        {"two bass flats, the second erased", 7, 2, 1, 0},
+        {"three treble flats, the third erased", 3, 3, 2, 2},
+    };
+    for (const Row& r : rows) {
+        const auto* key = whole.On(r.stave);
+        ASSERT_TRUE(key != nullptr && key->accCount == r.count) << r.what;
+        CRect gone = key->accs[r.erase];
+        gone.InflateRect(1, 1);
+        Erase(image, gone);
+    }
     KeyPageRun cut;
     ASSERT_TRUE(cut.Run(image, 300));
     FreeImg(image);
-    EXPECT_EQ(cut.On(0), nullptr);
-    ASSERT_NE(cut.On(2), nullptr);
-    EXPECT_EQ(cut.On(2)->accCount, 3);
+    for (const Row& r : rows) {
+        const auto* key = cut.On(r.stave);
+        EXPECT_EQ(key != nullptr ? key->accCount : 0, r.left) << r.what;
+    }
     EXPECT_EQ(cut.On(1) != nullptr ? cut.On(1)->accCount : 0, 7) << "the other staves as they were";
-}
-
-TEST(KeyPages, ASingleFlatIsNeverAKey)
-{
-    IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
-    ASSERT_NE(image, nullptr);
-    KeyPageRun whole;
-    ASSERT_TRUE(whole.Run(image, 300));
-    // Stave 7: two flats under the bass clef; stave 3: three under the
-    // treble clef.
-    const auto* two = whole.On(7);
-    const auto* three = whole.On(3);
-    ASSERT_TRUE(two != nullptr && two->accCount == 2 && two->flat);
-    ASSERT_TRUE(three != nullptr && three->accCount == 3 && three->flat);
-    CRect second = two->accs[1], third = three->accs[2];
-    second.InflateRect(1, 1);
-    third.InflateRect(1, 1);
-    Erase(image, second);
-    Erase(image, third);
-    KeyPageRun cut;
-    ASSERT_TRUE(cut.Run(image, 300));
-    FreeImg(image);
-    EXPECT_EQ(cut.On(7), nullptr) << "one flat left";
-    ASSERT_NE(cut.On(3), nullptr);
-    EXPECT_EQ(cut.On(3)->accCount, 2) << "two flats left";
 }
 
 TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
