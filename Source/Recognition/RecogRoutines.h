@@ -349,13 +349,55 @@ public:
     // neighbours (full rule).
     void SelectStave(PageDescr* descr, int k, StaveDescr* (&triple)[3]) const;
 
-    // --- Stages of the clef, key and time signatures and other symbols not
-    // built yet (StageStandIns.cpp): they record their calls.
+    // --- Clefs (Signs/ClefShapes.cpp, Signs/ClefRecognition.cpp) -----------
+    // The shape scores 0..1 of a candidate rectangle from the staff's top
+    // to its bottom line: bass, treble and C clef.  A positive score leaves
+    // the clef's extent in rect (the bass and treble tests; the C test its
+    // top and bottom); a gate's 0 leaves rect as it was.  begin: the clef
+    // at a stave's start.  buffer is not needed (the tests keep their
+    // projections of their own) and may be null.
+    double ClefBass(QNRECT* rect, short* buffer, int begin);
+    double ClefViolin(QNRECT* rect, short* buffer, int begin);
+    double ClefVoice(QNRECT* rect, short* buffer);
+    // The four staff spaces inside rect as rows relative to its top: first
+    // and last row of each.
+    void ClefFillBoundTable(const QNRECT* rect, short (*spaces)[2]);
+    // The clef at the start of stave k (kind 0, 1 to 5 or 10; rect its
+    // rectangle when not 0).
     int BegClefRecognize(QNRECT* rect, short** traces, StaveDescr* stave, int k);
+    // Clef changes inside a measure of stave k, entered into the clef
+    // manager with the in-measure bit; always 0.
+    int ClefRecognize(QNRECT* area, short** traces, int k);
+    // The candidate searches of one clef family over the column projection
+    // `projection` of `area` (begin mode: best score and rectangle into
+    // *best / *bestRect, the C clef's kind into *kind; measure mode:
+    // accepted clefs entered).
+    void ClefBassInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
+                           double* best, QNRECT* bestRect);
+    void ClefViolinInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
+                             double* best, QNRECT* bestRect);
+    void ClefVoiceInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
+                            double* best, QNRECT* bestRect, int* kind);
+    // The two bars of a percussion clef in area; its score (0, 0.5 or 1)
+    // with the rectangle between the bars.
+    double ClefDrumInMeasure(const QNRECT& area, QNRECT* out);
+    // Keeps the better of a candidate and the kept best; a kept best the
+    // candidate does not overlap is entered into the clef manager first.
+    void ClefCheckToInsert(int k, short* trace, QNRECT* candidate, double score, QNRECT* best, double* bestScore,
+                           unsigned char kind, unsigned char* bestKind);
+    // Enters a clef: a trace entry for its rectangle, then the clef manager.
+    int ClefInsertToStave(int k, short* trace, QNRECT* rect, unsigned char kind);
+    // The staff's extents at the measure's left and right edges; the staff
+    // height between them.
+    int ClefMakeMeasRect(QNRECT* measure, QNRECT* left, QNRECT* right);
+    // The staff cut of the current stave at x; false without one.
+    bool StaveCutAt(int x, StaveVCut* cut) const;
+
+    // --- Stages of the key and time signatures and other symbols not
+    // built yet (StageStandIns.cpp): they record their calls.
     int FindKeySign(int mode, int clef, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
-    int ClefRecognize(QNRECT* area, short** traces, int k);
     int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
                         StaveDescr* (&triple)[3], short** traces);
     int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);

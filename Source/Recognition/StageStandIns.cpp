@@ -75,11 +75,6 @@ int StageStandInCall(const char* name, int normal)
 
 // --- The context's stages not built yet -------------------------------------
 
-int CRecogRoutines::BegClefRecognize(QNRECT*, short**, StaveDescr*, int)
-{
-    return StageStandInCall("CRecogRoutines::BegClefRecognize", 0);
-}
-
 int CRecogRoutines::FindKeySign(int, int, QNRECT*, StaveDescr* (&)[3], short**)
 {
     return StageStandInCall("CRecogRoutines::FindKeySign", 0);
@@ -88,11 +83,6 @@ int CRecogRoutines::FindKeySign(int, int, QNRECT*, StaveDescr* (&)[3], short**)
 int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short**, QNRECT (*)[9], short*, short*, PageDescr*)
 {
     return StageStandInCall("CRecogRoutines::TimeSign2ENF", 0);
-}
-
-int CRecogRoutines::ClefRecognize(QNRECT*, short**, int)
-{
-    return StageStandInCall("CRecogRoutines::ClefRecognize", 0);
 }
 
 int CRecogRoutines::GetSgnClfChange(int, int, short*, short*, short*, QNRECT (*)[9], StaveDescr* (&)[3], short**)

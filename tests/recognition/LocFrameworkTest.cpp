@@ -477,8 +477,13 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     const CRect r(10, 10, 20, 20);
     p.m_mgrBarline.Add(0, r, false, 2);
     p.m_mgrBarline.Add(0, r, true, 1);   // erasing only
+    QNRECT key{10, 10, 20, 20};
+    p.m_mgrKeySign.Add(0, 0, 1, &key);
+    CRect time = r, clef = r;
+    p.m_mgrTimeSign.Add(true, 0, time, 3, 4);
+    p.m_mgrClef.Add(0, clef, 1);
     for (CLocMgr* m : std::initializer_list<CLocMgr*>{
-             &p.m_mgrKeySign, &p.m_mgrTimeSign, &p.m_mgrClef, &p.m_mgrBeam, &p.m_mgrRest, &p.m_arpeggio,
+             &p.m_mgrBeam, &p.m_mgrRest, &p.m_arpeggio,
              &p.m_pedalPed, &p.m_pedalStar, &p.m_dynPPPP, &p.m_dynPPP, &p.m_dynPP, &p.m_dynP, &p.m_dynMP,
              &p.m_dynFP, &p.m_dynMF, &p.m_dynF, &p.m_dynFF, &p.m_dynFFF, &p.m_dynFFFF, &p.m_dynSF, &p.m_dynSFZ,
              &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrGraceNotes, &p.m_mgrMeasureRepeat,
@@ -492,13 +497,16 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     std::vector<std::string> written;
     const std::string plain = "CLocScoreCreator::Insert ";
     for (const std::string& c : TakeStandInCalls())
-        if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0)
+        if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0)
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
             written.push_back(c.substr(plain.size()));
     const std::vector<std::string> expected = {
         "CLocScoreCreator::InsertBarlineToCurrentSystem(0,10,80,2)",
-        "CLocMgrKeySign 0", "CLocMgrTimeSign 0", "CLocMgrClef 0", "CLocMgrBeam 0", "CLocStem 0 50",
+        "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
+        "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
+        "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)", "CLocMgrBeam 0", "CLocStem 0 50",
         "CLocMgrRest 0", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
         "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",

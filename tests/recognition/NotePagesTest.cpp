@@ -9,6 +9,8 @@
 // docs/recognition-accuracy.md, and a test fails when one drops by more
 // than a point.
 
+#include "RecognizerPageImage.h"
+
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/LocStem.h"
@@ -97,23 +99,6 @@ struct Figures
     int unflaggedRight = 0; // of them, with no flag counted
 };
 
-// The page as the recognizer reads it: 8-bit grey, ink 0, paper 255.
-std::shared_ptr<vireo::Image> RecognizerImage(const CRLE& rle)
-{
-    auto image = std::make_shared<vireo::Image>(rle.PageWidth(), rle.PageHeight(), vireo::Image::Grayscale8);
-    image->fill(0xFFFFFFFF);
-    for (int y = 0; y < rle.PageHeight(); ++y)
-        for (int x = 0; x < rle.PageWidth();) {
-            short a = static_cast<short>(x), b = 0;
-            const bool white = rle.GetXSectionForPoint(&a, &b, static_cast<short>(y)) != 0;
-            if (!white)
-                for (int k = a; k < b; ++k)
-                    image->bits()[static_cast<size_t>(y) * rle.PageWidth() + k] = 0;
-            x = std::max<int>(b, x + 1);
-        }
-    return image;
-}
-
 Figures RunPage(const NoteTruth& t)
 {
     Figures f;
@@ -127,7 +112,7 @@ Figures RunPage(const NoteTruth& t)
     if (structure != PageStructureResult::Done)
         return f;
     c.locPage.Clear();
-    std::shared_ptr<vireo::Image> picture = RecognizerImage(c.crle);
+    std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
     vireo::Vireo recognizer(picture, nullptr);
     c.locPage.m_pVireo = &recognizer;
     const PageDescr& page = *c.pageDescr;

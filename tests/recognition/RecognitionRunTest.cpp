@@ -503,7 +503,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(p.context.pipelineSteps, 15);
     EXPECT_EQ(p.context.cancelChecks, 12);
-    EXPECT_EQ(Count(calls, "CRecogRoutines::BegClefRecognize"), 2);
     EXPECT_EQ(Count(calls, "CRecogRoutines::FindKeySign"), 2);
     // Slot 0, then slots 1 to B - 1 = 4: eight slots in all (B + 3).
     EXPECT_EQ(Count(calls, "CRecogRoutines::TimeSign2ENF"), 5);
@@ -512,7 +511,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
-        "CRecogRoutines::BegClefRecognize",
         "CRecogRoutines::FindKeySign",
         "CRecogRoutines::TimeSign2ENF",
         "CRecogRoutines::SetStaveRectangles",
@@ -521,11 +519,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::StoreStemsOnStave",
         "CLocPage::ChooseSticksWidth",
         "CLocPage::CorrectStemsAssignment",
-        "CLocMgrKeySign::Recognize",
-        "CLocMgrTimeSign::Recognize",
-        "CLocMgrTimeSign::RemoveCollidingStems",
+        "CLocMgrKeySign::FindNaturalKeySignature",
+        "CLocMgrTimeSign::RecognizeInStave",
         "CLocPage::RemoveStemsOutsideBorders",
-        "CLocMgrKeySign::RemoveKeySignStems",
         "CLocPage::RecognizeFirstBeams",
         "CLocPage::RecognizeNoteheads",
         "CLocPage::RemoveNoteheadsThatLieOnBeams",
@@ -534,7 +530,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::DecideIfThinStems",
         "CLocPage::RecognizeStems",
         "CLocPage::ManageStems",
-        "CLocMgrKeySign::RemoveKeySignThatAreAccidentals",
         "CLocPage::RecognizeGraceNotes",
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
@@ -575,10 +570,11 @@ TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
 {
     RunSettings settings;
     ResetStageStandIns();
-    SetStageStandInAnswer("CRecogRoutines::BegClefRecognize", StageAnswer::Normal, 1);
     for (int point = 1; point <= 12; ++point) {
         SCOPED_TRACE(point);
         NotationPage p;
+        CRect clef(10, 10, 20, 40);
+        p.context.locPage.m_mgrClef.Add(0, clef, 1);
         CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
         CRecogRoutines::SetCancelCheckHook([&](int check) {
             if (check == point)

@@ -165,6 +165,11 @@ CBarlineChunk* CLocScoreCreator::InsertBarlineToCurrentSystem(int slot, int x, i
 CTimeSignatureChunk* CLocScoreCreator::InsertTimeSignatureToCurrentSystem(int slot, const CRect& rect, int first,
                                                                           int second)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertTimeSignatureToCurrentSystem(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(first) + "," + std::to_string(second) + ")");
+        return nullptr;
+    }
     const CRecogSystem* recog = GetCurrentSystem(slot);
     if (recog == nullptr || recog->GetStaffCount() == 0)
         return nullptr;
@@ -191,6 +196,11 @@ CTimeSignatureChunk* CLocScoreCreator::InsertTimeSignatureToCurrentSystem(int sl
 
 int CLocScoreCreator::InsertClefToCurrentStaff(int slot, const CRect& rect, int clefType)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertClefToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(clefType) + ")");
+        return 0;
+    }
     const CRect r = PixelRectToQNDiuRect(rect);
     int xs = 0;
     CMeasure* m = FindMeasureInCurrentStaff(slot, r.left, xs);
@@ -217,6 +227,11 @@ int CLocScoreCreator::InsertClefToCurrentStaff(int slot, const CRect& rect, int 
 
 int CLocScoreCreator::InsertKeySignToCurrentStaff(int slot, const CRect& rect, unsigned char kind, int count)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertKeySignToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(kind) + "," + std::to_string(count) + ")");
+        return 0;
+    }
     const CRect r = PixelRectToQNDiuRect(rect);
     const int c = (r.left + r.right) / 2;
     int cs = 0;

@@ -1,5 +1,5 @@
 // The least of the page's neighbours that are not built yet: the small
-// symbol managers, the beam, key and time managers,
+// symbol managers, the beam manager,
 // arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
@@ -10,6 +10,9 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
+#include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
 #include "vireo/Geometry.h"
 
 #include <string>
@@ -64,33 +67,6 @@ QN_LOC_MGR(CDynamicFFFF)
 QN_LOC_MGR(CDynamicSF)
 QN_LOC_MGR(CDynamicSFZ)
 #undef QN_LOC_MGR
-
-// Clefs: the pipeline adds each clef it finds.
-class CLocMgrClef : public CLocMgrRecording
-{
-public:
-    explicit CLocMgrClef(CLocPage* page) : CLocMgrRecording(page, "CLocMgrClef") {}
-    void Add(int stave, CRect& rect, int clef);
-};
-
-// Key signatures: added with their kind (0 sharps, 1 flats) and count.
-class CLocMgrKeySign : public CLocMgrRecording
-{
-public:
-    explicit CLocMgrKeySign(CLocPage* page) : CLocMgrRecording(page, "CLocMgrKeySign") {}
-    void Add(int stave, int kind, int count, QNRECT* rect);
-    void Recognize();
-    void RemoveKeySignStems();
-    void RemoveKeySignThatAreAccidentals();
-};
-
-class CLocMgrTimeSign : public CLocMgrRecording
-{
-public:
-    explicit CLocMgrTimeSign(CLocPage* page) : CLocMgrRecording(page, "CLocMgrTimeSign") {}
-    void Recognize();
-    void RemoveCollidingStems(CLocPage& page);
-};
 
 class CLocMgrMultiMeasureRests : public CLocMgrRecording
 {

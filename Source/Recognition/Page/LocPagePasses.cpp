@@ -76,44 +76,6 @@ void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
     StageStandInCall("CLocPage::RecognizeArches");
 }
 
-void CLocMgrClef::Add(int stave, CRect& rect, int)
-{
-    StageStandInCall("CLocMgrClef::Add");
-    AddSymbol(stave, rect);
-}
-
-void CLocMgrKeySign::Add(int stave, int, int, QNRECT* rect)
-{
-    StageStandInCall("CLocMgrKeySign::Add");
-    if (rect != nullptr)
-        AddSymbol(stave, CRect(rect->left, rect->top, rect->right, rect->bottom));
-}
-
-void CLocMgrKeySign::Recognize()
-{
-    StageStandInCall("CLocMgrKeySign::Recognize");
-}
-
-void CLocMgrKeySign::RemoveKeySignStems()
-{
-    StageStandInCall("CLocMgrKeySign::RemoveKeySignStems");
-}
-
-void CLocMgrKeySign::RemoveKeySignThatAreAccidentals()
-{
-    StageStandInCall("CLocMgrKeySign::RemoveKeySignThatAreAccidentals");
-}
-
-void CLocMgrTimeSign::Recognize()
-{
-    StageStandInCall("CLocMgrTimeSign::Recognize");
-}
-
-void CLocMgrTimeSign::RemoveCollidingStems(CLocPage&)
-{
-    StageStandInCall("CLocMgrTimeSign::RemoveCollidingStems");
-}
-
 void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int)
 {
     StageStandInCall("CLocMgrMultiMeasureRests::Add");

@@ -50,9 +50,10 @@ def bit(m, x, y):
     return bool(rows[y][x // 8] & (0x80 >> (x % 8)))
 
 
-def stems(red):
+def stems(red, min_height=10):
     """Boxes of the red strokes: connected runs of columns with red pixels,
-    split where a column's red rows do not meet its neighbour's."""
+    split where a column's red rows do not meet its neighbour's; those at
+    least min_height rows high."""
     w, h, rows = red
     seen = set()
     boxes = []
@@ -74,7 +75,7 @@ def stems(red):
                     if (nx, ny) not in seen and bit(red, nx, ny):
                         seen.add((nx, ny))
                         stack.append((nx, ny))
-            if y1 - y0 >= 10:
+            if y1 - y0 >= min_height:
                 boxes.append((x0, y0, x1 + 1, y1 + 1))
     return boxes
 

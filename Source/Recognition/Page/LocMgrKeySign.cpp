@@ -1,0 +1,372 @@
+#include "Recognition/Page/LocMgrKeySign.h"
+
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocRemover.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/Signs/KeySignatureRecognizer.h"
+#include "Recognition/StageStandIns.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace qn {
+
+namespace {
+
+// Overlap by at least one pixel in x and in y.
+bool Touch(const CRect& a, const CRect& b)
+{
+    const vireo::Rect va = VireoUtil::toVireoRect(a), vb = VireoUtil::toVireoRect(b);
+    return va.horizontalIntersection(vb) > 0 && va.verticalIntersection(vb) > 0;
+}
+
+// Horizontal overlap in thousandths of the narrower width.
+int OverlapPerMille(const vireo::Rect& a, const vireo::Rect& b)
+{
+    const int narrower = std::min(a.width, b.width);
+    if (narrower <= 0)
+        return 0;
+    return a.horizontalIntersection(b) * 1000 / narrower;
+}
+
+} // namespace
+
+// --- Entries ------------------------------------------------------------------
+
+void CLocMgrKeySign::TLocMgrKeySignData::Grow(const CRect& r, bool firstOfItsList, bool otherEmpty)
+{
+    if (firstOfItsList && otherEmpty)
+        rect = r;
+    else
+        rect.UnionRect(rect, r);
+}
+
+void CLocMgrKeySign::TLocMgrKeySignData::AddAcc(const CRect& r)
+{
+    if (accCount >= kMaxSymbols)
+        return;
+    accs[accCount++] = r;
+    Grow(r, accCount == 1, naturalCount == 0);
+}
+
+void CLocMgrKeySign::TLocMgrKeySignData::AddNatural(const CRect& r)
+{
+    if (naturalCount >= kMaxSymbols)
+        return;
+    naturals[naturalCount++] = r;
+    Grow(r, naturalCount == 1, accCount == 0);
+}
+
+const CRect& CLocMgrKeySign::TLocMgrKeySignData::GetAccRc(int n) const
+{
+    if (n < 0 || n >= accCount)
+        throw CLocExc_BadNum(n);
+    return accs[n];
+}
+
+// --- Adding -------------------------------------------------------------------
+
+void CLocMgrKeySign::Add(int stave, int flat, int count, QNRECT* rects)
+{
+    auto e = std::make_unique<TLocMgrKeySignData>(stave, flat);
+    for (int i = 0; rects != nullptr && i < std::min(count, static_cast<int>(kMaxSymbols)); ++i)
+        e->AddAcc(CRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom));
+    Append(std::move(e));
+}
+
+bool CLocMgrKeySign::AddConditionally(const KeySignature& c)
+{
+    if (c.IsNaturals())
+        return AddNaturals(c);
+    return AddConditionally(c.stave, c.kind == KeySignature::kFlats, c.count, c.rects);
+}
+
+bool CLocMgrKeySign::AddConditionally(int stave, bool flat, int count, const vireo::Rect* rects)
+{
+    auto e = std::make_unique<TLocMgrKeySignData>(stave, flat ? 1 : 0);
+    e->conditional = 1;
+    for (int i = 0; rects != nullptr && i < count; ++i)
+        e->AddAcc(VireoUtil::toCRect(rects[i]));
+    const int n = e->accCount;
+    for (int i = 0; i < GetSymbolCount();) {
+        const TLocMgrKeySignData* heldEntry = GetEntry(i);
+        if (heldEntry == nullptr || heldEntry->stave != stave || !Touch(heldEntry->rect, e->rect)) {
+            ++i;
+            continue;
+        }
+        const TLocMgrKeySignData& held = *heldEntry;
+        if (held.flat != e->flat || n > held.accCount) {
+            RemoveSymbol(i);
+            continue;
+        }
+        if (n < 3 || n == held.accCount)
+            return false;
+        // n < held's count: the held entry goes only when its accidentals
+        // after the n-th stand apart by more than twice the widest gap
+        // among its first n.
+        int widest = 0;
+        auto gap = [&](int k) { return held.accs[k + 1].left - (held.accs[k].right - 1); };
+        for (int k = 0; k <= n - 2; ++k)
+            widest = std::max(widest, gap(k));
+        const int next = gap(n - 1);
+        if (2 * widest >= next)
+            return false;
+        RemoveSymbol(i);
+    }
+    Append(std::move(e));
+    return true;
+}
+
+bool CLocMgrKeySign::AddNaturals(const KeySignature& c)
+{
+    const vireo::Rect u = c.getUnionRect();
+    int D = 0;
+    if (const CLocStave* stave = GetLocPage() != nullptr ? GetLocPage()->GetLocStave(c.stave) : nullptr) {
+        if (const StaveDescr* descr = stave->GetParams().m_pStaveDescr) {
+            StaveVCut cut{};
+            cut.x = u.x + u.width - 1;
+            CStaffCuts::GetStaveCutForDescr(&cut, descr);
+            D = cut.GetLevel(6) - cut.GetLevel(0);
+        }
+    }
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        TLocMgrKeySignData* heldEntry = GetEntry(i);
+        if (heldEntry == nullptr || heldEntry->stave != c.stave)
+            continue;
+        TLocMgrKeySignData& held = *heldEntry;
+        const vireo::Rect h = VireoUtil::toVireoRect(held.rect);
+        if (OverlapPerMille(u, h) > 250)
+            return false;
+        if (h.x < u.x)
+            continue;
+        if (h.x - (u.x + u.width - 1) > D)
+            continue;
+        for (int k = 0; k < std::min(c.count, static_cast<int>(KeySignature::kMaxAccidentals)); ++k)
+            held.AddNatural(VireoUtil::toCRect(c.rects[k]));
+        return true;
+    }
+    auto e = std::make_unique<TLocMgrKeySignData>(c.stave, 1);
+    e->conditional = 1;
+    for (int k = 0; k < std::min(c.count, static_cast<int>(KeySignature::kMaxAccidentals)); ++k)
+        e->AddNatural(VireoUtil::toCRect(c.rects[k]));
+    Append(std::move(e));
+    return true;
+}
+
+// --- The recognizers' rows ----------------------------------------------------
+
+void CLocMgrKeySign::ResolveConflicts(KeySignature (*rows)[kRowCapacity], int* counts) const
+{
+    auto remove = [&](int row, int index) {
+        KeySignature* r = rows[row];
+        std::move(r + index + 1, r + counts[row], r + index);
+        --counts[row];
+    };
+    for (int ra = 0; ra < kRows; ++ra)
+        for (int a = 0; a < counts[ra];) {
+            bool aRemoved = false;
+            for (int rb = 0; rb < kRows && !aRemoved; ++rb)
+                for (int b = 0; b < counts[rb];) {
+                    if (ra == rb && a == b) {
+                        ++b;
+                        continue;
+                    }
+                    const KeySignature& A = rows[ra][a];
+                    const KeySignature& B = rows[rb][b];
+                    if (A.stave != B.stave ||
+                        OverlapPerMille(A.getUnionRect(), B.getUnionRect()) < 150) {
+                        ++b;
+                        continue;
+                    }
+                    const vireo::Rect ua = A.getUnionRect(), ub = B.getUnionRect();
+                    if (A.count > B.count || (A.count == B.count && ua.x < ub.x)) {
+                        remove(rb, b);
+                        if (rb == ra && b < a)
+                            --a;
+                        continue;
+                    }
+                    remove(ra, a);
+                    aRemoved = true;
+                    break;
+                }
+            if (!aRemoved)
+                ++a;
+        }
+}
+
+int CLocMgrKeySign::FindTrebleClefSharpsSignature(KeySignature* row)
+{
+    if (GetLocPage() == nullptr)
+        return 0;
+    return TrebleSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+}
+
+int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature* row)
+{
+    if (GetLocPage() == nullptr)
+        return 0;
+    return TrebleFlatSignatureRecognizer(*GetLocPage()).Recognize(row);
+}
+
+int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature* row)
+{
+    if (GetLocPage() == nullptr)
+        return 0;
+    return BassSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+}
+
+int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
+{
+    // Four runs (bass, tenor, alto, soprano) into one row: it ends full at
+    // 128 candidates.
+    if (GetLocPage() == nullptr)
+        return 0;
+    auto scratch = std::make_unique<KeySignature[]>(kRowCapacity);
+    int total = 0;
+    for (KeySignature::CLEF clef : {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
+                                    KeySignature::kSoprano}) {
+        const int n = FlatSignatureRecognizer(*GetLocPage(), clef).Recognize(scratch.get());
+        for (int i = 0; i < n && total < kRowCapacity; ++i)
+            row[total++] = scratch[static_cast<size_t>(i)];
+    }
+    return total;
+}
+
+int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)
+{
+    if (GetLocPage() == nullptr)
+        return 0;
+    return CClefSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+}
+
+int CLocMgrKeySign::FindNaturalKeySignature(KeySignature*)
+{
+    return std::clamp(StageStandInCall("CLocMgrKeySign::FindNaturalKeySignature", 0), 0, kRowCapacity);
+}
+
+void CLocMgrKeySign::Recognize()
+{
+    // Six rows of 128 candidates, on the heap.
+    auto rows = std::make_unique<KeySignature[][kRowCapacity]>(kRows);
+    int counts[kRows] = {};
+    counts[0] = FindTrebleClefSharpsSignature(rows[0]);
+    counts[1] = FindTrebleClefFlatsSiganture(rows[1]);
+    counts[2] = FindBassClefSharpsSignature(rows[2]);
+    counts[3] = FindBassClefFlatsSignature(rows[3]);
+    counts[4] = FindCClefSharpSignatures(rows[4]);
+    counts[5] = FindNaturalKeySignature(rows[5]);
+    for (int& c : counts)
+        c = std::clamp(c, 0, static_cast<int>(kRowCapacity));
+    ResolveConflicts(rows.get(), counts);
+    for (int r = 0; r < kRows; ++r)
+        for (int i = 0; i < counts[r]; ++i) {
+            const KeySignature& c = rows[r][i];
+            if (c.IsNaturals()) {
+                AddNaturals(c);
+                continue;
+            }
+            vireo::Rect local[KeySignature::kMaxAccidentals] = {};
+            const int n = std::clamp(c.count, 0, static_cast<int>(KeySignature::kMaxAccidentals));
+            std::copy(c.rects, c.rects + n, local);
+            AddConditionally(c.stave, c.kind == KeySignature::kFlats, n, local);
+        }
+}
+
+// --- Clean-up, image and output -----------------------------------------------
+
+void CLocMgrKeySign::RemoveKeySignStems()
+{
+    CLocPage* page = GetLocPage();
+    if (page == nullptr)
+        return;
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        if (GetEntry(i) == nullptr)
+            continue;
+        const TLocMgrKeySignData& e = *GetEntry(i);
+        CLocStave* stave = page->GetLocStave(e.stave);
+        if (stave == nullptr)
+            continue;
+        auto sweep = [&](const CRect& r) {
+            for (int s = 0; s < stave->GetStemCount();) {
+                if (Touch(stave->GetLocStem(s).m_rcVertStick, r))
+                    page->RemoveStem(e.stave, s);
+                else
+                    ++s;
+            }
+        };
+        for (int k = 0; k < e.accCount; ++k)
+            sweep(e.accs[k]);
+        for (int k = 0; k < e.naturalCount; ++k)
+            sweep(e.naturals[k]);
+    }
+}
+
+void CLocMgrKeySign::RemoveKeySignThatAreAccidentals()
+{
+    CLocPage* page = GetLocPage();
+    if (page == nullptr)
+        return;
+    for (int k = 0; k < page->GetStaveCount(); ++k) {
+        CLocStave* stave = page->GetLocStave(k);
+        if (stave == nullptr)
+            continue;
+        const int spacing = stave->GetParams().GetLineSpacing();
+        for (int s = 0; s < stave->GetStemCount(); ++s) {
+            const CRect full = stave->GetLocStem(s).m_rcFull;
+            for (int i = 0; i < GetSymbolCount();) {
+                const TLocMgrKeySignData* e = GetEntry(i);
+                if (e != nullptr && e->conditional && e->accCount + e->naturalCount <= 2) {
+                    CRect wide = e->rect;
+                    wide.right += spacing;
+                    if (Touch(wide, full)) {
+                        RemoveSymbol(i);
+                        continue;
+                    }
+                }
+                ++i;
+            }
+        }
+    }
+}
+
+void CLocMgrKeySign::RemoveFromImage(CLocRemover& remover)
+{
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const TLocMgrKeySignData* entry = GetEntry(i);
+        if (entry == nullptr) {
+            remover.RemoveRect(GetSymbol(i)->rect);
+            continue;
+        }
+        const TLocMgrKeySignData& e = *entry;
+        for (int k = 0; k < e.accCount; ++k)
+            remover.RemoveRect(e.accs[k]);
+        for (int k = 0; k < e.naturalCount; ++k)
+            remover.RemoveRect(e.naturals[k]);
+    }
+}
+
+CRect CLocMgrKeySign::WrittenRect(const TLocMgrKeySignData& e)
+{
+    CRect r = e.rect;
+    if (e.naturalCount > 0)
+        r.left = e.naturals[0].right + 5;
+    return r;
+}
+
+void CLocMgrKeySign::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
+{
+    if (GetSymbolCount() == 0)
+        return;
+    if (i < 0 || i >= GetSymbolCount())
+        i = 0;
+    const TLocMgrKeySignData* e = GetEntry(i);
+    if (e == nullptr)
+        return;   // a plain record carries no key
+    creator.InsertKeySignToCurrentStaff(slot, WrittenRect(*e), e->flat != 0 ? 32 : 128, e->accCount);
+}
+
+} // namespace qn

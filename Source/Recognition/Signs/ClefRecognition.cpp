@@ -1,0 +1,536 @@
+// The clef search of a stave: the clef at its start and the clef changes
+// inside its measures.  Column ranges of clef size are found in the column
+// projection of the staff, family by family, and scored by the shape tests
+// (ClefShapes.cpp).
+#include "Recognition/Signs/ClefRules.h"
+
+#include "Recognition/Notes/NoteImage.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qn {
+
+namespace {
+
+// Values of the stave record of trace buffer 10 (2048 bytes).
+constexpr int kClefTraceValues = 1024;
+
+std::vector<short> ColumnProjection(const CRLE& rle, int left, int right, int top, int bottom)
+{
+    std::vector<short> p;
+    for (int x = left; x < right; ++x)
+        p.push_back(static_cast<short>(noteimage::ColumnBlack(rle, x, top, bottom + 1)));
+    return p;
+}
+
+// The staff's top and bottom along a search: fixed, or interpolated when
+// the two edges differ by more than an eighth of the staff height.
+struct StaffSpan
+{
+    int left = 0, width = 1;
+    int topL = 0, topR = 0, bottomL = 0, bottomR = 0;
+    bool slope = false;
+    int Top(int x) const
+    {
+        return slope ? topL + static_cast<int>(static_cast<long long>(topR - topL) * (x - left) / width) : topL;
+    }
+    int Bottom(int x) const
+    {
+        return slope ? bottomL + static_cast<int>(static_cast<long long>(bottomR - bottomL) * (x - left) / width)
+                     : bottomL;
+    }
+};
+
+// Runs of tall columns (above level), carried through weak columns (above
+// 5/6 of it) while there are few of them: [start, end) pairs.
+std::vector<std::pair<int, int>> TallRuns(const std::vector<short>& p, int level)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int n = static_cast<int>(p.size());
+    const int weakLevel = 5 * level / 6;
+    int i = 0;
+    while (i < n) {
+        if (p[static_cast<size_t>(i)] <= level) {
+            ++i;
+            continue;
+        }
+        const int s = i;
+        int weak = 0, lastTall = i;
+        ++i;
+        while (i < n && p[static_cast<size_t>(i)] > weakLevel) {
+            if (p[static_cast<size_t>(i)] > level) {
+                weak /= 4;
+                lastTall = i;
+            } else if (++weak > level / 4) {
+                break;
+            }
+            ++i;
+        }
+        runs.emplace_back(s, lastTall + 1);
+        i = lastTall + 1;
+    }
+    return runs;
+}
+
+// A run alone and joined with up to three runs before it (within the staff
+// height, gaps of at most half of it), within the width limits.  A C clef
+// falls into four runs (its two bars and the tips of its two arcs beside
+// the middle line, where the arcs' columns are short).
+std::vector<std::pair<int, int>> RunCandidates(const std::vector<std::pair<int, int>>& runs, int h)
+{
+    std::vector<std::pair<int, int>> out;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int e = runs[i].second;
+        int s = runs[i].first;
+        for (size_t back = 0; back <= 3 && back <= i; ++back) {
+            if (back > 0) {
+                const auto& before = runs[i - back];
+                if (runs[i - back + 1].first - before.second > h / 2 || e - before.first > h)
+                    break;
+                s = before.first;
+            }
+            const int w = e - s;
+            if (w >= h / 4 && w <= h)
+                out.emplace_back(s, e);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int ChooseBeginClef(double treble, double bass, double c, int cKind)
+{
+    if (treble <= kBeginTrebleScore && bass <= kBeginBassScore && c <= kBeginCScore)
+        return -1;
+    if (treble > kBeginTrebleScore && treble >= bass && treble >= c)
+        return kClefTreble;
+    if (bass > kBeginBassScore && bass >= c)
+        return kClefBass;
+    if (c > kBeginCScore)
+        return cKind;
+    return 0;
+}
+
+int CClefKind(int m1, int m2, int staffHeight)
+{
+    if (std::abs(m2 - m1) < (staffHeight + 2) / 4)
+        return kClefAlto;
+    return m1 < m2 ? kClefTenor : kClefMezzoSoprano;
+}
+
+int SkipLeadingDarkStretch(const std::vector<short>& projection, int H)
+{
+    int h = -1, l = -1;
+    for (int i = 0; i < static_cast<int>(projection.size()); ++i) {
+        const int v = projection[static_cast<size_t>(i)];
+        if (v > (H + 4) / 8 && h == -1)
+            h = i;
+        if (v > 1) {
+            l = -1;
+        } else if (l == -1) {
+            l = i;
+        } else if (i < (H + 2) / 3 || i - l >= (H + 8) / 16) {
+            h = -1;
+        }
+    }
+    return h > 0 ? h : 0;
+}
+
+// --- Entering clefs ---------------------------------------------------------
+
+int CRecogRoutines::ClefInsertToStave(int k, short* trace, QNRECT* rect, unsigned char kind)
+{
+    if (trace != nullptr)
+        InsertNewTrace(rect, trace, kClefTraceValues);
+    CRect r(rect->left, rect->top, rect->right, rect->bottom);
+    locPage.m_mgrClef.Add(k, r, kind);
+    return 1;
+}
+
+void CRecogRoutines::ClefCheckToInsert(int k, short* trace, QNRECT* candidate, double score, QNRECT* best,
+                                       double* bestScore, unsigned char kind, unsigned char* bestKind)
+{
+    if (*bestScore > 0) {
+        if (IntersectQNRectX(best, candidate)) {
+            if (score < *bestScore)
+                return;
+        } else {
+            ClefInsertToStave(k, trace, best, *bestKind);
+        }
+    }
+    *best = *candidate;
+    *bestScore = score;
+    *bestKind = kind;
+}
+
+int CRecogRoutines::ClefMakeMeasRect(QNRECT* measure, QNRECT* left, QNRECT* right)
+{
+    const int l = std::max<int>(measure->left, 0), r = std::min<int>(measure->right, W());
+    StaveVCut a{}, b{};
+    a.lineCount = b.lineCount = 5;
+    if (!StaveCutAt(l, &a) || !StaveCutAt(r, &b))
+        return 0;
+    auto fill = [&](QNRECT* out, const StaveVCut& c, int x) {
+        out->left = out->right = static_cast<short>(x);
+        out->top = static_cast<short>(std::clamp(c.lineY[0], 0, H() - 1));
+        out->bottom = static_cast<short>(std::clamp(c.lineY[std::clamp(c.lineCount, 1, kMaxCutLines) - 1], 0, H() - 1));
+    };
+    fill(left, a, l);
+    fill(right, b, r);
+    return (left->bottom + right->bottom + lineUnit - left->top - right->top + 1) / 2;
+}
+
+// --- The families' candidate searches ---------------------------------------
+
+namespace {
+
+StaffSpan SpanOf(CRecogRoutines& r, const QNRECT& area)
+{
+    StaffSpan s;
+    s.left = area.left;
+    s.width = std::max(1, area.right - area.left);
+    s.topL = s.topR = area.top;
+    s.bottomL = s.bottomR = area.bottom;
+    StaveVCut a{}, b{};
+    a.lineCount = b.lineCount = 5;
+    if (r.StaveCutAt(area.left, &a) && r.StaveCutAt(area.right, &b) && a.lineCount >= 2 && b.lineCount >= 2) {
+        const int h = area.bottom - area.top;
+        const int ta = a.lineY[0], tb = b.lineY[0];
+        if (std::abs(ta - tb) > h / 8) {
+            s.slope = true;
+            s.topL = ta;
+            s.topR = tb;
+            s.bottomL = a.lineY[a.lineCount - 1];
+            s.bottomR = b.lineY[b.lineCount - 1];
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+void CRecogRoutines::ClefBassInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
+                                       double* best, QNRECT* bestRect)
+{
+    const int n = area.right - area.left;
+    const int h = area.bottom - area.top;
+    if (n < 3 || h < 8 || projection == nullptr)
+        return;
+    const StaffSpan span = SpanOf(*this, area);
+    std::vector<int> sm(projection, projection + n);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> t = sm;
+        for (int i = 1; i + 1 < n; ++i)
+            t[static_cast<size_t>(i)] = (sm[static_cast<size_t>(i - 1)] + 2 * sm[static_cast<size_t>(i)] +
+                                         sm[static_cast<size_t>(i + 1)] + 2) / 4;
+        sm = t;
+    }
+    auto S = [&](int i) { return sm[static_cast<size_t>(std::clamp(i, 0, n - 1))]; };
+    QNRECT keep{};
+    double keepScore = 0;
+    unsigned char keepKind = 0;
+    auto score = [&](int s, int e) {
+        if (e <= s)
+            return;
+        const int x = area.left + s;
+        QNRECT r{static_cast<short>(x), static_cast<short>(span.Top(x)), static_cast<short>(area.left + e),
+                 static_cast<short>(span.Bottom(x))};
+        const double v = ClefBass(&r, nullptr, begin ? 1 : 0);
+        if (begin) {
+            if (v > *best) {
+                *best = v;
+                *bestRect = r;
+            }
+        } else if (v > kMeasureClefScore) {
+            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, kClefBass | kClefInMeasure, &keepKind);
+        }
+    };
+    int o = 0;
+    if (begin)
+        while (o < n && o < h / 3 && S(o) <= (h + 2) / 4)
+            ++o;
+    int scanBegin = o + 2;
+    std::vector<std::pair<int, int>> found;
+    while (scanBegin < n) {
+        enum { kNothing, kRisen, kFallen } state = kNothing;
+        int s = scanBegin, flatStart = -1, e = n;
+        for (int i = scanBegin; i < n; ++i) {
+            const bool rises = S(i) >= S(i - 2) + 3 || (i >= 3 && S(i) >= S(i - 3) + 3);
+            const bool falls = S(i) <= S(i - 2) - 3 || (i >= 3 && S(i) <= S(i - 3) - 3);
+            if (!rises && !falls) {
+                if (flatStart < 0)
+                    flatStart = i;
+                const bool counts = s > scanBegin + 2 || S(i) < S(o) + 3;
+                if (!counts)
+                    continue;
+                if (state == kNothing) {
+                    s = i;
+                } else if (state == kFallen && i >= flatStart + 3) {
+                    e = i - 2;
+                    break;
+                } else if (state == kRisen && i >= flatStart + 3 && std::abs(S(i) - S(s)) * 3 < i - flatStart) {
+                    s = i;
+                    state = kNothing;
+                }
+                continue;
+            }
+            if (rises && state == kFallen) {
+                e = i;
+                break;
+            }
+            state = rises ? kRisen : kFallen;
+            flatStart = -1;
+        }
+        if (e >= s + h / 8 - 1 && e > s) {
+            score(s, e);
+            if (!found.empty() && s <= scanBegin + h / 8 + 1)
+                score(found.back().first, e);
+            found.emplace_back(s, e);
+            o = s;
+            if (e - 1 <= scanBegin)
+                ++scanBegin;
+            else
+                scanBegin = e - 1;
+        } else {
+            scanBegin = std::max(e, scanBegin + 1);
+        }
+    }
+    // The candidates found last, when they follow each other closely, as one.
+    if (found.size() >= 2) {
+        size_t first = found.size() - 1;
+        while (first > 0 && found[first].first - found[first - 1].second <= (h + 8) / 16)
+            --first;
+        if (first + 1 < found.size())
+            score(found[first].first, found.back().second);
+    }
+    if (!begin && keepScore > 0)
+        ClefInsertToStave(k, trace, &keep, keepKind);
+}
+
+void CRecogRoutines::ClefViolinInMeasure(const QNRECT& area, const short* projection, bool begin, int k,
+                                         short* trace, double* best, QNRECT* bestRect)
+{
+    const int n = area.right - area.left;
+    const int h = area.bottom - area.top;
+    if (n < 3 || h < 8 || projection == nullptr)
+        return;
+    const StaffSpan span = SpanOf(*this, area);
+    QNRECT keep{};
+    double keepScore = 0;
+    unsigned char keepKind = 0;
+    std::vector<QNRECT> accepted;   // of the first pass, at most 40
+    auto levelOf = [&](const std::vector<short>& p) {
+        int L0 = (5 * h + 8) / 16 + (h < 30 ? 1 : 0);
+        const int b = p.empty() ? 0 : *std::min_element(p.begin(), p.end());
+        if (b < 3)
+            return std::pair{L0, b};
+        return std::pair{std::min(b + (h - b) / 6 + (h - b) / 12, std::min(std::max(L0, (h + 4) / 7 + b), (5 * b + 1) / 2 - 1)),
+                         b};
+    };
+    std::vector<short> p(projection, projection + n);
+    auto [L, b] = levelOf(p);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            const int from = area.top + (5 * (area.bottom - area.top) + 4) / 8;
+            p = ColumnProjection(crle, area.left, area.right, from, area.bottom);
+            const int b2 = p.empty() ? 0 : *std::min_element(p.begin(), p.end());
+            L = std::max(b2 + 1, std::max((L - 1) / 2 - 2, (h + 5) / 10 + 1));
+        }
+        for (const auto& [s, e] : RunCandidates(TallRuns(p, L), h)) {
+            const int x = area.left + s;
+            QNRECT r{static_cast<short>(x), static_cast<short>(span.Top(x)), static_cast<short>(area.left + e),
+                     static_cast<short>(span.Bottom(x))};
+            const QNRECT original = r;
+            const double v = ClefViolin(&r, nullptr, begin ? 1 : 0);
+            if (begin) {
+                if (v > *best) {
+                    *best = v;
+                    *bestRect = r;
+                }
+                continue;
+            }
+            if (v <= kMeasureClefScore)
+                continue;
+            if (pass == 1 && std::any_of(accepted.begin(), accepted.end(),
+                                         [&](const QNRECT& a) { return IntersectQNRectX(&a, &original); }))
+                continue;
+            if (pass == 0 && accepted.size() < 40)
+                accepted.push_back(original);
+            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, kClefTreble | kClefInMeasure, &keepKind);
+        }
+    }
+    (void)b;
+    if (!begin && keepScore > 0)
+        ClefInsertToStave(k, trace, &keep, keepKind);
+}
+
+void CRecogRoutines::ClefVoiceInMeasure(const QNRECT& area, const short*, bool begin, int k, short* trace,
+                                        double* best, QNRECT* bestRect, int* kind)
+{
+    const int n = area.right - area.left;
+    const int h = area.bottom - area.top;
+    if (n < 3 || h < 8)
+        return;
+    const StaffSpan span = SpanOf(*this, area);
+    const std::vector<short> p =
+        ColumnProjection(crle, area.left, area.right, area.top + (h + 2) / 4, area.bottom - (h + 2) / 4);
+    QNRECT keep{};
+    double keepScore = 0;
+    unsigned char keepKind = 0;
+    for (const auto& [s, e] : RunCandidates(TallRuns(p, (5 * h + 8) / 16), h)) {
+        const int x = area.left + s;
+        const int top = span.Top(x), bottom = span.Bottom(x);
+        QNRECT r{static_cast<short>(x), static_cast<short>(top), static_cast<short>(area.left + e),
+                 static_cast<short>(bottom)};
+        const double v = ClefVoice(&r, nullptr);
+        const int c = CClefKind(r.top - top, bottom - r.bottom, bottom - top);
+        if (begin) {
+            if (v > *best) {
+                *best = v;
+                *bestRect = r;
+                *kind = c;
+            }
+        } else if (v > kMeasureClefScore) {
+            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, static_cast<unsigned char>(c | kClefInMeasure),
+                              &keepKind);
+        }
+    }
+    if (!begin && keepScore > 0)
+        ClefInsertToStave(k, trace, &keep, keepKind);
+}
+
+double CRecogRoutines::ClefDrumInMeasure(const QNRECT& area, QNRECT* out)
+{
+    const double s = (area.bottom - area.top) / 4.0;
+    if (s < 2)
+        return 0.0;
+    const int si = static_cast<int>(s);
+    double score = 0;
+    int h = -si;
+    const int top = area.top;
+    auto barRun = [&](int x) {
+        int a, b;
+        if (noteimage::VSection(crle, x, top + si, a, b))
+            return false;
+        const int last = b - 1;
+        return a > (top + s) - 0.5 * s && a < (top + s) + 0.2 * s && last > (top + 3 * s) - 0.2 * s &&
+               last < (top + 3 * s) + 0.5 * s;
+    };
+    for (int i = 0; i < area.right - area.left; ++i) {
+        const int x = area.left + i;
+        // The bars stand between the second and the fourth line: the outer
+        // lines do not count.
+        const int c = noteimage::ColumnBlack(crle, x, area.top + si / 2, area.bottom - si / 2 + 1);
+        if (!(c > static_cast<int>(1.8 * s) && c < static_cast<int>(2.2 * s)))
+            continue;
+        const int dist = std::abs(i - h);
+        if (dist <= static_cast<int>(0.4 * s) || dist >= si) {
+            h = i;
+            continue;
+        }
+        if (barRun(x))
+            score = 0.5;
+        if (barRun(area.left + h))
+            score += 0.5;
+        out->left = static_cast<short>(area.left + h);
+        out->top = static_cast<short>(top + si);
+        out->right = static_cast<short>(area.left + i);
+        out->bottom = static_cast<short>(top + 3 * si);
+        if (score > 0)
+            h = i;
+    }
+    return score;
+}
+
+// --- A stave's start and its measures ---------------------------------------
+
+int CRecogRoutines::BegClefRecognize(QNRECT* rect, short**, StaveDescr* stave, int k)
+{
+    if (stave == nullptr || rect == nullptr || W() <= 0 || crle.rowRuns == nullptr || crle.colRuns == nullptr)
+        return 0;
+    const StaveVCut& c0 = stave->cuts[0];
+    if (c0.lineCount < 2 || c0.lineCount > kMaxCutLines)
+        return 0;
+    const int top = c0.lineY[0], bottom = c0.lineY[c0.lineCount - 1];
+    const int H = bottom - top;
+    if (H < 8 || top < 0 || bottom >= this->H())
+        return 0;   // a degenerate staff finds nothing
+    QNRECT area{static_cast<short>(std::max(0, stave->startX - (H + 2) / 4)), static_cast<short>(top),
+                static_cast<short>(std::min(W() - 1, stave->startX + 9 * H / 8)), static_cast<short>(bottom)};
+    if (area.right - area.left < H / 4)
+        return 0;
+    std::vector<short> p = ColumnProjection(crle, area.left, area.right, top, bottom);
+    const int skip = SkipLeadingDarkStretch(p, H);
+    if (skip > 0) {
+        area.left = static_cast<short>(area.left + skip);
+        p = ColumnProjection(crle, area.left, area.right, top, bottom);
+    }
+    double T = -1, B = -1, C = -1;
+    QNRECT tr{}, br{}, cr{};
+    int cKind = 0;
+    ClefBassInMeasure(area, p.data(), true, k, nullptr, &B, &br);
+    ClefViolinInMeasure(area, p.data(), true, k, nullptr, &T, &tr);
+    ClefVoiceInMeasure(area, p.data(), true, k, nullptr, &C, &cr, &cKind);
+    int kind = ChooseBeginClef(T, B, C, cKind);
+    QNRECT out{};
+    if (kind < 0) {
+        kind = ClefDrumInMeasure(area, &out) > 0 ? kClefPercussion : 0;
+    } else if (kind == kClefTreble) {
+        out = tr;
+    } else if (kind == kClefBass) {
+        out = br;
+    } else if (kind != 0) {
+        out = cr;
+    }
+    if (kind == 0)
+        return 0;
+    if (out.left < stave->startX)
+        out.left = static_cast<short>(std::min<int>(stave->startX, out.right));
+    *rect = out;
+    return kind;
+}
+
+int CRecogRoutines::ClefRecognize(QNRECT* measure, short** traces, int k)
+{
+    if (measure == nullptr || W() <= 0 || crle.rowRuns == nullptr || crle.colRuns == nullptr)
+        return 0;
+    QNRECT m = *measure;
+    m.left = static_cast<short>(std::max<int>(m.left, 0));
+    m.right = static_cast<short>(std::min<int>(m.right, W()));
+    QNRECT le{}, ri{};
+    const int g = ClefMakeMeasRect(&m, &le, &ri);
+    if (g < 8 || m.right - m.left < g / 4)
+        return 0;
+    QNRECT area{m.left, static_cast<short>((le.top + ri.top) / 2), m.right, static_cast<short>((le.bottom + ri.bottom) / 2)};
+    // The right edge: the last column above a small level near the end.
+    const int x1 = std::min(W() - 1, m.right + 3 * g / 8);
+    const int x0 = std::max<int>(m.left, x1 - g);
+    const std::vector<short> tail = ColumnProjection(crle, x0, x1 + 1, area.top, area.bottom);
+    int last = -1;
+    for (int i = static_cast<int>(tail.size()) - 1; i >= 0; --i)
+        if (tail[static_cast<size_t>(i)] > (g + 10) / 20) {
+            last = i;
+            break;
+        }
+    if (last < 0)
+        return 0;
+    area.right = static_cast<short>(x0 + last + 1);
+    if (area.right - area.left < g / 4)
+        return 0;
+    short* trace = traces != nullptr ? traces[10] : nullptr;
+    double unused = -1;
+    QNRECT unusedRect{};
+    int unusedKind = 0;
+    std::vector<short> p = ColumnProjection(crle, area.left, area.right, area.top, area.bottom);
+    ClefBassInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect);
+    p = ColumnProjection(crle, area.left, area.right, area.top, area.bottom);
+    ClefViolinInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect);
+    ClefVoiceInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect, &unusedKind);
+    return 0;
+}
+
+} // namespace qn

@@ -1,0 +1,41 @@
+// The decisions of the clef search, apart from the image so that they can be
+// tried as tables: the clef of a stave's start from the three families'
+// best scores, the kind of a C clef from where it stands, and the skip of a
+// dark stretch before the clef.
+#pragma once
+
+#include "Score/Chunks/ClefChunk.h"
+
+#include <vector>
+
+namespace qn {
+
+// Added to a kind (the ClefType values) for a clef change inside a measure.
+constexpr int kClefInMeasure = 0x80;
+
+// Scores a family must pass to win at a stave's start.
+constexpr double kBeginTrebleScore = 0.64;
+constexpr double kBeginBassScore = 0.66;
+constexpr double kBeginCScore = 0.55;
+// What a candidate inside a measure must pass.
+constexpr double kMeasureClefScore = 0.86;
+
+// The clef of a stave's start from the best treble, bass and C scores (-1:
+// none scored) and the best C clef's kind: a kind, 0 for none, or -1 when
+// none passes and the percussion test is to decide.  The treble clef wins
+// ties, then the bass clef.
+int ChooseBeginClef(double treble, double bass, double c, int cKind);
+
+// The kind of a C clef whose top lies m1 below the staff's top line and
+// whose bottom m2 above its bottom line: alto when the two differ by less
+// than a quarter of the staff height, tenor when it stands high (m1 < m2),
+// mezzo-soprano when low.
+int CClefKind(int m1, int m2, int staffHeight);
+
+// The columns to skip at the left of a stave's start: a dark stretch before
+// the clef and separated from it by a gap (columns of at most one black
+// pixel) of two columns within the first (H + 2) / 3, further right of
+// (H + 8) / 16 columns.  projection: black pixels per column; 0 for none.
+int SkipLeadingDarkStretch(const std::vector<short>& projection, int staffHeight);
+
+} // namespace qn

@@ -1,0 +1,122 @@
+// Speed of the clef and key search of one page: the clef at the start of
+// every stave and the clef changes over the rest of it, on the engraved clef
+// page of the tests (12 staves, Letter, 300 dpi: every clef kind at a
+// stave's start, seven smaller changes) and on the dense piano page of the
+// staff tests; the key-signature manager's image recognizers on the engraved
+// key page, whose staves get the stick finder's sticks as their thick sticks
+// (the flats' stems) before the timed loop.
+// The staff detection, the recognizer image and the networks' loading run
+// once outside the timed loop.
+//
+// Target (Release, one core): median below 100 ms for the clefs, keys and
+// times of a page; the time searches are not built yet.
+#include "../tests/recognition/RecognizerPageImage.h"
+#include "RecognitionBenchPages.h"
+#include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The page on a Letter sheet through the staff detection; null (the
+// benchmark skipped) when it is missing or has no structure.
+qn::IMGSTRUCT* StructuredPage(benchmark::State& state, const char* file, qn::CRecogRoutines& context)
+{
+    qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
+    if (page == nullptr) {
+        state.SkipWithError("the test page is missing");
+        return nullptr;
+    }
+    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
+        state.SkipWithError("no page structure");
+        qn::FreeImg(page);
+        return nullptr;
+    }
+    return page;
+}
+
+void Clefs(benchmark::State& state, const char* file)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, file, context);
+    if (page == nullptr)
+        return;
+    qn::PageDescr& descr = *context.pageDescr;
+    int starts = 0, changes = 0;
+    for (auto _ : state) {
+        context.locPage.m_mgrClef.Clear();
+        starts = 0;
+        for (int k = 0; k < descr.staveCount; ++k) {
+            descr.currentStave = k;
+            descr.staveCursor = &descr.staves[k];
+            qn::StaveDescr& s = descr.staves[k];
+            qn::QNRECT r{};
+            if (context.BegClefRecognize(&r, nullptr, &s, k) != 0)
+                ++starts;
+            const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
+            const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
+            qn::QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
+                            static_cast<short>(bottom)};
+            context.ClefRecognize(&rest, nullptr, k);
+        }
+        changes = context.locPage.m_mgrClef.GetSymbolCount();
+        benchmark::DoNotOptimize(changes);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["start clefs"] = starts;
+    state.counters["changes"] = changes;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+
+void BM_Clefs_ClefPage300(benchmark::State& state)
+{
+    Clefs(state, "signs/clefs-300.tif");
+}
+BENCHMARK(BM_Clefs_ClefPage300)->Unit(benchmark::kMillisecond);
+
+void BM_Clefs_Piano300(benchmark::State& state)
+{
+    Clefs(state, "piano-300.tif");
+}
+BENCHMARK(BM_Clefs_Piano300)->Unit(benchmark::kMillisecond);
+
+void BM_Keys_KeyPage300(benchmark::State& state)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, "signs/keys-300.tif", context);
+    if (page == nullptr)
+        return;
+    qn::PageDescr& descr = *context.pageDescr;
+    context.locPage.Clear();
+    qn::test::StoreSticksAsThickSticks(context);
+    std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    context.locPage.m_pVireo = &recognizer;
+    int keys = 0;
+    for (auto _ : state) {
+        context.locPage.m_mgrKeySign.Clear();
+        context.locPage.m_mgrKeySign.Recognize();
+        keys = context.locPage.m_mgrKeySign.GetSymbolCount();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["keys"] = keys;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_Keys_KeyPage300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,561 @@
+// The key-signature manager's conflict rules as tables: the recognizers'
+// rows, conditional entries against held ones, cancellation naturals, the
+// stems and note accidentals that were parts of key signatures, and what is
+// written into the page score.
+
+#include "LocTestSupport.h"
+#include "RecognizerPageImage.h"
+#include "SignPagesTruth.h"
+#include "StaffTestSupport.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Signs/KeySignature.h"
+#include "Recognition/Signs/KeySignatureRecognizer.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A page of two staves (spacing 20, the first from y = 60) with their
+// parameters, so that the manager finds its staves.
+struct KeyPage
+{
+    KeyPage() : page(1000, 600), ctx(page)
+    {
+        PageDescr& pd = ctx.page();
+        pd.staveCount = 2;
+        for (int i = 0; i < 2; ++i)
+            test::MakeStaveDescr(pd.staves[i], 100, 900, 60 + 200 * i, 20);
+        for (int i = 0; i < 2; ++i)
+            loc().SetStaveParams(i, &pd.staves[i], &ctx.context.pageHeader, 10, 12, 0);
+    }
+    CLocPage& loc() { return ctx.context.locPage; }
+    CLocMgrKeySign& mgr() { return loc().m_mgrKeySign; }
+    test::TestPage page;
+    test::PageContext ctx;
+};
+
+// Accidentals of width w, `gap` apart, from x.
+KeySignature Candidate(int stave, KeySignature::KIND kind, int count, int x, int w = 10, int gap = 4, int y = 60)
+{
+    KeySignature k(stave, KeySignature::kTreble, kind, 0);
+    k.count = count;
+    for (int i = 0; i < count && i < 7; ++i)
+        k.rects[i] = vireo::Rect{x + i * (w + gap), y, w, 30};
+    return k;
+}
+
+TEST(KeySignatureModel, UnionRectAndPositionLevels)
+{
+    KeySignature k(0, KeySignature::kTreble, KeySignature::kFlats, 0);
+    EXPECT_EQ(k.getUnionRect(), (vireo::Rect{0, 0, 0, 0}));
+    k.count = 3;
+    k.rects[0] = {10, 20, 0, 5};    // no width: replaced by the next
+    k.rects[1] = {30, 10, 10, 10};
+    k.rects[2] = {50, 15, 5, 20};
+    EXPECT_EQ(k.getUnionRect(), (vireo::Rect{30, 10, 25, 25}));
+
+    struct Row
+    {
+        KeySignature::KIND kind;
+        KeySignature::CLEF clef;
+        std::vector<int> levels;
+    } rows[] = {
+        {KeySignature::kFlats, KeySignature::kTreble, {4, 1, 5, 2, 6, 3, 7}},
+        {KeySignature::kFlats, KeySignature::kBass, {6, 3, 7, 4, 8, 5, -1}},
+        {KeySignature::kFlats, KeySignature::kSoprano, {2, 6, 3, 7, 4, 8, 5}},
+        {KeySignature::kSharps, KeySignature::kTenor, {6, 2, 5, 1, 4, 0, 3}},
+        {KeySignature::kSharps, KeySignature::kAlto, {1, 4, 0, 3, 6, 2, 5}},
+        {KeySignature::kSharps, KeySignature::kOtherC, {-1, -1, -1, -1, -1, -1, -1}},
+        {KeySignature::kSharps, KeySignature::kSoprano, {5, 1, 4, 0, 3, -1, -1}},
+        // Without a table: left as it was.
+        {KeySignature::kSharps, KeySignature::kTreble, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kSharps, KeySignature::kBass, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kNaturals, KeySignature::kAlto, {99, 99, 99, 99, 99, 99, 99}},
+        {KeySignature::kFlats, static_cast<KeySignature::CLEF>(6), {99, 99, 99, 99, 99, 99, 99}},
+    };
+    for (const Row& r : rows) {
+        int out[7] = {99, 99, 99, 99, 99, 99, 99};
+        KeySignature::FillPositionLevels(r.kind, r.clef, out);
+        EXPECT_EQ(std::vector<int>(out, out + 7), r.levels) << r.kind << " " << r.clef;
+    }
+    // The one conversion between levels (down from the top line) and the
+    // projection codes (up from the bottom line).
+    for (int level = -2; level <= 10; ++level)
+        EXPECT_EQ(BottomCodeToLevel(LevelToBottomCode(level)), level);
+    EXPECT_EQ(LevelToBottomCode(0), 8);
+    EXPECT_EQ(LevelToBottomCode(8), 0);
+    EXPECT_EQ(LevelToBottomCode(-1), 9);
+}
+
+TEST(KeySignatureManager, ConflictsBetweenRowsFromFifteenPerMilleOfTheNarrower)
+{
+    KeyPage p;
+    struct Row
+    {
+        int overlap;     // columns shared by the two unions (widths 1000)
+        int countA, countB;
+        int xA;          // B lies left of A, or at the same x
+        int staveB;
+        int survivorsA, survivorsB;
+    } rows[] = {
+        {150, 3, 4, 850, 0, 0, 1},   // 15 %: the one with more accidentals survives
+        {149, 3, 4, 851, 0, 1, 1},   // 14.9 %: both
+        {150, 4, 3, 850, 0, 1, 0},
+        {1000, 3, 3, 0, 0, 0, 1},    // equal counts and equal x: the one examined second survives
+        {500, 3, 3, 500, 0, 0, 1},   // equal counts: the one further left
+        {1000, 3, 4, 0, 1, 1, 1},    // other staves never conflict
+    };
+    for (const Row& r : rows) {
+        auto cells = std::make_unique<KeySignature[][CLocMgrKeySign::kRowCapacity]>(CLocMgrKeySign::kRows);
+        int counts[CLocMgrKeySign::kRows] = {};
+        KeySignature a(0, KeySignature::kTreble, KeySignature::kSharps, 0), b(r.staveB, KeySignature::kBass,
+                                                                              KeySignature::kFlats, 0);
+        a.count = r.countA;
+        b.count = r.countB;
+        const int xB = r.xA - (1000 - r.overlap);
+        for (int i = 0; i < 7; ++i) {
+            a.rects[i] = {r.xA, 60, 1000, 30};
+            b.rects[i] = {xB, 60, 1000, 30};
+        }
+        cells[0][0] = a;
+        counts[0] = 1;
+        cells[3][0] = b;
+        counts[3] = 1;
+        p.mgr().ResolveConflicts(cells.get(), counts);
+        EXPECT_EQ(counts[0], r.survivorsA) << r.overlap << " " << r.countA << "/" << r.countB;
+        EXPECT_EQ(counts[3], r.survivorsB) << r.overlap << " " << r.countA << "/" << r.countB;
+    }
+}
+
+TEST(KeySignatureManager, ConditionalEntriesAgainstHeldOnes)
+{
+    struct Row
+    {
+        const char* what;
+        KeySignature::KIND heldKind;
+        int heldCount, heldGapAfter;   // the held entry's gaps: 4, and heldGapAfter after the candidate's n-th
+        KeySignature::KIND kind;
+        int count;
+        bool added;
+        int entries;
+    } rows[] = {
+        {"a flat replaces a sharp whatever the counts", KeySignature::kSharps, 5, 4, KeySignature::kFlats, 2, true, 1},
+        {"more of the same kind replace", KeySignature::kSharps, 3, 4, KeySignature::kSharps, 4, true, 1},
+        {"two never beat more", KeySignature::kSharps, 4, 4, KeySignature::kSharps, 2, false, 1},
+        {"as many are dropped", KeySignature::kFlats, 4, 4, KeySignature::kFlats, 4, false, 1},
+        {"fewer, but the rest stands apart", KeySignature::kSharps, 5, 20, KeySignature::kSharps, 3, true, 1},
+        {"fewer, the rest close", KeySignature::kSharps, 5, 8, KeySignature::kSharps, 3, false, 1},
+    };
+    for (const Row& r : rows) {
+        KeyPage p;
+        // The held entry from the projection search.
+        QNRECT held[8];
+        int x = 200;
+        for (int i = 0; i < r.heldCount; ++i) {
+            held[i] = QNRECT{static_cast<short>(x), 60, static_cast<short>(x + 10), 90};
+            x += 10 + (i + 1 == r.count ? r.heldGapAfter : 4);
+        }
+        p.mgr().Add(0, r.heldKind == KeySignature::kFlats, r.heldCount, held);
+        const KeySignature c = Candidate(0, r.kind, r.count, 200, 10, 3);
+        EXPECT_EQ(p.mgr().AddConditionally(c), r.added) << r.what;
+        ASSERT_EQ(p.mgr().GetSymbolCount(), r.entries) << r.what;
+        const auto* e = p.mgr().GetEntry(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->conditional, r.added ? 1 : 0) << r.what;
+        EXPECT_EQ(e->accCount, r.added ? r.count : r.heldCount) << r.what;
+    }
+    // Other staves and places are not compared.
+    KeyPage p;
+    QNRECT one[2] = {{200, 60, 210, 90}, {214, 60, 224, 90}};
+    p.mgr().Add(0, 0, 2, one);
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(1, KeySignature::kSharps, 2, 200)));
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kSharps, 2, 400)));
+    EXPECT_EQ(p.mgr().GetSymbolCount(), 3);
+}
+
+TEST(KeySignatureManager, ANinthAccidentalIsIgnoredAndBadIndexesThrow)
+{
+    KeyPage p;
+    QNRECT r[10];
+    for (int i = 0; i < 10; ++i)
+        r[i] = QNRECT{static_cast<short>(100 + 12 * i), 60, static_cast<short>(110 + 12 * i), 90};
+    p.mgr().Add(0, 1, 10, r);
+    const auto* e = p.mgr().GetEntry(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->accCount, 8);
+    EXPECT_EQ(e->rect, CRect(100, 60, 194, 90));
+    EXPECT_THROW(e->GetAccRc(8), CLocExc_BadNum);
+    EXPECT_THROW(e->GetAccRc(-1), CLocExc_BadNum);
+    EXPECT_EQ(e->GetAccRc(7), CRect(184, 60, 194, 90));
+    CLocMgrKeySign::TLocMgrKeySignData d(0, 0);
+    for (int i = 0; i < 9; ++i)
+        d.AddNatural(CRect(i, 0, i + 1, 1));
+    EXPECT_EQ(d.naturalCount, 8);
+}
+
+TEST(KeySignatureManager, NaturalsJoinTheKeyAfterThemOrStandAlone)
+{
+    {
+        // Naturals followed within three spacings (60 px) by a held key.
+        KeyPage p;
+        QNRECT held[2] = {{300, 60, 310, 90}, {314, 60, 324, 90}};
+        p.mgr().Add(0, 1, 2, held);
+        EXPECT_TRUE(p.mgr().AddNaturals(Candidate(0, KeySignature::kNaturals, 2, 230)));
+        ASSERT_EQ(p.mgr().GetSymbolCount(), 1);
+        const auto* e = p.mgr().GetEntry(0);
+        EXPECT_EQ(e->naturalCount, 2);
+        EXPECT_EQ(e->rect.left, 230);
+        // Written 5 pixels right of the first natural.
+        EXPECT_EQ(CLocMgrKeySign::WrittenRect(*e).left, 245);
+    }
+    {
+        // Too far: a natural-only entry, written as flats with count 0.
+        KeyPage p;
+        QNRECT held[2] = {{400, 60, 410, 90}, {414, 60, 424, 90}};
+        p.mgr().Add(0, 0, 2, held);
+        EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kNaturals, 3, 230)));
+        ASSERT_EQ(p.mgr().GetSymbolCount(), 2);
+        const auto* e = p.mgr().GetEntry(1);
+        EXPECT_EQ(e->flat, 1);
+        EXPECT_EQ(e->accCount, 0);
+        EXPECT_EQ(e->naturalCount, 3);
+        EXPECT_EQ(e->conditional, 1);
+        CLocScoreCreator creator;
+        TakeStandInCalls();
+        p.mgr().InsertSymbolToEMF(1, creator, 0);
+        p.mgr().InsertSymbolToEMF(0, creator, 0);
+        p.mgr().InsertSymbolToEMF(7, creator, 0);   // out of range: entry 0
+        const std::vector<std::string> calls = TakeStandInCalls();
+        const std::vector<std::string> expected = {
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,245,32,0)",
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,400,128,2)",
+            "CLocScoreCreator::InsertKeySignToCurrentStaff(0,400,128,2)"};
+        EXPECT_EQ(calls, expected);
+    }
+    {
+        // Overlapping a held key by more than a quarter of the narrower: dropped.
+        KeyPage p;
+        QNRECT held[2] = {{230, 60, 240, 90}, {244, 60, 254, 90}};
+        p.mgr().Add(0, 1, 2, held);
+        EXPECT_FALSE(p.mgr().AddNaturals(Candidate(0, KeySignature::kNaturals, 2, 240)));
+        EXPECT_EQ(p.mgr().GetSymbolCount(), 1);
+        EXPECT_EQ(p.mgr().GetEntry(0)->naturalCount, 0);
+    }
+}
+
+TEST(KeySignatureManager, StemsThroughKeysAndSmallEntriesTouchingAStem)
+{
+    KeyPage p;
+    QNRECT held[3] = {{200, 60, 210, 90}, {214, 60, 224, 90}, {228, 60, 238, 90}};
+    p.mgr().Add(0, 0, 3, held);
+    CLocStave* stave = p.loc().GetLocStave(0);
+    stave->InsertStem(CRect(205, 40, 207, 100));   // through the first sharp
+    stave->InsertStem(CRect(400, 40, 402, 100));
+    p.mgr().RemoveKeySignStems();
+    ASSERT_EQ(stave->GetStemCount(), 1);
+    EXPECT_EQ(stave->GetLocStem(0).m_rcVertStick.left, 400);
+
+    // Conditional entries of one or two symbols touching a stem's full
+    // rectangle once widened by a spacing go; three symbols, or an entry of
+    // the projection search, stay.
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(0, KeySignature::kFlats, 2, 360, 10, 4)));   // to 383, + 20
+    EXPECT_TRUE(p.mgr().AddConditionally(Candidate(1, KeySignature::kSharps, 3, 360, 10, 4)));
+    QNRECT two[2] = {{600, 60, 610, 90}, {614, 60, 624, 90}};
+    p.mgr().Add(1, 0, 2, two);
+    stave->GetLocStem(0).m_rcFull = CRect(400, 40, 420, 100);
+    CLocStave* second = p.loc().GetLocStave(1);
+    second->InsertStem(CRect(640, 40, 642, 100));
+    second->GetLocStem(0).m_rcFull = CRect(630, 40, 650, 100);
+    const int before = p.mgr().GetSymbolCount();
+    p.mgr().RemoveKeySignThatAreAccidentals();
+    EXPECT_EQ(p.mgr().GetSymbolCount(), before - 1);
+    for (int i = 0; i < p.mgr().GetSymbolCount(); ++i)
+        EXPECT_FALSE(p.mgr().GetEntry(i)->conditional && p.mgr().GetEntry(i)->accCount == 2);
+}
+
+TEST(KeySignatureManager, RecognizeWithoutCandidatesLeavesThePageEmpty)
+{
+    KeyPage p;
+    p.mgr().Recognize();
+    EXPECT_EQ(p.mgr().GetSymbolCount(), 0);
+    CLocScoreCreator creator;
+    TakeStandInCalls();
+    p.mgr().InsertToEMF(creator, 0);
+    for (const std::string& c : TakeStandInCalls())
+        EXPECT_EQ(c.find("InsertKeySign"), std::string::npos) << c;
+}
+
+
+// --- The recognizers' measuring tools on drawn staves -------------------------
+
+// One stave (spacing 20, top line at y 60, lines 2 px) with the parameters
+// the recognizers read; sticks drawn where a test wants them.
+struct StickPage
+{
+    explicit StickPage(int x0 = 100, int x1 = 900) : page(1000, 300), x0(x0), x1(x1)
+    {
+        page.Stave(x0, x1, 60, 20, 2);
+        Rebuild();
+    }
+    // The context over the page as drawn now.
+    void Rebuild()
+    {
+        ctx = std::make_unique<test::PageContext>(page);
+        PageDescr& pd = ctx->page();
+        pd.staveCount = 1;
+        test::MakeStaveDescr(pd.staves[0], x0, x1, 60, 20, 5, 2);
+        ctx->context.locPage.SetStaveParams(0, &pd.staves[0], &ctx->context.pageHeader, 10, 12, 0);
+    }
+    CLocStave& stave() { return *ctx->context.locPage.GetLocStave(0); }
+    CLocPage& loc() { return ctx->context.locPage; }
+    test::TestPage page;
+    int x0, x1;
+    std::unique_ptr<test::PageContext> ctx;
+};
+
+TEST(KeySignatureTools, BlacknessWindowsAndTheBlackestStrip)
+{
+    StickPage p;
+    // A stick 2 px wide at x 300 from level -3 to level 3 (y 30 to 90).
+    p.page.Fill(300, 30, 302, 91);
+    p.page.Fill(500, 40, 502, 81);   // a short one at x 500: levels -2 to 2 only
+    p.Rebuild();
+    StickPage& q = p;
+    KeySignatureRecognizer r(q.loc());
+    KeySignatureRecognizer::BlacknessParams black;
+    black.level = 0;
+    black.InsertLevel({-1, 750, true});
+    black.InsertLevel({1, 750, true});
+    // From x 290 the offsets reach the stick at 298: offset 2 passes.
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{290, 0, 100, 1}, black), 300);
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 100, 1}, black), -1) << "nothing in the window";
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 300, 1}, black), 500);
+    KeySignatureRecognizer::BlacknessParams tall = black;
+    tall.InsertLevel({-3, 400, true});   // the short stick stops at level -2
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{302, 0, 300, 1}, tall), -1);
+    KeySignatureRecognizer::BlacknessParams white;
+    white.InsertLevel({-1, 0, false});   // nothing at all
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{295, 0, 10, 1}, white), 295) << "x 295 and its offsets are white";
+    EXPECT_EQ(r.FindBlackness(q.stave(), vireo::Rect{42, 0, 10, 1}, KeySignatureRecognizer::BlacknessParams()), 42);
+    // The blackest strip within three columns of x.
+    EXPECT_EQ(r.FindMaximumProjectionInAdjacentArea(q.stave(), 303, 0), 300);
+    EXPECT_EQ(r.FindMaximumProjectionInAdjacentArea(q.stave(), 297, 0), 300);
+    // The stick is where the level's band is: more than 350 per mille.
+    EXPECT_TRUE(r.IntersectsSpace(q.stave(), vireo::Rect{300, 30, 2, 61}, 0));
+    EXPECT_FALSE(r.IntersectsSpace(q.stave(), vireo::Rect{300, 30, 2, 27}, 0)) << "7 of 21 rows";
+    EXPECT_TRUE(r.TouchesLevelCenter(q.stave(), vireo::Rect{300, 60, 2, 1}, 0));
+    EXPECT_FALSE(r.TouchesLevelCenter(q.stave(), vireo::Rect{300, 61, 2, 5}, 0));
+    EXPECT_EQ(KeySignatureRecognizer::GetFlatWidth(q.stave()), 21);
+}
+
+TEST(KeySignatureTools, SticksCarryingNearlyTheSameInkAndTheSecondStick)
+{
+    struct Row
+    {
+        int rowsB;
+        bool same;
+    } rows[] = {{50, true}, {38, true}, {37, false}, {0, false}};
+    for (const Row& row : rows) {
+        StickPage p(100, 900);
+        p.page.Fill(300, 200, 302, 250);             // 100 black pixels, below the stave
+        if (row.rowsB > 0)
+            p.page.Fill(310, 200, 312, 200 + row.rowsB);
+        p.Rebuild();
+        StickPage& q = p;
+        TrebleSharpSignatureRecognizer r(q.loc());
+        // 76 of 100 is more than 749 per mille, 74 is not.
+        EXPECT_EQ(r.SticksTest(q.stave(), vireo::Rect{300, 200, 2, 50}, vireo::Rect{310, 200, 2, 50}), row.same)
+            << row.rowsB;
+    }
+    StickPage p;
+    TrebleSharpSignatureRecognizer r(p.loc());
+    EXPECT_FALSE(r.SticksTest(p.stave(), vireo::Rect{300, 200, 2, 10}, vireo::Rect{310, 200, 2, 10})) << "both empty";
+    (void)r;
+}
+
+TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
+{
+    {
+        StickPage p(100, 119);   // 19 wide
+        auto row = std::make_unique<KeySignature[]>(KeySignatureRecognizer::kRowCapacity);
+        EXPECT_EQ(TrebleSharpSignatureRecognizer(p.loc()).Recognize(row.get()), 0);
+        EXPECT_EQ(BassSharpSignatureRecognizer(p.loc()).Recognize(row.get()), 0);
+    }
+    {
+        // Two sharp-like stick pairs but no network to confirm them.
+        StickPage p;
+        for (int x : {200, 207, 220, 227})
+            p.page.Fill(x, 30, x + 2, 91);
+        p.Rebuild();
+        StickPage& q = p;
+        auto row = std::make_unique<KeySignature[]>(KeySignatureRecognizer::kRowCapacity);
+        EXPECT_EQ(TrebleSharpSignatureRecognizer(q.loc()).Recognize(row.get()), 0);
+    }
+}
+
+// --- The engraved key page ----------------------------------------------------
+// pages/signs/keys-*.tif (make-sign-pages.py): one key signature at the
+// start of each of twelve staves, sharps and flats under treble, bass, alto
+// and tenor clefs; clean at 300 dpi, noisy and blurred.  The page goes
+// through the staff detection, the staves get their parameters and the
+// key-signature manager's image recognizers run with the trained symbol
+// network.  A stave is right when an entry on it has the key's kind and
+// count and lies over the key's columns.  Figures in
+// docs/recognition-accuracy.md; a test fails when one drops by more than a
+// point.
+
+using test::KeyTruth;
+using test::SignPageTruth;
+
+std::vector<SignPageTruth> ReadKeyTruth()
+{
+    std::vector<SignPageTruth> pages = test::ReadSignTruth();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.keys.empty(); }),
+                pages.end());
+    return pages;
+}
+
+// The staff detection and the key-signature manager's recognizers, with
+// the trained symbol network, over a page image.
+struct KeyPageRun
+{
+    bool Run(const IMGSTRUCT* image, int dpi)
+    {
+        if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
+            return false;
+        c.locPage.Clear();
+        test::StoreSticksAsThickSticks(c);
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        c.locPage.m_mgrKeySign.Recognize();
+        return true;
+    }
+    // The entry on stave k; null for none.
+    const CLocMgrKeySign::TLocMgrKeySignData* On(int k) const
+    {
+        const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
+        for (int i = 0; i < m.GetSymbolCount(); ++i)
+            if (m.GetEntry(i) != nullptr && m.GetEntry(i)->stave == k)
+                return m.GetEntry(i);
+        return nullptr;
+    }
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+};
+
+// Paper over r (1 bits are ink).
+void Erase(IMGSTRUCT* image, const CRect& r)
+{
+    for (int y = r.top; y < r.bottom; ++y) {
+        unsigned char* row = GetImgLine(image, y);
+        for (int x = r.left; x < r.right; ++x)
+            row[x >> 3] &= static_cast<unsigned char>(~(0x80 >> (x & 7)));
+    }
+}
+
+TEST(KeyPages, ASingleAccidentalIsNeverAKeyAndAFarSharpEndsIt)
+{
+    IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
+    ASSERT_NE(image, nullptr);
+    KeyPageRun whole;
+    ASSERT_TRUE(whole.Run(image, 300));
+    struct Row
+    {
+        const char* what;
+        int stave, count, erase, left;   // left: accidentals of the key after the erasure, 0 none
+    } rows[] = {
+        {"two treble sharps, the second erased", 0, 2, 1, 0},
+        {"seven treble sharps, the fourth erased: the fifth stands too far", 2, 7, 3, 3},
+        {"two bass flats, the second erased", 7, 2, 1, 0},
+        {"three treble flats, the third erased", 3, 3, 2, 2},
+    };
+    for (const Row& r : rows) {
+        const auto* key = whole.On(r.stave);
+        ASSERT_TRUE(key != nullptr && key->accCount == r.count) << r.what;
+        CRect gone = key->accs[r.erase];
+        gone.InflateRect(1, 1);
+        Erase(image, gone);
+    }
+    KeyPageRun cut;
+    ASSERT_TRUE(cut.Run(image, 300));
+    FreeImg(image);
+    for (const Row& r : rows) {
+        const auto* key = cut.On(r.stave);
+        EXPECT_EQ(key != nullptr ? key->accCount : 0, r.left) << r.what;
+    }
+    EXPECT_EQ(cut.On(1) != nullptr ? cut.On(1)->accCount : 0, 7) << "the other staves as they were";
+}
+
+TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
+{
+    const std::vector<SignPageTruth> pages = ReadKeyTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    // Right staves of twelve and wrong entries.  The flats' stems come from
+    // the stick finder as the stave's thick sticks.
+    struct Goal
+    {
+        const char* kind;
+        int right, wrong;
+    } goals[] = {{"clean", 12, 0}, {"noise", 11, 0}, {"blur", 12, 0}};
+    for (const SignPageTruth& t : pages) {
+        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
+        ASSERT_NE(image, nullptr) << t.file;
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(image, t.dpi)) << t.file;
+        FreeImg(image);
+        CRecogRoutines& c = run.c;
+        PageDescr& page = *c.pageDescr;
+        const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
+        int right = 0, wrong = 0;
+        std::string log;
+        for (int i = 0; i < m.GetSymbolCount(); ++i) {
+            const auto* e = m.GetEntry(i);
+            const StaveDescr& s = page.staves[e->stave];
+            bool ok = false;
+            for (const KeyTruth& k : t.keys) {
+                const int mid = (k.top + k.bottom) / 2;
+                if (mid < s.cuts[0].lineY[0] - 40 || mid > s.cuts[0].lineY[4] + 40)
+                    continue;
+                ok = (e->flat != 0) == (k.flats != 0) && e->accCount == k.count && e->rect.left < k.right &&
+                     k.left < e->rect.right;
+            }
+            ok ? ++right : ++wrong;
+            log += "  stave " + std::to_string(e->stave) + ": " + std::to_string(e->accCount) +
+                   (e->flat ? " flats" : " sharps") + " at " + std::to_string(e->rect.left) + (ok ? " right\n" : " wrong\n");
+        }
+        std::printf("%s: staves %d, keys right %d / %zu, wrong entries %d\n%s", t.file.c_str(), page.staveCount, right,
+                    t.keys.size(), wrong, log.c_str());
+        for (const Goal& g : goals)
+            if (t.kind == g.kind) {
+                EXPECT_GE(right, g.right) << t.file;
+                EXPECT_LE(wrong, g.wrong) << t.file;
+            }
+    }
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,62 @@
+// The truth of the clef and key pages in pages/signs (make-sign-pages.py):
+// per page file its clefs (stave, kind, box, start or change) and its key
+// signatures (stave, clef, sharps or flats, count, box).
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+inline std::string SignPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/signs/";
+}
+
+struct ClefTruth
+{
+    int stave, kind, left, top, right, bottom, change;
+};
+
+struct KeyTruth
+{
+    int stave, clef, flats, count, left, top, right, bottom;
+};
+
+struct SignPageTruth
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    std::vector<ClefTruth> clefs;
+    std::vector<KeyTruth> keys;
+};
+
+inline std::vector<SignPageTruth> ReadSignTruth()
+{
+    std::vector<SignPageTruth> pages;
+    std::ifstream in(SignPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            pages.emplace_back();
+            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
+        } else if (tag == "clef" && !pages.empty()) {
+            ClefTruth c{};
+            words >> c.stave >> c.kind >> c.left >> c.top >> c.right >> c.bottom >> c.change;
+            pages.back().clefs.push_back(c);
+        } else if (tag == "key" && !pages.empty()) {
+            KeyTruth k{};
+            words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom;
+            pages.back().keys.push_back(k);
+        }
+    }
+    return pages;
+}
+
+} // namespace qn::test

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Makes the clef and key test pages from the lines listed here (clefs.ly
+and keys.ly are written beside them).
+
+Each line of music is one single-stave system: a clef at its start and, in
+its third measure after two beats, an optional clef change (LilyPond draws
+it smaller).  Cautionary clefs at the ends of lines are hidden.  The source
+is engraved in black and once more with its Clef grobs red; the red strokes
+of each stave, joined where they lie less than half a spacing apart, are
+its clefs, left to right.  The 300-dpi page also gets noisy and blurred
+copies.  truth.txt lists per page file:
+
+  page <file> <dpi> <kind>
+  clef <stave> <kind> <left> <top> <right> <bottom> <0 at the start, 1 a change>
+  key <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom>
+
+with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
+percussion.  The key page has one key signature at the start of each line,
+read in the same way from a render with coloured key signatures.  Needs
+lilypond and ImageMagick's convert.  Run from anywhere:
+  tests/recognition/pages/signs/make-sign-pages.py
+"""
+import importlib.util
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
+pages = importlib.util.module_from_spec(found)
+found.loader.exec_module(pages)
+found = importlib.util.spec_from_file_location("make_note_pages", os.path.join(HERE, "..", "notes", "make-note-pages.py"))
+notes = importlib.util.module_from_spec(found)
+found.loader.exec_module(notes)
+
+KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10}
+# The pitch of the middle line under each clef.
+MIDDLE = {"treble": "b'", "bass": "d", "mezzosoprano": "f'", "alto": "c'", "tenor": "a", "percussion": "b'"}
+LINES = [
+    ("treble", "bass"), ("bass", "treble"), ("alto", "treble"), ("tenor", "bass"),
+    ("mezzosoprano", "alto"), ("percussion", None), ("treble", "tenor"), ("bass", "alto"),
+    ("treble", None), ("bass", None), ("alto", None), ("tenor", None),
+]
+
+
+def measure(clef):
+    m = MIDDLE[clef]
+    return "%s4 %s %s %s" % (m, m, m, m)
+
+
+def source():
+    body = []
+    for start, change in LINES:
+        parts = ["\\clef %s" % start, measure(start), "|", measure(start), "|"]
+        if change:
+            m, n = MIDDLE[start], MIDDLE[change]
+            parts += ["%s4 %s \\clef %s %s %s" % (m, m, change, n, n), "|", measure(change), "|"]
+        else:
+            parts += [measure(start), "|", measure(start), "|"]
+        body.append("  " + " ".join(parts) + " \\break")
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: clefs at the starts of staves and as changes inside measures.\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
+def clefs(red, staves):
+    """Per stave, the red boxes near it joined across gaps under half a
+    spacing, left to right."""
+    boxes = notes.stems(red, 0)
+    out = []
+    for k, (x0, x1, ys) in enumerate(staves):
+        spacing = (ys[-1] - ys[0]) / 4
+        near = sorted(b for b in boxes if ys[0] - 2 * spacing <= (b[1] + b[3]) / 2 <= ys[-1] + 2 * spacing)
+        joined = []
+        for b in near:
+            if joined and b[0] - joined[-1][2] < spacing / 2:
+                j = joined[-1]
+                joined[-1] = (min(j[0], b[0]), min(j[1], b[1]), max(j[2], b[2]), max(j[3], b[3]))
+            else:
+                joined.append(b)
+        out.append(joined)
+    return out
+
+
+def engrave(name, text, grob, work, dpi=300):
+    """Writes name.ly, engraves it in black and with the grob red; the PNG
+    base, the red mask and the staves in pixels."""
+    src = os.path.join(HERE, name + ".ly")
+    with open(src, "w") as out:
+        out.write(text)
+    coloured = os.path.join(work, name + "-colour.ly")
+    with open(coloured, "w") as out:
+        out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override %s.color = #red } }\n\\score {" % grob))
+    notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), src)
+    staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+    base = os.path.join(work, "%s-%d" % (name, dpi))
+    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
+    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+    red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
+    return base, red, pages.to_pixels(staves, dpi)
+
+
+def write_pages(name, base, rows, truth, dpi=300):
+    """The clean page and its noisy and blurred copies."""
+    for kind, extra in (("clean", ()),
+                        ("noise", ("-seed", "74", "-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                        ("blur", ("-blur", "0x1.5"))):
+        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
+        pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
+        truth.append((tif, dpi, kind, rows))
+
+
+# The key page: (clef, key, sharps (0) or flats (1), count) per line.
+KEY_LINES = [
+    ("treble", "d \\major", 0, 2), ("bass", "cis \\major", 0, 7), ("treble", "cis \\major", 0, 7),
+    ("treble", "ees \\major", 1, 3), ("treble", "ges \\major", 1, 6), ("bass", "a \\major", 0, 3),
+    ("bass", "b \\major", 0, 5), ("bass", "bes \\major", 1, 2), ("bass", "des \\major", 1, 5),
+    ("alto", "e \\major", 0, 4), ("alto", "ees \\major", 1, 3), ("tenor", "d \\major", 0, 2),
+]
+
+
+def key_source():
+    body = []
+    for clef, key, _, _ in KEY_LINES:
+        body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
+                                                                           measure(clef), measure(clef)))
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: key signatures under treble, bass, alto and tenor clefs.\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+            "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+            "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n"
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
+def make_keys(truth_rows):
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave("keys", key_source(), "KeySignature", work)
+        found = clefs(red, px)   # the same joining: one box per key signature
+        if len(found) != len(KEY_LINES):
+            raise SystemExit("key staves: %d, expected %d" % (len(found), len(KEY_LINES)))
+        rows = []
+        for k, ((clef, _, kind, count), boxes) in enumerate(zip(KEY_LINES, found)):
+            if len(boxes) != 1:
+                raise SystemExit("key stave %d: %d keys" % (k, len(boxes)))
+            rows.append((k, KINDS[clef], kind, count) + boxes[0])
+        write_pages("keys", base, rows, truth_rows)
+
+
+def main():
+    truth = []
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave("clefs", source(), "Clef", work)
+        found = clefs(red, px)
+        if len(found) != len(LINES):
+            raise SystemExit("staves: %d, expected %d" % (len(found), len(LINES)))
+        rows = []
+        for k, ((start, change), boxes) in enumerate(zip(LINES, found)):
+            want = [start] + ([change] if change else [])
+            if len(boxes) != len(want):
+                raise SystemExit("stave %d: %d clefs, expected %d" % (k, len(boxes), len(want)))
+            for i, (name, b) in enumerate(zip(want, boxes)):
+                rows.append((k, KINDS[name]) + b + (i,))
+        write_pages("clefs", base, rows, truth)
+    keys = []
+    make_keys(keys)
+    with open(os.path.join(HERE, "truth.txt"), "w") as out:
+        out.write("# Made by make-sign-pages.py; see there for the format.\n")
+        for tif, dpi, kind, rows in truth:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for r in rows:
+                out.write("clef %d %d %d %d %d %d %d\n" % r)
+        for tif, dpi, kind, rows in keys:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for r in rows:
+                out.write("key %d %d %d %d %d %d %d %d\n" % r)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
