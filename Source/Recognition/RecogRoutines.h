@@ -91,6 +91,11 @@ public:
     // handle was found, the handle list overflowed or a block was missing.
     short GetPageStruct_Simple();
     short GetPageStruct();
+    // The page structure from the staff-line pieces of CPageStructLocalizer
+    // instead of the handles: 1 with the page description written, its skew
+    // measured and the systems found; 0 (the description untouched) when the
+    // localizer finds no staff.  The recognition run does not use it.
+    short GetPageStruct_NonStandard();
     short GetLineHandles(short* list, short* rowTable);
     short GetLineExtent(short* handle, short* row, short end);
     short ExpandLines(short* list, short* rowTable, short which);
@@ -196,6 +201,10 @@ public:
     int SetBraceCondition(const QNRECT& r, short* profile, bool space) const;
     // The bar widths of a system's staves made equal.
     void UnifyBarsWidthInSystem(int first, int last);
+    // The hooks of an alternative-ending bracket over the barline r of the
+    // stave: 0x80 a bracket from the left ends here, 0x40 one begins here,
+    // 0xC0 one passes over (or both), 0 none.
+    int LookForAlternativeEndings(const QNRECT& r, const StaveDescr& stave) const;
 
     // How the staves of a system are aligned for the merge of its gaps.
     struct BarAlign
@@ -308,6 +317,9 @@ public:
     // Turns the corrected rows into one barline per measure column (handed
     // to the page's barline manager) and rewrites the rows in page pixels.
     int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // Whether a measure of the slot's current staff (on its line of the page
+    // builder) already ends at the rectangle; the slots are left as found.
+    bool IsBarlineInEmf(const vireo::Rect& r, int slot);
     // Every row starts with exactly one barline at its stave's left edge.
     void InitialBarlineCorrection(PageDescr* page, BarlineTable* table);
     // The median of the staff lines' column sums of stave k; the least
