@@ -234,6 +234,14 @@ public:
     int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
     // The measure's traces into buffers 1 to 3, merged into buffer 0.
     int GetTracesInMeasure(short** buffers, QNRECT* rects);
+    // Rectangles 1 to 3 (above, band, below) over the whole current stave
+    // triple[1], limited by its neighbours triple[0] and triple[2]; the
+    // first and third work cuts get the stave's cuts at its two ends.
+    int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);
+    // The rectangles of list 6 stretched up to rectangle 1's top, those of
+    // list 7 stretched down to rectangle 3's bottom and moved into list 6
+    // in order (an empty one, or one finding list 6 full, is skipped).
+    int CompactGuitarTraces(short** buffers, QNRECT* rects, int capacity = kNoteTraceListValues);
 
     // --- Note traces and rectangle helpers (Notes/NoteTraces.cpp) -------------
     // The rectangle lists above as the note routines read them: [0] end,
@@ -370,7 +378,6 @@ public:
     int ClefRecognize(QNRECT* area, short** traces, int k);
     int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
                         StaveDescr* (&triple)[3], short** traces);
-    int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);
     int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
     // Inserts an ossia stave at k when it finds one in `search` (insert 1),

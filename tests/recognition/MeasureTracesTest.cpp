@@ -142,6 +142,88 @@ TEST(MeasureTraces, MeasureRectanglesFollowTheBarlines)
     EXPECT_LE(rects[2].bottom, 700);
 }
 
+TEST(MeasureTraces, StaveRectanglesAreLimitedByTheNeighbours)
+{
+    test::TestPage page(1000, 700);
+    test::PageContext ctx(page);
+    PageDescr& pd = ctx.page();
+    StaveDescr a{}, b{}, c{}, close{};
+    test::MakeStaveDescr(a, 100, 900, 100, 20);
+    test::MakeStaveDescr(b, 100, 900, 300, 20);
+    test::MakeStaveDescr(c, 100, 900, 560, 20);
+    test::MakeStaveDescr(close, 100, 900, 170, 20);   // last line at 250
+    pd.staveCount = 3;
+    struct Case
+    {
+        const char* name;
+        StaveDescr* triple[3];
+        QNRECT above, band, below;
+    };
+    const Case cases[] = {
+        {"first stave: clamped at row 0", {nullptr, &a, &b}, {100, 0, 900, 100}, {100, 60, 900, 220},
+         {100, 180, 900, 280}},
+        {"between two far neighbours", {&a, &b, &c}, {100, 200, 900, 300}, {100, 260, 900, 420},
+         {100, 380, 900, 540}},
+        {"last stave: clamped at the page's height", {&b, &c, nullptr}, {100, 400, 900, 560}, {100, 520, 900, 680},
+         {100, 640, 900, 700}},
+        {"a close stave above", {&close, &b, &c}, {100, 270, 900, 300}, {100, 262, 900, 420},
+         {100, 380, 900, 540}},
+    };
+    for (const Case& k : cases) {
+        StaveDescr* triple[3] = {k.triple[0], k.triple[1], k.triple[2]};
+        StaveVCut first{}, middle{}, last{};
+        StaveVCut* cuts[3] = {&first, &middle, &last};
+        QNRECT rects[4] = {};
+        ASSERT_EQ(ctx.context.SetStaveRectangles(triple, cuts, rects), 1) << k.name;
+        const auto same = [](const QNRECT& x, const QNRECT& y) {
+            return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+        };
+        EXPECT_TRUE(same(rects[1], k.above)) << k.name << ": " << rects[1].top << ".." << rects[1].bottom;
+        EXPECT_TRUE(same(rects[2], k.band)) << k.name << ": " << rects[2].top << ".." << rects[2].bottom;
+        EXPECT_TRUE(same(rects[3], k.below)) << k.name << ": " << rects[3].top << ".." << rects[3].bottom;
+        EXPECT_EQ(first.x, 100) << k.name;
+        EXPECT_EQ(last.x, 900) << k.name;
+        EXPECT_EQ(first.lineY[0], k.triple[1]->cuts[0].lineY[0]) << k.name;
+    }
+}
+
+TEST(MeasureTraces, GuitarTracesMoveIntoTheUpperListStretched)
+{
+    CRecogRoutines c(nullptr);
+    c.SetResolution(300);
+    std::vector<short> l6 = EmptyList(), l7 = EmptyList();
+    const auto put = [](std::vector<short>& l, int left, int top, int right, int bottom) {
+        const QNRECT r{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                       static_cast<int16_t>(bottom)};
+        const int e = l[0];
+        l[e] = r.left;
+        l[e + 1] = r.top;
+        l[e + 2] = r.right;
+        l[e + 3] = r.bottom;
+        l[0] = static_cast<short>(e + 4);
+    };
+    put(l6, 100, 300, 120, 340);
+    put(l6, 400, 310, 420, 330);
+    put(l7, 250, 500, 270, 520);
+    put(l7, 300, 500, 300, 520);   // empty: skipped
+    short* buffers[11] = {};
+    buffers[6] = l6.data();
+    buffers[7] = l7.data();
+    QNRECT rects[4] = {};
+    rects[1].top = 50;
+    rects[3].bottom = 600;
+    EXPECT_EQ(c.CompactGuitarTraces(buffers, rects), 1);
+    ASSERT_EQ(l6[0], 16);
+    const std::vector<short> want{100, 50, 120, 340, 250, 500, 270, 600, 400, 50, 420, 330};
+    EXPECT_EQ(std::vector<short>(l6.begin() + 4, l6.begin() + 16), want);
+    // A full upper list takes nothing more.
+    std::vector<short> full = EmptyList(8);
+    put(full, 10, 10, 20, 20);
+    buffers[6] = full.data();
+    EXPECT_EQ(c.CompactGuitarTraces(buffers, rects, 8), 1);
+    EXPECT_EQ(full[0], 8);
+}
+
 TEST(MeasureTraces, AStemAboveTheStaveIsATrace)
 {
     test::TestPage page(1000, 400);

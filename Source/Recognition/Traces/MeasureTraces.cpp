@@ -276,6 +276,78 @@ int CRecogRoutines::SetMeasureRectangles(short m, QNRECT* rects, const short (*r
     return 1;
 }
 
+int CRecogRoutines::SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects)
+{
+    if (triple[1] == nullptr || rects == nullptr)
+        return 1;
+    const StaveDescr& S = *triple[1];
+    const StaveDescr* P = triple[0];
+    const StaveDescr* N = triple[2];
+    const int ax = S.startX, bx = S.endX;
+    if (cuts[0] != nullptr) {
+        cuts[0]->x = ax;
+        CStaffCuts::GetStaveCutForDescr(cuts[0], &S);
+    }
+    if (cuts[2] != nullptr) {
+        cuts[2]->x = bx;
+        CStaffCuts::GetStaveCutForDescr(cuts[2], &S);
+    }
+    const Cut2 A = CutAt(S, ax), B = CutAt(S, bx);
+    const int H2 = (A.last - A.first) + (B.last - B.first);
+    const int mid = (A.first + A.last + B.first + B.last) / 4;
+    const int h = H2 / 2, q = H2 / 4, e = H2 / 8;
+    const auto rect = [&](int top, int bottom) {
+        const auto c = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+        return QNRECT{c(ax), c(top), c(bx), c(bottom)};
+    };
+    const int Pl = P != nullptr ? (CutAt(*P, ax).last + CutAt(*P, bx).last) / 2 : 0;
+    const int Nf = N != nullptr ? (CutAt(*N, ax).first + CutAt(*N, bx).first) / 2 : 0;
+
+    int top2 = std::min(A.first, B.first) - q;
+    int bottom2 = std::max(A.last, B.last) + q;
+    if (P != nullptr) {
+        const int t = (top2 + q) - Pl;
+        top2 = std::max(top2, Pl + (t >> 2));
+    } else {
+        top2 = std::max(top2, 0);
+    }
+    if (N != nullptr) {
+        const int t = Nf - bottom2;
+        bottom2 = std::min(bottom2, bottom2 - q + t - t / 4);
+    } else {
+        bottom2 = std::min(bottom2, H());
+    }
+    rects[2] = rect(top2, bottom2);
+
+    const int bottom1 = mid - q;
+    int top1 = bottom1 - 2 * h;
+    top1 = P != nullptr ? std::max(top1, Pl + e) : std::max(top1, 0);
+    rects[1] = rect(top1, bottom1);
+
+    const int top3 = mid + q;
+    int bottom3 = top3 + 2 * h;
+    bottom3 = N != nullptr ? std::min(bottom3, Nf - e) : std::min(bottom3, H());
+    rects[3] = rect(top3, bottom3);
+    return 1;
+}
+
+int CRecogRoutines::CompactGuitarTraces(short** buffers, QNRECT* rects, int capacity)
+{
+    short* L6 = buffers[6];
+    short* L7 = buffers[7];
+    const int end6 = std::min<int>(L6[kTraceEnd], capacity);
+    for (int i = kTraceFirst; i + 4 <= end6; i += 4)
+        L6[i + 1] = rects[1].top;
+    const int end7 = std::min<int>(L7[kTraceEnd], capacity);
+    for (int i = kTraceFirst; i + 4 <= end7; i += 4) {
+        QNRECT r{L7[i], L7[i + 1], L7[i + 2], rects[3].bottom};
+        if (r.left >= r.right || r.top >= r.bottom)
+            continue;
+        InsertNewTrace(&r, L6, capacity);
+    }
+    return 1;
+}
+
 int CRecogRoutines::GetTracesInMeasure(short** buffers, QNRECT* rects)
 {
     if (Empty(rects[1]) || pageDescr == nullptr)
