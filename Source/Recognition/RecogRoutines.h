@@ -234,6 +234,12 @@ public:
     int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
     // The measure's traces into buffers 1 to 3, merged into buffer 0.
     int GetTracesInMeasure(short** buffers, QNRECT* rects);
+    // Refines the latest batch of buffer 0 over the measure's height: each
+    // merged trace widened or narrowed to the columns of the projection
+    // (lists 6 and 7 taken out) reaching the threshold, joined with an
+    // overlapping predecessor, then replaced by one entry per tall enough
+    // vertical run of ink in its columns.
+    int GetGlobalTraces(short** buffers, QNRECT* rects);
     // Rectangles 1 to 3 (above, band, below) over the whole current stave
     // triple[1], limited by its neighbours triple[0] and triple[2]; the
     // first and third work cuts get the stave's cuts at its two ends.

@@ -253,5 +253,43 @@ TEST(MeasureTraces, AStemAboveTheStaveIsATrace)
     EXPECT_EQ(lists[0][4], 498);
 }
 
+TEST(MeasureTraces, AMergedTraceSplitsIntoItsRunsOfInk)
+{
+    // One stroke above the stave and one below at the same x: merged into
+    // one trace, then one entry for each stroke (the staff lines' rows are
+    // too short to count).
+    test::TestPage page(1000, 700);
+    page.Stave(100, 900, 150, 20, 3);
+    page.Fill(600, 60, 604, 101);
+    page.Fill(600, 260, 604, 301);
+    test::PageContext ctx(page);
+    PageDescr& pd = ctx.page();
+    pd.staveCount = 1;
+    test::MakeStaveDescr(pd.staves[0], 100, 900, 150, 20, 5, 15);
+    pd.currentStave = 0;
+    BarlineTable table = {};
+    table[0][0][kRowCount] = 1;
+    table[0][0][kRowStopsBelow] = 1;
+    QNRECT rects[4] = {};
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
+    std::vector<std::vector<short>> lists;
+    for (int k = 0; k < 11; ++k)
+        lists.push_back(EmptyList(k == 4 || k == 5 ? 4000 : 1004));
+    short* buffers[11];
+    for (int k = 0; k < 11; ++k)
+        buffers[k] = lists[static_cast<size_t>(k)].data();
+    ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
+    const std::vector<short>& traces = lists[0];
+    ASSERT_EQ(traces[0], 12) << "two entries";
+    EXPECT_EQ(std::vector<short>(traces.begin() + 4, traces.begin() + 12),
+              (std::vector<short>{598, 10, 41, 80, 598, 10, 41, 280}));
+    // Again over the same batch: the second entry lies inside the first and
+    // joins it, and the joined trace splits into the same two.
+    lists[0][1] = 4;
+    ASSERT_EQ(ctx.context.GetGlobalTraces(buffers, rects), 1);
+    EXPECT_EQ(std::vector<short>(lists[0].begin(), lists[0].begin() + 12),
+              (std::vector<short>{12, 4, 0, 0, 598, 10, 41, 80, 598, 10, 41, 280}));
+}
+
 } // namespace
 } // namespace qn

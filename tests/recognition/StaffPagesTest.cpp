@@ -120,8 +120,9 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context,
     const PageStructureResult done = RunPageStructure(context, image, truth.dpi, method);
     FreeImg(image);
     // The pieces may find no staff of five lines on a page: measured only.
-    if (method == PageStructureMethod::Handles)
+    if (method == PageStructureMethod::Handles) {
         EXPECT_EQ(done, PageStructureResult::Done) << truth.file;
+    }
     if (done != PageStructureResult::Done)
         return r;
     const PageDescr& page = *context.pageDescr;
