@@ -20,6 +20,21 @@ std::vector<short> EmptyList(size_t size = 1004)
     return l;
 }
 
+// The eleven buffers of a stave's traces: lists of 1,004 values, the two
+// projections of 4,000.
+struct TraceBuffers
+{
+    TraceBuffers()
+    {
+        for (int k = 0; k < 11; ++k)
+            lists.push_back(EmptyList(k == 4 || k == 5 ? 4000 : 1004));
+        for (int k = 0; k < 11; ++k)
+            buffers[k] = lists[static_cast<size_t>(k)].data();
+    }
+    std::vector<std::vector<short>> lists;
+    short* buffers[11];
+};
+
 void Add(std::vector<short>& l, int x, int w, int h, int y)
 {
     const int e = l[0];
@@ -239,12 +254,9 @@ TEST(MeasureTraces, AStemAboveTheStaveIsATrace)
     table[0][0][kRowStopsBelow] = 1;
     QNRECT rects[4] = {};
     ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
-    std::vector<std::vector<short>> lists;
-    for (int k = 0; k < 11; ++k)
-        lists.push_back(EmptyList(k == 4 || k == 5 ? 4000 : 1004));
-    short* buffers[11];
-    for (int k = 0; k < 11; ++k)
-        buffers[k] = lists[static_cast<size_t>(k)].data();
+    TraceBuffers tb;
+    std::vector<std::vector<short>>& lists = tb.lists;
+    short** buffers = tb.buffers;
     ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
     ASSERT_GE(lists[1][0], 8) << "no trace above the stave";
     EXPECT_EQ(lists[1][4], 500);
@@ -272,12 +284,9 @@ TEST(MeasureTraces, AMergedTraceSplitsIntoItsRunsOfInk)
     table[0][0][kRowStopsBelow] = 1;
     QNRECT rects[4] = {};
     ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
-    std::vector<std::vector<short>> lists;
-    for (int k = 0; k < 11; ++k)
-        lists.push_back(EmptyList(k == 4 || k == 5 ? 4000 : 1004));
-    short* buffers[11];
-    for (int k = 0; k < 11; ++k)
-        buffers[k] = lists[static_cast<size_t>(k)].data();
+    TraceBuffers tb;
+    std::vector<std::vector<short>>& lists = tb.lists;
+    short** buffers = tb.buffers;
     ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
     const std::vector<short>& traces = lists[0];
     ASSERT_EQ(traces[0], 12) << "two entries";

@@ -158,49 +158,36 @@ bool CPageStructLocalizer::FindScoreRect()
     s.Get(std::max(width, height));
     // Rows and columns more than half black along the edges are scanner
     // borders.
-    CRect page(0, 0, width - 1, height - 1);
+    // The first and last of n values that pass; false when none does.
+    const auto span = [&](int n, auto passes, int& first, int& last) {
+        first = last = -1;
+        for (int i = 0; i < n; ++i)
+            if (passes(s.values[static_cast<size_t>(i)])) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        return first >= 0;
+    };
     CRect r = EmptyRect();
-    int n = RowProjection(page, s);
-    int top = -1, bottom = -1;
-    for (int y = 0; y < n; ++y)
-        if (s.values[static_cast<size_t>(y)] < width / 2) {
-            if (top < 0)
-                top = y;
-            bottom = y;
-        }
-    if (top < 0)
+    int first = 0, last = 0;
+    CRect page(0, 0, width - 1, height - 1);
+    if (!span(RowProjection(page, s), [&](short v) { return v < width / 2; }, first, last))
         return false;
-    r.top = top;
-    r.bottom = bottom;
+    r.top = first;
+    r.bottom = last;
     page = CRect(0, 0, width - 1, height - 1);
-    n = ColumnProjection(page, s);
-    int left = -1, right = -2;
-    for (int x = 0; x < n; ++x)
-        if (s.values[static_cast<size_t>(x)] < height / 2) {
-            if (left < 0)
-                left = x;
-            right = x;
-        }
-    if (left < 0)
+    if (!span(ColumnProjection(page, s), [&](short v) { return v < height / 2; }, first, last))
         return false;
-    r.left = left;
-    r.right = right;
+    r.left = first;
+    r.right = last;
 
     // The rows (then the columns) holding more than a few black pixels.
     const auto trim = [&](bool rows) -> bool {
         CRect probe = r;
         const int count = rows ? RowProjection(probe, s) : ColumnProjection(probe, s);
-        if (count <= 0)
-            return false;
         const int d = count < 1500 ? 3 : count / 500;
-        int first = -1, last = -1;
-        for (int i = 0; i < count; ++i)
-            if (s.values[static_cast<size_t>(i)] > d) {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
-        if (first < 0)
+        if (!span(count, [&](short v) { return v > d; }, first, last))
             return false;
         if (rows) {
             r.bottom = probe.top + last;

@@ -33,6 +33,31 @@ bool Intersect(const QNRECT& a, const QNRECT& b, QNRECT* out)
     return !Empty(r);
 }
 
+// Takes the columns of g out of R's projection P4: g cut to R, widened by
+// LD on both sides, not left of leftLimit, cut to R again and stretched to
+// R's top (up) or bottom.  Its own projection goes to P5 and its measures
+// to p; its right edge to right.  False, nothing taken, when nothing of it
+// is left.
+bool TakeOut(const CRecogRoutines& c, const QNRECT& R, short* P4, short* P5, const QNRECT& g, int LD, int leftLimit,
+             bool up, BarProj& p, int& right)
+{
+    QNRECT gi;
+    if (!Intersect(g, R, &gi))
+        return false;
+    gi.left = static_cast<int16_t>(std::max({0, gi.left - LD, leftLimit}));
+    gi.right = static_cast<int16_t>(std::min(c.crle.PageWidth(), gi.right + LD));
+    if (!Intersect(gi, R, &gi))
+        return false;
+    if (up)
+        gi.top = R.top;
+    else
+        gi.bottom = R.bottom;
+    p = BarProject(c.crle, gi.left, gi.top, gi.right, gi.bottom, P5);
+    c.SubtractProjections(&R, P4, &gi, P5);
+    right = gi.right;
+    return true;
+}
+
 struct Cut2
 {
     int first, last, gap;
@@ -368,23 +393,8 @@ int CRecogRoutines::GetTracesInMeasure(short** buffers, QNRECT* rects)
         int lastRight = 0;
         for (int at = kTraceFirst; at + 4 <= L[kTraceEnd]; at += 4) {
             const QNRECT g{L[at], L[at + 1], L[at + 2], L[at + 3]};
-            QNRECT gi;
-            if (!Intersect(g, R, &gi))
-                continue;
-            gi.left = static_cast<int16_t>(std::max(0, gi.left - LD));
-            gi.right = static_cast<int16_t>(std::min(W(), gi.right + LD));
-            if (anySubtracted)
-                gi.left = static_cast<int16_t>(std::max<int>(gi.left, lastRight + LD));
-            if (!Intersect(gi, R, &gi))
-                continue;
-            if (k == 3)
-                gi.bottom = R.bottom;
-            else
-                gi.top = R.top;
-            p = BarProject(crle, gi.left, gi.top, gi.right, gi.bottom, P5);
-            SubtractProjections(&R, P4, &gi, P5);
-            anySubtracted = true;
-            lastRight = gi.right;
+            if (TakeOut(*this, R, P4, P5, g, LD, anySubtracted ? lastRight + LD : 0, k != 3, p, lastRight))
+                anySubtracted = true;
         }
         const int M = k == 2 ? TH : p.avg;
         const int before = list[kTraceEnd];
@@ -428,22 +438,12 @@ int CRecogRoutines::GetGlobalTraces(short** buffers, QNRECT* rects)
     for (short* L : {L6, L7}) {
         for (int at = kTraceFirst; at + 4 <= L[kTraceEnd]; at += 4) {
             const QNRECT g{L[at], L[at + 1], L[at + 2], L[at + 3]};
-            QNRECT gi;
-            if (!Intersect(g, R, &gi))
-                continue;
-            gi.left = static_cast<int16_t>(std::max(0, gi.left - LD));
-            gi.right = static_cast<int16_t>(std::min(W(), gi.right + LD));
-            if (anySubtracted && at > kTraceFirst)
-                gi.left = static_cast<int16_t>(std::max<int>(gi.left, L[at - 4 + 2] + LD));
-            if (!Intersect(gi, R, &gi))
-                continue;
-            if (L == L6)
-                gi.top = R.top;
-            else
-                gi.bottom = R.bottom;
-            p = BarProject(crle, gi.left, gi.top, gi.right, gi.bottom, P5);
-            SubtractProjections(&R, P4, &gi, P5);
-            anySubtracted = true;
+            // After a subtraction, not left of the previous rectangle of the
+            // list.
+            const int limit = anySubtracted && at > kTraceFirst ? L[at - 4 + 2] + LD : 0;
+            int right = 0;
+            if (TakeOut(*this, R, P4, P5, g, LD, limit, L == L6, p, right))
+                anySubtracted = true;
         }
     }
     const int T = std::max(LD + TH, p.avg + (p.max - p.avg) / 4);
