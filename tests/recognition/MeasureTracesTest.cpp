@@ -45,6 +45,29 @@ void Add(std::vector<short>& l, int x, int w, int h, int y)
     l[0] = static_cast<short>(e + 4);
 }
 
+// One stave (lines 150..230 from x 100 to 900, thickness 15) alone on a
+// drawn page, its one measure's rectangles set and the trace buffers ready.
+struct OneMeasure
+{
+    explicit OneMeasure(const test::TestPage& page) : ctx(page)
+    {
+        PageDescr& pd = ctx.page();
+        pd.staveCount = 1;
+        test::MakeStaveDescr(pd.staves[0], 100, 900, 150, 20, 5, 15);
+        pd.currentStave = 0;
+        table[0][0][kRowCount] = 1;
+        table[0][0][kRowStopsBelow] = 1;
+        measured = ctx.context.SetMeasureRectangles(1, rects, table[0]);
+    }
+    int Traces() { return ctx.context.GetTracesInMeasure(tb.buffers, rects); }
+
+    test::PageContext ctx;
+    BarlineTable table = {};
+    QNRECT rects[4] = {};
+    int measured = 0;
+    TraceBuffers tb;
+};
+
 TEST(MeasureTraces, MergeJoinsNeighboursWithinTheUnit)
 {
     CRecogRoutines c(nullptr);
@@ -244,20 +267,10 @@ TEST(MeasureTraces, AStemAboveTheStaveIsATrace)
     test::TestPage page(1000, 400);
     page.Stave(100, 900, 150, 20, 3);
     page.Fill(500, 60, 503, 230);   // a stem reaching above the stave
-    test::PageContext ctx(page);
-    PageDescr& pd = ctx.page();
-    pd.staveCount = 1;
-    test::MakeStaveDescr(pd.staves[0], 100, 900, 150, 20, 5, 15);
-    pd.currentStave = 0;
-    BarlineTable table = {};
-    table[0][0][kRowCount] = 1;
-    table[0][0][kRowStopsBelow] = 1;
-    QNRECT rects[4] = {};
-    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
-    TraceBuffers tb;
-    std::vector<std::vector<short>>& lists = tb.lists;
-    short** buffers = tb.buffers;
-    ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
+    OneMeasure m(page);
+    ASSERT_EQ(m.measured, 1);
+    std::vector<std::vector<short>>& lists = m.tb.lists;
+    ASSERT_EQ(m.Traces(), 1);
     ASSERT_GE(lists[1][0], 8) << "no trace above the stave";
     EXPECT_EQ(lists[1][4], 500);
     EXPECT_EQ(lists[1][5], 3);
@@ -274,20 +287,10 @@ TEST(MeasureTraces, AMergedTraceSplitsIntoItsRunsOfInk)
     page.Stave(100, 900, 150, 20, 3);
     page.Fill(600, 60, 604, 101);
     page.Fill(600, 260, 604, 301);
-    test::PageContext ctx(page);
-    PageDescr& pd = ctx.page();
-    pd.staveCount = 1;
-    test::MakeStaveDescr(pd.staves[0], 100, 900, 150, 20, 5, 15);
-    pd.currentStave = 0;
-    BarlineTable table = {};
-    table[0][0][kRowCount] = 1;
-    table[0][0][kRowStopsBelow] = 1;
-    QNRECT rects[4] = {};
-    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
-    TraceBuffers tb;
-    std::vector<std::vector<short>>& lists = tb.lists;
-    short** buffers = tb.buffers;
-    ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
+    OneMeasure m(page);
+    ASSERT_EQ(m.measured, 1);
+    std::vector<std::vector<short>>& lists = m.tb.lists;
+    ASSERT_EQ(m.Traces(), 1);
     const std::vector<short>& traces = lists[0];
     ASSERT_EQ(traces[0], 12) << "two entries";
     EXPECT_EQ(std::vector<short>(traces.begin() + 4, traces.begin() + 12),
@@ -295,7 +298,7 @@ TEST(MeasureTraces, AMergedTraceSplitsIntoItsRunsOfInk)
     // Again over the same batch: the second entry lies inside the first and
     // joins it, and the joined trace splits into the same two.
     lists[0][1] = 4;
-    ASSERT_EQ(ctx.context.GetGlobalTraces(buffers, rects), 1);
+    ASSERT_EQ(m.ctx.context.GetGlobalTraces(m.tb.buffers, m.rects), 1);
     EXPECT_EQ(std::vector<short>(lists[0].begin(), lists[0].begin() + 12),
               (std::vector<short>{12, 4, 0, 0, 598, 10, 41, 80, 598, 10, 41, 280}));
 }

@@ -94,29 +94,20 @@ int CPageStructLocalizer::H() const
     return tiff != nullptr ? tiff->height : 0;
 }
 
-int CPageStructLocalizer::RowProjection(CRect& r, Scratch& s)
+int CPageStructLocalizer::Projection(CRect& r, Scratch& s, bool rows)
 {
     r = Intersect(r, CRect(0, 0, W() - 1, H() - 1));
-    if (IsEmpty(r) || crle == nullptr || crle->rowRuns == nullptr)
+    const short* table = crle == nullptr ? nullptr : rows ? crle->rowRuns : crle->colRuns;
+    if (IsEmpty(r) || table == nullptr)
         return 0;
     const QNRECT q{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right + 1),
                    static_cast<int16_t>(r.bottom + 1)};
     short lo = 0, hi = 0, avg = 0;
-    const int n = Height(r);
-    crle->GetHorizontalProjection(&q, &lo, &hi, &avg, s.Get(n), crle->rowRuns);
-    return n;
-}
-
-int CPageStructLocalizer::ColumnProjection(CRect& r, Scratch& s)
-{
-    r = Intersect(r, CRect(0, 0, W() - 1, H() - 1));
-    if (IsEmpty(r) || crle == nullptr || crle->colRuns == nullptr)
-        return 0;
-    const QNRECT q{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right + 1),
-                   static_cast<int16_t>(r.bottom + 1)};
-    short lo = 0, hi = 0, avg = 0;
-    const int n = Width(r);
-    crle->GetVerticalProjection(&q, &lo, &hi, &avg, s.Get(n), crle->colRuns, nullptr);
+    const int n = rows ? Height(r) : Width(r);
+    if (rows)
+        crle->GetHorizontalProjection(&q, &lo, &hi, &avg, s.Get(n), crle->rowRuns);
+    else
+        crle->GetVerticalProjection(&q, &lo, &hi, &avg, s.Get(n), crle->colRuns, nullptr);
     return n;
 }
 

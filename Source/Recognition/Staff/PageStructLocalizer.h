@@ -176,8 +176,9 @@ private:
     // Black pixels of every row (column) of r, clipped to the page, into s;
     // the number of values, 0 when nothing of r lies on the page.  r is
     // clipped in place.
-    int RowProjection(CRect& r, Scratch& s);
-    int ColumnProjection(CRect& r, Scratch& s);
+    int Projection(CRect& r, Scratch& s, bool rows);
+    int RowProjection(CRect& r, Scratch& s) { return Projection(r, s, true); }
+    int ColumnProjection(CRect& r, Scratch& s) { return Projection(r, s, false); }
     int W() const;
     int H() const;
 
