@@ -1,7 +1,9 @@
 // Speed of the staff detection of one page: both run tables of the page and
 // its page structure (line handles, stave tracing, ends, refinement,
 // systems, skew, broken systems), for a Letter page at 300 dpi and a Legal
-// page at 600 dpi made from the engraved piano page of the tests.  The
+// page at 600 dpi made from the engraved piano page of the tests; the same
+// pages through the staff-line pieces of the page-structure localizer
+// (the Pieces rows, for comparison: the run does not use it).  The
 // counters give the tables' size and the process's peak memory.
 //
 // Targets (Release, one core): the 300-dpi Letter page below 100 ms, the
@@ -21,7 +23,8 @@
 
 namespace {
 
-void Detect(benchmark::State& state, const char* file, int width, int height, int dpi)
+void Detect(benchmark::State& state, const char* file, int width, int height, int dpi,
+            qn::PageStructureMethod method = qn::PageStructureMethod::Handles)
 {
     qn::IMGSTRUCT* page = bench::PageOfSize(file, width, height, dpi);
     if (page == nullptr) {
@@ -31,7 +34,7 @@ void Detect(benchmark::State& state, const char* file, int width, int height, in
     qn::CRecogRoutines context(nullptr);
     int staves = 0;
     for (auto _ : state) {
-        const qn::PageStructureResult result = qn::RunPageStructure(context, page, dpi);
+        const qn::PageStructureResult result = qn::RunPageStructure(context, page, dpi, method);
         staves = result == qn::PageStructureResult::Done ? context.pageDescr->staveCount : -1;
         benchmark::DoNotOptimize(staves);
     }
@@ -56,6 +59,18 @@ void BM_Legal600(benchmark::State& state)
     Detect(state, "piano-600.tif", 5100, 8400, 600);
 }
 BENCHMARK(BM_Legal600)->Unit(benchmark::kMillisecond);
+
+void BM_Letter300Pieces(benchmark::State& state)
+{
+    Detect(state, "piano-300.tif", 2550, 3300, 300, qn::PageStructureMethod::Pieces);
+}
+BENCHMARK(BM_Letter300Pieces)->Unit(benchmark::kMillisecond);
+
+void BM_Legal600Pieces(benchmark::State& state)
+{
+    Detect(state, "piano-600.tif", 5100, 8400, 600, qn::PageStructureMethod::Pieces);
+}
+BENCHMARK(BM_Legal600Pieces)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,6 +91,11 @@ public:
     // handle was found, the handle list overflowed or a block was missing.
     short GetPageStruct_Simple();
     short GetPageStruct();
+    // The page structure from the staff-line pieces of CPageStructLocalizer
+    // instead of the handles: 1 with the page description written, its skew
+    // measured and the systems found; 0 (the description untouched) when the
+    // localizer finds no staff.  The recognition run does not use it.
+    short GetPageStruct_NonStandard();
     short GetLineHandles(short* list, short* rowTable);
     short GetLineExtent(short* handle, short* row, short end);
     short ExpandLines(short* list, short* rowTable, short which);
@@ -196,6 +201,10 @@ public:
     int SetBraceCondition(const QNRECT& r, short* profile, bool space) const;
     // The bar widths of a system's staves made equal.
     void UnifyBarsWidthInSystem(int first, int last);
+    // The hooks of an alternative-ending bracket over the barline r of the
+    // stave: 0x80 a bracket from the left ends here, 0x40 one begins here,
+    // 0xC0 one passes over (or both), 0 none.
+    int LookForAlternativeEndings(const QNRECT& r, const StaveDescr& stave) const;
 
     // How the staves of a system are aligned for the merge of its gaps.
     struct BarAlign
@@ -225,6 +234,20 @@ public:
     int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
     // The measure's traces into buffers 1 to 3, merged into buffer 0.
     int GetTracesInMeasure(short** buffers, QNRECT* rects);
+    // Refines the latest batch of buffer 0 over the measure's height: each
+    // merged trace widened or narrowed to the columns of the projection
+    // (lists 6 and 7 taken out) reaching the threshold, joined with an
+    // overlapping predecessor, then replaced by one entry per tall enough
+    // vertical run of ink in its columns.
+    int GetGlobalTraces(short** buffers, QNRECT* rects);
+    // Rectangles 1 to 3 (above, band, below) over the whole current stave
+    // triple[1], limited by its neighbours triple[0] and triple[2]; the
+    // first and third work cuts get the stave's cuts at its two ends.
+    int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);
+    // The rectangles of list 6 stretched up to rectangle 1's top, those of
+    // list 7 stretched down to rectangle 3's bottom and moved into list 6
+    // in order (an empty one, or one finding list 6 full, is skipped).
+    int CompactGuitarTraces(short** buffers, QNRECT* rects, int capacity = kNoteTraceListValues);
 
     // --- Note traces and rectangle helpers (Notes/NoteTraces.cpp) -------------
     // The rectangle lists above as the note routines read them: [0] end,
@@ -308,6 +331,9 @@ public:
     // Turns the corrected rows into one barline per measure column (handed
     // to the page's barline manager) and rewrites the rows in page pixels.
     int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // Whether a measure of the slot's current staff (on its line of the page
+    // builder) already ends at the rectangle; the slots are left as found.
+    bool IsBarlineInEmf(const vireo::Rect& r, int slot);
     // Every row starts with exactly one barline at its stave's left edge.
     void InitialBarlineCorrection(PageDescr* page, BarlineTable* table);
     // The median of the staff lines' column sums of stave k; the least
@@ -400,7 +426,6 @@ public:
                      short* time, PageDescr* descr);
     int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
                         StaveDescr* (&triple)[3], short** traces);
-    int SetStaveRectangles(StaveDescr* (&triple)[3], StaveVCut* (&cuts)[3], QNRECT* rects);
     int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
     // Inserts an ossia stave at k when it finds one in `search` (insert 1),

@@ -90,11 +90,6 @@ int CRecogRoutines::GetSgnClfChange(int, int, short*, short*, short*, QNRECT (*)
     return StageStandInCall("CRecogRoutines::GetSgnClfChange", 1);
 }
 
-int CRecogRoutines::SetStaveRectangles(StaveDescr* (&)[3], StaveVCut* (&)[3], QNRECT*)
-{
-    return StageStandInCall("CRecogRoutines::SetStaveRectangles", 1);
-}
-
 int CRecogRoutines::GetGuitarFretsInStave(short, StaveDescr* (&)[3], short**, QNRECT*)
 {
     return StageStandInCall("CRecogRoutines::GetGuitarFretsInStave", 0);

@@ -272,6 +272,9 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
     EXPECT_EQ(d.doc.GetRecogList(), nullptr) << "the input list lives only during the run";
     EXPECT_TRUE(d.doc.IsReady());
+    // The merge and the recalculation are no user's edits: nothing to undo.
+    EXPECT_FALSE(d.doc.GetUndoManager().CanUndo());
+    EXPECT_FALSE(d.doc.GetUndoManager().CanRedo());
     EXPECT_EQ(m_pagesRecognized.load(), 2) << "both pages, on the run's workers";
     EXPECT_EQ(m_dialogs, (std::vector<std::string>{"CRecognitionDlg", "CMultithreadProgressInterface"}));
 }

@@ -106,7 +106,8 @@ struct Result
     double wantedSkew = 0;
 };
 
-Result Measure(const TruthPage& truth, CRecogRoutines& context)
+Result Measure(const TruthPage& truth, CRecogRoutines& context,
+               PageStructureMethod method = PageStructureMethod::Handles)
 {
     Result r;
     r.file = truth.file;
@@ -116,9 +117,12 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context)
     EXPECT_NE(image, nullptr) << truth.file;
     if (image == nullptr)
         return r;
-    const PageStructureResult done = RunPageStructure(context, image, truth.dpi);
+    const PageStructureResult done = RunPageStructure(context, image, truth.dpi, method);
     FreeImg(image);
-    EXPECT_EQ(done, PageStructureResult::Done) << truth.file;
+    // The pieces may find no staff of five lines on a page: measured only.
+    if (method == PageStructureMethod::Handles) {
+        EXPECT_EQ(done, PageStructureResult::Done) << truth.file;
+    }
     if (done != PageStructureResult::Done)
         return r;
     const PageDescr& page = *context.pageDescr;
@@ -126,13 +130,14 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context)
     r.skew = page.skew;
     if (truth.angle != 0)
         r.wantedSkew = 1.0 / std::tan(truth.angle * M_PI / 180.0);
-    // The staves the tracing can find: three lines or more.
+    // The staves the tracing can find: three lines or more (the pieces find
+    // staves of any number of lines).
     std::vector<const TruthStave*> wanted;
     std::vector<int> systemSizes;
     for (size_t i = 0; i < truth.staves.size(); ++i) {
         if (i % truth.perSystem == 0)
             systemSizes.push_back(0);
-        if (truth.staves[i].ys.size() >= 3) {
+        if (truth.staves[i].ys.size() >= (method == PageStructureMethod::Pieces ? 1u : 3u)) {
             wanted.push_back(&truth.staves[i]);
             ++systemSizes.back();
         }
@@ -140,6 +145,8 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context)
     r.expected = static_cast<int>(wanted.size());
     if (truth.staves.empty())
         return r;
+    if (getenv("QN_DUMP_PIECES") && method == PageStructureMethod::Pieces && truth.file == getenv("QN_DUMP_PIECES"))
+        std::printf("%s", DescribePageDescr(page).c_str());
     r.order = r.found == r.expected;
     for (int k = 0; k < r.found && k < r.expected; ++k) {
         const StaveDescr& s = page.staves[k];
@@ -247,4 +254,38 @@ TEST(StaffPages, WorkersShowTheirMessagesThroughTheRunner)
     EXPECT_EQ(result, PageStructureResult::Done);
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The staff-line pieces of the page-structure localizer against the
+// handles on the same pages: staves found, their line rows and ends, systems.
+TEST(StaffPages, PieceLocalizerAgainstTheHandles)
+{
+    const std::vector<TruthPage> pages = ReadTruth();
+    ASSERT_FALSE(pages.empty());
+    CRecogRoutines context(nullptr);
+    ScopedModalAnswerer answerer([&](const ModalRequest&) { return QVariant(1); });
+    std::ostringstream table;
+    table << "file                     dpi kind        handles: staves order dy start end sys | pieces: staves order dy start end sys\n";
+    int cleanHandles = 0, cleanPieces = 0, cleanWanted = 0;
+    for (const TruthPage& truth : pages) {
+        if (truth.staves.empty() || truth.staves.size() > kMaxStaves)
+            continue;
+        const Result h = Measure(truth, context, PageStructureMethod::Handles);
+        const Result p = Measure(truth, context, PageStructureMethod::Pieces);
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%-24s %3d %-10s %8d/%-2d %-3s %4d %5d %3d %-3s | %7d/%-2d %-3s %4d %5d %3d %-3s\n",
+                      truth.file.c_str(), truth.dpi, truth.kind.c_str(), h.found, h.expected, h.order ? "yes" : "no",
+                      h.maxDy, h.maxStart, h.maxEnd, h.systems ? "yes" : "no", p.found, p.expected,
+                      p.order ? "yes" : "no", p.maxDy, p.maxStart, p.maxEnd, p.systems ? "yes" : "no");
+        table << line;
+        if (truth.kind == "clean") {
+            cleanWanted += p.expected;
+            cleanHandles += h.order ? h.found : 0;
+            cleanPieces += p.order ? p.found : 0;
+        }
+    }
+    table << "clean pages, staves found in order: handles " << cleanHandles << "/" << cleanWanted << ", pieces "
+          << cleanPieces << "/" << cleanWanted << "\n";
+    std::printf("%s", table.str().c_str());
 }

@@ -2,7 +2,10 @@
 // per measure column for the score.
 
 #include "IO/ENF1x/ENF1xChunk.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Score/Structure/Measure.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -350,6 +353,36 @@ void CRecogRoutines::InitialBarlineCorrection(PageDescr* page, BarlineTable* tab
         if (row[0][kRowCount] >= 3 && row[2][kBarLeft] - st.left < 4 * u)
             BarRowRemove(row, 1);
     }
+}
+
+bool CRecogRoutines::IsBarlineInEmf(const vireo::Rect& r, int slot)
+{
+    CLocScoreCreator* builder = pageBuilder;
+    if (builder == nullptr)
+        return false;
+    const CMeasure* measure = builder->GetFirstMeasureOfCurrentStaff(slot);
+    if (measure == nullptr)
+        return false;
+    const CLocScoreCreator::ContextSlots saved = builder->SaveContextSlots();
+    // The first measures of the next line end the walk.
+    std::vector<const CMeasure*> nextLine;
+    if (builder->SetCurrentSystem(slot, CLocScoreCreator::kNext))
+        for (int k = 0; k < builder->GetNumberOfStavesInSystem(slot); ++k)
+            if (builder->SetCurrentStave(slot, k))
+                nextLine.push_back(builder->GetFirstMeasureOfCurrentStaff(slot));
+    const int u = std::max<int>(lineUnit, 1);
+    bool found = false;
+    for (; measure != nullptr && !found; measure = measure->GetNextMeasure()) {
+        if (std::find(nextLine.begin(), nextLine.end(), measure) != nextLine.end())
+            break;
+        const vireo::Rect m = VireoUtil::toVireoRect(measure->GetRecogRect().m_rect);
+        const bool rows = r.y <= m.y + m.height - 1 && m.y <= r.y + r.height - 1;
+        const int end = m.x + m.width - 1 - u;
+        const bool columns = r.x <= end + 2 * u - 1 && end <= r.x + r.width - 1;
+        found = rows && columns;
+    }
+    builder->RestoreContextSlots(saved);
+    return found;
 }
 
 } // namespace qn

@@ -226,6 +226,60 @@ int CRecogRoutines::FindBracesBrackets()
     bool staveShape[kMaxStaves] = {}, gapShape[kMaxStaves] = {};
     short P[2000];
     short profile[2000];
+    // The brace's shape left of a stave (or of the gap above it): the runs of
+    // columns reaching `high` taken from the rectangle's right edge
+    // leftwards, each tested; when none has the shape, the runs reaching
+    // `low` left of them, and the columns from the nearest of these to the
+    // first pick's leftmost run tested as one.  The row keeps the pairs
+    // (left, right) from value 9 down, value 0 the index after the first
+    // pick, value 1 the index after the second.
+    const auto shapeLeftOf = [&](QNRECT& R, short* row, int high, int low, bool space, int startX) -> bool {
+        for (int k = 0; k < 10; ++k)
+            row[k] = 0;
+        int index = 10;
+        FindBraceBracketPick(row, P, &index, R, R.right - 1, high);
+        // A pair that ran out of the rectangle is no run.
+        if (index < 10 && row[index + 1] == R.left) {
+            row[index] = row[index + 1] = 0;
+            index += 2;
+        }
+        row[0] = static_cast<short>(index < 10 ? index : 0);
+        for (int k = index; k + 1 < 10; k += 2) {
+            Profile(crle, R, row[k], row[k + 1], P, profile);
+            if (SetBraceCondition(R, profile, space) != 0) {
+                if (space) {
+                    // The brace's own run is no bracket.
+                    row[k] = row[k + 1] = 0;
+                    row[0] = static_cast<short>(k + 2);
+                }
+                return true;
+            }
+        }
+        if (index <= 2 || (index < 10 && row[index] <= R.left + 3))
+            return false;
+        int t = index;
+        FindBraceBracketPick(row, P, &t, R, index < 10 ? row[index] - 1 : R.right - 1, low);
+        if (t < index && row[t + 1] <= R.left) {
+            row[t] = row[t + 1] = 0;
+            t += 2;
+        }
+        int o = row[0];
+        if (o != 0 && t >= o)
+            return false;
+        row[1] = static_cast<short>(t);
+        if (o == 0) {
+            // Two runs of the second pick, the nearer one at the stave's
+            // start: the system's opening line, the brace left of it.
+            o = t <= 7 && row[8] >= startX - 2 * u ? 8 : 10;
+            row[0] = static_cast<short>(o);
+        }
+        const int from = row[o - 2];
+        const int to = o < 10 ? row[o] : R.right - 1;
+        if (o - 2 < t || from <= R.left || to < from)
+            return false;
+        Profile(crle, R, from, to, P, profile);
+        return SetBraceCondition(R, profile, space) != 0;
+    };
     for (int s = 0; s < staves; ++s) {
         StaveDescr& S = pageDescr->staves[s];
         S.bracketFlags = 0;
@@ -235,30 +289,11 @@ int CRecogRoutines::FindBracesBrackets()
         const int x0 = S.cuts[0].x, Hs = l.bottom - l.top;
         if (Hs <= 0)
             continue;
-        for (short& v : picks[0][s])
-            v = 0;
         QNRECT R1{static_cast<int16_t>(std::max(0, x0 - Hs)), static_cast<int16_t>(l.top),
                   static_cast<int16_t>(std::min(W(), x0 + u)), static_cast<int16_t>(l.bottom)};
-        if (R1.right <= R1.left || R1.right - R1.left > 2000)
-            continue;
-        BarProject(crle, R1.left, R1.top, R1.right, R1.bottom, P);
-        short* row = picks[0][s];
-        int index = 10;
-        FindBraceBracketPick(row, P, &index, R1, R1.right - 1, Hs - (Hs + 4) / 8);
-        for (int k = index; k + 1 < 10 && !staveShape[s]; k += 2)
-            if (row[k + 1] != R1.left) {
-                Profile(crle, R1, row[k], row[k + 1], P, profile);
-                staveShape[s] = SetBraceCondition(R1, profile, false) != 0;
-            }
-        if (!staveShape[s] && index > 2) {
-            const int from = index < 10 ? row[index] - 1 : R1.right - 1;
-            int index2 = index;
-            FindBraceBracketPick(row, P, &index2, R1, from, (Hs + 2) / 4);
-            for (int k = index2; k + 1 < index && !staveShape[s]; k += 2)
-                if (row[k + 1] > R1.left) {
-                    Profile(crle, R1, row[k], index < 10 ? row[index + 1] : R1.right - 1, P, profile);
-                    staveShape[s] = SetBraceCondition(R1, profile, false) != 0;
-                }
+        if (R1.right > R1.left && R1.right - R1.left <= 2000) {
+            BarProject(crle, R1.left, R1.top, R1.right, R1.bottom, P);
+            staveShape[s] = shapeLeftOf(R1, picks[0][s], Hs - (Hs + 4) / 8, (Hs + 2) / 4, false, S.startX);
         }
         // The gap above, within the system.
         if (s >= 1 && (S.beginFlags & kBeginJoinPrev)) {
@@ -271,15 +306,7 @@ int CRecogRoutines::FindBracesBrackets()
             const int h = R2.bottom - R2.top;
             if (h > 0 && R2.right > R2.left && R2.right - R2.left <= 2000) {
                 BarProject(crle, R2.left, R2.top, R2.right, R2.bottom, P);
-                short* g = picks[1][s];
-                int gi = 10;
-                FindBraceBracketPick(g, P, &gi, R2, R2.right - 1, h - (h + 4) / 8);
-                g[0] = static_cast<short>(gi);
-                for (int k = gi; k + 1 < 10 && !gapShape[s]; k += 2)
-                    if (g[k + 1] != R2.left) {
-                        Profile(crle, R2, g[k], g[k + 1], P, profile);
-                        gapShape[s] = SetBraceCondition(R2, profile, true) != 0;
-                    }
+                gapShape[s] = shapeLeftOf(R2, picks[1][s], h - (h + 4) / 8, (h + 2) / 4, true, S.startX);
             }
         }
     }

@@ -521,6 +521,24 @@ void CLocScoreCreator::SetContextIndices(int from, int to)
         m_slots[to] = m_slots[from];
 }
 
+CLocScoreCreator::ContextSlots CLocScoreCreator::SaveContextSlots() const
+{
+    ContextSlots saved{};
+    for (int k = 0; k < kSlots; ++k) {
+        saved.system[k] = m_slots[k].system;
+        saved.stave[k] = m_slots[k].stave;
+    }
+    return saved;
+}
+
+void CLocScoreCreator::RestoreContextSlots(const ContextSlots& saved)
+{
+    for (int k = 0; k < kSlots; ++k) {
+        m_slots[k].system = saved.system[k];
+        m_slots[k].stave = saved.stave[k];
+    }
+}
+
 int CLocScoreCreator::GetNumOfCurrentSystem(int slot) const
 {
     return ValidSlot(slot) ? m_slots[slot].system : -1;

@@ -119,6 +119,14 @@ public:
     void CloseCurrentSystem(int slot);
     void CloseCurrentStave(int slot);
     void SetContextIndices(int from, int to);
+    // All four slots, to be put back after a walk.
+    struct ContextSlots
+    {
+        int system[kSlots];
+        int stave[kSlots];
+    };
+    ContextSlots SaveContextSlots() const;
+    void RestoreContextSlots(const ContextSlots& saved);
     int GetNumOfCurrentSystem(int slot) const;
     int GetNumOfCurrentStave(int slot) const;
     CRecogSystem* GetCurrentSystem(int slot) const;

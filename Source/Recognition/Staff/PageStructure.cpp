@@ -5,6 +5,7 @@
 
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogMessages.h"
+#include "Recognition/Staff/PageStructLocalizer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +29,19 @@ inline int Length(const short* handle)
 short CRecogRoutines::GetPageStruct()
 {
     return GetPageStruct_Simple();
+}
+
+short CRecogRoutines::GetPageStruct_NonStandard()
+{
+    if (pageDescr == nullptr || crle.rowRuns == nullptr || crle.colRuns == nullptr)
+        return 0;
+    CPageStructLocalizer localizer(&crle, &pageHeader);
+    if (!localizer.Localize())
+        return 0;
+    localizer.FillPageDescription(pageDescr);
+    pageDescr->skew = CorrectImageSkew();
+    GetSystems();
+    return 1;
 }
 
 short CRecogRoutines::GetPageStruct_Simple()

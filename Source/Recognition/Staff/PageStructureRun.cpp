@@ -10,7 +10,8 @@
 
 namespace qn {
 
-PageStructureResult RunPageStructure(CRecogRoutines& context, const IMGSTRUCT* page, int dpi)
+PageStructureResult RunPageStructure(CRecogRoutines& context, const IMGSTRUCT* page, int dpi,
+                                     PageStructureMethod method)
 {
     if (page == nullptr || ImgBitCount(page) != 1)
         return PageStructureResult::NotBitonal;
@@ -65,7 +66,9 @@ PageStructureResult RunPageStructure(CRecogRoutines& context, const IMGSTRUCT* p
         return PageStructureResult::NoMemory;
     }
     std::memset(context.pageDescr, 0, sizeof(PageDescr));
-    return context.GetPageStruct_Simple() != 0 ? PageStructureResult::Done : PageStructureResult::NoLines;
+    const short found =
+        method == PageStructureMethod::Pieces ? context.GetPageStruct_NonStandard() : context.GetPageStruct_Simple();
+    return found != 0 ? PageStructureResult::Done : PageStructureResult::NoLines;
 }
 
 std::string DescribePageDescr(const PageDescr& page)

@@ -22,10 +22,15 @@ enum class PageStructureResult {
     NoMemory,       // a table or block could not be obtained
 };
 
+// How the staves are found: the staff-line handles (the recognition run's
+// way) or the staff-line pieces of CPageStructLocalizer.
+enum class PageStructureMethod { Handles, Pieces };
+
 // Runs the staff detection of a 1-bit page (1 = ink) at the given
 // resolution (0: the page's own).  The context keeps the tables and the page
 // description until its next page or ReleasePageBlocks.
-PageStructureResult RunPageStructure(CRecogRoutines& context, const IMGSTRUCT* page, int dpi = 0);
+PageStructureResult RunPageStructure(CRecogRoutines& context, const IMGSTRUCT* page, int dpi = 0,
+                                     PageStructureMethod method = PageStructureMethod::Handles);
 
 // One line per stave: index, start and end x, spacing, flags, cuts with
 // their line rows; the skew first.
