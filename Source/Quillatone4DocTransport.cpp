@@ -175,6 +175,10 @@ void CQuillatone4Doc::OnStopRecord()
     if (converting)
         op.BeginOperation(CMidiRecState::kCaptionRecordMidi);
     m_pMidi->StopPlayback();
+    // The measures the take marked are performed again before the
+    // conversion reads them, as the take's own close would have.
+    if (converting)
+        m_pMidi->RecalculateAllParts(false);
     const CMidiState* state = m_pMidi->GetState();
     const CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
     std::vector<CMidiTrack*> tracks;

@@ -85,6 +85,39 @@ TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
     EXPECT_EQ(record->GetRecordedNoteCount(), 2);
 }
 
+// Playback's assignment when a take starts (here onto the one device the
+// rig's mask enables) is part of the take: its undo puts the instruments
+// back where they sounded before.
+TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
+{
+    PlaybackRig rig;
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    record->SetOperator(&d.op());
+    record->SetRecordingTrack(track);
+    // A note made outside a take: its instrument on device 0.
+    d.op().BeginOperation(0);
+    CMidiInstrument* instrument = d.midi->GetInstrumentList()->OpGetInstrument(&d.op(), track, 0, 0, false);
+    CMidiNote::OpInsert(&d.op(), track->GetFirstMeasure(), instrument, 10, 100, 60, 90);
+    d.op().FinishOperation();
+    ASSERT_NE(instrument, nullptr);
+    ASSERT_EQ(instrument->GetDevice(), 0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        rig.startClock = rig.clock;
+        d.midi->StartRecording(CMidiRecState::kRealTime);
+        ASSERT_TRUE(d.midi->IsRecording());
+        EXPECT_EQ(instrument->GetDevice(), 1) << "moved to the enabled device";
+        rig.RunUntil(50);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+    });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(instrument->GetDevice(), 0);
+}
+
 TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)
 {
     MidiDocument d;
