@@ -149,7 +149,10 @@ TEST(RandomUndo, RecordedTakesUndoAndRedoToTheSavedFiles)
 // unlike the one saved at that step while the score file is the same: a
 // note of an earlier take or of the starting score is missing or played
 // twice (seed 4 at the undo of its fourth take, seed 6 at the redo of its
-// second after the whole history was undone), e.g.
+// second after the whole history was undone).  With the takes left
+// unconverted (no armed view) the same seeds pass but for seed 4, whose
+// redo puts a note's end before another message of the same tick: the
+// conversion's undo and redo leave the twin unlike the score, e.g.
 //   QN_UNDO_MIDI=1 QN_UNDO_SEED=4 QN_UNDO_EDITS=20 QN_UNDO_KINDS=midi-record
 //   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
 TEST(RandomUndo, DISABLED_MoreRecordedTakesUndoAndRedoToTheSavedFiles)
