@@ -14,6 +14,7 @@
 #include "MidiViews.h"
 #include "MultiExtDocTemplate.h"
 #include "Quillatone4Doc.h"
+#include "Score/Structure/Score.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "ImageEditor/Scanning/ScanDlg.h"
@@ -76,6 +77,19 @@ void InstallPlaybackViews()
             CQNMiniConsole::PostUpdateData(document, code);
     };
     views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
+    views.recomputeDocumentTimes = [] {
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->ForEachDocument([](CDocument* document) {
+                if (auto* score = dynamic_cast<CQuillatone4Doc*>(document); score != nullptr && score->GetScore())
+                    score->GetScore()->SetupTimePositions();
+            });
+    };
+    views.reopenConsole = [] {
+        CMainFrame* main = CMainFrame::Get();
+        if (auto* document = dynamic_cast<CQuillatone4Doc*>(main != nullptr ? main->GetActiveDocument() : nullptr);
+            document != nullptr && document->GetMidi() != nullptr)
+            document->OnMidiConsole();
+    };
     SetMidiPlaybackViews(std::move(views));
 }
 

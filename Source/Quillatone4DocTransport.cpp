@@ -168,7 +168,17 @@ void CQuillatone4Doc::OnStopRecord()
 {
     if (m_pMidi == nullptr)
         return;
+    // The take and its snapping and conversion are one action: undone
+    // apart, the score would lose notes its twin still plays.
+    CScoreOperator& op = GetScoreOperator();
+    const bool converting = m_pRecordView != nullptr;
+    if (converting)
+        op.BeginOperation(CMidiRecState::kCaptionRecordMidi);
     m_pMidi->StopPlayback();
+    // The measures the take marked are performed again before the
+    // conversion reads them, as the take's own close would have.
+    if (converting)
+        m_pMidi->RecalculateAllParts(false);
     const CMidiState* state = m_pMidi->GetState();
     const CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
     std::vector<CMidiTrack*> tracks;
@@ -180,9 +190,7 @@ void CQuillatone4Doc::OnStopRecord()
         CNoteSnapping snapping;
         snapping.SetRoundingMode(toScore ? CNoteSnapping::kRoundNearest : CNoteSnapping::kRoundUp);
         snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
-        CScoreOperator& op = GetScoreOperator();
         snapping.SetOperator(&op);
-        op.BeginOperation(0);
         const CMidiTrack* previous = nullptr;
         for (CMidiTrack* track : tracks) {
             // A track listed twice in a row is one take.

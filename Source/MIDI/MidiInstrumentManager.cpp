@@ -3,6 +3,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstruments.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlaybackViews.h"
 #include "MIDI/MidiPlayback.h"
@@ -145,11 +146,21 @@ void CMidiInstrumentManager::SetDevices(const std::vector<CMidiOutDev>& devices)
 
 bool CMidiInstrumentManager::OpenDevices(const std::vector<CMidiOutDev>& devices, std::uint32_t mask)
 {
+    const MidiPlaybackViews& views = GetMidiPlaybackViews();
+    if (views.recomputeDocumentTimes)
+        views.recomputeDocumentTimes();
     SetDevices(devices);
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
     playback->StopEcho();
     SetDeviceMask(mask);
     playback->StartEcho();
+    // The console shows the devices' channels: it opens again over the new ones.
+    if (CMidiConsole* console = CMidiConsole::m_pInstance) {
+        console->m_bClosedByUser = 0;
+        console->Close();
+        if (views.reopenConsole)
+            views.reopenConsole();
+    }
     return true;
 }
 

@@ -1612,6 +1612,10 @@ void CMidi::StartRecording(int kind)
 {
     CMidiState* state = CreateState(true);
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    // Where the instruments sound before playback's assignment (made when
+    // the state becomes current and when it starts).
+    const CMidiRecState::InstrumentPlaces places =
+        state->GetRecState() != nullptr ? state->GetRecState()->GetInstrumentPlaces() : CMidiRecState::InstrumentPlaces();
     if (playback->GetState() != state) {
         playback->Stop();
         playback->SetState(state);
@@ -1624,6 +1628,7 @@ void CMidi::StartRecording(int kind)
     state->SetRecording(true);
     record->OnStart(kind);
     playback->Start();
+    record->KeepAssignmentInTake(places);
     if (!playback->IsPlaying() && state->IsRecording()) {
         record->OnStop();
         state->SetRecording(false);

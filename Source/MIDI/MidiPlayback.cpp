@@ -166,8 +166,12 @@ bool CMidiPlayback::StartWith(std::int64_t startTick, bool shuttle)
         const CMidiRecState* record = m_pState->IsRecording() ? m_pState->GetRecState() : nullptr;
         if (record != nullptr && !shuttle) {
             // The timer starts with the take (or with its first input when
-            // the start waits for one); every input port records.
-            CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr, buffer, 0, mask);
+            // the start waits for one); every input port records.  The
+            // metronome clicks as set, on the measures and beats.
+            for (const std::uint32_t command : CMidiRecState::MetronomeCommands(record->GetRecordingType()))
+                CMidiTimerDll::MidiMessage(command, 0);
+            CMidiTimerDll::SetTimerData(1, msPerMeasure, msPerBeat, 0xFFFFFFFF, startTick, nullptr, buffer,
+                                        CMidiRecState::MetronomeTimerFlags(), mask);
             const auto inputs = static_cast<std::uint32_t>(CMidiInpDev::EnumerateDevices().size());
             const std::uint32_t inputMask = inputs >= 32 ? 0xFFFFFFFFu : (1u << inputs) - 1;
             started = CMidiTimerDll::StartRecord(1, nullptr, buffer, record->GetBuffer(), startTick, 0xFFFFFFFF,

@@ -24,6 +24,11 @@ struct MidiPlaybackViews
     std::function<void(CMidi* midi, long long code)> consolesUpdate;
     // The enabled and checked states of the commands.
     std::function<void()> updateCommandUI;
+    // The output devices changed: every open score recomputes its time
+    // positions, and the MIDI console (closed by then) opens again for the
+    // active document.
+    std::function<void()> recomputeDocumentTimes;
+    std::function<void()> reopenConsole;
 };
 
 void SetMidiPlaybackViews(MidiPlaybackViews views);

@@ -1,6 +1,7 @@
 #include "MIDI/MidiRecState.h"
 
 #include "MIDI/InstrumentList.h"
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
@@ -9,6 +10,7 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -32,7 +34,152 @@ void Write(unsigned int id, bool value)
         settings->SetHiddenPropertyValue_bool(id, value);
 }
 
+// A stored number in [low, high], else the fallback.
+int ReadInt(unsigned int id, int low, int high, int fallback)
+{
+    const IPropertiesOwner* settings = CGProperties::getInstance();
+    if (settings == nullptr)
+        return fallback;
+    const int value = settings->GetHiddenPropertyValue_int(id);
+    return value >= low && value <= high ? value : fallback;
+}
+
+void WriteInt(unsigned int id, int value)
+{
+    if (IPropertiesOwner* settings = CGProperties::getInstance())
+        settings->SetHiddenPropertyValue_int(id, value);
+}
+
+// A switch that is on by default: on without settings.
+bool ReadOn(unsigned int id)
+{
+    const IPropertiesOwner* settings = CGProperties::getInstance();
+    return settings == nullptr || settings->GetHiddenPropertyValue_bool(id);
+}
+
 } // namespace
+
+bool CMidiRecState::IsMetronomePrimary()
+{
+    return ReadOn(kMetronomePrimarySetting);
+}
+
+void CMidiRecState::SetMetronomePrimary(bool on)
+{
+    Write(kMetronomePrimarySetting, on);
+}
+
+bool CMidiRecState::IsMetronomeSecondary()
+{
+    return ReadOn(kMetronomeSecondarySetting);
+}
+
+void CMidiRecState::SetMetronomeSecondary(bool on)
+{
+    Write(kMetronomeSecondarySetting, on);
+}
+
+int CMidiRecState::GetMetronomePrimaryPitch()
+{
+    return ReadInt(kMetronomePrimaryPitchSetting, 0, 127, 42);
+}
+
+void CMidiRecState::SetMetronomePrimaryPitch(int pitch)
+{
+    WriteInt(kMetronomePrimaryPitchSetting, pitch);
+}
+
+int CMidiRecState::GetMetronomeSecondaryPitch()
+{
+    return ReadInt(kMetronomeSecondaryPitchSetting, 0, 127, 42);
+}
+
+void CMidiRecState::SetMetronomeSecondaryPitch(int pitch)
+{
+    WriteInt(kMetronomeSecondaryPitchSetting, pitch);
+}
+
+int CMidiRecState::GetMetronomePrimaryVolume()
+{
+    return ReadInt(kMetronomePrimaryVolumeSetting, 0, 127, 120);
+}
+
+void CMidiRecState::SetMetronomePrimaryVolume(int volume)
+{
+    WriteInt(kMetronomePrimaryVolumeSetting, volume);
+}
+
+int CMidiRecState::GetMetronomeSecondaryVolume()
+{
+    return ReadInt(kMetronomeSecondaryVolumeSetting, 0, 127, 90);
+}
+
+void CMidiRecState::SetMetronomeSecondaryVolume(int volume)
+{
+    WriteInt(kMetronomeSecondaryVolumeSetting, volume);
+}
+
+int CMidiRecState::GetMetronomeDevice()
+{
+    return ReadInt(kMetronomeDeviceSetting, 0, 31, 0);
+}
+
+void CMidiRecState::SetMetronomeDevice(int slot)
+{
+    WriteInt(kMetronomeDeviceSetting, slot);
+}
+
+int CMidiRecState::GetMetronomeChannel()
+{
+    return ReadInt(kMetronomeChannelSetting, 0, 15, 9);
+}
+
+void CMidiRecState::SetMetronomeChannel(int channel)
+{
+    WriteInt(kMetronomeChannelSetting, channel);
+}
+
+int CMidiRecState::GetLeadInMeasures()
+{
+    return ReadInt(kLeadInSetting, 0, 16, 2);
+}
+
+void CMidiRecState::SetLeadInMeasures(int measures)
+{
+    WriteInt(kLeadInSetting, measures);
+}
+
+int CMidiRecState::GetLeadInMeasures(int type)
+{
+    return type == kStep || IsSynchroStart() ? 0 : GetLeadInMeasures();
+}
+
+std::vector<std::uint32_t> CMidiRecState::MetronomeCommands(int type)
+{
+    const auto command = [](std::uint32_t code, int value) {
+        return code << 24 | (static_cast<std::uint32_t>(value) & 0xFF) << 8;
+    };
+    return {command(0x8A, GetMetronomeDevice()),          command(0x8B, GetMetronomeChannel()),
+            command(0x8C, GetMetronomePrimaryVolume()),   command(0x8D, GetMetronomeSecondaryVolume()),
+            command(0x8E, GetMetronomePrimaryPitch()),    command(0x8F, GetMetronomeSecondaryPitch()),
+            command(0x90, GetLeadInMeasures(type))};
+}
+
+std::uint16_t CMidiRecState::MetronomeTimerFlags()
+{
+    if (!IsMetronome())
+        return 0;
+    return static_cast<std::uint16_t>((IsMetronomePrimary() ? 0x2 : 0) | (IsMetronomeSecondary() ? 0x4 : 0));
+}
+
+std::int64_t CMidiRecState::GetRecordStartTime(int type) const
+{
+    const int measures = GetLeadInMeasures(type);
+    if (measures == 0 || m_tracks.empty() || m_tracks.front().track->GetPart() == nullptr)
+        return 0;
+    const CMidiSystem* first = m_tracks.front().track->GetPart()->GetSystem(0);
+    return first != nullptr ? -static_cast<std::int64_t>(measures) * first->GetMeasureBaseDurationFixed() : 0;
+}
 
 bool CMidiRecState::IsEcho()
 {
@@ -76,7 +223,6 @@ void CMidiRecState::SetSynchroStart(bool on)
 
 namespace {
 
-constexpr unsigned int kCaptionRecordMidi = 44167;  // "Record midi"
 constexpr std::uint32_t kBufferSize = 4096;
 
 } // namespace
@@ -94,6 +240,16 @@ CMidiRecState::~CMidiRecState()
         CMidiTimerDll::FreeCircularBuffer(m_hBuffer);
 }
 
+void CMidiRecState::ClearInput()
+{
+    for (auto& channel : m_pending)
+        for (auto& pitch : channel)
+            pitch.clear();
+    for (auto& channel : m_lastControl)
+        for (LastControl& control : channel)
+            control = {};
+}
+
 CScoreOperator* CMidiRecState::Operator() const
 {
     return m_pGivenOperator != nullptr ? m_pGivenOperator : m_pOwnOperator.get();
@@ -102,9 +258,7 @@ CScoreOperator* CMidiRecState::Operator() const
 void CMidiRecState::OnStart(int type)
 {
     m_nType = type;
-    for (auto& channel : m_pending)
-        for (auto& pitch : channel)
-            pitch.clear();
+    ClearInput();
     if (m_pGivenOperator == nullptr && m_pOwnOperator == nullptr) {
         CMidi* midi = GetMidi();
         m_pOwnOperator = std::make_unique<CScoreOperator>(
@@ -118,15 +272,40 @@ void CMidiRecState::OnStart(int type)
     }
 }
 
+CMidiRecState::InstrumentPlaces CMidiRecState::GetInstrumentPlaces() const
+{
+    InstrumentPlaces places;
+    CMidi* midi = GetMidi();
+    const CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        const CMidiInstrument* instrument = list->GetInstrument(i);
+        places.emplace_back(instrument->GetID(), instrument->GetDevice(), instrument->GetChannel());
+    }
+    return places;
+}
+
+void CMidiRecState::KeepAssignmentInTake(const InstrumentPlaces& before)
+{
+    CMidi* midi = GetMidi();
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    if (!m_bOperationOpen || list == nullptr || Operator() == nullptr)
+        return;
+    for (const auto& [id, device, channel] : before) {
+        const CMidiInstrument* instrument = list->GetInstrumentByID(id);
+        if (instrument == nullptr || (instrument->GetDevice() == device && instrument->GetChannel() == channel))
+            continue;
+        Operator()->ExecuteAtom(new COpMidiInstrumentPlaceChg(
+            midi, id, {device, channel}, {instrument->GetDevice(), instrument->GetChannel()}));
+    }
+}
+
 void CMidiRecState::OnStop()
 {
     if (m_bOperationOpen) {
         m_bOperationOpen = false;
         Operator()->FinishOperation();
     }
-    for (auto& channel : m_pending)
-        for (auto& pitch : channel)
-            pitch.clear();
+    ClearInput();
     if (m_hBuffer != 0)
         CMidiTimerDll::ClearCircularBuffer(m_hBuffer);
 }
@@ -148,43 +327,116 @@ void CMidiRecState::OnInputEvent()
     CMidiTimerDll::SetPending_WM_INPUTEVENT(m_hBuffer, 0);
 }
 
+CMidiMeasure* CMidiRecState::MeasureForTake(CMidiTrack* track, std::int64_t scoreTime, std::int64_t endTime)
+{
+    CScoreOperator* op = Operator();
+    CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (op == nullptr || part == nullptr)
+        return nullptr;
+    // Input past the last measure makes the part longer (with the score's
+    // systems when it has a score), in the take's action.
+    if (part->OpCreateSystemForTime(op, static_cast<long>(scoreTime), false) == nullptr)
+        return nullptr;
+    if (endTime > scoreTime)
+        part->OpCreateSystemForTime(op, static_cast<long>(endTime), true);
+    CMidiMeasure* measure = track->GetMeasureForTime(static_cast<long>(scoreTime), false);
+    return measure != nullptr && measure->GetSystem() != nullptr ? measure : nullptr;
+}
+
 void CMidiRecState::ProcessEvent(std::int64_t playTime, std::uint32_t word)
 {
-    const unsigned status = word & 0xF0;
-    if (status != 0x80 && status != 0x90)
+    unsigned status = word & 0xF0;
+    if (status < 0x80 || status > 0xE0)
         return;
     const int channel = static_cast<int>(word & 0x0F);
-    const int pitch = static_cast<int>((word >> 8) & 0x7F);
-    const int velocity = static_cast<int>((word >> 16) & 0x7F);
-    CMidiTrack* track = GetRecordingTrackForPitch(pitch);
+    const int data1 = static_cast<int>((word >> 8) & 0x7F);
+    const int data2 = static_cast<int>((word >> 16) & 0x7F);
+    if (status == 0x90 && data2 == 0)
+        status = 0x80;
+    const bool keyed = status == 0x80 || status == 0x90 || status == 0xA0;
+    // A key's message goes to the track of its pitch; a message of the
+    // whole channel (a controller's number is no pitch) to the first track.
+    CMidiTrack* track = keyed ? GetRecordingTrackForPitch(data1)
+                              : (m_tracks.empty() ? nullptr : m_tracks.front().track);
     CMidi* midi = GetMidi();
     if (track == nullptr || midi == nullptr)
         return;
     const int part = std::max(midi->FindPart(track->GetPart()), 0);
     const std::int64_t scoreTime = std::max<std::int64_t>(m_pOwner->GetScoreTimeForPlayTime(part, playTime), 0);
-    std::vector<Pending>& waiting = m_pending[channel][pitch];
-    if (status == 0x90 && velocity > 0) {
-        waiting.push_back({scoreTime, velocity});
+    if (status == 0x90) {
+        m_pending[channel][data1].push_back({scoreTime, data2});
         return;
     }
-    if (waiting.empty())
-        return;
-    const Pending on = waiting.back();
-    waiting.pop_back();
-    CMidiMeasure* measure = track->GetMeasureForTime(static_cast<long>(on.start), false);
+    std::int64_t start = scoreTime;
+    int velocity = 0;
+    if (status == 0x80) {
+        std::vector<Pending>& waiting = m_pending[channel][data1];
+        if (waiting.empty())
+            return;
+        start = waiting.back().start;
+        velocity = waiting.back().velocity;
+        waiting.pop_back();
+    }
     CScoreOperator* op = Operator();
     CInstrumentList* list = midi->GetInstrumentList();
-    if (measure == nullptr || measure->GetSystem() == nullptr || op == nullptr || list == nullptr) {
-        QN_LOG(Warning) << "recording: no measure of the track at tick " << on.start << "; the note is dropped";
+    CMidiMeasure* measure = op != nullptr && list != nullptr ? MeasureForTake(track, start, scoreTime) : nullptr;
+    if (measure == nullptr) {
+        QN_LOG(Warning) << "recording: no measure of the track at tick " << start << "; the input is dropped";
         return;
     }
     const int voiceOrChannel = std::max(GetRecordingVoiceOrChannel(track), 0);
     CMidiInstrument* instrument = list->OpGetInstrument(op, track, voiceOrChannel, 0, channel == 9);
-    const long offset = static_cast<long>(on.start) - measure->GetSystem()->GetStartTime();
-    const long duration = static_cast<long>(std::max<std::int64_t>(scoreTime - on.start, 1));
-    if (CMidiNote::OpInsert(op, measure, instrument, offset, duration, pitch, on.velocity) != nullptr)
-        ++m_nRecordedNotes;
+    const long offset = static_cast<long>(start) - measure->GetSystem()->GetStartTime();
+    switch (status) {
+    case 0x80: {
+        const long duration = static_cast<long>(std::max<std::int64_t>(scoreTime - start, 1));
+        if (CMidiNote::OpInsert(op, measure, instrument, offset, duration, data1, velocity) != nullptr)
+            ++m_nRecordedNotes;
+        break;
+    }
+    case 0xA0:
+        CMidiKeyPressure::OpInsert(op, measure, instrument, static_cast<int>(offset), data2, data1);
+        break;
+    case 0xD0:
+        CMidiChannelPressure::OpInsert(op, measure, instrument, offset, data1);
+        break;
+    case 0xE0:
+        CMidiPitchBend::OpInsert(op, measure, instrument, offset, data1 + data2 * 128 - 8192);
+        break;
+    case 0xC0:
+        if (instrument != nullptr)
+            instrument->OpChangeInstrument(op, data1);
+        if (track->GetCorrespondingStaff() == nullptr)
+            CMidiProgramChange::OpInsert(op, measure, instrument, offset, false, static_cast<unsigned char>(data1));
+        break;
+    case 0xB0:
+        RecordController(track, measure, instrument, start, offset, channel, data1, data2);
+        break;
+    default:
+        break;
+    }
     midi->UpdateInstrumentAssignment();
+}
+
+void CMidiRecState::RecordController(CMidiTrack* track, CMidiMeasure* measure, CMidiInstrument* instrument,
+                                     std::int64_t time, long offset, int channel, int controller, int value)
+{
+    CScoreOperator* op = Operator();
+    // The fine half of a 14-bit controller joins the coarse half sent at
+    // the same time.
+    if (controller >= 32 && controller < 64) {
+        const LastControl& coarse = m_lastControl[channel][controller - 32];
+        if (coarse.id != 0 && coarse.track == track && coarse.time == time)
+            if (CMidiMeasure* at = track->GetMeasureForTime(static_cast<long>(time), false))
+                if (auto* event = dynamic_cast<CMidiControlEvent*>(at->GetEventByID(coarse.id))) {
+                    event->OpChangeControl(op, controller - 32, (event->GetValue() & ~0x7F) | value);
+                    return;
+                }
+    }
+    const int stored = controller < 32 ? value * 128 : value;
+    CMidiControlEvent* event = CMidiControlEvent::OpInsert(op, measure, instrument, offset, controller, stored);
+    m_lastControl[channel][controller] = {event != nullptr ? track : nullptr, time,
+                                          event != nullptr ? event->GetID() : 0};
 }
 
 CMidi* CMidiRecState::GetMidi() const

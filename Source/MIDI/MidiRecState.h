@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace qn {
@@ -17,6 +18,8 @@ namespace qn {
 class CMidi;
 class CMidiState;
 class CMidiTrack;
+class CMidiMeasure;
+class CMidiInstrument;
 class CScoreOperator;
 
 class CMidiRecState
@@ -25,8 +28,19 @@ public:
     static constexpr unsigned int kEchoSetting = 1429;
     static constexpr unsigned int kExternalTimerSetting = 1430;
     static constexpr unsigned int kMetronomeSetting = 1431;
+    static constexpr unsigned int kMetronomePrimarySetting = 1432;
+    static constexpr unsigned int kMetronomeSecondarySetting = 1433;
+    static constexpr unsigned int kMetronomePrimaryPitchSetting = 1434;
+    static constexpr unsigned int kMetronomeSecondaryPitchSetting = 1435;
+    static constexpr unsigned int kMetronomePrimaryVolumeSetting = 1436;
+    static constexpr unsigned int kMetronomeSecondaryVolumeSetting = 1437;
+    static constexpr unsigned int kMetronomeDeviceSetting = 1438;
+    static constexpr unsigned int kMetronomeChannelSetting = 1439;
     static constexpr unsigned int kSynchroStartSetting = 1440;
+    static constexpr unsigned int kLeadInSetting = 1441;
     static constexpr int kAllPitches = 128;
+    // The caption of a take's action.
+    static constexpr unsigned int kCaptionRecordMidi = 44167;  // "Record midi"
     enum RecordingType : int
     {
         kRealTime = 0,
@@ -48,6 +62,41 @@ public:
     static void SetMetronome(bool on);
     static bool IsSynchroStart();
     static void SetSynchroStart(bool on);
+    // The clicks: the first beat's (primary) and the others' (secondary),
+    // each on or off with its key and velocity, on an output slot and
+    // channel.  Without settings, or with a stored value out of range,
+    // the reads give the defaults (on, 42, 120 and 90, slot 0, channel 9).
+    static bool IsMetronomePrimary();
+    static void SetMetronomePrimary(bool on);
+    static bool IsMetronomeSecondary();
+    static void SetMetronomeSecondary(bool on);
+    static int GetMetronomePrimaryPitch();
+    static void SetMetronomePrimaryPitch(int pitch);
+    static int GetMetronomeSecondaryPitch();
+    static void SetMetronomeSecondaryPitch(int pitch);
+    static int GetMetronomePrimaryVolume();
+    static void SetMetronomePrimaryVolume(int volume);
+    static int GetMetronomeSecondaryVolume();
+    static void SetMetronomeSecondaryVolume(int volume);
+    static int GetMetronomeDevice();
+    static void SetMetronomeDevice(int slot);
+    static int GetMetronomeChannel();
+    static void SetMetronomeChannel(int channel);
+    // Measures counted in before a take (0 to 16, default 2).
+    static int GetLeadInMeasures();
+    static void SetLeadInMeasures(int measures);
+    // None for step entry or when the take waits for its first note.
+    static int GetLeadInMeasures(int type);
+    // The timer core's commands that set the clicks' slot, channel, keys,
+    // velocities and lead-in, in the order they are sent.
+    static std::vector<std::uint32_t> MetronomeCommands(int type);
+    // The timer flags of a take: the first beat's and the other beats'
+    // clicks as set, none with the metronome off.
+    static std::uint16_t MetronomeTimerFlags();
+    // Where a take of the type starts: the lead-in measures of the first
+    // recording track's part before 0 (their first system's measure
+    // length each); 0 without lead-in or tracks.
+    std::int64_t GetRecordStartTime(int type) const;
 
     // The tracks of the take: as many as the shorter list gives, each with
     // its upper pitch; each records into its voice (a track of a staff) or
@@ -86,9 +135,17 @@ public:
     // are some); a stop record stops playback.
     void OnInputEvent();
     // One input message at the play time: a note-on waits for its note-off,
-    // which makes the note in the track its pitch goes to.  Other messages
-    // are not recorded yet.
+    // which makes the note in the track its pitch goes to; key pressure goes
+    // there too, controllers, program changes, pitch bends and channel
+    // pressure into the first track.  Input past the part's end makes the
+    // part longer.
     void ProcessEvent(std::int64_t playTime, std::uint32_t word);
+    // Each instrument's identifier, device and channel.
+    using InstrumentPlaces = std::vector<std::tuple<std::uint32_t, int, int>>;
+    InstrumentPlaces GetInstrumentPlaces() const;
+    // Playback's assignment moved instruments when the take started: the
+    // moves join the take's action, so that its undo puts them back.
+    void KeepAssignmentInTake(const InstrumentPlaces& before);
     // Notes made by the takes so far.
     int GetRecordedNoteCount() const { return m_nRecordedNotes; }
 
@@ -100,6 +157,12 @@ private:
         int voiceOrChannel;
     };
     CMidi* GetMidi() const;
+    void ClearInput();
+    // The track's measure at the score time, the part grown to hold it
+    // (and the end time); null when it cannot.
+    CMidiMeasure* MeasureForTake(CMidiTrack* track, std::int64_t scoreTime, std::int64_t endTime);
+    void RecordController(CMidiTrack* track, CMidiMeasure* measure, CMidiInstrument* instrument, std::int64_t time,
+                          long offset, int channel, int controller, int value);
 
     struct Pending
     {
@@ -118,6 +181,15 @@ private:
     // Note-ons waiting for their end, by channel and pitch.
     std::vector<Pending> m_pending[16][128];
     int m_nRecordedNotes = 0;
+    // The last controller event of each channel and controller number, to
+    // join a fine half sent after its coarse half.
+    struct LastControl
+    {
+        const CMidiTrack* track = nullptr;
+        std::int64_t time = -1;
+        std::uint32_t id = 0;
+    };
+    LastControl m_lastControl[16][128];
 };
 
 } // namespace qn

@@ -253,6 +253,27 @@ CAtomOperation* COpMidiInstrumentChg::CreateInverted()
     return new COpMidiInstrumentChg(m_pMidi, m_nIDs[kPart], m_nAfter, m_nBefore);
 }
 
+COpMidiInstrumentPlaceChg::COpMidiInstrumentPlaceChg(CMidi* midi, uint32_t id, std::pair<int, int> before,
+                                                     std::pair<int, int> after)
+    : COpMidiInstrumentBase(midi, id), m_before(before), m_after(after)
+{
+}
+
+bool COpMidiInstrumentPlaceChg::Execute()
+{
+    CMidiInstrument* instrument = nullptr;
+    if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr)
+        return false;
+    instrument->SetDevice(m_after.first);
+    instrument->SetChannel(m_after.second);
+    return true;
+}
+
+CAtomOperation* COpMidiInstrumentPlaceChg::CreateInverted()
+{
+    return new COpMidiInstrumentPlaceChg(m_pMidi, m_nIDs[kPart], m_after, m_before);
+}
+
 COpMidiInstrumentDel::COpMidiInstrumentDel(CMidiInstrument* instrument)
     : COpMidiInstrumentBase(instrument != nullptr ? instrument->GetMidi() : nullptr,
                             instrument != nullptr ? instrument->GetID() : 0)

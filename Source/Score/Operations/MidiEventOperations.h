@@ -5,6 +5,8 @@
 // after; instruments are named by their identifier in the document's list.
 #pragma once
 
+#include <utility>
+
 #include "Score/Operations/MidiAtomOperation.h"
 
 #include <cstdint>
@@ -196,6 +198,20 @@ public:
 private:
     int m_nBefore;
     int m_nAfter;
+};
+
+// The device and channel of an instrument (playback's assignment, kept in
+// the action of a take that started it).
+class COpMidiInstrumentPlaceChg : public COpMidiInstrumentBase
+{
+public:
+    COpMidiInstrumentPlaceChg(CMidi* midi, uint32_t id, std::pair<int, int> before, std::pair<int, int> after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    std::pair<int, int> m_before;  // device, channel
+    std::pair<int, int> m_after;
 };
 
 // What an instrument is made of again.

@@ -5,6 +5,7 @@
 #include "MidiTestSupport.h"
 
 #include "MIDI/InstrumentList.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiPlaybackViews.h"
@@ -359,6 +360,42 @@ TEST_F(InstrumentManagerTest, MovingAnInstrumentToAnotherChannel)
     EXPECT_TRUE(a->GetPercussion()) << "the percussion channel's kind";
     EXPECT_EQ(manager->GetDeviceRecord(1)->m_channels[0].program, 255) << "the first channel is free again";
     EXPECT_FALSE(manager->ChangeInstrumentDevChan(nullptr, 1, 1));
+}
+
+// New devices from the device dialog: the open scores' times are
+// recomputed before the list changes, the mask is kept, and an open console
+// is closed (not as the user's close) and opened again for the active
+// document; without a console none opens.
+TEST_F(InstrumentManagerTest, OpeningDevicesRecomputesTimesAndReopensTheConsole)
+{
+    std::vector<std::string> calls;
+    MidiPlaybackViews views;
+    views.recomputeDocumentTimes = [&] {
+        calls.push_back("times with " + std::to_string(manager->GetDevices().size()) + " devices");
+    };
+    views.reopenConsole = [&] {
+        calls.push_back(std::string("console ") + (CMidiConsole::m_pInstance == nullptr ? "closed" : "open"));
+    };
+    SetMidiPlaybackViews(views);
+    std::vector<CMidiOutDev> records;
+    for (int id = -1; id < 4; ++id)
+        records.emplace_back(id);
+    for (const bool console : {true, false}) {
+        SCOPED_TRACE(console);
+        calls.clear();
+        const std::size_t before = manager->GetDevices().size();
+        if (console)
+            new CMidiConsole(nullptr, nullptr);
+        EXPECT_TRUE(manager->OpenDevices(records, 0b1010));
+        EXPECT_EQ(manager->GetOutputDeviceMask(), 0b1010);
+        EXPECT_EQ(manager->GetDevices().size(), records.size());
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+        std::vector<std::string> expected{"times with " + std::to_string(before) + " devices"};
+        if (console)
+            expected.emplace_back("console closed");
+        EXPECT_EQ(calls, expected);
+    }
+    SetMidiPlaybackViews({});
 }
 
 } // namespace

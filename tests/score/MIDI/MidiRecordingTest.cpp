@@ -4,10 +4,14 @@
 // pitch; the take's tracks leave with their track.
 #include "MidiTestSupport.h"
 #include "PlaybackRig.h"
+#include "../Chunks/ChunkTestSupport.h"
 
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +21,16 @@
 namespace qn::test {
 namespace {
 
-// The track's notes as "time+duration:pitch", in order.
+// The track's notes as "time+duration:pitch", in order (a note tied over
+// a barline once, with its whole length).
 std::vector<std::string> NotesOf(const CMidiTrack* track)
 {
     std::vector<std::string> notes;
     for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
          measure = measure->GetNextMeasure())
         for (int i = 0; i < measure->GetNumEvents(); ++i)
-            if (const auto* note = dynamic_cast<const CMidiNote*>(measure->GetEvent(i)))
+            if (const auto* note = dynamic_cast<const CMidiNote*>(measure->GetEvent(i));
+                note != nullptr && note->GetPrevTiedNote() == nullptr)
                 notes.push_back(std::to_string(note->GetAbsTime()) + "+" +
                                 std::to_string(note->GetTotalDuration(kMidiPlayTime)) + ":" +
                                 std::to_string(note->GetPitch()));
@@ -79,6 +85,39 @@ TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
     EXPECT_EQ(record->GetRecordedNoteCount(), 2);
 }
 
+// Playback's assignment when a take starts (here onto the one device the
+// rig's mask enables) is part of the take: its undo puts the instruments
+// back where they sounded before.
+TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
+{
+    PlaybackRig rig;
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    record->SetOperator(&d.op());
+    record->SetRecordingTrack(track);
+    // A note made outside a take: its instrument on device 0.
+    d.op().BeginOperation(0);
+    CMidiInstrument* instrument = d.midi->GetInstrumentList()->OpGetInstrument(&d.op(), track, 0, 0, false);
+    CMidiNote::OpInsert(&d.op(), track->GetFirstMeasure(), instrument, 10, 100, 60, 90);
+    d.op().FinishOperation();
+    ASSERT_NE(instrument, nullptr);
+    ASSERT_EQ(instrument->GetDevice(), 0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        rig.startClock = rig.clock;
+        d.midi->StartRecording(CMidiRecState::kRealTime);
+        ASSERT_TRUE(d.midi->IsRecording());
+        EXPECT_EQ(instrument->GetDevice(), 1) << "moved to the enabled device";
+        rig.RunUntil(50);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+    });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(instrument->GetDevice(), 0);
+}
+
 TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)
 {
     MidiDocument d;
@@ -104,6 +143,198 @@ TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)
 
     d.midi->GetState()->TrackRemoved(high);
     EXPECT_EQ(record->GetRecordingTracks(), std::vector<CMidiTrack*>{low});
+}
+
+// The track's events besides notes as "time kind value", in order.
+std::vector<std::string> OthersOf(const CMidiTrack* track)
+{
+    std::vector<std::string> events;
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure())
+        for (int i = 0; i < measure->GetNumEvents(); ++i) {
+            const CMidiTrackEvent* event = measure->GetEvent(i);
+            const std::string at = std::to_string(event->GetAbsTime()) + " ";
+            if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+                events.push_back(at + "controller " + std::to_string(control->GetControllerNumber()) + "=" +
+                                 std::to_string(control->GetValue()));
+            else if (const auto* bend = dynamic_cast<const CMidiPitchBend*>(event))
+                events.push_back(at + "bend " + std::to_string(bend->GetBend()));
+            else if (const auto* key = dynamic_cast<const CMidiKeyPressure*>(event))
+                events.push_back(at + "key pressure " + std::to_string(key->GetPitch()) + "=" +
+                                 std::to_string(key->GetPressure()));
+            else if (const auto* pressure = dynamic_cast<const CMidiChannelPressure*>(event))
+                events.push_back(at + "pressure " + std::to_string(pressure->GetPressure()));
+            else if (const auto* program = dynamic_cast<const CMidiProgramChange*>(event);
+                     program != nullptr && !program->IsDefault())
+                events.push_back(at + "program " + std::to_string(program->GetInstrumentType()));
+        }
+    return events;
+}
+
+// The channel's and keys' other messages go into the take as events of
+// their kinds; a controller's fine half sent with its coarse half at the
+// same time joins it, sent alone (or later) it is an event of its own.
+TEST(MidiRecording, OtherInputMessagesBecomeEventsOfTheTake)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 2);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* low = part->GetTrack(1);
+    CMidiTrack* high = part->GetTrack(2);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    record->SetOperator(&d.op());
+    record->SetRecordingTracks({low, high}, {59, CMidiRecState::kAllPitches});
+    const struct
+    {
+        std::int64_t time;
+        std::uint32_t word;
+    } input[] = {
+        {10, 0x6407B0},   // volume 100, coarse
+        {10, 0x0527B0},   // its fine half at the same time
+        {20, 0x0927B0},   // a fine half alone
+        {30, 0x7F40B0},   // sustain pedal down
+        {40, 0x4000E0},   // bend at the middle: none
+        {50, 0x7F7FE0},   // bend at the top
+        {60, 0x0000E0},   // bend at the bottom
+        {70, 0x0033D0},   // channel pressure
+        {80, 0x2A3CA0},   // key pressure of 60: the high track
+        {90, 0x2A30A0},   // key pressure of 48: the low track
+        {100, 0x0018C0},  // program 24
+    };
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        record->OnStart(CMidiRecState::kRealTime);
+        for (const auto& message : input)
+            record->ProcessEvent(message.time, message.word);
+        record->OnStop();
+    });
+    EXPECT_EQ(OthersOf(low), (std::vector<std::string>{"10 controller 7=12805", "20 controller 39=9",
+                                                        "30 controller 64=127", "40 bend 0", "50 bend 8191",
+                                                        "60 bend -8192", "70 pressure 51", "90 key pressure 48=42",
+                                                        "100 program 24"}));
+    EXPECT_EQ(OthersOf(high), std::vector<std::string>{"80 key pressure 60=42"});
+    EXPECT_EQ(record->GetRecordedNoteCount(), 0);
+}
+
+// A note played past the part's last measure makes the part longer by the
+// measures it needs, in the take's action.
+TEST(MidiRecording, InputPastTheLastMeasureLengthensThePart)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    record->SetOperator(&d.op());
+    record->SetRecordingTrack(track);
+    const long measure = 1920;
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        record->OnStart(CMidiRecState::kRealTime);
+        record->ProcessEvent(measure + 100, 0x503C90);
+        record->ProcessEvent(2 * measure + 200, 0x003C80);  // held into a third measure
+        record->ProcessEvent(3 * measure + 10, 0x7F40B0);
+        record->OnStop();
+    });
+    EXPECT_EQ(part->GetNumSystems(), 4);
+    EXPECT_EQ(NotesOf(track), std::vector<std::string>{std::to_string(measure + 100) + "+" +
+                                                       std::to_string(measure + 100) + ":60"});
+    EXPECT_EQ(OthersOf(track), std::vector<std::string>{std::to_string(3 * measure + 10) + " controller 64=127"});
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(part->GetNumSystems(), 1);
+}
+
+// A take's metronome: the settings go to the timer core, which clicks the
+// first beat of every measure with the first key and velocity and the
+// other beats with the second ones, on the set channel, from the start of
+// the take; with the metronome off, or both clicks off, a take is silent.
+TEST(MidiRecording, TheMetronomeClicksTheMeasuresAndBeatsOfATake)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomePrimarySetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSecondarySetting, false, true);
+    owner.CreateItem_int(CMidiRecState::kMetronomePrimaryPitchSetting, false, 50);
+    owner.CreateItem_int(CMidiRecState::kMetronomeSecondaryPitchSetting, false, 51);
+    owner.CreateItem_int(CMidiRecState::kMetronomePrimaryVolumeSetting, false, 110);
+    owner.CreateItem_int(CMidiRecState::kMetronomeSecondaryVolumeSetting, false, 70);
+    owner.CreateItem_int(CMidiRecState::kMetronomeDeviceSetting, false, 0);
+    owner.CreateItem_int(CMidiRecState::kMetronomeChannelSetting, false, 5);
+    owner.CreateItem_bool(CMidiRecState::kSynchroStartSetting, false, false);
+    owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 1);
+    ScopedGlobalOwner global{&owner};
+    const struct
+    {
+        bool metronome, primary, secondary;
+        std::vector<std::string> clicks;  // "key:velocity" of each click in the first 2 s
+        std::vector<std::int64_t> at;     // their times
+    } rows[] = {
+        {true, true, true, {"50:110", "51:70", "51:70", "51:70", "50:110"}, {0, 480, 960, 1440, 1920}},
+        // Without the first beat's click a measure starts with the other.
+        {true, false, true, {"51:70", "51:70", "51:70", "51:70", "51:70"}, {0, 480, 960, 1440, 1920}},
+        {true, true, false, {"50:110", "50:110"}, {0, 1920}},
+        {true, false, false, {}, {}},
+        {false, true, true, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.metronome) + std::to_string(row.primary) + std::to_string(row.secondary));
+        CMidiRecState::SetMetronome(row.metronome);
+        CMidiRecState::SetMetronomePrimary(row.primary);
+        CMidiRecState::SetMetronomeSecondary(row.secondary);
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 1);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+        record->SetOperator(&d.op());
+        record->SetRecordingTrack(part->GetTrack(1));
+        rig.startClock = rig.clock;
+        d.midi->StartRecording(CMidiRecState::kRealTime);
+        ASSERT_TRUE(d.midi->IsRecording());
+        rig.RunUntil(2000);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        std::vector<std::string> clicks;
+        std::vector<std::int64_t> times;
+        for (const Stamped& s : rig.received)
+            if ((s.word & 0xFF) == 0x95 && ((s.word >> 16) & 0x7F) != 0) {
+                clicks.push_back(std::to_string((s.word >> 8) & 0x7F) + ":" + std::to_string((s.word >> 16) & 0x7F));
+                times.push_back(s.ms - rig.startClock);
+            }
+        EXPECT_EQ(clicks, row.clicks);
+        ASSERT_EQ(times.size(), row.at.size());
+        for (std::size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], row.at[i], 2) << i;
+    }
+}
+
+// The count-in before a take: the lead-in measures of the first track's
+// part before 0, none for step entry, with synchro start or without tracks.
+TEST(MidiRecording, TheLeadInStartsATakeMeasuresBeforeItsStart)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(CMidiRecState::kSynchroStartSetting, false, false);
+    owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 2);
+    ScopedGlobalOwner global{&owner};
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), 0) << "no tracks";
+    record->SetRecordingTrack(part->GetTrack(1));
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), -2 * 1920);
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kStep), 0);
+    CMidiRecState::SetLeadInMeasures(99);
+    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(), 2) << "out of range: the default";
+    CMidiRecState::SetLeadInMeasures(0);
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), 0);
+    CMidiRecState::SetLeadInMeasures(1);
+    CMidiRecState::SetSynchroStart(true);
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), 0);
+    CMidiRecState::SetSynchroStart(false);
+    EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), -1920);
+    EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kRealTime).back(), 0x90000100u);
+    EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kStep).back(), 0x90000000u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Pagging/ContextStaffSupport.h"
+#include "../MIDI/PlaybackRig.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "MIDI/Midi2Score.h"
@@ -9,6 +10,10 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiRecState.h"
+#include "MIDI/MidiState.h"
+#include "MidiViews.h"
+#include "Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -58,6 +63,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -678,6 +684,7 @@ private:
 
     RandomUndoOptions m_options;
     std::mt19937 m_random;
+    std::unique_ptr<CMidiPianoRoll> m_recordView;  // the recording kind's, made on first use; outlives the document
     GrandStaffScore m_score;
     std::vector<const Kind*> m_kinds;
     std::vector<std::vector<char>> m_saves;  // m_saves[i]: after i actions of the history
@@ -2436,6 +2443,97 @@ const std::vector<Run::Kind>& Run::Kinds()
              clipboard.Paste(&manager, index, &op, mode == 4);
              static const char* const kModes[] = {"", "merged", "inserted before", "inserted after", "replacing"};
              return copied + " pasted into the systems at " + std::to_string(index) + " " + kModes[mode];
+         }},
+        // A real-time take as the document records it (with the MIDI twin
+        // only): a piano roll armed on a staff's track, recording started
+        // through the playback engine, one to four keys of a measure played
+        // at fixed times of a table (a little off the beat, some held over
+        // the barline or past the last measure, two of the same key
+        // overlapping) and given to the record state as input, and the
+        // recording stopped, which snaps the take to the view's grid and
+        // writes the track into its staff.
+        {"midi-record",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             if (r.m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr ||
+                 target->GetTrack() == nullptr)
+                 return {};
+             CMidiTrack* track = target->GetTrack();
+             const long start = target->GetSystem()->GetStartTime();
+             const long beat = std::max(target->GetBeatDuration(), 4L);
+             // Starts and lengths in sixteenths of a beat, plus a few ticks.
+             static const struct
+             {
+                 int start, length, ticks;
+             } kTimes[] = {{0, 8, 0},   {0, 16, 3},  {4, 4, -2},  {8, 24, 5},  {16, 16, 0},
+                           {24, 8, -3}, {32, 48, 1}, {40, 4, 0},  {48, 32, 2}, {60, 20, -1}};
+             static const unsigned kGrids[] = {22404, 22406, 22407};
+             const unsigned grid = kGrids[r.Uniform(0, 2)];
+             const int voice = r.Uniform(0, 1);
+             const int index = measure->GetStaff()->GetIndex();
+             const int low = index == 0 ? 60 : index == 1 ? 36 : 40;
+             std::vector<std::pair<long, std::uint32_t>> input;
+             std::string what = "record " + std::to_string(grid) + " voice " + std::to_string(voice) + " into " +
+                                Where(measure) + ":";
+             const int keys = r.Uniform(1, 4);
+             int repeated = -1;
+             for (int k = 0; k < keys; ++k) {
+                 const auto& time = kTimes[r.Uniform(0, 9)];
+                 const int pitch = k == 1 && r.Uniform(0, 3) == 0 ? repeated : low + r.Uniform(0, 24);
+                 repeated = pitch;
+                 const long on = std::max(start + time.start * beat / 16 + time.ticks, 0L);
+                 const long off = on + std::max(time.length * beat / 16 + time.ticks, 1L);
+                 const auto key = static_cast<std::uint32_t>(pitch) << 8;
+                 input.emplace_back(on, 0x500090u | key);
+                 // Every other end is a note-on of velocity 0.
+                 input.emplace_back(off, (k % 2 == 0 ? 0x000080u : 0x000090u) | key);
+                 what += " " + std::to_string(pitch) + "@" + std::to_string(on) + "-" + std::to_string(off);
+             }
+             // Now and then a message of the channel or key besides.
+             static const struct
+             {
+                 int start;
+                 std::uint32_t word;
+                 const char* name;
+             } kOthers[] = {{2, 0x7F40B0u, "pedal down"}, {30, 0x0040B0u, "pedal up"},
+                            {8, 0x2001B0u, "modulation"}, {8, 0x5521B0u, "modulation fine"},
+                            {12, 0x4810E0u, "bend"},       {20, 0x0030D0u, "pressure"},
+                            {6, 0x6000A0u, "key pressure"}, {1, 0x0029C0u, "program 41"}};
+             for (int extra = r.Uniform(0, 3) == 0 ? r.Uniform(1, 3) : 0; extra > 0; --extra) {
+                 const auto& other = kOthers[r.Uniform(0, 7)];
+                 std::uint32_t word = other.word;
+                 if ((word & 0xF0) == 0xA0)
+                     word |= static_cast<std::uint32_t>(repeated) << 8;
+                 input.emplace_back(start + other.start * beat / 16, word);
+                 what += std::string(" ") + other.name + "@" + std::to_string(start + other.start * beat / 16);
+             }
+             std::stable_sort(input.begin(), input.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+             r.m_midi->SetNoteSnap(grid);
+             PlaybackRig rig;
+             CQuillatone4Doc& doc = r.m_score.doc;
+             // The piano roll stays with the document: its last view gone
+             // would close it.
+             if (r.m_recordView == nullptr) {
+                 r.m_recordView = std::make_unique<CMidiPianoRoll>();
+                 doc.AddView(r.m_recordView.get());
+             }
+             CMidiPianoRoll& view = *r.m_recordView;
+             view.SetDisplayedTrack(track);
+             doc.SetRecordView(&view);
+             doc.OnRecord2(track, voice, nullptr, 0, 0);
+             CMidiState* state = r.m_midi->GetState();
+             CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+             const bool recording = record != nullptr && state->IsRecording();
+             if (recording)
+                 for (const auto& [time, word] : input)
+                     record->ProcessEvent(time, word);
+             doc.OnStopRecord();
+             rig.RunTasks();
+             doc.SetRecordView(nullptr);
+             (void)op;
+             return recording ? what : std::string();
          }},
     };
     return kinds;
