@@ -23,7 +23,9 @@
 namespace qn {
 
 class CLocPage;
+class CLocScoreCreator;
 class CLocStaveParams;
+class CStemArticulation;
 
 class CLocStem
 {
@@ -62,6 +64,27 @@ public:
     static constexpr int kMaxRecognizedNotes = 15;
     static constexpr int kMaxNoteTries = 56;
     static constexpr int kMaxArticulations = 16;
+    // Bits of m_nArticulation: bit k has its rectangle in m_rcArticulation[k].
+    // Of each pair but the bowing one the first is the mark above the notes.
+    enum TArticulationBit : int32_t
+    {
+        ART_BOWING_1 = 0x0001,
+        ART_BOWING_2 = 0x0002,
+        ART_FERMATA_UP = 0x0004,
+        ART_FERMATA_DOWN = 0x0008,
+        ART_ACCENT_UP = 0x0010,
+        ART_ACCENT_DOWN = 0x0020,
+        ART_INVACCENT_UP = 0x0040,
+        ART_INVACCENT_DOWN = 0x0080,
+        ART_PORTATO_UP = 0x0100,
+        ART_PORTATO_DOWN = 0x0200,
+        ART_STACCATO_UP = 0x0400,
+        ART_STACCATO_DOWN = 0x0800,
+        ART_MORDENT_UP = 0x1000,
+        ART_MORDENT_DOWN = 0x2000,
+        ART_MORDENT2_UP = 0x4000,
+        ART_MORDENT2_DOWN = 0x8000
+    };
 
     CLocStem() : CLocStem(nullptr, true) {}
     // With init the page is given to the stem, its first beams and notes and
@@ -124,6 +147,45 @@ public:
     bool GetBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB) const;
     bool GetSingleBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB, int k) const;
     vireo::Rect GetStemPartAdjacentToBeam(TVertDirection end, THorzDirection side) const;
+
+    // --- Output of the stem (LocStemOutput.cpp) -----------------------------
+    // The accidentals in front of the notes; how many were set.
+    int RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognized);
+    // Both dot finders, unless the stem is recognized quickly.
+    void RecognizeNotesDots(CLocStaveParams& params);
+    // Up to three dots right of each note, each confirmed by the dot network.
+    void RecognizeNotesDots_old(CLocStaveParams& params);
+    // One dot for notes that have none, given to the nearest note.
+    void RecognizeNotesDots_new(CLocStaveParams& params);
+    // The dot boxes of the stave's notes meeting area (at most capacity).
+    int ExcludedDots(const vireo::Rect& area, vireo::Rect* out, int capacity, const CLocStaveParams& params) const;
+    // The note without dots nearest the dot; none when the dot lies on the
+    // head of a note that has dots.
+    CLocNote* FindBestNoteForDot(const vireo::Rect& dot);
+    // One dot count for the whole stem: the count most notes have (a tie
+    // goes to the smaller count).
+    void UnifyDots();
+    // Drops or trims dots that rect (a rest, a staccato dot) shows to be
+    // something else; true when a dot changed.
+    bool CorrectDotCollisionWith(const CRect& rect);
+    // The articulation marks and mordents above and below the notes (staccato
+    // only without a fermata, bowings only with hidden setting 523); false
+    // without the page's run-length image.
+    bool RecognizeArticulation(CLocStaveParams& params);
+    // Whether the stem looks for bowing marks (hidden setting 523, off by default).
+    static bool UseBowings();
+    // Whether rect lies inside one of the stem's fermatas.
+    bool IsFermata(const CRect& rect) const;
+    // The written note value: whole, half, or a quarter shortened by the
+    // beams (or flags) at beamEnd, never shorter than a 128th.
+    ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;
+    // Writes the stem, its notes, dots, beam side and marks into the page
+    // score builder; a stem without notes or without a measure is not
+    // written (and stays not inserted).
+    void InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams& params, int visiting, int unused,
+                     TVertDirection unusedDir, TVertDirection beamEnd, CLocBeam* beam);
+    // The articulation record of the marks found.
+    CStemArticulation ArticulationRecord() const;
 
     std::string toString(int indent, bool oneLine) const;
 
