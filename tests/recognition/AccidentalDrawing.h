@@ -42,11 +42,11 @@ inline void DrawFlat(NoteDrawing& d, int cx, int cy)
         }
 }
 
-// An x of two thick diagonals with square ends, about 12 px across.
+// An x of two heavy diagonals with square ends, about 16 px across.
 inline void DrawDoubleSharp(NoteDrawing& d, int cx, int cy)
 {
     for (int i = -6; i <= 6; ++i)
-        for (int k = -1; k <= 1; ++k) {
+        for (int k = -2; k <= 2; ++k) {
             d.page.Set(cx + i + k, cy + i);
             d.page.Set(cx + i + k, cy - i);
         }

@@ -180,7 +180,7 @@ TEST(Accidentals, ADoubleSharpBeforeANote)
 {
     NotePage p = Stave([](NoteDrawing& d) {
         DrawHead(d, 130);
-        DrawDoubleSharp(d, kHeadLeft - 12, RowOfLevel(130));
+        DrawDoubleSharp(d, kHeadLeft - 16, RowOfLevel(130));
     });
     const Result res = Search(p, {130});
     ASSERT_TRUE(res.any);

@@ -118,14 +118,14 @@ TEST(Articulation, StaccatoBelowWinsOverAbove)
                          Row{"both", true, true, 0x800}, Row{"none", false, false, 0}}) {
         NotePage p = Page([&](NoteDrawing& d) {
             if (r.above)
-                Dot(d, 313, 86, 2);
+                Dot(d, 313, 85, 3);
             if (r.below)
-                Dot(d, 313, 176, 2);
+                Dot(d, 313, 175, 3);
         });
         QNRECT first{}, second{};
         EXPECT_EQ(p.routines().LookForStaccato(kStem, kS, &first, &second), r.bits) << r.name;
         if (r.bits == 0x800) {
-            EXPECT_LE(second.top, 175) << r.name;
+            EXPECT_LE(second.top, 173) << r.name;
             EXPECT_GE(second.bottom, 178) << r.name;
         }
     }
@@ -143,7 +143,7 @@ TEST(Articulation, PortatoDashes)
     for (const Row& r : {Row{"under the notes", 301, 325, 0x200}, Row{"overhanging a little", 296, 326, 0x200},
                          Row{"overhanging too far on the left", 288, 320, 0}, Row{"too short", 308, 318, 0},
                          Row{"too long", 290, 345, 0}}) {
-        NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(r.left, 176, r.right, 179); });
+        NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(r.left, 172, r.right, 176); });
         QNRECT first{}, second{};
         EXPECT_EQ(p.routines().LookForPortato(kStem, kS, kW, &first, &second), r.bits) << r.name;
     }
@@ -160,17 +160,18 @@ TEST(Articulation, DownBow)
         int bits;
     };
     // The band is widened by a third of the region's width (8) on each side:
-    // a bar reaching to its first column is not taken.
-    for (const Row& r : {Row{"inside", 302, 0x2}, Row{"reaching beyond the band", 280, 0}}) {
+    // a bar reaching to its first column is not taken.  The bar must be at
+    // least a head wide.
+    for (const Row& r : {Row{"inside", 300, 0x2}, Row{"reaching beyond the band", 280, 0}}) {
         NotePage p = Page([&](NoteDrawing& d) {
-            d.page.Fill(r.barLeft, 40, 324, 45);   // the bar
+            d.page.Fill(r.barLeft, 40, 326, 45);   // the bar
             d.page.Fill(r.barLeft, 45, r.barLeft + 3, 62);
-            d.page.Fill(321, 45, 324, 62);
+            d.page.Fill(323, 45, 326, 62);
         });
         QNRECT first{}, second{};
         EXPECT_EQ(p.routines().LookForBowing(kStem, kS, kW, kTop, &first, &second) & 0x2, r.bits) << r.name;
         if (r.bits != 0) {
-            EXPECT_EQ(first.top, 40);
+            EXPECT_EQ(first.top, 39);   // the first row above the bar
             EXPECT_EQ(first.bottom, 62);
         }
     }
@@ -274,8 +275,8 @@ CLocStem StemOn(NotePage& p)
 TEST(StemArticulation, StaccatoBelowIsWrittenAsBelow)
 {
     NotePage p = Page([](NoteDrawing& d) {
-        Dot(d, 313, 86, 2);
-        Dot(d, 313, 176, 2);
+        Dot(d, 313, 85, 3);
+        Dot(d, 313, 175, 3);
     });
     CLocStem stem = StemOn(p);
     EXPECT_TRUE(stem.RecognizeArticulation(p.params()));
@@ -288,7 +289,7 @@ TEST(StemArticulation, NoStaccatoUnderAFermata)
     NotePage p = Page([](NoteDrawing& d) {
         ArcDown(d, 313, 50);
         Dot(d, 313, 62, 3);
-        Dot(d, 313, 176, 2);
+        Dot(d, 313, 175, 3);
     });
     CLocStem stem = StemOn(p);
     ASSERT_TRUE(stem.RecognizeArticulation(p.params()));
@@ -300,9 +301,9 @@ TEST(StemArticulation, NoStaccatoUnderAFermata)
 TEST(StemArticulation, BowingsOnlyWithTheirSetting)
 {
     NotePage p = Page([](NoteDrawing& d) {
-        d.page.Fill(302, 40, 324, 45);
-        d.page.Fill(302, 45, 305, 62);
-        d.page.Fill(321, 45, 324, 62);
+        d.page.Fill(300, 40, 326, 45);
+        d.page.Fill(300, 45, 303, 62);
+        d.page.Fill(323, 45, 326, 62);
     });
     CLocStem stem = StemOn(p);
     ASSERT_FALSE(CLocStem::UseBowings());

@@ -259,12 +259,13 @@ TEST(StemOutput, DotsThatAreAnotherSymbol)
 TEST(StemOutput, TheDotIsGivenToTheNearestNoteWithoutDots)
 {
     CLocStem stem = StemWith({130, 132});
-    // A dot beside the note at 132 (row 160).
+    // A dot beside the note at 130 (row 160).
     CLocNote* owner = stem.FindBestNoteForDot(vireo::Rect{610, 157, 6, 6});
     ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(owner->m_nEMFPitch, 132);
+    EXPECT_EQ(owner->m_nEMFPitch, 130);
     owner->SetDots(1, CRect(610, 157, 616, 163));
-    EXPECT_EQ(stem.FindBestNoteForDot(vireo::Rect{610, 140, 6, 6})->m_nEMFPitch, 130);
+    // The next one goes to the note without dots, even when nearer the other.
+    EXPECT_EQ(stem.FindBestNoteForDot(vireo::Rect{610, 152, 6, 6})->m_nEMFPitch, 132);
     // A dot on the head of a note that has dots belongs to none.
     EXPECT_EQ(stem.FindBestNoteForDot(vireo::Rect{590, 155, 6, 6}), nullptr);
 }
