@@ -24,6 +24,9 @@ namespace qn {
 
 class CLocPage;
 class CLocScoreCreator;
+class CRLE;
+class NoteheadsLocalizer;
+struct StaveVCut;
 class CLocStaveParams;
 class CStemArticulation;
 
@@ -147,6 +150,52 @@ public:
     bool GetBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB) const;
     bool GetSingleBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB, int k) const;
     vireo::Rect GetStemPartAdjacentToBeam(TVertDirection end, THorzDirection side) const;
+
+    // --- Notehead search along the stick (LocStemNotes.cpp) -------------------
+    // Full recognition: 1 when the stem ends with notes.  An empty stick
+    // throws CLocExc_BadRect.
+    int Recognize(CLocStaveParams& params);
+    // The same without dots, the open-head network, width statistics and the
+    // notes' network checks.
+    int RecognizeQuick(CLocStaveParams& params);
+    // Notes, accidentals and (unless quick) dots; the number of notes.
+    int RecognizeNotes(CLocStaveParams& params);
+    // The notehead stage; the number of notes.
+    int RecognizeNotesHeads(CLocStaveParams& params);
+    // The candidate head positions on both sides of the stick (once).
+    int FindNotesTries(CLocStaveParams& params);
+    // The staff and ledger lines beside the stick in `window`: their rows top
+    // to bottom into lines (at most capacity), the pitch of the first in
+    // topPitch (-1 for none), the ledger lines outside beamZone in
+    // ledgerBox; returns the number of those ledger lines.
+    static int FindLinesForNotes(CRect& window, StaveVCut& cut, int* lines, int& count, int& topPitch,
+                                 CRect& ledgerBox, int capacity, CRect& beamZone, CLocStaveParams& params,
+                                 const CRLE& rle);
+    // The localizer's tries (after the rest-beam search and the tries).
+    void FindNetNotesTries(CLocStaveParams& params);
+    void FillWithEnfHeights(NoteheadsLocalizer& localizer) const;
+    void TransferLocalizedNotes(const NoteheadsLocalizer& localizer);
+    void RecognizeNoteheadsUsingManualMethods(CLocStaveParams& params);
+    void RecognizeSolidNoteheadsUsingNetwork(CLocStaveParams& params);
+    void RecognizeOpenNoteheadsUsingNetwork(CLocStaveParams& params);
+    void RemoveRecognizedNetTries();
+    // Whether the solid-notehead network sees a head at the try.
+    bool RecognizeNotehead(const TNoteTry& attempt, const CLocStaveParams& params, CLocNote& note) const;
+    void CorrectRecognizedNotesHeads(CLocStaveParams& params);
+    void DecideStemDir();
+    void CalcNotesRect();
+    void AddRectToFull(const CRect& r);
+    void CalcFullRect(int withNotes);
+    void SortNotesByPitch();
+    void SortWholeNotesByPitch();
+    static void CalculateNoteHeadSize(const CLocStaveParams& params, const StaveVCut& cut, CSize& size);
+    // The recognition pitch of row y at a stave cut (128 the bottom line of a
+    // five-line stave); 0 when the stave has no lines or no line spacing.
+    static int CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut, int y);
+    static int CalculatePitch(const CLocStaveParams& params, const CRect& rect);
+    static int GetYForEMFPitch(int pitch, int yTop, int yBottom);
+    // The line spacing of a cut as the try walk uses it.
+    static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
 
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.
