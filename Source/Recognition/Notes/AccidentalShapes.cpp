@@ -70,21 +70,7 @@ int CRecogRoutines::FlatConfidence(int points)
 
 short CRecogRoutines::ux_FindVal_max(const short* profile, short n, short value, short tolerance) const
 {
-    if (profile == nullptr)
-        return -1;
-    const int floor = value - tolerance;
-    int best = -1;
-    for (int i = 0; i < n; ++i) {
-        if (profile[i] == value)
-            return static_cast<short>(i);
-        if (profile[i] > floor) {
-            if (best < 0 || profile[i] > profile[best])
-                best = i;
-        } else if (best >= 0 && profile[i] < profile[best]) {
-            break;
-        }
-    }
-    return static_cast<short>(best);
+    return static_cast<short>(PeakNear(profile, 0, 1, n, value, tolerance));
 }
 
 short CRecogRoutines::ux_Min(const short* profile, short from, short to) const
@@ -233,11 +219,7 @@ int CRecogRoutines::CheckForSharpInRectangle(QNRECT r, QNRECT* out, short y, sho
     // The sample profile at y: one stroke, two strokes with a dip, or a blot.
     const int W = r.right - r.left;
     std::vector<short> local;
-    short* buf = profile;
-    if (buf == nullptr) {
-        local.assign(static_cast<size_t>(W + 2), 0);
-        buf = local.data();
-    }
+    short* buf = BufferOr(profile, local, W + 2);
     short Q = 0, mn = 0;
     GetSampleProjectionYconstT(r.left, r.right, y, buf, &Q, &mn, 4, static_cast<short>(s / 8));
     if (Q >= s / 4) {
@@ -362,11 +344,7 @@ int CRecogRoutines::CheckForFlatInRectangle(QNRECT r, QNRECT* out, short y, shor
     }
     // The sample profile at y.
     std::vector<short> local;
-    short* buf = profile;
-    if (buf == nullptr) {
-        local.assign(static_cast<size_t>(width + 2), 0);
-        buf = local.data();
-    }
+    short* buf = BufferOr(profile, local, width + 2);
     short Q = 0, mn = 0;
     GetSampleProjectionYconstT(static_cast<short>(L), static_cast<short>(R), y, buf, &Q, &mn, 3,
                                static_cast<short>(s / 4));

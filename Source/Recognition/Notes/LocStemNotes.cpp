@@ -214,57 +214,41 @@ int CLocStem::FindLinesForNotes(CRect& window, StaveVCut& cut, int* lines, int& 
             ledgerBox.bottom = y + 1;
     };
     const int nearStep = (3 * S + 2) / 4 - 1, farStep = 4 * S / 3 + 1;
-    std::vector<std::pair<int, int>> recorded;   // (row, pitch), top to bottom
-    // Above the stave, walking up from the top line.
-    {
-        std::vector<std::pair<int, int>> above;
-        int pos = y1, pitch = n + 133;
-        for (;;) {
-            const int expected = pos - S;
-            const int from = std::max(pos - farStep, pTop), to = std::min(pos - nearStep, pEnd - 1);
-            if (expected < pTop || to - from + 1 < 2)
+    // The positions beyond the stave's edge line, one line distance apart
+    // (up: direction -1), each the strongest line row near where it is
+    // expected, or the expected row itself; those in the window in order of
+    // the walk, with their pitches.
+    auto beyond = [&](int direction, int edge, int pitch) {
+        std::vector<std::pair<int, int>> out;
+        for (int pos = edge;; pitch -= 2 * direction) {
+            const int expected = pos + direction * S;
+            const int from = direction < 0 ? std::max(pos - farStep, pTop) : pos + nearStep;
+            const int to = direction < 0 ? std::min(pos - nearStep, pEnd - 1) : std::min(pos + farStep, pEnd - 1);
+            if ((direction < 0 ? expected < pTop : expected > pEnd) || to - from + 1 < 2)
                 break;
             const int found = strongest(from, to);
             if (found >= 0)
                 ledger(found);
-            const int at = found >= 0 ? found : expected;
-            if (at >= window.top && at < window.bottom)
-                above.emplace_back(at, pitch);
-            pitch += 2;
-            pos = at;
+            pos = found >= 0 ? found : expected;
+            if (pos >= window.top && pos < window.bottom)
+                out.emplace_back(pos, pitch);
         }
-        recorded.assign(above.rbegin(), above.rend());
+        return out;
+    };
+    // Top to bottom: above the stave, its own lines, below it.
+    const std::vector<std::pair<int, int>> above = beyond(-1, y1, n + 133);
+    std::vector<std::pair<int, int>> recorded(above.rbegin(), above.rend());
+    const int limit = std::min<int>(yn + 2, window.bottom - 1);
+    for (int i = 0; i < n; ++i) {
+        const int y = cut.lineY[i];
+        if (y < window.top)
+            continue;
+        recorded.emplace_back(y, n + 131 - 2 * i);
+        if (y > limit)
+            break;
     }
-    // The stave's own lines.
-    {
-        const int limit = std::min<int>(yn + 2, window.bottom - 1);
-        for (int i = 0; i < n; ++i) {
-            const int y = cut.lineY[i];
-            if (y < window.top)
-                continue;
-            recorded.emplace_back(y, n + 131 - 2 * i);
-            if (y > limit)
-                break;
-        }
-    }
-    // Below the stave, walking down from the bottom line.
-    {
-        int pos = yn, pitch = 131 - n;
-        for (;;) {
-            const int expected = pos + S;
-            const int from = pos + nearStep, to = std::min(pos + farStep, pEnd - 1);
-            if (expected > pEnd || to - from + 1 < 2)
-                break;
-            const int found = strongest(from, to);
-            if (found >= 0)
-                ledger(found);
-            const int at = found >= 0 ? found : expected;
-            if (at >= window.top && at < window.bottom)
-                recorded.emplace_back(at, pitch);
-            pitch -= 2;
-            pos = at;
-        }
-    }
+    for (const auto& r : beyond(1, yn, 131 - n))
+        recorded.push_back(r);
     for (const auto& r : recorded) {
         if (count >= capacity)
             break;

@@ -109,4 +109,36 @@ inline void RunAround(const Profile& p, int i, int from, int to, int threshold, 
         ++last;
 }
 
+// The first peak near `value` walking from `start` by `step` (+1 or -1)
+// over `count` entries: the highest entry above value - tolerance until an
+// entry falls below that while below it, or the first entry equal to
+// value; -1 for none.
+inline int PeakNear(const short* profile, int start, int step, int count, int value, int tolerance)
+{
+    if (profile == nullptr)
+        return -1;
+    const int floor = value - tolerance;
+    int best = -1;
+    for (int k = 0, i = start; k < count; ++k, i += step) {
+        if (profile[i] == value)
+            return i;
+        if (profile[i] > floor) {
+            if (best < 0 || profile[i] > profile[best])
+                best = i;
+        } else if (best >= 0 && profile[i] < profile[best]) {
+            break;
+        }
+    }
+    return best;
+}
+
+// The caller's buffer, or `local` made n values long when there is none.
+inline short* BufferOr(short* given, std::vector<short>& local, int n)
+{
+    if (given != nullptr)
+        return given;
+    local.assign(static_cast<size_t>(std::max(n, 1)), 0);
+    return local.data();
+}
+
 } // namespace qn::projections

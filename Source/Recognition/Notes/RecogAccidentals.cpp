@@ -222,11 +222,7 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
     if (body.max <= hs / 4)
         return 0;
     std::vector<short> local;
-    short* buf = buffer;
-    if (buf == nullptr) {
-        local.assign(static_cast<size_t>(width + 2), 0);
-        buf = local.data();
-    }
+    short* buf = BufferOr(buffer, local, width + 2);
     short Q = 0, m = 0;
     GetSampleProjectionYconstT(static_cast<short>(left), static_cast<short>(right), static_cast<short>(cy), buf, &Q,
                                &m, 3, static_cast<short>(hs / 8));
@@ -319,11 +315,7 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
             return 0;
     }
     std::vector<short> local;
-    short* buf = buffer;
-    if (buf == nullptr) {
-        local.assign(static_cast<size_t>(width + 2), 0);
-        buf = local.data();
-    }
+    short* buf = BufferOr(buffer, local, width + 2);
     short M = 0, mn = 0;
     GetSampleProjectionYconstT(static_cast<short>(l), static_cast<short>(r), static_cast<short>(cy), buf, &M, &mn,
                                static_cast<short>(hs / 8), static_cast<short>(hs / 8));

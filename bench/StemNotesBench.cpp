@@ -1,0 +1,103 @@
+// Speed of the notehead search and the output of every stem of a page: the
+// sticks of every stave are found once outside the timed loop; each round
+// gives every stick its first beams, its notes (lines, tries, heads,
+// correction, accidentals, dots, flag) and its articulation marks, on the
+// engraved note page of the tests and on the dense piano page of the staff
+// tests (Letter, 300 dpi).  No network is loaded: the network steps answer
+// at once.
+//
+// Target (Release, one core): median below 200 ms.
+#include "RecognitionBenchPages.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct StaveSticks
+{
+    int stave;
+    std::vector<qn::CRect> sticks;
+};
+
+void StemNotes(benchmark::State& state, const char* file)
+{
+    qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
+    if (page == nullptr) {
+        state.SkipWithError("the test page is missing");
+        return;
+    }
+    qn::CRecogRoutines context(nullptr);
+    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
+        state.SkipWithError("no page structure");
+        qn::FreeImg(page);
+        return;
+    }
+    const int length = 2 * context.pageHeader.width + 64;
+    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(length)));
+    short* pointers[qn::CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    context.locPage.Clear();
+    std::vector<StaveSticks> staves;
+    for (int k = 0; k < context.pageDescr->staveCount; ++k) {
+        if (!qn::RunStaveSticks(context, k, pointers, length))
+            continue;
+        StaveSticks s{k, {}};
+        const qn::CLocStick& finder = context.locPage.m_sticks;
+        for (int i = 0; i < finder.GetNumSticks(); ++i) {
+            const qn::QNRECT& q = finder.GetStick(i);
+            s.sticks.emplace_back(q.left, q.top, q.right, q.bottom);
+        }
+        staves.push_back(s);
+    }
+    int stems = 0, notes = 0, marks = 0;
+    for (auto _ : state) {
+        stems = notes = marks = 0;
+        for (const StaveSticks& s : staves) {
+            qn::CLocStaveParams& params = context.locPage.GetLocStave(s.stave)->GetParams();
+            for (const qn::CRect& stick : s.sticks) {
+                qn::CLocStem stem(&context.locPage, true);
+                stem.m_rcVertStick = stick;
+                stem.m_rcFull = stick;
+                stem.RecognizeFirstBeams(params, true);
+                if (stem.Recognize(params) == 0)
+                    continue;
+                ++stems;
+                notes += stem.m_nFirstEmptyNote;
+                marks += stem.RecognizeArticulation(params) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(notes);
+    }
+    state.counters["stems"] = stems;
+    state.counters["notes"] = notes;
+    state.counters["marked"] = marks;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+
+void BM_StemNotes_Letter300(benchmark::State& state)
+{
+    StemNotes(state, "notes/notes-300.tif");
+}
+BENCHMARK(BM_StemNotes_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_StemNotes_Piano300(benchmark::State& state)
+{
+    StemNotes(state, "piano-300.tif");
+}
+BENCHMARK(BM_StemNotes_Piano300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
