@@ -380,23 +380,23 @@ struct NoteFigures
     int unbeamedRight = 0;  // of them, one note at its pitch
 };
 
-NoteFigures RunNotes(const NoteTruth& t)
+// Runs the page through the staff detection and the stick finder and calls
+// visit(j, stem, params) once for every truth stem j a stick stands on, the
+// stick's first beams recorded; false when the page cannot be read.
+template <class Visit>
+bool ForEachMetStem(const NoteTruth& t, Visit visit)
 {
-    NoteFigures f;
-    std::vector<int> pitchOf(t.stems.size(), 0);
-    const std::vector<int> order = ReadingOrder(t.stems);
-    if (order.size() != std::size(kNotePitches))
-        return f;
-    for (size_t k = 0; k < order.size(); ++k)
-        pitchOf[static_cast<size_t>(order[k])] = kNotePitches[k];
     IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
     if (image == nullptr)
-        return f;
+        return false;
     CRecogRoutines c(nullptr);
     const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
     FreeImg(image);
     if (structure != PageStructureResult::Done)
-        return f;
+        return false;
+    // The barline stage measures each stave's staff-line thickness, which
+    // the marks' searches are sized by.
+    c.GetBarLines();
     c.locPage.Clear();
     std::shared_ptr<vireo::Image> picture = RecognizerImage(c.crle);
     vireo::Vireo recognizer(picture, nullptr);
@@ -419,8 +419,6 @@ NoteFigures RunNotes(const NoteTruth& t)
             if (j < 0 || met[static_cast<size_t>(j)])
                 continue;
             met[static_cast<size_t>(j)] = true;
-            const StemTruth& st = t.stems[static_cast<size_t>(j)];
-            ++f.stems;
             CLocStem stem(&c.locPage, true);
             stem.m_rcVertStick = CRect(q.left, q.top, q.right, q.bottom);
             stem.m_rcFull = stem.m_rcVertStick;
@@ -428,20 +426,37 @@ NoteFigures RunNotes(const NoteTruth& t)
             for (int e = 0; e < 2; ++e)
                 if (stem.m_FirstBeams[e].m_bRecognized)
                     RecordFirstBeam(stem, static_cast<CLocStem::TVertDirection>(e), params);
-            const bool unbeamed = st.beams[0] == 0 && st.beams[1] == 0;
-            f.unbeamed += unbeamed ? 1 : 0;
-            if (stem.Recognize(params) == 0)
-                continue;
-            ++f.withNotes;
-            if (stem.m_nFirstEmptyNote != 1)
-                continue;
-            ++f.oneNote;
-            if (stem.GetLocNote(0).m_nEMFPitch == pitchOf[static_cast<size_t>(j)]) {
-                ++f.pitchRight;
-                f.unbeamedRight += unbeamed ? 1 : 0;
-            }
+            visit(j, stem, params);
         }
     }
+    return true;
+}
+
+NoteFigures RunNotes(const NoteTruth& t)
+{
+    NoteFigures f;
+    std::vector<int> pitchOf(t.stems.size(), 0);
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != std::size(kNotePitches))
+        return f;
+    for (size_t k = 0; k < order.size(); ++k)
+        pitchOf[static_cast<size_t>(order[k])] = kNotePitches[k];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        const StemTruth& st = t.stems[static_cast<size_t>(j)];
+        ++f.stems;
+        const bool unbeamed = st.beams[0] == 0 && st.beams[1] == 0;
+        f.unbeamed += unbeamed ? 1 : 0;
+        if (stem.Recognize(params) == 0)
+            return;
+        ++f.withNotes;
+        if (stem.m_nFirstEmptyNote != 1)
+            return;
+        ++f.oneNote;
+        if (stem.GetLocNote(0).m_nEMFPitch == pitchOf[static_cast<size_t>(j)]) {
+            ++f.pitchRight;
+            f.unbeamedRight += unbeamed ? 1 : 0;
+        }
+    });
     return f;
 }
 
@@ -480,6 +495,137 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
                 EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
         }
     }
+}
+
+// --- Accidentals, dots and marks: marks.ly ---------------------------------------
+
+// Each note of marks.ly in reading order: pitch (e' = 128), accidental code
+// (0 none), dots, mark (1 staccato, 2 accent).
+struct MarkedNote
+{
+    int pitch, accidental, dots, mark;
+};
+const MarkedNote kMarkedNotes[] = {
+    // system 1
+    {133, 128, 0, 0}, {132, 32, 0, 0}, {128, 0, 0, 0}, {127, 0, 1, 0}, {136, 128, 0, 0}, {135, 32, 0, 1},
+    {130, 0, 0, 2}, {132, 0, 0, 0}, {131, 32, 0, 0}, {133, 0, 0, 1}, {131, 0, 0, 0},
+    // system 2
+    {129, 0, 1, 0}, {137, 128, 0, 0}, {132, 128, 0, 0}, {134, 32, 0, 0}, {135, 8, 0, 1}, {130, 0, 1, 0},
+    {133, 0, 0, 2}, {129, 192, 0, 0}, {132, 48, 0, 0}, {134, 0, 0, 0},
+    // system 3
+    {131, 0, 0, 1}, {132, 0, 0, 1}, {133, 0, 0, 1}, {134, 0, 0, 1}, {135, 0, 0, 2}, {136, 0, 0, 2},
+    {130, 0, 0, 2}, {131, 0, 0, 2}, {132, 32, 1, 0}, {128, 32, 0, 0}, {126, 128, 0, 0}, {136, 128, 0, 0},
+    {131, 128, 0, 0},
+    // system 4
+    {137, 0, 1, 0}, {128, 0, 0, 0}, {127, 0, 0, 0}, {129, 0, 1, 0}, {132, 0, 0, 1}, {134, 0, 0, 0},
+    {136, 192, 0, 0}, {132, 48, 0, 0}, {133, 0, 1, 0}, {126, 8, 0, 0}};
+
+struct MarkFigures
+{
+    int notes = 0;            // stems met with one note found
+    int pitchRight = 0;
+    int accidentals = 0;      // of those notes, with an accidental
+    int accidentalsRight = 0; // of them, its kind found
+    int plain = 0;            // without one
+    int plainRight = 0;       // of them, none found
+    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
+    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0;
+    int unmarked = 0, unmarkedRight = 0;   // notes without marks, none found
+};
+
+MarkFigures RunMarks(const NoteTruth& t)
+{
+    MarkFigures f;
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != std::size(kMarkedNotes))
+        return f;
+    std::vector<const MarkedNote*> want(t.stems.size(), nullptr);
+    for (size_t k = 0; k < order.size(); ++k)
+        want[static_cast<size_t>(order[k])] = &kMarkedNotes[k];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        const MarkedNote& w = *want[static_cast<size_t>(j)];
+        if (stem.Recognize(params) == 0 || stem.m_nFirstEmptyNote != 1)
+            return;
+        stem.RecognizeArticulation(params);
+        const CLocNote& n = stem.GetLocNote(0);
+        ++f.notes;
+        f.pitchRight += n.m_nEMFPitch == w.pitch;
+        const int accidental = n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0;
+        if (w.accidental != 0) {
+            ++f.accidentals;
+            f.accidentalsRight += accidental == w.accidental;
+        } else {
+            ++f.plain;
+            f.plainRight += accidental == 0;
+        }
+        if (w.dots > 0) {
+            ++f.dotted;
+            f.dottedRight += n.m_nNumDots == w.dots;
+        } else {
+            ++f.undotted;
+            f.undottedRight += n.m_nNumDots == 0;
+        }
+        const bool staccato = stem.m_nArticulation & (CLocStem::ART_STACCATO_UP | CLocStem::ART_STACCATO_DOWN);
+        const bool accent = stem.m_nArticulation & (CLocStem::ART_ACCENT_UP | CLocStem::ART_ACCENT_DOWN);
+        if (w.mark == 1) {
+            ++f.staccatos;
+            f.staccatosFound += staccato;
+        } else if (w.mark == 2) {
+            ++f.accents;
+            f.accentsFound += accent;
+        } else {
+            ++f.unmarked;
+            f.unmarkedRight += stem.m_nArticulation == 0;
+        }
+    });
+    return f;
+}
+
+std::vector<NoteTruth> ReadMarksTruth()
+{
+    std::vector<NoteTruth> pages;
+    std::ifstream in(NotePagesDir() + "truth-marks.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            NoteTruth t;
+            words >> t.file >> t.dpi >> t.kind;
+            pages.push_back(t);
+        } else if (tag == "stem" && !pages.empty()) {
+            StemTruth s{};
+            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1] >> s.flags[0] >> s.flags[1];
+            pages.back().stems.push_back(s);
+        }
+    }
+    return pages;
+}
+
+// The figures of docs/recognition-accuracy.md for the clean page (percent):
+// pitch, accidentals found, no accidental where none stands, dots found, no
+// dot where none stands, staccatos, accents, no mark where none stands; and
+// the notes met.
+constexpr double kMarkFigures[] = {100.0, 89.4, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
+
+TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadMarksTruth();
+    ASSERT_EQ(pages.size(), 1u);
+    const MarkFigures f = RunMarks(pages[0]);
+    std::printf("marks: notes %d pitch %d | accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato "
+                "%d/%d accent %d/%d unmarked %d/%d\n",
+                f.notes, f.pitchRight, f.accidentalsRight, f.accidentals, f.plainRight, f.plain, f.dottedRight,
+                f.dotted, f.undottedRight, f.undotted, f.staccatosFound, f.staccatos, f.accentsFound, f.accents,
+                f.unmarkedRight, f.unmarked);
+    const double got[] = {Percent(f.pitchRight, f.notes),      Percent(f.accidentalsRight, f.accidentals),
+                          Percent(f.plainRight, f.plain),      Percent(f.dottedRight, f.dotted),
+                          Percent(f.undottedRight, f.undotted), Percent(f.staccatosFound, f.staccatos),
+                          Percent(f.accentsFound, f.accents),  Percent(f.unmarkedRight, f.unmarked),
+                          static_cast<double>(f.notes)};
+    for (size_t i = 0; i < std::size(kMarkFigures); ++i)
+        EXPECT_GE(got[i], kMarkFigures[i] - 1.0) << "figure " << i;
 }
 
 } // namespace
