@@ -554,6 +554,8 @@ MarkFigures RunMarks(const NoteTruth& t)
         if (w.accidental != 0) {
             ++f.accidentals;
             f.accidentalsRight += accidental == w.accidental;
+            if (std::getenv("QN_NOTE_PAGES_DEBUG") && accidental != w.accidental)
+                std::printf("accidental at %d: %d for %d\n", stem.m_rcVertStick.left, accidental, w.accidental);
         } else {
             ++f.plain;
             f.plainRight += accidental == 0;

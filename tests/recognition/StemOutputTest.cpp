@@ -1,6 +1,7 @@
 // A stem's accidentals, dots, dot count and its writing into the page score
 // builder.
 #include "AccidentalDrawing.h"
+#include "Recognition/Page/LocRemover.h"
 #include "PageScoreTestSupport.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/RecogRoutines.h"
@@ -268,4 +269,28 @@ TEST(StemOutput, TheDotIsGivenToTheNearestNoteWithoutDots)
     EXPECT_EQ(stem.FindBestNoteForDot(vireo::Rect{610, 152, 6, 6})->m_nEMFPitch, 132);
     // A dot on the head of a note that has dots belongs to none.
     EXPECT_EQ(stem.FindBestNoteForDot(vireo::Rect{590, 155, 6, 6}), nullptr);
+}
+
+TEST(StemOutput, ErasingTheStem)
+{
+    // Lines at 100..180 (spacing 20, NotePage's stave); a head in the space
+    // 150 grown by a quarter of its height reaches the lines at 140 and 160
+    // from inside and is pulled back onto them.
+    NotePage::Options o;
+    NotePage p(o, [](NoteDrawing&) {});
+    CLocStem stem = StemWith({131});
+    stem.GetLocNote(0).m_rcNoteHead = CRect(578, 143, 601, 158);
+    stem.GetLocNote(0).SetAccidental(CRecogRoutines::kSharp, QNRECT{560, 120, 575, 180}, 1);
+    CLocRemover remover(nullptr);
+    stem.RemoveFromImage(remover, 0, p.params());
+    const std::vector<CRect>& r = remover.GetRects();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0], CRect(598, 55, 604, 175));     // the stick widened by 2 and by s / 4 = 5
+    EXPECT_EQ(r[1], CRect(578, 140, 601, 160));    // 143 - 3 = 140 on its line already; 161 back to 160
+    EXPECT_EQ(r[2], CRect(560, 120, 575, 180));
+    // Only the accidentals found again.
+    CLocRemover again(nullptr);
+    stem.RemoveFromImage(again, 1, p.params());
+    ASSERT_EQ(again.GetRects().size(), 1u);
+    EXPECT_EQ(again.GetRects()[0], CRect(560, 120, 575, 180));
 }

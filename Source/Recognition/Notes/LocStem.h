@@ -23,6 +23,7 @@
 namespace qn {
 
 class CLocPage;
+class CLocRemover;
 class CLocScoreCreator;
 class CRLE;
 class NoteheadsLocalizer;
@@ -233,6 +234,10 @@ public:
     // written (and stays not inserted).
     void InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams& params, int visiting, int unused,
                      TVertDirection unusedDir, TVertDirection beamEnd, CLocBeam* beam);
+    // Erases the stick, flag, heads (pulled onto a staff line just inside
+    // them) and accidentals from the page image; with reRecognizedOnly only
+    // the accidentals found again.
+    void RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const CLocStaveParams& params) const;
     // The articulation record of the marks found.
     CStemArticulation ArticulationRecord() const;
 

@@ -7,6 +7,8 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocMordent.h"
+#include "Recognition/Page/LocRemover.h"
+#include "Recognition/PageDescr.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
@@ -413,6 +415,49 @@ ENF_DURATION CLocStem::WrittenDuration(TVertDirection beamEnd) const
     const int beams = std::max(m_aBeams[end].numBeams[LEFT], m_aBeams[end].numBeams[RIGHT]);
     const int shorter = beams > 0 ? beams : std::max(0, static_cast<int>(m_nNumFlags));
     return static_cast<ENF_DURATION>(std::min(kQuarter + shorter, static_cast<int>(k128th)));
+}
+
+void CLocStem::RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const CLocStaveParams& params) const
+{
+    const int count = std::clamp<int>(m_nFirstEmptyNote, 0, kMaxNotes);
+    if (reRecognizedOnly) {
+        for (int i = 0; i < count; ++i)
+            if (m_LocNotes[i].HasAccidental() && m_LocNotes[i].m_bAccReRecog)
+                remover.RemoveRect(m_LocNotes[i].m_rcAccidental);
+        return;
+    }
+    const int s = params.GetLineSpacing();
+    const int widen = std::max(2, static_cast<int>(m_rcVertStick.Width()));
+    remover.RemoveRect(CRect(m_rcVertStick.left - widen, m_rcVertStick.top - s / 4, m_rcVertStick.right + widen,
+                             m_rcVertStick.bottom + s / 4));
+    if (m_nNumFlags > 0)
+        remover.RemoveRect(m_rcFlag);
+    for (int i = 0; i < count; ++i) {
+        CRect head = m_LocNotes[i].m_rcNoteHead;
+        const int grow = head.Height() / 4;
+        head.top -= grow;
+        head.bottom += grow;
+        // Back onto a staff line lying just inside either edge.
+        if (params.m_pStaveDescr != nullptr) {
+            StaveVCut cut{};
+            cut.x = (head.left + head.right) / 2;
+            CStaffCuts::GetStaveCutForDescr(&cut, params.m_pStaveDescr);
+            const int lines = std::min(5, std::clamp<int>(cut.lineCount, 0, kMaxCutLines));
+            for (int l = 0; l < lines; ++l)
+                if (head.bottom - s / 4 < cut.lineY[l] && cut.lineY[l] < head.bottom) {
+                    head.bottom = cut.lineY[l];
+                    break;
+                }
+            for (int l = 0; l < lines; ++l)
+                if (head.top < cut.lineY[l] && cut.lineY[l] < head.top + s / 4) {
+                    head.top = cut.lineY[l];
+                    break;
+                }
+        }
+        remover.RemoveRect(head);
+        if (m_LocNotes[i].HasAccidental())
+            remover.RemoveRect(m_LocNotes[i].m_rcAccidental);
+    }
 }
 
 CStemArticulation CLocStem::ArticulationRecord() const
