@@ -439,6 +439,20 @@ public:
     int FindBestWayToLeft(int column, int first, int last, int mode, int maxRun) const;
     int FindBestWayToRight(int column, int first, int last, int mode, int maxRun) const;
 
+    // --- Open noteheads by projections (Notes/OpenHeads.cpp) -----------------
+    // Tilt codes: 0 no open head; W (the rectangle's width) for a hole
+    // leaning right, W x 256 for one leaning left.  The buffer takes the
+    // hole runs: 4S + 6 values between lines, 12S + 6 on a line (and before
+    // them the locators' column profile).
+    short IsOpenNoteBetweenLines(const QNRECT* r, short S, short* buffer) const;
+    short IsOpenNoteOnTheLine(const QNRECT* r, short S, short* buffer) const;
+    // The head beside a stem whose centre row is pos's top, fitted from a
+    // window b + 1.5u wide on pos's side of the stem, then tested.
+    short LocalizeOpenNoteHead(const QNRECT* pos, short S, short b, short* buffer, const QNRECT* stem,
+                               short onLine) const;
+    // The candidate fitted to its head's edges, then tested.
+    short IsOpenNoteHead(const QNRECT* candidate, short a, short* buffer, short onLine) const;
+
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};
     short barHistogram[2000 + 16] = {};

@@ -208,8 +208,9 @@ TEST(NoteheadSearch, EveryTryLiesAtItsOwnPitch)
             const int centre = (t.rcNote.top + t.rcNote.bottom) / 2;
             EXPECT_EQ(CLocStem::CalculatePitch(p.params(), cut, centre), t.nPitch) << lines << " try " << i;
             if (t.dir == CLocStem::LEFT) {
-                if (left > 0)
+                if (left > 0) {
                     EXPECT_EQ(stem.m_aNotesTries[i - 1].nPitch - t.nPitch, 1) << lines << " try " << i;
+                }
                 ++left;
             }
         }
