@@ -294,3 +294,38 @@ TEST(StemOutput, ErasingTheStem)
     ASSERT_EQ(again.GetRects().size(), 1u);
     EXPECT_EQ(again.GetRects()[0], CRect(560, 120, 575, 180));
 }
+
+TEST(StemOutput, AccidentalsOfTheStemsNotes)
+{
+    // A note in a space (recognition pitch 131, row 150) and one on a line
+    // (132, row 140), each with its sign; the search counts the bottom line
+    // as 127, the stem hands over its own pitches.
+    struct Row
+    {
+        int pitch, row;
+        void (*sign)(NoteDrawing&, int, int);
+        int code;
+    };
+    for (const Row& r : {Row{131, 150, DrawSharp, CRecogRoutines::kSharp}, Row{132, 140, DrawSharp, CRecogRoutines::kSharp},
+                         Row{131, 150, DrawFlat, CRecogRoutines::kFlat}, Row{132, 140, DrawNatural, CRecogRoutines::kNatural}}) {
+        NotePage::Options o;
+        o.height = 400;
+        NotePage p(o, [&](NoteDrawing& d) {
+            d.Disc(332, r.row, 12, 8);
+            d.page.Fill(344, 60, 347, r.row + 1);
+            r.sign(d, 304, r.row);
+        });
+        CLocStem stem(&p.loc(), true);
+        stem.m_rcVertStick = CRect(344, 60, 347, r.row + 1);
+        stem.m_rcFull = stem.m_rcVertStick;
+        CLocNote& n = stem.GetEmptyLocNote();
+        n.m_bRecognized = 1;
+        n.m_bLeft = 1;
+        n.m_nEMFPitch = r.pitch;
+        n.m_rcNoteHead = CRect(320, r.row - 8, 345, r.row + 9);
+        stem.RecalculateNoteRects();
+        ASSERT_EQ(stem.RecognizeNotesAccidentals(p.params(), 0), 1) << r.pitch << " " << r.code;
+        EXPECT_EQ(static_cast<int>(stem.GetLocNote(0).m_dwAccidental), r.code) << r.pitch;
+        EXPECT_LE(stem.m_rcFull.left, 300);
+    }
+}
