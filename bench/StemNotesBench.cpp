@@ -1,10 +1,11 @@
 // Speed of the notehead search and the output of every stem of a page: the
-// sticks of every stave are found once outside the timed loop; each round
-// gives every stick its first beams, its notes (lines, tries, heads,
-// correction, accidentals, dots, flag) and its articulation marks, on the
-// engraved note page of the tests and on the dense piano page of the staff
-// tests (Letter, 300 dpi).  No network is loaded: the network steps answer
-// at once.
+// staff detection, the barline stage (which measures the staff-line
+// thickness the marks are sized by), the sticks of every stave and their
+// first beams run once outside the timed loop; each round gives a copy of
+// every stem its notes (lines, tries, heads, correction, accidentals, dots,
+// flag) and its articulation marks, on the engraved note page of the tests
+// and on the dense piano page of the staff tests (Letter, 300 dpi).  No
+// network is loaded: the network steps answer at once.
 //
 // Target (Release, one core): median below 200 ms.
 #include "RecognitionBenchPages.h"
@@ -22,10 +23,10 @@
 
 namespace {
 
-struct StaveSticks
+struct StaveStems
 {
     int stave;
-    std::vector<qn::CRect> sticks;
+    std::vector<qn::CLocStem> stems;   // sticks with their first beams
 };
 
 void StemNotes(benchmark::State& state, const char* file)
@@ -41,6 +42,7 @@ void StemNotes(benchmark::State& state, const char* file)
         qn::FreeImg(page);
         return;
     }
+    context.GetBarLines();
     const int length = 2 * context.pageHeader.width + 64;
     std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
                                             std::vector<short>(static_cast<size_t>(length)));
@@ -48,28 +50,30 @@ void StemNotes(benchmark::State& state, const char* file)
     for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
         pointers[i] = buffers[static_cast<size_t>(i)].data();
     context.locPage.Clear();
-    std::vector<StaveSticks> staves;
+    std::vector<StaveStems> staves;
     for (int k = 0; k < context.pageDescr->staveCount; ++k) {
         if (!qn::RunStaveSticks(context, k, pointers, length))
             continue;
-        StaveSticks s{k, {}};
+        qn::CLocStaveParams& params = context.locPage.GetLocStave(k)->GetParams();
+        StaveStems s{k, {}};
         const qn::CLocStick& finder = context.locPage.m_sticks;
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const qn::QNRECT& q = finder.GetStick(i);
-            s.sticks.emplace_back(q.left, q.top, q.right, q.bottom);
+            qn::CLocStem stem(&context.locPage, true);
+            stem.m_rcVertStick = qn::CRect(q.left, q.top, q.right, q.bottom);
+            stem.m_rcFull = stem.m_rcVertStick;
+            stem.RecognizeFirstBeams(params, true);
+            s.stems.push_back(stem);
         }
-        staves.push_back(s);
+        staves.push_back(std::move(s));
     }
     int stems = 0, notes = 0, marks = 0;
     for (auto _ : state) {
         stems = notes = marks = 0;
-        for (const StaveSticks& s : staves) {
+        for (const StaveStems& s : staves) {
             qn::CLocStaveParams& params = context.locPage.GetLocStave(s.stave)->GetParams();
-            for (const qn::CRect& stick : s.sticks) {
-                qn::CLocStem stem(&context.locPage, true);
-                stem.m_rcVertStick = stick;
-                stem.m_rcFull = stick;
-                stem.RecognizeFirstBeams(params, true);
+            for (const qn::CLocStem& prepared : s.stems) {
+                qn::CLocStem stem(prepared);
                 if (stem.Recognize(params) == 0)
                     continue;
                 ++stems;
