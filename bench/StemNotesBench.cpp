@@ -8,7 +8,7 @@
 // network is loaded: the network steps answer at once.
 //
 // Target (Release, one core): median below 200 ms.
-#include "RecognitionBenchPages.h"
+#include "NoteBenchPage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -31,28 +31,15 @@ struct StaveStems
 
 void StemNotes(benchmark::State& state, const char* file)
 {
-    qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
-    if (page == nullptr) {
-        state.SkipWithError("the test page is missing");
+    bench::NoteBenchPage p;
+    if (!p.Open(state, file))
         return;
-    }
-    qn::CRecogRoutines context(nullptr);
-    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
-        state.SkipWithError("no page structure");
-        qn::FreeImg(page);
-        return;
-    }
+    qn::CRecogRoutines& context = p.context;
     context.GetBarLines();
-    const int length = 2 * context.pageHeader.width + 64;
-    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(length)));
-    short* pointers[qn::CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
     context.locPage.Clear();
     std::vector<StaveStems> staves;
     for (int k = 0; k < context.pageDescr->staveCount; ++k) {
-        if (!qn::RunStaveSticks(context, k, pointers, length))
+        if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
             continue;
         qn::CLocStaveParams& params = context.locPage.GetLocStave(k)->GetParams();
         StaveStems s{k, {}};
@@ -86,8 +73,6 @@ void StemNotes(benchmark::State& state, const char* file)
     state.counters["stems"] = stems;
     state.counters["notes"] = notes;
     state.counters["marked"] = marks;
-    context.ReleasePageBlocks();
-    qn::FreeImg(page);
 }
 
 void BM_StemNotes_Letter300(benchmark::State& state)
