@@ -96,30 +96,31 @@ TEST(Accidentals, OneSignBeforeANote)
     }
 }
 
-TEST(Accidentals, TwoFlatsMakeADoubleFlat)
+TEST(Accidentals, ASignLeftOfAFlat)
 {
-    NotePage p = Stave([](NoteDrawing& d) {
-        DrawHead(d, 130);
-        DrawFlat(d, kHeadLeft - 16, RowOfLevel(130));
-        DrawFlat(d, kHeadLeft - 31, RowOfLevel(130));
-    });
-    const Result res = Search(p, {130});
-    ASSERT_TRUE(res.any);
-    EXPECT_EQ(res.codes[0], CRecogRoutines::kDoubleFlat);
-    EXPECT_LE(res.rects[0].left, kHeadLeft - 37);   // covers both flats
-}
-
-TEST(Accidentals, ANaturalBeforeAFlatKeepsTheFlat)
-{
-    NotePage p = Stave([](NoteDrawing& d) {
-        DrawHead(d, 130);
-        DrawFlat(d, kHeadLeft - 16, RowOfLevel(130));
-        DrawNatural(d, kHeadLeft - 32, RowOfLevel(130));
-    });
-    const Result res = Search(p, {130});
-    ASSERT_TRUE(res.any);
-    EXPECT_EQ(res.codes[0], CRecogRoutines::kFlat);
-    EXPECT_LE(res.rects[0].left, kHeadLeft - 38);   // widened over the natural
+    // A second flat within a quarter of a flat's width makes a double flat;
+    // a natural there leaves the flat, its box widened over both.
+    struct Row
+    {
+        const char* name;
+        void (*sign)(NoteDrawing&, int, int);
+        int cx;
+        int code;
+        int left;   // the box reaches at least this far left
+    };
+    for (const Row& r : {Row{"two flats", DrawFlat, kHeadLeft - 31, CRecogRoutines::kDoubleFlat, kHeadLeft - 37},
+                         Row{"a natural, then a flat", DrawNatural, kHeadLeft - 32, CRecogRoutines::kFlat,
+                             kHeadLeft - 38}}) {
+        NotePage p = Stave([&](NoteDrawing& d) {
+            DrawHead(d, 130);
+            DrawFlat(d, kHeadLeft - 16, RowOfLevel(130));
+            r.sign(d, r.cx, RowOfLevel(130));
+        });
+        const Result res = Search(p, {130});
+        ASSERT_TRUE(res.any) << r.name;
+        EXPECT_EQ(res.codes[0], r.code) << r.name;
+        EXPECT_LE(res.rects[0].left, r.left) << r.name;
+    }
 }
 
 TEST(Accidentals, ABarlineLeftOfTheNoteIsSteppedOver)

@@ -57,10 +57,11 @@ struct NoteTruth
     std::vector<StemTruth> stems;
 };
 
-std::vector<NoteTruth> ReadNoteTruth()
+// The pages of a truth file of make-note-pages.py.
+std::vector<NoteTruth> ReadNoteTruth(const char* file = "truth.txt")
 {
     std::vector<NoteTruth> pages;
-    std::ifstream in(NotePagesDir() + "truth.txt");
+    std::ifstream in(NotePagesDir() + file);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -583,28 +584,6 @@ MarkFigures RunMarks(const NoteTruth& t)
     return f;
 }
 
-std::vector<NoteTruth> ReadMarksTruth()
-{
-    std::vector<NoteTruth> pages;
-    std::ifstream in(NotePagesDir() + "truth-marks.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            NoteTruth t;
-            words >> t.file >> t.dpi >> t.kind;
-            pages.push_back(t);
-        } else if (tag == "stem" && !pages.empty()) {
-            StemTruth s{};
-            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1] >> s.flags[0] >> s.flags[1];
-            pages.back().stems.push_back(s);
-        }
-    }
-    return pages;
-}
-
 // The figures of docs/recognition-accuracy.md for the clean page (percent):
 // pitch, accidentals found, no accidental where none stands, dots found, no
 // dot where none stands, staccatos, accents, no mark where none stands; and
@@ -613,7 +592,7 @@ constexpr double kMarkFigures[] = {100.0, 89.4, 100.0, 100.0, 100.0, 62.5, 100.0
 
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {
-    const std::vector<NoteTruth> pages = ReadMarksTruth();
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
     ASSERT_EQ(pages.size(), 1u);
     const MarkFigures f = RunMarks(pages[0]);
     std::printf("marks: notes %d pitch %d | accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato "
