@@ -9,7 +9,7 @@
 //
 // Target (Release, one core): median below 100 ms, a tenth of the
 // one-second page budget.
-#include "RecognitionBenchPages.h"
+#include "NoteBenchPage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -26,23 +26,10 @@ namespace {
 
 void SticksBeamsFlags(benchmark::State& state, const char* file)
 {
-    qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
-    if (page == nullptr) {
-        state.SkipWithError("the test page is missing");
+    bench::NoteBenchPage p;
+    if (!p.Open(state, file))
         return;
-    }
-    qn::CRecogRoutines context(nullptr);
-    if (qn::RunPageStructure(context, page, 300) != qn::PageStructureResult::Done) {
-        state.SkipWithError("no page structure");
-        qn::FreeImg(page);
-        return;
-    }
-    const int length = 2 * context.pageHeader.width + 64;
-    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(length)));
-    short* pointers[qn::CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    qn::CRecogRoutines& context = p.context;
     int sticks = 0, beams = 0, flags = 0;
     // The page's staves are made once, as in a run; each round finds the
     // sticks of every stave afresh.
@@ -50,7 +37,7 @@ void SticksBeamsFlags(benchmark::State& state, const char* file)
     for (auto _ : state) {
         sticks = beams = flags = 0;
         for (int k = 0; k < context.pageDescr->staveCount; ++k) {
-            if (!qn::RunStaveSticks(context, k, pointers, length))
+            if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
                 continue;
             qn::CLocStaveParams& params = context.locPage.GetLocStave(k)->GetParams();
             const qn::CLocStick& finder = context.locPage.m_sticks;
@@ -73,8 +60,6 @@ void SticksBeamsFlags(benchmark::State& state, const char* file)
     state.counters["staves"] = context.pageDescr->staveCount;
     state.counters["sticks"] = sticks;
     state.counters["beamed"] = beams;
-    context.ReleasePageBlocks();
-    qn::FreeImg(page);
 }
 
 void BM_SticksBeamsFlags_Letter300(benchmark::State& state)

@@ -321,6 +321,161 @@ public:
     static int GetValPos(const short* values, int n, int v);
     static int GetValLen(const short* values, int n);
 
+    // --- Dots next to notes (Notes/RecogDots.cpp) ----------------------------
+    // Whether the dot network calls the square of side `size` centred on r a
+    // dot; false for a size of 0 or less, a square off the page or no network.
+    bool DotVerify(const vireo::Rect& r, int size) const;
+    // The part of the blob traced from `run` on `row` up (-1) or down (+1)
+    // inside `area`, at most (4d + 3) / 6 rows and columns; closed when the
+    // blob ended inside the area.
+    vireo::Rect DotPartFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area, int direction,
+                                CLocStaveParams& params, bool& closed) const;
+    // The dot grown from `run`: small, round, not over an excluded rectangle,
+    // solid and closed or confirmed by the network; empty otherwise.
+    vireo::Rect DotFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area,
+                            const vireo::Rect* excluded, int excludedCount, CLocStaveParams& params) const;
+    // The first dot found probing the area's rows from its middle outwards.
+    vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
+                            CLocStaveParams& params) const;
+    // The geometric finder of round blobs sized a to A whose right part
+    // stays out of the last b columns: the largest run end of the dot with
+    // `out` set, or 0.  `projection` holds a value per row of the area,
+    // `runs` two values per row of the area and its height again above and
+    // below (runCapacity values in all).
+    short IsDotInRect(const QNRECT& area, short* projection, short* runs, int runCapacity, short a, short A, short b,
+                      QNRECT* out) const;
+    // The runs of one object of `colour` (0 black, 1 white) seeded nearest
+    // the middle of r, row by row up to maxHeight + 1 rows either side of
+    // the seed: pairs (start, one past the end) from *first to *last into
+    // runs (runCapacity values).  0, nothing touched, when r holds none.
+    short GetObjectLines(const QNRECT& r, short colour, short maxHeight, short maxRun, short* runs, int runCapacity,
+                         short* first, short* last) const;
+    // The number of monotonic stretches of a profile, a turn counting only
+    // after a stretch longer than minLength.
+    static short GetNrMonParts(const short* profile, short n, short minLength);
+    // Tests answer for the dot network (the symbol type of a square); unset:
+    // the page's network.
+    std::function<int(const vireo::Rect&)> dotNetAnswer;
+
+    // --- Accidental shapes by projections (Notes/AccidentalShapes.cpp) ------
+    // Confidence in per mille (0: not that sign) that r holds a sharp, a
+    // natural or a flat whose staff position is at row y; on acceptance r is
+    // copied to *out.  c: half the columns examined (left stroke in 0..c-1,
+    // right one in c..2c-1), v: height of the middle band, s: the size
+    // (the stave height); profile: at least max(width, height) + 2 values.
+    int CheckForSharpInRectangle(QNRECT r, QNRECT* out, short y, short c, short v, short s, short* profile) const;
+    int CheckForNaturalInRectangle(QNRECT r, QNRECT* out, short y, short c, short v, short s, short* profile) const;
+    int CheckForFlatInRectangle(QNRECT r, QNRECT* out, short y, short s, short* profile) const;
+    // The per-mille confidence of each test's points (0 below its threshold).
+    static int SharpConfidence(int points);
+    static int NaturalConfidence(int points);
+    static int FlatConfidence(int points);
+    // The first peak near `value`: the highest entry above value - tolerance
+    // until an entry falls below that while below it, or the first entry
+    // equal to value; -1 for none.  n bounds the scan.
+    short ux_FindVal_max(const short* profile, short n, short value, short tolerance) const;
+    // The smallest of profile[from .. to - 1]; profile[from] for an empty range.
+    short ux_Min(const short* profile, short from, short to) const;
+    // True when the first n values fall at most once (one decreasing stretch).
+    static bool UX_BadGrow(const short* profile, short n);
+    // True when the first n values never increase.
+    bool ux_smalling(const short* profile, short n) const;
+    // Empty rows (columns) of r, their profile written into the buffer.
+    short GetVerticalGap(const QNRECT* r, short* rowProfile) const;
+    short GetHorizontalGap(const QNRECT* r, short* columnProfile) const;
+
+    // --- Accidentals in front of notes (Notes/RecogAccidentals.cpp) --------
+    // Accidental codes as the score keeps them.
+    static constexpr int kNatural = 8, kFlat = 32, kDoubleFlat = 48, kSharp = 128, kDoubleSharp = 192;
+    static constexpr int kMaxAccidentalNotes = 16;
+    struct ACCSLOT
+    {
+        int32_t flag = 0;   // first slot: the note is to be examined (again)
+        QNRECT rect{};
+        short code = 0;
+        short cy = 0;
+        short score = 0;    // 0: nothing found
+    };
+    // Candidates of one note: sharp or natural (and the chosen one), flat,
+    // double sharp, the sign left of a flat.
+    struct ACCDATA
+    {
+        ACCSLOT slot[4];
+    };
+    // The accidentals of a stem's notes (at most 16, extra ones ignored):
+    // in, the noteheads and their levels (the bottom line 127, one per staff
+    // position up); out, each note's accidental rectangle and code (0 none).
+    // True when a note has one.  buffer: one value per column or row of the
+    // searched boxes (the page width serves).
+    bool CheckForAccidentals(QNRECT* notes, int32_t* levels, int count, short* buffer, const StaveDescr* stave) const;
+    // The detectors on one note (level in note.right): scores, 0 for none.
+    int TryToFindDoubleSharp(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
+                             const StaveDescr* stave, const StaveVCut* cut) const;
+    int TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer, const StaveDescr* stave,
+                      const StaveVCut* cut) const;
+    int TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
+                                const StaveDescr* stave, const StaveVCut* cut, short* code) const;
+    // The double sharp's score of its points (of 22; 0 below 18).
+    static int DoubleSharpScore(int points);
+    // Picks the candidate of one note into its first slot; true when it scores.
+    bool SelectAccidentalForNote(ACCDATA& data, short* buffer) const;
+    // True when a's tallest column is taller than b's.
+    bool SelectRectangleForAccWhenEqualPoints(const QNRECT& a, const QNRECT& b, short* buffer) const;
+
+    // --- Articulation marks above and below a stem (Notes/RecogArticulation.cpp)
+    // Each search takes the stem's rectangle, s (the stave's total staff-line
+    // thickness), w (the solid notehead width) and the rows of the top and
+    // bottom staff lines at the stem; it answers the bits of the stem's
+    // articulation flags with the rectangles of the marks found (above into
+    // *first, below into *second).
+    int LookForFermata(const QNRECT& stem, int s, int w, int top, int bottom, QNRECT* first, QNRECT* second) const;
+    int LookForAccent(const QNRECT& stem, int s, int w, int top, int bottom, QNRECT* first, QNRECT* second) const;
+    int LookForInvAccent(const QNRECT& stem, int s, int w, int top, int bottom, QNRECT* first,
+                         QNRECT* second) const;
+    // Down-bow into *first, up-bow into *second, both above the notes.
+    int LookForBowing(const QNRECT& stem, int s, int w, int top, QNRECT* first, QNRECT* second) const;
+    int LookForPortato(const QNRECT& stem, int s, int w, QNRECT* first, QNRECT* second) const;
+    // One staccato dot, the one below first.
+    int LookForStaccato(const QNRECT& stem, int s, QNRECT* first, QNRECT* second) const;
+    // An arc (fermata) or wedge (vertical accent) with its apex at the top
+    // (direction 0) or bottom (1); the arms' mean thicknesses (-1 each for
+    // a wedge whose arms are not apart).
+    bool IsFermataInRect(const QNRECT& r, int s, int w, int direction, QNRECT* out, int* leftThickness,
+                         int* rightThickness) const;
+    bool IsVAccentInRect(const QNRECT& r, int s, int w, int direction, QNRECT* out, int* leftThickness,
+                         int* rightThickness) const;
+    // A wedge whose tip points right.
+    bool IsAccentInRect(const QNRECT& r, int s, int w, QNRECT* out) const;
+    // A bar at least minBar long with two legs hanging down.
+    bool IsPiBowingInRect(const QNRECT& r, int minBar, QNRECT* out) const;
+    // A short dash; direction 1: below the notes.
+    bool IsPortatoInRect(const QNRECT& r, int s, int w, QNRECT* out, int direction) const;
+    // Among columns first..last the one along which the black run through
+    // `row` reaches furthest down (up); runs of maxRun or more count 0.
+    // mode < 0: the first strict maximum, > 0: the last maximum, 0: from the
+    // middle outwards.
+    int FindBestWayToDown(int first, int last, int row, int mode, int maxRun) const;
+    int FindBestWayToUp(int first, int last, int row, int mode, int maxRun) const;
+    // Among rows first..last the one along which the run through `column`
+    // reaches furthest left (right); mode nonzero: the last maximum, 0: the
+    // first strict maximum.
+    int FindBestWayToLeft(int column, int first, int last, int mode, int maxRun) const;
+    int FindBestWayToRight(int column, int first, int last, int mode, int maxRun) const;
+
+    // --- Open noteheads by projections (Notes/OpenHeads.cpp) -----------------
+    // Tilt codes: 0 no open head; W (the rectangle's width) for a hole
+    // leaning right, W x 256 for one leaning left.  The buffer takes the
+    // hole runs: 4S + 6 values between lines, 12S + 6 on a line (and before
+    // them the locators' column profile).
+    short IsOpenNoteBetweenLines(const QNRECT* r, short S, short* buffer) const;
+    short IsOpenNoteOnTheLine(const QNRECT* r, short S, short* buffer) const;
+    // The head beside a stem whose centre row is pos's top, fitted from a
+    // window b + 1.5u wide on pos's side of the stem, then tested.
+    short LocalizeOpenNoteHead(const QNRECT* pos, short S, short b, short* buffer, const QNRECT* stem,
+                               short onLine) const;
+    // The candidate fitted to its head's edges, then tested.
+    short IsOpenNoteHead(const QNRECT* candidate, short a, short* buffer, short onLine) const;
+
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};
     short barHistogram[2000 + 16] = {};

@@ -490,6 +490,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
              &p.m_mgrLongPedal, &p.m_mgrTrill, &p.m_mgrFingering, &p.m_mgrGuitarChord, &p.m_mgrGuitar,
              &p.m_mgrText, &p.m_mgrTrash, &p.m_mgrOssia})
         m->AddSymbol(0, r);
+    // A stick without notes: no chord to write.
     p.GetLocStave(0)->InsertStem(CRect(50, 0, 52, 40));
     CLocScoreCreator creator;
     TakeStandInCalls();
@@ -506,7 +507,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertBarlineToCurrentSystem(0,10,80,2)",
         "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
-        "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)", "CLocMgrBeam 0", "CLocStem 0 50",
+        "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)", "CLocMgrBeam 0",
         "CLocMgrRest 0", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
         "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",

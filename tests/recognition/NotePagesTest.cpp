@@ -1,11 +1,12 @@
-// Stems and beams of an engraved page: the LilyPond page in pages/notes
+// Stems, beams and notes of an engraved page: the LilyPond page in pages/notes
 // (stems up and down, flags of 1 to 4, beams of 1 to 3 levels, level and
 // slanted; clean at 300 dpi, noisy and blurred) against the stems and beams
 // LilyPond drew, read from a render with coloured stems and beams
 // (make-note-pages.py).  Each page goes through the staff detection, the
 // stick finder over every stave (zone above, band, zone below), the
 // first-beam recognition of every stick and, on unbeamed stems, the flag
-// search with the trained flag network; the figures are those of
+// search with the trained flag network; the notehead search of every stick
+// standing on a stem against the pitches of notes.ly; the figures are those of
 // docs/recognition-accuracy.md, and a test fails when one drops by more
 // than a point.
 
@@ -58,10 +59,11 @@ struct NoteTruth
     std::vector<StemTruth> stems;
 };
 
-std::vector<NoteTruth> ReadNoteTruth()
+// The pages of a truth file of make-note-pages.py.
+std::vector<NoteTruth> ReadNoteTruth(const char* file = "truth.txt")
 {
     std::vector<NoteTruth> pages;
-    std::ifstream in(NotePagesDir() + "truth.txt");
+    std::ifstream in(NotePagesDir() + file);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -98,6 +100,32 @@ struct Figures
     int unflagged = 0;      // found unbeamed stems without flags
     int unflaggedRight = 0; // of them, with no flag counted
 };
+
+// The truth stem a stick stands on: the same columns (width within a
+// pixel) over at least half the stem; -1 for none.
+int MatchStem(const QNRECT& q, const std::vector<StemTruth>& stems)
+{
+    for (size_t j = 0; j < stems.size(); ++j) {
+        const StemTruth& st = stems[j];
+        const bool columns =
+            q.left <= st.right && st.left <= q.right && std::abs((q.right - q.left) - (st.right - st.left)) <= 1;
+        const int overlap = std::min<int>(q.bottom, st.bottom) - std::max<int>(q.top, st.top);
+        if (columns && 2 * overlap >= st.bottom - st.top)
+            return static_cast<int>(j);
+    }
+    return -1;
+}
+
+// The first beam of one end as the beam manager records it, then the
+// further beams along the stem.
+void RecordFirstBeam(CLocStem& stem, CLocStem::TVertDirection end, CLocStaveParams& params)
+{
+    const CLocBeam& b = stem.m_FirstBeams[end];
+    const int y = b.YFromBeam(stem.m_rcVertStick.left);
+    const int t = std::abs(b.m_nThickness) / std::max(1, static_cast<int>(b.m_nNumBeams));
+    stem.SetBeam(y, std::min(b.m_ptStart.x, b.m_ptEnd.x), std::max(b.m_ptStart.x, b.m_ptEnd.x), t, b.m_dSlope, end);
+    stem.RecognizeRestBeamsInDir(end, params);
+}
 
 Figures RunPage(const NoteTruth& t)
 {
@@ -146,17 +174,7 @@ Figures RunPage(const NoteTruth& t)
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const QNRECT& q = finder.GetStick(i);
             ++f.sticks;
-            int best = -1;
-            for (size_t j = 0; j < t.stems.size(); ++j) {
-                const StemTruth& st = t.stems[j];
-                const bool columns = q.left <= st.right && st.left <= q.right &&
-                                     std::abs((q.right - q.left) - (st.right - st.left)) <= 1;
-                const int overlap = std::min<int>(q.bottom, st.bottom) - std::max<int>(q.top, st.top);
-                if (columns && 2 * overlap >= st.bottom - st.top) {
-                    best = static_cast<int>(j);
-                    break;
-                }
-            }
+            const int best = MatchStem(q, t.stems);
             if (best < 0)
                 continue;
             ++f.sticksOnStems;
@@ -182,12 +200,7 @@ Figures RunPage(const NoteTruth& t)
                         ++f.beamEndsFound;
                         // The end's beams as the beam manager records them,
                         // then the further beams along the stem.
-                        const auto end = static_cast<CLocStem::TVertDirection>(e);
-                        const int y = b.YFromBeam(stem.m_rcVertStick.left);
-                        const int t = std::abs(b.m_nThickness) / std::max(1, static_cast<int>(b.m_nNumBeams));
-                        stem.SetBeam(y, std::min(b.m_ptStart.x, b.m_ptEnd.x), std::max(b.m_ptStart.x, b.m_ptEnd.x), t,
-                                     b.m_dSlope, end);
-                        stem.RecognizeRestBeamsInDir(end, params);
+                        RecordFirstBeam(stem, static_cast<CLocStem::TVertDirection>(e), params);
                         const CLocStem::TBeamsInfo& info = stem.m_aBeams[e];
                         if (std::max(info.numBeams[0], info.numBeams[1]) == st.beams[e])
                             ++f.beamCounts;
@@ -304,6 +317,281 @@ TEST(NotePages, FourWorkersFindWhatOneThreadFinds)
         for (size_t i = 0; i < pages.size(); ++i)
             EXPECT_TRUE(got[static_cast<size_t>(w)][i] == alone[(i + static_cast<size_t>(w)) % pages.size()])
                 << w << " " << i;
+}
+
+// The recognition pitch of every note of notes.ly in reading order (treble
+// clef, e' = 128 on the bottom line), rests left out: one per stem.
+const int kNotePitches[] = {
+    // system 1
+    126, 138, 127, 128, 139, 129, 140, 130, 138, 126, 139, 126, 128, 130, 133, 138, 136, 134, 132, 126, 127, 128,
+    129, 137, 136, 135, 134, 126, 127, 135, 134,
+    // system 2
+    126, 137, 137, 126, 127, 128, 129, 130, 139, 137, 135, 133, 126, 127, 128, 129, 130, 131, 132, 133, 140, 139,
+    138, 137, 136, 135, 134, 133, 126, 139, 128, 129, 130, 131, 134, 136, 135, 137, 129, 134,
+    // system 3
+    131, 133, 135, 138, 140, 138, 136, 134, 125, 127, 129, 132, 137, 135, 133, 131, 129, 135, 126, 137, 127, 128,
+    133, 132, 131, 132, 136,
+    // system 4
+    126, 128, 130, 133, 138, 126, 135, 137, 135, 132, 127, 136, 131, 140, 130, 133, 128, 138, 129, 131, 133, 135,
+    130, 132, 134, 136};
+
+// The truth stems in reading order: systems (stem middles more than 100 px
+// apart), then left to right.
+std::vector<int> ReadingOrder(const std::vector<StemTruth>& stems)
+{
+    std::vector<int> byRow(stems.size());
+    for (size_t i = 0; i < stems.size(); ++i)
+        byRow[i] = static_cast<int>(i);
+    auto mid = [&](int i) { return (stems[static_cast<size_t>(i)].top + stems[static_cast<size_t>(i)].bottom) / 2; };
+    std::sort(byRow.begin(), byRow.end(), [&](int a, int b) { return mid(a) < mid(b); });
+    std::vector<int> system(stems.size(), 0);
+    for (size_t k = 1; k < byRow.size(); ++k)
+        system[static_cast<size_t>(byRow[k])] =
+            system[static_cast<size_t>(byRow[k - 1])] + (mid(byRow[k]) - mid(byRow[k - 1]) > 100 ? 1 : 0);
+    std::vector<int> order = byRow;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::make_pair(system[static_cast<size_t>(a)], stems[static_cast<size_t>(a)].left) <
+               std::make_pair(system[static_cast<size_t>(b)], stems[static_cast<size_t>(b)].left);
+    });
+    return order;
+}
+
+struct NoteFigures
+{
+    int stems = 0;          // stems met by a stick
+    int withNotes = 0;      // of them, given notes by the notehead search
+    int oneNote = 0;        // of those, with exactly one note (each stem holds one)
+    int pitchRight = 0;     // of those, at LilyPond's pitch
+    int unbeamed = 0;       // met stems without beams
+    int unbeamedRight = 0;  // of them, one note at its pitch
+};
+
+// Runs the page through the staff detection and the stick finder and calls
+// visit(j, stem, params) once for every truth stem j a stick stands on, the
+// stick's first beams recorded; false when the page cannot be read.
+template <class Visit>
+bool ForEachMetStem(const NoteTruth& t, Visit visit)
+{
+    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+    if (image == nullptr)
+        return false;
+    CRecogRoutines c(nullptr);
+    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+    FreeImg(image);
+    if (structure != PageStructureResult::Done)
+        return false;
+    // The barline stage measures each stave's staff-line thickness, which
+    // the marks' searches are sized by.
+    c.GetBarLines();
+    c.locPage.Clear();
+    std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    c.locPage.m_pVireo = &recognizer;
+    const int width = c.pageHeader.width;
+    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
+    short* pointers[CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    std::vector<bool> met(t.stems.size(), false);
+    for (int k = 0; k < c.pageDescr->staveCount; ++k) {
+        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
+            continue;
+        CLocStaveParams& params = c.locPage.GetLocStave(k)->GetParams();
+        const CLocStick& finder = c.locPage.m_sticks;
+        for (int i = 0; i < finder.GetNumSticks(); ++i) {
+            const QNRECT& q = finder.GetStick(i);
+            const int j = MatchStem(q, t.stems);
+            if (j < 0 || met[static_cast<size_t>(j)])
+                continue;
+            met[static_cast<size_t>(j)] = true;
+            CLocStem stem(&c.locPage, true);
+            stem.m_rcVertStick = CRect(q.left, q.top, q.right, q.bottom);
+            stem.m_rcFull = stem.m_rcVertStick;
+            stem.RecognizeFirstBeams(params, true);
+            for (int e = 0; e < 2; ++e)
+                if (stem.m_FirstBeams[e].m_bRecognized)
+                    RecordFirstBeam(stem, static_cast<CLocStem::TVertDirection>(e), params);
+            visit(j, stem, params);
+        }
+    }
+    return true;
+}
+
+NoteFigures RunNotes(const NoteTruth& t)
+{
+    NoteFigures f;
+    std::vector<int> pitchOf(t.stems.size(), 0);
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != std::size(kNotePitches))
+        return f;
+    for (size_t k = 0; k < order.size(); ++k)
+        pitchOf[static_cast<size_t>(order[k])] = kNotePitches[k];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        const StemTruth& st = t.stems[static_cast<size_t>(j)];
+        ++f.stems;
+        const bool unbeamed = st.beams[0] == 0 && st.beams[1] == 0;
+        f.unbeamed += unbeamed ? 1 : 0;
+        if (stem.Recognize(params) == 0)
+            return;
+        ++f.withNotes;
+        if (stem.m_nFirstEmptyNote != 1)
+            return;
+        ++f.oneNote;
+        if (stem.GetLocNote(0).m_nEMFPitch == pitchOf[static_cast<size_t>(j)]) {
+            ++f.pitchRight;
+            f.unbeamedRight += unbeamed ? 1 : 0;
+        }
+    });
+    return f;
+}
+
+// The note figures of docs/recognition-accuracy.md (percent): stems given
+// notes, of them with one note, of those at the right pitch, unbeamed stems
+// with one note at the right pitch.
+struct RecordedNotes
+{
+    const char* kind;
+    double withNotes, oneNote, pitch, unbeamed;
+};
+const RecordedNotes kRecordedNotes[] = {
+    {"clean", 100.0, 98.0, 100.0, 91.7},
+    {"noise", 98.0, 97.9, 100.0, 87.5},
+    {"blur", 100.0, 97.9, 100.0, 92.3},
+};
+
+TEST(NotePages, NotesAndPitchesAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const NoteTruth& t : pages) {
+        ASSERT_EQ(ReadingOrder(t.stems).size(), std::size(kNotePitches)) << t.file;
+        const NoteFigures f = RunNotes(t);
+        const double got[4] = {Percent(f.withNotes, f.stems), Percent(f.oneNote, f.withNotes),
+                               Percent(f.pitchRight, f.oneNote), Percent(f.unbeamedRight, f.unbeamed)};
+        std::printf("%-20s stems %d with notes %d one note %d pitch right %d unbeamed %d right %d\n", t.file.c_str(),
+                    f.stems, f.withNotes, f.oneNote, f.pitchRight, f.unbeamed, f.unbeamedRight);
+        std::printf("  %%: with notes %.1f one note %.1f pitch %.1f unbeamed right %.1f\n", got[0], got[1], got[2],
+                    got[3]);
+        for (const RecordedNotes& r : kRecordedNotes) {
+            if (t.kind != r.kind)
+                continue;
+            const double want[4] = {r.withNotes, r.oneNote, r.pitch, r.unbeamed};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
+        }
+    }
+}
+
+// --- Accidentals, dots and marks: marks.ly ---------------------------------------
+
+// Each note of marks.ly in reading order: pitch (e' = 128), accidental code
+// (0 none), dots, mark (1 staccato, 2 accent).
+struct MarkedNote
+{
+    int pitch, accidental, dots, mark;
+};
+const MarkedNote kMarkedNotes[] = {
+    // system 1
+    {133, 128, 0, 0}, {132, 32, 0, 0}, {128, 0, 0, 0}, {127, 0, 1, 0}, {136, 128, 0, 0}, {135, 32, 0, 1},
+    {130, 0, 0, 2}, {132, 0, 0, 0}, {131, 32, 0, 0}, {133, 0, 0, 1}, {131, 0, 0, 0},
+    // system 2
+    {129, 0, 1, 0}, {137, 128, 0, 0}, {132, 128, 0, 0}, {134, 32, 0, 0}, {135, 8, 0, 1}, {130, 0, 1, 0},
+    {133, 0, 0, 2}, {129, 192, 0, 0}, {132, 48, 0, 0}, {134, 0, 0, 0},
+    // system 3
+    {131, 0, 0, 1}, {132, 0, 0, 1}, {133, 0, 0, 1}, {134, 0, 0, 1}, {135, 0, 0, 2}, {136, 0, 0, 2},
+    {130, 0, 0, 2}, {131, 0, 0, 2}, {132, 32, 1, 0}, {128, 32, 0, 0}, {126, 128, 0, 0}, {136, 128, 0, 0},
+    {131, 128, 0, 0},
+    // system 4
+    {137, 0, 1, 0}, {128, 0, 0, 0}, {127, 0, 0, 0}, {129, 0, 1, 0}, {132, 0, 0, 1}, {134, 0, 0, 0},
+    {136, 192, 0, 0}, {132, 48, 0, 0}, {133, 0, 1, 0}, {126, 8, 0, 0}};
+
+struct MarkFigures
+{
+    int notes = 0;            // stems met with one note found
+    int pitchRight = 0;
+    int accidentals = 0;      // of those notes, with an accidental
+    int accidentalsRight = 0; // of them, its kind found
+    int plain = 0;            // without one
+    int plainRight = 0;       // of them, none found
+    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
+    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0;
+    int unmarked = 0, unmarkedRight = 0;   // notes without marks, none found
+};
+
+MarkFigures RunMarks(const NoteTruth& t)
+{
+    MarkFigures f;
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != std::size(kMarkedNotes))
+        return f;
+    std::vector<const MarkedNote*> want(t.stems.size(), nullptr);
+    for (size_t k = 0; k < order.size(); ++k)
+        want[static_cast<size_t>(order[k])] = &kMarkedNotes[k];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        const MarkedNote& w = *want[static_cast<size_t>(j)];
+        if (stem.Recognize(params) == 0 || stem.m_nFirstEmptyNote != 1)
+            return;
+        stem.RecognizeArticulation(params);
+        const CLocNote& n = stem.GetLocNote(0);
+        ++f.notes;
+        f.pitchRight += n.m_nEMFPitch == w.pitch;
+        const int accidental = n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0;
+        if (w.accidental != 0) {
+            ++f.accidentals;
+            f.accidentalsRight += accidental == w.accidental;
+            if (std::getenv("QN_NOTE_PAGES_DEBUG") && accidental != w.accidental)
+                std::printf("accidental at %d: %d for %d\n", stem.m_rcVertStick.left, accidental, w.accidental);
+        } else {
+            ++f.plain;
+            f.plainRight += accidental == 0;
+        }
+        if (w.dots > 0) {
+            ++f.dotted;
+            f.dottedRight += n.m_nNumDots == w.dots;
+        } else {
+            ++f.undotted;
+            f.undottedRight += n.m_nNumDots == 0;
+        }
+        const bool staccato = stem.m_nArticulation & (CLocStem::ART_STACCATO_UP | CLocStem::ART_STACCATO_DOWN);
+        const bool accent = stem.m_nArticulation & (CLocStem::ART_ACCENT_UP | CLocStem::ART_ACCENT_DOWN);
+        if (w.mark == 1) {
+            ++f.staccatos;
+            f.staccatosFound += staccato;
+        } else if (w.mark == 2) {
+            ++f.accents;
+            f.accentsFound += accent;
+        } else {
+            ++f.unmarked;
+            f.unmarkedRight += stem.m_nArticulation == 0;
+        }
+    });
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md for the clean page (percent):
+// pitch, accidentals found, no accidental where none stands, dots found, no
+// dot where none stands, staccatos, accents, no mark where none stands; and
+// the notes met.
+constexpr double kMarkFigures[] = {100.0, 89.4, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
+
+TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
+    ASSERT_EQ(pages.size(), 1u);
+    const MarkFigures f = RunMarks(pages[0]);
+    std::printf("marks: notes %d pitch %d | accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato "
+                "%d/%d accent %d/%d unmarked %d/%d\n",
+                f.notes, f.pitchRight, f.accidentalsRight, f.accidentals, f.plainRight, f.plain, f.dottedRight,
+                f.dotted, f.undottedRight, f.undotted, f.staccatosFound, f.staccatos, f.accentsFound, f.accents,
+                f.unmarkedRight, f.unmarked);
+    const double got[] = {Percent(f.pitchRight, f.notes),      Percent(f.accidentalsRight, f.accidentals),
+                          Percent(f.plainRight, f.plain),      Percent(f.dottedRight, f.dotted),
+                          Percent(f.undottedRight, f.undotted), Percent(f.staccatosFound, f.staccatos),
+                          Percent(f.accentsFound, f.accents),  Percent(f.unmarkedRight, f.unmarked),
+                          static_cast<double>(f.notes)};
+    for (size_t i = 0; i < std::size(kMarkFigures); ++i)
+        EXPECT_GE(got[i], kMarkFigures[i] - 1.0) << "figure " << i;
 }
 
 } // namespace

@@ -23,7 +23,13 @@
 namespace qn {
 
 class CLocPage;
+class CLocRemover;
+class CLocScoreCreator;
+class CRLE;
+class NoteheadsLocalizer;
+struct StaveVCut;
 class CLocStaveParams;
+class CStemArticulation;
 
 class CLocStem
 {
@@ -62,6 +68,27 @@ public:
     static constexpr int kMaxRecognizedNotes = 15;
     static constexpr int kMaxNoteTries = 56;
     static constexpr int kMaxArticulations = 16;
+    // Bits of m_nArticulation: bit k has its rectangle in m_rcArticulation[k].
+    // Of each pair but the bowing one the first is the mark above the notes.
+    enum TArticulationBit : int32_t
+    {
+        ART_BOWING_1 = 0x0001,
+        ART_BOWING_2 = 0x0002,
+        ART_FERMATA_UP = 0x0004,
+        ART_FERMATA_DOWN = 0x0008,
+        ART_ACCENT_UP = 0x0010,
+        ART_ACCENT_DOWN = 0x0020,
+        ART_INVACCENT_UP = 0x0040,
+        ART_INVACCENT_DOWN = 0x0080,
+        ART_PORTATO_UP = 0x0100,
+        ART_PORTATO_DOWN = 0x0200,
+        ART_STACCATO_UP = 0x0400,
+        ART_STACCATO_DOWN = 0x0800,
+        ART_MORDENT_UP = 0x1000,
+        ART_MORDENT_DOWN = 0x2000,
+        ART_MORDENT2_UP = 0x4000,
+        ART_MORDENT2_DOWN = 0x8000
+    };
 
     CLocStem() : CLocStem(nullptr, true) {}
     // With init the page is given to the stem, its first beams and notes and
@@ -124,6 +151,95 @@ public:
     bool GetBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB) const;
     bool GetSingleBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB, int k) const;
     vireo::Rect GetStemPartAdjacentToBeam(TVertDirection end, THorzDirection side) const;
+
+    // --- Notehead search along the stick (LocStemNotes.cpp) -------------------
+    // Full recognition: 1 when the stem ends with notes.  An empty stick
+    // throws CLocExc_BadRect.
+    int Recognize(CLocStaveParams& params);
+    // The same without dots, the open-head network, width statistics and the
+    // notes' network checks.
+    int RecognizeQuick(CLocStaveParams& params);
+    // Notes, accidentals and (unless quick) dots; the number of notes.
+    int RecognizeNotes(CLocStaveParams& params);
+    // The notehead stage; the number of notes.
+    int RecognizeNotesHeads(CLocStaveParams& params);
+    // The candidate head positions on both sides of the stick (once).
+    int FindNotesTries(CLocStaveParams& params);
+    // The staff and ledger lines beside the stick in `window`: their rows top
+    // to bottom into lines (at most capacity), the pitch of the first in
+    // topPitch (-1 for none), the ledger lines outside beamZone in
+    // ledgerBox; returns the number of those ledger lines.
+    static int FindLinesForNotes(CRect& window, StaveVCut& cut, int* lines, int& count, int& topPitch,
+                                 CRect& ledgerBox, int capacity, CRect& beamZone, CLocStaveParams& params,
+                                 const CRLE& rle);
+    // The localizer's tries (after the rest-beam search and the tries).
+    void FindNetNotesTries(CLocStaveParams& params);
+    void FillWithEnfHeights(NoteheadsLocalizer& localizer) const;
+    void TransferLocalizedNotes(const NoteheadsLocalizer& localizer);
+    void RecognizeNoteheadsUsingManualMethods(CLocStaveParams& params);
+    void RecognizeSolidNoteheadsUsingNetwork(CLocStaveParams& params);
+    void RecognizeOpenNoteheadsUsingNetwork(CLocStaveParams& params);
+    void RemoveRecognizedNetTries();
+    // Whether the solid-notehead network sees a head at the try.
+    bool RecognizeNotehead(const TNoteTry& attempt, const CLocStaveParams& params, CLocNote& note) const;
+    void CorrectRecognizedNotesHeads(CLocStaveParams& params);
+    void DecideStemDir();
+    void CalcNotesRect();
+    void AddRectToFull(const CRect& r);
+    void CalcFullRect(int withNotes);
+    void SortNotesByPitch();
+    void SortWholeNotesByPitch();
+    static void CalculateNoteHeadSize(const CLocStaveParams& params, const StaveVCut& cut, CSize& size);
+    // The recognition pitch of row y at a stave cut (128 the bottom line of a
+    // five-line stave); 0 when the stave has no lines or no line spacing.
+    static int CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut, int y);
+    static int CalculatePitch(const CLocStaveParams& params, const CRect& rect);
+    static int GetYForEMFPitch(int pitch, int yTop, int yBottom);
+    // The line spacing of a cut as the try walk uses it.
+    static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
+
+    // --- Output of the stem (LocStemOutput.cpp) -----------------------------
+    // The accidentals in front of the notes; how many were set.
+    int RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognized);
+    // Both dot finders, unless the stem is recognized quickly.
+    void RecognizeNotesDots(CLocStaveParams& params);
+    // Up to three dots right of each note, each confirmed by the dot network.
+    void RecognizeNotesDots_old(CLocStaveParams& params);
+    // One dot for notes that have none, given to the nearest note.
+    void RecognizeNotesDots_new(CLocStaveParams& params);
+    // The dot boxes of the stave's notes meeting area (at most capacity).
+    int ExcludedDots(const vireo::Rect& area, vireo::Rect* out, int capacity, const CLocStaveParams& params) const;
+    // The note without dots nearest the dot; none when the dot lies on the
+    // head of a note that has dots.
+    CLocNote* FindBestNoteForDot(const vireo::Rect& dot);
+    // One dot count for the whole stem: the count most notes have (a tie
+    // goes to the smaller count).
+    void UnifyDots();
+    // Drops or trims dots that rect (a rest, a staccato dot) shows to be
+    // something else; true when a dot changed.
+    bool CorrectDotCollisionWith(const CRect& rect);
+    // The articulation marks and mordents above and below the notes (staccato
+    // only without a fermata, bowings only with hidden setting 523); false
+    // without the page's run-length image.
+    bool RecognizeArticulation(CLocStaveParams& params);
+    // Whether the stem looks for bowing marks (hidden setting 523, off by default).
+    static bool UseBowings();
+    // Whether rect lies inside one of the stem's fermatas.
+    bool IsFermata(const CRect& rect) const;
+    // The written note value: whole, half, or a quarter shortened by the
+    // beams (or flags) at beamEnd, never shorter than a 128th.
+    ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;
+    // Writes the stem, its notes, dots, beam side and marks into the page
+    // score builder; a stem without notes or without a measure is not
+    // written (and stays not inserted).
+    void InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams& params, int visiting, int unused,
+                     TVertDirection unusedDir, TVertDirection beamEnd, CLocBeam* beam);
+    // Erases the stick, flag, heads (pulled onto a staff line just inside
+    // them) and accidentals from the page image; with reRecognizedOnly only
+    // the accidentals found again.
+    void RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const CLocStaveParams& params) const;
+    // The articulation record of the marks found.
+    CStemArticulation ArticulationRecord() const;
 
     std::string toString(int indent, bool oneLine) const;
 

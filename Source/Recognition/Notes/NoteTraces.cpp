@@ -1,6 +1,7 @@
 // The note routines' view of a stave's trace lists, the sampled projections
 // of the run-length image and three small rectangle helpers.
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Notes/Projections.h"
 #include "Recognition/RecogRoutines.h"
 
 #include <algorithm>
@@ -283,21 +284,9 @@ void CRecogRoutines::GetSkewSampleProjection(QNRECT r, short* buffer, short* max
 
 short CRecogRoutines::ux_FindVal_max_toleft(const short* profile, short start, short target, short tolerance)
 {
-    if (profile == nullptr || start < 0)
+    if (start < 0)
         return -1;
-    const int floor = target - tolerance;
-    int best = -1;
-    for (int i = start; i >= 0; --i) {
-        if (profile[i] == target)
-            return static_cast<short>(i);
-        if (profile[i] > floor) {
-            if (best < 0 || profile[i] > profile[best])
-                best = i;
-        } else if (best >= 0 && profile[i] < profile[best]) {
-            break;
-        }
-    }
-    return static_cast<short>(best);
+    return static_cast<short>(projections::PeakNear(profile, start, -1, start + 1, target, tolerance));
 }
 
 int CRecogRoutines::CheckIfRectColission(const QNRECT* r1, const QNRECT* r2)

@@ -446,12 +446,9 @@ void CLocPage::InsertStemsToEMF(CLocScoreCreator& creator, int slot)
         if (!creator.SetStaveWithNumber(slot, n))
             continue;
         CLocStave& stave = *m_apStaves[n];
+        // Stems outside beam groups; the beam manager writes the others.
         auto write = [&](CLocStem& stem) {
-            if (stem.m_bInsertedToEMF)
-                return;
-            // The stems' own writing comes with the note recognizers.
-            creator.Record("CLocStem " + std::to_string(n) + " " + std::to_string(stem.m_rcVertStick.left));
-            stem.m_bInsertedToEMF = 1;
+            stem.InsertToEMF(creator, slot, stave.GetParams(), 0, -1, CLocStem::UPPER, CLocStem::UPPER, nullptr);
         };
         for (int k = 0; k < stave.m_nFirstEmptyStem; ++k)
             write(stave.m_LocStems[k]);

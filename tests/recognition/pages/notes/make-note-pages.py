@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the note test pages from notes.ly beside it.
+"""Makes the note test pages from notes.ly and marks.ly beside it.
 
 The source is engraved in black and once more with its Stem grobs red and
 its Beam grobs blue (its flags green); the ground truth is read from the coloured render: each
@@ -12,8 +12,13 @@ noisy and blurred copies.  truth.txt lists per page file:
   page <file> <dpi> <kind>
   stem <left> <top> <right> <bottom> <beams at top> <beams at bottom> <flags at top> <flags at bottom>
 
-Needs lilypond and ImageMagick's convert.  Run from anywhere:
-  tests/recognition/pages/notes/make-note-pages.py
+marks.ly (one note per stem with accidentals, dots and marks; clean page
+only) goes the same way into marks-300.tif and truth-marks.txt; the note
+values, accidentals, dots and marks are the test's table, in reading order.
+
+Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
+sources to make (both when none is named):
+  tests/recognition/pages/notes/make-note-pages.py [notes] [marks]
 """
 import importlib.util
 import os
@@ -121,39 +126,42 @@ def flags_at(green, box, spacing):
     return (best, 0) if middle < (y0 + y1) / 2 else (0, best)
 
 
-# The flags of the flagged stems of notes.ly in reading order (system by
+# The flags of the flagged stems of each source in reading order (system by
 # system, left to right): their number, at the top (stem up) when positive,
 # at the bottom (stem down) when negative.
-FLAGS = [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2]
+FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": []}
+# The page kinds of each source and the truth file they go to.
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",)}
+TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt"}
 
 
-def number_flags(rows, staves):
+def number_flags(rows, staves, flags):
     """Gives each flagged stem its flags from FLAGS in reading order; the
     green outline only tells which stems carry flags."""
     def system(box):
         mid = (box[1] + box[3]) / 2
         return min(range(len(staves)), key=lambda k: abs(mid - (staves[k][2][0] + staves[k][2][-1]) / 2))
     flagged = sorted((i for i, r in enumerate(rows) if r[3] or r[4]), key=lambda i: (system(rows[i][0]), rows[i][0][0]))
-    if len(flagged) != len(FLAGS):
-        raise SystemExit("flagged stems: %d, expected %d" % (len(flagged), len(FLAGS)))
+    if len(flagged) != len(flags):
+        raise SystemExit("flagged stems: %d, expected %d" % (len(flagged), len(flags)))
     out = list(rows)
-    for i, n in zip(flagged, FLAGS):
+    for i, n in zip(flagged, flags):
         b, top, bottom, ftop, fbottom = out[i]
         out[i] = (b, top, bottom, max(n, 0), max(-n, 0))
     return out
 
 
-def main():
+def make(name):
     truth = []
     with tempfile.TemporaryDirectory() as work:
-        source = os.path.join(HERE, "notes.ly")
-        coloured = os.path.join(work, "notes-colour.ly")
+        source = os.path.join(HERE, name + ".ly")
+        coloured = os.path.join(work, name + "-colour.ly")
         with open(coloured, "w") as out:
             out.write(open(source).read().replace("\\score {", COLOURS + "\\score {"))
-        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "notes"), source)
-        staves = pages.staves_from_svg(os.path.join(work, "notes.svg"))
+        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), source)
+        staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
         for dpi in (300,):
-            base = os.path.join(work, "notes-%d" % dpi)
+            base = os.path.join(work, "%s-%d" % (name, dpi))
             run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
             run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
             red = mask(base + "-c.png", "red", base + "-red.pbm")
@@ -163,19 +171,29 @@ def main():
             reach = int(3 * spacing)
             rows = [(b, beams_at(blue, b, "top", reach), beams_at(blue, b, "bottom", reach)) + flags_at(green, b, spacing)
                     for b in stems(red)]
-            rows = number_flags(rows, pages.to_pixels(staves, dpi))
+            rows = number_flags(rows, pages.to_pixels(staves, dpi), FLAGS[name])
             for kind, extra in (("clean", ()),
                                 ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
                                 ("blur", ("-blur", "0x1.5"))):
-                tif = "notes-%d.tif" % dpi if kind == "clean" else "notes-%s.tif" % kind
+                if kind not in KINDS[name]:
+                    continue
+                tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
                 pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
                 truth.append((tif, dpi, kind, rows))
-    with open(os.path.join(HERE, "truth.txt"), "w") as out:
-        out.write("# Made by make-note-pages.py from notes.ly; see there for the format.\n")
+    with open(os.path.join(HERE, TRUTH[name]), "w") as out:
+        out.write("# Made by make-note-pages.py from %s.ly; see there for the format.\n" % name)
         for tif, dpi, kind, rows in truth:
             out.write("page %s %d %s\n" % (tif, dpi, kind))
             for (x0, y0, x1, y1), top, bottom, ftop, fbottom in rows:
                 out.write("stem %d %d %d %d %d %d %d %d\n" % (x0, y0, x1, y1, top, bottom, ftop, fbottom))
+
+
+def main():
+    names = sys.argv[1:] or ["notes", "marks"]
+    for name in names:
+        if name not in FLAGS:
+            raise SystemExit("unknown source: %s" % name)
+        make(name)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,199 @@
+// Accidentals in front of the notes of a stem on a drawn stave: top line at
+// row 100, line distance 20 (stave height 80); levels count the bottom line
+// as 127.
+#include "AccidentalDrawing.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace qn;
+using namespace qn::test;
+
+namespace {
+
+constexpr int kHeadLeft = 320;
+
+// The row of a level and the notehead rectangle there.
+int RowOfLevel(int level)
+{
+    return 180 - (level - 127) * 10;
+}
+
+QNRECT Head(int level, int left = kHeadLeft)
+{
+    const int y = RowOfLevel(level);
+    return QNRECT{static_cast<short>(left), static_cast<short>(y - 8), static_cast<short>(left + 24),
+                  static_cast<short>(y + 9)};
+}
+
+void DrawHead(NoteDrawing& d, int level, int left = kHeadLeft)
+{
+    d.Disc(left + 12, RowOfLevel(level), 12, 8);
+}
+
+NotePage Stave(std::function<void(NoteDrawing&)> draw)
+{
+    NotePage::Options o;
+    o.height = 400;
+    return NotePage(o, draw);
+}
+
+struct Result
+{
+    bool any = false;
+    std::vector<QNRECT> rects;
+    std::vector<int32_t> codes;
+};
+
+Result Search(NotePage& p, std::vector<int> levels, std::vector<int> lefts = {})
+{
+    Result r;
+    std::vector<int32_t> table(levels.begin(), levels.end());
+    for (size_t i = 0; i < levels.size(); ++i)
+        r.rects.push_back(Head(levels[i], lefts.empty() ? kHeadLeft : lefts[i]));
+    std::vector<short> buffer(2000);
+    r.any = p.routines().CheckForAccidentals(r.rects.data(), table.data(), static_cast<int>(levels.size()),
+                                             buffer.data(), &p.ctx->page().staves[0]);
+    r.codes = table;
+    return r;
+}
+
+} // namespace
+
+TEST(Accidentals, OneSignBeforeANote)
+{
+    struct Row
+    {
+        const char* name;
+        int level;
+        std::function<void(NoteDrawing&, int cx, int cy)> sign;
+        int code;
+    };
+    const std::vector<Row> rows = {
+        // A note in a space (level 130, row 150) and on a line (level 131, row 140).
+        {"sharp in a space", 130, DrawSharp, CRecogRoutines::kSharp},
+        {"sharp on a line", 131, DrawSharp, CRecogRoutines::kSharp},
+        {"natural in a space", 130, DrawNatural, CRecogRoutines::kNatural},
+        {"natural on a line", 131, DrawNatural, CRecogRoutines::kNatural},
+        {"flat in a space", 130, DrawFlat, CRecogRoutines::kFlat},
+        {"flat on a line", 131, DrawFlat, CRecogRoutines::kFlat},
+        {"nothing", 130, [](NoteDrawing&, int, int) {}, 0},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Stave([&](NoteDrawing& d) {
+            DrawHead(d, r.level);
+            r.sign(d, kHeadLeft - 16, RowOfLevel(r.level));
+        });
+        const Result res = Search(p, {r.level});
+        EXPECT_EQ(res.any, r.code != 0) << r.name;
+        EXPECT_EQ(res.codes[0], r.code) << r.name;
+        if (r.code != 0) {
+            EXPECT_LT(res.rects[0].right, kHeadLeft + 1) << r.name;
+            EXPECT_GT(res.rects[0].left, kHeadLeft - 40) << r.name;
+        }
+    }
+}
+
+TEST(Accidentals, ASignLeftOfAFlat)
+{
+    // A second flat within a quarter of a flat's width makes a double flat;
+    // a natural there leaves the flat, its box widened over both.
+    struct Row
+    {
+        const char* name;
+        void (*sign)(NoteDrawing&, int, int);
+        int cx;
+        int code;
+        int left;   // the box reaches at least this far left
+    };
+    for (const Row& r : {Row{"two flats", DrawFlat, kHeadLeft - 31, CRecogRoutines::kDoubleFlat, kHeadLeft - 37},
+                         Row{"a natural, then a flat", DrawNatural, kHeadLeft - 32, CRecogRoutines::kFlat,
+                             kHeadLeft - 38}}) {
+        NotePage p = Stave([&](NoteDrawing& d) {
+            DrawHead(d, 130);
+            DrawFlat(d, kHeadLeft - 16, RowOfLevel(130));
+            r.sign(d, r.cx, RowOfLevel(130));
+        });
+        const Result res = Search(p, {130});
+        ASSERT_TRUE(res.any) << r.name;
+        EXPECT_EQ(res.codes[0], r.code) << r.name;
+        EXPECT_LE(res.rects[0].left, r.left) << r.name;
+    }
+}
+
+TEST(Accidentals, ABarlineLeftOfTheNoteIsSteppedOver)
+{
+    NotePage p = Stave([](NoteDrawing& d) {
+        DrawHead(d, 130);
+        DrawSharp(d, kHeadLeft - 16, RowOfLevel(130));
+        d.page.Fill(kHeadLeft - 40, 100, kHeadLeft - 37, 182);
+    });
+    const Result res = Search(p, {130});
+    ASSERT_TRUE(res.any);
+    EXPECT_EQ(res.codes[0], CRecogRoutines::kSharp);
+    EXPECT_GE(res.rects[0].left, kHeadLeft - 36);
+}
+
+TEST(Accidentals, TwoNotesOfASecondClaimingOneSharp)
+{
+    // The sharp belongs to the lower note; the upper note's search goes on
+    // left of it and finds nothing there.
+    NotePage p = Stave([](NoteDrawing& d) {
+        DrawHead(d, 130);
+        DrawHead(d, 131, kHeadLeft + 24);
+        DrawSharp(d, kHeadLeft - 16, RowOfLevel(130));
+    });
+    const Result res = Search(p, {130, 131}, {kHeadLeft, kHeadLeft + 24});
+    ASSERT_TRUE(res.any);
+    int sharps = 0;
+    for (int32_t c : res.codes)
+        sharps += c == CRecogRoutines::kSharp ? 1 : 0;
+    EXPECT_EQ(sharps, 1);
+}
+
+TEST(Accidentals, AChordsSignsStackLeftwards)
+{
+    // Two notes a third apart, each with its own sharp, the upper one
+    // further left.
+    NotePage p = Stave([](NoteDrawing& d) {
+        DrawHead(d, 128);
+        DrawHead(d, 132);
+        DrawSharp(d, kHeadLeft - 16, RowOfLevel(128));
+        DrawSharp(d, kHeadLeft - 40, RowOfLevel(132));
+    });
+    const Result res = Search(p, {128, 132});
+    ASSERT_TRUE(res.any);
+    EXPECT_EQ(res.codes[0], CRecogRoutines::kSharp);
+    EXPECT_EQ(res.codes[1], CRecogRoutines::kSharp);
+    EXPECT_LT(res.rects[1].right, res.rects[0].left + 4);
+}
+
+TEST(Accidentals, DoubleSharpPoints)
+{
+    EXPECT_EQ(CRecogRoutines::DoubleSharpScore(17), 0);
+    EXPECT_EQ(CRecogRoutines::DoubleSharpScore(18), 818);
+    EXPECT_EQ(CRecogRoutines::DoubleSharpScore(22), 1000);
+}
+
+TEST(Accidentals, ADoubleSharpBeforeANote)
+{
+    NotePage p = Stave([](NoteDrawing& d) {
+        DrawHead(d, 130);
+        DrawDoubleSharp(d, kHeadLeft - 16, RowOfLevel(130));
+    });
+    const Result res = Search(p, {130});
+    ASSERT_TRUE(res.any);
+    EXPECT_EQ(res.codes[0], CRecogRoutines::kDoubleSharp);
+}
+
+TEST(Accidentals, NoNotesOrNoStave)
+{
+    NotePage p = Stave([](NoteDrawing&) {});
+    std::vector<short> buffer(100);
+    QNRECT r = Head(130);
+    int32_t level = 130;
+    EXPECT_FALSE(p.routines().CheckForAccidentals(&r, &level, 0, buffer.data(), &p.ctx->page().staves[0]));
+    EXPECT_FALSE(p.routines().CheckForAccidentals(&r, &level, 1, buffer.data(), nullptr));
+}
