@@ -275,6 +275,9 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     // stable sort keeps that order from now on.
     if (chunk == m_pRankedChunk && !placedLast)
         SetRank(chunk, m_nRankedAt);
+    // A new event plays at the loudness in force where it stands.
+    if (chunk->GetType() == CVerticalEventChunk::kType)
+        SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
     if (m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();
     return true;

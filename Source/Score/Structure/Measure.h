@@ -598,6 +598,9 @@ public:
     // Gives every vertical event the dynamic mark in force where it stands
     // (the beginning dynamics until the first mark of the measure).
     void SetupDynamicsInVEs();
+    // The event, placed in this measure, takes the mark in force where it
+    // stands (the measure's first mark before any of its own).
+    void SetupDynamicsOf(CVerticalEventChunk* event);
     // Clears the dynamic mark of every vertical event that refers to
     // `dynamics`; true when all of them did (or there are none).
     bool RemoveDynamicsReferences(CDynaSymbolChunk* dynamics);

@@ -98,6 +98,19 @@ void CMeasure::SetupDynamicsInVEs()
         midi->MarkForRecalculation(false);
 }
 
+void CMeasure::SetupDynamicsOf(CVerticalEventChunk* event)
+{
+    CDynaSymbolChunk* current = m_pBeginingDynamics;
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk == event) {
+            event->SetDyna(current);
+            return;
+        }
+        if (chunk->GetType() == CDynaSymbolChunk::kType)
+            current = static_cast<CDynaSymbolChunk*>(chunk);
+    }
+}
+
 bool CMeasure::RemoveDynamicsReferences(CDynaSymbolChunk* dynamics)
 {
     bool all = true;

@@ -372,3 +372,52 @@ TEST(MidiNoteGroupsTest, AnUndoneDynamicMarkGivesTheLaterMeasuresTheirLoudnessBa
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A note inserted where no event stood makes a new event: it plays at the
+// loudness of the mark in force there (in its own measure or carried from
+// an earlier one), and goes back to the loudness without the mark when the
+// mark's insertion is undone.
+TEST(MidiNoteGroupsTest, ANewEventPlaysAtTheMarkInForce)
+{
+    for (const int measureIndex : {0, 1}) {
+        SCOPED_TRACE(measureIndex);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}});
+        c.Line(c.s.measure(1), {{62, kQuarter}});
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), 6, 0), nullptr);
+        }
+        CMeasure* measure = c.s.measure(measureIndex);
+        // The note of the next measure plays under the carried mark (the
+        // mark of the first measure stands after its first event).
+        CNoteBaseChunk* carried = c.s.measure(1)->GetVerticalEvents().front()->GetVoiceChunk(0)->GetFirstNote();
+        const int marked = Twin(carried)->GetVelocity();
+        const auto expectMarked = [&] {
+            for (CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+                if (measureIndex == 0 && event->GetLogicalPos() == 0)
+                    continue;
+                EXPECT_NE(event->GetDyna(), nullptr);
+                for (CNoteBaseChunk* note = event->GetVoiceChunk(0)->GetFirstNote(); note != nullptr;
+                     note = event->GetVoiceChunk(0)->GetNextNote(note))
+                    EXPECT_EQ(Twin(note)->GetVelocity(), marked);
+            }
+        };
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44009);
+            ASSERT_NE(measure->InsertNoteAtPercentPos(&c.s.op(), 67, 0.75, 0x80, 0), nullptr);
+            c.s.op().FinishOperation();
+            ASSERT_EQ(measure->GetVerticalEvents().size(), 2u);
+            expectMarked();
+        });
+        // The event made again by redo.
+        expectMarked();
+    }
+}
+
+} // namespace
+} // namespace qn::test

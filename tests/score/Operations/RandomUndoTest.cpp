@@ -101,9 +101,18 @@ TEST(RandomUndo, NoteEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie");
 }
 
+// The note edits with dynamic marks among them: a note inserted where no
+// event stood plays at the mark in force there, through undo and redo.
+TEST(RandomUndo, NoteAndDynamicsEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,dynamics");
+}
+
 // Not run yet: with the twin linked, the other kinds still find undone or
-// redone edits whose played file differs (a dynamic mark's undo leaves a
-// later measure's events under another mark; an undone note insertion
+// redone edits whose played file differs (an undone tie entry can leave a
+// program change of the format-0 file in another order, e.g.
+//   QN_UNDO_SEED=9 QN_UNDO_EDITS=120 QN_UNDO_KINDS=note+,note-,pitch,tie-,insert-tie,dynamics
+// and seed 5 at step 100; an undone note insertion
 // leaves another staff's event at the time the insertion gave it; some
 // slurs, hairpins, trills, controllers, lane velocities and note values),
 // and a few seeds of the note edits alone too, e.g.
