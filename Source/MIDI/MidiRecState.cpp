@@ -174,11 +174,19 @@ std::uint16_t CMidiRecState::MetronomeTimerFlags()
 
 std::int64_t CMidiRecState::GetRecordStartTime(int type) const
 {
+    return -GetLeadInTime(type, 0);
+}
+
+std::int64_t CMidiRecState::GetLeadInTime(int type, std::int64_t start) const
+{
     const int measures = GetLeadInMeasures(type);
-    if (measures == 0 || m_tracks.empty() || m_tracks.front().track->GetPart() == nullptr)
+    const CMidiPart* part = m_tracks.empty() ? nullptr : m_tracks.front().track->GetPart();
+    if (measures == 0 || part == nullptr)
         return 0;
-    const CMidiSystem* first = m_tracks.front().track->GetPart()->GetSystem(0);
-    return first != nullptr ? -static_cast<std::int64_t>(measures) * first->GetMeasureBaseDurationFixed() : 0;
+    const CMidiSystem* system = part->GetSystemForTime(static_cast<long>(std::max<std::int64_t>(start, 0)), false);
+    if (system == nullptr)
+        system = part->GetLastSystem();
+    return system != nullptr ? static_cast<std::int64_t>(measures) * system->GetMeasureBaseDurationFixed() : 0;
 }
 
 bool CMidiRecState::IsEcho()
@@ -258,6 +266,7 @@ CScoreOperator* CMidiRecState::Operator() const
 void CMidiRecState::OnStart(int type)
 {
     m_nType = type;
+    m_nTakeStart = m_pOwner != nullptr ? std::max<std::int64_t>(m_pOwner->GetCurrentPlayTime(), 0) : 0;
     ClearInput();
     if (m_pGivenOperator == nullptr && m_pOwnOperator == nullptr) {
         CMidi* midi = GetMidi();
@@ -321,7 +330,7 @@ void CMidiRecState::OnInputEvent()
             break;
         }
         const std::int64_t time = record.tick + m_pOwner->GetPlayTimeOffset();
-        if (time >= 0)
+        if (time >= m_nTakeStart)
             ProcessEvent(time, record.dwForward);
     }
     CMidiTimerDll::SetPending_WM_INPUTEVENT(m_hBuffer, 0);

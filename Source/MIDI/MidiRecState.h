@@ -97,6 +97,14 @@ public:
     // recording track's part before 0 (their first system's measure
     // length each); 0 without lead-in or tracks.
     std::int64_t GetRecordStartTime(int type) const;
+    // The count-in before a take of the type that starts at the time: its
+    // lead-in measures, each as long as the measure of the first recording
+    // track's part there (its last measure's past the part's end); 0
+    // without lead-in or tracks.
+    std::int64_t GetLeadInTime(int type, std::int64_t start) const;
+    // The time the current take started at (the count-in before it
+    // records nothing).
+    std::int64_t GetTakeStart() const { return m_nTakeStart; }
 
     // The tracks of the take: as many as the shorter list gives, each with
     // its upper pitch; each records into its voice (a track of a staff) or
@@ -127,12 +135,14 @@ public:
     // The operator the take's notes are made through (the document's);
     // without one the take makes its own.
     void SetOperator(CScoreOperator* op) { m_pGivenOperator = op; }
-    // A take begins: one undoable action for a real-time take.
+    // A take begins at the owner's play time: one undoable action for a
+    // real-time take.
     void OnStart(int type);
     // The take ends: its action is closed, the buffer emptied.
     void OnStop();
     // Takes every record of the buffer (the timer core posted that there
-    // are some); a stop record stops playback.
+    // are some); a stop record stops playback; input during the count-in,
+    // before the take's start, is left out.
     void OnInputEvent();
     // One input message at the play time: a note-on waits for its note-off,
     // which makes the note in the track its pitch goes to; key pressure goes
@@ -173,6 +183,7 @@ private:
 
     CMidiState* m_pOwner;
     int m_nType = kRealTime;
+    std::int64_t m_nTakeStart = 0;
     std::vector<Entry> m_tracks;
     BufferHandle m_hBuffer = 0;
     CScoreOperator* m_pGivenOperator = nullptr;

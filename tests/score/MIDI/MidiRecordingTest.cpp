@@ -43,8 +43,21 @@ void Input(std::uint32_t message)
     CMidiTimerDll::MidiMessage(0x9E000000u | (message & 0xFFFFFF), 0);
 }
 
+// A take without count-in (the lead-in set to 0 measures).
+struct NoLeadIn
+{
+    NoLeadIn()
+    {
+        owner.InitializeHiddenProperties(false);
+        owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 0);
+    }
+    IPropertiesOwner owner;
+    ScopedGlobalOwner global{&owner};
+};
+
 TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
 {
+    NoLeadIn noLeadIn;
     PlaybackRig rig;
     MidiDocument d;
     CMidiPart* part = d.AddPart(2, 1);
@@ -335,6 +348,96 @@ TEST(MidiRecording, TheLeadInStartsATakeMeasuresBeforeItsStart)
     EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), -1920);
     EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kRealTime).back(), 0x90000100u);
     EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kStep).back(), 0x90000000u);
+}
+
+// The count-in of a take: the timer starts the lead-in measures before the
+// take's start (from the beginning or from a later time) with the
+// metronome clicking them; what is already there plays from the start on,
+// input during the count-in is left out and input after it lands at its
+// time from the start.
+TEST(MidiRecording, ATakeCountsInItsLeadInMeasuresBeforeItsStart)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomePrimarySetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSecondarySetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kSynchroStartSetting, false, false);
+    owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 2);
+    ScopedGlobalOwner global{&owner};
+    constexpr std::int64_t kMeasure = 1920;
+    const struct
+    {
+        int leadIn;
+        std::int64_t start;  // the take's start
+    } rows[] = {{1, 0}, {2, 0}, {0, 0}, {0, 240}, {1, 240}, {2, 240}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("lead-in " + std::to_string(row.leadIn) + " from " + std::to_string(row.start));
+        CMidiRecState::SetLeadInMeasures(row.leadIn);
+        const std::int64_t countIn = row.leadIn * kMeasure;
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 2);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        // A note already there at the take's start, in the other track.
+        CMidiTrack* other = part->GetTrack(2);
+        d.op().BeginOperation(0);
+        CMidiInstrument* instrument = d.midi->GetInstrumentList()->OpGetInstrument(&d.op(), other, 0, 0, false);
+        CMidiMeasure* there = other->GetMeasureForTime(static_cast<long>(row.start), false);
+        ASSERT_NE(there, nullptr);
+        CMidiNote::OpInsert(&d.op(), there, instrument, static_cast<long>(row.start) - there->GetSystem()->GetStartTime(),
+                            200, 72, 90);
+        d.op().FinishOperation();
+        CMidiState* state = d.midi->CreateState(true);
+        CMidiRecState* record = state->GetRecState();
+        record->SetOperator(&d.op());
+        record->SetRecordingTrack(part->GetTrack(1));
+        EXPECT_EQ(record->GetLeadInTime(CMidiRecState::kRealTime, row.start), countIn);
+        state->JumpToPlayTime(row.start);
+        rig.startClock = rig.clock;
+        d.midi->StartRecording(CMidiRecState::kRealTime);
+        ASSERT_TRUE(d.midi->IsRecording());
+        if (countIn > 0) {
+            rig.RunUntil(countIn - 400);
+            Input(0x503090);  // played during the count-in: left out
+            rig.RunUntil(countIn - 200);
+            Input(0x003080);
+        }
+        rig.RunUntil(countIn + 100);
+        Input(0x503C90);
+        rig.RunUntil(countIn + 350);
+        Input(0x003C80);
+        rig.RunUntil(countIn + 400);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        // Within a tick of the input's time from the start.
+        const std::vector<std::string> notes = NotesOf(part->GetTrack(1));
+        ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+        EXPECT_NEAR(std::stol(notes[0].substr(0, notes[0].find('+'))), row.start + 100, 1) << notes[0];
+        EXPECT_EQ(notes[0].substr(notes[0].find('+')), "+250:60");
+        EXPECT_EQ(record->GetTakeStart(), row.start);
+        // The metronome's clicks (channel 10) over the count-in: every beat
+        // of its measures from the timer's start; the note already there
+        // sounds when the count-in is over.
+        int clicksBefore = 0;
+        std::int64_t firstClick = -1;
+        std::int64_t noteOn = -1;
+        for (const Stamped& s : rig.received) {
+            const bool on = (s.word & 0xF0) == 0x90 && ((s.word >> 16) & 0x7F) != 0;
+            if (on && (s.word & 0x0F) == 9) {
+                if (firstClick < 0)
+                    firstClick = s.ms - rig.startClock;
+                if (s.ms - rig.startClock < countIn)
+                    ++clicksBefore;
+            } else if (on && ((s.word >> 8) & 0x7F) == 72 && noteOn < 0) {
+                noteOn = s.ms - rig.startClock;
+            }
+        }
+        EXPECT_EQ(clicksBefore, row.leadIn * 4);
+        EXPECT_NEAR(firstClick, 0, 2);
+        ASSERT_GE(noteOn, 0) << "the note there never sounded";
+        EXPECT_NEAR(noteOn, countIn, 2);
+    }
 }
 
 } // namespace
