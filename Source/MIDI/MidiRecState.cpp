@@ -8,6 +8,7 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/Timer/MidiTimerDll.h"
+#include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/MidiEventOperations.h"
@@ -531,9 +532,24 @@ int CMidiRecState::GetRecordingChannel() const
 
 void CMidiRecState::TrackRemoved(const CMidiTrack* track)
 {
+    const bool had = !m_tracks.empty();
     m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(),
                                   [track](const Entry& entry) { return entry.track == track; }),
                    m_tracks.end());
+    if (!had || !m_tracks.empty() || m_pOwner == nullptr || !m_pOwner->IsRecording())
+        return;
+    // The track goes inside an edit (possibly nested in the take's own
+    // action): the take stops after it, when nothing has given it tracks
+    // again meanwhile.
+    PostCoreTask([this, alive = std::weak_ptr<int>(m_pAlive)] {
+        if (alive.expired() || !m_tracks.empty() || m_pOwner == nullptr || !m_pOwner->IsRecording())
+            return;
+        CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+        if (playback != nullptr && playback->GetState() == m_pOwner) {
+            QN_LOG(Info) << "recording: the last recording track was removed; the take stops";
+            playback->Stop();
+        }
+    });
 }
 
 } // namespace qn

@@ -127,7 +127,8 @@ public:
     int GetRecordingType() const { return m_nType; }
     void SetRecordingType(int type) { m_nType = type; }
 
-    // A track leaves the model: the take forgets it.
+    // A track leaves the model: the take forgets it; a take left without
+    // tracks is stopped once the edit that removed the last is over.
     void TrackRemoved(const CMidiTrack* track);
 
     // The buffer the timer core records input into.
@@ -201,6 +202,8 @@ private:
         std::uint32_t id = 0;
     };
     LastControl m_lastControl[16][128];
+    // Held while this sub-state lives: a posted task checks it first.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };
 
 } // namespace qn

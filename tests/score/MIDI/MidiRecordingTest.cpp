@@ -255,6 +255,54 @@ TEST(MidiRecording, InputPastTheLastMeasureLengthensThePart)
     EXPECT_EQ(part->GetNumSystems(), 1);
 }
 
+// A recording track removed during a take: the take goes on while it has
+// another track, and stops (its action closed, the removal inside it) when
+// the last one goes; a track removed after it gained tracks again stops
+// nothing.
+TEST(MidiRecording, RemovingTheLastRecordingTrackStopsTheTake)
+{
+    NoLeadIn noLeadIn;
+    const struct
+    {
+        int recorded;  // tracks 1.. recorded
+        int removed;   // tracks removed from the last
+        bool stops;
+    } rows[] = {{2, 1, false}, {1, 1, true}, {2, 2, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.recorded) + " recorded, " + std::to_string(row.removed) + " removed");
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 2);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+        record->SetOperator(&d.op());
+        std::vector<CMidiTrack*> tracks;
+        for (int i = 1; i <= row.recorded; ++i)
+            tracks.push_back(part->GetTrack(i));
+        record->SetRecordingTracks(tracks, std::vector<int>(tracks.size(), CMidiRecState::kAllPitches));
+        const int before = part->GetNumTracks();
+        rig.startClock = rig.clock;
+        d.midi->StartRecording(CMidiRecState::kRealTime);
+        ASSERT_TRUE(d.midi->IsRecording());
+        rig.RunUntil(100);
+        for (int i = 0; i < row.removed; ++i) {
+            d.op().BeginOperation(0);
+            tracks[tracks.size() - 1 - static_cast<std::size_t>(i)]->OpRemove(&d.op());
+            d.op().FinishOperation();
+        }
+        ASSERT_EQ(part->GetNumTracks(), before - row.removed);
+        rig.RunTasks();
+        rig.RunUntil(200);
+        EXPECT_EQ(d.midi->IsRecording(), !row.stops);
+        EXPECT_EQ(CMidiPlayback::GetInstance()->IsPlaying(), !row.stops);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        // One action: the take with the removals made during it.
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(part->GetNumTracks(), before);
+    }
+}
+
 // A take's metronome: the settings go to the timer core, which clicks the
 // first beat of every measure with the first key and velocity and the
 // other beats with the second ones, on the set channel, from the start of
