@@ -257,6 +257,26 @@ void CMidiRecState::ClearInput()
     for (auto& channel : m_lastControl)
         for (LastControl& control : channel)
             control = {};
+    m_instruments.clear();
+}
+
+CMidiInstrument* CMidiRecState::InstrumentForInput(CMidiTrack* track, int channel, int device)
+{
+    CMidi* midi = GetMidi();
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    if (list == nullptr || track == nullptr)
+        return nullptr;
+    const auto key = std::make_tuple(static_cast<const CMidiTrack*>(track), channel, device);
+    // Kept by identifier: an instrument an edit took away during the take
+    // is chosen again.
+    if (const auto found = m_instruments.find(key); found != m_instruments.end())
+        if (CMidiInstrument* instrument = list->GetInstrumentByID(found->second))
+            return instrument;
+    const int voiceOrChannel = std::max(GetRecordingVoiceOrChannel(track), 0);
+    CMidiInstrument* instrument = list->OpGetInstrument(Operator(), track, voiceOrChannel, 0, channel == 9);
+    if (instrument != nullptr)
+        m_instruments[key] = instrument->GetID();
+    return instrument;
 }
 
 CScoreOperator* CMidiRecState::Operator() const
@@ -394,8 +414,7 @@ void CMidiRecState::ProcessEvent(std::int64_t playTime, std::uint32_t word)
         QN_LOG(Warning) << "recording: no measure of the track at tick " << start << "; the input is dropped";
         return;
     }
-    const int voiceOrChannel = std::max(GetRecordingVoiceOrChannel(track), 0);
-    CMidiInstrument* instrument = list->OpGetInstrument(op, track, voiceOrChannel, 0, channel == 9);
+    CMidiInstrument* instrument = InstrumentForInput(track, channel, static_cast<int>((word >> 24) & 0x7F));
     const long offset = static_cast<long>(start) - measure->GetSystem()->GetStartTime();
     switch (status) {
     case 0x80: {
@@ -536,6 +555,8 @@ void CMidiRecState::TrackRemoved(const CMidiTrack* track)
     m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(),
                                   [track](const Entry& entry) { return entry.track == track; }),
                    m_tracks.end());
+    for (auto it = m_instruments.begin(); it != m_instruments.end();)
+        it = std::get<0>(it->first) == track ? m_instruments.erase(it) : std::next(it);
     if (!had || !m_tracks.empty() || m_pOwner == nullptr || !m_pOwner->IsRecording())
         return;
     // The track goes inside an edit (possibly nested in the take's own

@@ -9,6 +9,7 @@
 #include "MIDI/Timer/CircularBuffer16.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -172,6 +173,10 @@ private:
     // The track's measure at the score time, the part grown to hold it
     // (and the end time); null when it cannot.
     CMidiMeasure* MeasureForTake(CMidiTrack* track, std::int64_t scoreTime, std::int64_t endTime);
+    // The instrument of the take's input of the device and channel in the
+    // track: the one chosen first in this take (while it exists), else the
+    // track's voice's or channel's, made when missing.
+    CMidiInstrument* InstrumentForInput(CMidiTrack* track, int channel, int device);
     void RecordController(CMidiTrack* track, CMidiMeasure* measure, CMidiInstrument* instrument, std::int64_t time,
                           long offset, int channel, int controller, int value);
 
@@ -202,6 +207,9 @@ private:
         std::uint32_t id = 0;
     };
     LastControl m_lastControl[16][128];
+    // The instrument (its identifier) each input device's channel plays
+    // into a track during a take, chosen by its first message there.
+    std::map<std::tuple<const CMidiTrack*, int, int>, std::uint32_t> m_instruments;
     // Held while this sub-state lives: a posted task checks it first.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };

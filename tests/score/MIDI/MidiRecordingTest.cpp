@@ -303,6 +303,47 @@ TEST(MidiRecording, RemovingTheLastRecordingTrackStopsTheTake)
     }
 }
 
+// Each input device's channel keeps the instrument its first message in a
+// take chose: a device that played before the track's recording channel
+// changed goes on in its instrument, a device playing first after the
+// change gets the new channel's.
+TEST(MidiRecording, AnInputDeviceKeepsItsInstrumentThroughATake)
+{
+    NoLeadIn noLeadIn;
+    PlaybackRig rig;
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    record->SetOperator(&d.op());
+    record->SetRecordingTrack(track);
+    record->SetRecordingVoiceOrChannel(track, 2);
+    rig.startClock = rig.clock;
+    d.midi->StartRecording(CMidiRecState::kRealTime);
+    ASSERT_TRUE(d.midi->IsRecording());
+    const auto play = [&](std::int64_t at, std::uint32_t device, std::uint32_t pitch) {
+        record->ProcessEvent(at, device << 24 | 0x500090u | pitch << 8);
+        record->ProcessEvent(at + 50, device << 24 | 0x80u | pitch << 8);
+    };
+    play(100, 0, 60);
+    record->SetRecordingVoiceOrChannel(track, 5);
+    play(300, 0, 62);
+    play(500, 1, 64);
+    play(700, 0, 65);
+    d.midi->StopPlayback();
+    rig.RunTasks();
+    std::vector<std::string> channels;
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure())
+        for (int i = 0; i < measure->GetNumEvents(); ++i)
+            if (const auto* note = dynamic_cast<const CMidiNote*>(measure->GetEvent(i)))
+                channels.push_back(std::to_string(note->GetPitch()) + ":" +
+                                   std::to_string(note->GetInstrument() != nullptr ? note->GetInstrument()->GetChannel()
+                                                                                   : -1));
+    EXPECT_EQ(channels, (std::vector<std::string>{"60:2", "62:2", "64:5", "65:2"}));
+}
+
 // A take's metronome: the settings go to the timer core, which clicks the
 // first beat of every measure with the first key and velocity and the
 // other beats with the second ones, on the set channel, from the start of
