@@ -43,6 +43,25 @@ void Input(std::uint32_t message)
     CMidiTimerDll::MidiMessage(0x9E000000u | (message & 0xFFFFFF), 0);
 }
 
+// The model's record sub-state, its takes made through the document's
+// operator.
+CMidiRecState* RecordStateOf(MidiDocument& d)
+{
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    if (record != nullptr)
+        record->SetOperator(&d.op());
+    return record;
+}
+
+// Starts a real-time take with the rig's clock origin there; true when it
+// records.
+bool StartTake(PlaybackRig& rig, MidiDocument& d)
+{
+    rig.startClock = rig.clock;
+    d.midi->StartRecording(CMidiRecState::kRealTime);
+    return d.midi->IsRecording();
+}
+
 // A take without count-in (the lead-in set to 0 measures).
 struct NoLeadIn
 {
@@ -63,14 +82,11 @@ TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
     CMidiPart* part = d.AddPart(2, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    CMidiRecState* record = RecordStateOf(d);
     ASSERT_NE(record, nullptr);
-    record->SetOperator(&d.op());
     record->SetRecordingTrack(track);
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-        rig.startClock = rig.clock;  // the take starts now
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         rig.RunUntil(100);
         Input(0x503C90);  // C4 on
         rig.RunUntil(300);
@@ -108,8 +124,7 @@ TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
     CMidiPart* part = d.AddPart(2, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTrack(track);
     // A note made outside a take: its instrument on device 0.
     d.op().BeginOperation(0);
@@ -119,9 +134,7 @@ TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
     ASSERT_NE(instrument, nullptr);
     ASSERT_EQ(instrument->GetDevice(), 0);
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         EXPECT_EQ(instrument->GetDevice(), 1) << "moved to the enabled device";
         rig.RunUntil(50);
         d.midi->StopPlayback();
@@ -137,8 +150,7 @@ TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)
     CMidiPart* part = d.AddPart(1, 2);
     CMidiTrack* low = part->GetTrack(1);
     CMidiTrack* high = part->GetTrack(2);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTracks({low, high}, {60, CMidiRecState::kAllPitches});
     EXPECT_EQ(record->GetRecordingTrackForPitch(60), low);
     EXPECT_EQ(record->GetRecordingTrackForPitch(61), high);
@@ -194,8 +206,7 @@ TEST(MidiRecording, OtherInputMessagesBecomeEventsOfTheTake)
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* low = part->GetTrack(1);
     CMidiTrack* high = part->GetTrack(2);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTracks({low, high}, {59, CMidiRecState::kAllPitches});
     const struct
     {
@@ -236,8 +247,7 @@ TEST(MidiRecording, InputPastTheLastMeasureLengthensThePart)
     CMidiPart* part = d.AddPart(1, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTrack(track);
     const long measure = 1920;
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
@@ -274,16 +284,13 @@ TEST(MidiRecording, RemovingTheLastRecordingTrackStopsTheTake)
         MidiDocument d;
         CMidiPart* part = d.AddPart(2, 2);
         PlaybackRig::SetMillisecondTicks(*d.midi);
-        CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-        record->SetOperator(&d.op());
+        CMidiRecState* record = RecordStateOf(d);
         std::vector<CMidiTrack*> tracks;
         for (int i = 1; i <= row.recorded; ++i)
             tracks.push_back(part->GetTrack(i));
         record->SetRecordingTracks(tracks, std::vector<int>(tracks.size(), CMidiRecState::kAllPitches));
         const int before = part->GetNumTracks();
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         rig.RunUntil(100);
         for (int i = 0; i < row.removed; ++i) {
             d.op().BeginOperation(0);
@@ -315,13 +322,10 @@ TEST(MidiRecording, AnInputDeviceKeepsItsInstrumentThroughATake)
     CMidiPart* part = d.AddPart(2, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTrack(track);
     record->SetRecordingVoiceOrChannel(track, 2);
-    rig.startClock = rig.clock;
-    d.midi->StartRecording(CMidiRecState::kRealTime);
-    ASSERT_TRUE(d.midi->IsRecording());
+    ASSERT_TRUE(StartTake(rig, d));
     const auto play = [&](std::int64_t at, std::uint32_t device, std::uint32_t pitch) {
         record->ProcessEvent(at, device << 24 | 0x500090u | pitch << 8);
         record->ProcessEvent(at + 50, device << 24 | 0x80u | pitch << 8);
@@ -386,12 +390,9 @@ TEST(MidiRecording, TheMetronomeClicksTheMeasuresAndBeatsOfATake)
         MidiDocument d;
         CMidiPart* part = d.AddPart(2, 1);
         PlaybackRig::SetMillisecondTicks(*d.midi);
-        CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-        record->SetOperator(&d.op());
+        CMidiRecState* record = RecordStateOf(d);
         record->SetRecordingTrack(part->GetTrack(1));
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         rig.RunUntil(2000);
         d.midi->StopPlayback();
         rig.RunTasks();
@@ -477,15 +478,12 @@ TEST(MidiRecording, ATakeCountsInItsLeadInMeasuresBeforeItsStart)
         CMidiNote::OpInsert(&d.op(), there, instrument, static_cast<long>(row.start) - there->GetSystem()->GetStartTime(),
                             200, 72, 90);
         d.op().FinishOperation();
-        CMidiState* state = d.midi->CreateState(true);
-        CMidiRecState* record = state->GetRecState();
-        record->SetOperator(&d.op());
+        CMidiRecState* record = RecordStateOf(d);
+        CMidiState* state = d.midi->GetState();
         record->SetRecordingTrack(part->GetTrack(1));
         EXPECT_EQ(record->GetLeadInTime(CMidiRecState::kRealTime, row.start), countIn);
         state->JumpToPlayTime(row.start);
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         if (countIn > 0) {
             rig.RunUntil(countIn - 400);
             Input(0x503090);  // played during the count-in: left out
