@@ -142,7 +142,12 @@ void CMidiPlayback::Start()
     if (!m_bPlaying || m_pState == nullptr)
         return;
     const std::int64_t playTime = m_pState->GetCurrentPlayTime();
-    const std::int64_t startTick = playTime > 0 ? playTime - 1 : 0;
+    std::int64_t startTick = playTime > 0 ? playTime - 1 : 0;
+    // A take counts in its lead-in measures (clicked by the metronome)
+    // before its start.
+    if (const CMidiRecState* record = m_pState->IsRecording() ? m_pState->GetRecState() : nullptr;
+        record != nullptr && !m_pState->IsShuttle())
+        startTick -= record->GetLeadInTime(record->GetRecordingType(), playTime);
     const bool started = m_pState->IsShuttle() ? SendStartShuttle(startTick) : SendStart(startTick);
     // The state may have gone while it started (its model closed by a
     // listener is not possible here: listeners run later).

@@ -8,6 +8,7 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/Timer/MidiTimerDll.h"
+#include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/MidiEventOperations.h"
@@ -174,11 +175,19 @@ std::uint16_t CMidiRecState::MetronomeTimerFlags()
 
 std::int64_t CMidiRecState::GetRecordStartTime(int type) const
 {
+    return -GetLeadInTime(type, 0);
+}
+
+std::int64_t CMidiRecState::GetLeadInTime(int type, std::int64_t start) const
+{
     const int measures = GetLeadInMeasures(type);
-    if (measures == 0 || m_tracks.empty() || m_tracks.front().track->GetPart() == nullptr)
+    const CMidiPart* part = m_tracks.empty() ? nullptr : m_tracks.front().track->GetPart();
+    if (measures == 0 || part == nullptr)
         return 0;
-    const CMidiSystem* first = m_tracks.front().track->GetPart()->GetSystem(0);
-    return first != nullptr ? -static_cast<std::int64_t>(measures) * first->GetMeasureBaseDurationFixed() : 0;
+    const CMidiSystem* system = part->GetSystemForTime(static_cast<long>(std::max<std::int64_t>(start, 0)), false);
+    if (system == nullptr)
+        system = part->GetLastSystem();
+    return system != nullptr ? static_cast<std::int64_t>(measures) * system->GetMeasureBaseDurationFixed() : 0;
 }
 
 bool CMidiRecState::IsEcho()
@@ -248,6 +257,26 @@ void CMidiRecState::ClearInput()
     for (auto& channel : m_lastControl)
         for (LastControl& control : channel)
             control = {};
+    m_instruments.clear();
+}
+
+CMidiInstrument* CMidiRecState::InstrumentForInput(CMidiTrack* track, int channel, int device)
+{
+    CMidi* midi = GetMidi();
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    if (list == nullptr || track == nullptr)
+        return nullptr;
+    const auto key = std::make_tuple(static_cast<const CMidiTrack*>(track), channel, device);
+    // Kept by identifier: an instrument an edit took away during the take
+    // is chosen again.
+    if (const auto found = m_instruments.find(key); found != m_instruments.end())
+        if (CMidiInstrument* instrument = list->GetInstrumentByID(found->second))
+            return instrument;
+    const int voiceOrChannel = std::max(GetRecordingVoiceOrChannel(track), 0);
+    CMidiInstrument* instrument = list->OpGetInstrument(Operator(), track, voiceOrChannel, 0, channel == 9);
+    if (instrument != nullptr)
+        m_instruments[key] = instrument->GetID();
+    return instrument;
 }
 
 CScoreOperator* CMidiRecState::Operator() const
@@ -258,6 +287,7 @@ CScoreOperator* CMidiRecState::Operator() const
 void CMidiRecState::OnStart(int type)
 {
     m_nType = type;
+    m_nTakeStart = m_pOwner != nullptr ? std::max<std::int64_t>(m_pOwner->GetCurrentPlayTime(), 0) : 0;
     ClearInput();
     if (m_pGivenOperator == nullptr && m_pOwnOperator == nullptr) {
         CMidi* midi = GetMidi();
@@ -321,7 +351,7 @@ void CMidiRecState::OnInputEvent()
             break;
         }
         const std::int64_t time = record.tick + m_pOwner->GetPlayTimeOffset();
-        if (time >= 0)
+        if (time >= m_nTakeStart)
             ProcessEvent(time, record.dwForward);
     }
     CMidiTimerDll::SetPending_WM_INPUTEVENT(m_hBuffer, 0);
@@ -384,8 +414,7 @@ void CMidiRecState::ProcessEvent(std::int64_t playTime, std::uint32_t word)
         QN_LOG(Warning) << "recording: no measure of the track at tick " << start << "; the input is dropped";
         return;
     }
-    const int voiceOrChannel = std::max(GetRecordingVoiceOrChannel(track), 0);
-    CMidiInstrument* instrument = list->OpGetInstrument(op, track, voiceOrChannel, 0, channel == 9);
+    CMidiInstrument* instrument = InstrumentForInput(track, channel, static_cast<int>((word >> 24) & 0x7F));
     const long offset = static_cast<long>(start) - measure->GetSystem()->GetStartTime();
     switch (status) {
     case 0x80: {
@@ -522,9 +551,26 @@ int CMidiRecState::GetRecordingChannel() const
 
 void CMidiRecState::TrackRemoved(const CMidiTrack* track)
 {
+    const bool had = !m_tracks.empty();
     m_tracks.erase(std::remove_if(m_tracks.begin(), m_tracks.end(),
                                   [track](const Entry& entry) { return entry.track == track; }),
                    m_tracks.end());
+    for (auto it = m_instruments.begin(); it != m_instruments.end();)
+        it = std::get<0>(it->first) == track ? m_instruments.erase(it) : std::next(it);
+    if (!had || !m_tracks.empty() || m_pOwner == nullptr || !m_pOwner->IsRecording())
+        return;
+    // The track goes inside an edit (possibly nested in the take's own
+    // action): the take stops after it, when nothing has given it tracks
+    // again meanwhile.
+    PostCoreTask([this, alive = std::weak_ptr<int>(m_pAlive)] {
+        if (alive.expired() || !m_tracks.empty() || m_pOwner == nullptr || !m_pOwner->IsRecording())
+            return;
+        CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+        if (playback != nullptr && playback->GetState() == m_pOwner) {
+            QN_LOG(Info) << "recording: the last recording track was removed; the take stops";
+            playback->Stop();
+        }
+    });
 }
 
 } // namespace qn

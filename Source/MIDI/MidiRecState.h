@@ -9,6 +9,7 @@
 #include "MIDI/Timer/CircularBuffer16.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -97,6 +98,14 @@ public:
     // recording track's part before 0 (their first system's measure
     // length each); 0 without lead-in or tracks.
     std::int64_t GetRecordStartTime(int type) const;
+    // The count-in before a take of the type that starts at the time: its
+    // lead-in measures, each as long as the measure of the first recording
+    // track's part there (its last measure's past the part's end); 0
+    // without lead-in or tracks.
+    std::int64_t GetLeadInTime(int type, std::int64_t start) const;
+    // The time the current take started at (the count-in before it
+    // records nothing).
+    std::int64_t GetTakeStart() const { return m_nTakeStart; }
 
     // The tracks of the take: as many as the shorter list gives, each with
     // its upper pitch; each records into its voice (a track of a staff) or
@@ -119,7 +128,8 @@ public:
     int GetRecordingType() const { return m_nType; }
     void SetRecordingType(int type) { m_nType = type; }
 
-    // A track leaves the model: the take forgets it.
+    // A track leaves the model: the take forgets it; a take left without
+    // tracks is stopped once the edit that removed the last is over.
     void TrackRemoved(const CMidiTrack* track);
 
     // The buffer the timer core records input into.
@@ -127,12 +137,14 @@ public:
     // The operator the take's notes are made through (the document's);
     // without one the take makes its own.
     void SetOperator(CScoreOperator* op) { m_pGivenOperator = op; }
-    // A take begins: one undoable action for a real-time take.
+    // A take begins at the owner's play time: one undoable action for a
+    // real-time take.
     void OnStart(int type);
     // The take ends: its action is closed, the buffer emptied.
     void OnStop();
     // Takes every record of the buffer (the timer core posted that there
-    // are some); a stop record stops playback.
+    // are some); a stop record stops playback; input during the count-in,
+    // before the take's start, is left out.
     void OnInputEvent();
     // One input message at the play time: a note-on waits for its note-off,
     // which makes the note in the track its pitch goes to; key pressure goes
@@ -161,6 +173,10 @@ private:
     // The track's measure at the score time, the part grown to hold it
     // (and the end time); null when it cannot.
     CMidiMeasure* MeasureForTake(CMidiTrack* track, std::int64_t scoreTime, std::int64_t endTime);
+    // The instrument of the take's input of the device and channel in the
+    // track: the one chosen first in this take (while it exists), else the
+    // track's voice's or channel's, made when missing.
+    CMidiInstrument* InstrumentForInput(CMidiTrack* track, int channel, int device);
     void RecordController(CMidiTrack* track, CMidiMeasure* measure, CMidiInstrument* instrument, std::int64_t time,
                           long offset, int channel, int controller, int value);
 
@@ -173,6 +189,7 @@ private:
 
     CMidiState* m_pOwner;
     int m_nType = kRealTime;
+    std::int64_t m_nTakeStart = 0;
     std::vector<Entry> m_tracks;
     BufferHandle m_hBuffer = 0;
     CScoreOperator* m_pGivenOperator = nullptr;
@@ -190,6 +207,11 @@ private:
         std::uint32_t id = 0;
     };
     LastControl m_lastControl[16][128];
+    // The instrument (its identifier) each input device's channel plays
+    // into a track during a take, chosen by its first message there.
+    std::map<std::tuple<const CMidiTrack*, int, int>, std::uint32_t> m_instruments;
+    // Held while this sub-state lives: a posted task checks it first.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };
 
 } // namespace qn

@@ -184,6 +184,10 @@ std::uint32_t StartRecord16(std::uint32_t period, QWidget* window, BufferHandle 
     } else {
         c.echoStoredInputDevices = c.echoStoredOutputDevices = 0;
     }
+    // The tempo stamps start again here, as the timer's do when it starts:
+    // the take's start and end are measured on that same scale (a take from
+    // a later time, or its count-in, would else start elsewhere).
+    ZeroTempoStamps();
     const std::int64_t start = startTick == 0xFFFFFFFF ? 0 : MsOfTick(startTick);
     std::int64_t end = endTick;
     if (endTick == 0xFFFFFFFF)
@@ -199,7 +203,6 @@ std::uint32_t StartRecord16(std::uint32_t period, QWidget* window, BufferHandle 
     c.bWaitFirstInput = wait;
     c.dwInputMask = mask;
     c.liTimePrev = 0;
-    ZeroTempoStamps();
     SetPending_WM_PERIOD16(record, 0);
     SetPending_WM_TAKENEVENT16(record, 0);
     c.liTimePlayOffset = c.liTimeRecOffset = -start;

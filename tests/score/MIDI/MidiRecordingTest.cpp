@@ -43,21 +43,50 @@ void Input(std::uint32_t message)
     CMidiTimerDll::MidiMessage(0x9E000000u | (message & 0xFFFFFF), 0);
 }
 
+// The model's record sub-state, its takes made through the document's
+// operator.
+CMidiRecState* RecordStateOf(MidiDocument& d)
+{
+    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    if (record != nullptr)
+        record->SetOperator(&d.op());
+    return record;
+}
+
+// Starts a real-time take with the rig's clock origin there; true when it
+// records.
+bool StartTake(PlaybackRig& rig, MidiDocument& d)
+{
+    rig.startClock = rig.clock;
+    d.midi->StartRecording(CMidiRecState::kRealTime);
+    return d.midi->IsRecording();
+}
+
+// A take without count-in (the lead-in set to 0 measures).
+struct NoLeadIn
+{
+    NoLeadIn()
+    {
+        owner.InitializeHiddenProperties(false);
+        owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 0);
+    }
+    IPropertiesOwner owner;
+    ScopedGlobalOwner global{&owner};
+};
+
 TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
 {
+    NoLeadIn noLeadIn;
     PlaybackRig rig;
     MidiDocument d;
     CMidiPart* part = d.AddPart(2, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
+    CMidiRecState* record = RecordStateOf(d);
     ASSERT_NE(record, nullptr);
-    record->SetOperator(&d.op());
     record->SetRecordingTrack(track);
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-        rig.startClock = rig.clock;  // the take starts now
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         rig.RunUntil(100);
         Input(0x503C90);  // C4 on
         rig.RunUntil(300);
@@ -95,8 +124,7 @@ TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
     CMidiPart* part = d.AddPart(2, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTrack(track);
     // A note made outside a take: its instrument on device 0.
     d.op().BeginOperation(0);
@@ -106,9 +134,7 @@ TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
     ASSERT_NE(instrument, nullptr);
     ASSERT_EQ(instrument->GetDevice(), 0);
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         EXPECT_EQ(instrument->GetDevice(), 1) << "moved to the enabled device";
         rig.RunUntil(50);
         d.midi->StopPlayback();
@@ -124,8 +150,7 @@ TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)
     CMidiPart* part = d.AddPart(1, 2);
     CMidiTrack* low = part->GetTrack(1);
     CMidiTrack* high = part->GetTrack(2);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTracks({low, high}, {60, CMidiRecState::kAllPitches});
     EXPECT_EQ(record->GetRecordingTrackForPitch(60), low);
     EXPECT_EQ(record->GetRecordingTrackForPitch(61), high);
@@ -181,8 +206,7 @@ TEST(MidiRecording, OtherInputMessagesBecomeEventsOfTheTake)
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* low = part->GetTrack(1);
     CMidiTrack* high = part->GetTrack(2);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTracks({low, high}, {59, CMidiRecState::kAllPitches});
     const struct
     {
@@ -223,8 +247,7 @@ TEST(MidiRecording, InputPastTheLastMeasureLengthensThePart)
     CMidiPart* part = d.AddPart(1, 1);
     PlaybackRig::SetMillisecondTicks(*d.midi);
     CMidiTrack* track = part->GetTrack(1);
-    CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-    record->SetOperator(&d.op());
+    CMidiRecState* record = RecordStateOf(d);
     record->SetRecordingTrack(track);
     const long measure = 1920;
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
@@ -240,6 +263,89 @@ TEST(MidiRecording, InputPastTheLastMeasureLengthensThePart)
     EXPECT_EQ(OthersOf(track), std::vector<std::string>{std::to_string(3 * measure + 10) + " controller 64=127"});
     ASSERT_TRUE(d.undo().Undo());
     EXPECT_EQ(part->GetNumSystems(), 1);
+}
+
+// A recording track removed during a take: the take goes on while it has
+// another track, and stops (its action closed, the removal inside it) when
+// the last one goes; a track removed after it gained tracks again stops
+// nothing.
+TEST(MidiRecording, RemovingTheLastRecordingTrackStopsTheTake)
+{
+    NoLeadIn noLeadIn;
+    const struct
+    {
+        int recorded;  // tracks 1.. recorded
+        int removed;   // tracks removed from the last
+        bool stops;
+    } rows[] = {{2, 1, false}, {1, 1, true}, {2, 2, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.recorded) + " recorded, " + std::to_string(row.removed) + " removed");
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 2);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        CMidiRecState* record = RecordStateOf(d);
+        std::vector<CMidiTrack*> tracks;
+        for (int i = 1; i <= row.recorded; ++i)
+            tracks.push_back(part->GetTrack(i));
+        record->SetRecordingTracks(tracks, std::vector<int>(tracks.size(), CMidiRecState::kAllPitches));
+        const int before = part->GetNumTracks();
+        ASSERT_TRUE(StartTake(rig, d));
+        rig.RunUntil(100);
+        for (int i = 0; i < row.removed; ++i) {
+            d.op().BeginOperation(0);
+            tracks[tracks.size() - 1 - static_cast<std::size_t>(i)]->OpRemove(&d.op());
+            d.op().FinishOperation();
+        }
+        ASSERT_EQ(part->GetNumTracks(), before - row.removed);
+        rig.RunTasks();
+        rig.RunUntil(200);
+        EXPECT_EQ(d.midi->IsRecording(), !row.stops);
+        EXPECT_EQ(CMidiPlayback::GetInstance()->IsPlaying(), !row.stops);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        // One action: the take with the removals made during it.
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(part->GetNumTracks(), before);
+    }
+}
+
+// Each input device's channel keeps the instrument its first message in a
+// take chose: a device that played before the track's recording channel
+// changed goes on in its instrument, a device playing first after the
+// change gets the new channel's.
+TEST(MidiRecording, AnInputDeviceKeepsItsInstrumentThroughATake)
+{
+    NoLeadIn noLeadIn;
+    PlaybackRig rig;
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    PlaybackRig::SetMillisecondTicks(*d.midi);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiRecState* record = RecordStateOf(d);
+    record->SetRecordingTrack(track);
+    record->SetRecordingVoiceOrChannel(track, 2);
+    ASSERT_TRUE(StartTake(rig, d));
+    const auto play = [&](std::int64_t at, std::uint32_t device, std::uint32_t pitch) {
+        record->ProcessEvent(at, device << 24 | 0x500090u | pitch << 8);
+        record->ProcessEvent(at + 50, device << 24 | 0x80u | pitch << 8);
+    };
+    play(100, 0, 60);
+    record->SetRecordingVoiceOrChannel(track, 5);
+    play(300, 0, 62);
+    play(500, 1, 64);
+    play(700, 0, 65);
+    d.midi->StopPlayback();
+    rig.RunTasks();
+    std::vector<std::string> channels;
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure())
+        for (int i = 0; i < measure->GetNumEvents(); ++i)
+            if (const auto* note = dynamic_cast<const CMidiNote*>(measure->GetEvent(i)))
+                channels.push_back(std::to_string(note->GetPitch()) + ":" +
+                                   std::to_string(note->GetInstrument() != nullptr ? note->GetInstrument()->GetChannel()
+                                                                                   : -1));
+    EXPECT_EQ(channels, (std::vector<std::string>{"60:2", "62:2", "64:5", "65:2"}));
 }
 
 // A take's metronome: the settings go to the timer core, which clicks the
@@ -284,12 +390,9 @@ TEST(MidiRecording, TheMetronomeClicksTheMeasuresAndBeatsOfATake)
         MidiDocument d;
         CMidiPart* part = d.AddPart(2, 1);
         PlaybackRig::SetMillisecondTicks(*d.midi);
-        CMidiRecState* record = d.midi->CreateState(true)->GetRecState();
-        record->SetOperator(&d.op());
+        CMidiRecState* record = RecordStateOf(d);
         record->SetRecordingTrack(part->GetTrack(1));
-        rig.startClock = rig.clock;
-        d.midi->StartRecording(CMidiRecState::kRealTime);
-        ASSERT_TRUE(d.midi->IsRecording());
+        ASSERT_TRUE(StartTake(rig, d));
         rig.RunUntil(2000);
         d.midi->StopPlayback();
         rig.RunTasks();
@@ -335,6 +438,93 @@ TEST(MidiRecording, TheLeadInStartsATakeMeasuresBeforeItsStart)
     EXPECT_EQ(record->GetRecordStartTime(CMidiRecState::kRealTime), -1920);
     EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kRealTime).back(), 0x90000100u);
     EXPECT_EQ(CMidiRecState::MetronomeCommands(CMidiRecState::kStep).back(), 0x90000000u);
+}
+
+// The count-in of a take: the timer starts the lead-in measures before the
+// take's start (from the beginning or from a later time) with the
+// metronome clicking them; what is already there plays from the start on,
+// input during the count-in is left out and input after it lands at its
+// time from the start.
+TEST(MidiRecording, ATakeCountsInItsLeadInMeasuresBeforeItsStart)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomePrimarySetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kMetronomeSecondarySetting, false, true);
+    owner.CreateItem_bool(CMidiRecState::kSynchroStartSetting, false, false);
+    owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 2);
+    ScopedGlobalOwner global{&owner};
+    constexpr std::int64_t kMeasure = 1920;
+    const struct
+    {
+        int leadIn;
+        std::int64_t start;  // the take's start
+    } rows[] = {{1, 0}, {2, 0}, {0, 0}, {0, 240}, {1, 240}, {2, 240}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("lead-in " + std::to_string(row.leadIn) + " from " + std::to_string(row.start));
+        CMidiRecState::SetLeadInMeasures(row.leadIn);
+        const std::int64_t countIn = row.leadIn * kMeasure;
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 2);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        // A note already there at the take's start, in the other track.
+        CMidiTrack* other = part->GetTrack(2);
+        d.op().BeginOperation(0);
+        CMidiInstrument* instrument = d.midi->GetInstrumentList()->OpGetInstrument(&d.op(), other, 0, 0, false);
+        CMidiMeasure* there = other->GetMeasureForTime(static_cast<long>(row.start), false);
+        ASSERT_NE(there, nullptr);
+        CMidiNote::OpInsert(&d.op(), there, instrument, static_cast<long>(row.start) - there->GetSystem()->GetStartTime(),
+                            200, 72, 90);
+        d.op().FinishOperation();
+        CMidiRecState* record = RecordStateOf(d);
+        CMidiState* state = d.midi->GetState();
+        record->SetRecordingTrack(part->GetTrack(1));
+        EXPECT_EQ(record->GetLeadInTime(CMidiRecState::kRealTime, row.start), countIn);
+        state->JumpToPlayTime(row.start);
+        ASSERT_TRUE(StartTake(rig, d));
+        if (countIn > 0) {
+            rig.RunUntil(countIn - 400);
+            Input(0x503090);  // played during the count-in: left out
+            rig.RunUntil(countIn - 200);
+            Input(0x003080);
+        }
+        rig.RunUntil(countIn + 100);
+        Input(0x503C90);
+        rig.RunUntil(countIn + 350);
+        Input(0x003C80);
+        rig.RunUntil(countIn + 400);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        // Within a tick of the input's time from the start.
+        const std::vector<std::string> notes = NotesOf(part->GetTrack(1));
+        ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+        EXPECT_NEAR(std::stol(notes[0].substr(0, notes[0].find('+'))), row.start + 100, 1) << notes[0];
+        EXPECT_EQ(notes[0].substr(notes[0].find('+')), "+250:60");
+        EXPECT_EQ(record->GetTakeStart(), row.start);
+        // The metronome's clicks (channel 10) over the count-in: every beat
+        // of its measures from the timer's start; the note already there
+        // sounds when the count-in is over.
+        int clicksBefore = 0;
+        std::int64_t firstClick = -1;
+        std::int64_t noteOn = -1;
+        for (const Stamped& s : rig.received) {
+            const bool on = (s.word & 0xF0) == 0x90 && ((s.word >> 16) & 0x7F) != 0;
+            if (on && (s.word & 0x0F) == 9) {
+                if (firstClick < 0)
+                    firstClick = s.ms - rig.startClock;
+                if (s.ms - rig.startClock < countIn)
+                    ++clicksBefore;
+            } else if (on && ((s.word >> 8) & 0x7F) == 72 && noteOn < 0) {
+                noteOn = s.ms - rig.startClock;
+            }
+        }
+        EXPECT_EQ(clicksBefore, row.leadIn * 4);
+        EXPECT_NEAR(firstClick, 0, 2);
+        ASSERT_GE(noteOn, 0) << "the note there never sounded";
+        EXPECT_NEAR(noteOn, countIn, 2);
+    }
 }
 
 } // namespace
