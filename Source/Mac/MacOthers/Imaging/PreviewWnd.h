@@ -1,10 +1,15 @@
-// The preview of a page: a bitonal page reduced by a whole factor into a
-// control's client area as a grey picture (each block of pixels one grey
-// level, darkened by a curve so that a 300-dpi page reads well when small),
-// centred, with an optional frame; and the area of the page that holds
-// content.
+// The preview of a page: a static control that shows a bitonal page
+// reduced by a whole factor into its client area as a grey picture (each
+// block of pixels one grey level, darkened by a curve so that a 300-dpi page
+// reads well when small), centred, with an optional frame; and the area of
+// the page that holds content.
+//
+// Bound to a label (Attach), the control takes its client size from the
+// label and shows the picture as the label's pixmap; unbound, its owner
+// sets the client size and paints it where it likes (Paint).
 #pragma once
 
+#include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 
 #include <QtGui/QImage>
@@ -15,9 +20,13 @@ namespace qn {
 
 struct IMGSTRUCT;
 
-class CPreviewWnd
+class CPreviewWnd : public CStatic
 {
+    DECLARE_DYNAMIC(CPreviewWnd)
 public:
+    CPreviewWnd();
+    ~CPreviewWnd() override;
+
     // The reduction factor (at least 1) that fits a page of w x h into a
     // client area of cw x ch; 0 for an empty client area or page.
     static int ReductionFactor(int cw, int ch, int w, int h);
@@ -29,6 +38,14 @@ public:
     // page or an empty client area.
     bool SetPreviewImage(const IMGSTRUCT* image);
     void Clear();
+    // Page `page` (1-based) of the image file, made bitonal without asking;
+    // a null path only clears the picture and gives false.  A file that
+    // cannot be opened raises CFileException* to the caller; a page that
+    // cannot be read gives false and an empty picture.
+    bool SetPreviewImage(const char* path, int page);
+    // Shows the picture on the bound label (its pixmap), sized to it; for
+    // an unbound control nothing.  GUI thread.
+    void Refresh();
 
     int GetFactor() const { return m_factor; }
     const QImage& GetDisplayBitmap() const { return m_display; }
@@ -48,6 +65,12 @@ public:
     static bool ContentRect(const IMGSTRUCT* page, CRect& rect);
 
 private:
+    // Builds the picture; `inkInSetBits` false for a page whose background
+    // is in set bits (the image facade's pages).
+    bool Build(const IMGSTRUCT* image, bool inkInSetBits);
+    // The bound label's client size, when bound.
+    void TakeClientSizeFromLabel();
+
     QImage m_display;
     const IMGSTRUCT* m_image = nullptr;
     int m_clientWidth = 0;
