@@ -7,6 +7,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
 #include <QtWidgets/QVBoxLayout>
 
 namespace Ui {
@@ -81,6 +84,18 @@ bool CPDFtoTIFFDlg::ShowFor(const CString& source, const CString& target)
     if (GetSafeHwnd() == nullptr && !Create(kTemplateId, GetParent()))
         return false;
     UpdateData(0);
+    // Above the middle of the window it belongs to, where the progress
+    // dialog comes: both stay in sight.
+    if (QWidget* window = GetSafeHwnd()) {
+        window->adjustSize();
+        if (const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+            const QRect area = owner->frameGeometry();
+            // The progress dialog stands in the middle, some 100 pixels up
+            // and down.
+            window->move(area.center().x() - window->width() / 2,
+                         std::max(area.top(), area.center().y() - 120 - window->height()));
+        }
+    }
     ShowWindow(SW_SHOW);
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW);
     return true;

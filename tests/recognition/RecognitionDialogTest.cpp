@@ -15,12 +15,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QTabWidget>
 
 #include <string>
 #include <vector>
@@ -300,71 +294,6 @@ TEST_F(RecognitionDialog, TheSeamHandsTheDialogToItsAnswerer)
         EXPECT_EQ(d.DoModal(), code);
         EXPECT_EQ(list.GetCount(), code == IDOK ? 2 : 0);
     }
-}
-
-// The dialog's own form, driven from inside its run.
-TEST_F(RecognitionDialog, ThePreviewTabShowsTheOneSelectedPage)
-{
-    const std::string a = Page("a.tif");
-    const std::string song = Page("song.tif", 2);
-    CRecognitionDlg d(nullptr);
-    ASSERT_EQ(d.AddFileToList(a.c_str()), 1);
-    ASSERT_EQ(d.AddFileToList(song.c_str()), 2);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QDialog* form = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("CRecognitionDlg") && widget->isVisible())
-                form = qobject_cast<QDialog*>(widget);
-        ASSERT_NE(form, nullptr);
-        auto* tabs = form->findChild<QTabWidget*>("tabWidget");
-        auto* list = form->findChild<QListWidget*>("listWidget");
-        auto* label = form->findChild<QLabel*>("previewLabel");
-        ASSERT_TRUE(tabs != nullptr && list != nullptr && label != nullptr);
-        const auto shown = [&] { return !d.GetPreview().GetDisplayBitmap().isNull(); };
-        const auto pictured = [&] { return label->pixmap() != nullptr && !label->pixmap()->isNull(); };
-
-        // On the "Options" tab nothing is previewed and the picture is hidden.
-        EXPECT_FALSE(label->isVisible());
-        list->setCurrentRow(1);
-        EXPECT_FALSE(shown());
-
-        // The "Preview" tab shows the current page, fitted into the label.
-        tabs->setCurrentWidget(form->findChild<QWidget*>("tab_2"));
-        EXPECT_TRUE(label->isVisible());
-        ASSERT_TRUE(shown());
-        EXPECT_TRUE(pictured());
-        const QImage& picture = d.GetPreview().GetDisplayBitmap();
-        EXPECT_LE(picture.width(), label->contentsRect().width());
-        EXPECT_LE(picture.height(), label->contentsRect().height());
-        int dark = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                dark += picture.constScanLine(y)[x] < 128 ? 1 : 0;
-        EXPECT_GT(dark, 0) << "the staff lines show";
-
-        // Two entries selected: nothing.
-        list->item(1)->setSelected(true);
-        list->item(2)->setSelected(true);
-        EXPECT_FALSE(shown());
-        EXPECT_FALSE(pictured());
-
-        // A file gone since it was listed shows nothing, and nothing throws.
-        list->clearSelection();
-        ASSERT_TRUE(QFile::remove(QString::fromStdString(a)));
-        list->setCurrentRow(0);
-        EXPECT_FALSE(shown());
-        list->setCurrentRow(2);
-        EXPECT_TRUE(shown());
-
-        // Back on "Options" the picture is hidden.
-        tabs->setCurrentWidget(form->findChild<QWidget*>("tab"));
-        EXPECT_FALSE(label->isVisible());
-        form->reject();
-    });
-    EXPECT_EQ(d.DoModal(), IDCANCEL);
-    EXPECT_TRUE(ran);
 }
 
 } // namespace

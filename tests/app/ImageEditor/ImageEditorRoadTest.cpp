@@ -275,24 +275,57 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
     report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "convertAgain").isEmpty(); }, 10000);
     ASSERT_FALSE(DialogWidget(report, "convertAgain").isEmpty()) << "no question about the existing x.tif";
     EXPECT_TRUE(test::ReportValues(report, "dialog").contains("PDF to Tiff conversion"));
+    // Where the buttons are once the window has settled on the screen.
+    QThread::msleep(700);
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "convertAgain").isEmpty(); }, 5000);
     ASSERT_TRUE(ClickItem(report, "dialog widget", [](const QString& name) { return name == "convertAgain"; }));
-    QThread::msleep(200);
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "okButton").isEmpty(); }, 5000);
     ASSERT_TRUE(ClickItem(report, "dialog widget", [](const QString& name) { return name == "okButton"; }));
     // While the pages are rendered the window of the two paths stands above
     // the progress dialog.
     bool statusSeen = false;
+    QStringList seen;
     report = WaitFor([&](const test::StateReport& r) {
-        statusSeen = statusSeen || (test::ReportValues(r, "dialog").contains("PDF to Tiff conversion") &&
-                                    DialogWidget(r, "convertAgain").isEmpty());
-        return test::ReportValues(r, "image document").size() == 2;
+        for (const QString& title : test::ReportValues(r, "dialog"))
+            if (!seen.contains(title))
+                seen << title;
+        const bool status = test::ReportValues(r, "dialog").contains("PDF to Tiff conversion") &&
+                            DialogWidget(r, "convertAgain").isEmpty();
+        if (status && !statusSeen) {
+            // The screen as the user sees it then (once the windows have
+            // painted), kept for a person to look at.
+            QThread::msleep(400);
+            const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+            const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+            if (!screen.isNull() && QDir().mkpath(folder))
+                screen.save(QDir(folder).filePath("image-editor-pdf-conversion.png"), "PNG");
+        }
+        statusSeen = statusSeen || status;
+        // The PDF's own document is listed, empty, while it is converted;
+        // the TIFF file's comes with its pages.
+        const QStringList documents = test::ReportValues(r, "image document");
+        for (int i = 0; i < documents.size(); ++i)
+            if (ImageDocument(r, i)["pages"] == "3")
+                return true;
+        return false;
     }, 60000);
-    EXPECT_TRUE(statusSeen) << "the conversion's window was not seen";
+    EXPECT_TRUE(statusSeen) << "the conversion's window was not seen; dialogs seen: " << seen.join(", ").toStdString()
+                            << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
+    // No document remains for the PDF.
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "image document").size() == 2; });
     ASSERT_EQ(test::ReportValues(report, "image document").size(), 2);
     EXPECT_TRUE(QFile::exists(Path("x.tif")));
     bool threePages = false;
     for (int i = 0; i < 2; ++i)
         threePages = threePages || ImageDocument(report, i)["pages"] == "3";
-    EXPECT_TRUE(threePages);
+    EXPECT_TRUE(threePages) << test::ReportValues(report, "image document").join(" / ").toStdString() << " ; "
+                            << test::ReportValues(report, "document").join(" / ").toStdString();
+    unsigned short xCode = 0;
+    tagSETOFIMGSTRUCT* converted = LoadMultipleImgComp(Path("x.tif").toUtf8().constData(), &xCode);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(GetNbImages(converted), 3) << "x.tif on the disk";
+    FreeMultipleImg(converted);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/PrintDialog.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -30,6 +31,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +516,43 @@ TEST_F(ImageWindowTest, SaveAsPdfWritesEveryPageAndReplacesAFileOnlyWhenDone)
     // The document itself is untouched by it.
     EXPECT_EQ(doc->GetNumPages(), 3);
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ImageWindowTest, TheSelectionOutlineIsDrawnNotXorOverThePage)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("outline.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);  // 100 %
+    ASSERT_EQ(view->GetZoom(), 100);
+    view->SetSelection(CRect(4, 3, 20, 15));
+    const CRect band = view->ImageToDevice(view->GetSelection());
+
+    // Half black, half white under the outline.
+    QImage canvas(40, 30, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 12; x < canvas.width(); ++x)
+            canvas.setPixel(x, y, qRgb(0, 0, 0));
+    const QImage before = canvas.copy();
+    const auto draw = [&] {
+        CDC dc(nullptr, new QPainter(&canvas), nullptr);
+        view->DrawTool(&dc);
+    };
+    draw();
+    // The outline turns the pixels under it: white ones black, black ones white.
+    EXPECT_EQ(qGray(canvas.pixel(band.left, band.top)), 0);
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 4, band.bottom)), 0);
+    EXPECT_EQ(qGray(canvas.pixel(band.right, band.top + 5)), 255);
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 10, band.top)), 255);
+    // Inside and outside nothing changes.
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 2, band.top + 2)), 255);
+    EXPECT_EQ(qGray(canvas.pixel(band.right - 2, band.top + 2)), 0);
+    // Drawn again, it is gone.
+    draw();
+    EXPECT_EQ(canvas, before);
 }
 
 TEST_F(ImageWindowTest, TheLineWidthPopupSetsThePenAndEndsTheZoomTool)
