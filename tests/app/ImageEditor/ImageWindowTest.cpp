@@ -516,6 +516,19 @@ TEST_F(ImageWindowTest, SaveAsPdfWritesEveryPageAndReplacesAFileOnlyWhenDone)
     // The document itself is untouched by it.
     EXPECT_EQ(doc->GetNumPages(), 3);
     EXPECT_FALSE(doc->IsModified());
+
+    // A folder that is not there: told, and nothing is written anywhere.
+    {
+        test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::FileDialog)
+                return m_dir.filePath("missing/pages.pdf");
+            return {};
+        });
+        view->OnFileSaveAsPdf();
+        EXPECT_EQ(answers.calls.back(), "box:Failed to save document.");
+    }
+    EXPECT_FALSE(QDir(m_dir.filePath("missing")).exists());
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(ImageWindowTest, TheSelectionOutlineIsDrawnNotXorOverThePage)
