@@ -3,6 +3,7 @@
 #include "Mac/MacOthers/Imaging/PreviewWnd.h"
 
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 
@@ -156,6 +157,53 @@ TEST(PreviewWndTest, AFilesPageShowsAsTheSamePictureOnItsLabel)
     preview.Detach();
     for (IMGSTRUCT* page : pages)
         FreeImg(page);
+}
+
+TEST(PreviewWndTest, AFacadesPageIsShownAndItsContentFoundOnlyOnAKeptCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    IMGSTRUCT* page = PageWithBlock(640, 800, CRect());
+    for (int y = 200; y < 500; ++y) {
+        unsigned char* row = GetLine(page, y);
+        for (int x = 160; x < 480; x += 2)
+            row[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    }
+    const QString path = dir.filePath("text.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), &page, 1, 32773), 0);
+
+    CPreviewWnd fromFile;
+    fromFile.SetClientSize(320, 400);
+    ASSERT_TRUE(fromFile.SetPreviewImage(path.toUtf8().constData(), 1));
+    CRect none;
+    EXPECT_FALSE(fromFile.GetImageRect(none)) << "the file's page is not kept";
+
+    CGear gear;
+    ASSERT_EQ(gear.LoadImage(path.toUtf8().constData(), 1, 0), 0);
+    CPreviewWnd preview;
+    preview.SetClientSize(320, 400);
+    ASSERT_TRUE(preview.SetPreviewImage(gear, false));
+    EXPECT_EQ(preview.GetDisplayBitmap(), fromFile.GetDisplayBitmap());
+    EXPECT_FALSE(preview.GetImageRect(none));
+
+    // A kept copy outlives the facade's page and gives the same content as
+    // the page in memory.
+    ASSERT_TRUE(preview.SetPreviewImage(gear, true));
+    gear.DeleteImage();
+    CPreviewWnd direct;
+    direct.SetClientSize(320, 400);
+    ASSERT_TRUE(direct.SetPreviewImage(page));
+    CRect kept;
+    CRect expected;
+    ASSERT_TRUE(preview.GetImageRect(kept));
+    ASSERT_TRUE(direct.GetImageRect(expected));
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(preview.GetDisplayBitmap(), direct.GetDisplayBitmap());
+
+    // An empty facade shows nothing.
+    EXPECT_FALSE(preview.SetPreviewImage(gear, true));
+    EXPECT_TRUE(preview.GetDisplayBitmap().isNull());
+    FreeImg(page);
 }
 
 } // namespace

@@ -167,6 +167,28 @@ bool CPreviewWnd::SetPreviewImage(const char* path, int page)
     return built;
 }
 
+bool CPreviewWnd::SetPreviewImage(CGear& gear, bool keepCopy)
+{
+    Clear();
+    const IMGSTRUCT* shown = gear.GetImage();
+    if (keepCopy && shown != nullptr) {
+        if (m_own == nullptr)
+            m_own = std::make_unique<CGear>();
+        m_own->DeleteImage();
+        if (m_own->Copy(gear) == 0 && m_own->GetImage() != nullptr)
+            shown = m_own->GetImage();
+        else
+            keepCopy = false;
+    }
+    TakeClientSizeFromLabel();
+    const bool built = shown != nullptr && Build(shown, false);
+    // Only the kept copy is the control's to look into later.
+    if (!keepCopy)
+        m_image = nullptr;
+    Refresh();
+    return built;
+}
+
 bool CPreviewWnd::SetPreviewImage(const IMGSTRUCT* image)
 {
     Clear();

@@ -14,11 +14,14 @@
 
 #include <QtGui/QImage>
 
+#include <memory>
+
 class QPainter;
 
 namespace qn {
 
 struct IMGSTRUCT;
+class CGear;
 
 class CPreviewWnd : public CStatic
 {
@@ -43,6 +46,11 @@ public:
     // cannot be opened raises CFileException* to the caller; a page that
     // cannot be read gives false and an empty picture.
     bool SetPreviewImage(const char* path, int page);
+    // The page of an image facade (background in set bits).  With
+    // `keepCopy` the control keeps a copy of it, on which GetImageRect then
+    // finds the content; without, the picture alone is kept.  False when
+    // the facade holds no page.
+    bool SetPreviewImage(CGear& gear, bool keepCopy);
     // Shows the picture on the bound label (its pixmap), sized to it; for
     // an unbound control nothing.  GUI thread.
     void Refresh();
@@ -71,6 +79,8 @@ private:
     // The bound label's client size, when bound.
     void TakeClientSizeFromLabel();
 
+    // The copy of a facade's page kept for GetImageRect.
+    std::unique_ptr<CGear> m_own;
     QImage m_display;
     const IMGSTRUCT* m_image = nullptr;
     int m_clientWidth = 0;
