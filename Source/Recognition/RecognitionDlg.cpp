@@ -506,6 +506,12 @@ void CRecognitionDlg::OpenForm()
 {
     m_form = std::make_unique<QDialog>(QApplication::activeWindow());
     QDialog* form = m_form.get();
+    // A window that goes away while the dialog runs takes the form with it:
+    // the pointer lets go rather than delete it a second time.
+    QObject::connect(form, &QObject::destroyed, [this, form] {
+        if (m_form.get() == form)
+            (void)m_form.release();
+    });
     form->setObjectName(QStringLiteral("CRecognitionDlg"));
     form->setWindowTitle(Tr("Begin Recognition"));
     auto* row = new QHBoxLayout(form);

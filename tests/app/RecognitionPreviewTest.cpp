@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -20,6 +22,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabWidget>
 
+#include <functional>
 #include <string>
 
 namespace qn {
@@ -52,17 +55,31 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
     ASSERT_EQ(d.AddFileToList(a.c_str()), 1);
     ASSERT_EQ(d.AddFileToList(song.c_str()), 2);
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QDialog* form = nullptr;
+    const auto shownForm = [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QLatin1String("CRecognitionDlg") && widget->isVisible())
-                form = qobject_cast<QDialog*>(widget);
-        ASSERT_NE(form, nullptr);
+                return qobject_cast<QDialog*>(widget);
+        return static_cast<QDialog*>(nullptr);
+    };
+    // The timers go with the test.
+    QObject guard;
+    std::function<void()> drive;
+    drive = [&] {
+        // Until the dialog's run has shown its form.
+        QDialog* form = shownForm();
+        if (form == nullptr) {
+            QTimer::singleShot(20, &guard, drive);
+            return;
+        }
+        ran = true;
         auto* tabs = form->findChild<QTabWidget*>("tabWidget");
         auto* list = form->findChild<QListWidget*>("listWidget");
         auto* label = form->findChild<QLabel*>("previewLabel");
-        ASSERT_TRUE(tabs != nullptr && list != nullptr && label != nullptr);
+        if (!(tabs != nullptr && list != nullptr && label != nullptr)) {
+            ADD_FAILURE() << "tabs != nullptr && list != nullptr && label != nullptr";
+            form->reject();
+            return;
+        }
         const auto shown = [&] { return !d.GetPreview().GetDisplayBitmap().isNull(); };
         const auto pictured = [&] { return label->pixmap() != nullptr && !label->pixmap()->isNull(); };
 
@@ -74,7 +91,11 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
         // The "Preview" tab shows the current page, fitted into the label.
         tabs->setCurrentWidget(form->findChild<QWidget*>("tab_2"));
         EXPECT_TRUE(label->isVisible());
-        ASSERT_TRUE(shown());
+        if (!(shown())) {
+            ADD_FAILURE() << "shown()";
+            form->reject();
+            return;
+        }
         EXPECT_TRUE(pictured());
         const QImage& picture = d.GetPreview().GetDisplayBitmap();
         EXPECT_LE(picture.width(), label->contentsRect().width());
@@ -93,7 +114,11 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
 
         // A file gone since it was listed shows nothing, and nothing throws.
         list->clearSelection();
-        ASSERT_TRUE(QFile::remove(QString::fromStdString(a)));
+        if (!(QFile::remove(QString::fromStdString(a)))) {
+            ADD_FAILURE() << "QFile::remove(QString::fromStdString(a))";
+            form->reject();
+            return;
+        }
         list->setCurrentRow(0);
         EXPECT_FALSE(shown());
         list->setCurrentRow(2);
@@ -103,7 +128,11 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
         tabs->setCurrentWidget(form->findChild<QWidget*>("tab"));
         EXPECT_FALSE(label->isVisible());
         form->reject();
-    });
+    };
+    // Windows of earlier tests waiting to go, gone first: the dialog's form
+    // belongs to the active window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTimer::singleShot(0, &guard, drive);
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_TRUE(ran);
 }
