@@ -73,6 +73,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMdiArea>
@@ -187,18 +188,22 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
-            // Its named buttons, lists, tables, combo boxes and line edits
-            // where a pointer finds them.
+            // Its named buttons, lists, tables, combo boxes, line edits and
+            // sliders where a pointer finds them; a slider with its value.
             for (const QWidget* child : top->findChildren<QWidget*>()) {
+                const auto* slider = qobject_cast<const QAbstractSlider*>(child);
                 if (child->objectName().isEmpty() || !child->isVisible() ||
                     (qobject_cast<const QAbstractButton*>(child) == nullptr &&
                      qobject_cast<const QAbstractItemView*>(child) == nullptr &&
                      qobject_cast<const QComboBox*>(child) == nullptr &&
-                     qobject_cast<const QLineEdit*>(child) == nullptr))
+                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr))
                     continue;
                 const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
                 out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '
-                    << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0) << '\n';
+                    << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0);
+                if (slider != nullptr)
+                    out << " | " << slider->value();
+                out << '\n';
             }
         }
     }

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "ImageEditor/PageRaster.h"
-#include "ImageEditor/PreviewWnd.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"

@@ -10,7 +10,11 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"
+#include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -18,13 +22,17 @@
 #include "Recognition/RecognitionDlg.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -37,6 +45,7 @@ IMPLEMENT_DYNCREATE(CImageView, CScrollView)
 namespace {
 
 constexpr unsigned int kIdsPagePane = 24695;
+constexpr unsigned int kIdsFailedToSave = 61700;
 constexpr unsigned int kShiftFlag = 0x4;
 constexpr unsigned int kControlFlag = 0x8;
 
@@ -213,24 +222,54 @@ void CImageView::OnDraw(CDC* pDC)
             painter->drawPixmap(target.left, target.top, clipPixmap);
         }
     }
+    DrawTool(pDC);
+}
+
+void CImageView::DrawTool(CDC* pDC) const
+{
+    const CImageDoc* doc = GetDocument();
+    QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
+    if (doc == nullptr || painter == nullptr)
+        return;
+    // The tools draw in the painter's own pixels, as the page above, and
+    // without smoothing, so that NOT-XOR turns every pixel exactly once.
     painter->save();
-    painter->setPen(QPen(Qt::blue, 1, Qt::DashLine));
-    painter->setBrush(Qt::NoBrush);
-    if (!m_selection.IsRectEmpty()) {
-        const CRect band = ImageToDevice(m_selection);
-        painter->drawRect(band.left, band.top, band.Width(), band.Height());
-    }
-    if (m_drag == Drag::Line || m_drag == Drag::Deskew) {
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const CPoint origin = pDC->SetViewportOrg(0, 0);
+    const int mode = pDC->GetROP2();
+    CPen* const oldPen = pDC->GetCurrentPen();
+    // A pen as wide on the screen as the page's pen at this zoom.
+    const int zoomedWidth = std::max(1, static_cast<int>(std::ceil(GetZoom() / 100.0 * doc->GetPenWidth())));
+    CPen pen;
+    if (!m_selection.IsRectEmpty() && m_drag != Drag::Line && m_drag != Drag::Deskew && m_drag != Drag::Brush) {
+        pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+        pDC->SelectObject(&pen);
+        CImgSelection(ImageToDevice(m_selection)).DrawBox(pDC, 0);
+    } else if (m_drag == Drag::Line || m_drag == Drag::Deskew) {
+        if (m_drag == Drag::Line)
+            pen.CreatePen(PS_SOLID, zoomedWidth, RGB(0, 0, 0));
+        else
+            pen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        pDC->SelectObject(&pen);
+        pDC->SetROP2(R2_NOTXORPEN);
         const CPoint a = ImageToDevice(m_dragStart);
         const CPoint b = ImageToDevice(m_dragNow);
-        painter->drawLine(a.x, a.y, b.x, b.y);
+        pDC->MoveTo(a.x, a.y);
+        pDC->LineTo(b.x, b.y);
     } else if (m_drag == Drag::Brush && m_stroke.size() > 1) {
+        pen.CreatePen(PS_SOLID, zoomedWidth, static_cast<COLORREF>(doc->GetPenColor()));
+        pDC->SelectObject(&pen);
+        pDC->SetROP2(R2_COPYPEN);
+        const CPoint first = ImageToDevice(m_stroke.front());
+        pDC->MoveTo(first.x, first.y);
         for (std::size_t i = 1; i < m_stroke.size(); ++i) {
-            const CPoint a = ImageToDevice(m_stroke[i - 1]);
-            const CPoint b = ImageToDevice(m_stroke[i]);
-            painter->drawLine(a.x, a.y, b.x, b.y);
+            const CPoint next = ImageToDevice(m_stroke[i]);
+            pDC->LineTo(next.x, next.y);
         }
     }
+    pDC->SetROP2(mode);
+    pDC->SelectObject(oldPen);
+    pDC->SetViewportOrg(origin.x, origin.y);
     painter->restore();
 }
 
@@ -751,6 +790,57 @@ void CImageView::OnRecognition()
         frame->ShowWindow(5);
 }
 
+void CImageView::OnFileSaveAsPdf()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || doc->GetNumPages() == 0)
+        return;
+    // The proposal: the document's name with ".pdf", in its folder.
+    QString proposal = FileNameToQString(doc->GetPathName());
+    if (proposal.isEmpty())
+        proposal = QString(doc->GetTitle());
+    if (!proposal.isEmpty()) {
+        const QFileInfo named(proposal);
+        proposal = named.dir().filePath(named.completeBaseName() + QLatin1String(".pdf"));
+    }
+    QNQtFileDialog::Filter chosen = QNQtFileDialog::FilterPdf;
+    QString path = QNQtFileDialog::SaveAs(QNQtFileDialog::FilterPdf, QNQtFileDialog::FilterPdf, proposal, &chosen);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        path += QLatin1String(".pdf");
+
+    // The pages go to a file made beside the target, which takes the
+    // target's place only when every page was written.
+    const std::string target = FileNameFromQString(path).toStdString();
+    CFileBeside output(target.c_str());
+    if (!output.IsOpen()) {
+        AfxMessageBox(kIdsFailedToSave, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pdfOutput = output.Path().c_str();
+    OnFilePrint();
+    m_pdfOutput.Empty();
+    switch (GetLastPrintOutcome()) {
+    case PrintOutcome::Printed:
+        if (!output.Commit())
+            AfxMessageBox(kIdsFailedToSave, MB_ICONEXCLAMATION);
+        break;
+    case PrintOutcome::Failed:
+        // Printing said why it could not start; a failure later is told here.
+        AfxMessageBox(kIdsFailedToSave, MB_ICONEXCLAMATION);
+        break;
+    case PrintOutcome::None:
+        break;
+    }
+}
+
+void CImageView::OnUpdateFileSaveAsPdf(CCmdUI* pCmdUI)
+{
+    const CImageDoc* doc = GetDocument();
+    pCmdUI->Enable(doc != nullptr && doc->GetNumPages() > 0 ? 1 : 0);
+}
+
 void CImageView::OnUpdateCrop(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(SelectionCommandsEnabled() ? 1 : 0);
@@ -782,6 +872,7 @@ void CImageView::RegisterActions(QNQtActionManager& registry)
     registry.RegisterAction<V>(kIdSelectAll, &V::OnEditSelectAll);
     registry.RegisterAction<V>(kIdCancel, &V::OnCancel);
     registry.RegisterAction<V>(kIdPrint, &V::OnFilePrint);
+    registry.RegisterAction<V>(kIdSaveAsPdf, &V::OnFileSaveAsPdf, &V::OnUpdateFileSaveAsPdf);
     registry.RegisterAction<V>(kIdLineWidth, &V::OnLineWidth);
     registry.RegisterAction<V>(kIdRecognition, &V::OnRecognition);
 }

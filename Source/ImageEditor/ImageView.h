@@ -6,6 +6,7 @@
 #include "ImageEditor/ImgSelection.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
@@ -43,6 +44,7 @@ public:
     static constexpr unsigned int kIdCancel = 2;
     static constexpr unsigned int kIdRecognition = 32863;
     static constexpr unsigned int kIdPrint = 57607;
+    static constexpr unsigned int kIdSaveAsPdf = 34106;
     // Status panes.
     static constexpr int kPanePage = 1;
     static constexpr int kPanePosition = 2;
@@ -104,6 +106,11 @@ public:
     int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
 
     void OnDraw(CDC* pDC) override;
+    // The active tool over the page: the selection's outline and the line
+    // and deskew segments in NOT-XOR (black, the line as wide as the pen at
+    // this zoom; the deskew line red and thin), the brush stroke plainly in
+    // the pen's colour.
+    void DrawTool(CDC* pDC) const;
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
     void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -115,6 +122,9 @@ public:
     // The largest rectangle of the page's proportions centred in the
     // printable one; empty for an empty page or printable rectangle.
     static CRect PrintTarget(const CRect& printable, int width, int height);
+    // While Save as PDF prints: the file the pages go to.
+    int IsPrintingToPdf() override { return m_pdfOutput.IsEmpty() ? 0 : 1; }
+    CString Mac_CreatePrintToPDFFilePath() override { return m_pdfOutput; }
 
     // --- commands ----------------------------------------------------------
     void OnCrop();
@@ -130,6 +140,11 @@ public:
     // Offers the document for saving and hands its file to recognition; the
     // image window closes when recognition made a score of it.
     void OnRecognition();
+    // Prints every page into a PDF file the user names (one sheet a page, as
+    // printing does), written beside it and put in its place only when
+    // complete.
+    void OnFileSaveAsPdf();
+    void OnUpdateFileSaveAsPdf(CCmdUI* pCmdUI);
     void OnUpdateCrop(CCmdUI* pCmdUI);
     void OnUpdateRangeZoom(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
@@ -166,6 +181,7 @@ private:
     std::vector<CPoint> m_stroke;
     bool m_conversionProposed = false;
     CPoint m_lastMouse;
+    CString m_pdfOutput;
 };
 
 } // namespace qn

@@ -1,5 +1,7 @@
 #include "ImageEditor/ImgSelection.h"
 
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <algorithm>
@@ -90,6 +92,59 @@ int CImgSelection::End(int normalize)
         return 0;
     }
     return 1;
+}
+
+namespace {
+
+// An edge from `from` up to the pixel before `to` (the end belongs to the
+// next edge), so that in NOT-XOR mode no pixel of an outline is turned twice.
+void Edge(CDC* dc, const CPoint& from, const CPoint& to)
+{
+    const int dx = (to.x > from.x) - (to.x < from.x);
+    const int dy = (to.y > from.y) - (to.y < from.y);
+    if (dx == 0 && dy == 0)
+        return;
+    dc->MoveTo(from.x, from.y);
+    dc->LineTo(to.x - dx, to.y - dy);
+}
+
+} // namespace
+
+void CImgSelection::DrawBox(CDC* dc, int origin, const tagRECT* clip) const
+{
+    const CRect& r = m_rect;
+    if (dc == nullptr || r.left == r.right || r.top == r.bottom)
+        return;
+    const int mode = dc->SetROP2(R2_NOTXORPEN);
+    const CPoint org = origin != 0 ? dc->SetViewportOrg(0, 0) : CPoint();
+    if (clip == nullptr) {
+        Edge(dc, CPoint(r.left, r.top), CPoint(r.right, r.top));
+        Edge(dc, CPoint(r.right, r.top), CPoint(r.right, r.bottom));
+        Edge(dc, CPoint(r.right, r.bottom), CPoint(r.left, r.bottom));
+        Edge(dc, CPoint(r.left, r.bottom), CPoint(r.left, r.top));
+    } else {
+        CRect part(*clip);
+        part.InflateRect(1, 1);
+        CRect ordered(r);
+        ordered.NormalizeRect();
+        if (part.IntersectRect(&part, &ordered)) {
+            if (part.top == ordered.top)
+                Edge(dc, CPoint(part.left, part.top),
+                     CPoint(part.right + (part.right != ordered.right ? 1 : 0), part.top));
+            if (part.right == ordered.right)
+                Edge(dc, CPoint(part.right, part.top),
+                     CPoint(part.right, part.bottom + (part.bottom != ordered.bottom ? 1 : 0)));
+            if (part.bottom == ordered.bottom)
+                Edge(dc, CPoint(part.right, part.bottom),
+                     CPoint(part.left - (part.left != ordered.left ? 1 : 0), part.bottom));
+            if (part.left == ordered.left)
+                Edge(dc, CPoint(part.left, part.bottom),
+                     CPoint(part.left, part.top - (part.top != ordered.top ? 1 : 0)));
+        }
+    }
+    if (origin != 0)
+        dc->SetViewportOrg(org.x, org.y);
+    dc->SetROP2(mode);
 }
 
 } // namespace qn

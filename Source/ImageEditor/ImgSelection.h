@@ -8,6 +8,7 @@
 
 namespace qn {
 
+class CDC;
 class CWnd;
 
 class CImgSelection
@@ -45,6 +46,13 @@ public:
     // Ends the drag.  With `normalize` the rectangle is ordered; an empty one
     // collapses onto its top-left corner and the result is 0.
     int End(int normalize);
+
+    // The outline with the context's pen in NOT-XOR mode, so that drawing it
+    // twice leaves the pixels as they were; with `origin` the viewport origin
+    // is (0, 0) while it is drawn.  With a clip rectangle only the edges that
+    // border the part of the rectangle within the clip grown by a pixel.
+    // Nothing for a rectangle without width or height.
+    void DrawBox(CDC* dc, int origin, const tagRECT* clip = nullptr) const;
 
     bool IsDragging() const { return m_handle != kNone; }
     int GetHandle() const { return m_handle; }

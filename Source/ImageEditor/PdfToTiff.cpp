@@ -3,6 +3,10 @@
 #include "ImageEditor/ImageDoc.h"
 #include "ImageEditor/PageRaster.h"
 
+#include "Dialogs/PDFtoTIFFDlg.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/String.h"
+
 #include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -11,6 +15,8 @@
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>
 #include <QtCore/QTemporaryFile>
@@ -19,9 +25,11 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <exception>
 #include <vector>
 
 namespace qn {
@@ -55,15 +63,24 @@ int CPdfToTiffFileExistDlg::DoModal()
     }
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CPdfToTiffFileExistDlg"));
-    dialog.setWindowTitle(QObject::tr("File exists"));
+    dialog.setWindowTitle(QObject::tr("PDF to Tiff conversion"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(m_path, &dialog));
+    layout->addWidget(new QLabel(QObject::tr("File already exists:"), &dialog));
+    auto* path = new QLabel(m_path, &dialog);
+    path->setObjectName(QStringLiteral("path"));
+    path->setWordWrap(true);
+    layout->addWidget(path);
+    layout->addWidget(new QLabel(QObject::tr("It seems to be previously converted version of this pdf."), &dialog));
     auto* again = new QRadioButton(QObject::tr("Delete this file and convert PDF again."), &dialog);
+    again->setObjectName(QStringLiteral("convertAgain"));
     auto* keep = new QRadioButton(QObject::tr("Don't convert PDF, just use this file."), &dialog);
+    keep->setObjectName(QStringLiteral("useFile"));
     (m_choice == kUseFile ? keep : again)->setChecked(true);
     layout->addWidget(again);
     layout->addWidget(keep);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -98,8 +115,16 @@ bool CompressTiffFile(const QString& source, const QString& target)
                                 CImageDoc::kFormatTiffPackBits) == 0;
 }
 
+bool CheckForFileExisting(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
 {
+    // Any file by that name is asked about, even one that cannot be read:
+    // it is never replaced unasked.
     if (QFileInfo::exists(tiffPath)) {
         CPdfToTiffFileExistDlg question(tiffPath);
         if (question.DoModal() != IDOK)
@@ -107,9 +132,14 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
         if (question.m_choice == CPdfToTiffFileExistDlg::kUseFile)
             return true;
     }
+    // The two paths stay on screen while the pages are rendered behind the
+    // progress dialog.
+    CPDFtoTIFFDlg status;
+    status.ShowFor(CString(pdfPath), CString(tiffPath));
+
     bool ok = false;
+    bool cancelled = false;
     {
-        const CWaitStatusText wait;
         // The rendering's file: made exclusively beside the target, and gone
         // when this scope ends, whatever happened.
         const QFileInfo target(tiffPath);
@@ -117,11 +147,28 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
                                  QLatin1String("-XXXXXX.tif"));
         if (rendering.open()) {
             rendering.close();
-            ok = ConvertPdf2TiffMac(Bytes(pdfPath), Bytes(rendering.fileName())) &&
-                 CompressTiffFile(rendering.fileName(), tiffPath);
+            const std::string source = Bytes(pdfPath);
+            const std::string pages = Bytes(rendering.fileName());
+            CProgressInterface progress(
+                [&source, &pages](CProgressInterface* running) {
+                    return ConvertPdf2TiffMac(source, pages, ProgressSink(running));
+                },
+                1);
+            try {
+                ok = progress.Run() != 0;
+            } catch (const std::exception& error) {
+                qWarning("PDF conversion: %s", error.what());
+                ok = false;
+            }
+            cancelled = !ok && progress.WasCancel();
+            ok = ok && CompressTiffFile(rendering.fileName(), tiffPath);
         }
     }
-    if (!ok)
+    // Off the screen at once; the window itself goes with the event loop.
+    status.ShowWindow(SW_HIDE);
+    status.DestroyWindow();
+    // A stop the user asked for is no failure to report.
+    if (!ok && !cancelled)
         AfxMessageBox(kIdsPdfFailed, MB_ICONSTOP);
     return ok;
 }

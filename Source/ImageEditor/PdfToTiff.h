@@ -35,4 +35,9 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath);
 // compression; true only when every page was read and the target written.
 bool CompressTiffFile(const QString& source, const QString& target);
 
+// True when the file can be opened for reading.
+bool CheckForFileExisting(const QString& path);
+// PDF files are always read here (through Poppler).
+inline bool HavePDFSupport() { return true; }
+
 } // namespace qn

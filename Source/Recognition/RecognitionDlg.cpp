@@ -1,6 +1,7 @@
 #include "Recognition/RecognitionDlg.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -505,6 +506,12 @@ void CRecognitionDlg::OpenForm()
 {
     m_form = std::make_unique<QDialog>(QApplication::activeWindow());
     QDialog* form = m_form.get();
+    // A window that goes away while the dialog runs takes the form with it:
+    // the pointer lets go rather than delete it a second time.
+    QObject::connect(form, &QObject::destroyed, [this, form] {
+        if (m_form.get() == form)
+            (void)m_form.release();
+    });
     form->setObjectName(QStringLiteral("CRecognitionDlg"));
     form->setWindowTitle(Tr("Begin Recognition"));
     auto* row = new QHBoxLayout(form);
@@ -514,6 +521,13 @@ void CRecognitionDlg::OpenForm()
     previewTab->setObjectName(QStringLiteral("tab_2"));
     auto* preview = new QLabel(previewTab);
     preview->setObjectName(QStringLiteral("previewLabel"));
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setMinimumSize(240, 320);
+    auto* previewLayout = new QVBoxLayout(previewTab);
+    previewLayout->addWidget(preview);
+    // Shown only on the "Preview" tab.
+    preview->setVisible(false);
+    m_preview.Attach(preview);
     auto* optionsTab = new QWidget;
     optionsTab->setObjectName(QStringLiteral("tab"));
     auto* options = new QVBoxLayout(optionsTab);
@@ -572,6 +586,8 @@ void CRecognitionDlg::OpenForm()
     tabs->addTab(previewTab, Tr("Preview"));
     tabs->addTab(optionsTab, Tr("Options"));
     tabs->setCurrentWidget(optionsTab);
+    QObject::connect(tabs, &QTabWidget::currentChanged, form,
+                     [this, tabs, previewTab](int) { OnSelchangeOptionsTab(tabs->currentWidget() == previewTab); });
     row->addWidget(tabs);
 
     auto* list = new QListWidget(form);
@@ -585,7 +601,9 @@ void CRecognitionDlg::OpenForm()
             selected.push_back(list->row(item));
         SetSelection(selected);
         RefreshForm();
+        OnSelChange();
     });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, form, [this](QListWidgetItem*) { OnPreview(); });
 
     auto* column = new QVBoxLayout;
     const auto button = [&](const char* name, const QString& text, auto handler) {
@@ -633,6 +651,59 @@ void CRecognitionDlg::OpenForm()
     row->addLayout(column);
     form->resize(760, 420);
     RefreshForm();
+}
+
+bool CRecognitionDlg::PreviewTabCurrent() const
+{
+    if (m_form == nullptr)
+        return false;
+    const auto* tabs = m_form->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    return tabs != nullptr && tabs->currentWidget() != nullptr &&
+           tabs->currentWidget()->objectName() == QLatin1String("tab_2");
+}
+
+void CRecognitionDlg::PreviewEntry(int i)
+{
+    const CRecogItem* item = GetEntryItem(i);
+    if (item == nullptr || item->IsGroup()) {
+        m_preview.SetPreviewImage(nullptr, 0);
+        return;
+    }
+    try {
+        m_preview.SetPreviewImage(item->GetPath().GetString(), item->GetPage());
+    } catch (CException* error) {
+        // The file went away since it was listed.
+        error->Delete();
+        m_preview.SetPreviewImage(nullptr, 0);
+    }
+}
+
+void CRecognitionDlg::OnSelChange()
+{
+    if (PreviewTabCurrent() && m_selection.size() == 1)
+        PreviewEntry(m_selection.front());
+    else
+        m_preview.SetPreviewImage(nullptr, 0);
+    RefreshForm();
+}
+
+void CRecognitionDlg::OnPreview()
+{
+    // The current entry: the one selected (the list is refilled on every
+    // change, which forgets Qt's current row), else the list's current row.
+    const auto* list = m_form != nullptr ? m_form->findChild<QListWidget*>(QStringLiteral("listWidget")) : nullptr;
+    if (m_selection.size() == 1)
+        PreviewEntry(m_selection.front());
+    else
+        PreviewEntry(list != nullptr ? list->currentRow() : -1);
+}
+
+void CRecognitionDlg::OnSelchangeOptionsTab(bool previewTab)
+{
+    if (QWidget* label = m_preview.GetSafeHwnd())
+        label->setVisible(previewTab);
+    if (previewTab && GetEntryCount() > 0)
+        OnPreview();
 }
 
 void CRecognitionDlg::RefreshForm()

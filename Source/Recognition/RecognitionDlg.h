@@ -13,6 +13,7 @@
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 
 #include <functional>
 #include <memory>
@@ -90,6 +91,17 @@ public:
     // "Cancel": the entries' items go, the settings are stored.
     void CancelDialog();
 
+    // --- The preview tab -------------------------------------------------------
+    // While the "Preview" tab is current and exactly one page entry is
+    // selected, its page is shown; otherwise the preview is empty.  A file
+    // gone since it was listed shows nothing.
+    void OnSelChange();
+    // The current entry's page (nothing for a part entry).
+    void OnPreview();
+    // Shows the picture on the "Preview" tab and previews, or hides it.
+    void OnSelchangeOptionsTab(bool previewTab);
+    const CPreviewWnd& GetPreview() const { return m_preview; }
+
     // Which buttons are enabled.
     struct Enabled
     {
@@ -129,10 +141,15 @@ private:
     void Swap(int a, int b);
     void OpenForm();
     void RefreshForm();
+    // The page of entry i in the preview, or an empty preview.
+    void PreviewEntry(int i);
+    bool PreviewTabCurrent() const;
 
     std::vector<Entry> m_entries;
     std::vector<int> m_selection;
     std::unique_ptr<QDialog> m_form;
+    // Over the preview tab's label (control 1088) while the form is open.
+    CPreviewWnd m_preview;
     bool m_bEndedForImageEditor = false;
 };
 

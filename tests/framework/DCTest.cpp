@@ -261,21 +261,64 @@ TEST(DCAttributes, StoredValues)
     EXPECT_EQ(dc.RestoreDC(-1), 0);
 }
 
-TEST(DCAttributes, OnlyTheInvertingRasterModeIsAvailable)
+TEST(DCAttributes, RasterModesInvertNotXorAndCopy)
 {
     QImage image = test::WhiteImage(4, 4);
     CDC dc(nullptr, new QPainter(&image), nullptr);
-    EXPECT_EQ(dc.SetROP2(R2_NOT), 0);
-    EXPECT_EQ(dc.GetPainter()->compositionMode(), QPainter::RasterOp_NotSource);
+    struct Row
+    {
+        int mode;
+        int before;
+        QPainter::CompositionMode painter;
+    };
+    // Each mode reports the one before it; copy after copy changes nothing.
+    const Row rows[] = {
+        {R2_COPYPEN, R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_NOT, R2_COPYPEN, QPainter::RasterOp_NotSource},
+        {R2_NOTXORPEN, R2_NOT, QPainter::RasterOp_NotSourceXorDestination},
+        {R2_COPYPEN, R2_NOTXORPEN, QPainter::CompositionMode_SourceOver},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        EXPECT_EQ(dc.SetROP2(row.mode), row.before);
+        EXPECT_EQ(dc.GetROP2(), row.mode);
+        EXPECT_EQ(dc.GetPainter()->compositionMode(), row.painter);
+    }
+    // XOR is not available: told, and nothing changes.
     const std::string keep = std::getenv("QN_NOT_IMPLEMENTED") != nullptr ? std::getenv("QN_NOT_IMPLEMENTED") : "";
     unsetenv("QN_NOT_IMPLEMENTED");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(dc.SetROP2(R2_COPYPEN), 0);
+    EXPECT_EQ(dc.SetROP2(R2_XORPEN), R2_COPYPEN);
     const std::string warning = testing::internal::GetCapturedStderr();
     setenv("QN_NOT_IMPLEMENTED", keep.c_str(), 1);
     EXPECT_NE(warning.find("SetROP2::Mode"), std::string::npos) << warning;
-    EXPECT_EQ(dc.GetPainter()->compositionMode(), QPainter::RasterOp_NotSource);
-    EXPECT_EQ(dc.GetROP2(), 0);
+    EXPECT_EQ(dc.GetPainter()->compositionMode(), QPainter::CompositionMode_SourceOver);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+}
+
+TEST(DCAttributes, ANotXorLineDrawnTwiceLeavesThePixelsAsTheyWere)
+{
+    QImage image = test::WhiteImage(8, 8);
+    for (int x = 4; x < 8; ++x)
+        image.setPixel(x, 3, qRgb(0, 0, 0));
+    const QImage before = image.copy();
+    const auto line = [&image] {
+        CDC dc(nullptr, new QPainter(&image), nullptr);
+        CPen black;
+        black.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* old = dc.SelectObject(&black);
+        dc.SetROP2(R2_NOTXORPEN);
+        dc.MoveTo(0, 3);
+        dc.LineTo(7, 3);
+        dc.SelectObject(old);
+    };
+    line();
+    // The black pen inverts: white turns black, black turns white.
+    EXPECT_EQ(qGray(image.pixel(1, 3)), 0);
+    EXPECT_EQ(qGray(image.pixel(5, 3)), 255);
+    EXPECT_EQ(qGray(image.pixel(1, 2)), 255);
+    line();
+    EXPECT_EQ(image, before);
 }
 
 TEST(DCAttributes, DeviceResolution)

@@ -2,7 +2,7 @@
 // flows are in ScanDlgFlows.cpp.
 #include "ImageEditor/Scanning/ScanDlg.h"
 
-#include "ImageEditor/PreviewWnd.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 #include "ImageEditor/Scanning/ScanSelectSourceDlg.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/Scanning/ScannerSignals.h"

@@ -4,7 +4,7 @@
 #include "ImageEditor/Scanning/ScanDlg.h"
 
 #include "ImageEditor/PageRaster.h"
-#include "ImageEditor/PreviewWnd.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

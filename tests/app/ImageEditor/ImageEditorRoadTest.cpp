@@ -66,6 +66,18 @@ bool WriteGreyScan(const QString& path)
     return saved == 0;
 }
 
+// A named widget of an open dialog as "name", "x y w h", enabled and, for
+// a slider, its value; empty when the report shows none.
+QStringList DialogWidget(const test::StateReport& report, const QString& name)
+{
+    for (const QString& value : test::ReportValues(report, "dialog widget")) {
+        const QStringList parts = value.split(" | ");
+        if (parts.value(0) == name)
+            return parts;
+    }
+    return {};
+}
+
 // "pages n | page n | size WxH | bits n | mode n | undo n | redo n" as a map.
 std::map<QString, QString> ImageDocument(const test::StateReport& report, int index = 0)
 {
@@ -136,10 +148,10 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
     ASSERT_TRUE(WriteGreyScan(scan));
     ASSERT_TRUE(Start({scan}));
 
-    // The grey page proposes Convert to B/W once: the slider moves by a page
-    // step and OK takes it.
+    // The grey page proposes Convert to B/W once: the slider's handle is
+    // dragged to the right with the mouse and OK takes it.
     test::StateReport report = WaitFor([](const test::StateReport& r) {
-        return test::ReportValues(r, "dialog").contains("Threshold");
+        return test::ReportValues(r, "dialog").contains("Threshold") && !DialogWidget(r, "threshold").isEmpty();
     });
     ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Threshold")) << "no threshold dialog";
     // The keys go where the X focus is: the dialog gets it, as a click on
@@ -148,8 +160,25 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
     ASSERT_NE(dialog, 0u) << "no threshold window";
     test::FocusWindow(m_display, dialog);
     QThread::msleep(300);
-    ASSERT_TRUE(test::PressKeys(m_display, "Prior"));
-    QThread::msleep(100);
+    const QStringList slider = DialogWidget(report, "threshold");
+    ASSERT_EQ(slider.size(), 4) << "no slider in the report";
+    const QStringList place = slider[1].split(' ');
+    const int proposed = slider[3].toInt();
+    // The handle sits where the value is along the groove (its ends held by
+    // half a handle, about as tall as the slider).
+    const int width = place.value(2).toInt();
+    const int half = place.value(3).toInt() / 2;
+    const int handleX = place.value(0).toInt() + half + (width - 2 * half) * (proposed - 1) / (254 - 1);
+    const int middleY = place.value(1).toInt() + place.value(3).toInt() / 2;
+    Drag(QPoint(handleX, middleY), QPoint(handleX + width / 5, middleY));
+    report = WaitFor([&](const test::StateReport& r) {
+        const QStringList moved = DialogWidget(r, "threshold");
+        return moved.size() == 4 && moved[3].toInt() != proposed;
+    }, 5000);
+    const int chosen = DialogWidget(report, "threshold").value(3).toInt();
+    // A fifth of the groove: about 50 levels up (a click beside the handle
+    // would have moved it by one page step of 10).
+    EXPECT_GT(chosen, proposed + 25) << "the handle did not follow the mouse";
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitForImage([](auto& f) { return f["bits"] == "1"; });
     ASSERT_EQ(ImageDocument(report)["bits"], "1")
@@ -233,20 +262,70 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
                                 QString::fromUtf8(QN_SOURCE_DIR) + "/tests/app/ImageEditor/data/three-pages.ly"});
     ASSERT_TRUE(lilypond.waitForFinished(120000));
     ASSERT_TRUE(QFile::exists(Path("x.pdf")));
+    // An earlier x.tif: the conversion asks what to do with it.
+    ASSERT_TRUE(QFile::copy(scan, Path("x.tif")));
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+O"));
     report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); }, 10000);
     ASSERT_FALSE(test::ReportValues(report, "dialog").isEmpty()) << "no open dialog";
     QThread::msleep(500);
     ASSERT_TRUE(test::TypeText(m_display, Path("x.pdf")));
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "image document").size() == 2; },
-                     60000);
+
+    // "Delete this file and convert PDF again.", clicked, then OK.
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "convertAgain").isEmpty(); }, 10000);
+    ASSERT_FALSE(DialogWidget(report, "convertAgain").isEmpty()) << "no question about the existing x.tif";
+    EXPECT_TRUE(test::ReportValues(report, "dialog").contains("PDF to Tiff conversion"));
+    // Where the buttons are once the window has settled on the screen.
+    QThread::msleep(700);
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "convertAgain").isEmpty(); }, 5000);
+    ASSERT_TRUE(ClickItem(report, "dialog widget", [](const QString& name) { return name == "convertAgain"; }));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidget(r, "okButton").isEmpty(); }, 5000);
+    ASSERT_TRUE(ClickItem(report, "dialog widget", [](const QString& name) { return name == "okButton"; }));
+    // While the pages are rendered the window of the two paths stands above
+    // the progress dialog.
+    bool statusSeen = false;
+    QStringList seen;
+    report = WaitFor([&](const test::StateReport& r) {
+        for (const QString& title : test::ReportValues(r, "dialog"))
+            if (!seen.contains(title))
+                seen << title;
+        const bool status = test::ReportValues(r, "dialog").contains("PDF to Tiff conversion") &&
+                            DialogWidget(r, "convertAgain").isEmpty();
+        if (status && !statusSeen) {
+            // The screen as the user sees it then (once the windows have
+            // painted), kept for a person to look at.
+            QThread::msleep(400);
+            const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+            const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+            if (!screen.isNull() && QDir().mkpath(folder))
+                screen.save(QDir(folder).filePath("image-editor-pdf-conversion.png"), "PNG");
+        }
+        statusSeen = statusSeen || status;
+        // The PDF's own document is listed, empty, while it is converted;
+        // the TIFF file's comes with its pages.
+        const QStringList documents = test::ReportValues(r, "image document");
+        for (int i = 0; i < documents.size(); ++i)
+            if (ImageDocument(r, i)["pages"] == "3")
+                return true;
+        return false;
+    }, 60000);
+    EXPECT_TRUE(statusSeen) << "the conversion's window was not seen; dialogs seen: " << seen.join(", ").toStdString()
+                            << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
+    // No document remains for the PDF.
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "image document").size() == 2; });
     ASSERT_EQ(test::ReportValues(report, "image document").size(), 2);
     EXPECT_TRUE(QFile::exists(Path("x.tif")));
     bool threePages = false;
     for (int i = 0; i < 2; ++i)
         threePages = threePages || ImageDocument(report, i)["pages"] == "3";
-    EXPECT_TRUE(threePages);
+    EXPECT_TRUE(threePages) << test::ReportValues(report, "image document").join(" / ").toStdString() << " ; "
+                            << test::ReportValues(report, "document").join(" / ").toStdString();
+    unsigned short xCode = 0;
+    tagSETOFIMGSTRUCT* converted = LoadMultipleImgComp(Path("x.tif").toUtf8().constData(), &xCode);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(GetNbImages(converted), 3) << "x.tif on the disk";
+    FreeMultipleImg(converted);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/PrintDialog.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -23,12 +24,15 @@
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +446,126 @@ TEST_F(ImageWindowTest, PrintingOffersEveryPageAndCentresALandscapePage)
     EXPECT_NEAR(left, sheet.width() - 1 - right, 3);
     EXPECT_NEAR(top, sheet.height() - 1 - bottom, 0.05 * sheet.height());
     EXPECT_GT(top, sheet.height() / 4);
+}
+
+TEST_F(ImageWindowTest, SaveAsPdfWritesEveryPageAndReplacesAFileOnlyWhenDone)
+{
+    std::vector<IMGSTRUCT*> pages = {MakePage(true, 80, 120), MakePage(true, 240, 80), MakePage(true, 80, 120)};
+    const QString path = m_dir.filePath("pages.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 3, CImageDoc::kFormatTiffG4), 0);
+    for (IMGSTRUCT* page : pages)
+        FreeImg(page);
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Enabled(CImageView::kIdSaveAsPdf));
+
+    const QString pdf = m_dir.filePath("pages.pdf");
+    const QByteArray earlier = "an earlier file";
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const auto files = [this] { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList before = files();
+
+    // Cancelled in the file dialog: nothing is written, nothing is printed.
+    QString proposed;
+    {
+        test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::FileDialog) {
+                proposed = request.text;
+                return QString();
+            }
+            return {};
+        });
+        QNQtActionManager::Get().GetAction(CImageView::kIdSaveAsPdf)->trigger();
+        for (const std::string& call : answers.calls)
+            EXPECT_EQ(call.rfind("box:", 0), std::string::npos) << call;
+    }
+    EXPECT_EQ(proposed, pdf);
+    EXPECT_EQ(files(), before);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    kept.close();
+
+    // Named: every page goes in, no print dialog is shown, the earlier file
+    // is replaced and nothing else is left beside it.
+    {
+        int printDialogs = 0;
+        test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+            printDialogs += request.kind == ModalRequest::Kind::PrintDialog ? 1 : 0;
+            if (request.kind == ModalRequest::Kind::FileDialog)
+                return pdf;
+            return {};
+        });
+        view->OnFileSaveAsPdf();
+        EXPECT_EQ(printDialogs, 0);
+        for (const std::string& call : answers.calls)
+            EXPECT_EQ(call.rfind("box:", 0), std::string::npos) << call;
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(view->GetLastPrintOutcome(), CView::PrintOutcome::Printed);
+    std::unique_ptr<Poppler::Document> written(Poppler::Document::load(pdf));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->numPages(), 3);
+    // The document itself is untouched by it.
+    EXPECT_EQ(doc->GetNumPages(), 3);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A folder that is not there: told, and nothing is written anywhere.
+    {
+        test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::FileDialog)
+                return m_dir.filePath("missing/pages.pdf");
+            return {};
+        });
+        view->OnFileSaveAsPdf();
+        EXPECT_EQ(answers.calls.back(), "box:Failed to save document.");
+    }
+    EXPECT_FALSE(QDir(m_dir.filePath("missing")).exists());
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(ImageWindowTest, TheSelectionOutlineIsDrawnNotXorOverThePage)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("outline.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);  // 100 %
+    ASSERT_EQ(view->GetZoom(), 100);
+    view->SetSelection(CRect(4, 3, 20, 15));
+    const CRect band = view->ImageToDevice(view->GetSelection());
+
+    // Half black, half white under the outline.
+    QImage canvas(40, 30, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 12; x < canvas.width(); ++x)
+            canvas.setPixel(x, y, qRgb(0, 0, 0));
+    const QImage before = canvas.copy();
+    const auto draw = [&] {
+        CDC dc(nullptr, new QPainter(&canvas), nullptr);
+        view->DrawTool(&dc);
+    };
+    draw();
+    // The outline turns the pixels under it: white ones black, black ones white.
+    EXPECT_EQ(qGray(canvas.pixel(band.left, band.top)), 0);
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 4, band.bottom)), 0);
+    EXPECT_EQ(qGray(canvas.pixel(band.right, band.top + 5)), 255);
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 10, band.top)), 255);
+    // Inside and outside nothing changes.
+    EXPECT_EQ(qGray(canvas.pixel(band.left + 2, band.top + 2)), 255);
+    EXPECT_EQ(qGray(canvas.pixel(band.right - 2, band.top + 2)), 0);
+    // Drawn again, it is gone.
+    draw();
+    EXPECT_EQ(canvas, before);
 }
 
 TEST_F(ImageWindowTest, TheLineWidthPopupSetsThePenAndEndsTheZoomTool)

@@ -2,6 +2,16 @@
 // drag by each handle does to the rectangle.
 #include "ImageEditor/ImgSelection.h"
 
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/GDI/Pen.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qn {
@@ -84,6 +94,82 @@ TEST(ImgSelectionTest, ANewBandGrowsFromThePressAndIsOrderedAtTheEnd)
     CImgSelection idle(CRect(0, 0, 10, 10));
     idle.Update(CPoint(5, 5));
     EXPECT_EQ(idle.m_rect, CRect(0, 0, 10, 10));
+}
+
+// The page under the outline as text rows: '#' black, '.' white.
+std::vector<std::string> Rows(const QImage& image)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x)
+            row += qGray(image.pixel(x, y)) < 128 ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Draws the outline of the rectangle once with a black pen.
+void Outline(QImage& image, const CRect& rect, const tagRECT* clip = nullptr)
+{
+    CDC dc(nullptr, new QPainter(&image), nullptr);
+    CPen black;
+    black.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&black);
+    CImgSelection(rect).DrawBox(&dc, 1, clip);
+    dc.SelectObject(old);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN) << "the mode comes back";
+}
+
+QImage Page()
+{
+    QImage image(10, 7, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // A black column under part of the outline.
+    for (int y = 0; y < 7; ++y)
+        image.setPixel(5, y, qRgb(0, 0, 0));
+    return image;
+}
+
+TEST(ImgSelectionTest, TheOutlineTurnsThePixelsAndASecondDrawingTurnsThemBack)
+{
+    QImage image = Page();
+    const QImage before = image.copy();
+    Outline(image, CRect(1, 1, 8, 5));
+    EXPECT_EQ(Rows(image), (std::vector<std::string>{
+                               ".....#....",
+                               ".####.###.",
+                               ".#...#..#.",
+                               ".#...#..#.",
+                               ".#...#..#.",
+                               ".####.###.",
+                               ".....#....",
+                           }));
+    Outline(image, CRect(1, 1, 8, 5));
+    EXPECT_EQ(image, before);
+    // Nothing for a rectangle without width or height.
+    Outline(image, CRect(1, 1, 1, 5));
+    Outline(image, CRect(1, 3, 8, 3));
+    EXPECT_EQ(image, before);
+}
+
+TEST(ImgSelectionTest, AClippedOutlineDrawsOnlyTheEdgesOfThePart)
+{
+    // The clip covers the left end of the rectangle: its top, left and
+    // bottom edges up to one pixel past the clip grown by a pixel.
+    QImage image(10, 7, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const tagRECT clip = {0, 0, 3, 7};
+    Outline(image, CRect(1, 1, 8, 5), &clip);
+    EXPECT_EQ(Rows(image), (std::vector<std::string>{
+                               "..........",
+                               ".####.....",
+                               ".#........",
+                               ".#........",
+                               ".#........",
+                               ".####.....",
+                               "..........",
+                           }));
 }
 
 } // namespace

@@ -7,17 +7,24 @@
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
+#include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/Controls/ProgressDlg.h"
+#include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +110,8 @@ TEST_F(PdfToTiffTest, ThreePagesBecomeThreePackBitsGreyPagesAt300Dpi)
     const QString tiff = m_dir.filePath("x.tif");
     test::RecordingAnswerer answers(IDOK);
     ASSERT_TRUE(PDFtoTiff(m_pdf, tiff));
-    EXPECT_TRUE(answers.calls.empty());
+    // The progress dialog is the one question of a new target.
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CProgressInterface"});
     // Nothing but the PDF and the TIFF file is left.
     EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
 
@@ -187,6 +195,7 @@ TEST_F(PdfToTiffTest, AnExistingTargetIsKeptOrConvertedAgain)
     {
         test::RecordingAnswerer answers(IDOK, answering(IDOK, CPdfToTiffFileExistDlg::kUseFile));
         EXPECT_TRUE(PDFtoTiff(m_pdf, tiff));
+        // Kept: nothing is rendered, so no progress is shown.
         EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CPdfToTiffFileExistDlg"});
     }
     EXPECT_EQ(ReadBytes(tiff), old);
@@ -220,12 +229,131 @@ TEST_F(PdfToTiffTest, ACorruptOrEncryptedPdfShowsItsMessageAndLeavesNoFile)
         const QString tiff = m_dir.filePath("out.tif");
         test::RecordingAnswerer answers(IDOK);
         EXPECT_FALSE(PDFtoTiff(pdf, tiff));
-        ASSERT_EQ(answers.calls.size(), 1u);
-        EXPECT_EQ(answers.calls[0], "box:PDF to Tiff conversion failed.");
+        EXPECT_EQ(answers.calls,
+                  (std::vector<std::string>{"dialog:CProgressInterface", "box:PDF to Tiff conversion failed."}));
         EXPECT_FALSE(QFile::exists(tiff));
         QStringList known{"x.pdf", "corrupt.pdf", "locked.pdf"};
         EXPECT_EQ(OtherFiles(m_dir.path(), known), QStringList());
     }
+}
+
+// The progress dialog run for real: `during` is called once it is on the
+// screen, then the dialog ends as soon as the work is done.
+ModalAnswerer RunningProgress(std::function<void(CProgressDlg*)> during)
+{
+    return [during](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CProgressInterface"))
+            return {};
+        DialogModalAction action = [during](CDialog* dialog) {
+            auto* progress = static_cast<CProgressDlg*>(dialog);
+            during(progress);
+            QElapsedTimer clock;
+            clock.start();
+            while (!progress->IsDone() && clock.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            progress->Refresh();
+        };
+        return QVariant::fromValue(action);
+    };
+}
+
+// The visible window of the conversion's two paths, or null.
+QWidget* StatusWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("CPDFtoTIFFDlg") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+TEST_F(PdfToTiffTest, TheStatusWindowShowsBothPathsWhileTheProgressRuns)
+{
+    const QString tiff = m_dir.filePath("x.tif");
+    QString title;
+    QString source;
+    QString target;
+    QString wait;
+    bool progressShown = false;
+    test::RecordingAnswerer answers(IDOK, RunningProgress([&](CProgressDlg* progress) {
+        progressShown = progress->GetQDialog() != nullptr && progress->GetQDialog()->isVisible();
+        if (QWidget* status = StatusWindow()) {
+            title = status->windowTitle();
+            source = status->findChild<QLabel*>("source")->text();
+            target = status->findChild<QLabel*>("target")->text();
+            wait = status->findChild<QLabel*>("wait")->text();
+        }
+    }));
+    ASSERT_TRUE(PDFtoTiff(m_pdf, tiff));
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(title, "PDF to Tiff conversion");
+    EXPECT_EQ(source, m_pdf);
+    EXPECT_EQ(target, tiff);
+    EXPECT_EQ(wait, "Please wait...");
+    // Gone with the conversion.
+    EXPECT_EQ(StatusWindow(), nullptr);
+    EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
+}
+
+TEST_F(PdfToTiffTest, CancelInTheProgressDialogLeavesNoFileAndTellsNothing)
+{
+    const QString tiff = m_dir.filePath("x.tif");
+    const auto cancel = [](CProgressDlg* progress) { progress->OnCancel(); };
+    {
+        // A new target: nothing is left.
+        test::RecordingAnswerer answers(IDOK, RunningProgress(cancel));
+        EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
+        EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CProgressInterface"});
+        EXPECT_FALSE(QFile::exists(tiff));
+        EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf"}), QStringList());
+        EXPECT_EQ(StatusWindow(), nullptr);
+    }
+    {
+        // "Convert again" over an earlier file, then Cancel: the earlier
+        // file is still there, whole.
+        const QByteArray old = "an earlier conversion";
+        {
+            QFile file(tiff);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+            if (request.text == QLatin1String("CPdfToTiffFileExistDlg"))
+                return QVariantList{IDOK, CPdfToTiffFileExistDlg::kConvertAgain};
+            return RunningProgress(cancel)(request);
+        });
+        EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
+        EXPECT_EQ(answers.calls,
+                  (std::vector<std::string>{"dialog:CPdfToTiffFileExistDlg", "dialog:CProgressInterface"}));
+        EXPECT_EQ(ReadBytes(tiff), old);
+        EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
+    }
+}
+
+TEST_F(PdfToTiffTest, AFailedRenderingKeepsAnEarlierFileWhole)
+{
+    // The PDF turned corrupt since the earlier conversion; converting again
+    // fails and the earlier file stays.
+    const QString tiff = m_dir.filePath("x.tif");
+    {
+        test::RecordingAnswerer answers(IDOK);
+        ASSERT_TRUE(PDFtoTiff(m_pdf, tiff));
+    }
+    const QByteArray earlier = ReadBytes(tiff);
+    {
+        QFile file(m_pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("%PDF-1.4\nnot really\n");
+    }
+    test::RecordingAnswerer answers(IDOK, [](const ModalRequest& request) -> QVariant {
+        if (request.text == QLatin1String("CPdfToTiffFileExistDlg"))
+            return QVariantList{IDOK, CPdfToTiffFileExistDlg::kConvertAgain};
+        return {};
+    });
+    EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
+    EXPECT_EQ(answers.calls.back(), "box:PDF to Tiff conversion failed.");
+    EXPECT_EQ(ReadBytes(tiff), earlier);
+    EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
 }
 
 } // namespace

@@ -1,8 +1,15 @@
 // The page preview: its reduction factor, its grey picture and the content
 // area it finds.
-#include "ImageEditor/PreviewWnd.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 
+#include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +109,100 @@ TEST(PreviewWndTest, TheContentAreaStartsAtTheSeventhRowOfARun)
     ASSERT_TRUE(preview.GetImageRect(shown));
     // A margin of 1/32 of the page (20 pixels), in picture pixels.
     EXPECT_EQ(shown, CRect((160 - 20) / 2, (212 - 20) / 2, (464 + 20) / 2, (486 + 20) / 2));
+    FreeImg(page);
+}
+
+TEST(PreviewWndTest, AFilesPageShowsAsTheSamePictureOnItsLabel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    IMGSTRUCT* pages[2] = {PageWithBlock(640, 800, CRect()), PageWithBlock(640, 800, CRect(100, 200, 300, 500))};
+    const QString path = dir.filePath("two.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages, 2, 32773), 0);
+
+    // The control over a label takes the label's size and shows the
+    // picture as its pixmap.
+    QLabel label;
+    label.resize(160, 200);
+    CPreviewWnd preview;
+    ASSERT_TRUE(preview.Attach(&label));
+    ASSERT_TRUE(preview.SetPreviewImage(path.toUtf8().constData(), 2));
+    EXPECT_EQ(preview.GetFactor(), 4);
+    ASSERT_NE(label.pixmap(), nullptr);
+    EXPECT_EQ(label.pixmap()->size(), label.contentsRect().size());
+
+    // The same picture as the page in memory gives (ink dark, white white).
+    CPreviewWnd direct;
+    direct.SetClientSize(160, 200);
+    ASSERT_TRUE(direct.SetPreviewImage(pages[1]));
+    EXPECT_EQ(preview.GetDisplayBitmap(), direct.GetDisplayBitmap());
+    EXPECT_EQ(qGray(preview.GetDisplayBitmap().pixel(50, 80)), 0);
+    EXPECT_EQ(qGray(preview.GetDisplayBitmap().pixel(120, 20)), 255);
+
+    // No path: an empty picture and an empty label.
+    EXPECT_FALSE(preview.SetPreviewImage(static_cast<const char*>(nullptr), 0));
+    EXPECT_TRUE(preview.GetDisplayBitmap().isNull());
+    EXPECT_TRUE(label.pixmap() == nullptr || label.pixmap()->isNull());
+
+    // A file that went away raises the file exception to the caller.
+    ASSERT_TRUE(QFile::remove(path));
+    bool raised = false;
+    try {
+        preview.SetPreviewImage(path.toUtf8().constData(), 1);
+    } catch (CException* error) {
+        raised = error->IsKindOf(RUNTIME_CLASS(CFileException)) != 0;
+        error->Delete();
+    }
+    EXPECT_TRUE(raised);
+    preview.Detach();
+    for (IMGSTRUCT* page : pages)
+        FreeImg(page);
+}
+
+TEST(PreviewWndTest, AFacadesPageIsShownAndItsContentFoundOnlyOnAKeptCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    IMGSTRUCT* page = PageWithBlock(640, 800, CRect());
+    for (int y = 200; y < 500; ++y) {
+        unsigned char* row = GetLine(page, y);
+        for (int x = 160; x < 480; x += 2)
+            row[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    }
+    const QString path = dir.filePath("text.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), &page, 1, 32773), 0);
+
+    CPreviewWnd fromFile;
+    fromFile.SetClientSize(320, 400);
+    ASSERT_TRUE(fromFile.SetPreviewImage(path.toUtf8().constData(), 1));
+    CRect none;
+    EXPECT_FALSE(fromFile.GetImageRect(none)) << "the file's page is not kept";
+
+    CGear gear;
+    ASSERT_EQ(gear.LoadImage(path.toUtf8().constData(), 1, 0), 0);
+    CPreviewWnd preview;
+    preview.SetClientSize(320, 400);
+    ASSERT_TRUE(preview.SetPreviewImage(gear, false));
+    EXPECT_EQ(preview.GetDisplayBitmap(), fromFile.GetDisplayBitmap());
+    EXPECT_FALSE(preview.GetImageRect(none));
+
+    // A kept copy outlives the facade's page and gives the same content as
+    // the page in memory.
+    ASSERT_TRUE(preview.SetPreviewImage(gear, true));
+    gear.DeleteImage();
+    CPreviewWnd direct;
+    direct.SetClientSize(320, 400);
+    ASSERT_TRUE(direct.SetPreviewImage(page));
+    CRect kept;
+    CRect expected;
+    ASSERT_TRUE(preview.GetImageRect(kept));
+    ASSERT_TRUE(direct.GetImageRect(expected));
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(preview.GetDisplayBitmap(), direct.GetDisplayBitmap());
+
+    // An empty facade shows nothing.
+    EXPECT_FALSE(preview.SetPreviewImage(gear, true));
+    EXPECT_TRUE(preview.GetDisplayBitmap().isNull());
     FreeImg(page);
 }
 

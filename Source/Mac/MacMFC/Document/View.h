@@ -55,6 +55,11 @@ public:
     virtual void OnFilePrint();
     // Print preview is not offered from the view: shows the failure message.
     virtual void OnFilePrintPreview();
+    // How the last OnFilePrint ended: nothing printed (not prepared or
+    // cancelled), every page it meant to print sent to the printer, or a
+    // failure to start or to begin a new sheet.
+    enum class PrintOutcome { None, Printed, Failed };
+    PrintOutcome GetLastPrintOutcome() const { return m_lastPrintOutcome; }
     int DoPrintPreview(unsigned int, CView*, CRuntimeClass*, CPrintPreviewState*) { return 0; }
     // Shows the print dialog, or with IsPrintingToPdf sends the printer's
     // output to the view's PDF path; 1 to go on printing, 0 when the dialog
@@ -97,6 +102,7 @@ protected:
 private:
     friend class CDocument;
     bool m_bDestroying = false;
+    PrintOutcome m_lastPrintOutcome = PrintOutcome::None;
 };
 
 // Makes a view the thread's routing view for a scope.

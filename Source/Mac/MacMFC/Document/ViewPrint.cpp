@@ -84,6 +84,7 @@ int CView::DoPreparePrinting(CPrintInfo* pInfo)
 
 void CView::OnFilePrint()
 {
+    m_lastPrintOutcome = PrintOutcome::None;
     CPrintInfo info;
     if (!OnPreparePrinting(&info))
         return;
@@ -93,6 +94,7 @@ void CView::OnFilePrint()
 
     QPainter painter;
     if (!painter.begin(&printer)) {
+        m_lastPrintOutcome = PrintOutcome::Failed;
         AfxMessageBox(kIdpFailedToStartPrint, kMbIconExclamation);
         return;
     }
@@ -125,7 +127,8 @@ void CView::OnFilePrint()
         if (printedInPass == 0)
             break;
     }
-    painter.end();
+    const bool ended = painter.end();
+    m_lastPrintOutcome = failed || !ended ? PrintOutcome::Failed : PrintOutcome::Printed;
     OnEndPrinting(nullptr, &info);
 }
 

@@ -344,13 +344,24 @@ unsigned int CDC::SetTextAlign(unsigned int nFlags)
 
 int CDC::SetROP2(int nDrawMode)
 {
-    if (nDrawMode != R2_NOT) {
+    const int previous = m_nROP2;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (nDrawMode) {
+    case R2_NOT: mode = QPainter::RasterOp_NotSource; break;
+    case R2_NOTXORPEN: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    case R2_COPYPEN:
+        // Back to plain drawing only from a mode set here.
+        if (previous == R2_COPYPEN)
+            return previous;
+        break;
+    default:
         QN_NOT_IMPLEMENTED_TAGS("SetROP2::Mode");
-        return 0;
+        return previous;
     }
+    m_nROP2 = nDrawMode;
     if (m_hDC != nullptr)
-        m_hDC->setCompositionMode(QPainter::RasterOp_NotSource);
-    return 0;
+        m_hDC->setCompositionMode(mode);
+    return previous;
 }
 
 // --- Coordinates -----------------------------------------------------------------

@@ -133,9 +133,12 @@ public:
     unsigned int SetTextAlign(unsigned int nFlags);
     // Always 0: the alignment is kept for TextOut only.
     unsigned int GetTextAlign() const { return 0; }
-    // R2_NOT inverts; other modes are not available and leave the painter as it is.
+    // R2_NOT inverts; R2_NOTXORPEN draws the pen's inverse XOR the pixels
+    // beneath (the black pen inverts them, so that drawing twice leaves
+    // them as they were); R2_COPYPEN draws plainly again.  Other modes are
+    // not available and leave the painter as it is.  The mode before.
     virtual int SetROP2(int nDrawMode);
-    int GetROP2() const { return 0; }
+    int GetROP2() const { return m_nROP2; }
     COLORREF GetNearestColor(COLORREF crColor) const { return crColor; }
 
     int SetPolyFillMode(int) { return 0; }
@@ -438,6 +441,7 @@ private:
     bool m_bClipStateSaved = false;
     int m_nBkMode = OPAQUE;
     COLORREF m_crTextColor = RGB(0, 0, 0);
+    int m_nROP2 = R2_COPYPEN;
     COLORREF m_crBkColor = RGB(255, 255, 255);
     unsigned int m_nTextAlign = 0;
     CPoint m_ptCurrent{0, 0};

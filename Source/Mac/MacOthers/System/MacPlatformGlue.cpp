@@ -146,6 +146,11 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
         if (progress.IsSet())
             range = std::make_unique<ScopedSubprocess>(progress, pageCount);
         for (int i = 0; i < pageCount; ++i) {
+            // A stop asked for between pages leaves the target as it was.
+            if (progress.WasCancel()) {
+                result.cancelled = true;
+                return Fail(result, QString("The conversion of %1 was stopped").arg(pdfName));
+            }
             std::unique_ptr<Poppler::Page> page(document->page(i));
             const QSizeF points = page->pageSizeF();
             const int width = PdfPointsToPixels300(points.width());

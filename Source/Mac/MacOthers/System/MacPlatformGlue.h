@@ -43,6 +43,7 @@ struct PdfToTiffResult
     bool ok = false;
     int pages = 0;   // pages written
     QString error;   // why it failed, empty on success
+    bool cancelled = false;  // the progress object asked to stop
 };
 
 // Renders every page of the PDF, white-backed, into 8-bit grey pages of a
@@ -50,7 +51,9 @@ struct PdfToTiffResult
 // that cannot be read, is locked, or has a page too large to render fails
 // without touching the TIFF path; the TIFF file is written beside the target
 // and renamed over it only when every page was written.  With a progress
-// object: one sub-process of as many steps as pages, one step per page.
+// object: one sub-process of as many steps as pages, one step per page; a
+// progress object that asks to stop ends the conversion before the next
+// page, as a failure that leaves the TIFF path as it was.
 PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& tiffPath,
                                  const ProgressSink& progress = {});
 

@@ -1,10 +1,13 @@
-#include "ImageEditor/PreviewWnd.h"
+#include "Mac/MacOthers/Imaging/PreviewWnd.h"
 
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,13 @@ namespace {
 bool Ink(const unsigned char* row, int x)
 {
     return ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+}
+
+// The bit of a pixel that means ink: set, or clear for a page whose
+// background is in set bits.
+bool InkAs(const unsigned char* row, int x, bool inkInSetBits)
+{
+    return Ink(row, x) == inkInSetBits;
 }
 
 bool IsContent(double share)
@@ -93,6 +103,12 @@ int CPreviewWnd::ReductionFactor(int cw, int ch, int w, int h)
     return factor;
 }
 
+IMPLEMENT_DYNAMIC(CPreviewWnd, CStatic)
+
+CPreviewWnd::CPreviewWnd() = default;
+
+CPreviewWnd::~CPreviewWnd() = default;
+
 void CPreviewWnd::SetClientSize(int width, int height)
 {
     m_clientWidth = width;
@@ -106,9 +122,84 @@ void CPreviewWnd::Clear()
     m_factor = 0;
 }
 
+void CPreviewWnd::TakeClientSizeFromLabel()
+{
+    if (auto* label = qobject_cast<QLabel*>(GetSafeHwnd())) {
+        const QRect client = label->contentsRect();
+        SetClientSize(client.width(), client.height());
+    }
+}
+
+void CPreviewWnd::Refresh()
+{
+    auto* label = qobject_cast<QLabel*>(GetSafeHwnd());
+    if (label == nullptr)
+        return;
+    const QRect client = label->contentsRect();
+    if (m_display.isNull() || client.isEmpty()) {
+        label->clear();
+        return;
+    }
+    QPixmap picture(client.size());
+    {
+        QPainter painter(&picture);
+        Paint(painter, QRect(QPoint(0, 0), client.size()));
+    }
+    label->setPixmap(picture);
+}
+
+bool CPreviewWnd::SetPreviewImage(const char* path, int page)
+{
+    Clear();
+    if (path == nullptr) {
+        Refresh();
+        return false;
+    }
+    CGear gear;
+    // Raises CFileException* for a file that cannot be opened.
+    gear.LoadImage(path, page, 0);
+    TakeClientSizeFromLabel();
+    // The facade's page keeps its background in set bits.
+    const bool built = gear.GetImage() != nullptr && Build(gear.GetImage(), false);
+    // The page goes with the facade: nothing is left to find content in.
+    m_image = nullptr;
+    Refresh();
+    return built;
+}
+
+bool CPreviewWnd::SetPreviewImage(CGear& gear, bool keepCopy)
+{
+    Clear();
+    const IMGSTRUCT* shown = gear.GetImage();
+    if (keepCopy && shown != nullptr) {
+        if (m_own == nullptr)
+            m_own = std::make_unique<CGear>();
+        m_own->DeleteImage();
+        if (m_own->Copy(gear) == 0 && m_own->GetImage() != nullptr)
+            shown = m_own->GetImage();
+        else
+            keepCopy = false;
+    }
+    TakeClientSizeFromLabel();
+    const bool built = shown != nullptr && Build(shown, false);
+    // Only the kept copy is the control's to look into later.
+    if (!keepCopy)
+        m_image = nullptr;
+    Refresh();
+    return built;
+}
+
 bool CPreviewWnd::SetPreviewImage(const IMGSTRUCT* image)
 {
     Clear();
+    TakeClientSizeFromLabel();
+    const bool built = Build(image, true);
+    Refresh();
+    return built;
+}
+
+bool CPreviewWnd::Build(const IMGSTRUCT* image, bool inkInSetBits)
+{
     if (image == nullptr || image->dib == nullptr)
         return false;
     const int w = GetWidth(image);
@@ -135,7 +226,7 @@ bool CPreviewWnd::SetPreviewImage(const IMGSTRUCT* image)
             for (int y = i * m_factor; y < std::min(h, (i + 1) * m_factor); ++y) {
                 const unsigned char* row = GetLine(image, y);
                 for (int x = j * m_factor; x < std::min(w, (j + 1) * m_factor); ++x)
-                    ink += Ink(row, x) ? 1 : 0;
+                    ink += InkAs(row, x, inkInSetBits) ? 1 : 0;
             }
             const int value = ink * 255 / (m_factor * m_factor);
             values[static_cast<std::size_t>(i) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(j)] = value;
