@@ -14,6 +14,7 @@
 #include "Score/Operations/ScoreOperator.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qn {
 
@@ -102,6 +103,19 @@ bool NumericValue(const CMidiParam* param, long& value)
 bool NumericValueIn(const CMidiParam* param, long minimum, long maximum, long& value)
 {
     return NumericValue(param, value) && value >= minimum && value <= maximum;
+}
+
+// A numeric value within the bounds applied inside one action of the
+// caption; false, nothing done, for any other value or without operator.
+bool ApplyNumber(CScoreOperator* op, const CMidiParam* param, long minimum, long maximum, unsigned caption,
+                 const std::function<void(long)>& apply)
+{
+    long value = 0;
+    if (op == nullptr || !NumericValueIn(param, minimum, maximum, value))
+        return false;
+    CScopedScoreAction action(op, caption);
+    apply(value);
+    return true;
 }
 
 bool IsTimeParam(const CMidiParam* param)
@@ -393,20 +407,12 @@ bool CMidiNote::SetParam(CScoreOperator* op, CMidiParam* param)
     if (op == nullptr || !NumericValue(param, value))
         return false;
     switch (id) {
-    case kParamP1: {
-        if (value < 0 || value > 127)
-            return false;
-        CScopedScoreAction action(op, kCaptionVelocity);
-        OpChangeNote(op, m_nPitch, static_cast<int>(value));
-        return true;
-    }
-    case kParamPitch: {
-        if (value < 0 || value > 127)
-            return false;
-        CScopedScoreAction action(op, kCaptionMidiPitch);
-        OpChangeNote(op, static_cast<int>(value), m_nVelocity);
-        return true;
-    }
+    case kParamP1:
+        return ApplyNumber(op, param, 0, 127, kCaptionVelocity,
+                           [&](long velocity) { OpChangeNote(op, m_nPitch, static_cast<int>(velocity)); });
+    case kParamPitch:
+        return ApplyNumber(op, param, 0, 127, kCaptionMidiPitch,
+                           [&](long pitch) { OpChangeNote(op, static_cast<int>(pitch), m_nVelocity); });
     default: {
         if (value < 0)
             return false;
@@ -544,12 +550,8 @@ bool CMidiProgramChange::SetParam(CScoreOperator* op, CMidiParam* param)
         return false;
     if (id != kParamP1)
         return CMidiEvent::SetParam(op, param);
-    long program = 0;
-    if (op == nullptr || !NumericValueIn(param, 0, 127, program))
-        return false;
-    CScopedScoreAction action(op, kCaptionInstrument);
-    OpChangeInstrumentKind(op, static_cast<int>(program));
-    return true;
+    return ApplyNumber(op, param, 0, 127, kCaptionInstrument,
+                       [&](long program) { OpChangeInstrumentKind(op, static_cast<int>(program)); });
 }
 
 std::unique_ptr<CMidiParam> CMidiPitchBend::GetParam(int id)
@@ -582,12 +584,8 @@ bool CMidiPitchBend::SetParam(CScoreOperator* op, CMidiParam* param)
 {
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiEvent::SetParam(op, param);
-    long bend = 0;
-    if (op == nullptr || !NumericValueIn(param, -8192, 8191, bend))
-        return false;
-    CScopedScoreAction action(op, kCaptionBend);
-    OpChangeBend(op, static_cast<int>(bend));
-    return true;
+    return ApplyNumber(op, param, -8192, 8191, kCaptionBend,
+                       [&](long bend) { OpChangeBend(op, static_cast<int>(bend)); });
 }
 
 std::unique_ptr<CMidiParam> CMidiChannelPressure::GetParam(int id)
@@ -620,12 +618,8 @@ bool CMidiChannelPressure::SetParam(CScoreOperator* op, CMidiParam* param)
 {
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiEvent::SetParam(op, param);
-    long pressure = 0;
-    if (op == nullptr || !NumericValueIn(param, 0, 127, pressure))
-        return false;
-    CScopedScoreAction action(op, GetStatus() == kKeyPressure ? kCaptionKeyPressure : kCaptionChannelPressure);
-    OpChangePressure(op, static_cast<int>(pressure));
-    return true;
+    return ApplyNumber(op, param, 0, 127, GetStatus() == kKeyPressure ? kCaptionKeyPressure : kCaptionChannelPressure,
+                       [&](long pressure) { OpChangePressure(op, static_cast<int>(pressure)); });
 }
 
 std::unique_ptr<CMidiParam> CMidiKeyPressure::GetParam(int id)
@@ -658,12 +652,8 @@ bool CMidiKeyPressure::SetParam(CScoreOperator* op, CMidiParam* param)
 {
     if (param == nullptr || param->GetIndex() != kParamPitch)
         return CMidiChannelPressure::SetParam(op, param);
-    long pitch = 0;
-    if (op == nullptr || !NumericValueIn(param, 0, 127, pitch))
-        return false;
-    CScopedScoreAction action(op, kCaptionKeyPressure);
-    OpChangePitch(op, static_cast<int>(pitch));
-    return true;
+    return ApplyNumber(op, param, 0, 127, kCaptionKeyPressure,
+                       [&](long pitch) { OpChangePitch(op, static_cast<int>(pitch)); });
 }
 
 // ---------------------------------------------------------------------------
@@ -787,12 +777,8 @@ bool CMidiMetaNumber::SetParam(CScoreOperator* op, CMidiParam* param)
         return CMidiMetaEvent::SetParam(op, param);
     const int bytes = std::min(std::max(m_nLength, 0), 4);
     const long largest = bytes >= 4 ? 0xFFFFFFFFL : (1L << (8 * bytes)) - 1;
-    long value = 0;
-    if (op == nullptr || !NumericValueIn(param, 0, largest, value))
-        return false;
-    CScopedScoreAction action(op, kCaptionEvent);
-    OpChangeValue(op, static_cast<unsigned>(value));
-    return true;
+    return ApplyNumber(op, param, 0, largest, kCaptionEvent,
+                       [&](long value) { OpChangeValue(op, static_cast<unsigned>(value)); });
 }
 
 namespace {
@@ -857,14 +843,11 @@ bool CMidiMetaSMPTE::SetParam(CScoreOperator* op, CMidiParam* param)
     const SMPTEField* field = param != nullptr ? SMPTEFieldOf(param->GetIndex()) : nullptr;
     if (field == nullptr)
         return CMidiMetaEvent::SetParam(op, param);
-    long value = 0;
-    if (op == nullptr || !NumericValueIn(param, 0, field->maximum, value))
-        return false;
-    CMidiMetaSMPTEOffset offset = m_offset;
-    offset.*(field->byte) = static_cast<unsigned char>(value);
-    CScopedScoreAction action(op, kCaptionSMPTE);
-    OpChangeOffset(op, offset);
-    return true;
+    return ApplyNumber(op, param, 0, field->maximum, kCaptionSMPTE, [&](long value) {
+        CMidiMetaSMPTEOffset offset = m_offset;
+        offset.*(field->byte) = static_cast<unsigned char>(value);
+        OpChangeOffset(op, offset);
+    });
 }
 
 std::unique_ptr<CMidiParam> CMidiMetaText::GetParam(int id)
@@ -935,12 +918,8 @@ bool CMidiTempo::SetParam(CScoreOperator* op, CMidiParam* param)
 {
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiMetaEvent::SetParam(op, param);
-    long bpm = 0;
-    if (op == nullptr || !NumericValueIn(param, 1, kMaxTempoValue, bpm))
-        return false;
-    CScopedScoreAction action(op, kCaptionTempo);
-    OpChangeTempo(op, kMaxTempoValue / bpm);
-    return true;
+    return ApplyNumber(op, param, 1, kMaxTempoValue, kCaptionTempo,
+                       [&](long bpm) { OpChangeTempo(op, kMaxTempoValue / bpm); });
 }
 
 int CMidiTimeSignature::GetParamCount() const
