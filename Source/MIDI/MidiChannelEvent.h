@@ -52,9 +52,19 @@ public:
     void RepairInstrumentsAfterMove(CScoreOperator* op) override;
     // Records the loss of the instrument first, so that the undo gives it
     // back, then removes the event.
+
+    // 1: the voice (score twin) or channel, as a number from 1.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
+
     void OpRemove(CScoreOperator* op) override;
 
 protected:
+    // Parameter 1 applied: the voice of a linked event (then the score's
+    // voices reordered), else the channel; false for a value that is no number.
+    bool SetVoiceOrChannel(CScoreOperator* op, CMidiParam* param, bool linked);
     // Counts only: the old instrument and the track lose one event, the
     // new ones gain one (notes count as notes too).
     void SetInstrumentCounted(CMidiInstrument* instrument, bool note);
@@ -105,6 +115,9 @@ public:
     // The end (note-off) message.
     virtual bool WriteEnd(CMidiFileHelper* file, MidiTimeType type) = 0;
 
+    // 3: the length as measures, beats and ticks from the event's time.
+    CString GetParamString(int id, MidiTimeType type) const override;
+
 protected:
     // Gives the end event its times and puts it after this event.
     void PlaceEnd(CMidiDurationEndEvent* end);
@@ -145,6 +158,10 @@ public:
     // An end event comes and goes with its owner: removing it alone would
     // leave a note that never ends, so nothing is done.
     void OpRemove(CScoreOperator*) override {}
+
+    // Edits act on the first note of the chain; a new time here is a new
+    // end of the whole chain.
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     CMidiDurationEvent* m_pOwner;

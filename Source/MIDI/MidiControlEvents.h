@@ -53,6 +53,14 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangeControl(CScoreOperator* op, int controller, int value);
+
+    // 5 the (coarse) value, 6 the fine part of controllers 0..31.
+    int GetParamCount() const override;
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiControlEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
                                        long time, int controller, int value);
     CMidiControlEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);
@@ -92,6 +100,13 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangeInstrumentKind(CScoreOperator* op, int program);
+
+    // 5 the program; a linked model's default one offers no channel or time.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     void RepairInstrumentsAfterMove(CScoreOperator* op) override;
     static CMidiProgramChange* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
                                         long time, bool isDefault, unsigned char program);
@@ -119,6 +134,13 @@ public:
     bool Read(CMidiFileHelper* file) override;
 
     void OpChangeBend(CScoreOperator* op, int bend);
+
+    // 5 the bend.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiPitchBend* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
                                     long time, int bend);
     CMidiPitchBend* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);
@@ -143,6 +165,13 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangePressure(CScoreOperator* op, int pressure);
+
+    // 5 the pressure (key pressure adds 4, its pitch).
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiChannelPressure* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
                                           long time, int pressure);
     CMidiChannelPressure* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);
@@ -167,6 +196,13 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangePitch(CScoreOperator* op, int pitch);
+
+    // 4 the pitch.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiKeyPressure* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
                                       int time, int pressure, int pitch);
     CMidiKeyPressure* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);

@@ -69,6 +69,10 @@ public:
     // A linked chunk takes the event's current data bytes (undoably).
     void OpUpdateScoreChunk(CScoreOperator* op);
 
+    // 0 the type's name; 5 and on "Value".
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+
     // The name shown for a meta type ("# Text", "# Tempo", ...).
     static CString GetMetaEventName(int metaType);
     // The class-and-length table: the event a record of the type reads into
@@ -119,6 +123,12 @@ public:
     std::vector<unsigned char> GetMetaData() const override { return m_data; }
     void SetMetaData(const std::vector<unsigned char>& data) override { m_data = data; }
 
+
+    // 5 the bytes.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+
     void OpChangeData(CScoreOperator* op, const std::vector<unsigned char>& data);
     static CMidiMetaData* OpInsert(CScoreOperator* op, int metaType, CMidiMeasure* measure, long time,
                                    const std::vector<unsigned char>& data);
@@ -167,6 +177,12 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
 
     void OpChangeValue(CScoreOperator* op, unsigned value);
+
+    // 5 the number.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiMetaNumber* OpInsert(CScoreOperator* op, MidiMetaEventType type, CMidiMeasure* measure, long time,
                                      unsigned value);
     CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
@@ -214,6 +230,14 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
 
     void OpChangeOffset(CScoreOperator* op, CMidiMetaSMPTEOffset offset);
+
+    // 5 to 9 hours, minutes, seconds, frames and fractions.
+    int GetParamCount() const override;
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     static CMidiMetaSMPTE* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, CMidiMetaSMPTEOffset offset);
     CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
     void OpRemove(CScoreOperator* op) override;
@@ -234,6 +258,12 @@ public:
     const CString& GetStoredText() const { return m_strText; }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
+
+
+    // 5 the text.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     virtual void OpChangeText(CScoreOperator* op, const CString& text);
     static CMidiMetaText* OpInsert(CScoreOperator* op, int metaType, CMidiMeasure* measure, long time,
@@ -340,6 +370,10 @@ public:
     char GetConnectorChar() const;
     CMidiSyllabe GetSyllabe() const;
     // A linked lyric changes its vertical event's syllable on line 0.
+
+    // No time while the syllable belongs to a vertical event.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+
     void OpChangeText(CScoreOperator* op, const CString& text) override;
 
     static CMidiLyricText* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, const CString& text);

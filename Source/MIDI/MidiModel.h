@@ -153,11 +153,21 @@ public:
     virtual bool Write(CMidiFileHelper*, MidiTimeType) { return true; }
     virtual bool IsEventVisible(MidiTimeType) const { return true; }
 
-    // Editable values by number (the event list's columns): the text of
-    // one for the time type, and a changed one applied undoably (false:
-    // nothing changed).  The kinds of event do not hand out theirs yet.
-    virtual CString GetParamString(int, MidiTimeType) const { return CString(); }
-    virtual bool SetParam(CScoreOperator*, CMidiParam*) { return false; }
+    // Editable values by number (the event list's columns): 0 the kind, 1
+    // the channel or voice, 2 the time, 3 the duration, 4 the pitch, 5 and
+    // on the kind's own values.  GetParam makes the editing object of one
+    // (null: the event offers none); SetParam applies a changed one
+    // undoably, as one action (false: refused, nothing changed).
+    virtual int GetParamCount() const { return 6; }
+    virtual std::unique_ptr<CMidiParam> GetParam(int id);
+    virtual CString GetParamName(int id) const;
+    virtual CString GetParamString(int id, MidiTimeType type) const;
+    virtual bool SetParam(CScoreOperator* op, CMidiParam* param);
+    // The exact number a numeric value holds for the time type (its text
+    // may be rounded, as a percentage is); false for the other values.
+    virtual bool GetParamValue(int id, MidiTimeType type, long& value) const;
+    // The name of a kind of event by its status byte (empty for none).
+    static CString GetEventName(int status);
 
 protected:
     void SetStatus(int status) { m_nStatus = status; }

@@ -141,6 +141,13 @@ public:
     // note, else onto a new stem of that voice; a stem left empty goes.
     void OpChangeVoice(CScoreOperator* op, int voice) override;
 
+    // 3 the chain's length, 4 the pitch, 5 the velocity.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
+
 private:
     bool WriteMessage(CMidiFileHelper* file, unsigned status, int velocity);
 

@@ -1,6 +1,14 @@
 #include "MIDI/MidiParamControls.h"
 
 #include "MIDI/MidiParams.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/LambdaEventFilter.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QWidget>
 
 namespace qn {
 
@@ -17,13 +25,52 @@ bool Refused(const CMidiParam* param, unsigned int character)
     return character > 0xFF || allowed.Find(static_cast<char>(character)) < 0;
 }
 
+// The widget's keys and focus go to the control's handlers.  The filter
+// belongs to the widget, which goes with its control.
+template <typename Control>
+void ListenToWidget(Control* control)
+{
+    QWidget* widget = control->GetSafeHwnd();
+    if (widget == nullptr)
+        return;
+    auto* filter = new LambdaEventFilter(widget);
+    filter->RegisterLambdaFilterImpl(QEvent::KeyPress, [control](QObject*, QEvent* event) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            control->OnReturn();
+            return true;
+        case Qt::Key_Escape:
+            control->OnCancel();
+            return true;
+        default:
+            break;
+        }
+        const QString text = key->text();
+        return text.size() == 1 && !control->OnChar(text.at(0).unicode());
+    });
+    filter->RegisterLambdaFilterImpl(QEvent::FocusOut, [control, widget](QObject*, QEvent*) {
+        if (!control->OnKillFocus())
+            QTimer::singleShot(0, widget, [widget] { widget->setFocus(); });
+        return false;
+    });
+    widget->installEventFilter(filter);
+}
+
 } // namespace
+
+void CMidiParamControlRecord::Beep()
+{
+    Record("beep");
+    MessageBeep(0);
+}
 
 bool CMidiParamControlRecord::FilterChar(const CMidiParam* param, unsigned int character)
 {
     if (!Refused(param, character))
         return true;
-    Record("beep");
+    Beep();
     return false;
 }
 
@@ -31,7 +78,7 @@ bool CMidiParamControlRecord::TakeValue(CMidiParam* param, CWnd* control)
 {
     if (param == nullptr || param->UpdateFromControl(control))
         return true;
-    Record("beep");
+    Beep();
     Record("focus");
     return false;
 }
@@ -41,6 +88,8 @@ int CMidiParamEdit::Create(unsigned int style, const RECT& rect, CWnd* parent, u
     const int made = CEdit::Create(style, rect, parent, id);
     if (made != 0 && m_pParam != nullptr)
         SetWindowText(m_pParam->GetString().GetString());
+    if (made != 0)
+        ListenToWidget(this);
     return made;
 }
 
@@ -51,13 +100,23 @@ bool CMidiParamEdit::OnChar(unsigned int character)
 
 bool CMidiParamEdit::OnKillFocus()
 {
-    return TakeValue(m_pParam, this);
+    if (!TakeValue(m_pParam, this))
+        return false;
+    Record("post 1124");
+    return true;
+}
+
+bool CMidiParamEdit::OnReturn()
+{
+    return OnKillFocus();
 }
 
 void CMidiParamEdit::OnCancel()
 {
-    if (m_pParam != nullptr)
-        m_pParam->UpdateFromEvent();
+    if (m_pParam == nullptr)
+        return;
+    m_pParam->UpdateFromEvent();
+    SetWindowText(m_pParam->GetString().GetString());
 }
 
 int CMidiParamCombo::Create(unsigned int style, const RECT& rect, CWnd* parent, unsigned int id)
@@ -66,6 +125,11 @@ int CMidiParamCombo::Create(unsigned int style, const RECT& rect, CWnd* parent, 
     if (made != 0 && m_pParam != nullptr) {
         AddRows();
         SetCurSel(m_pParam->GetSelection());
+    }
+    if (made != 0) {
+        ListenToWidget(this);
+        if (auto* combo = qobject_cast<QComboBox*>(GetSafeHwnd()))
+            QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this](int) { OnSelChange(); });
     }
     return made;
 }
@@ -91,7 +155,7 @@ bool CMidiParamCombo::OnKillFocus()
 
 bool CMidiParamCombo::OnSelChange()
 {
-    if (m_pParam == nullptr || !m_pParam->UpdateFromControl(this))
+    if (m_pParam == nullptr || !TakeValue(m_pParam, this))
         return false;
     Record("post 1124");
     return true;
@@ -99,8 +163,10 @@ bool CMidiParamCombo::OnSelChange()
 
 void CMidiParamCombo::OnCancel()
 {
-    if (m_pParam != nullptr)
-        m_pParam->UpdateFromEvent();
+    if (m_pParam == nullptr)
+        return;
+    m_pParam->UpdateFromEvent();
+    SetCurSel(m_pParam->GetSelection());
 }
 
 int CMidiColorParamCombo::AddItem(const char* text, unsigned color)

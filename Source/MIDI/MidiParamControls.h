@@ -4,10 +4,13 @@
 // characters by the parameter's allowed set, and hands the value to the
 // parameter when the focus leaves, on Return or on a new selection.
 //
-// Still the least of them: the MIDI views that host them are not built,
-// so the window messages arrive as the calls below, and what a control
-// would post to its owner (message 1124) and its beeps are recorded
-// (GetCalls) instead of sent.
+// Made, a control listens to its widget: a typed character goes through
+// OnChar (a refused one never reaches the widget), Return and Enter to
+// OnReturn, Escape to OnCancel, the loss of the focus to OnKillFocus (the
+// focus comes back when the value is refused), a list's chosen row to
+// OnSelChange.  Refusals beep.  The MIDI views that own them are not
+// built, so what a control would post to its owner (message 1124) is
+// recorded (GetCalls) with the beeps and focus returns instead of sent.
 #pragma once
 
 #include "Mac/MacMFC/Controls/ComboBox.h"
@@ -36,6 +39,8 @@ protected:
     // The parameter reads the control; when it cannot, a beep and the
     // focus stays (false).
     bool TakeValue(CMidiParam* param, CWnd* control);
+    // A refusal: recorded, and the system's beep.
+    void Beep();
 
 private:
     std::vector<std::string> m_calls;
@@ -55,7 +60,9 @@ public:
     // The parameter reads the field; when it cannot, a beep and the focus
     // stays (false).
     bool OnKillFocus();
-    // Escape: the parameter reads its event again.
+    // Return: as the loss of the focus, and the owner is told (1124).
+    bool OnReturn();
+    // Escape: the parameter reads its event again and the field shows it.
     void OnCancel();
 
 private:

@@ -4,6 +4,7 @@
 #include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiParamControls.h"
@@ -219,8 +220,16 @@ bool CMidiNumericParam::UpdateFromControl(CWnd* control)
     return false;
 }
 
+// The event's exact number where it has one (a text may be a rounded
+// percentage), else its text.
 void CMidiNumericParam::UpdateFromEvent()
 {
+    long value = 0;
+    if (GetEvent() != nullptr && GetEvent()->GetParamValue(GetIndex(), GetTimeType(), value)) {
+        SetValue(value);
+        MakeReference();
+        return;
+    }
     if (Set(EventText()))
         MakeReference();
 }
@@ -462,6 +471,9 @@ void CMidiPitchParam::UpdateFromEvent()
     if (const auto* note = dynamic_cast<const CMidiNote*>(GetEvent())) {
         SetValue(note->GetPitch());
         MakeReference();
+    } else if (const auto* pressure = dynamic_cast<const CMidiKeyPressure*>(GetEvent())) {
+        SetValue(pressure->GetPitch());
+        MakeReference();
     }
 }
 
@@ -513,13 +525,14 @@ std::vector<CString> CMidiChannelParam::GetRows() const
     return rows;
 }
 
-// The voices' colours are settings; the channels' are the instrument
-// manager's, which keeps none yet: black.
+// The voices' colours are settings, the channels' the instrument
+// manager's.
 std::vector<unsigned> CMidiChannelParam::GetRowColors() const
 {
     std::vector<unsigned> colors;
     for (long value = GetMinimum(); value <= GetMaximum(); ++value)
-        colors.push_back(m_bVoice ? CGProperties::GetDword(kVoiceColorSetting + static_cast<unsigned>(value), 0) : 0);
+        colors.push_back(m_bVoice ? CGProperties::GetDword(kVoiceColorSetting + static_cast<unsigned>(value), 0)
+                                  : CMidiInstrumentManager::GetChannelColor(static_cast<int>(value)));
     return colors;
 }
 

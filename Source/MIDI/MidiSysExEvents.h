@@ -43,6 +43,12 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangeData(CScoreOperator* op, const std::vector<unsigned char>& data);
+
+    // 0 the kind's name, 5 the data bytes (after a system-common kind).
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
     static CMidiSysExEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time,
                                      const std::vector<unsigned char>& data);
     virtual CMidiSysExEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);

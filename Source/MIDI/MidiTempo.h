@@ -55,6 +55,13 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
 
     void OpChangeTempo(CScoreOperator* op, long tempo);
+
+    // 5 the beats per minute.
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     void OpChangeTime(CScoreOperator* op, long absoluteTime) override;
     void OpRemove(CScoreOperator* op) override;
     static CMidiTempo* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, long tempo);
@@ -98,6 +105,15 @@ public:
     const CMidiTimeSignatureData& GetReadSignature() const { return m_read; }
 
     void OpChangeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
+
+    // 5 numerator, 6 denominator, 7 MIDI clocks, 8 32nds; no time while
+    // the system has a score system.
+    int GetParamCount() const override;
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     void OpRemove(CScoreOperator* op) override;
     static CMidiTrackEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time,
                                      const CMidiTimeSignatureData& data);
@@ -127,6 +143,15 @@ public:
     void OpChangeKey(CScoreOperator* op, int key);
     void OpChangeTonality(CScoreOperator* op, int tonality);
     void OpChangeData(CScoreOperator* op, int key, int tonality);
+
+    // 5 the key, 6 the tonality; no time while the system has a score
+    // system.
+    int GetParamCount() const override;
+    std::unique_ptr<CMidiParam> GetParam(int id) override;
+    CString GetParamName(int id) const override;
+    CString GetParamString(int id, MidiTimeType type) const override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
+    bool GetParamValue(int id, MidiTimeType type, long& value) const override;
     void OpRemove(CScoreOperator* op) override;
     static CMidiTrackEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, int key, int tonality);
     CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;

@@ -207,8 +207,11 @@ void CNoteBaseChunk::SetBaseVelocityDirect(int velocity)
 {
     m_nBaseVelocity = velocity;
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+        // As the conversion sets them: the note-off velocities too, so
+        // that an undone change gives the twin's old release back.
         const int played = GetVelocity();
         twin->SetVelocities(played, played, false);
+        twin->SetOffVelocities(played, played, false);
         twin->MarkAllGroupsForRecalculation();
     }
 }

@@ -175,14 +175,14 @@ CAtomOperation* COpMidiDivisionChg::CreateInverted()
 }
 
 COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, int channel)
-    : CMidiEventAtom(event),
-      m_nBefore(event != nullptr && event->GetInstrument() != nullptr ? event->GetInstrument()->GetChannel() : 0),
-      m_nAfter(channel)
+    : CMidiEventAtom(event), m_nChannel(channel),
+      m_nInstrumentID(event != nullptr ? InstrumentIdOf(event->GetInstrument()) : 0), m_bBack(false)
 {
 }
 
-COpMidiEventChanChg::COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int before, int after)
-    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+COpMidiEventChanChg::COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int channel, uint32_t instrumentId,
+                                         bool back)
+    : CMidiEventAtom(midi, ids), m_nChannel(channel), m_nInstrumentID(instrumentId), m_bBack(back)
 {
 }
 
@@ -191,18 +191,25 @@ bool COpMidiEventChanChg::Execute()
     auto* event = Find<CMidiEvent>();
     if (event == nullptr || m_pMidi == nullptr)
         return false;
-    CMidiInstrument* instrument = m_pMidi->GetInstrumentForChannel(m_nAfter);
-    if (instrument == nullptr)
-        instrument = m_pMidi->CreateInstrumentForChannel(m_nAfter);
-    if (instrument == nullptr)
-        return false;
+    CMidiInstrument* instrument = nullptr;
+    if (m_bBack) {
+        instrument = InstrumentOfId(m_pMidi, m_nInstrumentID);
+        if (instrument == nullptr && m_nInstrumentID != 0)
+            return false;
+    } else {
+        instrument = m_pMidi->GetInstrumentForChannel(m_nChannel);
+        if (instrument == nullptr)
+            instrument = m_pMidi->CreateInstrumentForChannel(m_nChannel);
+        if (instrument == nullptr)
+            return false;
+    }
     event->SetInstrument(instrument);
     return true;
 }
 
 CAtomOperation* COpMidiEventChanChg::CreateInverted()
 {
-    return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+    return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nChannel, m_nInstrumentID, !m_bBack);
 }
 
 // ---------------------------------------------------------------------------

@@ -110,17 +110,22 @@ private:
 
 // The event takes the instrument of a channel (made when the model has
 // none there).  An event without instrument keeps 0 as its old channel.
+// The event takes the instrument of a channel; its inverse gives back the
+// very instrument it had (none included), not merely one of that channel.
 class COpMidiEventChanChg : public CMidiEventAtom
 {
 public:
     COpMidiEventChanChg(CMidiEvent* event, int channel);
-    COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int before, int after);
+    // `back`: the event takes the instrument of the identifier (0: none);
+    // otherwise the instrument of the channel.
+    COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int channel, uint32_t instrumentId, bool back);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
 private:
-    int m_nBefore;
-    int m_nAfter;
+    int m_nChannel;
+    uint32_t m_nInstrumentID;
+    bool m_bBack;
 };
 
 // An instrument's identifier in the document's list (0 for none), and the

@@ -8,6 +8,7 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/MidiChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,43 @@ TEST(MidiClipboardTest, ACutInALinkedPartLeavesARestInTheNotation)
         l.r.s, l.r.midi, [&] { l.Edit([&] { return l.clipboard.CutTrack(&l.r.s.op(), l.r.Track()); }); }, false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}}));
     EXPECT_EQ(l.clipboard.GetLength(), 240);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A measure rewritten from its MIDI twin keeps the MIDI chunks its notation
+// holds (here a track name at its start), through undo and redo, also
+// when cuts in it are undone and redone in turn.
+TEST(MidiClipboardTest, CutsUndoneAndRedoneInTurnKeepAMidiChunkOfTheMeasure)
+{
+    Linked l(1, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        ASSERT_NE(CMetaEvChunk::CreateText(nullptr, c.s.measure(0), c.s.op().GetNewID(), 3, 0, CString("")),
+                  nullptr);
+    });
+    std::vector<Saves> saves{SaveAll(l.r.s, l.r.midi, false)};
+    for (int pitch : {64, 67}) {
+        for (CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetPitch() == pitch)
+                note->ToCopy(true);
+        l.Edit([&] { return l.clipboard.CutTrack(&l.r.s.op(), l.r.Track()); });
+        saves.push_back(SaveAll(l.r.s, l.r.midi, false));
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(l.r.s.undo().Undo());
+        EXPECT_EQ(Differences(SaveAll(l.r.s, l.r.midi, false), saves[1]), "") << "undo of the second cut";
+        ASSERT_TRUE(l.r.s.undo().Undo());
+        EXPECT_EQ(Differences(SaveAll(l.r.s, l.r.midi, false), saves[0]), "") << "undo of the first cut";
+        ASSERT_TRUE(l.r.s.undo().Redo());
+        EXPECT_EQ(Differences(SaveAll(l.r.s, l.r.midi, false), saves[1]), "") << "redo of the first cut";
+        ASSERT_TRUE(l.r.s.undo().Redo());
+        EXPECT_EQ(Differences(SaveAll(l.r.s, l.r.midi, false), saves[2]), "") << "redo of the second cut";
+    }
 }
 
 } // namespace

@@ -309,7 +309,7 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
     EXPECT_EQ(time.GetValue(), 1440);
     edit->OnCancel();
     EXPECT_EQ(time.GetValue(), 600);
-    EXPECT_EQ(edit->GetCalls(), (std::vector<std::string>{"beep", "beep", "focus"}));
+    EXPECT_EQ(edit->GetCalls(), (std::vector<std::string>{"beep", "beep", "focus", "post 1124"}));
 
     CMidiKeySignatureParam key(nullptr, 2, CString("Key"));
     key.SetValue(-3);

@@ -230,16 +230,20 @@ TEST(MidiEventOperations, StaffTracksKeepTheirDefaultProgramChangeAndChannelAtom
     automatic->OpRemove(&d.op());
     EXPECT_EQ(d.undo().GetUndoStackLength(), before) << "a staff track's default program change stays";
 
-    // A channel change of an event without instrument keeps channel 0 as
-    // the one its undo goes back to.
+    // The undo of a channel change of an event without instrument leaves
+    // it without instrument again; the redo gives the channel's back.
     auto* control = d.Add(track->GetFirstMeasure(), 0, new CMidiControlEvent(d.midi->GenID()));
     COpMidiEventChanChg change(control, 4);
     EXPECT_TRUE(change.Execute());
     ASSERT_NE(control->GetInstrument(), nullptr);
-    EXPECT_EQ(control->GetInstrument()->GetChannel(), 4);
+    CMidiInstrument* channel4 = control->GetInstrument();
+    EXPECT_EQ(channel4->GetChannel(), 4);
     std::unique_ptr<CAtomOperation> inverse(change.CreateInverted());
     EXPECT_TRUE(inverse->Execute());
-    EXPECT_EQ(control->GetInstrument()->GetChannel(), 0);
+    EXPECT_EQ(control->GetInstrument(), nullptr);
+    std::unique_ptr<COperation> again(inverse->CreateInverted());
+    EXPECT_TRUE(again->Execute());
+    EXPECT_EQ(control->GetInstrument(), channel4);
 }
 
 TEST(MidiEventOperations, ADeletedInstrumentThatEventsStillUseStays)

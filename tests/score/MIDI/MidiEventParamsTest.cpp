@@ -1,0 +1,560 @@
+// What every kind of event hands out as editable values: names, texts,
+// the editing objects, and a changed value written back as one undoable
+// action (the full model listing, both MIDI files and the score file after
+// undo equal to before, after redo equal to after); texts and values the
+// event cannot take change nothing and record nothing.
+#include "ConvertedScore.h"
+#include "MidiTestSupport.h"
+
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiParamControls.h"
+#include "MIDI/MidiParams.h"
+#include "MIDI/MidiSysExEvents.h"
+#include "MIDI/MidiTempo.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Structure/Measure.h"
+
+#include "Mac/MacMFC/Core/Geometry.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kVelocityDisplay = 1283;
+constexpr unsigned kTimeFormat = 1282;
+
+std::string Str(const CString& text)
+{
+    return text.GetString();
+}
+
+// A 4/4 part at 120 ticks a quarter without score part, the hidden
+// settings the values read both 0 (velocities as percentages, times as
+// measure:beat:tick).
+struct EventParams : ::testing::Test
+{
+    void SetUp() override
+    {
+        owner.InitializeHiddenProperties(false);
+        owner.CreateItem_int(kTimeFormat, false, 0);
+        owner.CreateItem_int(kVelocityDisplay, false, 0);
+        part = d.AddPart(4, 1);
+    }
+    CMidiMeasure* Measure(int system = 1) { return part->GetTrack(1)->GetMeasure(system); }
+    CMidiMeasure* TempoMeasure(int system = 1) { return part->GetTempoTrack()->GetMeasure(system); }
+    // Everything an undo must give back.
+    std::string State()
+    {
+        const std::vector<char> enf = SaveBytes(d.s.score());
+        const SmfBytes played = CMidiFileWriter(d.midi).WriteToMemory(0);
+        const SmfBytes shown = CMidiFileWriter(d.midi).WriteToMemory(1);
+        return DumpMidi(*d.midi) + "\nENF " + std::string(enf.begin(), enf.end()) + "\nSMF " +
+               std::string(played.begin(), played.end()) + "\nSMF1 " + std::string(shown.begin(), shown.end());
+    }
+
+    IPropertiesOwner owner;
+    ScopedGlobalOwner global{&owner};
+    MidiDocument d;
+    CMidiPart* part = nullptr;
+};
+
+struct ParamRow
+{
+    const char* what;
+    std::function<CMidiTrackEvent*(EventParams&)> make;
+    int id;
+    const char* name;
+    const char* before;  // the event's text for display times
+    const char* typed;
+    const char* after;
+};
+
+CMidiControlEvent* Controller(EventParams& f, int controller, int value)
+{
+    auto* event = new CMidiControlEvent(f.d.midi->GenID());
+    event->SetControllerNumber(controller);
+    event->SetValue(value);
+    return f.d.Add(f.Measure(), 0, event);
+}
+
+CMidiNote* Note(EventParams& f)
+{
+    CMidiNote* note = f.d.AddNote(f.Measure(), 120, 60);
+    note->SetDurations(120, 120);
+    note->SetVelocities(64, 64, false);
+    return note;
+}
+
+CMidiTimeSignature* Metre(EventParams& f)
+{
+    f.part->GetSystem(1)->SetSignature(3, 8, 24, 8);
+    return f.d.Add(f.TempoMeasure(), 0, new CMidiTimeSignature(f.d.midi->GenID()));
+}
+
+const ParamRow kRows[] = {
+    {"note velocity as a percentage", [](EventParams& f) { return Note(f); }, 5, "Velocity", "50 %", "100", "100 %"},
+    {"note pitch", [](EventParams& f) { return Note(f); }, 4, "Pitch", "C-5", "72", "C-6"},
+    {"note length", [](EventParams& f) { return Note(f); }, 3, "Duration", "0:1:0000", "1:0:0", "1:0:0000"},
+    {"note time", [](EventParams& f) { return Note(f); }, 2, "Time", "2:2:0000", "3:1:0", "3:1:0000"},
+    {"note channel", [](EventParams& f) { return Note(f); }, 1, "Channel", "0", "3", "4"},
+    {"coarse part of a 14-bit controller", [](EventParams& f) { return Controller(f, 1, 0x2A55); }, 5, "MSB", "84",
+     "10", "10"},
+    {"fine part of a 14-bit controller", [](EventParams& f) { return Controller(f, 1, 0x2A55); }, 6, "LSB", "85",
+     "3", "3"},
+    {"7-bit controller", [](EventParams& f) { return Controller(f, 64, 127); }, 5, "Value", "127", "0", "0"},
+    {"program",
+     [](EventParams& f) {
+         auto* change = new CMidiProgramChange(f.d.midi->GenID());
+         change->SetInstrumentType(41);
+         return f.d.Add(f.Measure(), 0, change);
+     },
+     5, "Instrument", "41", "12", "12"},
+    {"pitch bend",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiPitchBend(f.d.midi->GenID())); }, 5,
+     "Pitch bend", "0", "-8192", "-8192"},
+    {"channel pressure",
+     [](EventParams& f) {
+         auto* pressure = new CMidiChannelPressure(f.d.midi->GenID());
+         pressure->SetPressure(20);
+         return f.d.Add(f.Measure(), 0, pressure);
+     },
+     5, "Pressure", "20", "90", "90"},
+    {"key pressure's pitch",
+     [](EventParams& f) {
+         auto* pressure = new CMidiKeyPressure(f.d.midi->GenID());
+         pressure->SetPitch(60);
+         pressure->SetPressure(20);
+         return f.d.Add(f.Measure(), 0, pressure);
+     },
+     4, "Pitch", "C-5", "61", "C#-5"},
+    {"key pressure's pressure",
+     [](EventParams& f) {
+         auto* pressure = new CMidiKeyPressure(f.d.midi->GenID());
+         pressure->SetPitch(60);
+         pressure->SetPressure(20);
+         return f.d.Add(f.Measure(), 0, pressure);
+     },
+     5, "Pressure", "20", "21", "21"},
+    {"system-exclusive bytes",
+     [](EventParams& f) {
+         auto* event = new CMidiSysExEvent(f.d.midi->GenID());
+         event->SetData({0x43, 0x10, 0xF7});
+         return f.d.Add(f.Measure(), 0, event);
+     },
+     5, "SysEx data", "43 10 F7 ", "F0 7E 7F", "F0 7E 7F "},
+    {"system-common bytes after the kind",
+     [](EventParams& f) {
+         auto* event = new CMidiSysCommon(f.d.midi->GenID(), 0xF2);
+         event->SetData({0x10, 0x20});
+         return f.d.Add(f.Measure(), 0, event);
+     },
+     5, "SysEx data", "10 20 ", "01 02", "01 02 "},
+    {"sequencer data",
+     [](EventParams& f) {
+         auto* event = new CMidiMetaData(f.d.midi->GenID(), CMidiMetaEvent::kSequencerSpecific);
+         event->SetData({1, 2});
+         return f.d.Add(f.Measure(), 0, event);
+     },
+     5, "Value", "01 02 ", "0A", "0A "},
+    {"sequence number",
+     [](EventParams& f) {
+         auto* event = new CMidiMetaNumber(f.d.midi->GenID(), 2, CMidiMetaEvent::kSequenceNumber);
+         event->SetValue(7);
+         return f.d.Add(f.Measure(), 0, event);
+     },
+     5, "Value", "7", "300", "300"},
+    {"SMPTE minutes",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiMetaSMPTE(f.d.midi->GenID())); }, 6, "Min.",
+     "0", "30", "30"},
+    {"text",
+     [](EventParams& f) {
+         auto* event = new CMidiMetaText(f.d.midi->GenID(), CMidiMetaEvent::kText);
+         event->SetText(CString("abc"));
+         return f.d.Add(f.Measure(), 0, event);
+     },
+     5, "Value", "abc", "hello", "hello"},
+    {"tempo in beats per minute",
+     [](EventParams& f) {
+         auto* tempo = new CMidiTempo(f.d.midi->GenID());
+         tempo->SetTempo(500000);
+         return f.d.Add(f.TempoMeasure(), 240, tempo);
+     },
+     5, "Tempo", "120", "60", "60"},
+    {"numerator", [](EventParams& f) { return Metre(f); }, 5, "Numerator", "3", "5", "5"},
+    {"denominator", [](EventParams& f) { return Metre(f); }, 6, "Denominator", "8", "16", "16"},
+    {"MIDI clocks", [](EventParams& f) { return Metre(f); }, 7, "MIDI clocks", "24", "36", "36"},
+    {"notated 32nds", [](EventParams& f) { return Metre(f); }, 8, "Notated 32nds", "8", "6", "6"},
+    {"key",
+     [](EventParams& f) {
+         auto* key = new CMidiMetaKeySignature(f.d.midi->GenID());
+         key->SetKey(-2);
+         key->SetTonality(1);
+         return f.d.Add(f.Measure(), 0, key);
+     },
+     5, "Key", "2 b", "3 #", "3 #"},
+    {"tonality",
+     [](EventParams& f) {
+         auto* key = new CMidiMetaKeySignature(f.d.midi->GenID());
+         key->SetKey(-2);
+         key->SetTonality(1);
+         return f.d.Add(f.Measure(), 0, key);
+     },
+     6, "Tonality", "minor", "major", "major"},
+};
+
+// Every kind of event and value: the text shown, the text typed, written
+// back as one action, undone and redone to the states saved.
+TEST_F(EventParams, EveryKindOfEventHandsOutItsValuesAndTakesThemBackUndoably)
+{
+    for (const ParamRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        CMidiTrackEvent* event = row.make(*this);
+        const uint32_t id = event->GetID();
+        EXPECT_EQ(Str(event->GetParamName(row.id)), row.name);
+        EXPECT_EQ(Str(event->GetParamString(row.id, kMidiDisplayTime)), row.before);
+        std::unique_ptr<CMidiParam> param = event->GetParam(row.id);
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->GetIndex(), row.id);
+        param->SetTimeType(kMidiDisplayTime);
+        param->UpdateFromEvent();
+        EXPECT_FALSE(param->HasChanged());
+
+        const std::string before = State();
+        const unsigned recorded = d.undo().GetUndoStackLength();
+        ASSERT_TRUE(param->Set(CString(row.typed)));
+        ASSERT_TRUE(param->HasChanged());
+        EXPECT_TRUE(param->UpdateInEvent(&d.op()));
+        EXPECT_FALSE(param->HasChanged()) << "the value is read back from the event";
+        ASSERT_EQ(d.undo().GetUndoStackLength(), recorded + 1);
+        const std::string after = State();
+        EXPECT_NE(after, before);
+        // The event may have moved (a new time): found again by its id.
+        CMidiTrackEvent* moved = nullptr;
+        for (CMidiTrack* track : {part->GetTrack(1), part->GetTempoTrack()})
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr && moved == nullptr; m = m->GetNextMeasure())
+                moved = m->GetEventByID(id);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(Str(moved->GetParamString(row.id, kMidiDisplayTime)), row.after);
+
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(State(), before) << "undo";
+        ASSERT_TRUE(d.undo().Redo());
+        EXPECT_EQ(State(), after) << "redo";
+        EXPECT_EQ(MidiModelFaults(*d.midi), "");
+        moved->OpRemove(&d.op());
+    }
+}
+
+struct RefusedRow
+{
+    const char* what;
+    std::function<CMidiTrackEvent*(EventParams&)> make;
+    int id;
+    const char* text;  // a text the value's object refuses, or null
+    // A value given directly that the event refuses, or null.
+    std::function<std::unique_ptr<CMidiParam>(CMidiTrackEvent*)> value;
+};
+
+std::function<std::unique_ptr<CMidiParam>(CMidiTrackEvent*)> Plain(int id, long value)
+{
+    return [id, value](CMidiTrackEvent* event) {
+        auto param = std::make_unique<CMidiNumericParam>(event, id, CString(), value);
+        param->SetValue(value);
+        return std::unique_ptr<CMidiParam>(std::move(param));
+    };
+}
+
+const RefusedRow kRefused[] = {
+    {"velocity above 127", [](EventParams& f) { return Note(f); }, 5, "abc", Plain(5, 300)},
+    {"negative pitch", [](EventParams& f) { return Note(f); }, 4, nullptr, Plain(4, -1)},
+    {"negative length", [](EventParams& f) { return Note(f); }, 3, "0:x", Plain(3, -5)},
+    {"time before the first measure", [](EventParams& f) { return Note(f); }, 2, "0:1:0", nullptr},
+    {"a note's length as text", [](EventParams& f) { return Note(f); }, 3, nullptr,
+     [](CMidiTrackEvent* e) { return std::unique_ptr<CMidiParam>(new CMidiStringParam(e, 3, CString(), CString("1"))); }},
+    {"a length given as the time", [](EventParams& f) { return Note(f); }, 2, nullptr,
+     [](CMidiTrackEvent* e) { return std::unique_ptr<CMidiParam>(new CMidiDurationParam(e, 2, CString())); }},
+    {"controller value 128", [](EventParams& f) { return Controller(f, 64, 0); }, 5, "x", Plain(5, 128)},
+    {"program 128",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiProgramChange(f.d.midi->GenID())); }, 5, nullptr,
+     Plain(5, 128)},
+    {"bend beyond 8191",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiPitchBend(f.d.midi->GenID())); }, 5, "+", Plain(5, 8192)},
+    {"lower-case bytes",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiSysExEvent(f.d.midi->GenID())); }, 5, "f0",
+     Plain(5, 1)},
+    {"a group of three digits",
+     [](EventParams& f) {
+         return f.d.Add(f.Measure(), 0, new CMidiMetaData(f.d.midi->GenID(), CMidiMetaEvent::kSequencerSpecific));
+     },
+     5, "F07", Plain(5, 1)},
+    {"a sequence number beyond two bytes",
+     [](EventParams& f) {
+         return f.d.Add(f.Measure(), 0, new CMidiMetaNumber(f.d.midi->GenID(), 2, CMidiMetaEvent::kSequenceNumber));
+     },
+     5, "z", Plain(5, 65536)},
+    {"sixty minutes",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiMetaSMPTE(f.d.midi->GenID())); }, 6, nullptr,
+     Plain(6, 60)},
+    {"a text as a number",
+     [](EventParams& f) {
+         return f.d.Add(f.Measure(), 0, new CMidiMetaText(f.d.midi->GenID(), CMidiMetaEvent::kText));
+     },
+     5, nullptr, Plain(5, 1)},
+    {"tempo 0",
+     [](EventParams& f) { return f.d.Add(f.TempoMeasure(), 0, new CMidiTempo(f.d.midi->GenID())); }, 5, "-",
+     Plain(5, 0)},
+    {"numerator 33", [](EventParams& f) { return Metre(f); }, 5, nullptr, Plain(5, 33)},
+    {"denominator 12", [](EventParams& f) { return Metre(f); }, 6, "12", Plain(6, 12)},
+    {"key 8",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiMetaKeySignature(f.d.midi->GenID())); }, 5,
+     "x", Plain(5, 8)},
+    {"tonality 2",
+     [](EventParams& f) { return f.d.Add(f.Measure(), 0, new CMidiMetaKeySignature(f.d.midi->GenID())); }, 6,
+     "dorian", Plain(6, 2)},
+};
+
+TEST_F(EventParams, BadTextsAndValuesOutOfRangeChangeNothing)
+{
+    for (const RefusedRow& row : kRefused) {
+        SCOPED_TRACE(row.what);
+        CMidiTrackEvent* event = row.make(*this);
+        const std::string before = State();
+        const unsigned recorded = d.undo().GetUndoStackLength();
+        if (row.text != nullptr) {
+            std::unique_ptr<CMidiParam> param = event->GetParam(row.id);
+            ASSERT_NE(param, nullptr);
+            const CString shown = param->GetString();
+            EXPECT_FALSE(param->Set(CString(row.text)));
+            EXPECT_EQ(Str(param->GetString()), Str(shown));
+            EXPECT_FALSE(param->HasChanged());
+            EXPECT_FALSE(param->UpdateInEvent(&d.op()));
+        }
+        if (row.value) {
+            std::unique_ptr<CMidiParam> param = row.value(event);
+            EXPECT_FALSE(event->SetParam(&d.op(), param.get()));
+        }
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(d.undo().GetUndoStackLength(), recorded);
+        event->OpRemove(&d.op());
+    }
+}
+
+TEST_F(EventParams, NamesAndCountsOfTheKindsOfEvent)
+{
+    EXPECT_EQ(Str(CMidiTrackEvent::GetEventName(0xF7)), Str(CMidiTrackEvent::GetEventName(0xF0)));
+    EXPECT_EQ(Str(CMidiTrackEvent::GetEventName(0x85)), "");
+    EXPECT_EQ(Str(CMidiTrackEvent::GetEventName(0x90)), "Note On");
+
+    CMidiControlEvent* modulation = Controller(*this, 1, 0);
+    CMidiControlEvent* pedal = Controller(*this, 64, 0);
+    EXPECT_EQ(modulation->GetParamCount(), 7);
+    EXPECT_EQ(pedal->GetParamCount(), 6);
+    EXPECT_EQ(pedal->GetParam(6), nullptr);
+    EXPECT_EQ(Str(pedal->GetParamString(0, kMidiDisplayTime)), "@ Damper pedal");
+    EXPECT_EQ(Str(pedal->GetParamName(1)), "Channel");
+    EXPECT_EQ(Str(pedal->GetParamName(3)), "Duration");
+    EXPECT_EQ(Str(pedal->GetParamName(12)), "");
+
+    auto* common = d.Add(Measure(), 0, new CMidiSysCommon(d.midi->GenID(), 0xF9));
+    EXPECT_EQ(Str(common->GetParamString(0, kMidiDisplayTime)), "Simple");
+    auto* smpte = d.Add(Measure(), 0, new CMidiMetaSMPTE(d.midi->GenID()));
+    EXPECT_EQ(smpte->GetParamCount(), 10);
+    EXPECT_EQ(Str(smpte->GetParamName(9)), "Ff.");
+    auto* end = d.Add(Measure(), 0, new CMidiMetaEOT(d.midi->GenID()));
+    EXPECT_EQ(Str(end->GetParamName(5)), "Value");
+    EXPECT_EQ(end->GetParam(5), nullptr);
+    EXPECT_EQ(Metre(*this)->GetParamCount(), 9);
+
+    // A detached event has no time to edit.
+    CMidiNote loose(d.midi->GenID());
+    EXPECT_EQ(loose.GetParam(2), nullptr);
+    CMidiTimeParam time(&loose, 2, CString());
+    EXPECT_FALSE(loose.SetParam(&d.op(), &time));
+    // A note in no measure takes a new length without recording anything.
+    CMidiDurationParam length(&loose, 3, CString());
+    length.SetValue(240);
+    EXPECT_TRUE(loose.SetParam(&d.op(), &length));
+    EXPECT_EQ(d.undo().GetUndoStackLength(), 0U);
+}
+
+TEST_F(EventParams, AVelocityIsReadExactlyWhateverItsTextShows)
+{
+    CMidiNote* note = Note(*this);
+    note->SetVelocities(63, 63, false);
+    std::unique_ptr<CMidiParam> velocity = note->GetParam(5);
+    EXPECT_EQ(Str(velocity->GetString()), "50 %");
+    EXPECT_EQ(static_cast<CMidiNumericParam*>(velocity.get())->GetValue(), 63);
+    owner.SetHiddenPropertyValue_int(kVelocityDisplay, 1);
+    EXPECT_EQ(Str(note->GetParamString(5, kMidiDisplayTime)), "63");
+    EXPECT_EQ(Str(velocity->GetString()), "63");
+}
+
+TEST_F(EventParams, ANewEndTimeIsANewLengthOfTheWholeChain)
+{
+    CMidiNote* note = Note(*this);
+    CMidiDurationEndEvent* end = note->GetEnd();
+    ASSERT_NE(end, nullptr);
+    const std::string before = State();
+    CMidiTimeParam time(end, 2, CString());
+    time.SetTimeType(kMidiPlayTime);
+    time.SetValue(note->GetAbsTime() + 360);
+    EXPECT_TRUE(end->SetParam(&d.op(), &time));
+    EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 360);
+    // Before the note's start: no length at all.
+    time.SetValue(note->GetAbsTime() - 100);
+    EXPECT_TRUE(note->GetEnd()->SetParam(&d.op(), &time));
+    EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 0);
+    ASSERT_TRUE(d.undo().Undo());
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(State(), before);
+}
+
+// The controls hear their widgets: keys, Return, Escape, the focus leaving
+// and a row chosen in the list.
+void Press(QWidget* widget, int key, const QString& text = QString())
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(EventParams, ControlsTakeTheirWidgetsKeysFocusAndChosenRows)
+{
+    QWidget host;
+    CWnd parent(&host);
+    const CRect place(0, 0, 80, 20);
+    CMidiNote* note = Note(*this);
+    std::unique_ptr<CMidiParam> time = note->GetParam(2);
+    std::unique_ptr<CWnd> control(time->CreateControl(place, &parent, 100));
+    auto* edit = dynamic_cast<CMidiParamEdit*>(control.get());
+    ASSERT_NE(edit, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(edit->GetSafeHwnd());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), "2:2:0000");
+    line->end(false);
+    Press(line, Qt::Key_X, "x");
+    EXPECT_EQ(line->text().toStdString(), "2:2:0000") << "a refused character never reaches the field";
+    EXPECT_EQ(edit->GetCalls(), (std::vector<std::string>{"beep"}));
+    line->setText("3:1:");
+    Press(line, Qt::Key_0, "0");
+    EXPECT_EQ(line->text().toStdString(), "3:1:0");
+    Press(line, Qt::Key_Return);
+    auto* numeric = static_cast<CMidiNumericParam*>(time.get());
+    EXPECT_EQ(numeric->GetValue(), 960);
+    line->setText("0:0:0");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(line, &out);
+    EXPECT_EQ(numeric->GetValue(), 960) << "a refused text leaves the value";
+    Press(line, Qt::Key_Escape);
+    EXPECT_EQ(line->text().toStdString(), "2:2:0000") << "Escape shows the event's value again";
+    EXPECT_EQ(edit->GetCalls(), (std::vector<std::string>{"beep", "post 1124", "beep", "focus"}));
+
+    std::unique_ptr<CMidiParam> pitch = note->GetParam(4);
+    std::unique_ptr<CWnd> list(pitch->CreateControl(place, &parent, 101));
+    auto* combo = dynamic_cast<CMidiParamCombo*>(list.get());
+    ASSERT_NE(combo, nullptr);
+    auto* box = qobject_cast<QComboBox*>(combo->GetSafeHwnd());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentIndex(), 127 - 60);
+    box->setCurrentIndex(127);
+    emit box->activated(127);
+    EXPECT_EQ(static_cast<CMidiNumericParam*>(pitch.get())->GetValue(), 0);
+    EXPECT_EQ(combo->GetCalls(), (std::vector<std::string>{"post 1124"}));
+    Press(box, Qt::Key_Escape);
+    EXPECT_EQ(box->currentIndex(), 127 - 60);
+}
+
+TEST(EventParamsColours, ChannelRowsTakeTheChannelsColours)
+{
+    IPropertiesOwner owner;
+    owner.InitializeProperties(false);
+    owner.CreatePage(CString("Colours"));
+    owner.CreateItem_int(1284 + 2, false, 0x00336699);
+    ScopedGlobalOwner global{&owner};
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 60);
+    CMidiChannelParam channel(note, 1, CString());
+    ASSERT_FALSE(channel.IsVoice());
+    const std::vector<unsigned> colours = channel.GetRowColors();
+    ASSERT_EQ(colours.size(), 16U);
+    EXPECT_EQ(colours[2], 0x00336699U);
+}
+
+// ---------------------------------------------------------------------------
+// Events with score twins: the notation changes and the twin follows.
+
+TEST(EventParamsLinked, ANotesPitchVelocityAndVoiceChangeItsStaffNote)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    CMidiNote* twin = Twin(notes[0]);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(Str(twin->GetParamName(1)), "Voice");
+    std::unique_ptr<CMidiParam> pitch = twin->GetParam(4);
+    ASSERT_TRUE(pitch->Set(CString("62")));
+    SCOPED_TRACE("pitch");
+    ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(pitch->UpdateInEvent(&c.s.op())); });
+    EXPECT_EQ(notes[0]->GetMidiPitch(false), 62);
+
+    twin = Twin(notes[1]);
+    std::unique_ptr<CMidiParam> velocity = twin->GetParam(5);
+    ASSERT_TRUE(velocity->Set(CString("25")));
+    SCOPED_TRACE("velocity");
+    ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(velocity->UpdateInEvent(&c.s.op())); });
+    EXPECT_EQ(Twin(notes[1])->GetVelocity(), 31);
+
+    twin = Twin(notes[1]);
+    std::unique_ptr<CMidiParam> voice = twin->GetParam(1);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(static_cast<CMidiChannelParam*>(voice.get())->IsVoice());
+    static_cast<CMidiNumericParam*>(voice.get())->SetValue(1);
+    SCOPED_TRACE("voice");
+    ExpectUndoRedoWithMidi(
+        c, [&] { EXPECT_TRUE(voice->UpdateInEvent(&c.s.op())); }, false);
+    EXPECT_EQ(notes[1]->GetVoice(), 1);
+}
+
+TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNotation)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.s.measure()->SetKeySignature(nullptr, 1, 128, false);  // one sharp
+    c.Link();
+    CMidiSystem* system = c.Track()->GetFirstMeasure()->GetSystem();
+    CMidiTrackEvent* metre = system->GetSignatureEvent();
+    ASSERT_NE(metre, nullptr);
+    EXPECT_EQ(metre->GetParam(2), nullptr);
+    CMidiTimeParam time(metre, 2, CString());
+    time.SetValue(480);
+    EXPECT_FALSE(metre->SetParam(&c.s.op(), &time));
+
+    auto* key = dynamic_cast<CMidiMetaKeySignature*>(system->GetKeySignature(1));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetParam(2), nullptr);
+    std::unique_ptr<CMidiParam> param = key->GetParam(5);
+    ASSERT_TRUE(param->Set(CString("3 b")));
+    ExpectUndoRedoWithMidi(
+        c, [&] { EXPECT_TRUE(param->UpdateInEvent(&c.s.op())); }, false);
+    ASSERT_NE(c.s.measure()->GetKeySignature(), nullptr);
+    EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalCount(), 3);
+    EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalKind(), 32);
+}
+
+} // namespace
+} // namespace qn::test
