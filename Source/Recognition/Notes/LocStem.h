@@ -22,6 +22,7 @@
 
 namespace qn {
 
+class CLocMgrGraceNotes;
 class CLocPage;
 class CLocRemover;
 class CLocScoreCreator;
@@ -226,6 +227,18 @@ public:
     static bool UseBowings();
     // Whether rect lies inside one of the stem's fermatas.
     bool IsFermata(const CRect& rect) const;
+    // A grace note left of the stem: the box beside it fitted to one stick
+    // with a head below, cut out and classified; a found one is handed to
+    // the manager, whose new group gets a one-note stem.  No box for a stem
+    // 5 pixels or less from the page's left edge; a classifier blank is no
+    // grace note.
+    bool RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params) const;
+    // Fits rect to the grace note's stick: 1 when it holds one of the
+    // grace-note height, else 0 (rect unchanged).
+    int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;
+    // The box left of the stem in which a grace note is looked for; empty
+    // when the stem is too near the page's left edge.
+    CRect GraceNoteSearchBox(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;
