@@ -52,7 +52,12 @@ int CGraceNoteRecognizer::Classification(const CVector& features, double& score,
         m_vScaled.SetA(i, features.GetA(i) * m_adScale[i] + m_adTranslation[i]);
     double s[kClasses];
     Scores(features, s);
+    return Decide(s, score, second);
+}
 
+int CGraceNoteRecognizer::Decide(const double* s, double& score, int& second)
+{
+    second = -1;
     int best = s[0] > 0.0 ? 0 : -1;
     double bestScore = best == 0 ? s[0] : 0.0;
     double secondScore = 0.0;

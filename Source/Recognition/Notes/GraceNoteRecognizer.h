@@ -33,6 +33,12 @@ public:
     // second the runner-up class (-1 when none).  Of equal scores the
     // earlier class wins.
     int Classification(const CVector& features, double& score, int& second);
+    // The decision on three scores: the class of the largest score above 0
+    // (of equal scores the earlier class), -1 when none is above 0.
+    static int Decide(const double* scores, double& score, int& second);
+    // Whether an answer of Recognize names a grace note ('1' or '2'; a
+    // blank does not).
+    static bool IsGraceNote(char answer) { return answer == '1' || answer == '2'; }
     // The scores of the three classes for a feature vector.
     void Scores(const CVector& features, double* scores) const;
 

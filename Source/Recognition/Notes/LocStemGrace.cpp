@@ -140,6 +140,11 @@ int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
     fitted.bottom = q.bottom + 1;
     if (10 * fitted.Height() > 35 * s)
         return 0;
+    // The fitted box keeps its distance from the stem and the page's edge.
+    fitted.left = std::max(fitted.left, 0);
+    fitted.right = std::min(fitted.right, m_rcFull.left - kGap);
+    if (fitted.right <= fitted.left)
+        return 0;
     *rect = fitted;
     return 1;
 }
@@ -153,17 +158,12 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         return false;
     if (ImproveGraceNoteRect(&box, params) != 1)
         return false;
-    // The fitted box keeps its distance from the stem as well.
-    box.left = std::max(box.left, 0);
-    box.right = std::min(box.right, m_rcFull.left - kGap);
-    if (box.right <= box.left)
-        return false;
 
     CImage cut = CutOut(*m_pLocPage->GetRLE(), box);
     CGraceNoteRecognizer recognizer;
     const char answer = recognizer.Recognize(&cut);
     // Only a class of a grace note counts; "0" and a blank do not.
-    if (answer != '1' && answer != '2')
+    if (!CGraceNoteRecognizer::IsGraceNote(answer))
         return false;
 
     const int h = params.m_nHalfNoteWidth;
