@@ -196,6 +196,8 @@ public:
     static int CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut, int y);
     static int CalculatePitch(const CLocStaveParams& params, const CRect& rect);
     static int GetYForEMFPitch(int pitch, int yTop, int yBottom);
+    // The stave's cut at column x (no lines without a description).
+    static StaveVCut StaveCutAt(const CLocStaveParams& params, int x);
     // The line spacing of a cut as the try walk uses it.
     static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
 

@@ -22,15 +22,6 @@ namespace {
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
 
-StaveVCut CutAtX(const CLocStaveParams& params, int x)
-{
-    StaveVCut cut{};
-    cut.x = x;
-    if (params.m_pStaveDescr != nullptr)
-        CStaffCuts::GetStaveCutForDescr(&cut, params.m_pStaveDescr);
-    return cut;
-}
-
 // The box's ink (set bits) as an image of its own.
 CImage CutOut(const CRLE& rle, const CRect& box)
 {
@@ -54,7 +45,7 @@ CRect CLocStem::GraceNoteSearchBox(const CLocStaveParams& params) const
     // be turned inside out).
     if (h <= 0 || right <= left)
         return CRect(0, 0, 0, 0);
-    const StaveVCut cut = CutAtX(params, (left + right) / 2);
+    const StaveVCut cut = StaveCutAt(params, (left + right) / 2);
     const int n = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
     int top = m_rcFull.top;
     int bottom = m_rcFull.bottom;
