@@ -286,3 +286,16 @@ TEST(GraceNoteSearch, AStickReachingAboveTheBoxLiftsItsTop)
     EXPECT_EQ(box.left, 380 - 12);
     EXPECT_EQ(box.right, 380 + 12);
 }
+
+TEST(GraceNoteClassifier, NoImageOrAOnePixelImageIsAnswered)
+{
+    CGraceNoteRecognizer a;
+    const char none = a.Recognize(nullptr);
+    EXPECT_TRUE(none == '0' || none == '1' || none == '2' || none == CGraceNoteRecognizer::kBlank);
+    CImage dot(1, 1);
+    dot.Erase(0);
+    dot.SetAtXY(0, 0, 1);
+    CGraceNoteRecognizer b;
+    const char one = b.Recognize(&dot);
+    EXPECT_TRUE(one == '0' || one == '1' || one == '2' || one == CGraceNoteRecognizer::kBlank);
+}
