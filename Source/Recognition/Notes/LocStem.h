@@ -22,6 +22,7 @@
 
 namespace qn {
 
+class CLocMgrGraceNotes;
 class CLocPage;
 class CLocRemover;
 class CLocScoreCreator;
@@ -195,6 +196,8 @@ public:
     static int CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut, int y);
     static int CalculatePitch(const CLocStaveParams& params, const CRect& rect);
     static int GetYForEMFPitch(int pitch, int yTop, int yBottom);
+    // The stave's cut at column x (no lines without a description).
+    static StaveVCut StaveCutAt(const CLocStaveParams& params, int x);
     // The line spacing of a cut as the try walk uses it.
     static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
 
@@ -226,6 +229,18 @@ public:
     static bool UseBowings();
     // Whether rect lies inside one of the stem's fermatas.
     bool IsFermata(const CRect& rect) const;
+    // A grace note left of the stem: the box beside it fitted to one stick
+    // with a head below, cut out and classified; a found one is handed to
+    // the manager, whose new group gets a one-note stem.  No box for a stem
+    // 5 pixels or less from the page's left edge; a classifier blank is no
+    // grace note.
+    bool RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params) const;
+    // Fits rect to the grace note's stick: 1 when it holds one of the
+    // grace-note height, else 0 (rect unchanged).
+    int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;
+    // The box left of the stem in which a grace note is looked for; empty
+    // when the stem is too near the page's left edge.
+    CRect GraceNoteSearchBox(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;

@@ -51,15 +51,6 @@ void Unite(CRect& into, const CRect& r)
     into = u;
 }
 
-StaveVCut CutAt(const CLocStaveParams& params, int x)
-{
-    StaveVCut cut{};
-    cut.x = x;
-    if (params.m_pStaveDescr != nullptr)
-        CStaffCuts::GetStaveCutForDescr(&cut, params.m_pStaveDescr);
-    return cut;
-}
-
 int ImageWidth(const CLocStaveParams& params)
 {
     return params.m_pTiff != nullptr ? static_cast<int>(params.m_pTiff->width) : 0;
@@ -73,6 +64,15 @@ int ImageHeight(const CLocStaveParams& params)
 } // namespace
 
 // --- Pitch and sizes --------------------------------------------------------------
+
+StaveVCut CLocStem::StaveCutAt(const CLocStaveParams& params, int x)
+{
+    StaveVCut cut{};
+    cut.x = x;
+    if (params.m_pStaveDescr != nullptr)
+        CStaffCuts::GetStaveCutForDescr(&cut, params.m_pStaveDescr);
+    return cut;
+}
 
 int CLocStem::CutSpacing(const StaveVCut& cut, const CLocStaveParams& params)
 {
@@ -118,7 +118,7 @@ int CLocStem::CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut
 
 int CLocStem::CalculatePitch(const CLocStaveParams& params, const CRect& rect)
 {
-    const StaveVCut cut = CutAt(params, (rect.left + rect.right) / 2);
+    const StaveVCut cut = CLocStem::StaveCutAt(params, (rect.left + rect.right) / 2);
     return CalculatePitch(params, cut, (rect.top + rect.bottom) / 2);
 }
 
@@ -272,7 +272,7 @@ int CLocStem::FindNotesTries(CLocStaveParams& params)
     const int imageH = ImageHeight(params) > 0 ? ImageHeight(params) : rle.PageHeight();
     const CRect& stick = m_rcVertStick;
     const int cx = (stick.left + stick.right + 1) / 2;
-    StaveVCut cut = CutAt(params, cx);
+    StaveVCut cut = CLocStem::StaveCutAt(params, cx);
     CSize head;
     CalculateNoteHeadSize(params, cut, head);
     const int S = CutSpacing(cut, params);

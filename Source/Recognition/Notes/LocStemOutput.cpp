@@ -439,9 +439,7 @@ void CLocStem::RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const
         head.bottom += grow;
         // Back onto a staff line lying just inside either edge.
         if (params.m_pStaveDescr != nullptr) {
-            StaveVCut cut{};
-            cut.x = (head.left + head.right) / 2;
-            CStaffCuts::GetStaveCutForDescr(&cut, params.m_pStaveDescr);
+            const StaveVCut cut = StaveCutAt(params, (head.left + head.right) / 2);
             const int lines = std::min(5, std::clamp<int>(cut.lineCount, 0, kMaxCutLines));
             for (int l = 0; l < lines; ++l)
                 if (head.bottom - s / 4 < cut.lineY[l] && cut.lineY[l] < head.bottom) {

@@ -8,6 +8,7 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocMgrClef.h"
@@ -50,7 +51,6 @@ QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrMeasureRepeat)
 QN_LOC_MGR(CLocMgrLongPedal)
 QN_LOC_MGR(CLocMgrFingering)
-QN_LOC_MGR(CLocMgrGraceNotes)
 QN_LOC_MGR(CPedalPed)
 QN_LOC_MGR(CPedalStar)
 QN_LOC_MGR(CDynamicPPPP)
@@ -67,6 +67,24 @@ QN_LOC_MGR(CDynamicFFFF)
 QN_LOC_MGR(CDynamicSF)
 QN_LOC_MGR(CDynamicSFZ)
 #undef QN_LOC_MGR
+
+// Grace notes: each group holds its box and the recognition stems of its
+// notes, filled by the stem that found it.
+class CLocMgrGraceNotes : public CLocMgrRecording
+{
+public:
+    struct TLocMgrGraceNotesData : TLocMgrData
+    {
+        using TLocMgrData::TLocMgrData;
+        std::vector<CLocStem> stems;
+    };
+
+    explicit CLocMgrGraceNotes(CLocPage* page) : CLocMgrRecording(page, "CLocMgrGraceNotes") {}
+    // A new group for r on the stave; none when r overlaps a held group's
+    // box by at least half of the smaller of the two areas.
+    TLocMgrGraceNotesData* Add(int stave, const CRect& r);
+    TLocMgrGraceNotesData* GetGroup(int i);
+};
 
 class CLocMgrMultiMeasureRests : public CLocMgrRecording
 {

@@ -6,6 +6,9 @@
 #include "Recognition/Page/LocMultimeasureRest.h"
 #include "Recognition/StageStandIns.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace qn {
 
 void CLocPage::FindSteams(StaveTriple&, short**, QNRECT*, short)
@@ -74,6 +77,27 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vec
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
 {
     StageStandInCall("CLocPage::RecognizeArches");
+}
+
+CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::Add(int stave, const CRect& r)
+{
+    const vireo::Rect b = VireoUtil::toVireoRect(r);
+    const long long areaB = static_cast<long long>(b.width) * b.height;
+    for (const auto& held : m_symbols) {
+        const vireo::Rect a = VireoUtil::toVireoRect(held->rect);
+        const long long m = std::min(static_cast<long long>(a.width) * a.height, areaB);
+        if (m > 0 && static_cast<long long>(a.intersectionArea(b)) * 1000 / m >= 500)
+            return nullptr;
+    }
+    auto group = std::make_unique<TLocMgrGraceNotesData>(stave, r);
+    TLocMgrGraceNotesData* out = group.get();
+    Append(std::move(group));
+    return out;
+}
+
+CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::GetGroup(int i)
+{
+    return static_cast<TLocMgrGraceNotesData*>(GetSymbol(i));
 }
 
 void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int)

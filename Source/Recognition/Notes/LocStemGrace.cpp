@@ -1,0 +1,182 @@
+// The grace note a stem may have on its left: the search box beside it,
+// its fitting to the grace note's own stick, the classification of the cut
+// and the one-note stem handed to the page's grace-note manager.
+#include "Mac/MacOthers/Imaging/Image.h"
+#include "Recognition/Notes/GraceNoteRecognizer.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocPageNeighbours.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/LocStaveParams.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RLE.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// The gap kept between the grace box and the stem.
+constexpr int kGap = 5;
+
+// The box's ink (set bits) as an image of its own.
+CImage CutOut(const CRLE& rle, const CRect& box)
+{
+    CImage image(box.Width(), box.Height());
+    image.Erase(0);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (noteimage::IsBlack(rle, x, y))
+                image.SetAtXY(x - box.left, y - box.top, 1);
+    return image;
+}
+
+} // namespace
+
+CRect CLocStem::GraceNoteSearchBox(const CLocStaveParams& params) const
+{
+    const int h = params.m_nHalfNoteWidth;
+    const int left = std::max(0, m_rcFull.left - (3 * h) / 2);
+    const int right = m_rcFull.left - kGap;
+    // A stem this near the page's left edge leaves no room (the box would
+    // be turned inside out).
+    if (h <= 0 || right <= left)
+        return CRect(0, 0, 0, 0);
+    const StaveVCut cut = StaveCutAt(params, (left + right) / 2);
+    const int n = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
+    int top = m_rcFull.top;
+    int bottom = m_rcFull.bottom;
+    if (n > 0) {
+        top = std::min(top, cut.lineY[0]);
+        bottom = std::max(bottom, cut.lineY[n - 1] + 1);
+    }
+    return CRect(left, top, right, bottom);
+}
+
+int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
+{
+    if (rect == nullptr || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+        return 0;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    const int s = params.GetLineSpacing();
+    const int h = params.m_nHalfNoteWidth;
+    if (s <= 0 || h <= 0 || rect->right <= rect->left || rect->bottom <= rect->top)
+        return 0;
+
+    CRect box = *rect;
+    // The ink of every column; a stroke reaching above the box lifts its top
+    // while the box is lower than eight spacings.
+    long long black = 0;
+    for (int x = box.left; x < box.right; ++x) {
+        int y = box.top;
+        while (y < box.bottom) {
+            int a = 0, b = 0;
+            const bool white = noteimage::VSection(rle, x, y, a, b);
+            if (b <= y)
+                break;
+            if (!white) {
+                if (a < box.top && box.Height() < 8 * s)
+                    box.top = a;
+                black += std::min(b, box.bottom) - std::max(a, box.top);
+            }
+            y = b;
+        }
+    }
+    if (black < static_cast<long long>(h) * h)
+        return 0;
+
+    std::vector<int> projection(static_cast<size_t>(box.Width()), 0);
+    int highest = 0;
+    int column = box.left;
+    for (int x = box.left; x < box.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, box.top, box.bottom);
+        projection[static_cast<size_t>(x - box.left)] = v;
+        if (v > highest) {
+            highest = v;
+            column = x;
+        }
+    }
+    if (10 * highest < 16 * s)
+        return 0;
+
+    // The longest black run of that column inside the box.
+    int runTop = box.top;
+    int runLength = 0;
+    for (int y = box.top; y < box.bottom;) {
+        int a = 0, b = 0;
+        const bool white = noteimage::VSection(rle, column, y, a, b);
+        if (b <= y)
+            break;
+        if (!white) {
+            const int top = std::max(a, box.top);
+            const int length = std::min(b, box.bottom) - top;
+            if (length > runLength) {
+                runLength = length;
+                runTop = top;
+            }
+        }
+        y = b;
+    }
+
+    CRect fitted(column - h / 2, runTop, column + h / 2, runTop + runLength);
+    if (2 * fitted.Height() < 3 * s || 10 * fitted.Height() > 31 * s)
+        return 0;
+    // The head below the stick: rows on while a long enough run goes on.
+    QNRECT q{static_cast<short>(fitted.left), static_cast<short>(fitted.top), static_cast<short>(fitted.right),
+             static_cast<short>(fitted.bottom - 1)};
+    rle.ImproveRectVerticalDown(&q, static_cast<short>((2 * fitted.Width()) / 10));
+    fitted.bottom = q.bottom + 1;
+    if (10 * fitted.Height() > 35 * s)
+        return 0;
+    // The fitted box keeps its distance from the stem and the page's edge.
+    fitted.left = std::max(fitted.left, 0);
+    fitted.right = std::min(fitted.right, m_rcFull.left - kGap);
+    if (fitted.right <= fitted.left)
+        return 0;
+    *rect = fitted;
+    return 1;
+}
+
+bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params) const
+{
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+        return false;
+    CRect box = GraceNoteSearchBox(params);
+    if (box.IsRectEmpty())
+        return false;
+    if (ImproveGraceNoteRect(&box, params) != 1)
+        return false;
+
+    CImage cut = CutOut(*m_pLocPage->GetRLE(), box);
+    CGraceNoteRecognizer recognizer;
+    const char answer = recognizer.Recognize(&cut);
+    // Only a class of a grace note counts; "0" and a blank do not.
+    if (!CGraceNoteRecognizer::IsGraceNote(answer))
+        return false;
+
+    const int h = params.m_nHalfNoteWidth;
+    const CRect head(box.left, box.bottom - h / 2, box.right, box.bottom);
+    const int pitch = CalculatePitch(params, head);
+
+    const CLocStave* stave = m_pLocPage->GetLocStave(params);
+    CLocMgrGraceNotes::TLocMgrGraceNotesData* group = mgr.Add(stave != nullptr ? stave->GetNumber() : 0, box);
+    if (group == nullptr)
+        return true;
+    CLocStem grace(m_pLocPage, true);
+    grace.m_rcVertStick = box;
+    grace.m_rcFull = box;
+    CLocNote& note = grace.GetEmptyLocNote();
+    note.m_bRecognized = 1;
+    note.m_rcNoteHead = box;
+    note.m_nEMFPitch = pitch;
+    note.m_dwAccidental = 255;
+    note.m_nVisiting = 0;
+    grace.RecalculateNoteRects();
+    group->stems.push_back(grace);
+    return true;
+}
+
+} // namespace qn
