@@ -409,6 +409,13 @@ public:
     void NTSSplashRect(QNRECT* r, int lineY) const;
     int NTSShrinkRect(QNRECT* r) const;
     void NTSExpandOrShrinkRect(QNRECT* r) const;
+    // The time signature right of area (from its right edge) on stave:
+    // 2 cut time, 4 common time, numerator * 256 + denominator, 0 none;
+    // area holds what was found (changed also when nothing was).  The
+    // numbers are read on the current stave of the page description.
+    int LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave);
+    // Whether a block may be numeric: not one or two thin tall strokes.
+    bool IsNumTimeSignature(QNRECT* block, short* buffer, StaveDescr* stave);
     // The image walks of the digit tests.
     bool NTSShapeCheck2(const QNRECT& r, int lineY) const;
     // The hole of one half of a digit (y its last row): 0x300 open to the

@@ -13,6 +13,7 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Notes/NoteImage.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/TimeSignatureDigits.h"
@@ -199,6 +200,62 @@ TEST(TimePages, TheNumericTimeSignaturesOfTheEngravedPages)
         EXPECT_EQ(r.numeric, 10) << p.file;
         EXPECT_GE(r.right, goal.at(p.kind)) << p.file;
     }
+}
+
+// The search right of the clef on every stave of a time page: the area
+// ends where the clef's ink ends (found as the last dark column before the
+// time signature's box).
+struct SearchReading
+{
+    int right = 0, found = 0, total = 0;
+    std::string log;
+};
+
+SearchReading SearchPage(const test::SignPageTruth& truth)
+{
+    SearchReading out;
+    CRecogRoutines c(nullptr);
+    if (!test::LoadStructuredPage(c, test::SignPagesDir() + truth.file, truth.dpi))
+        return out;
+    for (const test::TimeTruth& t : truth.times) {
+        ++out.total;
+        c.pageDescr->currentStave = static_cast<short>(t.stave);
+        StaveDescr* stave = &c.pageDescr->staves[t.stave];
+        int clefEnd = t.left - 1;
+        while (clefEnd > stave->startX && noteimage::ColumnBlack(c.crle, clefEnd, t.top, t.bottom) <= 4)
+            --clefEnd;
+        QNRECT area{static_cast<short>(stave->startX), static_cast<short>(t.top), static_cast<short>(clefEnd + 1),
+                    static_cast<short>(t.bottom)};
+        const int code = c.LookForTimeSignature(&area, nullptr, stave);
+        const int want = t.numerator == 0 ? (t.denominator == 4 ? 4 : 2) : t.numerator * 256 + t.denominator;
+        out.found += code != 0;
+        out.right += code == want;
+        char line[160];
+        std::snprintf(line, sizeof line, "  stave %d: %d/%d found %d/%d (code %d) at %d..%d\n", t.stave, t.numerator,
+                      t.denominator, code >= 256 ? code / 256 : 0, code >= 256 ? code % 256 : code, code, area.left,
+                      area.right);
+        out.log += line;
+    }
+    return out;
+}
+
+TEST(TimePages, TheSearchRightOfTheClef)
+{
+    std::vector<test::SignPageTruth> pages = test::ReadSignTruth();
+    // Right of the twelve time signatures per page, common and cut time
+    // among them.
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 11}, {"blur", 12}};
+    int seen = 0;
+    for (const auto& p : pages) {
+        if (p.times.empty())
+            continue;
+        ++seen;
+        const SearchReading r = SearchPage(p);
+        std::printf("%s: %d of %d right, %d found\n%s", p.file.c_str(), r.right, r.total, r.found, r.log.c_str());
+        EXPECT_EQ(r.total, 12) << p.file;
+        EXPECT_GE(r.right, goal.at(p.kind)) << p.file;
+    }
+    EXPECT_EQ(seen, 3);
 }
 
 } // namespace
