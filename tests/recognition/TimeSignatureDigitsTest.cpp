@@ -102,6 +102,38 @@ TEST(TimeSignatureDigits, TheDigitOfTwoHoleCodes)
     }
 }
 
+TEST(TimeSignatureVote, WhatTheStavesOfASystemAgreeOn)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<short> codes;
+        bool decided;
+        int numerator, denominator;
+    } rows[] = {
+        {"one stave, 3/4", {0x0304}, true, 3, 4},
+        {"two staves agree", {0x0304, 0x0304}, true, 3, 4},
+        {"one of two staves: n + m = 2 reaches two", {0x0304, 0}, true, 3, 4},
+        {"an 8 of one of two staves is not enough", {0x0808, 0}, false, 0, 0},
+        {"an 8 on both", {0x0808, 0x0808}, true, 8, 8},
+        {"8 and 3 tie: 3", {0x0808, 0x0308}, true, 3, 8},
+        {"9 and 3 tie: 3", {0x0908, 0x0308}, true, 3, 8},
+        {"the larger numerator wins other ties", {0x0204, 0x0404}, true, 4, 4},
+        {"common time on two of three", {4, 4, 0x0304}, true, 0, 4},
+        {"cut time on one of three is too few", {2, 0, 0}, false, 0, 0},
+        {"cut time on two of three", {2, 2, 0}, true, 0, 2},
+        {"numbers outvote a symbol they equal", {4, 0x0404}, true, 4, 4},
+        {"nothing found", {0, 0, 0}, false, 0, 0},
+        {"numbers above 19 never win", {0x1404, 0x1404}, false, 0, 0},
+    };
+    for (const Row& r : rows) {
+        const tsdigits::TimeVote v = tsdigits::VoteTimeSignature(r.codes.data(), static_cast<int>(r.codes.size()));
+        EXPECT_EQ(v.decided, r.decided) << r.what;
+        EXPECT_EQ(v.numerator, r.numerator) << r.what;
+        EXPECT_EQ(v.denominator, r.denominator) << r.what;
+    }
+}
+
 TEST(TimeSignatureDigits, StrokeChecksAtTheirBounds)
 {
     // A 2's bottom stroke: the last quarter of 8 rows at least 3/8 of 10 wide (4).

@@ -266,6 +266,49 @@ bool ValidatePair(int* numerator, int* denominator)
     return *denominator != 0 && *numerator != 0;
 }
 
+TimeVote VoteTimeSignature(const short* codes, int G)
+{
+    int numerators[20] = {}, denominators[20] = {}, symbols[20] = {};
+    for (int k = 0; k < G; ++k) {
+        const int c = codes[k];
+        if (c >= 256) {
+            const int n = (c >> 8) & 0xFF, d = c & 0xFF;
+            numerators[n < 20 ? n : 0]++;
+            denominators[d < 20 ? d : 0]++;
+        } else if (c > 0 && c < 20) {
+            symbols[c]++;
+        }
+    }
+    auto winner = [](const int (&tally)[20]) {
+        int w = 0;
+        for (int v = 1; v < 20; ++v)
+            if (tally[v] > 0 && tally[v] >= tally[w == 0 ? v : w])
+                w = v;
+        if ((w == 8 || w == 9) && tally[3] == tally[w])
+            w = 3;
+        return w;
+    };
+    const int wn = winner(numerators), wd = winner(denominators), ws = winner(symbols);
+    const int n = numerators[wn] * (wn != 0), m = denominators[wd] * (wd != 0), s = symbols[ws] * (ws != 0);
+    TimeVote vote;
+    if (n < s || m < s) {
+        if (s >= (G + 1) / 2) {
+            vote.decided = true;
+            vote.denominator = ws;
+        }
+        return vote;
+    }
+    if (n == 0 || m == 0)
+        return vote;
+    const int g = std::clamp(G, 1, 2);
+    if (wn == 8 ? n + m > g : n + m >= g) {
+        vote.decided = true;
+        vote.numerator = wn;
+        vote.denominator = wd;
+    }
+    return vote;
+}
+
 } // namespace tsdigits
 
 // --- Image walks ---------------------------------------------------------------

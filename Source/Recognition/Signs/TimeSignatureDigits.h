@@ -65,3 +65,20 @@ bool ValidatePair(int* numerator, int* denominator);
 
 } // namespace tsdigits
 } // namespace qn
+
+namespace qn::tsdigits {
+
+// What the staves of a system agree on: numerator 0 with denominator 4 or 2
+// for common or cut time; decided false when they agree on nothing.
+struct TimeVote
+{
+    bool decided = false;
+    int numerator = 0;
+    int denominator = 0;
+};
+
+// The vote over the codes the search found on the G staves of a system (0
+// nothing, 4 common, 2 cut, numerator * 256 + denominator).
+TimeVote VoteTimeSignature(const short* codes, int G);
+
+} // namespace qn::tsdigits
