@@ -416,6 +416,9 @@ public:
     int LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave);
     // Whether a block may be numeric: not one or two thin tall strokes.
     bool IsNumTimeSignature(QNRECT* block, short* buffer, StaveDescr* stave);
+    // The systems of the page as the page builder holds them (by the
+    // stave descriptions without a builder): first stave and count.
+    std::vector<std::pair<int, int>> BuilderSystems(const PageDescr* descr) const;
     // The image walks of the digit tests.
     bool NTSShapeCheck2(const QNRECT& r, int lineY) const;
     // The hole of one half of a digit (y its last row): 0x300 open to the

@@ -14,6 +14,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/TimeSignatureDigits.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,6 +290,53 @@ TEST(TimePages, TheSearchRightOfTheClef)
         EXPECT_GE(r.right, goal.at(p.kind)) << p.file;
     }
     EXPECT_EQ(seen, 3);
+}
+
+// The entry of a page's time signatures by projections: every stave of the
+// time page its own system, the area after its clef in slot 0 and no key;
+// the manager's entries per stave.
+TEST(TimePages, TheProjectionRoadEntersEveryStavesTimeSignature)
+{
+    std::vector<test::SignPageTruth> pages = test::ReadSignTruth();
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 11}, {"blur", 12}};
+    for (const auto& p : pages) {
+        if (p.times.empty())
+            continue;
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, test::SignPagesDir() + p.file, p.dpi));
+        static QNRECT rects[100][9];
+        short key[100] = {}, time[100] = {};
+        std::memset(rects, 0, sizeof rects);
+        for (const test::TimeTruth& t : p.times) {
+            const StaveDescr& stave = c.pageDescr->staves[t.stave];
+            int clefEnd = t.left - 1;
+            while (clefEnd > stave.startX && noteimage::ColumnBlack(c.crle, clefEnd, t.top, t.bottom) <= 4)
+                --clefEnd;
+            rects[t.stave][0] = QNRECT{static_cast<short>(stave.startX), static_cast<short>(t.top),
+                                       static_cast<short>(clefEnd + 1), static_cast<short>(t.bottom)};
+        }
+        StaveDescr* triple[3] = {};
+        EXPECT_EQ(c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr), 1);
+        const CLocMgrTimeSign& m = c.locPage.m_mgrTimeSign;
+        int right = 0;
+        std::string log;
+        for (const test::TimeTruth& t : p.times) {
+            const CLocMgrTimeSign::TLocMgrTimeSignData* e = nullptr;
+            for (int i = 0; i < m.GetSymbolCount(); ++i)
+                if (m.GetEntry(i) != nullptr && m.GetEntry(i)->stave == t.stave)
+                    e = m.GetEntry(i);
+            const bool ok = e != nullptr && e->numerator == t.numerator && e->denominator == t.denominator &&
+                            e->rect.left < t.right && e->rect.right > t.left;
+            right += ok;
+            log += "  stave " + std::to_string(t.stave) + ": " + std::to_string(t.numerator) + "/" +
+                   std::to_string(t.denominator) + (e == nullptr ? std::string(" none")
+                                                              : " entered " + std::to_string(e->numerator) + "/" +
+                                                                    std::to_string(e->denominator)) + "\n";
+        }
+        std::printf("%s: %d of %zu entered right\n%s", p.file.c_str(), right, p.times.size(), log.c_str());
+        EXPECT_GE(right, goal.at(p.kind)) << p.file;
+        EXPECT_EQ(m.GetSymbolCount(), right) << p.file << ": no wrong entries";
+    }
 }
 
 } // namespace

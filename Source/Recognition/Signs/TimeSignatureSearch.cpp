@@ -5,6 +5,8 @@
 // is 0 or less finds nothing.
 
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Signs/TimeSignatureDigits.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -331,6 +333,69 @@ int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr
             return 0;
     }
     return 0;
+}
+
+int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
+                                 short* time, PageDescr* descr)
+{
+    if (descr == nullptr || rects == nullptr || key == nullptr || time == nullptr)
+        return 1;
+    short* buffer = traces != nullptr ? traces[5] : nullptr;
+    const int saved = descr->currentStave;
+    for (const auto& [k0, G] : BuilderSystems(descr)) {
+        std::vector<short> codes(static_cast<size_t>(G));
+        std::vector<bool> placed(static_cast<size_t>(G));
+        auto keySlot = [&](int k) {
+            const int n = key[k] & 0xFF;
+            return n > 7 ? 0 : n;
+        };
+        // The search on every stave, right of its key (or clef).
+        for (int i = 0; i < G; ++i) {
+            const int k = k0 + i, slot = keySlot(k);
+            rects[k][8] = rects[k][slot];
+            descr->currentStave = k;
+            const int code = LookForTimeSignature(&rects[k][8], buffer, &descr->staves[k]);
+            time[k] = static_cast<short>(code);
+            codes[static_cast<size_t>(i)] = static_cast<short>(code);
+            if (code == 0)
+                rects[k][8] = rects[k][slot];
+            placed[static_cast<size_t>(i)] = code > 0;
+        }
+        const tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
+        int found = 0;
+        for (int i = 0; i < G; ++i) {
+            if (!vote.decided)
+                time[k0 + i] = 0;
+            found += time[k0 + i] != 0;
+        }
+        if (4 * found < G || found == 0) {
+            for (int i = 0; i < G; ++i) {
+                const int k = k0 + i;
+                const short edge = rects[k][keySlot(k)].right;
+                rects[k][8].left = rects[k][8].right = key[k] == 0 ? static_cast<short>(-edge) : edge;
+            }
+            continue;
+        }
+        int reference = -1;
+        for (int i = 0; i < G && reference < 0; ++i)
+            if (placed[static_cast<size_t>(i)])
+                reference = k0 + i;
+        if (reference < 0)
+            continue;
+        const QNRECT ref = rects[reference][8];
+        for (int i = 0; i < G; ++i) {
+            const int k = k0 + i;
+            if (!placed[static_cast<size_t>(i)]) {
+                rects[k][8].left = ref.left;
+                rects[k][8].right = ref.right;
+            }
+            const QNRECT& r = rects[k][8];
+            CRect rect(r.left, r.top, r.right, r.bottom);
+            locPage.m_mgrTimeSign.Add(i == 0, k, rect, vote.numerator, vote.denominator);
+        }
+    }
+    descr->currentStave = saved;
+    return 1;
 }
 
 } // namespace qn
