@@ -52,15 +52,25 @@ int Proj::Mean() const
     return static_cast<int>((s + n / 2) / n);
 }
 
-int Mean(const Proj& p, int a, int b)
+namespace {
+
+// The rounded mean of P[a] .. P[b], a single entry included.
+int RoundedMean(const Proj& p, int a, int b)
 {
-    if (a >= b)
+    if (a > b)
         return 0;
     long long s = 0;
     for (int i = a; i <= b; ++i)
         s += p[i];
     const int k = b - a + 1;
     return static_cast<int>((s + k / 2) / k);
+}
+
+} // namespace
+
+int Mean(const Proj& p, int a, int b)
+{
+    return a >= b ? 0 : RoundedMean(p, a, b);
 }
 
 int FirstMin(const Proj& p, int a, int b)
@@ -89,12 +99,7 @@ bool HPCheck2(const Proj& p, int n, int w)
 bool LHPCheck2(const Proj& p, int n, int w)
 {
     const int c = (n + 2) / 4, t = (w + 2) / 4;
-    if (c < 2)
-        return false;
-    int s = 0;
-    for (int i = 1; i <= c; ++i)
-        s += p[i];
-    return (s + c / 2) / c >= t && Mean(p, (3 * n + 2) / 4, n - 2) >= t - 1;
+    return c >= 2 && RoundedMean(p, 1, c) >= t && Mean(p, (3 * n + 2) / 4, n - 2) >= t - 1;
 }
 
 bool RHPCheck2(const Proj& p, int n, int w, int y)
@@ -132,12 +137,7 @@ bool RHPCheck3689(const Proj& p, int n, int w, int y)
 bool LHPCheck3689(const Proj& p, int n, int w)
 {
     const int c = (n + 2) / 4, t = (w + 2) / 4;
-    if (c < 3)
-        return false;
-    int s = 0;
-    for (int i = 2; i <= c; ++i)
-        s += p[i];
-    return (s + (c - 1) / 2) / (c - 1) >= t && Mean(p, (3 * n + 2) / 4, n - 2) >= t;
+    return c >= 3 && RoundedMean(p, 2, c) >= t && Mean(p, (3 * n + 2) / 4, n - 2) >= t;
 }
 
 bool RHPCheck6(const Proj& p, int n, int w, int y)

@@ -45,6 +45,18 @@ LINES = [
 ]
 
 
+def ly_file(what, settings, body):
+    """A single-stave score of the lines in body on one Letter page."""
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: " + what + ".\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n" + settings
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
 def measure(clef):
     m = MIDDLE[clef]
     return "%s4 %s %s %s" % (m, m, m, m)
@@ -60,14 +72,8 @@ def source():
         else:
             parts += [measure(start), "|", measure(start), "|"]
         body.append("  " + " ".join(parts) + " \\break")
-    return ("\\version \"2.22.0\"\n"
-            "% Made by make-sign-pages.py: clefs at the starts of staves and as changes inside measures.\n"
-            "#(set-global-staff-size 18)\n"
-            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
-            "\\header { tagline = ##f }\n"
-            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
-            "\\score { \\new Staff \\music }\n")
+    return ly_file("clefs at the starts of staves and as changes inside measures",
+                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
 
 
 def clefs(red, staves):
@@ -131,16 +137,10 @@ def key_source():
     for clef, key, _, _ in KEY_LINES:
         body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
                                                                            measure(clef), measure(clef)))
-    return ("\\version \"2.22.0\"\n"
-            "% Made by make-sign-pages.py: key signatures under treble, bass, alto and tenor clefs.\n"
-            "#(set-global-staff-size 18)\n"
-            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
-            "\\header { tagline = ##f }\n"
-            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-            "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
-            "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n"
-            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
-            "\\score { \\new Staff \\music }\n")
+    return ly_file("key signatures under treble, bass, alto and tenor clefs",
+                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                   "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+                   "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n", body)
 
 
 def make_keys(truth_rows):
@@ -177,15 +177,9 @@ def time_source():
             num_, den_ = num, den
         bar = "%s1*%d/%d" % (MIDDLE[clef], num_, den_)
         body.append("  \\clef %s %s %s | %s | %s | %s | \\break" % (clef, sig, bar, bar, bar, bar))
-    return ("\\version \"2.22.0\"\n"
-            "% Made by make-sign-pages.py: time signatures under treble and bass clefs.\n"
-            "#(set-global-staff-size 18)\n"
-            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
-            "\\header { tagline = ##f }\n"
-            "music = {\n  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-            "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n"
-            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
-            "\\score { \\new Staff \\music }\n")
+    return ly_file("time signatures under treble and bass clefs",
+                   "  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                   "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n", body)
 
 
 def make_times(truth_rows):
