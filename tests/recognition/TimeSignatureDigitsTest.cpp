@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,74 @@ TEST(TimeSignatureDigits, DegenerateBlocksReadNothing)
     test::PageContext bare(page);
     QNRECT r{100, 100, 130, 180};
     EXPECT_FALSE(bare.context.NumTSRecognize(&r, &n, &den, nullptr));
+}
+
+// One stave (spacing 20, staff height 80 from y = 100, lines 2 px) at 300
+// dpi: the resolution unit is 4.
+struct TimeStave
+{
+    TimeStave() : page(600, 300) { page.Stave(20, 580, 100, 20, 2, 5); }
+    CRecogRoutines& R()
+    {
+        if (!context) {
+            context = std::make_unique<test::PageContext>(page);
+            PageDescr& d = context->page();
+            d.staveCount = 1;
+            d.currentStave = 0;
+            test::MakeStaveDescr(d.staves[0], 20, 580, 100, 20, 5, 2);
+            d.staveCursor = &d.staves[0];
+        }
+        return context->context;
+    }
+    StaveDescr* Stave() { return &context->page().staves[0]; }
+    test::TestPage page;
+    std::unique_ptr<test::PageContext> context;
+};
+
+TEST(TimeSignatureSearch, ThinTallStrokesAreNoNumbers)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> bars;   // left, width; from y 95 to 185
+        bool numeric;
+    } rows[] = {
+        {"one stroke 3 px wide", {{200, 3}}, false},
+        {"one stroke 4 px wide (the unit)", {{200, 4}}, true},
+        {"two strokes 5 px wide", {{200, 5}, {215, 5}}, false},
+        {"two strokes, the second 6 px wide", {{200, 5}, {215, 6}}, true},
+        {"a bar 12 px wide", {{200, 12}}, true},
+    };
+    for (const Row& r : rows) {
+        TimeStave t;
+        for (const auto& [x, w] : r.bars)
+            t.page.Fill(x, 95, x + w, 185);
+        QNRECT block{195, 100, 225, 181};
+        EXPECT_EQ(t.R().IsNumTimeSignature(&block, nullptr, t.Stave()), r.numeric) << r.what;
+    }
+    TimeStave low;
+    low.page.Fill(200, 120, 202, 160);   // no taller than the staff height less an eighth
+    QNRECT block{195, 100, 225, 181};
+    EXPECT_TRUE(low.R().IsNumTimeSignature(&block, nullptr, low.Stave()));
+}
+
+TEST(TimeSignatureSearch, NothingOnASolidBlockABlankStaveOrAFlatStave)
+{
+    TimeStave solid;
+    solid.page.Fill(200, 100, 229, 180);
+    QNRECT area{20, 100, 180, 181};
+    EXPECT_EQ(solid.R().LookForTimeSignature(&area, nullptr, solid.Stave()), 0);
+    TimeStave blank;
+    area = QNRECT{20, 100, 180, 181};
+    EXPECT_EQ(blank.R().LookForTimeSignature(&area, nullptr, blank.Stave()), 0);
+    TimeStave flat;
+    flat.R();
+    for (StaveVCut& c : flat.Stave()->cuts)
+        for (int& y : c.lineY)
+            y = 100;   // a staff height of 0
+    area = QNRECT{20, 100, 180, 181};
+    EXPECT_EQ(flat.R().LookForTimeSignature(&area, nullptr, flat.Stave()), 0);
+    EXPECT_EQ(flat.R().LookForTimeSignature(&area, nullptr, nullptr), 0);
 }
 
 // --- The engraved time page ------------------------------------------------------
