@@ -4,16 +4,20 @@
 // stave's start, seven smaller changes) and on the dense piano page of the
 // staff tests; the key-signature manager's image recognizers on the engraved
 // key page, whose staves get the stick finder's sticks as their thick sticks
-// (the flats' stems) before the timed loop.
+// (the flats' stems) before the timed loop; the time signatures by
+// projections (the search right of every stave's clef, the staves' vote and
+// the entries) on the engraved time page, its start clefs found before the
+// timed loop.
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of a page; the time searches are not built yet.
+// times of a page; the network search of the times is not built yet.
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
@@ -116,6 +120,43 @@ void BM_Keys_KeyPage300(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_Keys_KeyPage300)->Unit(benchmark::kMillisecond);
+
+void BM_Times_TimePage300(benchmark::State& state)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, "signs/times-300.tif", context);
+    if (page == nullptr)
+        return;
+    qn::PageDescr& descr = *context.pageDescr;
+    context.locPage.Clear();
+    static qn::QNRECT rects[100][9];
+    short key[100] = {}, time[100] = {};
+    for (int k = 0; k < std::min<int>(descr.staveCount, 100); ++k) {
+        descr.currentStave = k;
+        descr.staveCursor = &descr.staves[k];
+        qn::StaveDescr& s = descr.staves[k];
+        qn::QNRECT r{};
+        if (context.BegClefRecognize(&r, nullptr, &s, k) == 0) {
+            const qn::StaveVCut& c = s.cuts[0];
+            r = qn::QNRECT{static_cast<short>(c.x), static_cast<short>(c.lineY[0]), static_cast<short>(c.x),
+                           static_cast<short>(c.lineY[c.lineCount - 1])};
+        }
+        rects[k][0] = r;
+    }
+    qn::StaveDescr* triple[3] = {};
+    int times = 0;
+    for (auto _ : state) {
+        context.locPage.m_mgrTimeSign.Clear();
+        context.TimeSign2ENF(0, triple, nullptr, rects, key, time, &descr);
+        times = context.locPage.m_mgrTimeSign.GetSymbolCount();
+        benchmark::DoNotOptimize(times);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["times"] = times;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_Times_TimePage300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -191,6 +191,34 @@ void CRecogRoutines::SelectStave(PageDescr* descr, int k, StaveDescr* (&triple)[
     triple[2] = q >= 0 ? &descr->staves[q] : nullptr;
 }
 
+std::vector<std::pair<int, int>> CRecogRoutines::BuilderSystems(const PageDescr* descr) const
+{
+    const int staveCount = std::min<int>(descr->staveCount, kMaxStaves);
+    std::vector<std::pair<int, int>> systems;
+    if (pageBuilder != nullptr) {
+        pageBuilder->CloseCurrentSystem(0);
+        int k = 0;
+        while (pageBuilder->SetCurrentSystem(0, kNext) && k < staveCount) {
+            int n = 0;
+            while (pageBuilder->SetCurrentStave(0, kNext))
+                ++n;
+            n = std::min(n, staveCount - k);
+            if (n > 0)
+                systems.emplace_back(k, n);
+            k += n;
+        }
+    } else {
+        for (int k = 0; k < staveCount;) {
+            int n = 1;
+            while (k + n < staveCount && SystemContinues(descr->staves[k + n - 1]))
+                ++n;
+            systems.emplace_back(k, n);
+            k += n;
+        }
+    }
+    return systems;
+}
+
 short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36][150][5], RECOGNIZED_PAGE_INFO* page,
                                             CProgressInterface* progress)
 {
@@ -255,28 +283,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     };
 
     // The systems as the page builder holds them: first stave and count.
-    std::vector<std::pair<int, int>> systems;
-    if (pageBuilder != nullptr) {
-        pageBuilder->CloseCurrentSystem(0);
-        int k = 0;
-        while (pageBuilder->SetCurrentSystem(0, kNext) && k < staveCount) {
-            int n = 0;
-            while (pageBuilder->SetCurrentStave(0, kNext))
-                ++n;
-            n = std::min(n, staveCount - k);
-            if (n > 0)
-                systems.emplace_back(k, n);
-            k += n;
-        }
-    } else {
-        for (int k = 0; k < staveCount;) {
-            int n = 1;
-            while (k + n < staveCount && SystemContinues(descr->staves[k + n - 1]))
-                ++n;
-            systems.emplace_back(k, n);
-            k += n;
-        }
-    }
+    const std::vector<std::pair<int, int>> systems = BuilderSystems(descr);
     // Row r of stave k: the staves before k that are not ossia staves.
     std::vector<int> rowOf(static_cast<size_t>(staveCount));
     for (int k = 0, r = 0; k < staveCount; ++k) {

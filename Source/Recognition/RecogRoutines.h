@@ -574,6 +574,42 @@ public:
     // The staff cut of the current stave at x; false without one.
     bool StaveCutAt(int x, StaveVCut* cut) const;
 
+    // --- Numeric time signatures by projections (Signs/TimeSignatureDigits.cpp)
+    // Reads the two numbers of a block spanning the current stave; true for
+    // an accepted pair (numerator 1 to 6, 8, 9 or 12 over 2, 4, 8 or 16; a
+    // denominator read as 3, 6 or 9 is an 8).  buffer is not needed.
+    bool NumTSRecognize(QNRECT* block, short* numerator, short* denominator, short* buffer);
+    // The block's halves above and below the middle line, fitted to their
+    // ink, and the five line rows averaged over the block's two edges; false
+    // without five lines.
+    bool NTSGetLevels(QNRECT* block, QNRECT* upper, QNRECT* lower, short lines[5]);
+    // The number of one half (lineY: the line through it): 1 to 9, 10 to 19
+    // for a 1 and a digit, 0 for none.
+    int NTSNumberRecognize(QNRECT* half, short* buffer, short, short lineY, short);
+    int NTSDigitRecognize(QNRECT* digit, short* buffer, short, short lineY, short);
+    void NTSSplashRect(QNRECT* r, int lineY) const;
+    int NTSShrinkRect(QNRECT* r) const;
+    void NTSExpandOrShrinkRect(QNRECT* r) const;
+    // The time signature right of area (from its right edge) on stave:
+    // 2 cut time, 4 common time, numerator * 256 + denominator, 0 none;
+    // area holds what was found (changed also when nothing was).  The
+    // numbers are read on the current stave of the page description.
+    int LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave);
+    // Whether a block may be numeric: not one or two thin tall strokes.
+    bool IsNumTimeSignature(QNRECT* block, short* buffer, StaveDescr* stave);
+    // The systems of the page as the page builder holds them (by the
+    // stave descriptions without a builder): first stave and count.
+    std::vector<std::pair<int, int>> BuilderSystems(const PageDescr* descr) const;
+    // The image walks of the digit tests.
+    bool NTSShapeCheck2(const QNRECT& r, int lineY) const;
+    // The hole of one half of a digit (y its last row): 0x300 open to the
+    // left, 3 open to the right, 0x200 / 2 the left / right stroke thinner,
+    // 0 neither, 0xFFFF no hole.
+    int NTSICheck3689(const QNRECT& r, int y, bool upperHalf) const;
+    int NTSUICheck3689(const QNRECT& r, int* open) const;
+    int NTSUICheck5(const QNRECT& r) const;
+    int NTSUICheck4(const QNRECT& r, int lineY) const;
+
     // --- Stages of the key and time signatures and other symbols not
     // built yet (StageStandIns.cpp): they record their calls.
     int FindKeySign(int mode, int clef, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);

@@ -80,11 +80,6 @@ int CRecogRoutines::FindKeySign(int, int, QNRECT*, StaveDescr* (&)[3], short**)
     return StageStandInCall("CRecogRoutines::FindKeySign", 0);
 }
 
-int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short**, QNRECT (*)[9], short*, short*, PageDescr*)
-{
-    return StageStandInCall("CRecogRoutines::TimeSign2ENF", 0);
-}
-
 int CRecogRoutines::GetSgnClfChange(int, int, short*, short*, short*, QNRECT (*)[9], StaveDescr* (&)[3], short**)
 {
     return StageStandInCall("CRecogRoutines::GetSgnClfChange", 1);

@@ -504,8 +504,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.pipelineSteps, 15);
     EXPECT_EQ(p.context.cancelChecks, 12);
     EXPECT_EQ(Count(calls, "CRecogRoutines::FindKeySign"), 2);
-    // Slot 0, then slots 1 to B - 1 = 4: eight slots in all (B + 3).
-    EXPECT_EQ(Count(calls, "CRecogRoutines::TimeSign2ENF"), 5);
+    // The time-signature search of slot 0 and of the columns is the real one
+    // (TimeSignatureDigitsTest.cpp): on this blank page it enters nothing.
+    EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 2);
@@ -513,7 +514,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
         "CRecogRoutines::FindKeySign",
-        "CRecogRoutines::TimeSign2ENF",
         "CLocPage::FindSteams",
         "CLocPage::FindJumps",
         "CLocPage::StoreStemsOnStave",

@@ -1,6 +1,7 @@
 // The truth of the clef and key pages in pages/signs (make-sign-pages.py):
 // per page file its clefs (stave, kind, box, start or change) and its key
-// signatures (stave, clef, sharps or flats, count, box).
+// signatures (stave, clef, sharps or flats, count, box) and its time
+// signatures (stave, clef, numerator, denominator, box).
 #pragma once
 
 #include <fstream>
@@ -25,6 +26,12 @@ struct KeyTruth
     int stave, clef, flats, count, left, top, right, bottom;
 };
 
+// numerator 0: common time (over 4) or cut time (over 2).
+struct TimeTruth
+{
+    int stave, clef, numerator, denominator, left, top, right, bottom;
+};
+
 struct SignPageTruth
 {
     std::string file;
@@ -32,6 +39,7 @@ struct SignPageTruth
     std::string kind;
     std::vector<ClefTruth> clefs;
     std::vector<KeyTruth> keys;
+    std::vector<TimeTruth> times;
 };
 
 inline std::vector<SignPageTruth> ReadSignTruth()
@@ -54,6 +62,10 @@ inline std::vector<SignPageTruth> ReadSignTruth()
             KeyTruth k{};
             words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom;
             pages.back().keys.push_back(k);
+        } else if (tag == "time" && !pages.empty()) {
+            TimeTruth t{};
+            words >> t.stave >> t.clef >> t.numerator >> t.denominator >> t.left >> t.top >> t.right >> t.bottom;
+            pages.back().times.push_back(t);
         }
     }
     return pages;

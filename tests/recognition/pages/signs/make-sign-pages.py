@@ -13,10 +13,12 @@ copies.  truth.txt lists per page file:
   page <file> <dpi> <kind>
   clef <stave> <kind> <left> <top> <right> <bottom> <0 at the start, 1 a change>
   key <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom>
+  time <stave> <clef kind> <numerator, 0 common or cut time> <denominator> <left> <top> <right> <bottom>
 
 with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
 percussion.  The key page has one key signature at the start of each line,
-read in the same way from a render with coloured key signatures.  Needs
+read in the same way from a render with coloured key signatures; the time
+page one time signature at the start of each line, likewise.  Needs
 lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
 """
@@ -43,6 +45,18 @@ LINES = [
 ]
 
 
+def ly_file(what, settings, body):
+    """A single-stave score of the lines in body on one Letter page."""
+    return ("\\version \"2.22.0\"\n"
+            "% Made by make-sign-pages.py: " + what + ".\n"
+            "#(set-global-staff-size 18)\n"
+            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
+            "\\header { tagline = ##f }\n"
+            "music = {\n" + settings
+            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
+            "\\score { \\new Staff \\music }\n")
+
+
 def measure(clef):
     m = MIDDLE[clef]
     return "%s4 %s %s %s" % (m, m, m, m)
@@ -58,14 +72,8 @@ def source():
         else:
             parts += [measure(start), "|", measure(start), "|"]
         body.append("  " + " ".join(parts) + " \\break")
-    return ("\\version \"2.22.0\"\n"
-            "% Made by make-sign-pages.py: clefs at the starts of staves and as changes inside measures.\n"
-            "#(set-global-staff-size 18)\n"
-            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
-            "\\header { tagline = ##f }\n"
-            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
-            "\\score { \\new Staff \\music }\n")
+    return ly_file("clefs at the starts of staves and as changes inside measures",
+                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
 
 
 def clefs(red, staves):
@@ -129,16 +137,10 @@ def key_source():
     for clef, key, _, _ in KEY_LINES:
         body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
                                                                            measure(clef), measure(clef)))
-    return ("\\version \"2.22.0\"\n"
-            "% Made by make-sign-pages.py: key signatures under treble, bass, alto and tenor clefs.\n"
-            "#(set-global-staff-size 18)\n"
-            "\\paper { #(set-paper-size \"letter\") indent = 0 ragged-right = ##f ragged-last = ##f page-count = 1 }\n"
-            "\\header { tagline = ##f }\n"
-            "music = {\n  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-            "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
-            "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n"
-            + "\n".join(body) + "\n  \\bar \"|.\"\n}\n"
-            "\\score { \\new Staff \\music }\n")
+    return ly_file("key signatures under treble, bass, alto and tenor clefs",
+                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                   "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+                   "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n", body)
 
 
 def make_keys(truth_rows):
@@ -153,6 +155,45 @@ def make_keys(truth_rows):
                 raise SystemExit("key stave %d: %d keys" % (k, len(boxes)))
             rows.append((k, KINDS[clef], kind, count) + boxes[0])
         write_pages("keys", base, rows, truth_rows)
+
+
+# The time page: (clef, numerator, denominator) per line; numerator 0 is
+# common time over 4 and cut time over 2.
+TIME_LINES = [
+    ("treble", 4, 4), ("bass", 3, 4), ("treble", 2, 4), ("bass", 6, 8), ("treble", 12, 8),
+    ("bass", 2, 2), ("treble", 0, 4), ("bass", 0, 2), ("treble", 5, 4), ("bass", 3, 8),
+    ("bass", 4, 4), ("treble", 3, 4),
+]
+
+
+def time_source():
+    body = []
+    for clef, num, den in TIME_LINES:
+        if num == 0:
+            sig = "\\defaultTimeSignature \\time %d/%d" % (4 if den == 4 else 2, den if den == 4 else 2)
+            num_, den_ = (4, 4) if den == 4 else (2, 2)
+        else:
+            sig = "\\numericTimeSignature \\time %d/%d" % (num, den)
+            num_, den_ = num, den
+        bar = "%s1*%d/%d" % (MIDDLE[clef], num_, den_)
+        body.append("  \\clef %s %s %s | %s | %s | %s | \\break" % (clef, sig, bar, bar, bar, bar))
+    return ly_file("time signatures under treble and bass clefs",
+                   "  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                   "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n", body)
+
+
+def make_times(truth_rows):
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave("times", time_source(), "TimeSignature", work)
+        found = clefs(red, px)   # the same joining: one box per time signature
+        if len(found) != len(TIME_LINES):
+            raise SystemExit("time staves: %d, expected %d" % (len(found), len(TIME_LINES)))
+        rows = []
+        for k, ((clef, num, den), boxes) in enumerate(zip(TIME_LINES, found)):
+            if len(boxes) != 1:
+                raise SystemExit("time stave %d: %d times" % (k, len(boxes)))
+            rows.append((k, KINDS[clef], num, den) + boxes[0])
+        write_pages("times", base, rows, truth_rows)
 
 
 def main():
@@ -172,6 +213,8 @@ def main():
         write_pages("clefs", base, rows, truth)
     keys = []
     make_keys(keys)
+    times = []
+    make_times(times)
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
         out.write("# Made by make-sign-pages.py; see there for the format.\n")
         for tif, dpi, kind, rows in truth:
@@ -182,6 +225,10 @@ def main():
             out.write("page %s %d %s\n" % (tif, dpi, kind))
             for r in rows:
                 out.write("key %d %d %d %d %d %d %d %d\n" % r)
+        for tif, dpi, kind, rows in times:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for r in rows:
+                out.write("time %d %d %d %d %d %d %d %d\n" % r)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,401 @@
+// The time signature right of an area of a stave found by projections of
+// the page image: cut time (a C crossed by a full-height stroke), common
+// time (a C) and a numeric time signature, whose numbers are read by
+// NumTSRecognize.  Every band is clipped to the page; a stave whose height
+// is 0 or less finds nothing.
+
+#include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Signs/TimeSignatureDigits.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+using noteimage::ColumnBlack;
+using noteimage::RowBlack;
+
+// Black pixels per column of [left, right) over rows [top, bottom]; reads
+// outside the columns give 0.
+struct Cols
+{
+    int left = 0, right = 0;
+    std::vector<short> v;
+    int operator[](int x) const { return x >= left && x < right ? v[static_cast<size_t>(x - left)] : 0; }
+    int Max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    int Min() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    int Mean() const
+    {
+        long long s = 0;
+        for (short c : v)
+            s += c;
+        return v.empty() ? 0 : static_cast<int>((s + static_cast<long long>(v.size()) / 2) / static_cast<long long>(v.size()));
+    }
+};
+
+Cols ColumnsOf(const CRLE& rle, int left, int right, int top, int bottom)
+{
+    Cols c;
+    c.left = std::max(left, 0);
+    c.right = std::max(c.left, std::min(right, rle.PageWidth()));
+    for (int x = c.left; x < c.right; ++x)
+        c.v.push_back(static_cast<short>(ColumnBlack(rle, x, top, bottom + 1)));
+    return c;
+}
+
+// Black pixels per row of [top, bottom] over columns [left, right).
+Cols RowsOf(const CRLE& rle, int left, int right, int top, int bottom)
+{
+    Cols c;
+    c.left = std::max(top, 0);
+    c.right = std::max(c.left, std::min(bottom + 1, rle.PageHeight()));
+    for (int y = c.left; y < c.right; ++y)
+        c.v.push_back(static_cast<short>(RowBlack(rle, y, left, right)));
+    return c;
+}
+
+bool CutOf(const StaveDescr* stave, int x, StaveVCut* cut)
+{
+    if (stave == nullptr)
+        return false;
+    cut->x = x;
+    CStaffCuts::GetStaveCutForDescr(cut, stave);
+    return cut->lineCount >= 5;
+}
+
+} // namespace
+
+bool CRecogRoutines::IsNumTimeSignature(QNRECT* block, short*, StaveDescr* stave)
+{
+    const int u = std::max<int>(1, lineUnit);
+    const int S = stave != nullptr && stave->cutCount > 0 ? stave->cuts[0].lineY[4] - stave->cuts[0].lineY[0] : 0;
+    const Cols vp = ColumnsOf(crle, block->left - u, block->right + u, block->top, block->bottom - 1);
+    const int max = vp.Max(), mean = vp.Mean();
+    if (max <= S - S / 8)
+        return true;
+    int x = vp.left;
+    while (x < vp.right && vp[x] <= mean)
+        ++x;
+    const int s1 = x;
+    int h = 0;
+    while (x < vp.right && vp[x] > mean)
+        h = std::max(h, vp[x++]);
+    const int e1 = x;
+    while (x < vp.right && vp[x] <= mean)
+        ++x;
+    const int m = x;
+    int r = 0;
+    while (x < vp.right && vp[x] > mean)
+        r = std::max(r, vp[x++]);
+    const int j = x;
+    const int tall = max - max / 4;
+    if (m >= vp.right)
+        return !(e1 - s1 < u && h > tall);
+    return !(j - m < u + u / 2 && h > tall && r > tall);
+}
+
+int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave)
+{
+    const CRLE& rle = crle;
+    const int u = std::max<int>(1, lineUnit);
+    if (stave == nullptr || stave->cutCount <= 0)
+        return 0;
+    const int S = stave->cuts[0].lineY[4] - stave->cuts[0].lineY[0];
+    if (S <= 0)
+        return 0;
+    StaveVCut c1{};
+    if (!CutOf(stave, area->left, &c1))
+        return 0;
+    const int entryRight = area->right;
+    // Window 1 and the first dark column.
+    const Cols w1 = ColumnsOf(rle, entryRight + 2 * u, std::min(entryRight + 2 * S, rle.PageWidth() - u), c1.lineY[1],
+                              c1.lineY[3]);
+    if (w1.right <= w1.left)
+        return 0;
+    const int max1 = w1.Max();
+    int b = w1.left;
+    while (b < w1.right && w1[b] <= max1 - max1 / 4)
+        ++b;
+    // Window 2 around it, on its own cut.
+    const int w2Left = std::max(b - S / 4, w1.left);
+    StaveVCut c{};
+    if (!CutOf(stave, w2Left, &c))
+        return 0;
+    const int* L = c.lineY;
+    Cols w2 = ColumnsOf(rle, w2Left, b + S / 2, L[1], L[3]);
+    const int max2 = w2.Max();
+    int T = std::min(max2 - max2 / 4, w2[b] + 1);
+    int E = b;
+    if (T < w2[b])
+        for (int j = b + 1;; ++j) {
+            T = std::max(T, w2[j - 1] - w2[j - 1] / 4);
+            if (j >= w2.right) {
+                E = w2.right;
+                break;
+            }
+            if (w2[j] <= T) {
+                E = j - 1;
+                break;
+            }
+        }
+    const int grow = (S + 8) / 16;
+    auto rowBand = [&](int left, int right, int centre, int shift = 0) {
+        return RowsOf(rle, left, right, centre - grow + shift, centre + grow + shift);
+    };
+    auto hasBlankRow = [](const Cols& rows) { return !rows.v.empty() && rows.Min() == 0; };
+    // Cut time.
+    const int bandTop = std::max(0, L[1] - (S + 4) / 8), bandBottom = std::min(rle.PageHeight() - 1, L[3] + (S + 4) / 8);
+    const Cols band = ColumnsOf(rle, w2.left, w2.right, bandTop, bandBottom);
+    const int hB = bandBottom - bandTop, maxB = band.Max();
+    bool common = maxB < hB - S / 8;
+    if (!common && band.right > band.left) {
+        int P = band.left;
+        while (P < band.right && band[P] != maxB)
+            ++P;
+        int t = maxB / 2, Ls = band.left - 1, Rs = band.right;
+        for (int x = P; x >= band.left; --x) {
+            if (band[x] < t) {
+                Ls = x;
+                break;
+            }
+            t = std::max(t, band[x] - band[x] / 4);
+        }
+        for (int x = P; x < band.right; ++x) {
+            if (band[x] < t) {
+                Rs = x;
+                break;
+            }
+            t = std::max(t, band[x] - band[x] / 4);
+        }
+        bool ok = Ls > E && Rs - Ls < 2 * u;
+        int D = Rs + u / 2;
+        while (ok && D < band.right && band[D] < S / 4)
+            ++D;
+        ok = ok && D < band.right;
+        int De = band.right;
+        if (ok) {
+            int t2 = S / 4;
+            for (int x = D; x < band.right; ++x) {
+                if (band[x] < t2) {
+                    De = x;
+                    break;
+                }
+                t2 = std::max(t2, band[x] - band[x] / 4);
+            }
+        }
+        if (ok) {
+            const int tq = u + (u + 1) / 2;
+            for (int centre : {(L[0] + L[1] + 1) / 2, (L[3] + L[4] + 1) / 2}) {
+                const Cols rows = rowBand(b, De, centre);
+                ok = ok && !rows.v.empty() && rows.Min() < tq && rows.Mean() < tq;
+            }
+        }
+        if (ok) {
+            const StaveVCut& first = stave->cuts[0];
+            bool blank = false;
+            for (int y = first.lineY[1]; y <= first.lineY[3] && !blank; ++y)
+                blank = RowBlack(rle, y, D, De) == 0;
+            if (blank) {
+                *area = QNRECT{static_cast<short>(b), static_cast<short>(bandTop), static_cast<short>(De),
+                               static_cast<short>(bandBottom)};
+                return 2;
+            }
+        }
+        common = maxB < hB - S / 16;
+    }
+    // Common time.
+    if (common && E > b) {
+        int x = E + u / 2;
+        while (x < w2.right && w2[x] <= T) {
+            T = std::min(T, 2 * w2[x]);
+            ++x;
+        }
+        const int G1 = x;
+        int G2 = G1;
+        while (G2 < w2.right && w2[G2] > T)
+            ++G2;
+        bool ok = G1 < w2.right && G2 > G1 && G1 - E > 0 && G1 - E <= (S + 2) / 4 && G2 - b <= (S + 1) / 2;
+        if (ok) {
+            const Cols topSpace = rowBand(b - u, G2 + u, (L[0] + L[1] + 1) / 2);
+            const Cols bottomSpace = rowBand(b - u, G2 + u, (L[3] + L[4] + 1) / 2);
+            const Cols second = rowBand(b - u, G2 + u, (L[1] + L[2] + 1) / 2);
+            const Cols third = rowBand(b - u, G2 + u, (L[2] + L[3] + 1) / 2);
+            ok = hasBlankRow(topSpace) && topSpace.Mean() < u && hasBlankRow(bottomSpace) && bottomSpace.Mean() < u &&
+                 second.Min() > u && second.Mean() > u && third.Min() > u && third.Mean() > u;
+        }
+        if (ok) {
+            const int bandH = 2 * grow + 1;
+            const int y2 = (L[1] + L[2] + 1) / 2, y3 = (L[2] + L[3] + 1) / 2;
+            ok = ColumnsOf(rle, b - u, b + 2 * u + 1, y2 - grow, y2 + grow).Max() > bandH / 2 &&
+                 rowBand(b - 2 * u, b + 3 * u + 1, y3).Max() > bandH / 2;
+        }
+        if (ok) {
+            bool blank = false;
+            for (int y = L[1]; y <= L[3] && !blank; ++y)
+                blank = RowBlack(rle, y, G2 - 2 * u, G2 + u + 1) == 0;
+            const Cols second = rowBand(G2 - 2 * u, G2 + u + 1, (L[1] + L[2] + 1) / 2);
+            const Cols third = rowBand(G2 - 2 * u, G2 + u + 1, (L[2] + L[3] + 1) / 2);
+            if (blank || (third.Max() < second.Max() && third.Mean() < second.Mean())) {
+                *area = QNRECT{static_cast<short>(b), static_cast<short>(L[1]), static_cast<short>(G2),
+                               static_cast<short>(L[3])};
+                return 4;
+            }
+        }
+    }
+    // A numeric time signature: dark parts of the upper and lower halves
+    // that begin together.
+    const Cols upper = ColumnsOf(rle, w1.left, w1.right, L[0], L[2]);
+    const Cols lower = ColumnsOf(rle, w1.left, w1.right, L[2], L[4]);
+    const int right = w1.right;
+    auto part = [&](const Cols& p, int from, int& s, int& e) {
+        s = std::max(from, p.left);
+        while (s < right && p[s] <= S / 4)
+            ++s;
+        e = s;
+        while (e < right && p[e] > S / 4)
+            ++e;
+    };
+    int a, ae, cc, ce;
+    part(upper, w1.left, a, ae);
+    part(lower, w1.left, cc, ce);
+    while (a < right && cc < right) {
+        if (std::abs(cc - a) < S / 4) {
+            const int m = (a + cc) / 2;
+            const int blockLeft = std::max(m - S / 4, w1.left);
+            const Cols vb = ColumnsOf(rle, blockLeft, (ae + ce) / 2 + S / 2, L[0], L[4]);
+            const int mn = vb.Min(), mb = vb.Mean();
+            const int thr = std::max((mb + mn) / 2, mn + mn / 2);
+            int Lb = vb.left - 1, Rb = vb.right;
+            for (int x = m; x >= vb.left; --x)
+                if (vb[x] <= thr) {
+                    Lb = x;
+                    break;
+                }
+            for (int x = m; x < vb.right; ++x)
+                if (vb[x] <= thr) {
+                    Rb = x;
+                    break;
+                }
+            if (Rb - Lb < S / 4) {
+                int g = Rb;
+                while (g < std::min(Rb + 3 * u, vb.right) && vb[g] <= thr)
+                    ++g;
+                int e = g;
+                while (e < vb.right && vb[e] > thr)
+                    ++e;
+                if (e < Rb + 5 * u && e - g >= S / 8)
+                    Rb = e;
+            }
+            bool pass = Rb - Lb >= S / 8;
+            if (pass) {
+                const Cols above = rowBand(Lb - u, Rb + u, L[0] - (S + 4) / 8);
+                const Cols below = rowBand(Lb - u, Rb + u, L[4] + (S + 4) / 8);
+                pass = hasBlankRow(above) && hasBlankRow(below);
+            }
+            const int h = u / 2, k = (u + 4) / 8;
+            for (int i = 0; i < 4 && pass; ++i) {
+                const int p = i % 2 == 0 ? 1 : 0;
+                auto test = [&](int shift, bool& onlyLast) {
+                    const Cols rows = rowBand(Lb - u, Rb + u, (L[i] + L[i + 1]) / 2, shift);
+                    const bool c1ok = rows.Mean() > u - k, c2ok = rows.Max() > h + u - k;
+                    const bool c3ok = rows.Min() + p > h - k || rows.Mean() > 2 * u;
+                    onlyLast = c1ok && c2ok && !c3ok;
+                    return c1ok && c2ok && c3ok;
+                };
+                bool onlyLast = false;
+                if (!test(0, onlyLast))
+                    pass = onlyLast && test(p == 1 ? 1 : -1, onlyLast);
+            }
+            if (pass) {
+                QNRECT block{static_cast<short>(Lb), static_cast<short>(L[0]), static_cast<short>(Rb),
+                             static_cast<short>(L[4])};
+                const int w = Rb - Lb, H = L[4] - L[0];
+                const Cols core = ColumnsOf(rle, Lb + (w + 4) / 8, Rb - (w + 4) / 8, L[0], L[4] - 1);
+                if (core.v.empty() || core.Mean() >= H - H / 16)
+                    return 0;
+                short n = 0, d = 0;
+                *area = block;
+                if (IsNumTimeSignature(&block, buffer, stave) && NumTSRecognize(&block, &n, &d, buffer))
+                    return n * 256 + d;
+                return 0;
+            }
+        }
+        if (cc < a)
+            part(lower, ce + u, cc, ce);
+        else
+            part(upper, ae + u, a, ae);
+        if (ae >= right || ce >= right)
+            return 0;
+    }
+    return 0;
+}
+
+int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
+                                 short* time, PageDescr* descr)
+{
+    if (descr == nullptr || rects == nullptr || key == nullptr || time == nullptr)
+        return 1;
+    short* buffer = traces != nullptr ? traces[5] : nullptr;
+    const int saved = descr->currentStave;
+    for (const auto& [k0, G] : BuilderSystems(descr)) {
+        std::vector<short> codes(static_cast<size_t>(G));
+        std::vector<bool> placed(static_cast<size_t>(G));
+        auto keySlot = [&](int k) {
+            const int n = key[k] & 0xFF;
+            return n > 7 ? 0 : n;
+        };
+        // The search on every stave, right of its key (or clef).
+        for (int i = 0; i < G; ++i) {
+            const int k = k0 + i, slot = keySlot(k);
+            rects[k][8] = rects[k][slot];
+            descr->currentStave = k;
+            const int code = LookForTimeSignature(&rects[k][8], buffer, &descr->staves[k]);
+            time[k] = static_cast<short>(code);
+            codes[static_cast<size_t>(i)] = static_cast<short>(code);
+            if (code == 0)
+                rects[k][8] = rects[k][slot];
+            placed[static_cast<size_t>(i)] = code > 0;
+        }
+        const tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
+        int found = 0;
+        for (int i = 0; i < G; ++i) {
+            if (!vote.decided)
+                time[k0 + i] = 0;
+            found += time[k0 + i] != 0;
+        }
+        if (4 * found < G || found == 0) {
+            for (int i = 0; i < G; ++i) {
+                const int k = k0 + i;
+                const short edge = rects[k][keySlot(k)].right;
+                rects[k][8].left = rects[k][8].right = key[k] == 0 ? static_cast<short>(-edge) : edge;
+            }
+            continue;
+        }
+        int reference = -1;
+        for (int i = 0; i < G && reference < 0; ++i)
+            if (placed[static_cast<size_t>(i)])
+                reference = k0 + i;
+        if (reference < 0)
+            continue;
+        const QNRECT ref = rects[reference][8];
+        for (int i = 0; i < G; ++i) {
+            const int k = k0 + i;
+            if (!placed[static_cast<size_t>(i)]) {
+                rects[k][8].left = ref.left;
+                rects[k][8].right = ref.right;
+            }
+            const QNRECT& r = rects[k][8];
+            CRect rect(r.left, r.top, r.right, r.bottom);
+            locPage.m_mgrTimeSign.Add(i == 0, k, rect, vote.numerator, vote.denominator);
+        }
+    }
+    descr->currentStave = saved;
+    return 1;
+}
+
+} // namespace qn
