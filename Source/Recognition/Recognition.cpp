@@ -137,6 +137,11 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     }
     for (int i = 0; i < started; ++i)
         m_pSemaphore->Lock();
+    // Every worker has signalled; join them before their semaphore and their
+    // results are touched, so that a worker still leaving ReleaseCompletion
+    // never reads a semaphore that is going away.
+    for (auto& thread : threads)
+        thread->Dispose();
     m_pSemaphore.reset();
     if (started == 0)
         return false;
