@@ -501,6 +501,40 @@ TEST(Score2MidiTest, AnEventDeletedThroughTheOperatorTakesItsNotesTwinsAlong)
     });
 }
 
+// A stem's new value or dots move the later notes of its measure at once
+// (the later note played on at its old time until something else re-timed
+// the measure), through undo and redo.
+TEST(Score2MidiTest, ANewValueOrDotsMoveTheLaterNotesOfTheMeasure)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CDurationChunk*, CScoreOperator*)> change;
+        long num, den;  // the first note's new length over its old
+    };
+    const Case cases[] = {
+        {"value", [](CDurationChunk* stem, CScoreOperator* op) { stem->SetDuration(op, kEighth); }, 1, 2},
+        {"dots", [](CDurationChunk* stem, CScoreOperator* op) { stem->ChangeDots(op, 1, false); }, 3, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+        c.Link();
+        const long quarter = Twin(notes[0])->GetDuration();
+        ASSERT_EQ(Twin(notes[1])->GetTime(), quarter);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44158);
+            test.change(notes[0]->GetStem(), &c.s.op());
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Twin(notes[0])->GetDuration(), quarter * test.num / test.den);
+            EXPECT_EQ(Twin(notes[1])->GetTime(), quarter * test.num / test.den);
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(notes[1])->GetTime(), quarter);
+    }
+}
+
 TEST(Score2MidiTest, RemovingAPartRemovesItsTwinAndTheDefaultTempoStays)
 {
     ConvertedScore c;
