@@ -585,9 +585,6 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         // A new twin takes its place among the events of its moment there.
         midiMeasure->MarkForRecalculation(true);
     }
-    if (CStaff* staff = StaffOf(midiMeasure))
-        if (CMidiInstrument* instrument = staff->GetInstrument(note->GetVoice() < 0 ? 0 : note->GetVoice()))
-            midiNote->SetInstrument(instrument);
     note->SetCorrespondingMidiNote(midiNote);
 
     // Ties forward.
@@ -611,6 +608,15 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         previous = nullptr;
     midiNote->SetPrevTiedNote(previous);
     midiNote->SetPrevAddedNote(nullptr);
+
+    // A tied chain sounds on one instrument: that of its first note's
+    // voice, whichever of its notes is converted last.
+    const CMidiNote* first = midiNote->GetFirstTiedNote();
+    const CNoteBaseChunk* head = first != nullptr ? first->GetCorrespondingScoreNote() : nullptr;
+    const int voice = (head != nullptr ? head : note)->GetVoice();
+    if (CStaff* staff = StaffOf(midiMeasure))
+        if (CMidiInstrument* instrument = staff->GetInstrument(voice < 0 ? 0 : voice))
+            midiNote->SetInstrument(instrument);
     return midiNote;
 }
 

@@ -32,6 +32,18 @@ signed char FermataValueSetting()
     return static_cast<signed char>(CGProperties::GetHiddenInt(kFermataPercentSetting, kDefaultFermataPercent));
 }
 
+// A stem's new value or dots move the later events of its measure: the
+// measure is timed again and its MIDI twin plays the new times at once.
+void RetimeAfterLengthChange(CDurationChunk* chunk)
+{
+    CMeasure* measure = chunk->GetParentMeasure();
+    if (measure == nullptr)
+        return;
+    measure->SetupTimePositions(false);
+    if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
+        twin->RecalculateAll(true);
+}
+
 // A tuplet scales lengths by normal / actual; a count of 0 or less counts as 1:1.
 bool UsableCounts(const CTupletChunkData* tuplet)
 {
@@ -166,6 +178,7 @@ void CDurationChunk::SetDurationDirect(ENF_DURATION value)
         m_pVe->ManageStemPositions();
     if (CDurationChunk* pair = GetTremoloPair(); pair != nullptr && pair->m_nDuration != value)
         pair->SetDurationDirect(value);
+    RetimeAfterLengthChange(this);
 }
 
 void CDurationChunk::SetNumDotsDirect(int dots)
@@ -173,8 +186,7 @@ void CDurationChunk::SetNumDotsDirect(int dots)
     m_nDots = dots;
     if (CDurationChunk* pair = GetTremoloPair(); pair != nullptr && pair->m_nDots != dots)
         pair->SetNumDotsDirect(dots);
-    if (CMeasure* measure = GetParentMeasure())
-        measure->SetupTimePositions(false);
+    RetimeAfterLengthChange(this);
 }
 
 void CDurationChunk::SetFermataDirect(signed char kind)

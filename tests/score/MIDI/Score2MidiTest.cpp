@@ -273,6 +273,34 @@ TEST(Score2MidiTest, ATieMadeThroughTheOperatorJoinsTheTwinsAndUndoSplitsThem)
     EXPECT_EQ(Twin(second[0])->GetPrevTiedNote(), nullptr);
 }
 
+// A tie from a note of the second voice to one of the first: the chain
+// sounds on the instrument of its first note's voice, entered live as in a
+// fresh conversion of the same score (one automatic program change each),
+// through undo and redo.
+TEST(Score2MidiTest, ATiedChainAcrossVoicesPlaysOnItsFirstNotesInstrument)
+{
+    ConvertedScore c;
+    CVerticalEventChunk* early = c.s.AddEvent(c.s.measure(), 0);
+    CNoteChunk* first = c.s.AddNote(c.s.AddStem(early, 1, kQuarter), ConvertedScore::StaffPitchOf(60));
+    CVerticalEventChunk* late = c.s.AddEvent(c.s.measure(), 16384);
+    CNoteChunk* second = c.s.AddNote(c.s.AddStem(late, 0, kQuarter), ConvertedScore::StaffPitchOf(60));
+    c.Link();
+    ASSERT_EQ(first->GetVoice(), 1);
+    ASSERT_EQ(second->GetVoice(), 0);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44050);
+        ASSERT_NE(first->InsertTie(&c.s.op(), false), nullptr);
+        c.s.op().FinishOperation();
+    }, false);
+    ASSERT_EQ(Twin(first)->GetNextTiedNote(), Twin(second));
+    CMidiInstrument* instrument = c.s.staff(0)->GetInstrument(first->GetVoice());
+    EXPECT_EQ(Twin(first)->GetInstrument(), instrument);
+    EXPECT_EQ(Twin(second)->GetInstrument(), instrument);
+    const SmfBytes live = c.Smf(0);
+    c.Link();
+    EXPECT_EQ(c.Smf(0), live) << "a fresh conversion plays the chain otherwise";
+}
+
 TEST(Score2MidiTest, AControllerInsertedThroughTheOperatorComesAndGoesWithUndo)
 {
     ConvertedScore c;
@@ -499,6 +527,40 @@ TEST(Score2MidiTest, AnEventDeletedThroughTheOperatorTakesItsNotesTwinsAlong)
         c.s.op().FinishOperation();
         EXPECT_EQ(twin->GetNumEvents(), before - 2);  // the note and its end
     });
+}
+
+// A stem's new value or dots move the later notes of its measure at once
+// (the later note played on at its old time until something else re-timed
+// the measure), through undo and redo.
+TEST(Score2MidiTest, ANewValueOrDotsMoveTheLaterNotesOfTheMeasure)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CDurationChunk*, CScoreOperator*)> change;
+        long num, den;  // the first note's new length over its old
+    };
+    const Case cases[] = {
+        {"value", [](CDurationChunk* stem, CScoreOperator* op) { stem->SetDuration(op, kEighth); }, 1, 2},
+        {"dots", [](CDurationChunk* stem, CScoreOperator* op) { stem->ChangeDots(op, 1, false); }, 3, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+        c.Link();
+        const long quarter = Twin(notes[0])->GetDuration();
+        ASSERT_EQ(Twin(notes[1])->GetTime(), quarter);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44158);
+            test.change(notes[0]->GetStem(), &c.s.op());
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Twin(notes[0])->GetDuration(), quarter * test.num / test.den);
+            EXPECT_EQ(Twin(notes[1])->GetTime(), quarter * test.num / test.den);
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(notes[1])->GetTime(), quarter);
+    }
 }
 
 TEST(Score2MidiTest, RemovingAPartRemovesItsTwinAndTheDefaultTempoStays)

@@ -108,16 +108,19 @@ TEST(RandomUndo, NoteAndDynamicsEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,dynamics");
 }
 
+// The note edits with new values and dots among them: the later notes of
+// the measure move at once, and a chain tied across voices plays on its
+// first note's instrument.
+TEST(RandomUndo, NoteValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots");
+}
+
 // Not run yet: with the twin linked, the other kinds still find undone or
-// redone edits whose played file differs (an undone tie entry can leave a
-// program change of the format-0 file in another order, e.g.
-//   QN_UNDO_SEED=9 QN_UNDO_EDITS=120 QN_UNDO_KINDS=note+,note-,pitch,tie-,insert-tie,dynamics
-// and seed 5 at step 100; an undone note insertion
-// leaves another staff's event at the time the insertion gave it; some
-// slurs, hairpins, trills, controllers, lane velocities and note values),
-// and a few seeds of the note edits alone too, e.g.
-//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=80
-//   QN_UNDO_KINDS=note+,note-,pitch,tie-,insert-tie,value qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
+// redone edits whose played file differs (some slurs, hairpins, trills,
+// controllers, articulations, fermatas and lane velocities), e.g.
+//   QN_UNDO_MIDI=1 QN_UNDO_SEED=3 QN_UNDO_EDITS=80 QN_UNDO_KINDS=<the kinds below>
+//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
 // (QN_UNDO_DUMP=prefix writes both scores and both played files).
 TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
