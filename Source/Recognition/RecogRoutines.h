@@ -610,9 +610,33 @@ public:
     int NTSUICheck5(const QNRECT& r) const;
     int NTSUICheck4(const QNRECT& r, int lineY) const;
 
+    // Whether a time signature stands at the area's left edge: 4 common
+    // time, 2 cut time, numerator * 256 + denominator, 0 none.
+    int CheckForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave);
+
+    // --- Key signatures by projections (Signs/KeySignatureProjections.cpp) --
+    // The key signature right of the clef in places[0] (atStart 1) or of a
+    // measure start: count | 0x100 for sharps, count | 0x200 for flats, 0
+    // none (equal counts of both included); places[i - 1] receives accidental
+    // i, the slot after the last one the key's right edge.  Only clef codes
+    // 1 to 5, 7 and 8 are searched.
+    int FindKeySign(int atStart, int clef, QNRECT* places, StaveDescr* (&triple)[3], short** traces);
+    // The walk along the key order from places[0] (its top the kind: 16
+    // sharps, 1 flats); the number of accidentals found.
+    int CheckForKeySign(QNRECT* places, const unsigned char* order, short* profile, StaveDescr* stave, int inMeasure);
+    // One accidental at position code in the window *slot: per-mille
+    // confidence, 0 none; the slot receives the accidental.
+    int CheckForSharp(QNRECT* slot, short code, short* profile, StaveDescr* stave);
+    int CheckForFlat(QNRECT* slot, short code, short* profile, StaveDescr* stave);
+    int CheckForAccd(short kind, QNRECT* slot, short code, short* profile, StaveDescr* stave);
+    // The naturals right of *rect cancelling the current key (as
+    // FindKeySign returns it) from one of its positions to its end, read
+    // from the stick list of trace buffer 0: how many accidentals they
+    // cancel, 0 none; *rect receives their area.
+    int FindBackKey(int clef, int key, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);
+
     // --- Stages of the key and time signatures and other symbols not
     // built yet (StageStandIns.cpp): they record their calls.
-    int FindKeySign(int mode, int clef, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
     int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],

@@ -503,7 +503,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(p.context.pipelineSteps, 15);
     EXPECT_EQ(p.context.cancelChecks, 12);
-    EXPECT_EQ(Count(calls, "CRecogRoutines::FindKeySign"), 2);
+    // The key search by projections is the real one: on this blank page it
+    // adds no key.
+    EXPECT_EQ(p.context.locPage.m_mgrKeySign.GetSymbolCount(), 0);
     // The time-signature search of slot 0 and of the columns is the real one
     // (TimeSignatureDigitsTest.cpp): on this blank page it enters nothing.
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
@@ -513,13 +515,11 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
-        "CRecogRoutines::FindKeySign",
         "CLocPage::FindSteams",
         "CLocPage::FindJumps",
         "CLocPage::StoreStemsOnStave",
         "CLocPage::ChooseSticksWidth",
         "CLocPage::CorrectStemsAssignment",
-        "CLocMgrKeySign::FindNaturalKeySignature",
         "CLocMgrTimeSign::RecognizeInStave",
         "CLocPage::RemoveStemsOutsideBorders",
         "CLocPage::RecognizeFirstBeams",

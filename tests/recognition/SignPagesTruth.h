@@ -1,7 +1,8 @@
 // The truth of the clef and key pages in pages/signs (make-sign-pages.py):
 // per page file its clefs (stave, kind, box, start or change) and its key
 // signatures (stave, clef, sharps or flats, count, box) and its time
-// signatures (stave, clef, numerator, denominator, box).
+// signatures (stave, clef, numerator, denominator, box); the cancellation
+// page its naturals and the keys at line starts and after them.
 #pragma once
 
 #include <fstream>
@@ -32,6 +33,19 @@ struct TimeTruth
     int stave, clef, numerator, denominator, left, top, right, bottom;
 };
 
+// Cancelling naturals of a key change: how many, their box.
+struct CancelTruth
+{
+    int stave, clef, naturals, left, top, right, bottom;
+};
+
+// A key signature of the cancellation page: at a line's start (change 0)
+// or after its cancelling naturals (change 1).
+struct KeyAtTruth
+{
+    int stave, clef, flats, count, left, top, right, bottom, change;
+};
+
 struct SignPageTruth
 {
     std::string file;
@@ -40,6 +54,8 @@ struct SignPageTruth
     std::vector<ClefTruth> clefs;
     std::vector<KeyTruth> keys;
     std::vector<TimeTruth> times;
+    std::vector<CancelTruth> cancels;
+    std::vector<KeyAtTruth> keysAt;
 };
 
 inline std::vector<SignPageTruth> ReadSignTruth()
@@ -66,6 +82,14 @@ inline std::vector<SignPageTruth> ReadSignTruth()
             TimeTruth t{};
             words >> t.stave >> t.clef >> t.numerator >> t.denominator >> t.left >> t.top >> t.right >> t.bottom;
             pages.back().times.push_back(t);
+        } else if (tag == "cancel" && !pages.empty()) {
+            CancelTruth c{};
+            words >> c.stave >> c.clef >> c.naturals >> c.left >> c.top >> c.right >> c.bottom;
+            pages.back().cancels.push_back(c);
+        } else if (tag == "keyat" && !pages.empty()) {
+            KeyAtTruth k{};
+            words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom >> k.change;
+            pages.back().keysAt.push_back(k);
         }
     }
     return pages;

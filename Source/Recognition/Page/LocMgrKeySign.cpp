@@ -8,7 +8,7 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
-#include "Recognition/StageStandIns.h"
+#include "Recognition/Signs/NaturalSignatureRecognizer.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,15 +22,6 @@ bool Touch(const CRect& a, const CRect& b)
 {
     const vireo::Rect va = VireoUtil::toVireoRect(a), vb = VireoUtil::toVireoRect(b);
     return va.horizontalIntersection(vb) > 0 && va.verticalIntersection(vb) > 0;
-}
-
-// Horizontal overlap in thousandths of the narrower width.
-int OverlapPerMille(const vireo::Rect& a, const vireo::Rect& b)
-{
-    const int narrower = std::min(a.width, b.width);
-    if (narrower <= 0)
-        return 0;
-    return a.horizontalIntersection(b) * 1000 / narrower;
 }
 
 } // namespace
@@ -243,9 +234,11 @@ int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)
     return CClefSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
-int CLocMgrKeySign::FindNaturalKeySignature(KeySignature*)
+int CLocMgrKeySign::FindNaturalKeySignature(KeySignature* row)
 {
-    return std::clamp(StageStandInCall("CLocMgrKeySign::FindNaturalKeySignature", 0), 0, kRowCapacity);
+    if (GetLocPage() == nullptr)
+        return 0;
+    return NaturalSignatureRecognizer(*GetLocPage()).Recognize(row);
 }
 
 void CLocMgrKeySign::Recognize()

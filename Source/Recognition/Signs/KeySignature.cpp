@@ -40,4 +40,12 @@ void KeySignature::FillPositionLevels(KIND kind, CLEF clef, int out[7])
         std::copy(row, row + 7, out);
 }
 
+int OverlapPerMille(const vireo::Rect& a, const vireo::Rect& b)
+{
+    const int narrower = std::min(a.width, b.width);
+    if (narrower <= 0)
+        return 0;
+    return a.horizontalIntersection(b) * 1000 / narrower;
+}
+
 } // namespace qn

@@ -36,6 +36,10 @@ struct KeySignature
     int value = 0;
 };
 
+// The horizontal overlap of a and b in thousandths of the narrower width;
+// 0 when either is empty.
+int OverlapPerMille(const vireo::Rect& a, const vireo::Rect& b);
+
 // Row and column conversions between the levels above (counting down from
 // the top line) and the codes of the projection search (counting up from
 // the bottom line of a five-line stave: 0 the bottom line, 1 the space

@@ -178,6 +178,73 @@ bool KeySignatureRecognizer::TouchesLevelCenter(const CLocStave& stave, const vi
     return r.y <= y && y < r.y + r.height;
 }
 
+void KeySignatureRecognizer::StickParams(int L, bool skipBelow, bool skipAbove, BlacknessParams& p)
+{
+    p = BlacknessParams();
+    p.level = L;
+    const int spaces[6] = {-1, 1, 3, 5, 7, 9};
+    const bool odd = L % 2 != 0;
+    if (odd) {
+        p.InsertLevel({L, 750, true});
+    } else {
+        p.InsertLevel({L - 1, 600, true});
+        p.InsertLevel({L + 1, 600, true});
+    }
+    for (int s : spaces) {
+        const int d = std::abs(L - s);
+        if (d <= (odd ? 3 : 4) || (skipBelow && s > L) || (skipAbove && s < L))
+            continue;
+        p.InsertLevel({s, odd && d == 4 ? 400 : 350, false});
+    }
+}
+
+void KeySignatureRecognizer::FindStickPair(CLocStave& stave, const vireo::Rect& window, const BlacknessParams& p1,
+                                           const BlacknessParams& p2, vireo::Rect out[2]) const
+{
+    out[0] = out[1] = vireo::Rect{};
+    const int LS = LineSpacing(stave);
+    StaveVCut cut;
+    if (!CutAt(stave, window.x, cut))
+        return;
+    const int a = FindBlackness(stave, window, p1);
+    if (a == -1)
+        return;
+    const int d = FindMaximumProjectionInAdjacentArea(stave, a, p1.level);
+    const int top = cut.GetLevel(p1.level - 3);
+    out[0] = vireo::Rect{d, top, 2, cut.GetLevel(p1.level + 3) - top + 1};
+    const int e = (2 * LS + 2) / 5;
+    const vireo::Rect second{d + e, 0, LS - e, 1};
+    const int f = FindBlackness(stave, second, p2);
+    if (f == -1)
+        return;
+    const int g = FindMaximumProjectionInAdjacentArea(stave, f, p2.level);
+    if (g >= second.x && g <= second.x + second.width - 1)
+        out[1] = vireo::Rect{g, out[0].y, 2, out[0].height};
+}
+
+vireo::Rect KeySignatureRecognizer::ConfirmedBox(const vireo::Rect& s1, const vireo::Rect& s2, int level,
+                                                 BandOf band, const CLocStave& stave, vireo::SymbolType type) const
+{
+    const int LS = LineSpacing(stave);
+    const int a = s1.x, c = s2.x, wa = s1.width, wc = s2.width, b = (LS + 1) / 3;
+    StaveVCut cut;
+    if (m_page.m_pVireo == nullptr || !CutAt(stave, (a + c + wc - 1) / 2, cut))
+        return vireo::Rect{};
+    int top = 0, bottom = 0;
+    band(cut, level, top, bottom);
+    vireo::Rect box;
+    box.x = std::min(a, c) - b;
+    box.width = std::max(a + wa - 1, c + wc - 1) + b - box.x;
+    box.y = top;
+    box.height = bottom - top + 1;
+    if (box.width <= 0 || box.height <= 0)
+        return vireo::Rect{};
+    const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
+    if (answer == nullptr || answer->type != type)
+        return vireo::Rect{};
+    return box;
+}
+
 // --- Sharps -----------------------------------------------------------------
 
 void SharpSignatureRecognizer::Sticks(const CLocStave& stave, int a, int b, int level, vireo::Rect out[2]) const
@@ -221,25 +288,20 @@ bool SharpSignatureRecognizer::SticksTest(CLocStave&, const vireo::Rect& a, cons
     return std::min(s1, s2) * 1000 / std::max(s1, s2) > 749;
 }
 
+namespace {
+
+void SharpBand(const StaveVCut& cut, int L, int& top, int& bottom)
+{
+    top = cut.GetLevel(L - 3);
+    bottom = cut.GetLevel(L + 3);
+}
+
+} // namespace
+
 vireo::Rect SharpSignatureRecognizer::RecognizeSharp(const vireo::Rect& s1, const vireo::Rect& s2, int level,
                                                      const CLocStave& stave) const
 {
-    const int LS = LineSpacing(stave);
-    const int a = s1.x, c = s2.x, wa = s1.width, wc = s2.width, b = (LS + 1) / 3;
-    StaveVCut cut;
-    if (m_page.m_pVireo == nullptr || !CutAt(stave, (a + c + wc - 1) / 2, cut))
-        return vireo::Rect{};
-    vireo::Rect box;
-    box.x = std::min(a, c) - b;
-    box.width = std::max(a + wa - 1, c + wc - 1) + b - box.x;
-    box.y = cut.GetLevel(level - 3);
-    box.height = cut.GetLevel(level + 3) - box.y + 1;
-    if (box.width <= 0 || box.height <= 0)
-        return vireo::Rect{};
-    const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
-    if (answer == nullptr || answer->type != vireo::Sharp)
-        return vireo::Rect{};
-    return box;
+    return ConfirmedBox(s1, s2, level, SharpBand, stave, vireo::Sharp);
 }
 
 void SharpSignatureRecognizer::RecognizeRemainingSharps(CLocStave& stave, const vireo::Rect sticks1[2],
@@ -468,46 +530,14 @@ int CClefSharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* r
 
 void CClefSharpSignatureRecognizer::CreateSharpBlacknessParams(CLocStave&, int L, BlacknessParams& p) const
 {
-    p = BlacknessParams();
-    p.level = L;
-    const int spaces[6] = {-1, 1, 3, 5, 7, 9};
-    if (L % 2 != 0) {
-        p.InsertLevel({L, 750, true});
-        for (int s : spaces)
-            if (std::abs(L - s) > 3)
-                p.InsertLevel({s, std::abs(L - s) == 4 ? 400 : 350, false});
-    } else {
-        p.InsertLevel({L - 1, 600, true});
-        p.InsertLevel({L + 1, 600, true});
-        for (int s : spaces)
-            if (std::abs(L - s) > 4)
-                p.InsertLevel({s, 350, false});
-    }
+    StickParams(L, false, false, p);
 }
 
 void CClefSharpSignatureRecognizer::FindPotencialSharp(CLocStave& stave, const vireo::Rect& window,
                                                        const BlacknessParams& p1, const BlacknessParams& p2,
                                                        vireo::Rect out[2]) const
 {
-    out[0] = out[1] = vireo::Rect{};
-    const int LS = LineSpacing(stave);
-    StaveVCut cut;
-    if (!CutAt(stave, window.x, cut))
-        return;
-    const int a = FindBlackness(stave, window, p1);
-    if (a == -1)
-        return;
-    const int d = FindMaximumProjectionInAdjacentArea(stave, a, p1.level);
-    const int top = cut.GetLevel(p1.level - 3);
-    out[0] = vireo::Rect{d, top, 2, cut.GetLevel(p1.level + 3) - top + 1};
-    const int e = (2 * LS + 2) / 5;
-    const vireo::Rect second{d + e, 0, LS - e, 1};
-    const int f = FindBlackness(stave, second, p2);
-    if (f == -1)
-        return;
-    const int g = FindMaximumProjectionInAdjacentArea(stave, f, p2.level);
-    if (g >= second.x && g <= second.x + second.width - 1)
-        out[1] = vireo::Rect{g, out[0].y, 2, out[0].height};
+    FindStickPair(stave, window, p1, p2, out);
 }
 
 bool CClefSharpSignatureRecognizer::PitchTest(CLocStave& stave, const vireo::Rect sharp1[2],

@@ -11,6 +11,7 @@
 
 #include "Recognition/Signs/KeySignature.h"
 #include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
 
 namespace qn {
 
@@ -71,7 +72,24 @@ public:
     int Black(const vireo::Rect& r) const;
     static int LineSpacing(const CLocStave& stave);
 
+    // The tests of a stick of an accidental at level L: a black space (or
+    // the two spaces beside a line) and white spaces far from it, the white
+    // spaces below L left out with skipBelow and those above with skipAbove.
+    static void StickParams(int L, bool skipBelow, bool skipAbove, BlacknessParams& out);
+
 protected:
+    // Two sticks: the first where p1 passes in the window, the second where
+    // p2 passes a little more than a third of a spacing right of it, both on
+    // the band from level - 3 to level + 3 of p1; empty rectangles for none.
+    void FindStickPair(CLocStave& stave, const vireo::Rect& window, const BlacknessParams& p1,
+                       const BlacknessParams& p2, vireo::Rect out[2]) const;
+    // The box around two sticks, b = a third of a spacing wider on each
+    // side, from `top` to `bottom` (rows of the cut midway between them),
+    // when the symbol network calls it `type`; empty otherwise.
+    using BandOf = void (*)(const StaveVCut& cut, int level, int& top, int& bottom);
+    vireo::Rect ConfirmedBox(const vireo::Rect& a, const vireo::Rect& b, int level, BandOf band,
+                             const CLocStave& stave, vireo::SymbolType type) const;
+
     CLocPage& m_page;
 };
 

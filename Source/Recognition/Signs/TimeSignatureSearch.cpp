@@ -398,4 +398,140 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
     return 1;
 }
 
+namespace {
+
+// A run of columns of a profile: from the first column above `threshold`
+// (from `from` on) while the columns stay above a threshold that rises
+// with the columns passed (`rise` gives its new value at a column); end is
+// exclusive, first == end when there is none.
+struct Run
+{
+    int first = 0, end = 0, threshold = 0;
+    int Width() const { return end - first; }
+};
+
+template <typename Rise>
+Run RunFrom(const Cols& p, int from, int threshold, Rise rise)
+{
+    Run r;
+    int x = std::max(from, p.left);
+    while (x < p.right && p[x] <= threshold)
+        ++x;
+    r.first = x;
+    while (x < p.right && p[x] > threshold) {
+        threshold = std::max(threshold, rise(x));
+        ++x;
+    }
+    r.end = x;
+    r.threshold = threshold;
+    return r;
+}
+
+// Rows of [top, top + h) over [left, right) that hold ink.
+int InkedRows(const CRLE& rle, int left, int right, int top, int h)
+{
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(top + h, rle.PageHeight()); ++y)
+        n += RowBlack(rle, y, left, right) > 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+int CRecogRoutines::CheckForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave)
+{
+    const CRLE& rle = crle;
+    const int u = std::max<int>(1, lineUnit);
+    if (area == nullptr || stave == nullptr || stave->cutCount <= 0)
+        return 0;
+    const int* L = stave->cuts[0].lineY;
+    const int S = L[4] - L[0];
+    if (S <= 0)
+        return 0;
+    area->top = static_cast<short>(L[0] + 1);
+    area->bottom = static_cast<short>(L[4] - 1);
+    // 1. A band around the middle line at the area's left edge, and the
+    // same band half a stave higher and lower.
+    const int left = area->left, right = std::min<int>(area->left + S / 4 - (S + 8) / 16, area->right);
+    if (right <= left)
+        return 0;
+    const int half = (S + 2) / 4, h = 2 * half, mTop = L[2] - half, shift = (S + 1) / 2;
+    const int eM = InkedRows(rle, left, right, mTop, h);
+    const int eU = InkedRows(rle, left, right, mTop - shift, h);
+    const int eD = InkedRows(rle, left, right, mTop + shift, h);
+    const Cols M = ColumnsOf(rle, left, right, mTop, mTop + h - 1);
+    const Cols U = ColumnsOf(rle, left, right, mTop - shift, mTop - shift + h - 1);
+    const Cols D = ColumnsOf(rle, left, right, mTop + shift, mTop + shift + h - 1);
+    // 2. Common time: ink through the middle, little above and below.
+    const int little = S / 4 - S / 16;
+    if (h - eM <= u && eU < std::min(little, U.Min() + U.Mean()) && eD < std::min(little, D.Min() + D.Mean())) {
+        const int A = eM / 2 + eM / 16;
+        const Run first = RunFrom(M, M.left, A, [&](int x) { return M[x] - M[x] / 4; });
+        int gapEnd = first.end;
+        while (gapEnd < M.right && M[gapEnd] <= first.threshold)
+            ++gapEnd;
+        int secondEnd = gapEnd;
+        while (secondEnd < M.right && M[secondEnd] > first.threshold)
+            ++secondEnd;
+        const int B = std::max(std::min((U.Min() + D.Min()) / 2, 2 * u), u + u / 2);
+        const bool thinStroke = first.Width() >= 1 && first.Width() <= B && first.end < M.right &&
+                                secondEnd - gapEnd <= u + u / 2;
+        if (!thinStroke)
+            return 4;
+    }
+    // 3. Numbers: the middle inked, half of each outer band.
+    if (h - eM < u && eU >= (h + 1 - u) / 2 && eU <= (h + 1 + 2 * u) / 2 && eD >= (h + 1 - u) / 2 &&
+        eD <= (h + 1 + 2 * u) / 2) {
+        short numerator = 0, denominator = 0;
+        return NumTSRecognize(area, &numerator, &denominator, buffer) ? numerator * 256 + denominator : 0;
+    }
+    // 4. Cut time: a C crossed by a stroke.
+    const int qHalf = half + (S + 4) / 8, widen = (S + 4) / 8;
+    const Cols Q = ColumnsOf(rle, left - widen, right + widen, L[2] - qHalf, L[2] + qHalf - 1);
+    if (Q.right <= Q.left)
+        return 0;
+    const int qh = 2 * qHalf, qMax = Q.Max(), T = S / 2;
+    auto atLeast = [&](int from, int& first, int& end, int& top) {
+        first = std::max(from, Q.left);
+        while (first < Q.right && Q[first] < T)
+            ++first;
+        end = first;
+        top = 0;
+        while (end < Q.right && Q[end] >= T)
+            top = std::max(top, static_cast<int>(Q[end++]));
+    };
+    int j = 0, k = 0, J = 0, l = 0, m = 0, Lv = 0;
+    atLeast(Q.left, j, k, J);
+    atLeast(k + u, l, m, Lv);
+    if (l >= Q.right)
+        l = m = Q.right;
+    const int E = (S + 8) / 16;
+    if (k - j >= 1 && k - j <= 2 * u - 1 && qh - qMax < (S + 16) / 32 &&
+        (m == l || m - l >= 2 * u || std::abs(J - Lv) >= E || qh - J >= E || qh - Lv >= E))
+        return 2;
+    int c = (Q.left + Q.right) / 2;
+    if (m - j <= S / 4 + S / 16) {
+        int a = Q.left;
+        while (a < Q.right && Q[a] != qMax)
+            ++a;
+        int b = a;
+        while (b < Q.right && Q[b] == qMax)
+            ++b;
+        c = (a + b) / 2;
+    }
+    const int rHalf = (S + 2) / 4 + (S + 16) / 32, rRows = (S + 4) / 8 + (S + 8) / 16;
+    const Cols R = ColumnsOf(rle, c - rHalf, c + rHalf + 1, L[2] - rRows, L[2] + rRows - 1);
+    if (R.right <= R.left)
+        return 0;
+    const int hR = 2 * rRows, rMax = R.Max();
+    const int thr = std::max({(R.Mean() + rMax) / 2, hR - hR / 2, rMax - rMax / 2});
+    auto rise = [&](int x) { return R[x] - R[x + 4] / 8; };
+    const Run first = RunFrom(R, R.left, thr, rise);
+    const Run second = RunFrom(R, first.end + u, thr, rise);
+    const int narrow = u + (u + 1) / 2;
+    const bool cut = first.Width() > 0 && second.Width() > 0 && std::abs(first.Width() - second.Width()) >= u &&
+                     second.first - first.end >= u && first.Width() > narrow && second.Width() <= narrow;
+    return cut ? 2 : 0;
+}
+
 } // namespace qn

@@ -14,13 +14,21 @@ copies.  truth.txt lists per page file:
   clef <stave> <kind> <left> <top> <right> <bottom> <0 at the start, 1 a change>
   key <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom>
   time <stave> <clef kind> <numerator, 0 common or cut time> <denominator> <left> <top> <right> <bottom>
+  cancel <stave> <clef kind> <naturals> <left> <top> <right> <bottom>
+  keyat <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom> <0 at the start, 1 a change>
 
 with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
 percussion.  The key page has one key signature at the start of each line,
 read in the same way from a render with coloured key signatures; the time
-page one time signature at the start of each line, likewise.  Needs
+page one time signature at the start of each line, likewise.  The
+cancellation page has a key at the start of each line and a key change
+after two measures whose naturals cancel the old key (all of it, or the
+accidentals the new key no longer has): its naturals (KeyCancellation red)
+are `cancel` rows, its key signatures (blue) `keyat` rows.  Needs
 lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
+or, for the cancellation page alone,
+  tests/recognition/pages/signs/make-sign-pages.py cancels
 """
 import importlib.util
 import os
@@ -196,7 +204,89 @@ def make_times(truth_rows):
         write_pages("times", base, rows, truth_rows)
 
 
+# The cancellation page: (clef, key at the start, key after two measures,
+# naturals printed, (sharps 0 / flats 1, count) of the new key).
+CANCEL_LINES = [
+    ("treble", "d \\major", "c \\major", 2, None), ("treble", "a \\major", "f \\major", 3, (1, 1)),
+    ("treble", "ees \\major", "g \\major", 3, (0, 1)), ("bass", "e \\major", "d \\major", 2, (0, 2)),
+    ("bass", "bes \\major", "c \\major", 2, None), ("alto", "d \\major", "c \\major", 2, None),
+    ("tenor", "f \\major", "c \\major", 1, None), ("treble", "aes \\major", "c \\major", 4, None),
+    ("treble", "b \\major", "c \\major", 5, None), ("bass", "a \\major", "bes \\major", 3, (1, 2)),
+    ("alto", "bes \\major", "d \\major", 2, (0, 2)), ("tenor", "d \\major", "c \\major", 2, None),
+]
+
+
+def cancel_source():
+    body = []
+    for clef, start, change, _, _ in CANCEL_LINES:
+        m = measure(clef)
+        body.append("  \\clef %s \\key %s %s | %s | \\key %s %s | %s | \\break" % (clef, start, m, m, change, m, m))
+    return ly_file("keys at the starts of lines and key changes with cancelling naturals",
+                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                   "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+                   "  \\override Staff.KeyCancellation.break-visibility = #'#(#f #t #f)\n", body)
+
+
+def make_cancels(truth_rows):
+    with tempfile.TemporaryDirectory() as work:
+        text = cancel_source()
+        base, red, px = engrave("cancels", text, "KeyCancellation", work)
+        # The key signatures once more in blue.
+        coloured = os.path.join(work, "cancels-blue.ly")
+        with open(coloured, "w") as out:
+            out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override KeySignature.color = #blue } }\n"
+                                   "\\score {"))
+        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=300", "-o", base + "-b", coloured)
+        blue = notes.mask(base + "-b.png", "blue", base + "-blue.pbm")
+        naturals, keys = clefs(red, px), clefs(blue, px)
+        if len(naturals) != len(CANCEL_LINES):
+            raise SystemExit("cancel staves: %d, expected %d" % (len(naturals), len(CANCEL_LINES)))
+        rows = []
+        for k, ((clef, _, _, count, new), cancel, held) in enumerate(zip(CANCEL_LINES, naturals, keys)):
+            if len(cancel) != 1:
+                raise SystemExit("cancel stave %d: %d cancellations" % (k, len(cancel)))
+            rows.append(("cancel", (k, KINDS[clef], count) + cancel[0]))
+            want = 2 if new else 1
+            if len(held) != want:
+                raise SystemExit("cancel stave %d: %d keys, expected %d" % (k, len(held), want))
+            start = CANCEL_START[k]
+            rows.append(("keyat", (k, KINDS[clef]) + start + held[0] + (0,)))
+            if new:
+                rows.append(("keyat", (k, KINDS[clef]) + new + held[1] + (1,)))
+        write_pages("cancels", base, rows, truth_rows)
+
+
+# (sharps 0 / flats 1, count) of each cancellation line's first key.
+CANCEL_START = [(0, 2), (0, 3), (1, 3), (0, 4), (1, 2), (0, 2), (1, 1), (1, 4), (0, 5), (0, 3), (1, 2), (0, 2)]
+
+
+def write_cancels(out, cancels):
+    for tif, dpi, kind, rows in cancels:
+        out.write("page %s %d %s\n" % (tif, dpi, kind))
+        for tag, r in rows:
+            out.write(tag + " %d" * len(r) % r + "\n")
+
+
+def only_cancels():
+    """Remakes the cancellation page alone, its rows in truth.txt replaced."""
+    cancels = []
+    make_cancels(cancels)
+    path = os.path.join(HERE, "truth.txt")
+    kept, skipping = [], False
+    with open(path) as f:
+        for line in f:
+            if line.startswith("page "):
+                skipping = line.split()[1].startswith("cancels")
+            if not skipping:
+                kept.append(line)
+    with open(path, "w") as out:
+        out.writelines(kept)
+        write_cancels(out, cancels)
+
+
 def main():
+    if sys.argv[1:] == ["cancels"]:
+        return only_cancels()
     truth = []
     with tempfile.TemporaryDirectory() as work:
         base, red, px = engrave("clefs", source(), "Clef", work)
@@ -215,6 +305,8 @@ def main():
     make_keys(keys)
     times = []
     make_times(times)
+    cancels = []
+    make_cancels(cancels)
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
         out.write("# Made by make-sign-pages.py; see there for the format.\n")
         for tif, dpi, kind, rows in truth:
@@ -229,6 +321,7 @@ def main():
             out.write("page %s %d %s\n" % (tif, dpi, kind))
             for r in rows:
                 out.write("time %d %d %d %d %d %d %d %d\n" % r)
+        write_cancels(out, cancels)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,28 @@
+// The staff positions of the sharps (F C G D A E B) and flats (B E A D G C
+// F) of a key signature under the treble, bass and C clefs, as the
+// projection search of keys walks them: each a code 0x80 + p with p the
+// half spacings up from the bottom line (0 the bottom line, 8 the top line).
+#pragma once
+
+namespace qn {
+
+using KeyOrder = unsigned char[7];
+
+extern const KeyOrder treble_sharps, treble_flats;
+extern const KeyOrder altoA_sharps, altoA_flats;   // C clef on the second line
+extern const KeyOrder altoC_sharps, altoC_flats;   // on the third line
+extern const KeyOrder altoE_sharps, altoE_flats;   // on the fourth line
+extern const KeyOrder bass_sharps, bass_flats;
+
+// The position p of a code.
+constexpr int KeyCodePosition(unsigned char code)
+{
+    return static_cast<int>(code) - 0x80;
+}
+
+// The sharps (flats) of a clef code of the score, null for a clef that
+// gets no key search (none, the treble an octave higher, the bass an
+// octave lower, the others).
+const unsigned char* KeyOrderOf(int clef, bool flats);
+
+} // namespace qn
