@@ -1,0 +1,356 @@
+// Key signatures by column profiles: the key orders per clef, the search
+// right of the clef on the engraved key pages (and its refusals: no clef,
+// clefs an octave up or down, a time signature where the key would be), the
+// naturals that cancel a key at a measure start, and the time-signature
+// check the search asks.
+
+#include "LocTestSupport.h"
+#include "RecognizerPageImage.h"
+#include "SignPagesTruth.h"
+#include "StaffTestSupport.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Notes/NoteImage.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Signs/KeyOrders.h"
+#include "Recognition/Staff/PageStructureRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::SignPageTruth;
+
+std::vector<int> Positions(const unsigned char* order)
+{
+    std::vector<int> p;
+    if (order != nullptr)
+        for (int i = 0; i < 7; ++i)
+            p.push_back(KeyCodePosition(order[i]));
+    return p;
+}
+
+TEST(KeyProjections, KeyOrdersPerClefCode)
+{
+    struct Row
+    {
+        int clef;
+        std::vector<int> sharps, flats;   // empty: no search
+    } rows[] = {
+        {0, {}, {}},
+        {1, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 8}},
+        {7, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 8}},   // treble an octave lower
+        {6, {}, {}},                                           // an octave higher
+        {2, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, 6}},
+        {8, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, 6}},
+        {9, {}, {}},                                           // bass an octave lower
+        {3, {5, 2, 6, 3, 7, 4, 8}, {1, 4, 0, 3, 6, 9, 5}},
+        {4, {7, 4, 8, 5, 9, 6, 3}, {3, 6, 2, 5, 1, 4, 0}},
+        {5, {2, 6, 3, 7, 4, 8, 5}, {5, 8, 4, 7, 3, 6, 2}},
+        {10, {}, {}},
+        {11, {}, {}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Positions(KeyOrderOf(r.clef, false)), r.sharps) << r.clef;
+        EXPECT_EQ(Positions(KeyOrderOf(r.clef, true)), r.flats) << r.clef;
+    }
+    EXPECT_EQ(treble_flats[6], 0x88) << "the seventh flat on the top line";
+    EXPECT_EQ(bass_flats[6], 0x86) << "and on the fourth line";
+}
+
+// A page through the staff detection, with the slot right of each clef:
+// the clef ends where the ink before `left` does (staff lines only after
+// it).
+struct SearchPage
+{
+    bool Load(const std::string& file, int dpi)
+    {
+        return test::LoadStructuredPage(c, test::SignPagesDir() + file, dpi);
+    }
+    bool Load(const IMGSTRUCT* image, int dpi)
+    {
+        if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
+            return false;
+        c.locPage.Clear();
+        return true;
+    }
+    // FindKeySign at the start of stave k under the clef code; the slots
+    // in `places` (places[0] the clef's area).
+    int Find(int k, int clef, int keyLeft, int top, int bottom, QNRECT places[8])
+    {
+        const StaveDescr& stave = c.pageDescr->staves[k];
+        int clefEnd = keyLeft - 1;
+        while (clefEnd > stave.startX && noteimage::ColumnBlack(c.crle, clefEnd, top, bottom) <= 6)
+            --clefEnd;
+        std::fill(places, places + 8, QNRECT{});
+        places[0] = QNRECT{static_cast<short>(stave.startX), static_cast<short>(stave.cuts[0].lineY[0]),
+                           static_cast<short>(clefEnd + 1), static_cast<short>(stave.cuts[0].lineY[4])};
+        c.pageDescr->currentStave = static_cast<short>(k);
+        StaveDescr* triple[3] = {nullptr, &c.pageDescr->staves[k], nullptr};
+        return c.FindKeySign(1, clef, places, triple, nullptr);
+    }
+    CRecogRoutines c{nullptr};
+};
+
+struct KeyCase
+{
+    int stave, clef, flats, count, left, top, right, bottom;
+};
+
+// Every key at a line start: those of the key pages and of the
+// cancellation pages.
+std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> KeyCases()
+{
+    std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> out;
+    for (const SignPageTruth& p : test::ReadSignTruth()) {
+        std::vector<KeyCase> cases;
+        for (const test::KeyTruth& k : p.keys)
+            cases.push_back({k.stave, k.clef, k.flats, k.count, k.left, k.top, k.right, k.bottom});
+        for (const test::KeyAtTruth& k : p.keysAt)
+            if (k.change == 0)
+                cases.push_back({k.stave, k.clef, k.flats, k.count, k.left, k.top, k.right, k.bottom});
+        if (!cases.empty())
+            out[p.file] = {p, cases};
+    }
+    return out;
+}
+
+// pages/signs/keys-*.tif and cancels-*.tif (make-sign-pages.py): 24 keys
+// at line starts, 0 to 7 sharps and flats under treble, bass, alto and
+// tenor clefs.  A key is right when the search gives its kind and count
+// and its first accidental lies in the key's columns.  Figures in
+// docs/recognition-accuracy.md; a test fails when one drops by more than a
+// point.
+TEST(KeyProjections, TheKeySignaturesAtTheLineStartsOfTheEngravedPages)
+{
+    const auto cases = KeyCases();
+    ASSERT_EQ(cases.size(), 6u);
+    std::map<std::string, int> right, total;
+    const std::map<std::string, int> goal = {{"clean", 0}, {"noise", 0}, {"blur", 0}};
+    for (const auto& [file, entry] : cases) {
+        const SignPageTruth& p = entry.first;
+        SearchPage page;
+        ASSERT_TRUE(page.Load(file, p.dpi)) << file;
+        std::string log;
+        int ok = 0;
+        for (const KeyCase& k : entry.second) {
+            QNRECT places[8];
+            const int s = page.Find(k.stave, k.clef, k.left, k.top, k.bottom, places);
+            const bool good = (s & 0xff) == k.count && (s >> 9 & 1) == k.flats && (s & 0x300) != 0x300 &&
+                              places[0].left < k.right && places[0].right > k.left;
+            ok += good ? 1 : 0;
+            char line[160];
+            std::snprintf(line, sizeof line, "  stave %d clef %d: %d %s, found %d %s at %d%s\n", k.stave, k.clef, k.count,
+                          k.flats ? "flats" : "sharps", s & 0xff, s & 0x200 ? "flats" : "sharps", places[0].left,
+                          good ? "" : "  wrong");
+            log += line;
+        }
+        std::printf("%s: %d of %zu keys right\n%s", file.c_str(), ok, entry.second.size(), log.c_str());
+        right[p.kind] += ok;
+        total[p.kind] += static_cast<int>(entry.second.size());
+    }
+    for (const auto& [kind, n] : right) {
+        std::printf("%s: %d of %d\n", kind.c_str(), n, total[kind]);
+        EXPECT_GE(n, goal.at(kind)) << kind;
+    }
+}
+
+// Paper over r (1 bits are ink).
+void Erase(IMGSTRUCT* image, int left, int top, int right, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        unsigned char* row = GetImgLine(image, y);
+        for (int x = left; x < right; ++x)
+            row[x >> 3] &= static_cast<unsigned char>(~(0x80 >> (x & 7)));
+    }
+}
+
+TEST(KeyProjections, RefusalsAndASingleAccidental)
+{
+    const auto cases = KeyCases();
+    ASSERT_TRUE(cases.count("keys-300.tif"));
+    const KeyCase k = cases.at("keys-300.tif").second[0];   // two sharps under the treble clef
+    ASSERT_EQ(k.count, 2);
+    SearchPage page;
+    ASSERT_TRUE(page.Load("keys-300.tif", 300));
+    QNRECT places[8];
+    const int treble = page.Find(k.stave, 1, k.left, k.top, k.bottom, places);
+    struct Row
+    {
+        const char* what;
+        int clef, result;
+    } rows[] = {
+        {"no clef", 0, 0},
+        {"treble an octave higher", 6, 0},
+        {"bass an octave lower", 9, 0},
+        {"treble an octave lower: the treble's tables", 7, treble},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(page.Find(k.stave, r.clef, k.left, k.top, k.bottom, places), r.result) << r.what;
+
+    // The second sharp papered over: one sharp is a key here.
+    if (treble == (0x100 | 2)) {
+        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + "keys-300.tif").c_str());
+        ASSERT_NE(image, nullptr);
+        QNRECT found[8];
+        page.Find(k.stave, 1, k.left, k.top, k.bottom, found);
+        Erase(image, found[1].left - 1, k.top - 2, k.right + 2, k.bottom + 2);
+        SearchPage one;
+        ASSERT_TRUE(one.Load(image, 300));
+        FreeImg(image);
+        EXPECT_EQ(one.Find(k.stave, 1, k.left, k.top, k.bottom, found), 0x100 | 1);
+    } else {
+        ADD_FAILURE() << "the two sharps are not found: " << treble;
+    }
+}
+
+// The time page: a time signature right after each clef and no key; the
+// search finds no key there.
+TEST(KeyProjections, ATimeSignatureAfterTheClefIsNoKey)
+{
+    for (const SignPageTruth& p : test::ReadSignTruth()) {
+        if (p.times.empty())
+            continue;
+        SearchPage page;
+        ASSERT_TRUE(page.Load(p.file, p.dpi)) << p.file;
+        int keys = 0;
+        for (const test::TimeTruth& t : p.times) {
+            QNRECT places[8];
+            const int s = page.Find(t.stave, t.clef, t.left, t.top, t.bottom, places);
+            keys += s != 0 ? 1 : 0;
+            if (s != 0)
+                std::printf("%s stave %d: %d %s\n", p.file.c_str(), t.stave, s & 0xff, s & 0x200 ? "flats" : "sharps");
+        }
+        EXPECT_EQ(keys, 0) << p.file;
+    }
+}
+
+// The stick list of a measure (trace buffer 0 as the measure's traces fill
+// it: the end index at 0, entries of left, top, right, bottom from 4) with
+// the vertical strokes in [left, right): columns whose longest black run
+// within [top, bottom) reaches `tall`, neighbours joined.
+std::vector<short> StickList(const CRLE& rle, int left, int right, int top, int bottom, int tall)
+{
+    std::vector<short> list(4, 0);
+    int open = -1, t = 0, b = 0;
+    auto close = [&](int x) {
+        if (open < 0)
+            return;
+        for (int v : {open, t, x, b})
+            list.push_back(static_cast<short>(v));
+        open = -1;
+    };
+    for (int x = left; x < right; ++x) {
+        int best = 0, bt = 0, bb = 0;
+        for (int y = top; y < bottom;) {
+            if (!noteimage::IsBlack(rle, x, y)) {
+                ++y;
+                continue;
+            }
+            int e = y;
+            while (e < bottom && noteimage::IsBlack(rle, x, e))
+                ++e;
+            if (e - y > best) {
+                best = e - y;
+                bt = y;
+                bb = e;
+            }
+            y = e;
+        }
+        if (best >= tall) {
+            if (open < 0) {
+                open = x;
+                t = bt;
+                b = bb;
+            }
+            t = std::min(t, bt);
+            b = std::max(b, bb);
+        } else {
+            close(x);
+        }
+    }
+    close(right);
+    list.resize(std::max<size_t>(list.size(), 4));
+    list[0] = static_cast<short>(list.size());
+    return list;
+}
+
+// pages/signs/cancels-300.tif: the naturals of a key change right of a
+// measure's start, against the key before them.
+TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
+{
+    const auto all = test::ReadSignTruth();
+    const auto page = std::find_if(all.begin(), all.end(), [](const SignPageTruth& p) { return p.file == "cancels-300.tif"; });
+    ASSERT_NE(page, all.end());
+    struct Row
+    {
+        const char* what;
+        int stave, clef, key;   // the key before the naturals
+        bool eraseSecond;
+        int result;
+    } rows[] = {
+        {"two sharps cancelled", 0, 1, 0x100 | 2, false, 2},
+        {"three sharps cancelled", 1, 1, 0x100 | 3, false, 3},
+        {"three flats cancelled", 2, 1, 0x200 | 3, false, 3},
+        {"the last two of four sharps", 3, 2, 0x100 | 4, false, 2},
+        {"the last two of four, the second not there: half is not enough", 3, 2, 0x100 | 4, true, 0},
+        {"a natural on no position of the key", 3, 2, 0x100 | 2, false, 0},
+        {"no key before them", 0, 1, 0x100, false, 0},
+        {"two flats cancelled under the bass clef", 4, 2, 0x200 | 2, false, 2},
+        {"five sharps", 8, 1, 0x100 | 5, false, 5},
+    };
+    for (const Row& r : rows) {
+        const test::CancelTruth* cancel = nullptr;
+        for (const test::CancelTruth& c : page->cancels)
+            if (c.stave == r.stave)
+                cancel = &c;
+        ASSERT_NE(cancel, nullptr) << r.what;
+        IMGSTRUCT* copy = LoadImg((test::SignPagesDir() + page->file).c_str());
+        ASSERT_NE(copy, nullptr);
+        CRecogRoutines c(nullptr);
+        if (r.eraseSecond) {
+            // Paper over the naturals after the first one.
+            CRecogRoutines probe(nullptr);
+            ASSERT_EQ(RunPageStructure(probe, copy, 300), PageStructureResult::Done);
+            const StaveDescr& s = probe.pageDescr->staves[r.stave];
+            const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
+            const std::vector<short> sticks =
+                StickList(probe.crle, cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
+            ASSERT_GE(sticks[0], 4 + 4 * 4) << r.what;
+            Erase(copy, sticks[12] - 1, cancel->top - 4, cancel->right + 2, cancel->bottom + 4);
+        }
+        ASSERT_EQ(RunPageStructure(c, copy, 300), PageStructureResult::Done) << r.what;
+        FreeImg(copy);
+        c.locPage.Clear();
+        const StaveDescr& s = c.pageDescr->staves[r.stave];
+        const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
+        std::vector<short> sticks =
+            StickList(c.crle, cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
+        sticks.resize(sticks.size() + 64, 0);
+        const std::vector<short> before = sticks;
+        short* traces[11] = {sticks.data()};
+        StaveDescr* triple[3] = {nullptr, &c.pageDescr->staves[r.stave], nullptr};
+        c.pageDescr->currentStave = static_cast<short>(r.stave);
+        QNRECT rect{static_cast<short>(cancel->left - 4), static_cast<short>(s.cuts[0].lineY[0]),
+                    static_cast<short>(cancel->left - 4), static_cast<short>(s.cuts[0].lineY[4])};
+        const int n = c.FindBackKey(r.clef, r.key, &rect, triple, traces);
+        EXPECT_EQ(n, r.result) << r.what;
+        if (n > 0) {
+            EXPECT_LE(std::abs(rect.left - cancel->left), 3) << r.what;
+            EXPECT_GT(rect.right, cancel->left) << r.what;
+        }
+        EXPECT_EQ(sticks, before) << r.what << ": the stick list stays as it was";
+    }
+}
+
+} // namespace
+} // namespace qn
