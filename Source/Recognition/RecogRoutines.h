@@ -635,12 +635,21 @@ public:
     // cancel, 0 none; *rect receives their area.
     int FindBackKey(int clef, int key, QNRECT* rect, StaveDescr* (&triple)[3], short** traces);
 
+    // --- Signs at measure starts (Signs/SignChanges.cpp) ---------------------
+    // Cancelling naturals, a key change and a time signature at x, the start
+    // of a measure of stave k, with the stave's current clef and key in the
+    // column's tables; key[k] becomes the change (a key code, -n for n
+    // naturals alone, 0 none), time[k] the time signature's code, rects[k][8]
+    // the area after what was found.  True when anything was.
+    int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
+                        StaveDescr* (&triple)[3], short** traces);
+    // Whether n naturals and the key found after them change the key `old`.
+    static bool KeyChangeRecorded(int old, int key, int naturals);
+
     // --- Stages of the key and time signatures and other symbols not
     // built yet (StageStandIns.cpp): they record their calls.
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
-    int GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
-                        StaveDescr* (&triple)[3], short** traces);
     int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
     // Inserts an ossia stave at k when it finds one in `search` (insert 1),

@@ -75,11 +75,6 @@ int StageStandInCall(const char* name, int normal)
 
 // --- The context's stages not built yet -------------------------------------
 
-int CRecogRoutines::GetSgnClfChange(int, int, short*, short*, short*, QNRECT (*)[9], StaveDescr* (&)[3], short**)
-{
-    return StageStandInCall("CRecogRoutines::GetSgnClfChange", 1);
-}
-
 int CRecogRoutines::GetGuitarFretsInStave(short, StaveDescr* (&)[3], short**, QNRECT*)
 {
     return StageStandInCall("CRecogRoutines::GetGuitarFretsInStave", 0);

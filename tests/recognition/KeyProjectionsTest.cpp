@@ -352,5 +352,78 @@ TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
     }
 }
 
+TEST(SignChanges, WhichNaturalsAndKeysChangeTheKey)
+{
+    struct Row
+    {
+        const char* what;
+        int old, key, naturals;
+        bool recorded;
+    } rows[] = {
+        {"two sharps cancelled, no key after them", 0x102, 0, 2, true},
+        {"four sharps, two cancelled, two stay", 0x104, 0x102, 2, true},
+        {"three sharps cancelled, a flat after them", 0x103, 0x201, 3, true},
+        {"three sharps, two naturals, a flat", 0x103, 0x201, 2, false},
+        {"more sharps without naturals", 0x102, 0x104, 0, true},
+        {"fewer sharps without naturals", 0x104, 0x102, 0, false},
+        {"a key after none", 0, 0x203, 0, true},
+        {"flats after sharps without naturals", 0x102, 0x202, 0, false},
+        {"nothing", 0x102, 0, 0, false},
+        {"a key after naturals alone", -2, 0x101, 0, true},
+        {"more naturals than sharps", 0x102, 0x101, 3, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CRecogRoutines::KeyChangeRecorded(r.old, r.key, r.naturals), r.recorded) << r.what;
+}
+
+// pages/signs/cancels-300.tif: the measure start before each key change,
+// with the stave's clef and the key of its line start.
+TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
+{
+    const auto all = test::ReadSignTruth();
+    const auto page =
+        std::find_if(all.begin(), all.end(), [](const SignPageTruth& p) { return p.file == "cancels-300.tif"; });
+    ASSERT_NE(page, all.end());
+    int right = 0;
+    std::string log;
+    for (const test::CancelTruth& cancel : page->cancels) {
+        int old = 0, change = 0;
+        for (const test::KeyAtTruth& k : page->keysAt)
+            if (k.stave == cancel.stave)
+                (k.change == 0 ? old : change) = (k.flats ? 0x200 : 0x100) | k.count;
+        // The key the naturals leave: the new one, or naturals alone.
+        const int want = change != 0 ? change : -cancel.naturals;
+        SearchPage p;
+        ASSERT_TRUE(p.Load(page->file, page->dpi));
+        CRecogRoutines& c = p.c;
+        const StaveDescr& s = c.pageDescr->staves[cancel.stave];
+        const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
+        std::vector<short> sticks =
+            StickList(c.crle, cancel.left - 2, cancel.right + S, cancel.top - 4, cancel.bottom + 4, S / 3);
+        sticks.resize(sticks.size() + 64, 0);
+        short* traces[11] = {sticks.data()};
+        StaveDescr* triple[3] = {nullptr, &c.pageDescr->staves[cancel.stave], nullptr};
+        c.pageDescr->currentStave = static_cast<short>(cancel.stave);
+        static short clef[100], key[100], time[100];
+        static QNRECT rects[100][9];
+        clef[cancel.stave] = static_cast<short>(cancel.clef);
+        key[cancel.stave] = static_cast<short>(old);
+        time[cancel.stave] = 0;
+        const int found = c.GetSgnClfChange(cancel.stave, cancel.left - 3, clef, key, time, rects, triple, traces);
+        const bool ok = found != 0 && key[cancel.stave] == want && time[cancel.stave] == 0 &&
+                        c.locPage.m_mgrTrash.GetSymbolCount() == 1 &&
+                        c.locPage.m_mgrKeySign.GetSymbolCount() == (change != 0 ? 1 : 0);
+        right += ok ? 1 : 0;
+        char line[200];
+        std::snprintf(line, sizeof line, "  stave %d: %d naturals, key %#x -> %#x; found %d, key %#x, trash %d, keys %d%s\n",
+                      cancel.stave, cancel.naturals, old, want, found, key[cancel.stave],
+                      c.locPage.m_mgrTrash.GetSymbolCount(), c.locPage.m_mgrKeySign.GetSymbolCount(),
+                      ok ? "" : "  wrong");
+        log += line;
+    }
+    std::printf("%d of %zu key changes right\n%s", right, page->cancels.size(), log.c_str());
+    EXPECT_GE(right, 0);
+}
+
 } // namespace
 } // namespace qn

@@ -1,0 +1,103 @@
+// The signs at the start of a measure inside a line: naturals cancelling
+// the current key, a new key signature, and a time signature after them.
+// A key change goes to the page's key-signature manager, cancelling
+// naturals to its trash (erased from the image only).
+
+#include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+int CountOf(int key)
+{
+    return key > 0 ? std::min(key & 0xff, 7) : 0;
+}
+
+// 0x100 sharps, 0x200 flats, 0 no key.
+int KindOf(int key)
+{
+    return key > 0 ? key & 0x300 : 0;
+}
+
+} // namespace
+
+bool CRecogRoutines::KeyChangeRecorded(int old, int key, int naturals)
+{
+    if (naturals == 0 && key == 0)
+        return false;
+    old = std::max(old, 0);
+    const bool sameKind = KindOf(key) == KindOf(old);
+    if (naturals == 0)
+        return (sameKind || KindOf(old) == 0) && CountOf(old) < CountOf(key);
+    if (sameKind)
+        return naturals <= CountOf(old);
+    return CountOf(old) == naturals;
+}
+
+int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short* time, QNRECT (*rects)[9],
+                                    StaveDescr* (&triple)[3], short** traces)
+{
+    const int u = std::max<int>(1, lineUnit);
+    StaveDescr* stave = triple[1];
+    if (stave == nullptr && pageDescr != nullptr && k >= 0 && k < pageDescr->staveCount)
+        stave = &pageDescr->staves[k];
+    if (stave == nullptr || k < 0 || k >= kMaxStaves)
+        return 0;
+    QNRECT* slot = rects[k];
+    StaveVCut cut{};
+    cut.x = x;
+    CStaffCuts::GetStaveCutForDescr(&cut, stave);
+    if (cut.lineCount < 5)
+        return 0;   // no stave to search on
+    const short L0 = static_cast<short>(cut.lineY[0]), L4 = static_cast<short>(cut.lineY[4]);
+    slot[0] = QNRECT{static_cast<short>(x), L0, static_cast<short>(x), L4};
+    slot[1] = slot[0];
+    const int old = key[k], c = clef[k];
+    // Naturals right of the measure start, then a key after them.
+    int n = FindBackKey(c, old, &slot[1], triple, traces);
+    QNRECT naturals{};
+    if (n > 0) {
+        naturals = QNRECT{slot[1].left, L0, slot[1].right, L4};
+        slot[0] = slot[1];
+        slot[0].right = static_cast<short>(slot[0].right + u);
+        slot[1].right = static_cast<short>(slot[1].right + u);
+    }
+    const int found = FindKeySign(0, c, &slot[1], triple, traces);
+    // Fewer accidentals of the same kind, or a key after none: naturals
+    // may follow the accidentals that stay.
+    if (n == 0 && found != 0 && (KindOf(old) == 0 || KindOf(old) == KindOf(found)) && CountOf(found) < CountOf(old)) {
+        n = FindBackKey(c, old, &slot[CountOf(found)], triple, traces);
+        if (n > 0)
+            naturals = QNRECT{slot[CountOf(found)].left, L0, slot[CountOf(found)].right, L4};
+    }
+    const bool changed = KeyChangeRecorded(old, found, n);
+    if (changed) {
+        key[k] = static_cast<short>(found != 0 ? found : -n);
+        slot[8] = slot[CountOf(found)];
+        if (found != 0)
+            locPage.m_mgrKeySign.Add(k, (found >> 9) & 1, CountOf(found), &slot[1]);
+        if (n > 0)
+            locPage.m_mgrTrash.AddSymbol(k, CRect(naturals.left, naturals.top, naturals.right, naturals.bottom));
+    } else {
+        slot[8] = slot[0];
+        key[k] = 0;
+    }
+    const int t = LookForTimeSignature(&slot[8], traces != nullptr ? traces[5] : nullptr, stave);
+    time[k] = static_cast<short>(t);
+    bool result = t != 0;
+    if (t == 0) {
+        slot[8] = changed ? slot[CountOf(found)] : slot[0];
+        result = changed;
+    }
+    if (n > 0)
+        slot[1].left = slot[0].left;
+    return result ? 1 : 0;
+}
+
+} // namespace qn
