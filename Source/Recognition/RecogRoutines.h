@@ -613,6 +613,14 @@ public:
     // Whether a time signature stands at the area's left edge: 4 common
     // time, 2 cut time, numerator * 256 + denominator, 0 none.
     int CheckForTimeSignature(QNRECT* area, short* buffer, StaveDescr* stave);
+    // Whether the area over a stave (at its cut) holds a common-time C or
+    // the crossed C of cut time.
+    bool CheckCCommonTimeSignature(QNRECT* area, StaveVCut* cut, short* buffer);
+    bool CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short* buffer);
+    // The staves of a system whose area of the voted common (4) or cut (2)
+    // time fails its check lose their result.
+    void VerifyTimeSymbol(int k0, int G, int symbol, const std::vector<bool>& placed, QNRECT (*rects)[9],
+                          short* time, PageDescr* descr);
 
     // --- Key signatures by projections (Signs/KeySignatureProjections.cpp) --
     // The key signature right of the clef in places[0] (atStart 1) or of a

@@ -408,5 +408,59 @@ TEST(TimePages, TheProjectionRoadEntersEveryStavesTimeSignature)
     }
 }
 
+// The checks of a voted common or cut time, and the key search's question
+// whether a time signature stands at an area's left edge, on the time
+// pages: each stave's time signature box (two units wider).
+TEST(TimePages, CommonAndCutTimeChecksAndTheKeySearchsQuestion)
+{
+    struct Row
+    {
+        int numerator, denominator;   // 0/4 common, 0/2 cut
+        bool common, cut;
+    } rows[] = {
+        {0, 4, true, false},
+        {0, 2, false, true},
+        {4, 4, false, false},
+        {3, 8, false, false},
+    };
+    int asked = 0, seen = 0;
+    for (const auto& p : test::ReadSignTruth()) {
+        if (p.times.empty() || p.kind != "clean")
+            continue;
+        ++seen;
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, test::SignPagesDir() + p.file, p.dpi));
+        const int u = c.lineUnit;
+        for (const test::TimeTruth& t : p.times)
+            for (const Row& r : rows) {
+                if (t.numerator != r.numerator || t.denominator != r.denominator)
+                    continue;
+                StaveDescr& stave = c.pageDescr->staves[t.stave];
+                c.pageDescr->currentStave = static_cast<short>(t.stave);
+                StaveVCut cut{};
+                cut.x = t.left - 2 * u;
+                CStaffCuts::GetStaveCutForDescr(&cut, &stave);
+                QNRECT area{static_cast<short>(t.left - 2 * u), static_cast<short>(cut.lineY[0] - 2 * u),
+                            static_cast<short>(t.right + 2 * u), static_cast<short>(cut.lineY[4] + 2 * u)};
+                QNRECT copy = area;
+                EXPECT_EQ(c.CheckCCommonTimeSignature(&copy, &cut, nullptr), r.common)
+                    << t.stave << ": " << t.numerator << "/" << t.denominator;
+                copy = area;
+                EXPECT_EQ(c.CheckCCutTimeSignature(&copy, &cut, nullptr), r.cut)
+                    << t.stave << ": " << t.numerator << "/" << t.denominator;
+                QNRECT at{static_cast<short>(t.left), static_cast<short>(t.top), static_cast<short>(t.right + 4 * u),
+                          static_cast<short>(t.bottom)};
+                const int code = c.CheckForTimeSignature(&at, nullptr, &stave);
+                const int want = t.numerator == 0 ? t.denominator : t.numerator * 256 + t.denominator;
+                std::printf("stave %d %d/%d: time signature at its left edge %#x\n", t.stave, t.numerator,
+                            t.denominator, code);
+                EXPECT_NE(code, 0) << t.stave << ": a time signature, " << want;
+                ++asked;
+            }
+    }
+    EXPECT_EQ(seen, 1);
+    EXPECT_GE(asked, 4);
+}
+
 } // namespace
 } // namespace qn

@@ -335,6 +335,136 @@ int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr
     return 0;
 }
 
+bool CRecogRoutines::CheckCCommonTimeSignature(QNRECT* area, StaveVCut* cut, short*)
+{
+    const CRLE& rle = crle;
+    const int u = std::max<int>(1, lineUnit);
+    if (area == nullptr || cut == nullptr || cut->lineCount < 5 || area->right <= area->left)
+        return false;
+    const int* L = cut->lineY;
+    const int S = L[4] - L[0];
+    if (S <= 0)
+        return false;
+    const int b = (S + 8) / 16, left = area->left, right = area->right, mid = (left + right) / 2;
+    // Rows [top, bottom) and columns of [l, r).
+    auto rows = [&](int top, int bottom, int l = -1, int r = -1) {
+        return RowsOf(rle, l < 0 ? left : l, r < 0 ? right : r, top, bottom - 1);
+    };
+    auto cols = [&](int top, int bottom, int l = -1) { return ColumnsOf(rle, l < 0 ? left : l, right, top, bottom - 1); };
+    // 1 to 4: the outer spaces empty but for thin strokes.
+    if (rows(L[0] + b, L[1] - b).Mean() > 0) {
+        const int up = (u + 2) / 4;
+        if (rows(L[0] + b - up, L[1] - b - up).Mean() > 0)
+            return false;
+    }
+    const Cols upper = cols(L[0] + (S + 4) / 8, L[1]);
+    if (upper.Max() > upper.Mean() + 4)
+        return false;
+    if (rows(L[3] + b, L[4] - b).Mean() > 0)
+        return false;
+    const Cols lower = cols(L[3], L[4] - (S + 4) / 8);
+    if (lower.Max() > lower.Mean() + 4)
+        return false;
+    // 5. Ink in the middle spaces.
+    if (rows(L[1] + b, L[3] - b).Mean() < b)
+        return false;
+    // 6. The lower end of the C's opening on the right.
+    const Cols opening = cols(L[2] + b, L[3], mid);
+    if (opening.Max() < opening.Mean() + 2)
+        return false;
+    // 7. The C's back on the left through both middle spaces.
+    if (rows(L[1], L[2], left, std::max(mid, left + 1)).Min() == 0)
+        return false;
+    return rows(L[2], L[3], left, std::max(mid, left + 1)).Min() > 0;
+}
+
+bool CRecogRoutines::CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short*)
+{
+    const CRLE& rle = crle;
+    const int u = std::max<int>(1, lineUnit);
+    if (area == nullptr || cut == nullptr || cut->lineCount < 5 || area->right <= area->left)
+        return false;
+    const int* L = cut->lineY;
+    const int S = L[4] - L[0];
+    if (S <= 0)
+        return false;
+    const int o = (S + 4) / 8, E = (S + 8) / 16, a = (S + 1) / 2 + E, F = (u + 1) / 2;
+    // The first column of the maximum and the run of columns holding it.
+    auto firstMax = [](const Cols& p, int& at, int& run) {
+        const int m = p.Max();
+        at = p.left;
+        while (at < p.right && p[at] != m)
+            ++at;
+        run = 0;
+        while (at + run < p.right && p[at + run] == m)
+            ++run;
+        return m;
+    };
+    // 1. The stroke: the tallest column.
+    const Cols whole = ColumnsOf(rle, area->left, area->right, area->top, area->bottom - 1);
+    int B = 0, k = 0;
+    const int M = firstMax(whole, B, k);
+    if (whole.v.empty() || M < L[3] - L[0])
+        return false;
+    // 2. The C's arc left of it.
+    int arc = 0;
+    for (int x = whole.left; x < B; ++x)
+        arc = std::max(arc, whole[x]);
+    if (arc < (S + 4) / 4)
+        return false;
+    const int reach = B + std::max(F, k);
+    // 3. The upper half's tallest column lines up with the stroke.
+    const Cols up = ColumnsOf(rle, area->left, area->right, L[0] - o, L[2] - 1);
+    int Cu = 0, l = 0;
+    const int Du = firstMax(up, Cu, l);
+    if (Du < E || Du > a)
+        return false;
+    if ((Cu < B || Cu > reach) && (Cu + std::max(F, l) < B || reach < Cu + l))
+        return false;
+    // 4. So does the lower half's.
+    const Cols down = ColumnsOf(rle, area->left, area->right, L[2], L[4] + o - 1);
+    int Cl = 0, m = 0;
+    const int Dl = firstMax(down, Cl, m);
+    if (Dl < E || Dl > a)
+        return false;
+    if (Cl >= B && Cl <= reach)
+        return true;
+    return !(Cl + std::max(F, m) < B || reach < Cl + m);
+}
+
+void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vector<bool>& placed, QNRECT (*rects)[9],
+                                      short* time, PageDescr* descr)
+{
+    const int u = std::max<int>(1, lineUnit);
+    // The union of the places found, two units wider on each side.
+    int left = 1 << 20, right = -(1 << 20);
+    for (int i = 0; i < G; ++i)
+        if (placed[static_cast<size_t>(i)]) {
+            left = std::min<int>(left, rects[k0 + i][8].left);
+            right = std::max<int>(right, rects[k0 + i][8].right);
+        }
+    if (right < left)
+        return;
+    left = std::max(left - 2 * u, 0);
+    right = std::min(right + 2 * u, crle.PageWidth());
+    for (int i = 0; i < G; ++i) {
+        const int k = k0 + i;
+        StaveVCut cut{};
+        cut.x = left;
+        CStaffCuts::GetStaveCutForDescr(&cut, &descr->staves[k]);
+        bool ok = cut.lineCount >= 5;
+        if (ok) {
+            QNRECT area{static_cast<short>(left), static_cast<short>(std::max(cut.lineY[0] - 2 * u, 0)),
+                        static_cast<short>(right),
+                        static_cast<short>(std::min(cut.lineY[4] + 2 * u, crle.PageHeight()))};
+            ok = symbol == 4 ? CheckCCommonTimeSignature(&area, &cut, nullptr)
+                             : CheckCCutTimeSignature(&area, &cut, nullptr);
+        }
+        if (!ok)
+            time[k] = 0;
+    }
+}
+
 int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
                                  short* time, PageDescr* descr)
 {
@@ -362,12 +492,14 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
             placed[static_cast<size_t>(i)] = code > 0;
         }
         const tsdigits::TimeVote vote = tsdigits::VoteTimeSignature(codes.data(), G);
-        int found = 0;
-        for (int i = 0; i < G; ++i) {
-            if (!vote.decided)
+        if (!vote.decided)
+            for (int i = 0; i < G; ++i)
                 time[k0 + i] = 0;
+        if (vote.decided && vote.numerator == 0)
+            VerifyTimeSymbol(k0, G, vote.denominator, placed, rects, time, descr);
+        int found = 0;
+        for (int i = 0; i < G; ++i)
             found += time[k0 + i] != 0;
-        }
         if (4 * found < G || found == 0) {
             for (int i = 0; i < G; ++i) {
                 const int k = k0 + i;
