@@ -7,7 +7,7 @@
 // (the flats' stems) before the timed loop; the time signatures by
 // projections (the search right of every stave's clef, the staves' vote and
 // the entries) on the engraved time page, its start clefs found before the
-// timed loop.
+// timed loop; the key search by column profiles on the key page.
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
@@ -157,6 +157,43 @@ void BM_Times_TimePage300(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_Times_TimePage300)->Unit(benchmark::kMillisecond);
+
+// The key search by column profiles right of every stave's start clef of
+// the engraved key page (the clefs found before the timed loop).
+void BM_KeysByProjections_KeyPage300(benchmark::State& state)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, "signs/keys-300.tif", context);
+    if (page == nullptr)
+        return;
+    qn::PageDescr& descr = *context.pageDescr;
+    context.locPage.Clear();
+    const int staves = std::min<int>(descr.staveCount, 100);
+    static qn::QNRECT clefs[100];
+    static short codes[100];
+    for (int k = 0; k < staves; ++k) {
+        descr.currentStave = k;
+        descr.staveCursor = &descr.staves[k];
+        clefs[k] = qn::QNRECT{};
+        codes[k] = static_cast<short>(context.BegClefRecognize(&clefs[k], nullptr, &descr.staves[k], k));
+    }
+    int keys = 0;
+    for (auto _ : state) {
+        keys = 0;
+        for (int k = 0; k < staves; ++k) {
+            descr.currentStave = k;
+            qn::StaveDescr* triple[3] = {nullptr, &descr.staves[k], nullptr};
+            qn::QNRECT places[8] = {clefs[k]};
+            keys += context.FindKeySign(1, codes[k], places, triple, nullptr) != 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["keys"] = keys;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_KeysByProjections_KeyPage300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
