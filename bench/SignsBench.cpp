@@ -46,6 +46,7 @@ qn::IMGSTRUCT* StructuredPage(benchmark::State& state, const char* file, qn::CRe
         qn::FreeImg(page);
         return nullptr;
     }
+    context.locPage.Clear();
     return page;
 }
 
@@ -102,7 +103,6 @@ void BM_Keys_KeyPage300(benchmark::State& state)
     if (page == nullptr)
         return;
     qn::PageDescr& descr = *context.pageDescr;
-    context.locPage.Clear();
     qn::test::StoreSticksAsThickSticks(context);
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
@@ -128,7 +128,6 @@ void BM_Times_TimePage300(benchmark::State& state)
     if (page == nullptr)
         return;
     qn::PageDescr& descr = *context.pageDescr;
-    context.locPage.Clear();
     static qn::QNRECT rects[100][9];
     short key[100] = {}, time[100] = {};
     for (int k = 0; k < std::min<int>(descr.staveCount, 100); ++k) {
@@ -167,7 +166,6 @@ void BM_KeysByProjections_KeyPage300(benchmark::State& state)
     if (page == nullptr)
         return;
     qn::PageDescr& descr = *context.pageDescr;
-    context.locPage.Clear();
     const int staves = std::min<int>(descr.staveCount, 100);
     static qn::QNRECT clefs[100];
     static short codes[100];

@@ -454,6 +454,16 @@ struct KeyPageRun
         c.locPage.m_mgrKeySign.Recognize();
         return true;
     }
+    // The same over a page of the sign pages.
+    bool Run(const SignPageTruth& t)
+    {
+        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
+        if (image == nullptr)
+            return false;
+        const bool done = Run(image, t.dpi);
+        FreeImg(image);
+        return done;
+    }
     // The entry on stave k; null for none.
     const CLocMgrKeySign::TLocMgrKeySignData* On(int k) const
     {
@@ -523,11 +533,8 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
         int right, wrong;
     } goals[] = {{"clean", 12, 0}, {"noise", 11, 0}, {"blur", 12, 0}};
     for (const SignPageTruth& t : pages) {
-        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
-        ASSERT_NE(image, nullptr) << t.file;
         KeyPageRun run;
-        ASSERT_TRUE(run.Run(image, t.dpi)) << t.file;
-        FreeImg(image);
+        ASSERT_TRUE(run.Run(t)) << t.file;
         CRecogRoutines& c = run.c;
         PageDescr& page = *c.pageDescr;
         const CLocMgrKeySign& m = c.locPage.m_mgrKeySign;
@@ -668,11 +675,8 @@ TEST(NaturalPages, TheCancellingNaturalsOfTheEngravedPages)
         int naturals, keys, wrong;
     } goals[] = {{"clean", 0, 0, 99}, {"noise", 0, 0, 99}, {"blur", 0, 0, 99}};
     for (const SignPageTruth& t : pages) {
-        IMGSTRUCT* image = LoadImg((test::SignPagesDir() + t.file).c_str());
-        ASSERT_NE(image, nullptr) << t.file;
         KeyPageRun run;
-        ASSERT_TRUE(run.Run(image, t.dpi)) << t.file;
-        FreeImg(image);
+        ASSERT_TRUE(run.Run(t)) << t.file;
         const CLocMgrKeySign& m = run.c.locPage.m_mgrKeySign;
         const PageDescr& page = *run.c.pageDescr;
         // The stave of a truth box: the one whose lines it lies between.

@@ -335,16 +335,26 @@ int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr
     return 0;
 }
 
+namespace {
+
+// The stave height of a check's cut; 0 for an area or cut it cannot check.
+int CheckedStaveHeight(const QNRECT* area, const StaveVCut* cut)
+{
+    if (area == nullptr || cut == nullptr || cut->lineCount < 5 || area->right <= area->left)
+        return 0;
+    return std::max(cut->lineY[4] - cut->lineY[0], 0);
+}
+
+} // namespace
+
 bool CRecogRoutines::CheckCCommonTimeSignature(QNRECT* area, StaveVCut* cut, short*)
 {
     const CRLE& rle = crle;
     const int u = std::max<int>(1, lineUnit);
-    if (area == nullptr || cut == nullptr || cut->lineCount < 5 || area->right <= area->left)
-        return false;
-    const int* L = cut->lineY;
-    const int S = L[4] - L[0];
+    const int S = CheckedStaveHeight(area, cut);
     if (S <= 0)
         return false;
+    const int* L = cut->lineY;
     const int b = (S + 8) / 16, left = area->left, right = area->right, mid = (left + right) / 2;
     // Rows [top, bottom) and columns of [l, r).
     auto rows = [&](int top, int bottom, int l = -1, int r = -1) {
@@ -382,12 +392,10 @@ bool CRecogRoutines::CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short*
 {
     const CRLE& rle = crle;
     const int u = std::max<int>(1, lineUnit);
-    if (area == nullptr || cut == nullptr || cut->lineCount < 5 || area->right <= area->left)
-        return false;
-    const int* L = cut->lineY;
-    const int S = L[4] - L[0];
+    const int S = CheckedStaveHeight(area, cut);
     if (S <= 0)
         return false;
+    const int* L = cut->lineY;
     const int o = (S + 4) / 8, E = (S + 8) / 16, a = (S + 1) / 2 + E, F = (u + 1) / 2;
     // The first column of the maximum and the run of columns holding it.
     auto firstMax = [](const Cols& p, int& at, int& run) {
