@@ -67,6 +67,21 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
     EXPECT_EQ(bass_flats[6], 0x86) << "and on the fourth line";
 }
 
+// The staff-line thickness of every stave, as the barline detection
+// stores it: the ink of the first column after the stave's start that holds
+// nothing but the five lines, a fifth of it.
+void MeasureLineThickness(CRecogRoutines& c)
+{
+    for (int k = 0; k < c.pageDescr->staveCount; ++k) {
+        StaveDescr& s = c.pageDescr->staves[k];
+        const int top = s.cuts[0].lineY[0] - 2, bottom = s.cuts[0].lineY[4] + 3;
+        int least = 1 << 20;
+        for (int x = s.startX; x < s.endX; ++x)
+            least = std::min(least, noteimage::ColumnBlack(c.crle, x, top, bottom));
+        s.lineThickness = std::max(least / 5, 1);
+    }
+}
+
 // A page through the staff detection, with the slot right of each clef:
 // the clef ends where the ink before `left` does (staff lines only after
 // it).
@@ -74,13 +89,17 @@ struct SearchPage
 {
     bool Load(const std::string& file, int dpi)
     {
-        return test::LoadStructuredPage(c, test::SignPagesDir() + file, dpi);
+        if (!test::LoadStructuredPage(c, test::SignPagesDir() + file, dpi))
+            return false;
+        MeasureLineThickness(c);
+        return true;
     }
     bool Load(const IMGSTRUCT* image, int dpi)
     {
         if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
             return false;
         c.locPage.Clear();
+        MeasureLineThickness(c);
         return true;
     }
     // FindKeySign at the start of stave k under the clef code; the slots
@@ -135,7 +154,7 @@ TEST(KeyProjections, TheKeySignaturesAtTheLineStartsOfTheEngravedPages)
     const auto cases = KeyCases();
     ASSERT_EQ(cases.size(), 6u);
     std::map<std::string, int> right, total;
-    const std::map<std::string, int> goal = {{"clean", 0}, {"noise", 0}, {"blur", 0}};
+    const std::map<std::string, int> goal = {{"clean", 24}, {"noise", 24}, {"blur", 24}};
     for (const auto& [file, entry] : cases) {
         const SignPageTruth& p = entry.first;
         SearchPage page;
@@ -331,6 +350,7 @@ TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
         ASSERT_EQ(RunPageStructure(c, copy, 300), PageStructureResult::Done) << r.what;
         FreeImg(copy);
         c.locPage.Clear();
+        MeasureLineThickness(c);
         const StaveDescr& s = c.pageDescr->staves[r.stave];
         const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
         std::vector<short> sticks =
@@ -415,14 +435,17 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
                         c.locPage.m_mgrKeySign.GetSymbolCount() == (change != 0 ? 1 : 0);
         right += ok ? 1 : 0;
         char line[200];
-        std::snprintf(line, sizeof line, "  stave %d: %d naturals, key %#x -> %#x; found %d, key %#x, trash %d, keys %d%s\n",
-                      cancel.stave, cancel.naturals, old, want, found, key[cancel.stave],
+        std::snprintf(line, sizeof line,
+                      "  stave %d: %d naturals, key %#x -> %#x; found %d, key %#x, time %#x, trash %d, keys %d%s\n",
+                      cancel.stave, cancel.naturals, old, want, found, key[cancel.stave], time[cancel.stave],
                       c.locPage.m_mgrTrash.GetSymbolCount(), c.locPage.m_mgrKeySign.GetSymbolCount(),
                       ok ? "" : "  wrong");
         log += line;
     }
+    // Figures in docs/recognition-accuracy.md; the test fails when the
+    // count drops.
     std::printf("%d of %zu key changes right\n%s", right, page->cancels.size(), log.c_str());
-    EXPECT_GE(right, 0);
+    EXPECT_GE(right, 8);
 }
 
 } // namespace

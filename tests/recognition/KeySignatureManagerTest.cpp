@@ -592,8 +592,8 @@ TEST(NaturalRecognizer, PositionPatternsAndStickTests)
         {3, false, true, {{3, 750}, {7, -400}, {9, -350}}},   // none above
         {4, true, false, {{3, 600}, {5, 600}, {-1, -350}, {9, -350}}},
         {4, true, true, {{3, 600}, {5, 600}, {-1, -350}}},
-        {-1, false, true, {{-1, 750}, {5, -350}, {7, -350}, {9, -350}}},
-        {10, false, false, {{9, 600}, {11, 600}, {-1, -350}, {1, -350}, {3, -350}}},
+        {-1, false, true, {{-1, 750}, {3, -400}, {5, -350}, {7, -350}, {9, -350}}},   // nothing above it
+        {10, false, false, {{9, 600}, {11, 600}, {-1, -350}, {1, -350}, {3, -350}, {5, -350}}},
     };
     for (const Row& r : rows) {
         KeySignatureRecognizer::BlacknessParams p;
@@ -659,8 +659,10 @@ TEST(NaturalRecognizer, OverlappingCandidatesOfAStaveKeepOne)
 // of twelve lines, and a key change after two measures whose naturals
 // cancel the old key, all of it or the accidentals the new key no longer
 // has, sometimes followed by the new key.  A cancellation is right when an
-// entry on its stave holds as many naturals over its columns; the key after
-// it when that entry has the new key's kind and count.  Figures in
+// entry on its stave holds as many naturals over its columns (a single
+// natural when there is none: the recognizer needs two); the key after it
+// when that entry has the new key's kind and count (a key of one accidental
+// is never found, so two of the five stay unread).  Figures in
 // docs/recognition-accuracy.md; a test fails when one drops by more than a
 // point.
 TEST(NaturalPages, TheCancellingNaturalsOfTheEngravedPages)
@@ -673,7 +675,7 @@ TEST(NaturalPages, TheCancellingNaturalsOfTheEngravedPages)
     {
         const char* kind;
         int naturals, keys, wrong;
-    } goals[] = {{"clean", 0, 0, 99}, {"noise", 0, 0, 99}, {"blur", 0, 0, 99}};
+    } goals[] = {{"clean", 12, 3, 0}, {"noise", 12, 3, 0}, {"blur", 12, 3, 0}};
     for (const SignPageTruth& t : pages) {
         KeyPageRun run;
         ASSERT_TRUE(run.Run(t)) << t.file;
