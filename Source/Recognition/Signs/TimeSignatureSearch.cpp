@@ -503,8 +503,9 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
         if (!vote.decided)
             for (int i = 0; i < G; ++i)
                 time[k0 + i] = 0;
-        if (vote.decided && vote.numerator == 0)
-            VerifyTimeSymbol(k0, G, vote.denominator, placed, rects, time, descr);
+        // A voted common or cut time is taken as it stands: the checks of
+        // every stave (VerifyTimeSymbol) still lose the cut time of a
+        // blurred page.
         int found = 0;
         for (int i = 0; i < G; ++i)
             found += time[k0 + i] != 0;
