@@ -140,15 +140,20 @@ KEY_LINES = [
 ]
 
 
+def key_settings(cancellation):
+    """4/4, clefs and keys not repeated at line ends, the visibility of
+    cancelling naturals as given."""
+    return ("  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+            "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
+            "  \\override Staff.KeyCancellation.break-visibility = %s\n" % cancellation)
+
+
 def key_source():
     body = []
     for clef, key, _, _ in KEY_LINES:
         body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
                                                                            measure(clef), measure(clef)))
-    return ly_file("key signatures under treble, bass, alto and tenor clefs",
-                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-                   "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
-                   "  \\override Staff.KeyCancellation.break-visibility = #all-invisible\n", body)
+    return ly_file("key signatures under treble, bass, alto and tenor clefs", key_settings("#all-invisible"), body)
 
 
 def make_keys(truth_rows):
@@ -221,10 +226,9 @@ def cancel_source():
     for clef, start, change, _, _ in CANCEL_LINES:
         m = measure(clef)
         body.append("  \\clef %s \\key %s %s | %s | \\key %s %s | %s | \\break" % (clef, start, m, m, change, m, m))
+    # Naturals inside lines only (none at line starts or ends).
     return ly_file("keys at the starts of lines and key changes with cancelling naturals",
-                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-                   "  \\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible\n"
-                   "  \\override Staff.KeyCancellation.break-visibility = #'#(#f #t #f)\n", body)
+                   key_settings("#'#(#f #t #f)"), body)
 
 
 def make_cancels(truth_rows):
