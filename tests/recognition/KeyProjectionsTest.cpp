@@ -68,17 +68,21 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
 }
 
 // The staff-line thickness of every stave, as the barline detection
-// stores it: the ink of the first column after the stave's start that holds
-// nothing but the five lines, a fifth of it.
+// stores it: the ink most columns of the stave hold (the five lines alone),
+// a fifth of it.
 void MeasureLineThickness(CRecogRoutines& c)
 {
     for (int k = 0; k < c.pageDescr->staveCount; ++k) {
         StaveDescr& s = c.pageDescr->staves[k];
         const int top = s.cuts[0].lineY[0] - 2, bottom = s.cuts[0].lineY[4] + 3;
-        int least = 1 << 20;
+        std::map<int, int> counts;
         for (int x = s.startX; x < s.endX; ++x)
-            least = std::min(least, noteimage::ColumnBlack(c.crle, x, top, bottom));
-        s.lineThickness = std::max(least / 5, 1);
+            ++counts[noteimage::ColumnBlack(c.crle, x, top, bottom)];
+        int most = 0;
+        for (const auto& [ink, n] : counts)
+            if (ink > 0 && n > counts[most])
+                most = ink;
+        s.lineThickness = std::max(most / 5, 1);
     }
 }
 
