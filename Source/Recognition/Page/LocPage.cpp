@@ -462,6 +462,42 @@ void CLocPage::InsertGuitarChordsToEMF(CLocScoreCreator& creator, int slot)
     m_mgrGuitarChord.InsertToEMF(creator, slot);
 }
 
+bool CLocPage::IsBeam(CRect& r, int minWidth) const
+{
+    for (int i = 0; i < m_mgrBeam.GetSize(); ++i) {
+        CPoint a, b;
+        m_mgrBeam.GetBeamStart(i, a);
+        m_mgrBeam.GetBeamEnd(i, b);
+        const CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        if (minWidth > 0 && box.Width() < minWidth)
+            continue;
+        if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom) {
+            r = box;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CLocPage::IsBeamNeighbourhood(const CRect& r, int minWidth) const
+{
+    for (int i = 0; i < m_mgrBeam.GetSize(); ++i) {
+        const CLocBeamPage& g = m_mgrBeam.GetGroup(i);
+        const CLocBeam& beam = g.m_Beam;
+        if (minWidth > 0 && beam.m_ptEnd.x - beam.m_ptStart.x + 1 < minWidth)
+            continue;
+        int stave = g.DecideWhichStaveBelongsTo();
+        if (stave < 0 && g.m_nNumStems > 0) {
+            CLocStem::TVertDirection dir;
+            g.GetBeamInfo(stave, dir);
+        }
+        CLocStave* s = FindLocStave(stave);
+        if (s != nullptr && beam.CanBeAdjacentBeamPart(r, s->GetParams()))
+            return true;
+    }
+    return false;
+}
+
 void CLocPage::AddGuitar(int stave, CRect& r)
 {
     for (int i = 0; i < m_mgrGuitar.GetSymbolCount(); ++i) {

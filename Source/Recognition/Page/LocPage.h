@@ -111,6 +111,11 @@ public:
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
     bool IsText(const vireo::Rect&) const { return false; }
+    // Whether r meets the box of some beam group's end points at least
+    // minWidth wide (any when minWidth <= 0); r then becomes that box.
+    bool IsBeam(CRect& r, int minWidth) const;
+    // Whether r lies next to the beam of some group at least minWidth long.
+    bool IsBeamNeighbourhood(const CRect& r, int minWidth) const;
     // The first pedal or dynamic mark meeting r, into mark when given.
     bool IsDynamic(const CRect& r, CRect* mark) const;
     void AddGuitar(int stave, CRect& r);
