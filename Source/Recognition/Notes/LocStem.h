@@ -201,6 +201,21 @@ public:
     // The line spacing of a cut as the try walk uses it.
     static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
 
+    // --- Two voices on one stick (LocStemDivide.cpp) -------------------------
+    // Whether the stem carries two voices: two notes or more, and beams
+    // leaving both ends or notes on both sides with the stick reaching
+    // 3/8 of the stave height beyond them at both ends.
+    bool IsToDivide(CLocStaveParams& params) const;
+    // Splits the stem: it keeps the upper voice (UPPER), lower receives
+    // the lower voice (LOWER) with the lower-end beams.
+    void Divide(CLocStem& lower);
+    // Splits a stem holding solid and open heads, one kind per voice.
+    void DivideByKind(CLocStem& lower);
+    // Splits a whole-note cluster below the note of the given pitch, or at
+    // the row Divide would choose.
+    void DivideWholeNoteCluster(CLocStem& lower, int pitch);
+    void DivideWholeNoteCluster(CLocStem& lower);
+
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.
     int RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognized);
@@ -294,6 +309,18 @@ private:
     // most g rows toward the notes).
     bool RecognizeFirstBeamAt(TVertDirection end, int y0, int g, const CRect& box, CLocStaveParams& params);
     void CopyFrom(const CLocStem& other);
+    // The row between the two voices: at a break of the stick, else between
+    // the two notes or the nearest neighbours.
+    int DivisionRow() const;
+    // Steps shared by the divisions: the lower stem made from this one, the
+    // sticks parted (this one ends at upperEnd, lower starts at lowerStart)
+    // and the lower-end beams handed over.
+    void StartDivision(CLocStem& lower, int upperEnd, int lowerStart);
+    // Moves the notes marked in move to lower, then sets both stems' notes,
+    // ends and pitch lists.
+    void MoveNotes(CLocStem& lower, const bool* move);
+    void FinishDivision(CLocStem& lower);
+    void DivideWholeNoteClusterAt(CLocStem& lower, int y);
 
     const CLocPage* m_pLocPage;
 };

@@ -278,6 +278,32 @@ void CLocPage::InsertStemFromDivided(int s, int n, CLocStem& stem)
     }
 }
 
+void CLocPage::DivideStems()
+{
+    const int count = GetStaveCount();
+    for (int s = 0; s < count; ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.GetStemCount(); ++k) {
+            CLocStem& stem = stave.GetLocStem(k);
+            try {
+                if (!stem.IsToDivide(stave.GetParams()))
+                    continue;
+                // Divided on a copy: a failure leaves the stem whole.
+                CLocStem upper = stem;
+                CLocStem lower(this, true);
+                upper.Divide(lower);
+                if (stave.GetStemCount() >= CLocStave::kSlots)
+                    continue;
+                stem = upper;
+                InsertStemFromDivided(s, k, lower);
+                ++k;
+            } catch (const CLocExc&) {
+            } catch (const CLocExc_BadNum&) {
+            }
+        }
+    }
+}
+
 std::pair<int, int>& CLocPage::GetAllowVisiting(int n)
 {
     CheckStave(n);

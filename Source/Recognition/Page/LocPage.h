@@ -85,6 +85,9 @@ public:
     void RemoveStem(int s, int n);
     int InsertStemAndRefreshBeamsIds(int s, const CRect& r);
     void InsertStemFromDivided(int s, int n, CLocStem& stem);
+    // Splits every stem carrying two voices, the lower voice becoming a new
+    // stem after it; a stem whose division fails stays as it was.
+    void DivideStems();
     std::pair<int, int>& GetAllowVisiting(int n);
     void SetStaveParams(int n, StaveDescr* descr, TiffStruct* tiff, int quarterWidth, int halfWidth,
                         int linesProjectionMedian);
