@@ -216,6 +216,30 @@ public:
     void DivideWholeNoteCluster(CLocStem& lower, int pitch);
     void DivideWholeNoteCluster(CLocStem& lower);
 
+    // --- Collisions with neighbouring stems and the final correction
+    // (LocStemCollisions.cpp).  `remove` names the stem to drop when an
+    // operation answers true: 1 this stem, 0 the other.
+    // Marks the heads of both stems inside zone that overlap (1: the same
+    // pitch, 2: another pitch); true when any do.
+    bool IsNotesCollision(CLocStem& other, CRect& zone, TCollisions* mine, TCollisions* theirs, int& shared,
+                          int& overlaps, int& minPitch, int& maxPitch);
+    // Removes notes that break the side rules (with a table only colliding
+    // ones); true when notes were removed.
+    bool CorrectNotes(TCollisions* table);
+    // 0 to 2: how much the stem looks like a real stem.
+    int StemQualityInCollision(CLocStaveParams& params, CLocStem& other);
+    bool CorrectNoteNoteCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectNoteAccCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectNoteFlagCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectAccAccCollision(const CLocStem& other, const CLocStaveParams& params);
+    bool CorrectPortatoLedgerCollision(const CRect& lines, const CLocStaveParams& params);
+    void RemoveNotesFromDir(THorzDirection side);
+    // Shortens the stick to [top, bottom] and drops the notes outside it;
+    // true when notes were removed.
+    bool CutStem(int top, int bottom);
+    // The stem's own final correction; true when the page must drop it.
+    bool Correct(CLocStaveParams& params);
+
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.
     int RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognized);
