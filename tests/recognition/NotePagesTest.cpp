@@ -241,6 +241,14 @@ double Percent(int a, int b)
     return b > 0 ? 100.0 * a / b : 0.0;
 }
 
+// Each figure at most a point below its recorded value.
+template <size_t N>
+void ExpectNoDrop(const std::string& file, const double (&got)[N], const double (&want)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        EXPECT_GE(got[i], want[i] - 1.0) << file << " figure " << i;
+}
+
 // The figures of docs/recognition-accuracy.md, per page kind: stems found,
 // their extent right, sticks on stems, beam ends found, beam counts right,
 // plain ends right, flag counts right, unflagged stems without flags
@@ -370,33 +378,51 @@ struct NoteFigures
 // Runs the page through the staff detection and the stick finder and calls
 // visit(j, stem, params) once for every truth stem j a stick stands on, the
 // stick's first beams recorded; false when the page cannot be read.
+// A page of a truth file through the staff detection and the barline
+// stage (which measures each stave's staff-line thickness, by which the
+// marks' searches are sized), with the recognizer over its image and the
+// staves' trace buffers.
+struct LoadedNotePage
+{
+    bool Open(const NoteTruth& t)
+    {
+        IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+        if (image == nullptr)
+            return false;
+        const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+        FreeImg(image);
+        if (structure != PageStructureResult::Done)
+            return false;
+        c.GetBarLines();
+        c.locPage.Clear();
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        length = 2 * c.pageHeader.width + 64;
+        buffers.assign(CLocStaveParams::kTraceBuffers, std::vector<short>(static_cast<size_t>(length)));
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            pointers[i] = buffers[static_cast<size_t>(i)].data();
+        return true;
+    }
+
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+    std::vector<std::vector<short>> buffers;
+    short* pointers[CLocStaveParams::kTraceBuffers] = {};
+    int length = 0;
+};
+
 template <class Visit>
 bool ForEachMetStem(const NoteTruth& t, Visit visit)
 {
-    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
-    if (image == nullptr)
+    LoadedNotePage page;
+    if (!page.Open(t))
         return false;
-    CRecogRoutines c(nullptr);
-    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
-    FreeImg(image);
-    if (structure != PageStructureResult::Done)
-        return false;
-    // The barline stage measures each stave's staff-line thickness, which
-    // the marks' searches are sized by.
-    c.GetBarLines();
-    c.locPage.Clear();
-    std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
-    vireo::Vireo recognizer(picture, nullptr);
-    c.locPage.m_pVireo = &recognizer;
-    const int width = c.pageHeader.width;
-    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
-    short* pointers[CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    CRecogRoutines& c = page.c;
     std::vector<bool> met(t.stems.size(), false);
     for (int k = 0; k < c.pageDescr->staveCount; ++k) {
-        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
+        if (!RunStaveSticks(c, k, page.pointers, page.length))
             continue;
         CLocStaveParams& params = c.locPage.GetLocStave(k)->GetParams();
         const CLocStick& finder = c.locPage.m_sticks;
@@ -474,13 +500,9 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
                     f.stems, f.withNotes, f.oneNote, f.pitchRight, f.unbeamed, f.unbeamedRight);
         std::printf("  %%: with notes %.1f one note %.1f pitch %.1f unbeamed right %.1f\n", got[0], got[1], got[2],
                     got[3]);
-        for (const RecordedNotes& r : kRecordedNotes) {
-            if (t.kind != r.kind)
-                continue;
-            const double want[4] = {r.withNotes, r.oneNote, r.pitch, r.unbeamed};
-            for (int i = 0; i < 4; ++i)
-                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
-        }
+        for (const RecordedNotes& r : kRecordedNotes)
+            if (t.kind == r.kind)
+                ExpectNoDrop(t.file, got, {r.withNotes, r.oneNote, r.pitch, r.unbeamed});
     }
 }
 
@@ -613,28 +635,13 @@ struct BeamFigures
 BeamFigures RunBeams(const NoteTruth& t)
 {
     BeamFigures f;
-    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
-    if (image == nullptr)
+    LoadedNotePage loaded;
+    if (!loaded.Open(t))
         return f;
-    CRecogRoutines c(nullptr);
-    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
-    FreeImg(image);
-    if (structure != PageStructureResult::Done)
-        return f;
-    c.GetBarLines();
-    c.locPage.Clear();
-    std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
-    vireo::Vireo recognizer(picture, nullptr);
-    c.locPage.m_pVireo = &recognizer;
-    const int width = c.pageHeader.width;
-    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
-    short* pointers[CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    CRecogRoutines& c = loaded.c;
     CLocPage& page = c.locPage;
     for (int k = 0; k < c.pageDescr->staveCount; ++k) {
-        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
+        if (!RunStaveSticks(c, k, loaded.pointers, loaded.length))
             break;   // the staves the manager sees are the leading ones
         page.GetLocStave(k)->StoreSticks(page.m_sticks, page.m_longSticks, true);
     }
@@ -719,13 +726,9 @@ TEST(NotePages, BeamGroupsAgainstLilyPond)
                     f.unbeamedFree);
         std::printf("  %%: in a group %.1f counts %.1f pure groups %.1f unbeamed free %.1f\n", got[0], got[1], got[2],
                     got[3]);
-        for (const RecordedBeams& r : kRecordedBeams) {
-            if (t.kind != r.kind)
-                continue;
-            const double want[4] = {r.inGroup, r.counts, r.pure, r.unbeamedFree};
-            for (int i = 0; i < 4; ++i)
-                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
-        }
+        for (const RecordedBeams& r : kRecordedBeams)
+            if (t.kind == r.kind)
+                ExpectNoDrop(t.file, got, {r.inGroup, r.counts, r.pure, r.unbeamedFree});
     }
 }
 

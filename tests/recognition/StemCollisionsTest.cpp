@@ -29,15 +29,8 @@ struct CollisionPage
     {
         CLocStem s(&page.loc(), true);
         s.m_rcVertStick = s.m_rcFull = stick;
-        for (const Note& n : notes) {
-            CLocNote note(&page.loc());
-            note.m_rcNoteHead = n.head;
-            note.m_bLeft = n.left;
-            note.m_bSolid = n.solid;
-            note.m_nEMFPitch = n.pitch;
-            note.m_bRecognized = 1;
-            s.InsertNote(note, true);
-        }
+        for (const Note& n : notes)
+            s.InsertNote(test::MakeNote(&page.loc(), n.head, n.left, n.solid, n.pitch), true);
         s.SortNotesByPitch();
         s.m_dirStem = dir;
         return s;

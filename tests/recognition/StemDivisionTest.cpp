@@ -25,6 +25,14 @@ struct Head
     int pitch;
 };
 
+// The head 16 rows high centred on its row, beside the stick at 400..403.
+CLocNote HeadNote(const CLocPage* page, const Head& h)
+{
+    const CRect head = h.left ? CRect(380, h.centreY - 8, 400, h.centreY + 8)
+                              : CRect(403, h.centreY - 8, 423, h.centreY + 8);
+    return test::MakeNote(page, head, h.left, h.solid, h.pitch);
+}
+
 // A stem whose stick runs from row 40 to 300 at columns 400..403 on a page
 // with the stick drawn (unbroken) and the given heads.
 struct DivisionPage
@@ -41,14 +49,7 @@ struct DivisionPage
     }
     void Add(const Head& h)
     {
-        CLocNote note(&page.loc());
-        note.m_rcNoteHead = h.left ? CRect(380, h.centreY - 8, 400, h.centreY + 8)
-                                   : CRect(403, h.centreY - 8, 423, h.centreY + 8);
-        note.m_bLeft = h.left;
-        note.m_bSolid = h.solid;
-        note.m_nEMFPitch = h.pitch;
-        note.m_bRecognized = 1;
-        stem.InsertNote(note, true);
+        stem.InsertNote(HeadNote(&page.loc(), h), true);
         stem.SortNotesByPitch();
     }
     test::NotePage page;
@@ -214,15 +215,8 @@ TEST(StemDivision, PageDivisionKeepsStemsAndBeamsInStep)
     loc.InsertStemAndRefreshBeamsIds(0, CRect(500, 40, 503, 300));
     loc.InsertStemAndRefreshBeamsIds(0, CRect(400, 40, 403, 300));
     CLocStem& two = loc.GetLocStem(0, 1);
-    for (const Head& h : {Head{150, false, true, 132}, Head{190, true, true, 128}}) {
-        CLocNote note(&loc);
-        note.m_rcNoteHead = h.left ? CRect(380, h.centreY - 8, 400, h.centreY + 8)
-                                   : CRect(403, h.centreY - 8, 423, h.centreY + 8);
-        note.m_bLeft = h.left;
-        note.m_bSolid = 1;
-        note.m_nEMFPitch = h.pitch;
-        two.InsertNote(note, true);
-    }
+    for (const Head& h : {Head{150, false, true, 132}, Head{190, true, true, 128}})
+        two.InsertNote(HeadNote(&loc, h), true);
     two.SortNotesByPitch();
     CLocBeam beam(&loc);
     beam.SetFirstBeam(CPoint(300, 296), CPoint(403, 296), 8);
