@@ -708,9 +708,9 @@ struct RecordedBeams
     double inGroup, counts, pure, unbeamedFree;
 };
 const RecordedBeams kRecordedBeams[] = {
-    {"clean", 0.0, 0.0, 0.0, 0.0},
-    {"noise", 0.0, 0.0, 0.0, 0.0},
-    {"blur", 0.0, 0.0, 0.0, 0.0},
+    {"clean", 96.1, 86.5, 100.0, 100.0},
+    {"noise", 96.1, 87.8, 100.0, 100.0},
+    {"blur", 95.9, 87.1, 90.5, 100.0},
 };
 
 TEST(NotePages, BeamGroupsAgainstLilyPond)
