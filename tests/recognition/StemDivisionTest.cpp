@@ -232,5 +232,25 @@ TEST(StemDivision, PageDivisionKeepsStemsAndBeamsInStep)
     EXPECT_EQ(loc.m_mgrBeam.GetGroup(1).m_aStems[0].m_nStem, 0);
 }
 
+TEST(StemDivision, AFullStaveLeavesTheStemWhole)
+{
+    test::NotePage page(test::NotePage::Options{}, [](test::NoteDrawing& d) { d.page.Fill(400, 40, 404, 300); });
+    CLocPage& loc = page.loc();
+    CLocStave& stave = *loc.GetLocStave(0);
+    for (int k = 0; k < CLocStave::kSlots - 1; ++k)
+        stave.InsertStem(CRect(500 + k % 200, 40, 501 + k % 200, 60));
+    const int at = stave.InsertStem(CRect(400, 40, 403, 300));
+    CLocStem& two = stave.GetLocStem(at);
+    for (const Head& h : {Head{150, false, true, 132}, Head{190, true, true, 128}})
+        two.InsertNote(HeadNote(&loc, h), true);
+    two.SortNotesByPitch();
+    ASSERT_EQ(stave.GetStemCount(), CLocStave::kSlots);
+    ASSERT_TRUE(two.IsToDivide(stave.GetParams()));
+    loc.DivideStems();
+    EXPECT_EQ(stave.GetStemCount(), CLocStave::kSlots);
+    EXPECT_EQ(stave.GetLocStem(at).m_nFirstEmptyNote, 2) << "no room for the lower voice: nothing is lost";
+    EXPECT_EQ(stave.GetLocStem(at).m_rcVertStick, CRect(400, 40, 403, 300));
+}
+
 } // namespace
 } // namespace qn
