@@ -177,5 +177,42 @@ TEST(StemCollisions, RemovingOneSideKeepsTheOtherInOrder)
     EXPECT_EQ(s.PitchListIndex(2), -1);
 }
 
+TEST(StemCollisions, AccidentalsAgainstAKeySignature)
+{
+    struct Case
+    {
+        const char* what;
+        int accidentalRight;   // the head is 20 wide from column 300
+        int conditional, signs, notes;
+        bool accidentalStays, keyReported;
+    };
+    const Case cases[] = {
+        {"a head width away: the key's", 280, 0, 2, 1, false, false},
+        {"close: the note's", 290, 0, 2, 1, true, true},
+        {"close, conditional key of three, one note", 290, 1, 3, 1, false, false},
+        {"close, conditional key of three, two notes", 290, 1, 3, 2, true, true},
+        {"close, conditional key of two", 290, 1, 2, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        CollisionPage p;
+        std::vector<Note> notes = {{CRect(300, 184, 320, 200), false, 129}};
+        if (c.notes == 2)
+            notes.push_back({CRect(300, 144, 320, 160), false, 133});
+        CLocStem s = p.Stem(CRect(297, 100, 300, 200), CLocStem::LOWER, notes);
+        CLocNote& n = s.GetLocNote(0);
+        n.m_dwAccidental = 128;
+        n.m_rcAccidental = CRect(c.accidentalRight - 12, 170, c.accidentalRight, 210);
+        CLocMgrKeySign::TLocMgrKeySignData key(0, 0);
+        key.rect = CRect(250, 150, 295, 220);
+        key.conditional = c.conditional;
+        key.accCount = c.signs;
+        int removeKey = 0;
+        const bool changed = s.CorrectAccKeySignCollision(key, removeKey);
+        EXPECT_EQ(s.GetLocNote(0).HasAccidental(), c.accidentalStays) << c.what;
+        EXPECT_EQ(removeKey == 1, c.keyReported) << c.what;
+        EXPECT_TRUE(changed) << c.what;
+    }
+}
+
 } // namespace
 } // namespace qn

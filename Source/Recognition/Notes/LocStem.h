@@ -14,6 +14,7 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Notes/LocBeam.h"
 #include "Recognition/Notes/LocNote.h"
+#include "Recognition/Page/LocMgrKeySign.h"
 #include "Score/Chunks/NoteValues.h"
 #include "vireo/Geometry.h"
 
@@ -232,6 +233,10 @@ public:
     bool CorrectNoteAccCollision(CLocStem& other, int& remove, CLocStaveParams& params);
     bool CorrectNoteFlagCollision(CLocStem& other, int& remove, CLocStaveParams& params);
     bool CorrectAccAccCollision(const CLocStem& other, const CLocStaveParams& params);
+    // Accidentals that belong to the key signature leave the notes; an
+    // accidental close to its head is the note's, and the key signature is
+    // reported for removal (removeKey = 1).
+    bool CorrectAccKeySignCollision(const CLocMgrKeySign::TLocMgrKeySignData& key, int& removeKey);
     bool CorrectPortatoLedgerCollision(const CRect& lines, const CLocStaveParams& params);
     void RemoveNotesFromDir(THorzDirection side);
     // Shortens the stick to [top, bottom] and drops the notes outside it;

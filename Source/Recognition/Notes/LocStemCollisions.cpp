@@ -448,6 +448,31 @@ bool CLocStem::CorrectAccAccCollision(const CLocStem& other, const CLocStavePara
     return removed;
 }
 
+bool CLocStem::CorrectAccKeySignCollision(const CLocMgrKeySign::TLocMgrKeySignData& key, int& removeKey)
+{
+    bool removed = false, reported = false;
+    for (int i = 0; i < m_nFirstEmptyNote; ++i) {
+        CLocNote& n = GetLocNote(i);
+        if (!n.HasAccidental() || !Meets(n.m_rcAccidental, key.rect))
+            continue;
+        const CRect& head = n.m_rcNoteHead;
+        const bool apart = head.left - n.m_rcAccidental.right >= head.Width();
+        // A conditional key of more than two signs keeps its place against
+        // a single note.
+        const bool keyStays = key.conditional && key.accCount + key.naturalCount > 2 && m_nFirstEmptyNote == 1;
+        if (apart || keyStays) {
+            n.RemoveAccidental();
+            removed = true;
+        } else {
+            removeKey = 1;
+            reported = true;
+        }
+    }
+    if (removed)
+        CalcFullRect(1);
+    return removed || reported;
+}
+
 bool CLocStem::CorrectPortatoLedgerCollision(const CRect& lines, const CLocStaveParams& params)
 {
     if (!(m_nArticulation & (ART_PORTATO_UP | ART_PORTATO_DOWN)))
