@@ -483,7 +483,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     p.m_mgrTimeSign.Add(true, 0, time, 3, 4);
     p.m_mgrClef.Add(0, clef, 1);
     for (CLocMgr* m : std::initializer_list<CLocMgr*>{
-             &p.m_mgrBeam, &p.m_mgrRest, &p.m_arpeggio,
+             &p.m_mgrRest, &p.m_arpeggio,
              &p.m_pedalPed, &p.m_pedalStar, &p.m_dynPPPP, &p.m_dynPPP, &p.m_dynPP, &p.m_dynP, &p.m_dynMP,
              &p.m_dynFP, &p.m_dynMF, &p.m_dynF, &p.m_dynFF, &p.m_dynFFF, &p.m_dynFFFF, &p.m_dynSF, &p.m_dynSFZ,
              &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrGraceNotes, &p.m_mgrMeasureRepeat,
@@ -507,7 +507,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertBarlineToCurrentSystem(0,10,80,2)",
         "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
-        "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)", "CLocMgrBeam 0",
+        "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)",
         "CLocMgrRest 0", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
         "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
@@ -546,18 +546,23 @@ TEST(LocPage, StemMovesTellTheBeamsFirst)
     PageFixture f(1);
     f.SetAll();
     CLocPage& p = f.loc();
-    TakeStandInCalls();
     EXPECT_EQ(p.InsertStemAndRefreshBeamsIds(0, CRect(100, 0, 103, 50)), 0);
-    EXPECT_EQ(p.InsertStemAndRefreshBeamsIds(0, CRect(200, 0, 203, 50)), 0);
+    EXPECT_EQ(p.InsertStemAndRefreshBeamsIds(0, CRect(300, 0, 303, 50)), 0);
+    CLocBeam beam(&p);
+    beam.SetFirstBeam(CPoint(100, 0), CPoint(303, 0), 8);
+    p.m_mgrBeam.InsertBeam(beam, 0, 0, CLocStem::LOWER);   // the stem at 300
+    p.m_mgrBeam.GetGroup(0).AddStem(0, 1, CLocStem::UPPER);   // the stem at 100
+    EXPECT_EQ(p.InsertStemAndRefreshBeamsIds(0, CRect(200, 0, 203, 50)), 1);
     p.RemoveStem(0, 1);
-    CLocStem extra;
-    p.InsertStemFromDivided(0, 0, extra);
-    p.InsertStemFromDivided(0, 7, extra);   // a bad position is abandoned
-    const std::vector<std::string> expected = {"CLocMgrBeam::UpdateStemIds(0,0,1)", "CLocMgrBeam::UpdateStemIds(0,0,1)",
-                                               "CLocMgrBeam::RemoveStem(0,1)",
-                                               "CLocMgrBeam::CorrectAfterStemInsert(0,0,1)"};
-    EXPECT_EQ(TakeStandInCalls(), expected);
-    EXPECT_EQ(p.GetLocStave(0)->GetStemCount(), 2);
+    CLocStem lower = p.GetLocStem(0, 0);
+    p.InsertStemFromDivided(0, 0, lower);
+    p.InsertStemFromDivided(0, 7, lower);   // a bad position is abandoned
+    EXPECT_EQ(p.GetLocStave(0)->GetStemCount(), 3);
+    const CLocBeamPage& g = p.m_mgrBeam.GetGroup(0);
+    ASSERT_EQ(g.m_nNumStems, 2);
+    EXPECT_EQ(g.m_aStems[0].m_nStem, 1) << "the divided stem's lower beams went to the new stem";
+    EXPECT_EQ(g.m_aStems[1].m_nStem, 2);
+    EXPECT_EQ(p.GetLocStem(0, 2).m_rcVertStick.left, 100);
 }
 
 TEST(LocPage, GuitarFramesAreNotDoubled)

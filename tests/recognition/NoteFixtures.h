@@ -79,6 +79,18 @@ struct NoteDrawing
     }
 };
 
+// A recognized note: its head, its side of the stick, its kind and pitch.
+inline CLocNote MakeNote(const CLocPage* page, const CRect& head, bool left, bool solid, int pitch)
+{
+    CLocNote note(page);
+    note.m_rcNoteHead = head;
+    note.m_bLeft = left;
+    note.m_bSolid = solid;
+    note.m_nEMFPitch = pitch;
+    note.m_bRecognized = 1;
+    return note;
+}
+
 // A page of one five-line stave (top line at `top`, `spacing` apart,
 // `thickness` rows per line from x0 to x1) drawn by `draw`, with its
 // recognition stave, parameters and trace buffers.

@@ -14,6 +14,7 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Notes/LocBeamPage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -240,6 +241,14 @@ double Percent(int a, int b)
     return b > 0 ? 100.0 * a / b : 0.0;
 }
 
+// Each figure at most a point below its recorded value.
+template <size_t N>
+void ExpectNoDrop(const std::string& file, const double (&got)[N], const double (&want)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        EXPECT_GE(got[i], want[i] - 1.0) << file << " figure " << i;
+}
+
 // The figures of docs/recognition-accuracy.md, per page kind: stems found,
 // their extent right, sticks on stems, beam ends found, beam counts right,
 // plain ends right, flag counts right, unflagged stems without flags
@@ -369,33 +378,51 @@ struct NoteFigures
 // Runs the page through the staff detection and the stick finder and calls
 // visit(j, stem, params) once for every truth stem j a stick stands on, the
 // stick's first beams recorded; false when the page cannot be read.
+// A page of a truth file through the staff detection and the barline
+// stage (which measures each stave's staff-line thickness, by which the
+// marks' searches are sized), with the recognizer over its image and the
+// staves' trace buffers.
+struct LoadedNotePage
+{
+    bool Open(const NoteTruth& t)
+    {
+        IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+        if (image == nullptr)
+            return false;
+        const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+        FreeImg(image);
+        if (structure != PageStructureResult::Done)
+            return false;
+        c.GetBarLines();
+        c.locPage.Clear();
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        length = 2 * c.pageHeader.width + 64;
+        buffers.assign(CLocStaveParams::kTraceBuffers, std::vector<short>(static_cast<size_t>(length)));
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            pointers[i] = buffers[static_cast<size_t>(i)].data();
+        return true;
+    }
+
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+    std::vector<std::vector<short>> buffers;
+    short* pointers[CLocStaveParams::kTraceBuffers] = {};
+    int length = 0;
+};
+
 template <class Visit>
 bool ForEachMetStem(const NoteTruth& t, Visit visit)
 {
-    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
-    if (image == nullptr)
+    LoadedNotePage page;
+    if (!page.Open(t))
         return false;
-    CRecogRoutines c(nullptr);
-    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
-    FreeImg(image);
-    if (structure != PageStructureResult::Done)
-        return false;
-    // The barline stage measures each stave's staff-line thickness, which
-    // the marks' searches are sized by.
-    c.GetBarLines();
-    c.locPage.Clear();
-    std::shared_ptr<vireo::Image> picture = test::RecognizerImage(c.crle);
-    vireo::Vireo recognizer(picture, nullptr);
-    c.locPage.m_pVireo = &recognizer;
-    const int width = c.pageHeader.width;
-    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
-    short* pointers[CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    CRecogRoutines& c = page.c;
     std::vector<bool> met(t.stems.size(), false);
     for (int k = 0; k < c.pageDescr->staveCount; ++k) {
-        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
+        if (!RunStaveSticks(c, k, page.pointers, page.length))
             continue;
         CLocStaveParams& params = c.locPage.GetLocStave(k)->GetParams();
         const CLocStick& finder = c.locPage.m_sticks;
@@ -473,13 +500,9 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
                     f.stems, f.withNotes, f.oneNote, f.pitchRight, f.unbeamed, f.unbeamedRight);
         std::printf("  %%: with notes %.1f one note %.1f pitch %.1f unbeamed right %.1f\n", got[0], got[1], got[2],
                     got[3]);
-        for (const RecordedNotes& r : kRecordedNotes) {
-            if (t.kind != r.kind)
-                continue;
-            const double want[4] = {r.withNotes, r.oneNote, r.pitch, r.unbeamed};
-            for (int i = 0; i < 4; ++i)
-                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
-        }
+        for (const RecordedNotes& r : kRecordedNotes)
+            if (t.kind == r.kind)
+                ExpectNoDrop(t.file, got, {r.withNotes, r.oneNote, r.pitch, r.unbeamed});
     }
 }
 
@@ -592,6 +615,121 @@ TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
                           static_cast<double>(f.notes)};
     for (size_t i = 0; i < std::size(kMarkFigures); ++i)
         EXPECT_GE(got[i], kMarkFigures[i] - 1.0) << "figure " << i;
+}
+
+// --- Beam groups: the beam manager over every stick of the page ---------------
+
+struct BeamFigures
+{
+    int groups = 0;        // groups the manager kept
+    int pureGroups = 0;    // of them, every stem a beamed truth stem at that end
+    int beamedEnds = 0;    // beamed ends of truth stems met by a stem of the page
+    int endsInGroup = 0;   // of them, in a group at that end
+    int countsRight = 0;   // of those, with the beam count right after the rest search
+    int unbeamed = 0;      // met truth stems without beams
+    int unbeamedFree = 0;  // of them, in no group
+};
+
+// The page through the staff detection and the stick finder; every stick
+// a stem of its stave with its first beams, then the beam manager's pass.
+BeamFigures RunBeams(const NoteTruth& t)
+{
+    BeamFigures f;
+    LoadedNotePage loaded;
+    if (!loaded.Open(t))
+        return f;
+    CRecogRoutines& c = loaded.c;
+    CLocPage& page = c.locPage;
+    for (int k = 0; k < c.pageDescr->staveCount; ++k) {
+        if (!RunStaveSticks(c, k, loaded.pointers, loaded.length))
+            break;   // the staves the manager sees are the leading ones
+        page.GetLocStave(k)->StoreSticks(page.m_sticks, page.m_longSticks, true);
+    }
+    page.m_mgrBeam.Manage();
+
+    // The truth stem of every stem, and the groups holding each end.
+    const int staves = page.GetStaveCount();
+    for (int k = 0; k < staves; ++k) {
+        CLocStave& stave = *page.GetLocStave(k);
+        for (int n = 0; n < stave.GetStemCount(); ++n) {
+            CLocStem& stem = stave.GetLocStem(n);
+            const CRect& r = stem.m_rcVertStick;
+            const QNRECT q{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<short>(r.right),
+                           static_cast<short>(r.bottom)};
+            const int j = MatchStem(q, t.stems);
+            if (j < 0)
+                continue;
+            const StemTruth& st = t.stems[static_cast<size_t>(j)];
+            bool inAny = false;
+            for (int e = 0; e < 2; ++e) {
+                const auto end = static_cast<CLocStem::TVertDirection>(e);
+                bool held = false;
+                for (int g = 0; g < page.m_mgrBeam.GetSize(); ++g)
+                    held = held || page.m_mgrBeam.GetGroup(g).IsStem(k, n, end) >= 0;
+                inAny = inAny || held;
+                if (st.beams[e] == 0)
+                    continue;
+                ++f.beamedEnds;
+                if (!held)
+                    continue;
+                ++f.endsInGroup;
+                stem.RecognizeRestBeamsInDir(end, stave.GetParams());
+                const CLocStem::TBeamsInfo& info = stem.m_aBeams[e];
+                f.countsRight += std::max(info.numBeams[0], info.numBeams[1]) == st.beams[e];
+            }
+            if (st.beams[0] == 0 && st.beams[1] == 0) {
+                ++f.unbeamed;
+                f.unbeamedFree += !inAny;
+            }
+        }
+    }
+    for (int g = 0; g < page.m_mgrBeam.GetSize(); ++g) {
+        const CLocBeamPage& group = page.m_mgrBeam.GetGroup(g);
+        ++f.groups;
+        bool pure = true;
+        for (int e = 0; e < group.m_nNumStems; ++e) {
+            const CRect& r = group.GetLocStem(e).m_rcVertStick;
+            const QNRECT q{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<short>(r.right),
+                           static_cast<short>(r.bottom)};
+            const int j = MatchStem(q, t.stems);
+            pure = pure && j >= 0 && t.stems[static_cast<size_t>(j)].beams[group.m_aStems[e].m_eDirection] > 0;
+        }
+        f.pureGroups += pure;
+    }
+    return f;
+}
+
+// The beam figures of docs/recognition-accuracy.md (percent): beamed ends
+// in a group at that end, of them with the beam count right, groups of
+// beamed stems only, unbeamed stems in no group.
+struct RecordedBeams
+{
+    const char* kind;
+    double inGroup, counts, pure, unbeamedFree;
+};
+const RecordedBeams kRecordedBeams[] = {
+    {"clean", 96.1, 86.5, 100.0, 100.0},
+    {"noise", 96.1, 87.8, 100.0, 100.0},
+    {"blur", 95.9, 87.1, 90.5, 100.0},
+};
+
+TEST(NotePages, BeamGroupsAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const NoteTruth& t : pages) {
+        const BeamFigures f = RunBeams(t);
+        const double got[4] = {Percent(f.endsInGroup, f.beamedEnds), Percent(f.countsRight, f.endsInGroup),
+                               Percent(f.pureGroups, f.groups), Percent(f.unbeamedFree, f.unbeamed)};
+        std::printf("%-20s groups %d pure %d | beamed ends %d in a group %d count right %d | unbeamed %d free %d\n",
+                    t.file.c_str(), f.groups, f.pureGroups, f.beamedEnds, f.endsInGroup, f.countsRight, f.unbeamed,
+                    f.unbeamedFree);
+        std::printf("  %%: in a group %.1f counts %.1f pure groups %.1f unbeamed free %.1f\n", got[0], got[1], got[2],
+                    got[3]);
+        for (const RecordedBeams& r : kRecordedBeams)
+            if (t.kind == r.kind)
+                ExpectNoDrop(t.file, got, {r.inGroup, r.counts, r.pure, r.unbeamedFree});
+    }
 }
 
 } // namespace

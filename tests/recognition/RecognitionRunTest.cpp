@@ -525,7 +525,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::RecognizeFirstBeams",
         "CLocPage::RecognizeNoteheads",
         "CLocPage::RemoveNoteheadsThatLieOnBeams",
-        "CLocMgrBeam::Manage",
         "CLocPage::JoinBrokenStemsWithNoteheads",
         "CLocPage::DecideIfThinStems",
         "CLocPage::RecognizeStems",
@@ -758,7 +757,7 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     copy.restore();
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::CorrectStemsAssignment", "CLocPage::RecognizeFirstBeams",
-                                               "CLocMgrBeam::Manage", "CLocPage::RecognizeStems",
+                                               "CLocPage::RecognizeStems",
                                                "CLocPage::ManageStems", "CLocPage::RecognizeGraceNotes",
                                                "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
                                                "CLocPage::RemoveFromImage", "CEmfWholeNote",

@@ -14,6 +14,7 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Notes/LocBeam.h"
 #include "Recognition/Notes/LocNote.h"
+#include "Recognition/Page/LocMgrKeySign.h"
 #include "Score/Chunks/NoteValues.h"
 #include "vireo/Geometry.h"
 
@@ -201,6 +202,49 @@ public:
     // The line spacing of a cut as the try walk uses it.
     static int CutSpacing(const StaveVCut& cut, const CLocStaveParams& params);
 
+    // --- Two voices on one stick (LocStemDivide.cpp) -------------------------
+    // Whether the stem carries two voices: two notes or more, and beams
+    // leaving both ends or notes on both sides with the stick reaching
+    // 3/8 of the stave height beyond them at both ends.
+    bool IsToDivide(CLocStaveParams& params) const;
+    // Splits the stem: it keeps the upper voice (UPPER), lower receives
+    // the lower voice (LOWER) with the lower-end beams.
+    void Divide(CLocStem& lower);
+    // Splits a stem holding solid and open heads, one kind per voice.
+    void DivideByKind(CLocStem& lower);
+    // Splits a whole-note cluster below the note of the given pitch, or at
+    // the row Divide would choose.
+    void DivideWholeNoteCluster(CLocStem& lower, int pitch);
+    void DivideWholeNoteCluster(CLocStem& lower);
+
+    // --- Collisions with neighbouring stems and the final correction
+    // (LocStemCollisions.cpp).  `remove` names the stem to drop when an
+    // operation answers true: 1 this stem, 0 the other.
+    // Marks the heads of both stems inside zone that overlap (1: the same
+    // pitch, 2: another pitch); true when any do.
+    bool IsNotesCollision(CLocStem& other, CRect& zone, TCollisions* mine, TCollisions* theirs, int& shared,
+                          int& overlaps, int& minPitch, int& maxPitch);
+    // Removes notes that break the side rules (with a table only colliding
+    // ones); true when notes were removed.
+    bool CorrectNotes(TCollisions* table);
+    // 0 to 2: how much the stem looks like a real stem.
+    int StemQualityInCollision(CLocStaveParams& params, CLocStem& other);
+    bool CorrectNoteNoteCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectNoteAccCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectNoteFlagCollision(CLocStem& other, int& remove, CLocStaveParams& params);
+    bool CorrectAccAccCollision(const CLocStem& other, const CLocStaveParams& params);
+    // Accidentals that belong to the key signature leave the notes; an
+    // accidental close to its head is the note's, and the key signature is
+    // reported for removal (removeKey = 1).
+    bool CorrectAccKeySignCollision(const CLocMgrKeySign::TLocMgrKeySignData& key, int& removeKey);
+    bool CorrectPortatoLedgerCollision(const CRect& lines, const CLocStaveParams& params);
+    void RemoveNotesFromDir(THorzDirection side);
+    // Shortens the stick to [top, bottom] and drops the notes outside it;
+    // true when notes were removed.
+    bool CutStem(int top, int bottom);
+    // The stem's own final correction; true when the page must drop it.
+    bool Correct(CLocStaveParams& params);
+
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.
     int RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognized);
@@ -294,6 +338,18 @@ private:
     // most g rows toward the notes).
     bool RecognizeFirstBeamAt(TVertDirection end, int y0, int g, const CRect& box, CLocStaveParams& params);
     void CopyFrom(const CLocStem& other);
+    // The row between the two voices: at a break of the stick, else between
+    // the two notes or the nearest neighbours.
+    int DivisionRow() const;
+    // Steps shared by the divisions: the lower stem made from this one, the
+    // sticks parted (this one ends at upperEnd, lower starts at lowerStart)
+    // and the lower-end beams handed over.
+    void StartDivision(CLocStem& lower, int upperEnd, int lowerStart);
+    // Moves the notes marked in move to lower, then sets both stems' notes,
+    // ends and pitch lists.
+    void MoveNotes(CLocStem& lower, const bool* move);
+    void FinishDivision(CLocStem& lower);
+    void DivideWholeNoteClusterAt(CLocStem& lower, int y);
 
     const CLocPage* m_pLocPage;
 };

@@ -278,6 +278,32 @@ void CLocPage::InsertStemFromDivided(int s, int n, CLocStem& stem)
     }
 }
 
+void CLocPage::DivideStems()
+{
+    const int count = GetStaveCount();
+    for (int s = 0; s < count; ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.GetStemCount(); ++k) {
+            CLocStem& stem = stave.GetLocStem(k);
+            try {
+                if (!stem.IsToDivide(stave.GetParams()))
+                    continue;
+                // Divided on a copy: a failure leaves the stem whole.
+                CLocStem upper = stem;
+                CLocStem lower(this, true);
+                upper.Divide(lower);
+                if (stave.GetStemCount() >= CLocStave::kSlots)
+                    continue;
+                stem = upper;
+                InsertStemFromDivided(s, k, lower);
+                ++k;
+            } catch (const CLocExc&) {
+            } catch (const CLocExc_BadNum&) {
+            }
+        }
+    }
+}
+
 std::pair<int, int>& CLocPage::GetAllowVisiting(int n)
 {
     CheckStave(n);
@@ -460,6 +486,42 @@ void CLocPage::InsertStemsToEMF(CLocScoreCreator& creator, int slot)
 void CLocPage::InsertGuitarChordsToEMF(CLocScoreCreator& creator, int slot)
 {
     m_mgrGuitarChord.InsertToEMF(creator, slot);
+}
+
+bool CLocPage::IsBeam(CRect& r, int minWidth) const
+{
+    for (int i = 0; i < m_mgrBeam.GetSize(); ++i) {
+        CPoint a, b;
+        m_mgrBeam.GetBeamStart(i, a);
+        m_mgrBeam.GetBeamEnd(i, b);
+        const CRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        if (minWidth > 0 && box.Width() < minWidth)
+            continue;
+        if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom) {
+            r = box;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CLocPage::IsBeamNeighbourhood(const CRect& r, int minWidth) const
+{
+    for (int i = 0; i < m_mgrBeam.GetSize(); ++i) {
+        const CLocBeamPage& g = m_mgrBeam.GetGroup(i);
+        const CLocBeam& beam = g.m_Beam;
+        if (minWidth > 0 && beam.m_ptEnd.x - beam.m_ptStart.x + 1 < minWidth)
+            continue;
+        int stave = g.DecideWhichStaveBelongsTo();
+        if (stave < 0 && g.m_nNumStems > 0) {
+            CLocStem::TVertDirection dir;
+            g.GetBeamInfo(stave, dir);
+        }
+        CLocStave* s = FindLocStave(stave);
+        if (s != nullptr && beam.CanBeAdjacentBeamPart(r, s->GetParams()))
+            return true;
+    }
+    return false;
 }
 
 void CLocPage::AddGuitar(int stave, CRect& r)

@@ -85,6 +85,9 @@ public:
     void RemoveStem(int s, int n);
     int InsertStemAndRefreshBeamsIds(int s, const CRect& r);
     void InsertStemFromDivided(int s, int n, CLocStem& stem);
+    // Splits every stem carrying two voices, the lower voice becoming a new
+    // stem after it; a stem whose division fails stays as it was.
+    void DivideStems();
     std::pair<int, int>& GetAllowVisiting(int n);
     void SetStaveParams(int n, StaveDescr* descr, TiffStruct* tiff, int quarterWidth, int halfWidth,
                         int linesProjectionMedian);
@@ -111,6 +114,11 @@ public:
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
     bool IsText(const vireo::Rect&) const { return false; }
+    // Whether r meets the box of some beam group's end points at least
+    // minWidth wide (any when minWidth <= 0); r then becomes that box.
+    bool IsBeam(CRect& r, int minWidth) const;
+    // Whether r lies next to the beam of some group at least minWidth long.
+    bool IsBeamNeighbourhood(const CRect& r, int minWidth) const;
     // The first pedal or dynamic mark meeting r, into mark when given.
     bool IsDynamic(const CRect& r, CRect* mark) const;
     void AddGuitar(int stave, CRect& r);

@@ -1,5 +1,5 @@
 // The least of the page's neighbours that are not built yet: the small
-// symbol managers, the beam manager,
+// symbol managers,
 // arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
@@ -11,6 +11,7 @@
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
+#include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
@@ -91,20 +92,6 @@ class CLocMgrMultiMeasureRests : public CLocMgrRecording
 public:
     explicit CLocMgrMultiMeasureRests(CLocPage* page) : CLocMgrRecording(page, "CLocMgrMultiMeasureRests") {}
     void Add(int stave, const CRect& rect, int count);
-};
-
-// Beams and their beam pages; the page keeps it told of stem moves.
-class CLocMgrBeam : public CLocMgrRecording
-{
-public:
-    explicit CLocMgrBeam(CLocPage* page) : CLocMgrRecording(page, "CLocMgrBeam") {}
-    void RemoveStem(int stave, int n);
-    void UpdateStemIds(int stave, int from, int by);
-    void CorrectAfterStemInsert(int stave, int n, int by);
-    void Manage() override;
-    // Frees the array of beam pages.
-    void ClearBeamPages();
-    std::vector<int> m_aWork;   // the work buffer
 };
 
 // Arpeggio marks.

@@ -1,0 +1,69 @@
+// Speed of the beam manager's pass over one page: every stick of every
+// stave a stem with its first beams (outside the timed loop), then, each
+// round, the stems put back as they were and the manager's pass: groups
+// from the first beams, further stems, joins, pruning, one thickness and
+// the beams set in the stems.  On the engraved note page of the tests and
+// on the dense 12-stave piano page of the staff tests (Letter, 300 dpi).
+//
+// Target (Release, one core): median below 100 ms with the page's other
+// stem passes, a tenth of the one-second page budget.
+#include "NoteBenchPage.h"
+#include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocMgrBeam.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+void BeamManager(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    if (!p.Open(state, file))
+        return;
+    qn::CRecogRoutines& context = p.context;
+    qn::CLocPage& page = context.locPage;
+    page.Clear();
+    std::vector<std::vector<qn::CLocStem>> stored;
+    for (int k = 0; k < context.pageDescr->staveCount; ++k) {
+        if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
+            break;
+        qn::CLocStave& stave = *page.GetLocStave(k);
+        stave.StoreSticks(page.m_sticks, page.m_longSticks, true);
+        stored.emplace_back(stave.m_LocStems, stave.m_LocStems + stave.GetStemCount());
+    }
+    int groups = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < stored.size(); ++k) {
+            qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
+            for (size_t n = 0; n < stored[k].size(); ++n)
+                stave.m_LocStems[n] = stored[k][n];
+            stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
+        }
+        page.m_mgrBeam.Clear();
+        page.m_mgrBeam.Manage();
+        groups = page.m_mgrBeam.GetSize();
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["staves"] = static_cast<double>(stored.size());
+    state.counters["groups"] = groups;
+}
+
+void BM_BeamManager_Letter300(benchmark::State& state)
+{
+    BeamManager(state, "notes/notes-300.tif");
+}
+BENCHMARK(BM_BeamManager_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_BeamManager_Piano300(benchmark::State& state)
+{
+    BeamManager(state, "piano-300.tif");
+}
+BENCHMARK(BM_BeamManager_Piano300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
