@@ -541,7 +541,8 @@ void CLocRest::QuarterPeaks(const CRect& rect, int type)
         if (run.black && run.Length() >= 1.3 * m_d)
             continue;
         const int count = RowBlackCount(m_rle, y, rect.left, rect.right);
-        if (count > upper) {
+        // Of equal rows the highest is the peak.
+        if (count >= upper) {
             upper = count;
             upperRow = y;
         }
