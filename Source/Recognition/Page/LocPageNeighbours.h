@@ -86,11 +86,22 @@ public:
     TLocMgrGraceNotesData* GetGroup(int i);
 };
 
+// Multi-measure rests: each bar with the count of measures read above it,
+// written into the builder as its system's multi-rest count.
 class CLocMgrMultiMeasureRests : public CLocMgrRecording
 {
 public:
+    struct TLocMgrMultiMeasureRestsData : TLocMgrData
+    {
+        TLocMgrMultiMeasureRestsData(int s, const CRect& r, int n) : TLocMgrData(s, r), count(n) {}
+        int count;
+    };
+
     explicit CLocMgrMultiMeasureRests(CLocPage* page) : CLocMgrRecording(page, "CLocMgrMultiMeasureRests") {}
     void Add(int stave, const CRect& rect, int count);
+    // The count of record i; 0 for a record added without one.
+    int GetCount(int i) const;
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
 // Beams and their beam pages; the page keeps it told of stem moves.

@@ -99,10 +99,5 @@ CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::GetGroup(int i)
     return static_cast<TLocMgrGraceNotesData*>(GetSymbol(i));
 }
 
-void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int)
-{
-    StageStandInCall("CLocMgrMultiMeasureRests::Add");
-    AddSymbol(stave, rect);
-}
 
 } // namespace qn
