@@ -2,9 +2,9 @@
 // context slots, lookups and the measure symbols, notes and rests.
 #include "PageScoreTestSupport.h"
 
-#include "Recognition/Page/LocPageNeighbours.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Recognition/Page/LocPageNeighbours.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
