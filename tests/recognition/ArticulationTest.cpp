@@ -336,7 +336,11 @@ TEST(StemArticulation, MordentsFromTheLocalizer)
         });
         CLocStem stem = StemOn(p);
         EXPECT_EQ(stem.RecognizeArticulation(p.params()), r.bit != 0) << r.name;
-        EXPECT_EQ(stem.m_nArticulation, r.bit) << r.name;
+        // The accent finders may take the zigzag's wedges too: only the
+        // mordent bits are the localizer's.
+        const int mordents = CLocStem::ART_MORDENT_UP | CLocStem::ART_MORDENT_DOWN | CLocStem::ART_MORDENT2_UP |
+                             CLocStem::ART_MORDENT2_DOWN;
+        EXPECT_EQ(stem.m_nArticulation & mordents, r.bit) << r.name;
         if (r.bit != 0) {
             const int index = r.bit == CLocStem::ART_MORDENT_UP ? 12 : r.bit == CLocStem::ART_MORDENT_DOWN ? 13
                               : r.bit == CLocStem::ART_MORDENT2_UP ? 14 : 15;

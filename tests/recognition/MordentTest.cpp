@@ -83,13 +83,14 @@ TEST(Mordent, SignsAboveAndBelowTheNote)
 TEST(Mordent, TheStemFormLooksBeyondTheStemEnd)
 {
     // A stem down from the note to row 170, the zigzag 15 rows below its
-    // end: more than 2.7 line distances below the note.
+    // end: more than 2.7 line distances below the note.  The stem's
+    // rectangle ends at row 150, above the drawn stem's end.
     NotePage p = Page([](NoteDrawing& d) {
         d.page.Fill(323, 100, 326, 170);
         DrawGlyph(d, test::ZigzagGlyph(), 303, 185);
     });
     CLocMordent m(p.ctx->rle(), p.params());
-    const CRect stem(323, 100, 326, 170);
+    const CRect stem(323, 100, 326, 150);
     ASSERT_TRUE(m.LookForMordent(kNote, stem, CLocMordent::kDirectionDown));
     EXPECT_EQ(m.GetKind(), CLocMordent::kKindMordent);
     EXPECT_FALSE(m.IsAbove());

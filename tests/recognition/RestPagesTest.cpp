@@ -98,7 +98,7 @@ struct RestFloor
 TEST(RestPages, RestsGetTheirDuration)
 {
     const std::vector<TruthPage> pages = ReadTruth();
-    const RestFloor floors[] = {{"clean", 0, 1000}, {"noise", 0, 1000}, {"blur", 0, 1000}};
+    const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 626, 12}, {"blur", 903, 0}};
     int checked = 0;
     for (const TruthPage& page : pages) {
         if (page.file.rfind("rests", 0) != 0)
@@ -139,7 +139,7 @@ TEST(RestPages, RestsGetTheirDuration)
 TEST(RestPages, MultiMeasureRestSigns)
 {
     const std::vector<TruthPage> pages = ReadTruth();
-    const std::map<std::string, int> floors = {{"clean", 0}, {"noise", 0}, {"blur", 0}};
+    const std::map<std::string, int> floors = {{"clean", 1000}, {"noise", 111}, {"blur", 1000}};
     int checked = 0;
     vireo::Vireo recognizer;
     for (const TruthPage& page : pages) {

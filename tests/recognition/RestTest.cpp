@@ -121,8 +121,9 @@ TEST(Rest, WholeAndHalfRestsByTheirLine)
         EXPECT_EQ(o.found, c.found) << c.name;
         EXPECT_EQ(o.type, c.type) << c.name;
         EXPECT_EQ(o.confidence, 0) << c.name;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(o.rect, c.block) << c.name;
+        }
     }
 }
 

@@ -21,7 +21,17 @@ CLocMultimeasureRest::CLocMultimeasureRest(CRLE& rle, StaveDescr& stave, CRecogR
 int CLocMultimeasureRest::LineThickness() const
 {
     const int n = m_stave.cuts[0].lineCount;
-    return n > 0 ? m_stave.lineThickness / n : 0;
+    const int t = n > 0 ? m_stave.lineThickness / n : 0;
+    // A stave described without its thickness gets a tenth of a line
+    // distance, at least a pixel: the strokes' windows never close.
+    return t > 0 ? t : std::max(1, (m_stave.lineSpacing + 5) / 10);
+}
+
+int CLocMultimeasureRest::BarThickness() const
+{
+    const int n = m_stave.cuts[0].lineCount;
+    const int t3 = n > 0 ? 3 * m_stave.lineThickness / n : 0;
+    return t3 > 0 ? t3 : 3 * LineThickness();
 }
 
 bool CLocMultimeasureRest::PrepareCut(const CRect& measure)
@@ -104,7 +114,7 @@ double CLocMultimeasureRest::FindMiddle(int y, int xEnd, int top, int bottom)
     if (m_rect.right >= xEnd)
         return 0.0;
     const int t = LineThickness();
-    const int t3 = 3 * m_stave.lineThickness / std::max(1, static_cast<int>(m_stave.cuts[0].lineCount));
+    const int t3 = BarThickness();
     int good = 0;
     int bad = 0;
     for (int x = m_rect.right; x < xEnd; ++x) {

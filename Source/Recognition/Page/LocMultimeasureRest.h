@@ -59,7 +59,9 @@ public:
     const StaveVCut& Cut() const { return m_cut; }
 
 private:
+    // One staff line's thickness and the least bar thickness (three lines).
     int LineThickness() const;
+    int BarThickness() const;
 
     CRLE& m_rle;
     StaveDescr& m_stave;
