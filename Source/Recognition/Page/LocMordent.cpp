@@ -352,28 +352,24 @@ void CLocMordent::RemoveExtreme(Extremes& a, Extremes& b, size_t n, const CRect&
 
 void CLocMordent::CorrectExtremesHorizontal(Extremes& a, Extremes& b, const CRect& rect) const
 {
-    const int t = std::max(1, static_cast<int>(0.05 * m_d));
-    bool again = true;
-    while (again && a.size() >= 2) {
-        again = false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const Extreme& e = a[i];
-            if (e.to - e.from > 0)
-                continue;
-            const Extreme* prev = GetPrevExtreme(b, e);
-            const Extreme* next = GetNextExtreme(b, e);
-            if ((prev != nullptr && e.from - prev->to <= t) || (next != nullptr && next->from - e.to <= t)) {
-                RemoveExtreme(a, b, i, rect);
-                again = true;
-                break;
-            }
-        }
-    }
+    CorrectExtremesNear(a, b, rect, false);
 }
 
 void CLocMordent::CorrectExtremesVertical(Extremes& a, Extremes& b, const CRect& rect) const
 {
-    const int t = static_cast<int>(0.05 * m_d);
+    CorrectExtremesNear(a, b, rect, true);
+}
+
+void CLocMordent::CorrectExtremesNear(Extremes& a, Extremes& b, const CRect& rect, bool heights) const
+{
+    // Columns are near within at least one column; heights may need equality.
+    const int t = heights ? static_cast<int>(0.05 * m_d) : std::max(1, static_cast<int>(0.05 * m_d));
+    const auto nearPrev = [&](const Extreme& e, const Extreme& p) {
+        return heights ? std::abs(e.y - p.y) <= t : e.from - p.to <= t;
+    };
+    const auto nearNext = [&](const Extreme& e, const Extreme& n) {
+        return heights ? std::abs(n.y - e.y) <= t : n.from - e.to <= t;
+    };
     bool again = true;
     while (again && a.size() >= 2) {
         again = false;
@@ -383,7 +379,7 @@ void CLocMordent::CorrectExtremesVertical(Extremes& a, Extremes& b, const CRect&
                 continue;
             const Extreme* prev = GetPrevExtreme(b, e);
             const Extreme* next = GetNextExtreme(b, e);
-            if ((prev != nullptr && std::abs(e.y - prev->y) <= t) || (next != nullptr && std::abs(next->y - e.y) <= t)) {
+            if ((prev != nullptr && nearPrev(e, *prev)) || (next != nullptr && nearNext(e, *next))) {
                 RemoveExtreme(a, b, i, rect);
                 again = true;
                 break;
@@ -448,30 +444,33 @@ double CLocMordent::RateExtremesCounts(const Extremes& topPeaks, const Extremes&
 double CLocMordent::RateExtremesPositions(const Extremes& tp, const Extremes& tv, const Extremes& bp,
                                           const Extremes& bv)
 {
+    enum { kTP, kTV, kBP, kBV };
+    const Extremes* lists[] = {&tp, &tv, &bp, &bv};
+    // Extreme i of one list left of extreme j of another, by their middles.
+    struct Rule
+    {
+        int a;
+        size_t i;
+        int b;
+        size_t j;
+        double points;
+    };
+    static const Rule rules[] = {
+        {kTV, 0, kTP, 0, 0.05}, {kBV, 0, kBP, 0, 0.1}, {kBP, 0, kTP, 0, 0.1}, {kBV, 1, kTV, 1, 0.1},
+        {kTV, 1, kBP, 1, 0.1},  {kBP, 1, kTP, 1, 0.1}, {kBV, 2, kTV, 2, 0.1}, {kBV, 2, kBP, 2, 0.1},
+        {kTV, 2, kTP, 2, 0.05},
+    };
     double score = 0.0;
-    const auto has = [](const Extremes& e, size_t k) { return e.size() > k; };
-    if (has(tv, 0) && has(tp, 0) && Mid(tv[0]) < Mid(tp[0]))
-        score += 0.05;
-    if (has(bv, 0) && has(bp, 0) && Mid(bv[0]) < Mid(bp[0]))
-        score += 0.1;
-    if (has(bp, 0) && has(tp, 0) && Mid(bp[0]) < Mid(tp[0]))
-        score += 0.1;
-    if (has(tp, 0) && has(bv, 1))
-        score += LeftOrOverlap(tp[0], bv[1]);
-    if (has(bv, 1) && has(tv, 1) && Mid(bv[1]) < Mid(tv[1]))
-        score += 0.1;
-    if (has(tv, 1) && has(bp, 1) && Mid(tv[1]) < Mid(bp[1]))
-        score += 0.1;
-    if (has(bp, 1) && has(tp, 1) && Mid(bp[1]) < Mid(tp[1]))
-        score += 0.1;
-    if (has(tp, 1) && has(bv, 2))
-        score += LeftOrOverlap(tp[1], bv[2]);
-    if (has(bv, 2) && has(tv, 2) && Mid(bv[2]) < Mid(tv[2]))
-        score += 0.1;
-    if (has(bv, 2) && has(bp, 2) && Mid(bv[2]) < Mid(bp[2]))
-        score += 0.1;
-    if (has(tv, 2) && has(tp, 2) && Mid(tv[2]) < Mid(tp[2]))
-        score += 0.05;
+    for (const Rule& r : rules) {
+        const Extremes& a = *lists[r.a];
+        const Extremes& b = *lists[r.b];
+        if (a.size() > r.i && b.size() > r.j && Mid(a[r.i]) < Mid(b[r.j]))
+            score += r.points;
+    }
+    // Each top peak against the bottom valley after it.
+    for (size_t k = 0; k < 2; ++k)
+        if (tp.size() > k && bv.size() > k + 1)
+            score += LeftOrOverlap(tp[k], bv[k + 1]);
     return score < 0.5 ? 0.0 : score;
 }
 

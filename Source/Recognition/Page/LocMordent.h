@@ -108,6 +108,9 @@ private:
     static Extremes FindExtremes(const std::vector<int>& values, int left, bool neighboursLarger);
     void CorrectExtremesHorizontal(Extremes& a, Extremes& b, const CRect& rect) const;
     void CorrectExtremesVertical(Extremes& a, Extremes& b, const CRect& rect) const;
+    // Removes one-column extremes of a lying near an extreme of b: by
+    // columns, or by heights.
+    void CorrectExtremesNear(Extremes& a, Extremes& b, const CRect& rect, bool heights) const;
     void RemoveExtreme(Extremes& a, Extremes& b, size_t n, const CRect& rect) const;
     static const Extreme* GetPrevExtreme(const Extremes& b, const Extreme& e);
     static const Extreme* GetNextExtreme(const Extremes& b, const Extreme& e);

@@ -98,6 +98,9 @@ private:
     void QuarterPeaks(const CRect& rect, int type);
     void QuarterMainColumn(const CRect& rect, int type);
     bool EighthPrepare(CRect& rect) const;
+    // The sixteenth and thirty-second rests' first steps: the bottom
+    // trimmed, the leg, F1 to F4 and the upper head.
+    bool FlaggedStart(CRect& r, int type, int k, BandMember upper);
 
     CLocPage* m_page;
     const CRLE& m_rle;

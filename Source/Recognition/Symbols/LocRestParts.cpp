@@ -467,18 +467,25 @@ bool CLocRest::RecognizeRest1to8(CRect& rect)
     return true;
 }
 
-bool CLocRest::RecognizeRest1to16(CRect& rect)
+bool CLocRest::FlaggedStart(CRect& r, int type, int k, BandMember upper)
 {
-    m_features[Slot(kSixteenth)].score = 0.0;
-    CRect r = rect;
+    m_features[Slot(type)].score = 0.0;
     TrimFullBottom(m_rle, r);
     if (IsNoRect(r))
         return false;
     CutAt((r.left + r.right) / 2);
     RecognizeLeg(r);
-    SharedFeatures(r, kSixteenth, 3);
-    m_upperHead = BandHead(r, kUpper16, kNoRect);
-    SetHeadFeatures(kSixteenth, 4, m_upperHead);
+    SharedFeatures(r, type, k);
+    m_upperHead = BandHead(r, upper, kNoRect);
+    SetHeadFeatures(type, 4, m_upperHead);
+    return true;
+}
+
+bool CLocRest::RecognizeRest1to16(CRect& rect)
+{
+    CRect r = rect;
+    if (!FlaggedStart(r, kSixteenth, 3, kUpper16))
+        return false;
     m_head = BandHead(r, kLower16, m_upperHead);
     SetHeadFeatures(kSixteenth, 7, m_head);
     const CRect& up = m_upperHead;
@@ -507,16 +514,9 @@ bool CLocRest::RecognizeRest1to16(CRect& rect)
 
 bool CLocRest::RecognizeRest1to32(CRect& rect)
 {
-    m_features[Slot(kThirtySecond)].score = 0.0;
     CRect r = rect;
-    TrimFullBottom(m_rle, r);
-    if (IsNoRect(r))
+    if (!FlaggedStart(r, kThirtySecond, 4, kUpper32))
         return false;
-    CutAt((r.left + r.right) / 2);
-    RecognizeLeg(r);
-    SharedFeatures(r, kThirtySecond, 4);
-    m_upperHead = BandHead(r, kUpper32, kNoRect);
-    SetHeadFeatures(kThirtySecond, 4, m_upperHead);
     m_middleHead = BandHead(r, kMiddle32, m_upperHead);
     SetHeadFeatures(kThirtySecond, 7, m_middleHead);
     m_head = BandHead(r, kLower32, m_middleHead);
