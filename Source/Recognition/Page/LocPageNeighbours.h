@@ -1,6 +1,6 @@
 // The least of the page's neighbours that are not built yet: the small
 // symbol managers, the beam manager,
-// arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
+// arpeggios, pedals, dynamics, arches and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
 // record their calls (StandInCalls.h).
@@ -14,6 +14,7 @@
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Page/LocSingleDigits.h"
 #include "vireo/Geometry.h"
 
 #include <string>
@@ -138,16 +139,6 @@ public:
 
 private:
     CRLE* m_pRLE;
-    CLocPage* m_pLocPage;
-};
-
-class CLocSingleDigits
-{
-public:
-    explicit CLocSingleDigits(CLocPage* page) : m_pLocPage(page) {}
-    void Clear() {}
-
-private:
     CLocPage* m_pLocPage;
 };
 
