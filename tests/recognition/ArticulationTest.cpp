@@ -1,14 +1,15 @@
 // Articulation marks above and below a stem on drawn pages: the stave's
 // lines at rows 100..181 (s = 10, the total line thickness), solid heads 24
 // wide; the stem's rectangle spans columns 300..326.
+#include "MordentGlyphs.h"
 #include "NoteFixtures.h"
 #include "Recognition/RecogRoutines.h"
-#include "Recognition/StageStandIns.h"
 #include "Score/Chunks/StemArticulations.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace qn;
@@ -313,21 +314,38 @@ TEST(StemArticulation, BowingsOnlyWithTheirSetting)
 
 TEST(StemArticulation, MordentsFromTheLocalizer)
 {
-    NotePage p = Page([](NoteDrawing&) {});
+    // The stem runs down from the note on the top line to row 170.
     struct Row
     {
-        int kind;
-        CLocStem::TVertDirection dir;
+        const char* name;
+        const std::vector<std::string>* glyph;
+        int top;
         int bit;
     };
-    for (const Row& r : {Row{2, CLocStem::UPPER, CLocStem::ART_MORDENT2_UP},
-                         Row{2, CLocStem::LOWER, CLocStem::ART_MORDENT2_DOWN},
-                         Row{1, CLocStem::UPPER, CLocStem::ART_MORDENT_UP}, Row{0, CLocStem::UPPER, 0}}) {
-        SetStageStandInAnswer("CLocMordent::LookForMordent", StageAnswer::Normal, r.kind);
+    const Row rows[] = {
+        {"zigzag above", &test::ZigzagGlyph(), 60, CLocStem::ART_MORDENT_UP},
+        {"stroked zigzag above", &test::StrokedZigzagGlyph(), 52, CLocStem::ART_MORDENT2_UP},
+        {"zigzag below the stem", &test::ZigzagGlyph(), 185, CLocStem::ART_MORDENT_DOWN},
+        {"stroked zigzag below the stem", &test::StrokedZigzagGlyph(), 185, CLocStem::ART_MORDENT2_DOWN},
+        {"none", nullptr, 0, 0},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Page([&](NoteDrawing& d) {
+            if (r.glyph != nullptr)
+                test::DrawGlyph(d, *r.glyph, 292, r.top);
+        });
         CLocStem stem = StemOn(p);
-        stem.m_dirStem = r.dir;
-        EXPECT_EQ(stem.RecognizeArticulation(p.params()), r.bit != 0);
-        EXPECT_EQ(stem.m_nArticulation, r.bit);
+        EXPECT_EQ(stem.RecognizeArticulation(p.params()), r.bit != 0) << r.name;
+        // The accent finders may take the zigzag's wedges too: only the
+        // mordent bits are the localizer's.
+        const int mordents = CLocStem::ART_MORDENT_UP | CLocStem::ART_MORDENT_DOWN | CLocStem::ART_MORDENT2_UP |
+                             CLocStem::ART_MORDENT2_DOWN;
+        EXPECT_EQ(stem.m_nArticulation & mordents, r.bit) << r.name;
+        if (r.bit != 0) {
+            const int index = r.bit == CLocStem::ART_MORDENT_UP ? 12 : r.bit == CLocStem::ART_MORDENT_DOWN ? 13
+                              : r.bit == CLocStem::ART_MORDENT2_UP ? 14 : 15;
+            EXPECT_EQ(stem.m_rcArticulation[index].left, 292) << r.name;
+            EXPECT_EQ(stem.m_rcArticulation[index].top, r.top) << r.name;
+        }
     }
-    ResetStageStandIns();
 }

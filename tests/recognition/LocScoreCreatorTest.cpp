@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Recognition/Page/LocPageNeighbours.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -709,6 +710,24 @@ TEST(LocScoreCreatorSpanning, MeasureRepeatsAndMultiMeasureRests)
     EXPECT_EQ(f.System(1)->GetMultiRest(), 12);
     EXPECT_EQ(f.System(0)->GetMultiRest(), 0);
     EXPECT_EQ(f.creator->GetVesFromCurrentStaff(0).size(), 1u);
+}
+
+TEST(LocScoreCreatorSpanning, TheMultiMeasureRestManagerWritesItsCounts)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    f.creator->InsertBarlineToCurrentSystem(0, 1000, -1);
+    CLocMgrMultiMeasureRests rests(nullptr);
+    rests.Add(0, CRect(1500, 120, 1600, 160), 12);
+    rests.Add(0, CRect(400, 120, 500, 160), 7);
+    EXPECT_EQ(rests.GetCount(0), 12);
+    EXPECT_EQ(rests.GetCount(1), 7);
+    rests.InsertSymbolToEMF(0, *f.creator, 0);
+    rests.InsertSymbolToEMF(1, *f.creator, 0);
+    EXPECT_EQ(f.System(1)->GetMultiRest(), 12);
+    EXPECT_EQ(f.System(0)->GetMultiRest(), 7);
+    // The manager's rectangle is not moved by the writing.
+    EXPECT_EQ(rests.GetSymbol(0)->rect.left, 1500);
 }
 
 TEST(LocScoreCreatorSpanning, PointSymbolsStandAtTheirRows)

@@ -10,6 +10,28 @@ void CLocMgrRecording::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int)
     creator.Record(std::string(m_name) + " " + std::to_string(GetSymbol(i)->stave));
 }
 
+void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int count)
+{
+    Append(std::make_unique<TLocMgrMultiMeasureRestsData>(stave, rect, count));
+}
+
+int CLocMgrMultiMeasureRests::GetCount(int i) const
+{
+    const auto* rest = dynamic_cast<const TLocMgrMultiMeasureRestsData*>(GetSymbol(i));
+    return rest != nullptr ? rest->count : 0;
+}
+
+void CLocMgrMultiMeasureRests::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
+{
+    const int count = GetCount(i);
+    if (count <= 0) {
+        CLocMgrRecording::InsertSymbolToEMF(i, creator, slot);
+        return;
+    }
+    CRect rect = GetSymbol(i)->rect;
+    creator.InsertMultiMeasureRest(slot, rect, count);
+}
+
 bool CArpeggio::CheckRectForArpeggio(const CRect&) const
 {
     RecordStandInCall("CArpeggio::CheckRectForArpeggio");

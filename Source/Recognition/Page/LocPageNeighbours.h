@@ -1,6 +1,6 @@
 // The least of the page's neighbours that are not built yet: the small
 // symbol managers,
-// arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
+// arpeggios, pedals, dynamics, arches and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
 // record their calls (StandInCalls.h).
@@ -15,6 +15,7 @@
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Page/LocSingleDigits.h"
 #include "vireo/Geometry.h"
 
 #include <string>
@@ -87,11 +88,22 @@ public:
     TLocMgrGraceNotesData* GetGroup(int i);
 };
 
+// Multi-measure rests: each bar with the count of measures read above it,
+// written into the builder as its system's multi-rest count.
 class CLocMgrMultiMeasureRests : public CLocMgrRecording
 {
 public:
+    struct TLocMgrMultiMeasureRestsData : TLocMgrData
+    {
+        TLocMgrMultiMeasureRestsData(int s, const CRect& r, int n) : TLocMgrData(s, r), count(n) {}
+        int count;
+    };
+
     explicit CLocMgrMultiMeasureRests(CLocPage* page) : CLocMgrRecording(page, "CLocMgrMultiMeasureRests") {}
     void Add(int stave, const CRect& rect, int count);
+    // The count of record i; 0 for a record added without one.
+    int GetCount(int i) const;
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
 // Arpeggio marks.
@@ -114,16 +126,6 @@ public:
 
 private:
     CRLE* m_pRLE;
-    CLocPage* m_pLocPage;
-};
-
-class CLocSingleDigits
-{
-public:
-    explicit CLocSingleDigits(CLocPage* page) : m_pLocPage(page) {}
-    void Clear() {}
-
-private:
     CLocPage* m_pLocPage;
 };
 

@@ -3,7 +3,6 @@
 // adds keep the symbol so that the page writes it into the builder.
 #include "Recognition/Page/LocPage.h"
 
-#include "Recognition/Page/LocMultimeasureRest.h"
 #include "Recognition/StageStandIns.h"
 
 #include <algorithm>
@@ -100,20 +99,5 @@ CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::GetGroup(int i)
     return static_cast<TLocMgrGraceNotesData*>(GetSymbol(i));
 }
 
-void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int)
-{
-    StageStandInCall("CLocMgrMultiMeasureRests::Add");
-    AddSymbol(stave, rect);
-}
-
-bool CLocMultimeasureRest::Recognize(const CRect& rect)
-{
-    const int count = StageStandInCall("CLocMultimeasureRest::Recognize", 0);
-    if (count <= 0)
-        return false;
-    m_rect = rect;
-    m_number = count;
-    return true;
-}
 
 } // namespace qn

@@ -1,0 +1,128 @@
+// The rest recognizer: decides whether a candidate rectangle of the page
+// holds a rest and which one, by geometric measurements of the run-length
+// image combined into a fuzzy score per rest class.  Whole and half rests
+// are told by the staff line they hang from or sit on; the quarter rest by
+// its zigzag profile; the flagged rests by their heads and leg.
+//
+// The result is a duration code of the score: 2 whole, 3 half, 4 quarter,
+// 5 eighth, 6 sixteenth, 7 thirty-second rest.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/PageDescr.h"
+
+#include <vector>
+
+namespace qn {
+
+class CLocPage;
+class CRLE;
+class CStaffCuts;
+struct RECOGNIZED_PAGE_INFO;
+
+class CLocRest
+{
+public:
+    static constexpr int kWhole = 2;
+    static constexpr int kHalf = 3;
+    static constexpr int kQuarter = 4;
+    static constexpr int kEighth = 5;
+    static constexpr int kSixteenth = 6;
+    static constexpr int kThirtySecond = 7;
+
+    // The feature record of one flagged or quarter class.
+    struct Features
+    {
+        std::vector<double> values;
+        double score = 0.0;
+    };
+
+    CLocRest(CLocPage* page, const CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, const PageDescr& descr);
+    CLocRest(CLocPage* page, const CRLE& rle, CStaffCuts* cuts, const PageDescr& descr);
+
+    // True when the rectangle holds a rest of the stave: type gets its
+    // duration code; for quarter to thirty-second rests rect becomes the
+    // refined rectangle.  confidence is the last class score in percent (0
+    // for whole and half rests).
+    bool Recognize(CRect& rect, int stave, int& type, int& confidence);
+
+    // --- Steps (public for the tests) -------------------------------------
+
+    // Loads the stave's values; false for a stave the page does not hold.
+    bool Init(int stave, const CRect& rect);
+    bool RecognizeRest1to2(CRect rect);
+    bool HangsFromLine() const { return m_hangs; }
+    bool SitsOnLine() const { return m_sits; }
+    void ImproveRectVertical(CRect& rect, int xa, int xb) const;
+    void ImproveRectHorizontal(CRect& rect, int ya, int yb) const;
+    void ImproveRect(CRect& rect) const;
+    void CutOffWhiteHorizontal(CRect& rect) const;
+    bool IsAccidental(const CRect& rect) const;
+    bool RecognizeRest1to4(CRect& rect);
+    bool RecognizeRest1to8(CRect& rect);
+    bool RecognizeRest1to16(CRect& rect);
+    bool RecognizeRest1to32(CRect& rect);
+    // The leg of a flagged rest; fills the leg features of the three
+    // flagged classes.  False when no acceptable leg was found.
+    bool RecognizeLeg(const CRect& rect);
+    void RecognizeRest1to8Head(const CRect& rect);
+
+    int LineDistance() const { return m_d; }
+    int StaveHeight() const { return m_H; }
+    const CRect& Leg() const { return m_leg; }
+    const CRect& Head() const { return m_head; }
+    const CRect& MiddleHead() const { return m_middleHead; }
+    const CRect& UpperHead() const { return m_upperHead; }
+    // The feature record of a class (kQuarter ... kThirtySecond).
+    const Features& ClassFeatures(int type) const { return m_features[Slot(type)]; }
+
+private:
+    enum BandMember { kUpper16, kLower16, kUpper32, kMiddle32, kLower32 };
+
+    static int Slot(int type) { return type - kQuarter; }
+    // The stave's lines at x: y[0] top to y[4] bottom.
+    void CutAt(int x);
+    bool NearLine(int y, double within) const;
+    // F1 to F4 of the working rectangle into the class record.
+    void SharedFeatures(const CRect& rect, int type, int k);
+    int FullRowsOffLines(const CRect& rect) const;
+    // The class score over its table, in the record.
+    double Score(int type, bool straightEdgeTerm = false);
+    void SetHeadFeatures(int type, int first, const CRect& head);
+    void SetLegFeatures(double length, double thickness);
+    // The head of a band of the rectangle; all edges 0 when there is none.
+    CRect BandHead(const CRect& rect, BandMember member, const CRect& above);
+    int HeadRightEdge(const CRect& head) const;
+    bool QuarterPass(CRect& rect);
+    double QuarterEdge(const CRect& rect) const;
+    void QuarterPeaks(const CRect& rect, int type);
+    void QuarterMainColumn(const CRect& rect, int type);
+    bool EighthPrepare(CRect& rect) const;
+    // The sixteenth and thirty-second rests' first steps: the bottom
+    // trimmed, the leg, F1 to F4 and the upper head.
+    bool FlaggedStart(CRect& r, int type, int k, BandMember upper);
+
+    CLocPage* m_page;
+    const CRLE& m_rle;
+    CStaffCuts* m_cuts;
+    RECOGNIZED_PAGE_INFO* m_info;
+    const PageDescr& m_descr;
+
+    StaveDescr m_stave{};
+    int m_d = 0;
+    int m_t = 0;
+    int m_H = 0;
+    int m_h = 0;
+    int m_w = 0;
+    int m_y[5] = {};
+    bool m_hangs = false;
+    bool m_sits = false;
+    Features m_features[4];
+    CRect m_leg{0, 0, 0, 0};
+    CRect m_head{0, 0, 0, 0};
+    CRect m_middleHead{0, 0, 0, 0};
+    CRect m_upperHead{0, 0, 0, 0};
+    double m_straightEdge = 0.0;
+};
+
+} // namespace qn

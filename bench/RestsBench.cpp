@@ -1,0 +1,150 @@
+// Speed of the rest passes of one page: a Letter page at 300 dpi of 12
+// staves (lines 21 rows apart), each with 24 engraved rests (quarter to
+// thirty-second, whole and half), 8 zigzag and inverted mordent signs over
+// notes and a multi-measure rest sign in one of its 8 measures.  Timed: the
+// rest recognizer on every rest's box and on as many boxes of plain staff,
+// the mordent search of every note, and the multi-measure sign search of
+// every measure (its count, read by the text engine, is not timed).
+//
+// Target (Release, one core): median below 120 ms for the page.
+#include "../tests/recognition/MordentGlyphs.h"
+#include "../tests/recognition/RestGlyphs.h"
+#include "../tests/recognition/StaffTestSupport.h"
+#include "../tests/recognition/LocTestSupport.h"
+#include "Recognition/Page/LocMordent.h"
+#include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Page/LocStaveParams.h"
+#include "Recognition/Symbols/LocRest.h"
+#include "vireo/Vireo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 2550;
+constexpr int kHeight = 3300;
+constexpr int kStaves = 12;
+constexpr int kSpacing = 21;
+constexpr int kMeasures = 8;
+
+int StaveTop(int k)
+{
+    return 220 + k * 250;
+}
+
+struct RestsPage
+{
+    RestsPage() : page(kWidth, kHeight)
+    {
+        const qn::test::RestGlyph* glyphs[] = {&qn::test::QuarterRestGlyph(), &qn::test::EighthRestGlyph(),
+                                               &qn::test::SixteenthRestGlyph(),
+                                               &qn::test::ThirtySecondRestGlyph()};
+        for (int k = 0; k < kStaves; ++k) {
+            const int top = StaveTop(k);
+            page.Stave(100, 2450, top, kSpacing, 2);
+            const int shift = top - 80;   // the glyphs' stave starts at row 80
+            int x = 140;
+            for (int r = 0; r < 24; ++r, x += 70) {
+                const int kind = r % 6;
+                if (kind < 4) {
+                    const qn::test::RestGlyph& g = *glyphs[kind];
+                    int right = x;
+                    for (size_t row = 0; row < g.rows.size(); ++row)
+                        for (size_t c = 0; c < g.rows[row].size(); ++c)
+                            if (g.rows[row][c] == '#') {
+                                page.Set(x + static_cast<int>(c), g.top + shift + static_cast<int>(row));
+                                right = std::max(right, x + static_cast<int>(c) + 1);
+                            }
+                    rests.push_back({k, qn::CRect(x, g.top + shift, right, g.top + shift + static_cast<int>(g.rows.size()))});
+                } else {
+                    const int y = kind == 4 ? top + kSpacing + 1 : top + 2 * kSpacing - 13;
+                    page.Fill(x, y, x + 31, y + 13);
+                    rests.push_back({k, qn::CRect(x, y, x + 31, y + 13)});
+                }
+                // As many boxes of plain staff between the rests.
+                blanks.push_back({k, qn::CRect(x + 40, top - 5, x + 62, top + 4 * kSpacing + 5)});
+            }
+            // Notes below the stave with a sign under each.
+            for (int n = 0; n < 8; ++n) {
+                const int nx = 1850 + n * 60;
+                const qn::CRect note(nx, top + 4 * kSpacing + 12, nx + 24, top + 4 * kSpacing + 29);
+                page.Fill(note.left, note.top, note.right, note.bottom);
+                const auto& glyph = n % 2 == 0 ? qn::test::ZigzagGlyph() : qn::test::StrokedZigzagGlyph();
+                for (size_t row = 0; row < glyph.size(); ++row)
+                    for (size_t c = 0; c < glyph[row].size(); ++c)
+                        if (glyph[row][c] == '#')
+                            page.Set(nx - 9 + static_cast<int>(c), note.bottom + 8 + static_cast<int>(row));
+                notes.push_back({k, note});
+            }
+            // The multi-measure rest in the last measure.
+            const int mx = 100 + (kMeasures - 1) * 293 + 60;
+            page.Fill(mx, top + kSpacing, mx + 4, top + 3 * kSpacing + 2);
+            page.Fill(mx + 4, top + 2 * kSpacing - 7, mx + 150, top + 2 * kSpacing + 9);
+            page.Fill(mx + 150, top + kSpacing, mx + 154, top + 3 * kSpacing + 2);
+        }
+        ctx = std::make_unique<qn::test::PageContext>(page);
+        qn::PageDescr& pd = ctx->page();
+        pd.staveCount = kStaves;
+        for (int k = 0; k < kStaves; ++k)
+            qn::test::MakeStaveDescr(pd.staves[k], 100, 2450, StaveTop(k), kSpacing, 5, 10);
+    }
+
+    struct Box
+    {
+        int stave;
+        qn::CRect rect;
+    };
+
+    qn::test::TestPage page;
+    std::unique_ptr<qn::test::PageContext> ctx;
+    std::vector<Box> rests;
+    std::vector<Box> blanks;
+    std::vector<Box> notes;
+};
+
+void RestPasses(benchmark::State& state)
+{
+    RestsPage p;
+    qn::PageDescr& pd = p.ctx->page();
+    qn::CRLE& rle = p.ctx->rle();
+    std::vector<qn::CLocStaveParams> params(kStaves);
+    for (int k = 0; k < kStaves; ++k)
+        params[static_cast<size_t>(k)].Set(&pd.staves[k], &p.ctx->context.pageHeader, 24, 24, 0);
+    vireo::Vireo recognizer;
+    int found = 0, mordents = 0, multi = 0;
+    for (auto _ : state) {
+        found = mordents = multi = 0;
+        qn::CLocRest rest(nullptr, rle, nullptr, pd);
+        for (const auto* list : {&p.rests, &p.blanks})
+            for (const RestsPage::Box& b : *list) {
+                qn::CRect r = b.rect;
+                int type = 0, confidence = 0;
+                found += rest.Recognize(r, b.stave, type, confidence) ? 1 : 0;
+            }
+        for (const RestsPage::Box& n : p.notes) {
+            qn::CLocMordent m(rle, params[static_cast<size_t>(n.stave)]);
+            mordents += m.LookForMordent(n.rect, qn::CLocMordent::kDirectionBoth, false) ? 1 : 0;
+        }
+        for (int k = 0; k < kStaves; ++k) {
+            qn::CLocMultimeasureRest sign(rle, pd.staves[k], p.ctx->context, recognizer);
+            for (int m = 0; m < kMeasures; ++m) {
+                const qn::CRect measure(100 + m * 293, StaveTop(k) - 60, 100 + (m + 1) * 293,
+                                        StaveTop(k) + 4 * kSpacing + 60);
+                multi += sign.PrepareCut(measure) && sign.RecognizeSymbol(measure) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rests_found"] = found;
+    state.counters["rest_boxes"] = static_cast<double>(p.rests.size());
+    state.counters["mordents_found"] = mordents;
+    state.counters["multi_rests_found"] = multi;
+}
+BENCHMARK(RestPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

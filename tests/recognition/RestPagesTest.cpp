@@ -1,0 +1,175 @@
+// Rests and multi-measure rests on the LilyPond rest pages (pages/rests,
+// make-rest-pages.py), clean, noisy and blurred: each engraved rest's box
+// handed to the rest recognizer with the stave nearest to it, each
+// multi-measure rest's measure handed to the sign search.  A figure that
+// drops by more than a point below its floor fails.
+#include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Symbols/LocRest.h"
+
+#include "RecognizerPageImage.h"
+#include "vireo/Vireo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+struct TruthRow
+{
+    std::string tag;
+    CRect box;
+    int value = 0;
+};
+
+struct TruthPage
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    std::vector<TruthRow> rows;
+};
+
+std::string RestPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/rests/";
+}
+
+std::vector<TruthPage> ReadTruth()
+{
+    std::vector<TruthPage> pages;
+    std::ifstream in(RestPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            pages.emplace_back();
+            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
+        } else if ((tag == "rest" || tag == "multirest") && !pages.empty()) {
+            TruthRow r;
+            r.tag = tag;
+            int l = 0, t = 0, rr = 0, b = 0;
+            words >> l >> t >> rr >> b >> r.value;
+            r.box = CRect(l, t, rr, b);
+            pages.back().rows.push_back(r);
+        }
+    }
+    return pages;
+}
+
+// The stave whose middle line lies nearest to the box's middle row.
+int StaveOf(const PageDescr& page, const CRect& box)
+{
+    int best = -1;
+    long bestDistance = 0;
+    for (int k = 0; k < page.staveCount; ++k) {
+        StaveVCut cut{};
+        cut.x = (box.left + box.right) / 2;
+        CStaffCuts::GetStaveCutForDescr(&cut, &page.staves[k]);
+        if (cut.lineCount < 5)
+            continue;
+        const long distance = std::labs((box.top + box.bottom) / 2 - cut.lineY[2]);
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Floors in per mille: rests found with the right duration, rests given a
+// wrong one.
+struct RestFloor
+{
+    const char* kind;
+    int right;
+    int wrongAtMost;
+};
+
+TEST(RestPages, RestsGetTheirDuration)
+{
+    const std::vector<TruthPage> pages = ReadTruth();
+    const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 626, 12}, {"blur", 903, 0}};
+    int checked = 0;
+    for (const TruthPage& page : pages) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi)) << page.file;
+        CLocRest rest(&c.locPage, c.crle, nullptr, *c.pageDescr);
+        std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
+        int right = 0, wrong = 0, all = 0;
+        for (const TruthRow& r : page.rows) {
+            CRect box = r.box;
+            int type = 0, confidence = 0;
+            const int stave = StaveOf(*c.pageDescr, box);
+            const bool found = stave >= 0 && rest.Recognize(box, stave, type, confidence);
+            ++all;
+            ++byCode[r.value].second;
+            if (found && type == r.value) {
+                ++right;
+                ++byCode[r.value].first;
+            } else if (found) {
+                ++wrong;
+            }
+        }
+        std::cout << page.file << ": " << right << "/" << all << " right, " << wrong << " wrong;";
+        for (const auto& [code, counts] : byCode)
+            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
+        std::cout << "\n";
+        for (const RestFloor& f : floors)
+            if (page.kind == f.kind) {
+                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
+                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
+            }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(RestPages, MultiMeasureRestSigns)
+{
+    const std::vector<TruthPage> pages = ReadTruth();
+    const std::map<std::string, int> floors = {{"clean", 1000}, {"noise", 111}, {"blur", 1000}};
+    int checked = 0;
+    vireo::Vireo recognizer;
+    for (const TruthPage& page : pages) {
+        if (page.file.rfind("mmrests", 0) != 0)
+            continue;
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi)) << page.file;
+        int found = 0, all = 0;
+        for (const TruthRow& r : page.rows) {
+            ++all;
+            const int k = StaveOf(*c.pageDescr, r.box);
+            if (k < 0)
+                continue;
+            StaveDescr& stave = c.pageDescr->staves[k];
+            const int d = stave.lineSpacing;
+            // The measure around the sign, reaching above and below the stave.
+            const CRect measure(r.box.left - d, r.box.top - 3 * d, r.box.right + d, r.box.bottom + 3 * d);
+            CLocMultimeasureRest sign(c.crle, stave, c, recognizer);
+            if (sign.PrepareCut(measure) && sign.RecognizeSymbol(measure)) {
+                const CRect& bar = sign.GetRect();
+                if (bar.left <= r.box.left + d / 2 && bar.right >= r.box.right - d / 2)
+                    ++found;
+            }
+        }
+        std::cout << page.file << ": " << found << "/" << all << " multi-measure rests found\n";
+        EXPECT_GE(1000 * found / all, floors.at(page.kind) - 10) << page.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+} // namespace
+} // namespace qn
