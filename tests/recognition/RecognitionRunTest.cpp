@@ -519,7 +519,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocMgrKeySign::FindNaturalKeySignature",
         "CLocMgrTimeSign::RecognizeInStave",
         "CLocMgrBeam::Manage",
-        "CLocPage::RecognizeGraceNotes",
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",
@@ -746,14 +745,14 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     copy.run();
     copy.restore();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"CLocMgrBeam::Manage", "CLocPage::RecognizeGraceNotes",
+    EXPECT_EQ(calls, (std::vector<std::string>{"CLocMgrBeam::Manage",
                                                "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
                                                "CLocPage::RemoveFromImage", "CEmfWholeNote",
                                                "CLocLostLocalizer::LocalizeAndFill"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.
-    SetStageStandInAnswer("CLocPage::RecognizeGraceNotes", StageAnswer::Throw);
+    SetStageStandInAnswer("CLocPage::RecognizeTABNumbers", StageAnswer::Throw);
     copy.store();
     EXPECT_THROW(copy.run(), std::runtime_error);
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());

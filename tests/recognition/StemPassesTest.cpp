@@ -309,6 +309,28 @@ TEST(StemPasses, StemsWithoutNotesGoAndMayBeBarlines)
     EXPECT_EQ(p.loc().m_mgrBarline.sticks[0].x, 700);
 }
 
+TEST(StemPasses, AGraceNoteBoxTakesTheRegularHeadItHalfCovers)
+{
+    struct Row
+    {
+        int left;        // of a 20 x 16 grace box level with the upper head (480..500)
+        int notesLeft;   // on the stem
+    };
+    // Half of the head (ratio 500) goes; 9 columns of 20 (450) stay.
+    for (const Row& r : {Row{490, 1}, Row{491, 2}, Row{480, 1}}) {
+        StavePair p;
+        p.stave(0).InsertStem(0, CopyWithNotes(p.loc(), {100, 130}));
+        p.loc().ResolveGraceVsRegularCollisions(CRect(r.left, 92, r.left + 20, 108), 0);
+        ASSERT_EQ(p.stave(0).GetStemCount(), 1) << r.left;
+        EXPECT_EQ(p.stave(0).GetLocStem(0).m_nFirstEmptyNote, r.notesLeft) << r.left;
+    }
+    // A stem left without notes goes.
+    StavePair p;
+    p.stave(0).InsertStem(0, CopyWithNotes(p.loc(), {100}));
+    p.loc().ResolveGraceVsRegularCollisions(CRect(485, 92, 505, 108), 0);
+    EXPECT_EQ(p.stave(0).GetStemCount(), 0);
+}
+
 TEST(StemPasses, OneFlagStylePerPage)
 {
     struct Row

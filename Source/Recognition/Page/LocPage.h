@@ -144,6 +144,9 @@ public:
     // Whether r meets an accidental (a notehead) of some note of the page.
     bool IsAccidental(const CRect& r) const;
     bool IsNotehead(const CRect& r) const;
+    // Removes the regular noteheads of stave s that the grace-note box r
+    // covers by half the smaller area (and a stem left without notes).
+    void ResolveGraceVsRegularCollisions(const CRect& r, int s);
     void RecognizeGraceNotes();
     void RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short (*barlineTable)[36][150][5],
                              CProgressInterface* progress);

@@ -22,7 +22,6 @@ void CLocPage::FindJumps(StaveDescr*, QNRECT*, short**, int*, int, tagBITMAPINFO
         StageStandInCall("CLocPage::" #Name); \
     }
 
-QN_PAGE_PASS(RecognizeGraceNotes)
 QN_PAGE_PASS(RecognizeFingerings)
 QN_PAGE_PASS(ResolveTupletFingeringsCollisions)
 #undef QN_PAGE_PASS

@@ -241,6 +241,44 @@ void CLocPage::RecognizeStems()
     }
 }
 
+void CLocPage::RecognizeGraceNotes()
+{
+    try {
+        for (int s = 0; s < GetStaveCount(); ++s) {
+            CLocStave& stave = *m_apStaves[s];
+            for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+                const CLocStem copy = stave.m_LocStems[k];
+                if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams()))
+                    continue;
+                for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
+                    const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
+                    ResolveGraceVsRegularCollisions(g->rect, g->stave);
+                }
+            }
+        }
+    } catch (const CLocExc&) {
+    }
+}
+
+void CLocPage::ResolveGraceVsRegularCollisions(const CRect& r, int s)
+{
+    const vireo::Rect G = VireoUtil::toVireoRect(r);
+    CLocStave* stave = GetLocStave(s);
+    for (int k = 0; k < stave->m_nFirstEmptyStem;) {
+        CLocStem& stem = stave->m_LocStems[k];
+        for (int i = stem.m_nFirstEmptyNote - 1; i >= 0; --i) {
+            const vireo::Rect N = VireoUtil::toVireoRect(stem.GetLocNote(i).m_rcNoteHead);
+            const long long m = std::min(Area(N), Area(G));
+            if (m > 0 && static_cast<long long>(N.intersectionArea(G)) * 1000 / m >= 500)
+                stem.RemoveNote(i, true);
+        }
+        if (stem.m_nFirstEmptyNote == 0)
+            RemoveStem(s, k);
+        else
+            ++k;
+    }
+}
+
 // --- Symbol tests over the stems ----------------------------------------------
 
 namespace {
