@@ -331,6 +331,46 @@ TEST(StemPasses, AGraceNoteBoxTakesTheRegularHeadItHalfCovers)
     EXPECT_EQ(p.stave(0).GetStemCount(), 0);
 }
 
+TEST(StemPasses, TheStavesStemQueries)
+{
+    // The note right of an accidental at its pitch, within three spacings.
+    for (const int gap : {60, 61}) {
+        NotePage p(NotePage::Options(), [](NoteDrawing&) {});
+        CLocStave& stave = *p.stave();
+        const CPoint pt(300, 150);
+        const int pitch = CLocStem::CalculatePitch(p.params(), CRect(pt, pt));
+        CLocStem stem(&p.loc(), true);
+        stem.m_rcVertStick = CRect(pt.x + gap + 20, 60, pt.x + gap + 23, 150);
+        CLocNote& n = stem.GetEmptyLocNote();
+        n.m_nEMFPitch = pitch;
+        n.m_rcNoteHead = CRect(pt.x + gap, 142, pt.x + gap + 20, 158);
+        stem.RecalculateNoteRects();
+        stave.InsertStem(0, stem);
+        CLocNote* found = stave.FindNoteForAccidental(pt);
+        EXPECT_EQ(found != nullptr, gap == 60) << gap;
+        if (found != nullptr)
+            EXPECT_EQ(found->m_nEMFPitch, pitch);
+        // A stem at the same place repeats it; one a head lower does not.
+        CLocStem again = stem;
+        EXPECT_TRUE(stave.IsPositionOccupied(again));
+        again.m_rcNotes.OffsetRect(0, 20);
+        EXPECT_FALSE(stave.IsPositionOccupied(again));
+        CRect notes = stem.m_rcNotes;
+        EXPECT_TRUE(stave.IsPartOfStem(stem.m_rcVertStick, notes));
+        EXPECT_TRUE(stave.UsedVertStick(CRect(pt.x + gap + 22, 100, pt.x + gap + 30, 110)));
+        EXPECT_FALSE(stave.UsedVertStick(CRect(pt.x + gap + 23, 100, pt.x + gap + 30, 110)));
+    }
+    // Thick sticks in place of the stems; empty ones are skipped.
+    NotePage p(NotePage::Options(), [](NoteDrawing&) {});
+    CLocStave& stave = *p.stave();
+    stave.InsertStem(CRect(100, 60, 103, 170));
+    stave.StoreThickStick(vireo::Rect{400, 60, 6, 110});
+    stave.StoreThickStick(vireo::Rect{500, 60, 0, 110});
+    stave.ReplaceStemsWithThickSticks();
+    ASSERT_EQ(stave.GetStemCount(), 1);
+    EXPECT_EQ(stave.GetLocStem(0).m_rcVertStick, CRect(400, 60, 406, 170));
+}
+
 TEST(StemPasses, OneFlagStylePerPage)
 {
     struct Row

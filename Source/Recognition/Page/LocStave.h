@@ -88,6 +88,18 @@ public:
     // Whether the black run through (x, y) is of a notehead's height.
     bool IsPotencialNoteheadArea(int x, int y) const;
     bool IsFermata(const CRect& r) const;
+    // One stem per non-empty thick stick in place of the stems.
+    void ReplaceStemsWithThickSticks();
+    // Whether some stem's stick meets r.
+    bool UsedVertStick(const CRect& r) const;
+    // Whether a stem whose stick meets `stick` (widened by a sixteenth of
+    // the stave height) has notes meeting `notes`.
+    bool IsPartOfStem(const CRect& stick, const CRect& notes) const;
+    // Whether the nearest stem's notes cover 55 % of the smaller notes' area.
+    bool IsPositionOccupied(const CLocStem& stem) const;
+    // The note right of an accidental at pt (within three spacings of its
+    // notes) at pt's pitch, or null.
+    CLocNote* FindNoteForAccidental(const CPoint& pt);
 
     bool Contains(const CRect& r, int margin) const;
     bool Intersects(const vireo::Rect& r) const;

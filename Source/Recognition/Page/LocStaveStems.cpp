@@ -297,6 +297,83 @@ void CLocStave::RemoveNoteheadsThatLieOnBeams()
 
 void CLocStave::JoinBrokenStemsWithNoteheads(int) {}
 
+void CLocStave::ReplaceStemsWithThickSticks()
+{
+    for (int k = 0; k < m_nFirstEmptyStem; ++k)
+        m_LocStems[k].Clear();
+    m_nFirstEmptyStem = 0;
+    m_bSortedValid = false;
+    for (int i = 0; i < m_nNumThickSticks; ++i) {
+        const vireo::Rect& T = m_aThickSticks[i];
+        if (T.width <= 0 || T.height <= 0)
+            continue;
+        CLocStem& stem = GetEmptyLocStem();
+        stem.m_rcVertStick = VireoUtil::toCRect(T);
+        stem.m_rcFull = stem.m_rcVertStick;
+    }
+}
+
+bool CLocStave::UsedVertStick(const CRect& r) const
+{
+    for (int k = 0; k < m_nFirstEmptyStem; ++k) {
+        CRect meet;
+        if (meet.IntersectRect(&m_LocStems[k].m_rcVertStick, &r))
+            return true;
+    }
+    return false;
+}
+
+bool CLocStave::IsPartOfStem(const CRect& stick, const CRect& notes) const
+{
+    const int h = m_LocStaveParams.m_nStaveHeight;
+    CRect wide = stick;
+    wide.left -= h / 16;
+    wide.right += h / 16;
+    for (int k = 0; k < m_nFirstEmptyStem; ++k) {
+        const CLocStem& stem = m_LocStems[k];
+        if (stem.m_rcVertStick.left < wide.left - h / 4)
+            return false;
+        CRect a, b;
+        if (a.IntersectRect(&stem.m_rcVertStick, &wide) && b.IntersectRect(&stem.m_rcNotes, &notes))
+            return true;
+    }
+    return false;
+}
+
+bool CLocStave::IsPositionOccupied(const CLocStem& stem) const
+{
+    const CLocStem* nearest = GetNearestLocStem(stem.m_rcVertStick.CenterPoint());
+    if (nearest == nullptr)
+        return false;
+    const vireo::Rect A = VireoUtil::toVireoRect(stem.m_rcNotes);
+    const vireo::Rect B = VireoUtil::toVireoRect(nearest->m_rcNotes);
+    const long long m = std::min(static_cast<long long>(A.width) * A.height, static_cast<long long>(B.width) * B.height);
+    if (m <= 0)
+        return false;
+    return static_cast<float>(A.intersectionArea(B)) / static_cast<float>(m) >= 0.55f;
+}
+
+CLocNote* CLocStave::FindNoteForAccidental(const CPoint& pt)
+{
+    PrepareAllStemsSortedVector();
+    const std::vector<const CLocStem*>& all = m_apAllStemsSorted;
+    // The stems right of pt come first (descending left).
+    const auto right = std::partition_point(all.begin(), all.end(),
+                                            [&](const CLocStem* s) { return s->m_rcVertStick.left > pt.x; });
+    const int pitch = CLocStem::CalculatePitch(m_LocStaveParams, CRect(pt, pt));
+    const int d = m_LocStaveParams.GetLineSpacing();
+    for (auto it = right; it != all.begin();) {
+        --it;
+        CLocStem& stem = const_cast<CLocStem&>(**it);
+        if (stem.m_rcNotes.left - pt.x > 3 * d)
+            return nullptr;
+        for (int n = 0; n < stem.m_nFirstEmptyNote; ++n)
+            if (stem.GetLocNote(n).m_nEMFPitch == pitch)
+                return &stem.GetLocNote(n);
+    }
+    return nullptr;
+}
+
 bool CLocStave::IsFermata(const CRect& r) const
 {
     for (int k = 0; k < m_nFirstEmptyStem; ++k)
