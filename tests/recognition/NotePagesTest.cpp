@@ -559,23 +559,30 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     if (!c.CallRecognition(&page, nullptr))
         return f;
 
-    // The truth of the staves found: the systems whose stems lie on them.
+    // The truth of the staves found (the run gives its page blocks back,
+    // so the staff detection runs once more): the notes whose stems lie on
+    // them.
     std::vector<std::pair<int, int>> want;   // pitch, value
     std::vector<std::pair<int, int>> got;
-    const std::vector<CSystem*>& heads = creator.GetLineHeads();
-    for (size_t k = 0; k < order.size(); ++k) {
+    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+    CRecogRoutines staves(nullptr);
+    const bool found = image != nullptr && RunPageStructure(staves, image, t.dpi) == PageStructureResult::Done;
+    if (image != nullptr)
+        FreeImg(image);
+    for (size_t k = 0; found && k < order.size(); ++k) {
         const StemTruth& st = t.stems[static_cast<size_t>(order[k])];
         const int mid = (st.top + st.bottom) / 2;
-        for (int s = 0; s < c.pageDescr->staveCount; ++s) {
+        for (int s = 0; s < staves.pageDescr->staveCount; ++s) {
             int top, bottom;
-            StaveLineRows(c, s, top, bottom);
-            const int reach = 3 * c.pageDescr->staves[s].lineSpacing;
+            StaveLineRows(staves, s, top, bottom);
+            const int reach = 3 * staves.pageDescr->staves[s].lineSpacing;
             if (mid >= top - reach && mid <= bottom + reach) {
                 want.emplace_back(kNotePitches[k], values[k]);
                 break;
             }
         }
     }
+    const std::vector<CSystem*>& heads = creator.GetLineHeads();
     for (CSystem* head : heads)
         for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
             if (m != head && creator.IsMeasureFirstInSystem(m))
@@ -618,9 +625,9 @@ struct RecordedRun
     double byPitch, byValue, extra;
 };
 const RecordedRun kRecordedRun[] = {
-    {"clean", 0.0, 0.0, 100.0},
-    {"noise", 0.0, 0.0, 100.0},
-    {"blur", 0.0, 0.0, 100.0},
+    {"clean", 99.0, 14.3, 21.4},
+    {"noise", 98.0, 15.3, 18.4},
+    {"blur", 100.0, 18.6, 27.8},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)

@@ -331,6 +331,27 @@ TEST(StemPasses, AGraceNoteBoxTakesTheRegularHeadItHalfCovers)
     EXPECT_EQ(p.stave(0).GetStemCount(), 0);
 }
 
+TEST(StemPasses, CandidateHeadsOnALongFirstBeamGo)
+{
+    // A level first beam at rows 60..65 from x 300 (d = 20): 39 columns
+    // leave the candidates, 40 take those it touches.
+    for (const int length : {39, 40}) {
+        NotePage p(NotePage::Options(), [](NoteDrawing&) {});
+        CLocStave& stave = *p.stave();
+        stave.InsertStem(CRect(300, 60, 303, 170));
+        CLocBeam& beam = stave.GetLocStem(0).m_FirstBeams[CLocStem::UPPER];
+        beam.m_bRecognized = 1;
+        beam.m_ptStart = CPoint(300 + length - 1, 60);
+        beam.m_ptEnd = CPoint(300, 60);
+        beam.m_nThickness = 5;
+        stave.m_aNoteheads = {vireo::Rect{310, 55, 20, 16}, vireo::Rect{320, 63, 10, 6},
+                              vireo::Rect{500, 120, 20, 16}};
+        stave.RemoveNoteheadsThatLieOnBeams();
+        ASSERT_EQ(stave.m_aNoteheads.size(), length == 40 ? 1u : 3u) << length;
+        EXPECT_EQ(stave.m_aNoteheads.back().x, 500);
+    }
+}
+
 TEST(StemPasses, TheStavesStemQueries)
 {
     // The note right of an accidental at its pitch, within three spacings.
@@ -348,8 +369,9 @@ TEST(StemPasses, TheStavesStemQueries)
         stave.InsertStem(0, stem);
         CLocNote* found = stave.FindNoteForAccidental(pt);
         EXPECT_EQ(found != nullptr, gap == 60) << gap;
-        if (found != nullptr)
+        if (found != nullptr) {
             EXPECT_EQ(found->m_nEMFPitch, pitch);
+        }
         // A stem at the same place repeats it; one a head lower does not.
         CLocStem again = stem;
         EXPECT_TRUE(stave.IsPositionOccupied(again));

@@ -277,7 +277,7 @@ void CLocStave::RemoveNoteheadsThatLieOnBeams()
     const int d = m_LocStaveParams.GetLineSpacing();
     for (int k = 0; k < m_nFirstEmptyStem; ++k) {
         for (CLocStem::TVertDirection side : {CLocStem::UPPER, CLocStem::LOWER}) {
-            const CLocBeam& beam = m_LocStems[k].GetFirstBeam(side);
+            const CLocBeam& beam = m_LocStems[k].m_FirstBeams[side];
             if (!beam.m_bRecognized)
                 continue;
             const CPoint& l = beam.m_ptStart.x <= beam.m_ptEnd.x ? beam.m_ptStart : beam.m_ptEnd;
