@@ -339,13 +339,25 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                            pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
             << '\n';
     // Every line of the score in page order: its page, its staves (ossias
-    // not counted) and its measures.
+    // not counted), its measures and the notes of its stems.
     for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
         const CENFPage* scorePage = context->GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
-            if (const CENFSystem* system = scorePage->GetENFSystem(line))
+            if (const CENFSystem* system = scorePage->GetENFSystem(line)) {
+                std::size_t notes = 0;
+                for (int m = 0; m < system->GetNumOfSystems(); ++m) {
+                    const CSystem* column = system->GetSystem(m);
+                    for (int s = 0; column != nullptr && s < column->GetNumOfMeasures(); ++s) {
+                        const CMeasure* measure = column->GetMeasureRef(s);
+                        for (CDurationChunk* d = measure != nullptr ? measure->GetNextStem(nullptr) : nullptr;
+                             d != nullptr; d = measure->GetNextStem(d))
+                            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                                notes += stem->GetNotes().GetList().size();
+                    }
+                }
                 out << "score line: " << index + 1 << " | staves " << system->GetNumENFNoOssiaStaffs()
-                    << " | measures " << system->GetNumOfSystems() << '\n';
+                    << " | measures " << system->GetNumOfSystems() << " | notes " << notes << '\n';
+            }
     }
     out << "selection:";
     if (CSelection* selection = context->GetSelection()) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 #include <string>
 
 namespace qn {
@@ -227,10 +228,32 @@ int CRecogRoutines::BarBalanceAnswer()
     return g_barBalanceAnswer.load();
 }
 
-int CRecogRoutines::CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short*) const
+int CRecogRoutines::CalculateLinesProjectionSumMedian(int, StaveDescr* stave, short* buffer) const
 {
-    RecordStandInCall("CRecogRoutines::CalculateLinesProjectionSumMedian(" + std::to_string(k) + ")");
-    return stave != nullptr ? stave->lineThickness : 0;
+    if (stave == nullptr || buffer == nullptr)
+        return 0;
+    const int s = stave->lineSpacing;
+    if (s <= 0)
+        return 0;
+    const int lines = std::clamp<int>(stave->cuts[0].lineCount, 0, kMaxCutLines);
+    const int e = (2 * s + 3) / 6;
+    const int W = crle.PageWidth(), H = crle.PageHeight();
+    std::vector<int> sums;
+    for (int x = stave->startX; x < stave->endX - s; x += s) {
+        StaveVCut cut{};
+        cut.x = x + s / 2;
+        CStaffCuts::GetStaveCutForDescr(&cut, stave);
+        for (int i = 0; i < lines; ++i) {
+            const int top = cut.GetLine(i) - (e - 1) / 2;
+            if (x >= 0 && top >= 0 && x + s <= W && top + e <= H)
+                sums.push_back(crle.GetProjectionBlackSum(vireo::Rect{x, top, s, e}, buffer));
+        }
+    }
+    // No strip on the page: no blackness measured.
+    if (sums.empty())
+        return 0;
+    std::nth_element(sums.begin(), sums.begin() + static_cast<long>(sums.size() / 2), sums.end());
+    return sums[sums.size() / 2];
 }
 
 void CRecogRoutines::SetStaveParams(int k, StaveDescr*, TiffStruct*, int, int, int median)

@@ -89,9 +89,11 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     int stavesRight = 0;
     int measuresRight = 0;
     int measuresTruth = 0;
+    int notes = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int staves = lines[i].section(" | ", 1, 1).section(' ', 1).toInt();
         const int measures = lines[i].section(" | ", 2, 2).section(' ', 1).toInt();
+        notes += lines[i].section(" | ", 3, 3).section(' ', 1).toInt();
         stavesRight += staves == expected[static_cast<std::size_t>(i)].first ? 1 : 0;
         measuresTruth += expected[static_cast<std::size_t>(i)].second;
         if (measures == expected[static_cast<std::size_t>(i)].second)
@@ -99,8 +101,8 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
         std::printf("line %2d: staves %d/%d measures %2d/%2d\n", i + 1, staves, expected[static_cast<std::size_t>(i)].first,
                     measures, expected[static_cast<std::size_t>(i)].second);
     }
-    std::printf("lines %d/%zu, staves right in %d lines, measures %d/%d in lines counted right\n",
-                static_cast<int>(lines.size()), expected.size(), stavesRight, measuresRight, measuresTruth);
+    std::printf("lines %d/%zu, staves right in %d lines, measures %d/%d in lines counted right, notes %d\n",
+                static_cast<int>(lines.size()), expected.size(), stavesRight, measuresRight, measuresTruth, notes);
     EXPECT_EQ(stavesRight, lines.size());
     // What the barline stage reaches on these pages (docs/recognition-accuracy.md):
     // lines opening with a repeat sign get one measure more.

@@ -20,14 +20,24 @@
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "vireo/Image.h"
 #include "vireo/Vireo.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -503,6 +513,164 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
         for (const RecordedNotes& r : kRecordedNotes)
             if (t.kind == r.kind)
                 ExpectNoDrop(t.file, got, {r.withNotes, r.oneNote, r.pitch, r.unbeamed});
+    }
+}
+
+// --- The whole recognition run: notes.ly into a score ----------------------------
+
+// The written value of each note of notes.ly in reading order (kNotePitches):
+// a quarter unless beams or flags (from the truth stems) make it shorter;
+// the two halves are named.
+std::vector<int> WrittenValues(const NoteTruth& t, const std::vector<int>& order)
+{
+    std::vector<int> values;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const StemTruth& st = t.stems[static_cast<size_t>(order[k])];
+        const int n = std::max(st.beams[0], st.beams[1]) + st.flags[0] + st.flags[1];
+        values.push_back(k == 2 || k == 103 ? kHalf : kQuarter + n);
+    }
+    return values;
+}
+
+struct RunNoteFigures
+{
+    int truth = 0;       // notes of the page on the staves found
+    int stems = 0;       // stems in the score
+    int notes = 0;       // notes in the score
+    int byPitch = 0;     // notes in reading order at LilyPond's pitch (longest common run)
+    int byValue = 0;     // of them, also of LilyPond's written value
+};
+
+// The longest common subsequence of two sequences.
+template <class T>
+int CommonRun(const std::vector<T>& a, const std::vector<T>& b)
+{
+    std::vector<std::vector<int>> m(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j)
+            m[i][j] = a[i - 1] == b[j - 1] ? m[i - 1][j - 1] + 1 : std::max(m[i - 1][j], m[i][j - 1]);
+    return m[a.size()][b.size()];
+}
+
+// The page through the program's page entry (staff detection, barlines,
+// the page's symbol passes) into a page score; its notes in reading order
+// against notes.ly.
+RunNoteFigures RunWholePage(const NoteTruth& t)
+{
+    RunNoteFigures f;
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != std::size(kNotePitches))
+        return f;
+    const std::vector<int> values = WrittenValues(t, order);
+    CRecogItem item((NotePagesDir() + t.file).c_str(), 1, nullptr);
+    if (!item.LoadImage(true))
+        return f;
+    CGear::ContrastInvert(item.m_grey.GetImageHandle());
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = item.m_bitonal.GetDIBPtr();
+    page.greyImage = item.m_grey.GetImage();
+    page.pix = item.m_picture.Get();
+    page.pageNumber = 1;
+    page.item = &item;
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    CRecogRoutines c(nullptr);
+    c.pageBuilder = &creator;
+    if (!c.CallRecognition(&page, nullptr))
+        return f;
+
+    // The truth of the staves found (the run gives its page blocks back,
+    // so the staff detection runs once more): the notes whose stems lie on
+    // them.
+    std::vector<std::pair<int, int>> want;   // pitch, value
+    std::vector<std::pair<int, int>> got;
+    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+    CRecogRoutines staves(nullptr);
+    const bool found = image != nullptr && RunPageStructure(staves, image, t.dpi) == PageStructureResult::Done;
+    if (image != nullptr)
+        FreeImg(image);
+    for (size_t k = 0; found && k < order.size(); ++k) {
+        const StemTruth& st = t.stems[static_cast<size_t>(order[k])];
+        const int mid = (st.top + st.bottom) / 2;
+        for (int s = 0; s < staves.pageDescr->staveCount; ++s) {
+            int top, bottom;
+            StaveLineRows(staves, s, top, bottom);
+            const int reach = 3 * staves.pageDescr->staves[s].lineSpacing;
+            if (mid >= top - reach && mid <= bottom + reach) {
+                want.emplace_back(kNotePitches[k], values[k]);
+                break;
+            }
+        }
+    }
+    const std::vector<CSystem*>& heads = creator.GetLineHeads();
+    for (CSystem* head : heads)
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && creator.IsMeasureFirstInSystem(m))
+                break;
+            const CMeasure* measure = m->GetMeasureRef(0);
+            if (measure == nullptr)
+                continue;
+            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+                auto* stem = dynamic_cast<CStemChunk*>(d);
+                if (stem == nullptr)
+                    continue;
+                ++f.stems;
+                for (const CNoteChunk* n : stem->GetNotes().GetList()) {
+                    ++f.notes;
+                    got.emplace_back((n->GetPitch() & 0xFFFF) - 32640, static_cast<int>(stem->GetDuration()));
+                }
+            }
+        }
+    f.truth = static_cast<int>(want.size());
+    std::vector<int> wantPitch, gotPitch;
+    for (const auto& w : want)
+        wantPitch.push_back(w.first);
+    for (const auto& g : got)
+        gotPitch.push_back(g.first);
+    f.byPitch = CommonRun(wantPitch, gotPitch);
+    f.byValue = CommonRun(want, got);
+    if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+        for (const auto& g : got)
+            std::printf("  score note %d value %d\n", g.first, g.second);
+    return f;
+}
+
+// The notes of docs/recognition-accuracy.md through the whole run (percent of
+// the notes on the staves found): at their pitch in reading order, also of
+// their written value; and the notes the score holds beyond the matched ones
+// per hundred notes of the truth, at most.
+struct RecordedRun
+{
+    const char* kind;
+    double byPitch, byValue, extra;
+};
+const RecordedRun kRecordedRun[] = {
+    {"clean", 99.0, 14.3, 21.4},
+    {"noise", 98.0, 15.3, 18.4},
+    {"blur", 100.0, 18.6, 27.8},
+};
+
+TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const NoteTruth& t : pages) {
+        const RunNoteFigures f = RunWholePage(t);
+        const double got[3] = {Percent(f.byPitch, f.truth), Percent(f.byValue, f.truth),
+                               Percent(f.notes - f.byPitch, f.truth)};
+        std::printf("%-20s truth %d | score stems %d notes %d | by pitch %d, also by value %d\n", t.file.c_str(),
+                    f.truth, f.stems, f.notes, f.byPitch, f.byValue);
+        std::printf("  %%: by pitch %.1f by pitch and value %.1f extra %.1f\n", got[0], got[1], got[2]);
+        for (const RecordedRun& r : kRecordedRun) {
+            if (t.kind != r.kind)
+                continue;
+            EXPECT_GE(got[0], r.byPitch - 1.0) << t.file;
+            EXPECT_GE(got[1], r.byValue - 1.0) << t.file;
+            EXPECT_LE(got[2], r.extra + 1.0) << t.file;
+        }
     }
 }
 

@@ -511,25 +511,13 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
-    EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 2);
+    // The stem passes are real and leave no call; FindJumps still stands in.
+    EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
-        "CLocPage::FindSteams",
         "CLocPage::FindJumps",
-        "CLocPage::StoreStemsOnStave",
-        "CLocPage::ChooseSticksWidth",
-        "CLocPage::CorrectStemsAssignment",
         "CLocMgrTimeSign::RecognizeInStave",
-        "CLocPage::RemoveStemsOutsideBorders",
-        "CLocPage::RecognizeFirstBeams",
-        "CLocPage::RecognizeNoteheads",
-        "CLocPage::RemoveNoteheadsThatLieOnBeams",
-        "CLocPage::JoinBrokenStemsWithNoteheads",
-        "CLocPage::DecideIfThinStems",
-        "CLocPage::RecognizeStems",
-        "CLocPage::ManageStems",
-        "CLocPage::RecognizeGraceNotes",
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",
@@ -756,16 +744,14 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     copy.run();
     copy.restore();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::CorrectStemsAssignment", "CLocPage::RecognizeFirstBeams",
-                                               "CLocPage::RecognizeStems",
-                                               "CLocPage::ManageStems", "CLocPage::RecognizeGraceNotes",
+    EXPECT_EQ(calls, (std::vector<std::string>{
                                                "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
                                                "CLocPage::RemoveFromImage", "CEmfWholeNote",
                                                "CLocLostLocalizer::LocalizeAndFill"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.
-    SetStageStandInAnswer("CLocPage::RecognizeStems", StageAnswer::Throw);
+    SetStageStandInAnswer("CLocPage::RecognizeTABNumbers", StageAnswer::Throw);
     copy.store();
     EXPECT_THROW(copy.run(), std::runtime_error);
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());

@@ -124,7 +124,8 @@ public:
     void AddGuitar(int stave, CRect& r);
 
     // --- The symbol passes of the page (the stem, note, beam and other
-    // symbol recognizers; LocPagePasses.cpp holds those not built yet).
+    // symbol recognizers; the stem passes in LocPageStems.cpp,
+    // LocPagePasses.cpp holds those not built yet).
     void FindSteams(StaveTriple& triple, short** traces, QNRECT* rects, short k);
     void FindJumps(StaveDescr* stave, QNRECT* rect, short** traces, int* counter, int k, tagBITMAPINFO* bitmap);
     void StoreStemsOnStave(int k, short** traces);
@@ -138,6 +139,22 @@ public:
     void DecideIfThinStems();
     void RecognizeStems();
     void ManageStems();
+    // The steps of ManageStems (LocPageStems.cpp).
+    void RemoveStemsNoNotes();
+    void RemoveDuplicatedStems();
+    // The stave (s1 or s2) whose copy of a duplicated stem goes; -1 when
+    // stem k of s1 and stem l of s2 are not copies of one stem.
+    int DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const;
+    void ChooseFlagsType();
+    // The second stick finder's width bound for a stave whose lines sum to
+    // `thickness` black pixels.
+    static int SecondFinderWidth(int thickness);
+    // Whether r meets an accidental (a notehead) of some note of the page.
+    bool IsAccidental(const CRect& r) const;
+    bool IsNotehead(const CRect& r) const;
+    // Removes the regular noteheads of stave s that the grace-note box r
+    // covers by half the smaller area (and a stem left without notes).
+    void ResolveGraceVsRegularCollisions(const CRect& r, int s);
     void RecognizeGraceNotes();
     void RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short (*barlineTable)[36][150][5],
                              CProgressInterface* progress);

@@ -10,19 +10,9 @@
 
 namespace qn {
 
-void CLocPage::FindSteams(StaveTriple&, short**, QNRECT*, short)
-{
-    StageStandInCall("CLocPage::FindSteams");
-}
-
 void CLocPage::FindJumps(StaveDescr*, QNRECT*, short**, int*, int, tagBITMAPINFO*)
 {
     StageStandInCall("CLocPage::FindJumps");
-}
-
-void CLocPage::StoreStemsOnStave(int, short**)
-{
-    StageStandInCall("CLocPage::StoreStemsOnStave");
 }
 
 #define QN_PAGE_PASS(Name)                   \
@@ -31,26 +21,11 @@ void CLocPage::StoreStemsOnStave(int, short**)
         StageStandInCall("CLocPage::" #Name); \
     }
 
-QN_PAGE_PASS(ChooseSticksWidth)
-QN_PAGE_PASS(CorrectStemsAssignment)
-QN_PAGE_PASS(RecognizeFirstBeams)
-QN_PAGE_PASS(RecognizeNoteheads)
-QN_PAGE_PASS(RemoveNoteheadsThatLieOnBeams)
-QN_PAGE_PASS(JoinBrokenStemsWithNoteheads)
-QN_PAGE_PASS(DecideIfThinStems)
-QN_PAGE_PASS(RecognizeStems)
-QN_PAGE_PASS(ManageStems)
-QN_PAGE_PASS(RecognizeGraceNotes)
 QN_PAGE_PASS(RecognizeFingerings)
 QN_PAGE_PASS(ResolveTupletFingeringsCollisions)
 #undef QN_PAGE_PASS
 
 void CLocPage::ResolveTABNumbersFingeringsCollisions() {}
-
-void CLocPage::RemoveStemsOutsideBorders(int*, int)
-{
-    StageStandInCall("CLocPage::RemoveStemsOutsideBorders");
-}
 
 void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO*, PageDescr*, short (*)[36][150][5], CProgressInterface*)
 {

@@ -241,19 +241,13 @@ void CLocStave::StoreThickStick(const vireo::Rect& r)
 
 void CLocStave::StoreSticks(const CLocStick& narrow, const CLocStick& wide, bool useRecognizer)
 {
-    for (int i = 0; i < wide.GetNumSticks(); ++i) {
-        const QNRECT& q = wide.GetStick(i);
-        if (q.right > q.left && q.bottom > q.top)
-            StoreThickStick(vireo::Rect{q.left, q.top, q.right - q.left, q.bottom - q.top});
-    }
+    StoreThickStems(wide);
     for (int i = 0; i < narrow.GetNumSticks() && m_nFirstEmptyStem < kSlots; ++i) {
         const QNRECT& q = narrow.GetStick(i);
         if (q.right > q.left && q.bottom > q.top)
             InsertStem(CRect(q.left, q.top, q.right, q.bottom));
     }
-    for (int k = 0; k < m_nFirstEmptyStem; ++k)
-        m_LocStems[k].RecognizeFirstBeams(m_LocStaveParams, useRecognizer);
-    m_bSortedValid = false;
+    RecognizeFirstBeams(useRecognizer);
 }
 
 bool CLocStave::LinesAt(int x, int& first, int& last) const

@@ -54,6 +54,53 @@ public:
     // are recognized.
     void StoreSticks(const CLocStick& narrow, const CLocStick& wide, bool useRecognizer);
 
+    // --- The stem and notehead passes (LocStaveStems.cpp) ---------------------
+    // The stave's stem-storing step: records the trace buffers, stores the
+    // wide finder's sticks as thick sticks and the narrow finder's as stems
+    // (in the finder's order), adds the uncovered thick sticks the stem-middle
+    // network confirms, then finds every stem's first beams.  Without set
+    // parameters raises CLocExc_BadStaveParams; a 256th stem
+    // CLocExc_NoEmptyStem (the stems stored before stay).
+    void StoreStems(short** traceBuffers, const CLocStick& sticks, const CLocStick& thickSticks);
+    // Thick sticks with width and height, while fewer than 256 are stored.
+    void StoreThickStems(const CLocStick& thickSticks);
+    void StoreThinStems(const CLocStick& sticks);
+    void StoreAdditionalStems();
+    // The thick sticks no stem's stick covers by half the smaller area.
+    void RetrieveNotThinSticks(std::vector<vireo::Rect>& out) const;
+    // One stem in slot order, with its first beams.
+    void StoreStem(const CRect& r);
+    // The median stick width of the stems (the upper one of an even count).
+    void StoreSticksWidth();
+    // Per stem; a CLocExc of one stem goes on with the next.
+    void RecognizeFirstBeams(bool useRecognizer);
+    // Every stem's localizer tries, then every stem's notes.
+    void RecognizeStems();
+    // The candidate solid noteheads along every pitch level between the
+    // stave's cuts, into m_aNoteheads (by x, then y).
+    void RecognizeNoteheads();
+    void AdjustOverlappingNoteheads();
+    void ResolveOverlappingNoteheads(const std::vector<vireo::Rect>& unused, const vireo::Rect& box,
+                                     std::vector<vireo::Rect>& out);
+    // Drops candidate noteheads lying on a first beam two spacings long.
+    void RemoveNoteheadsThatLieOnBeams();
+    void JoinBrokenStemsWithNoteheads(int stave);
+    // Whether the black run through (x, y) is of a notehead's height.
+    bool IsPotencialNoteheadArea(int x, int y) const;
+    bool IsFermata(const CRect& r) const;
+    // One stem per non-empty thick stick in place of the stems.
+    void ReplaceStemsWithThickSticks();
+    // Whether some stem's stick meets r.
+    bool UsedVertStick(const CRect& r) const;
+    // Whether a stem whose stick meets `stick` (widened by a sixteenth of
+    // the stave height) has notes meeting `notes`.
+    bool IsPartOfStem(const CRect& stick, const CRect& notes) const;
+    // Whether the nearest stem's notes cover 55 % of the smaller notes' area.
+    bool IsPositionOccupied(const CLocStem& stem) const;
+    // The note right of an accidental at pt (within three spacings of its
+    // notes) at pt's pitch, or null.
+    CLocNote* FindNoteForAccidental(const CPoint& pt);
+
     bool Contains(const CRect& r, int margin) const;
     bool Intersects(const vireo::Rect& r) const;
     int VerticalDistance(const vireo::Rect& r) const;
@@ -81,6 +128,7 @@ private:
     // Places a stem by its stick's left (after equal lefts); returns its slot.
     int PlaceByLeft(const CLocStem& stem);
     void PrepareAllStemsSortedVector() const;
+    bool IsPotentialNoteheadRun(int x, int y, int spacing) const;
     // The first and last line y at x (5 lines assumed for the cut).
     bool LinesAt(int x, int& first, int& last) const;
 

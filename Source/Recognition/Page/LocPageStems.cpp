@@ -1,0 +1,461 @@
+// The page's stem passes: the sticks of every measure found by both stick
+// finders and stored as the staves' stems, stems reaching towards a
+// neighbouring stave copied there, stems left of the first measure dropped,
+// the per-stave beam, notehead and stem recognitions, and the cleaning of
+// the stems once their notes are known.
+#include "Recognition/Page/LocPage.h"
+
+#include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Notes/LocNote.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+// The first and last staff-line rows of a stave at x, along its slope.
+int TopAt(const CLocStave& s, int x)
+{
+    const CLocStaveParams& p = s.GetParams();
+    const StaveDescr* d = p.m_pStaveDescr;
+    if (d == nullptr)
+        return 0;
+    return d->cuts[0].lineY[0] + static_cast<int>((x - d->startX) * p.m_dSlope);
+}
+
+int BottomAt(const CLocStave& s, int x)
+{
+    return TopAt(s, x) + s.GetParams().m_nStaveHeight;
+}
+
+int FlagsOf(const CLocStave& s)
+{
+    const StaveDescr* d = s.GetParams().m_pStaveDescr;
+    return d != nullptr ? d->brokenFlags : 0;
+}
+
+bool IsOssia(const CLocStave& s)
+{
+    const StaveDescr* d = s.GetParams().m_pStaveDescr;
+    return d != nullptr && d->ossia != 0;
+}
+
+bool Spans(const CLocStave& s, const CRect& r)
+{
+    const StaveDescr* d = s.GetParams().m_pStaveDescr;
+    return d != nullptr && d->startX <= r.left && d->endX >= r.right;
+}
+
+bool Both(int flags, int a, int b)
+{
+    return (flags & a) != 0 && (flags & b) != 0;
+}
+
+long long Area(const vireo::Rect& r)
+{
+    return static_cast<long long>(r.width) * r.height;
+}
+
+} // namespace
+
+int CLocPage::SecondFinderWidth(int thickness)
+{
+    const short c = static_cast<short>(static_cast<int>((thickness / 5 + 2) * 1.3));
+    return c < 6 ? 8 : c + 2;
+}
+
+void CLocPage::FindSteams(StaveTriple& triple, short** traces, QNRECT* rects, short k)
+{
+    m_sticks.SetNewStave(k);
+    m_sticks.SetManagers(&m_mgrGuitar, &m_mgrClef);
+    m_sticks.FindSticks(triple, traces, rects, -1);
+    const int thickness = triple[1] != nullptr ? triple[1]->lineThickness : 0;
+    m_longSticks.SetNewStave(k);
+    m_longSticks.SetManagers(&m_mgrGuitar, &m_mgrClef);
+    m_longSticks.FindSticks(triple, traces, rects, SecondFinderWidth(thickness));
+}
+
+void CLocPage::StoreStemsOnStave(int k, short** traces)
+{
+    m_sticks.JoinSticks();
+    m_longSticks.JoinSticks();
+    try {
+        GetLocStave(k)->StoreStems(traces, m_sticks, m_longSticks);
+    } catch (const CLocExc&) {
+    }
+    // The lists belong to the stave just stored: a stave whose measures
+    // give the finders nothing to search must not take them over.
+    m_sticks.Clear();
+    m_longSticks.Clear();
+}
+
+void CLocPage::ChooseSticksWidth()
+{
+    for (int s = 0; s < GetStaveCount(); ++s)
+        m_apStaves[s]->StoreSticksWidth();
+}
+
+void CLocPage::CorrectStemsAssignment()
+{
+    const int n = GetStaveCount();
+    for (int i = 0; i < n; ++i) {
+        CLocStave& C = *m_apStaves[i];
+        const int hC = C.GetParams().m_nStaveHeight;
+        for (int j = 0; j < C.m_nFirstEmptyStem; ++j) {
+            CLocStem& stem = C.m_LocStems[j];
+            if (stem.m_bDuplicated)
+                continue;
+            const CRect r = stem.m_rcVertStick;
+            const int x = r.left;
+            const auto upTest = [&](CLocStave& U) {
+                const int b = BottomAt(U, x), t = TopAt(C, x);
+                const int hU = U.GetParams().m_nStaveHeight;
+                if (r.top < (b + t + 1) / 2 && (r.bottom < t + hC / 2 || r.top < b + hU / 2))
+                    U.InsertStemAsDuplication(stem);
+            };
+            const auto downTest = [&](CLocStave& D) {
+                const int g = BottomAt(C, x), e = TopAt(D, x);
+                const int hD = D.GetParams().m_nStaveHeight;
+                if (r.bottom > g + ((e - g) * 3 + 5) / 10 && (r.top > g - hC / 2 || r.bottom > e - hD / 2))
+                    D.InsertStemAsDuplication(stem);
+            };
+            // The first stave above `from` whose bit 0x1 is clear.
+            const auto aboveClear = [&](int from) {
+                int v = from - 1;
+                while (v >= 0 && (FlagsOf(*m_apStaves[v]) & 0x1) != 0)
+                    --v;
+                return v;
+            };
+            if (i > 0) {
+                if (IsOssia(C)) {
+                    int u = i - 1;
+                    while (u >= 0 && IsOssia(*m_apStaves[u]))
+                        --u;
+                    if (u >= 0 && Both(FlagsOf(*m_apStaves[u]), 0x1, 0x4))
+                        u = aboveClear(u);
+                    if (u >= 0 && !IsOssia(*m_apStaves[u]))
+                        upTest(*m_apStaves[u]);
+                } else {
+                    int u = i - 1;
+                    if (Both(FlagsOf(*m_apStaves[u]), 0x1, 0x4))
+                        u = aboveClear(u);
+                    for (; u >= 0; --u) {
+                        CLocStave& U = *m_apStaves[u];
+                        const bool ossia = IsOssia(U);
+                        if (!ossia || Spans(U, r))
+                            upTest(U);
+                        if (!ossia)
+                            break;
+                    }
+                }
+            }
+            if (i < n - 1) {
+                const auto lastBroken = [&](int d) { return d == n - 1 && Both(FlagsOf(*m_apStaves[d]), 0x4, 0x1); };
+                if (IsOssia(C)) {
+                    int d = i + 1;
+                    while (d < n && IsOssia(*m_apStaves[d]))
+                        ++d;
+                    if (d < n && !lastBroken(d))
+                        downTest(*m_apStaves[d]);
+                } else if (!lastBroken(i + 1)) {
+                    for (int d = i + 1; d < n; ++d) {
+                        CLocStave& D = *m_apStaves[d];
+                        const bool ossia = IsOssia(D);
+                        if ((!ossia || Spans(D, r)) && (FlagsOf(D) & 0x20) == 0)
+                            downTest(D);
+                        if (!ossia)
+                            break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CLocPage::RemoveStemsOutsideBorders(int* firstMeasureX, int count)
+{
+    for (int s = 0; s < count; ++s) {
+        CLocStave* stave = GetLocStave(s);
+        for (int k = stave->m_nFirstEmptyStem - 1; k >= 0; --k)
+            if (stave->m_LocStems[k].m_rcVertStick.left < firstMeasureX[s])
+                RemoveStem(s, k);
+    }
+}
+
+void CLocPage::RecognizeFirstBeams()
+{
+    try {
+        for (int s = 0; s < GetStaveCount(); ++s)
+            m_apStaves[s]->RecognizeFirstBeams(true);
+    } catch (const CLocExc&) {
+    }
+}
+
+void CLocPage::RecognizeNoteheads()
+{
+    try {
+        for (int s = 0; s < GetStaveCount(); ++s)
+            m_apStaves[s]->RecognizeNoteheads();
+    } catch (const CLocExc&) {
+    }
+}
+
+void CLocPage::RemoveNoteheadsThatLieOnBeams()
+{
+    for (int s = 0; s < GetStaveCount(); ++s)
+        m_apStaves[s]->RemoveNoteheadsThatLieOnBeams();
+}
+
+void CLocPage::JoinBrokenStemsWithNoteheads()
+{
+    for (int s = 0; s < GetStaveCount(); ++s)
+        m_apStaves[s]->JoinBrokenStemsWithNoteheads(s);
+}
+
+void CLocPage::DecideIfThinStems()
+{
+    int wide = 0, narrow = 0;
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        const CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+            const int w = stave.m_LocStems[k].m_rcVertStick.Width();
+            wide += w > 2 ? 1 : 0;
+            narrow += w < 3 ? 1 : 0;
+        }
+    }
+    if (wide == 0 || narrow * 1000 / wide > 499)
+        m_bThinStems = true;
+}
+
+void CLocPage::RecognizeStems()
+{
+    try {
+        for (int s = 0; s < GetStaveCount(); ++s)
+            m_apStaves[s]->RecognizeStems();
+    } catch (const CLocExc&) {
+    }
+}
+
+void CLocPage::RecognizeGraceNotes()
+{
+    try {
+        for (int s = 0; s < GetStaveCount(); ++s) {
+            CLocStave& stave = *m_apStaves[s];
+            for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+                const CLocStem copy = stave.m_LocStems[k];
+                if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams()))
+                    continue;
+                for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
+                    const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
+                    ResolveGraceVsRegularCollisions(g->rect, g->stave);
+                }
+            }
+        }
+    } catch (const CLocExc&) {
+    }
+}
+
+void CLocPage::ResolveGraceVsRegularCollisions(const CRect& r, int s)
+{
+    const vireo::Rect G = VireoUtil::toVireoRect(r);
+    CLocStave* stave = GetLocStave(s);
+    for (int k = 0; k < stave->m_nFirstEmptyStem;) {
+        CLocStem& stem = stave->m_LocStems[k];
+        for (int i = stem.m_nFirstEmptyNote - 1; i >= 0; --i) {
+            const vireo::Rect N = VireoUtil::toVireoRect(stem.GetLocNote(i).m_rcNoteHead);
+            const long long m = std::min(Area(N), Area(G));
+            if (m > 0 && static_cast<long long>(N.intersectionArea(G)) * 1000 / m >= 500)
+                stem.RemoveNote(i, true);
+        }
+        if (stem.m_nFirstEmptyNote == 0)
+            RemoveStem(s, k);
+        else
+            ++k;
+    }
+}
+
+// --- Symbol tests over the stems ----------------------------------------------
+
+namespace {
+
+template <class Field>
+bool AnyNote(const CLocPage& page, const CRect& r, Field field)
+{
+    const vireo::Rect a = VireoUtil::toVireoRect(r);
+    const auto overlap = [](int s0, int l0, int s1, int l1) {
+        return (s1 >= s0 && s1 < s0 + l0) || (s0 >= s1 && s0 < s1 + l1);
+    };
+    for (int s = 0; s < page.GetStaveCount(); ++s) {
+        const CLocStave& stave = *page.m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+            const CLocStem& stem = stave.m_LocStems[k];
+            for (int n = 0; n < stem.m_nFirstEmptyNote; ++n) {
+                const vireo::Rect b = VireoUtil::toVireoRect(stem.GetLocNote(n).*field);
+                if (overlap(a.x, a.width, b.x, b.width) && overlap(a.y, a.height, b.y, b.height))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CLocPage::IsAccidental(const CRect& r) const
+{
+    return AnyNote(*this, r, &CLocNote::m_rcAccidental);
+}
+
+bool CLocPage::IsNotehead(const CRect& r) const
+{
+    return AnyNote(*this, r, &CLocNote::m_rcNoteHead);
+}
+
+// --- Stem management ----------------------------------------------------------
+
+void CLocPage::ManageStems()
+{
+    RemoveStemsNoNotes();
+    RemoveDuplicatedStems();
+    ChooseFlagsType();
+}
+
+void CLocPage::RemoveStemsNoNotes()
+{
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem;) {
+            try {
+                const CLocStem& stem = stave.m_LocStems[k];
+                if (stem.m_nFirstEmptyNote > 0) {
+                    ++k;
+                    continue;
+                }
+                if (!IsAccidental(stem.m_rcVertStick) && !IsNotehead(stem.m_rcVertStick))
+                    m_mgrBarline.sticks.push_back(VireoUtil::toVireoRect(stem.m_rcVertStick));
+                RemoveStem(s, k);
+            } catch (const CLocExc&) {
+                ++k;
+            }
+        }
+    }
+}
+
+int CLocPage::DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const
+{
+    const CLocStave* S1 = GetLocStave(s1);
+    const CLocStave* S2 = GetLocStave(s2);
+    if (S1 == nullptr)
+        throw CLocExc_BadNumStave(s1);
+    if (S2 == nullptr)
+        throw CLocExc_BadNumStave(s2);
+    const CLocStem& A = S1->GetLocStem(k);
+    const CLocStem& B = S2->GetLocStem(l);
+    if (!A.m_bDuplicated || !B.m_bDuplicated || A.m_rcVertStick != B.m_rcVertStick ||
+        A.m_nFirstEmptyNote != B.m_nFirstEmptyNote)
+        return -1;
+    if (A.m_nFirstEmptyNote == 1) {
+        if (S1->Intersects(VireoUtil::toVireoRect(A.m_rcNotes)))
+            return s2;
+        if (S2->Intersects(VireoUtil::toVireoRect(B.m_rcNotes)))
+            return s1;
+    }
+    const vireo::Rect LA = VireoUtil::toVireoRect(A.m_rcLedgerLines);
+    const vireo::Rect LB = VireoUtil::toVireoRect(B.m_rcLedgerLines);
+    if (LA.width > 0 && LA.height > 0 && LB.width > 0 && LB.height > 0) {
+        const bool s2LA = S2->Intersects(LA), s1LB = S1->Intersects(LB);
+        if (s2LA && !s1LB)
+            return s1;
+        if (!s2LA && s1LB)
+            return s2;
+    }
+    const int boundary = GetStavesBoundary(s1, A.m_rcVertStick.left);
+    if (A.m_nFirstEmptyNote == 0)
+        return s1;
+    int upper = 0, lower = 0;
+    bool voted = true;
+    for (int j = 0; j < A.m_nFirstEmptyNote; ++j) {
+        const vireo::Rect nA = VireoUtil::toVireoRect(A.GetLocNote(j).m_rcNoteHead);
+        const vireo::Rect nB = VireoUtil::toVireoRect(B.GetLocNote(j).m_rcNoteHead);
+        const long long m = std::min(Area(nA), Area(nB));
+        if (m <= 0 || static_cast<long long>(nA.intersectionArea(nB)) * 1000 / m <= 749) {
+            voted = false;
+            break;
+        }
+        if ((2 * nA.y + nA.height - 1) / 2 <= boundary)
+            ++upper;
+        else
+            ++lower;
+    }
+    if (voted)
+        return upper > lower ? s2 : s1;
+    const int dA = S1->VerticalDistance(LA);
+    const int dB = S2->VerticalDistance(LB);
+    return dA <= dB ? s2 : s1;
+}
+
+void CLocPage::RemoveDuplicatedStems()
+{
+    const int n = GetStaveCount();
+    for (int a = 0; a + 1 < n; ++a) {
+        CLocStave& upper = *m_apStaves[a];
+        CLocStave& lower = *m_apStaves[a + 1];
+        for (int k = 0; k < upper.m_nFirstEmptyStem;) {
+            if (!upper.m_LocStems[k].m_bDuplicated) {
+                ++k;
+                continue;
+            }
+            bool removedK = false;
+            for (int l = 0; l < lower.m_nFirstEmptyStem;) {
+                const int r = DecideWhichDuplicationToRemove(a, k, a + 1, l);
+                if (r == a) {
+                    RemoveStem(a, k);
+                    removedK = true;
+                    break;
+                }
+                if (r == a + 1) {
+                    RemoveStem(a + 1, l);
+                    continue;
+                }
+                ++l;
+            }
+            if (!removedK)
+                ++k;
+        }
+    }
+}
+
+void CLocPage::ChooseFlagsType()
+{
+    int kinds[2] = {0, 0};
+    for (int s = 0; s < kMaxLocStaves; ++s) {
+        if (m_apStaves[s] == nullptr)
+            continue;
+        const CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem; ++k)
+            if (stave.m_LocStems[k].m_nNumFlags > 0)
+                ++kinds[stave.m_LocStems[k].m_bFlagNormal ? 1 : 0];
+    }
+    if (kinds[0] == 0 || kinds[1] == 0)
+        return;
+    const int dropped = kinds[1] < kinds[0] ? 1 : 0;
+    for (int s = 0; s < kMaxLocStaves; ++s) {
+        if (m_apStaves[s] == nullptr)
+            continue;
+        CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+            CLocStem& stem = stave.m_LocStems[k];
+            if (stem.m_nNumFlags > 0 && (stem.m_bFlagNormal ? 1 : 0) == dropped) {
+                stem.m_nNumFlags = 0;
+                stem.m_rcFlag = CRect();
+            }
+        }
+    }
+}
+
+} // namespace qn
