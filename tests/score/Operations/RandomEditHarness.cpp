@@ -678,6 +678,9 @@ private:
         m_played.resize(m_cursor + 1);
     }
     bool CheckLoad(const std::vector<char>& bytes, const std::string& what);
+    // With `fresh`: the twin's played file against one converted afresh
+    // from the save, as opening the file does.
+    bool CheckFresh(const std::vector<char>& bytes, const std::string& what);
     bool UndoSteps(int count);
     bool RedoSteps(int count);
     void Fail(const std::string& what);
@@ -2637,9 +2640,48 @@ bool Run::CheckAgainst(std::size_t step, const std::string& what)
         Fail(what + ": the grid is broken (see above)");
         return false;
     }
+    if (!CheckFresh(now, what))
+        return false;
     if (m_options.loadEvery > 0 && ++m_checks % m_options.loadEvery == 0)
         return CheckLoad(now, what);
     return true;
+}
+
+bool Run::CheckFresh(const std::vector<char>& bytes, const std::string& what)
+{
+    if (!m_options.fresh || m_midi == nullptr)
+        return true;
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, bytes).loaded) {
+        Fail(what + ": the save does not load back");
+        return false;
+    }
+    CScore& score = *doc.GetScore();
+    score.SetupClefsAndSignatures();
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        CSystemManager* systems = score.GetPart(p)->GetSystemManager();
+        for (unsigned long i = 0; i < systems->GetNumOfSystems(); ++i)
+            systems->GetSystemRef(i)->SetupTimePositions();
+    }
+    auto* midi = new CMidi;
+    midi->CreateMidi(&doc);
+    midi->SetNewCorrespondingScore(&score);
+    doc.SetMidi(midi);
+    const std::vector<unsigned char> fresh = CMidiFileWriter(midi).WriteToMemory(0);
+    const std::vector<unsigned char> live = PlayedFile();
+    if (live == fresh)
+        return true;
+    if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+        const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".live.mid", &live},
+                                                                                {".fresh.mid", &fresh}};
+        for (const auto& [suffix, file] : files)
+            if (FILE* out = std::fopen((std::string(prefix) + suffix).c_str(), "wb")) {
+                std::fwrite(file->data(), 1, file->size(), out);
+                std::fclose(out);
+            }
+    }
+    Fail(what + ": the twin's played file differs from a fresh conversion of the score");
+    return false;
 }
 
 bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
@@ -2731,6 +2773,8 @@ bool Run::EditOnce(int step)
     ++m_cursor;
     ++m_result.recorded;
     Record();
+    if (!CheckFresh(m_saves.back(), "after step " + std::to_string(m_cursor)))
+        return false;
     if (undo.GetUndoStackLength() != m_cursor || undo.GetRedoStackLength() != 0) {
         Fail("the history holds " + std::to_string(undo.GetUndoStackLength()) + " actions, expected " +
              std::to_string(m_cursor));
@@ -2770,7 +2814,7 @@ RandomUndoResult Run::Go()
         m_score.doc.SetMidi(m_midi);
     }
     Record();
-    if (!CheckLoad(m_saves.back(), "the starting score"))
+    if (!CheckLoad(m_saves.back(), "the starting score") || !CheckFresh(m_saves.back(), "the starting score"))
         return m_result;
     // Refused edits do not count; a bound keeps a run whose kinds are all
     // refused from going on for ever.
@@ -2848,6 +2892,7 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.loadEvery = EnvInt("QN_UNDO_LOAD_EVERY", options.loadEvery);
     options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
     options.midi = EnvInt("QN_UNDO_MIDI", options.midi ? 1 : 0) != 0;
+    options.fresh = EnvInt("QN_UNDO_FRESH", options.fresh ? 1 : 0) != 0;
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

@@ -19,6 +19,8 @@ struct RandomUndoOptions
     int loadEvery = 25;              // load the save back every so many steps (0: never)
     bool reloadExact = false;        // a save loaded back twice must give the same bytes
     bool midi = false;               // a MIDI twin linked to the score; its played file is compared too
+    bool fresh = false;              // with midi: after every edit, undo and redo the twin's played file
+                                     // against that of a twin converted afresh from the save
 };
 
 struct RandomUndoResult
@@ -42,7 +44,7 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
 // QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
-// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI) over the defaults
+// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH) over the defaults
 // given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
 bool OptionsFromEnvironment(RandomUndoOptions& options);

@@ -121,7 +121,10 @@ TEST(RandomUndo, NoteValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 // controllers, articulations, fermatas and lane velocities), e.g.
 //   QN_UNDO_MIDI=1 QN_UNDO_SEED=3 QN_UNDO_EDITS=80 QN_UNDO_KINDS=<the kinds below>
 //   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
-// (QN_UNDO_DUMP=prefix writes both scores and both played files).
+// (QN_UNDO_DUMP=prefix writes both scores and both played files;
+// QN_UNDO_FRESH=1 also compares the twin with a fresh conversion of the
+// save after every edit, undo and redo, which names the step where the twin
+// first goes wrong).
 TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
     // With the score's MIDI twin linked: notes, ties, controllers,
