@@ -113,8 +113,9 @@ void WriteImageDocument(const CImageDoc& doc, QTextStream& out)
         << (doc.CanUndo() ? 1 : 0) << " | redo " << (doc.CanRedo() ? 1 : 0) << '\n';
 }
 
-// A score document's playback: playing or not, the play time in ticks and
-// the pitches of the notes lit now.
+// A score document's playback: playing or not, the play time in ticks (a
+// take's start while it counts in), the pitches of the notes lit now, and
+// during a take's count-in the ticks of it still to come.
 void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
 {
     const CMidi* midi = doc.GetMidi();
@@ -122,11 +123,13 @@ void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
     if (state == nullptr)
         return;
     out << "playback: playing " << (midi->IsPlaying() ? 1 : 0) << " | time "
-        << static_cast<qlonglong>(state->GetCurrentPlayTime()) << " | lit";
+        << static_cast<qlonglong>(state->GetShownPlayTime()) << " | lit";
     if (const CMidiPlayState* play = state->GetPlayState())
         for (const CMidiLocation& lit : play->GetHighlighted())
             if (const auto* note = dynamic_cast<const CMidiNote*>(lit.GetEvent()))
                 out << ' ' << note->GetPitch();
+    if (const std::int64_t countIn = state->GetCountInLeft(); countIn > 0)
+        out << " | count-in " << static_cast<qlonglong>(countIn);
     out << '\n';
 }
 

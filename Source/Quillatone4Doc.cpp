@@ -36,6 +36,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
     [](CQuillatone4Doc* document, CScore* score) { return CQuillatone4View::MeasureTextsOnFirstView(document, score); },
     [](CQuillatone4Doc* document, long long hint, CObject* object) { document->UpdateMidiViews(nullptr, hint, object); },
+    [](CQuillatone4Doc* document) { document->OnStopRecord(); },
 };
 
 } // namespace

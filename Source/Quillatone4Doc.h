@@ -82,7 +82,9 @@ public:
     void OnRecord2(CMidiTrack* first, int voiceOrChannel, CMidiTrack* second, int voiceOrChannel2, int splitPitch);
     // Ends a recording: the take is snapped to the recording view's grid
     // (and turned into notation where the track has a staff of this
-    // document's score) as one undoable edit; recording is disarmed.
+    // document's score) as one undoable edit; recording is disarmed.  A
+    // take that stops on its own (its last track removed, the end of the
+    // play range, a stop message, another playback) ends here too.
     virtual void OnStopRecord();
     // The snapping grid of a finished take: the recording view's snap grid
     // when it is a MIDI view, else the twin's division.
@@ -380,6 +382,9 @@ private:
     int m_nSplitPitch = 0;
     bool m_bStepTime = false;
     bool m_bNewTrack = false;
+    // Set while OnStopRecord runs: the take's stop reports back then.
+    bool m_bStoppingRecord = false;
+    void StopRecordInternal();
 
     // Saving and recognition.
     // Writes the score as a score file; false without a score or when not

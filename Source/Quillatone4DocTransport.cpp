@@ -166,8 +166,16 @@ long CQuillatone4Doc::GetRecordGrid() const
 
 void CQuillatone4Doc::OnStopRecord()
 {
-    if (m_pMidi == nullptr)
+    // Stopping the take below reports back here: that report is this call.
+    if (m_pMidi == nullptr || m_bStoppingRecord)
         return;
+    m_bStoppingRecord = true;
+    StopRecordInternal();
+    m_bStoppingRecord = false;
+}
+
+void CQuillatone4Doc::StopRecordInternal()
+{
     // The take and its snapping and conversion are one action: undone
     // apart, the score would lose notes its twin still plays.
     CScoreOperator& op = GetScoreOperator();

@@ -1628,6 +1628,7 @@ void CMidi::StartRecording(int kind)
     state->SetRecording(true);
     record->OnStart(kind);
     playback->Start();
+    record->SetRunning(playback->IsPlaying() && state->IsRecording());
     record->KeepAssignmentInTake(places);
     if (!playback->IsPlaying() && state->IsRecording()) {
         record->OnStop();

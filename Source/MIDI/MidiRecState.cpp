@@ -18,6 +18,7 @@
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qn {
 
@@ -331,6 +332,11 @@ void CMidiRecState::KeepAssignmentInTake(const InstrumentPlaces& before)
 
 void CMidiRecState::OnStop()
 {
+    // However the take stopped, its document finishes it (snapping and
+    // writing it into the score) while the take's action is still open.
+    if (std::exchange(m_bRunning, false))
+        if (CMidi* midi = GetMidi())
+            TellDocumentRecordingStopped(midi->GetDocument());
     if (m_bOperationOpen) {
         m_bOperationOpen = false;
         Operator()->FinishOperation();

@@ -140,8 +140,13 @@ public:
     // A take begins at the owner's play time: one undoable action for a
     // real-time take.
     void OnStart(int type);
-    // The take ends: its action is closed, the buffer emptied.
+    // The take ends: a take that ran tells its model's document first
+    // (which finishes it, inside the take's action, however it stopped),
+    // then its action is closed and the buffer emptied.
     void OnStop();
+    // The timer runs the take (set once its start succeeded).
+    void SetRunning(bool running) { m_bRunning = running; }
+    bool IsRunning() const { return m_bRunning; }
     // Takes every record of the buffer (the timer core posted that there
     // are some); a stop record stops playback; input during the count-in,
     // before the take's start, is left out.
@@ -195,6 +200,7 @@ private:
     CScoreOperator* m_pGivenOperator = nullptr;
     std::unique_ptr<CScoreOperator> m_pOwnOperator;
     bool m_bOperationOpen = false;
+    bool m_bRunning = false;
     // Note-ons waiting for their end, by channel and pitch.
     std::vector<Pending> m_pending[16][128];
     int m_nRecordedNotes = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace qn {
 
@@ -72,6 +73,10 @@ void CMidiState::Detach(CMidi* midi)
         return;
     if (m_pPlayState != nullptr)
         m_pPlayState->Detach(midi);
+    // The model goes with its document: a take stopped now has nobody to
+    // finish it.
+    if (m_pRecState != nullptr)
+        m_pRecState->SetRunning(false);
     m_pMidi = nullptr;
     midi->RemoveState();
     CMidiPlayback* playback = CMidiPlayback::m_pInstance;
@@ -368,9 +373,28 @@ void CMidiState::OnStart()
     TellConsoles(13);
 }
 
+std::int64_t CMidiState::GetCountInLeft() const
+{
+    if (!m_bRecording || m_pRecState == nullptr || !m_pRecState->IsRunning())
+        return 0;
+    return std::max<std::int64_t>(m_pRecState->GetTakeStart() - m_nCurrentPlayTime, 0);
+}
+
+std::int64_t CMidiState::GetShownPlayTime() const
+{
+    return GetCountInLeft() > 0 ? m_pRecState->GetTakeStart() : m_nCurrentPlayTime;
+}
+
 void CMidiState::SendPlayTimeHint(bool playing, bool toMidiViewsOnly)
 {
-    CPlayTimeHint hint(m_pMidi, m_partScoreTimes, m_nCurrentPlayTime, playing);
+    const std::int64_t countIn = GetCountInLeft();
+    std::vector<std::int64_t> partTimes = m_partScoreTimes;
+    // Counting in, every part shows where the take starts.
+    if (countIn > 0)
+        for (std::size_t i = 0; i < partTimes.size(); ++i)
+            partTimes[i] = GetScoreTimeForPlayTime(static_cast<int>(i), m_pRecState->GetTakeStart());
+    CPlayTimeHint hint(m_pMidi, std::move(partTimes), GetShownPlayTime(), playing);
+    hint.m_nCountInLeft = countIn;
     hint.m_bShuttle = m_bShuttle;
     hint.m_bForward = m_pPlayState == nullptr || m_pPlayState->IsShuttleForward();
     const auto& send = toMidiViewsOnly ? Views().updateMidiViews : Views().updateAllViews;

@@ -67,6 +67,13 @@ public:
     long GetCurrentScoreTime() const { return static_cast<long>(m_nCurrentScoreTime); }
     std::int64_t GetCurrentScoreTime(int part) const;
     std::int64_t GetCurrentPlayTime() const { return m_nCurrentPlayTime; }
+    // While a take counts in, the ticks of its count-in still to come (0
+    // otherwise).  The timer runs from the count-in's start, before the
+    // take's, so the play time is earlier than the take meanwhile.
+    std::int64_t GetCountInLeft() const;
+    // The play time to show: the take's start during its count-in (where
+    // it will record), else the current play time.
+    std::int64_t GetShownPlayTime() const;
     std::int64_t GetPlayTimeOffset() const { return m_nPlayTimeOffset; }
     std::int64_t GetStartScoreTime() const { return m_nStartScoreTime; }
     std::int64_t GetEndScoreTime() const { return m_nEndScoreTime; }

@@ -68,8 +68,12 @@ public:
     std::int64_t GetScoreTime(int partIndex) const;
     std::int64_t GetPlayTime() const { return m_nPlayTime; }
     bool IsPlaying() const { return m_bPlaying; }
+    // Ticks left of a take's count-in (0 outside one): the times above are
+    // then the take's start, where it will record.
+    std::int64_t GetCountInLeft() const { return m_nCountInLeft; }
     bool m_bShuttle = false;
     bool m_bForward = true;
+    std::int64_t m_nCountInLeft = 0;
 
 private:
     CMidi* m_pMidi;

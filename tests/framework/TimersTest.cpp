@@ -19,6 +19,15 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <cerrno>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace qn {
 namespace {
 
@@ -141,6 +150,47 @@ TEST_F(MultimediaTimerTest, FirstCallComesOnePeriodAfterTheStart)
     const auto first = Clock::time_point(Clock::duration(probe.firstCallNs.load()));
     EXPECT_GE(first - start, 100ms);
 }
+
+#if defined(__linux__)
+// How the calling thread is scheduled, as the raise names it.
+CMultimediaTimer::ThreadPriority SchedulingOfThisThread()
+{
+    int policy = 0;
+    sched_param parameter{};
+    if (pthread_getschedparam(pthread_self(), &policy, &parameter) == 0 && policy == SCHED_FIFO)
+        return CMultimediaTimer::ThreadPriority::kRealTime;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    return errno == 0 && nice < process ? CMultimediaTimer::ThreadPriority::kNiceHigh
+                                        : CMultimediaTimer::ThreadPriority::kNormal;
+}
+
+// The timer's own thread runs in the class the raise reports (whatever the
+// system allows here), and a timer calling back to back stays in the
+// normal class.
+TEST_F(MultimediaTimerTest, ThePeriodicThreadRunsInTheClassItReports)
+{
+    for (const unsigned int period : {2u, 0u}) {
+        probe.Reset();
+        std::atomic<int> seen{-1};
+        probe.action = [&seen](unsigned long long, int call) {
+            if (call == 1)
+                seen = static_cast<int>(SchedulingOfThisThread());
+        };
+        const unsigned long long id = timeSetEvent(period, 0, &ProbeCallback, kUser, TIME_PERIODIC);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(WaitUntil([&seen] { return seen >= 0; }));
+        EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);
+        const auto reported = CMultimediaTimer::LastTimerThreadPriority();
+        EXPECT_EQ(seen.load(), static_cast<int>(reported)) << "period " << period;
+        if (period == 0)
+            EXPECT_EQ(reported, CMultimediaTimer::ThreadPriority::kNormal);
+    }
+    // This thread is left as it was.
+    EXPECT_EQ(SchedulingOfThisThread(), CMultimediaTimer::ThreadPriority::kNormal);
+}
+#endif
 
 TEST_F(MultimediaTimerTest, OnlyPeriodicTimersStart)
 {

@@ -73,4 +73,11 @@ void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject*
         link->updateMidiViews(document, hint, object);
 }
 
+void TellDocumentRecordingStopped(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    if (document && link && link->recordingStopped)
+        link->recordingStopped(document);
+}
+
 } // namespace qn

@@ -27,6 +27,7 @@ struct ScoreDocumentLink
     bool (*autoSave)(CQuillatone4Doc*, const char*) = nullptr;
     bool (*measureTexts)(CQuillatone4Doc*, CScore*) = nullptr;
     void (*updateMidiViews)(CQuillatone4Doc*, long long, CObject*) = nullptr;
+    void (*recordingStopped)(CQuillatone4Doc*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -51,5 +52,8 @@ bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path);
 bool MeasureDocumentTexts(CQuillatone4Doc* document, CScore* score);
 // Passes an update (hint number and hint object) to the document's MIDI views.
 void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject* object);
+// Tells the document that its model's take stopped (whoever stopped it):
+// the document finishes the take as its own stop command would.
+void TellDocumentRecordingStopped(CQuillatone4Doc* document);
 
 } // namespace qn

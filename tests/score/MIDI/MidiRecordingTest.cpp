@@ -2,6 +2,7 @@
 // messages would arrive) becomes notes of the recording tracks at the play
 // times they came at, as one undoable action; two tracks split the notes by
 // pitch; the take's tracks leave with their track.
+#include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 #include "PlaybackRig.h"
 #include "../Chunks/ChunkTestSupport.h"
@@ -12,9 +13,12 @@
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "MidiViews.h"
+#include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -524,6 +528,139 @@ TEST(MidiRecording, ATakeCountsInItsLeadInMeasuresBeforeItsStart)
         EXPECT_NEAR(firstClick, 0, 2);
         ASSERT_GE(noteOn, 0) << "the note there never sounded";
         EXPECT_NEAR(noteOn, countIn, 2);
+    }
+}
+
+// A take that stops on its own (a stop message among the input, the end of
+// the play range, playback stopped from elsewhere) is finished by its
+// document as its stop command would: the take written into the staff in
+// the take's own action, and recording disarmed.
+TEST(MidiRecording, ATakeThatStopsOnItsOwnIsFinishedByItsDocument)
+{
+    NoLeadIn noLeadIn;
+    enum Way
+    {
+        kStopMessage,
+        kRangeEnd,
+        kStoppedElsewhere,
+    };
+    const struct
+    {
+        Way way;
+        const char* name;
+    } rows[] = {{kStopMessage, "a stop message"}, {kRangeEnd, "the play range's end"},
+                {kStoppedElsewhere, "playback stopped elsewhere"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlaybackRig rig;
+        // The armed view outlives the document (its last view gone would
+        // close it).
+        CMidiPianoRoll view;
+        ConvertedScore c(2);
+        CMidi& midi = c.Link();
+        CQuillatone4Doc& doc = c.s.doc;
+        CMidiTrack* track = c.Track(0);
+        ASSERT_NE(track, nullptr);
+        doc.AddView(&view);
+        view.SetDisplayedTrack(track);
+        doc.SetRecordView(&view);
+        if (row.way == kRangeEnd) {
+            // The first measure only: the take ends with it.
+            midi.m_bWholePiece = false;
+            midi.m_nPlayRangeFirst = 0;
+            midi.m_nPlayRangeLast = 0;
+            midi.CreateState(false)->Reset();
+        }
+        const std::int64_t measure = midi.GetPart(0)->GetFirstSystem()->GetMeasureDuration();
+        const double msPerTick = midi.GetMSTime(measure) / static_cast<double>(measure);
+        const auto at = [&](std::int64_t ticks) { return static_cast<std::int64_t>(ticks * msPerTick); };
+        ExpectUndoRedoWithMidi(c, [&] {
+            rig.startClock = rig.clock;
+            doc.OnRecord2(track, 0, nullptr, 0, 0);
+            ASSERT_TRUE(midi.IsRecording());
+            rig.RunUntil(at(measure / 8));
+            Input(0x503C90);
+            rig.RunUntil(at(measure / 2));
+            Input(0x003C80);
+            rig.RunUntil(at(measure * 3 / 4));
+            switch (row.way) {
+            case kStopMessage:
+                Input(0xFC);
+                rig.RunUntil(at(measure * 3 / 4) + 5);
+                break;
+            case kRangeEnd:
+                rig.RunUntil(at(measure * 3 / 2));
+                break;
+            case kStoppedElsewhere:
+                CMidiPlayback::GetInstance()->Stop();
+                break;
+            }
+            rig.RunTasks();
+            EXPECT_FALSE(midi.IsRecording());
+            EXPECT_FALSE(CMidiPlayback::GetInstance()->IsPlaying());
+        });
+        EXPECT_EQ(doc.GetRecordView(), nullptr) << "recording is still armed";
+        // The take's note stands in the staff.
+        const CMidiNote* recorded = nullptr;
+        for (const CMidiTrackEvent* event : track->GetFirstMeasure()->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetPitch() == 60)
+                recorded = note;
+        ASSERT_NE(recorded, nullptr) << "the take's note is missing";
+        EXPECT_NE(recorded->GetCorrespondingScoreNote(), nullptr) << "the take was not written into the staff";
+    }
+}
+
+// While a take counts in, what is shown is where it will record: the play
+// time its start (never a time before it, nor below 0), with the count-in
+// still to come going down to 0; after it the time runs on from the start.
+TEST(MidiRecording, TheCountInShowsTheTakesStartAndWhatIsLeftOfIt)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(CMidiRecState::kSynchroStartSetting, false, false);
+    owner.CreateItem_int(CMidiRecState::kLeadInSetting, false, 1);
+    ScopedGlobalOwner global{&owner};
+    constexpr std::int64_t kMeasure = 1920;
+    for (const std::int64_t start : {std::int64_t(0), std::int64_t(240)}) {
+        SCOPED_TRACE("from " + std::to_string(start));
+        PlaybackRig rig;
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 1);
+        PlaybackRig::SetMillisecondTicks(*d.midi);
+        CMidiRecState* record = RecordStateOf(d);
+        record->SetRecordingTrack(part->GetTrack(1));
+        CMidiState* state = d.midi->GetState();
+        state->JumpToPlayTime(start);
+        ASSERT_TRUE(StartTake(rig, d));
+        rig.RunUntil(kMeasure / 2);
+        EXPECT_EQ(state->GetShownPlayTime(), start);
+        EXPECT_NEAR(static_cast<double>(state->GetCountInLeft()), kMeasure / 2, 2.0);
+        rig.RunUntil(kMeasure + 300);
+        EXPECT_EQ(state->GetCountInLeft(), 0);
+        EXPECT_NEAR(static_cast<double>(state->GetShownPlayTime()), start + 300, 2.0);
+        d.midi->StopPlayback();
+        rig.RunTasks();
+        ASSERT_EQ(rig.playTimes.size(), rig.countIns.size());
+        ASSERT_FALSE(rig.playTimes.empty());
+        bool counted = false;
+        std::int64_t lastCountIn = kMeasure + 1;
+        std::int64_t lastTime = start;
+        for (std::size_t i = 0; i < rig.playTimes.size(); ++i) {
+            const std::int64_t time = rig.playTimes[i];
+            const std::int64_t countIn = rig.countIns[i];
+            EXPECT_GE(time, start) << "hint " << i;
+            if (countIn > 0) {
+                counted = true;
+                EXPECT_EQ(time, start) << "hint " << i << " during the count-in";
+                EXPECT_LE(countIn, lastCountIn) << "hint " << i;
+                EXPECT_LE(countIn, kMeasure) << "hint " << i;
+                lastCountIn = countIn;
+            } else {
+                EXPECT_GE(time, lastTime) << "hint " << i;
+                lastTime = time;
+            }
+        }
+        EXPECT_TRUE(counted) << "no hint during the count-in";
     }
 }
 

@@ -91,8 +91,10 @@ public:
                 updates.push_back(code);
         };
         views.updateMidiViews = [this](CMidi*, long long code, CObject* hint) {
-            if (auto* time = dynamic_cast<CPlayTimeHint*>(hint))
+            if (auto* time = dynamic_cast<CPlayTimeHint*>(hint)) {
                 playTimes.push_back(time->GetPlayTime());
+                countIns.push_back(time->GetCountInLeft());
+            }
             updates.push_back(code);
         };
         SetMidiPlaybackViews(views);
@@ -179,6 +181,7 @@ public:
     std::vector<std::string> highlights;
     std::vector<long long> updates;
     std::vector<std::int64_t> playTimes;
+    std::vector<std::int64_t> countIns;  // with each play time: the count-in left
 
 private:
     int m_savedMask = 0;

@@ -167,7 +167,14 @@ TEST(RandomUndo, RecordedTakesUndoAndRedoToTheSavedFiles)
 // second after the whole history was undone).  With the takes left
 // unconverted (no armed view) the same seeds pass but for seed 4, whose
 // redo puts a note's end before another message of the same tick: the
-// conversion's undo and redo leave the twin unlike the score, e.g.
+// conversion's undo and redo leave the twin unlike the score.  Seed 4 at
+// 4 edits is the shortest: every saved state equals a fresh conversion of
+// its score, but the undo of the fourth take leaves an extra MIDI note in
+// the track's first measure (72 at 60, no score note, voice -1): the undo
+// of a score note's removal makes its twin again with its old identifier
+// (COpNoteIns, CStemChunk::CreateNote, CScore2Midi::ConvertCreatedNote),
+// and that note outlives the track's measures being made again from the
+// score at the end of the undo.  E.g.
 //   QN_UNDO_MIDI=1 QN_UNDO_SEED=4 QN_UNDO_EDITS=20 QN_UNDO_KINDS=midi-record
 //   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
 TEST(RandomUndo, DISABLED_MoreRecordedTakesUndoAndRedoToTheSavedFiles)

@@ -1,5 +1,7 @@
 #include "Mac/MacOthers/System/MultimediaTimer.h"
 
+#include "Mac/MacMFC/Core/Logging.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -7,7 +9,68 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace qn {
+
+namespace {
+
+// A low real-time level: above every normal thread, below the audio and
+// interrupt threads a system may run higher up.
+constexpr int kRealTimeLevel = 10;
+// The nice value asked for when no real-time class is allowed.
+constexpr int kHighNice = -10;
+
+std::atomic<int> g_lastPriority{static_cast<int>(CMultimediaTimer::ThreadPriority::kNormal)};
+
+const char* NameOf(CMultimediaTimer::ThreadPriority priority)
+{
+    switch (priority) {
+    case CMultimediaTimer::ThreadPriority::kRealTime:
+        return "real-time (SCHED_FIFO)";
+    case CMultimediaTimer::ThreadPriority::kNiceHigh:
+        return "raised nice value";
+    case CMultimediaTimer::ThreadPriority::kNormal:
+        break;
+    }
+    return "normal (no higher class allowed)";
+}
+
+} // namespace
+
+CMultimediaTimer::ThreadPriority CMultimediaTimer::RaiseCurrentThreadPriority()
+{
+#if defined(__linux__)
+    const int lowest = sched_get_priority_min(SCHED_FIFO);
+    int level = std::min(lowest + kRealTimeLevel - 1, sched_get_priority_max(SCHED_FIFO));
+    // An unprivileged process may use real-time levels up to its limit.
+    rlimit limit{};
+    if (geteuid() != 0 && getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        level = static_cast<int>(std::min<long long>(level, static_cast<long long>(limit.rlim_cur)));
+    if (level >= lowest && level > 0) {
+        sched_param parameter{};
+        parameter.sched_priority = level;
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter) == 0)
+            return ThreadPriority::kRealTime;
+    }
+    // The nice value of this thread alone (Linux keeps one per thread).
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    if (getpriority(PRIO_PROCESS, thread) > kHighNice && setpriority(PRIO_PROCESS, thread, kHighNice) == 0)
+        return ThreadPriority::kNiceHigh;
+#endif
+    return ThreadPriority::kNormal;
+}
+
+CMultimediaTimer::ThreadPriority CMultimediaTimer::LastTimerThreadPriority()
+{
+    return static_cast<ThreadPriority>(g_lastPriority.load());
+}
 
 CMultimediaTimerThread::~CMultimediaTimerThread()
 {
@@ -63,6 +126,13 @@ void CMultimediaTimer::StartTimer()
     if (!m_thread)
         return;
     const int period = static_cast<int>(std::min<unsigned int>(m_period, INT_MAX));
+    // A loop that sleeps between its passes may run above the others; one
+    // calling back to back (period 0) would take its core from them.
+    const ThreadPriority priority = period > 0 ? RaiseCurrentThreadPriority() : ThreadPriority::kNormal;
+    g_lastPriority = static_cast<int>(priority);
+    static std::atomic<bool> told{false};
+    if (period > 0 && !told.exchange(true))
+        QN_LOG(Info) << "timer thread priority: " << NameOf(priority);
     InstallTimer(period, period);
 }
 

@@ -66,6 +66,22 @@ public:
 
     unsigned long long Id() const;
 
+    // How the calling thread is scheduled after RaiseCurrentThreadPriority.
+    enum class ThreadPriority
+    {
+        kNormal,    // as it was: nothing more is allowed
+        kNiceHigh,  // a lower nice value in the normal class
+        kRealTime,  // SCHED_FIFO at a low real-time level
+    };
+    // Asks for the highest class the system allows the calling thread:
+    // SCHED_FIFO at a low real-time level (within RLIMIT_RTPRIO for an
+    // unprivileged process), else a lower nice value, else nothing; a
+    // refusal is quiet.  The timer thread does this before its first pass,
+    // so that busy cores hold no pass back.
+    static ThreadPriority RaiseCurrentThreadPriority();
+    // What the last timer thread got (kNormal before any ran).
+    static ThreadPriority LastTimerThreadPriority();
+
 private:
     std::unique_ptr<CMultimediaTimerThread> m_thread;
     Callback m_callback = nullptr;
