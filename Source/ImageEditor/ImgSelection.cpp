@@ -1,5 +1,6 @@
 #include "ImageEditor/ImgSelection.h"
 
+#include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Window/Wnd.h"
@@ -146,5 +147,25 @@ void CImgSelection::DrawBox(CDC* dc, int origin, const tagRECT* clip) const
         dc->SetViewportOrg(org.x, org.y);
     dc->SetROP2(mode);
 }
+
+void CImgSelection::DrawBlock(CDC* dc, unsigned colour, int invert, const tagRECT* clip) const
+{
+    if (dc == nullptr || m_rect.left == m_rect.right || m_rect.top == m_rect.bottom)
+        return;
+    CRect block(m_rect);
+    block.NormalizeRect();
+    if (clip != nullptr) {
+        CRect part(*clip);
+        part.InflateRect(1, 1);
+        if (!block.IntersectRect(&block, &part))
+            return;
+    }
+    CBrush brush(colour);
+    CBrush* previous = dc->SelectObject(&brush);
+    dc->PatBlt(block.left, block.top, block.Width(), block.Height(), invert != 0 ? PATINVERT : PATCOPY);
+    dc->SelectObject(previous);
+}
+
+void CImgSelection::DrawThickBox(CDC*, const tagRECT*) const {}
 
 } // namespace qn

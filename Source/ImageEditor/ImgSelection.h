@@ -53,6 +53,13 @@ public:
     // border the part of the rectangle within the clip grown by a pixel.
     // Nothing for a rectangle without width or height.
     void DrawBox(CDC* dc, int origin, const tagRECT* clip = nullptr) const;
+    // Fills the rectangle, or its part within the clip grown by a pixel,
+    // with a solid brush of the colour (0x00BBGGRR): inverting where the
+    // colour's bits are set with `invert`, else covering.  Nothing for a
+    // rectangle without width or height.
+    void DrawBlock(CDC* dc, unsigned colour, int invert, const tagRECT* clip = nullptr) const;
+    // The image view draws no thick frame: nothing.
+    void DrawThickBox(CDC* dc, const tagRECT* clip) const;
 
     bool IsDragging() const { return m_handle != kNone; }
     int GetHandle() const { return m_handle; }

@@ -320,6 +320,38 @@ TEST_F(ScanDlgFlowTest, TheMouseDrawsAndMovesTheSelectionOnThePreview)
     EXPECT_FALSE(dialog->m_selection.IsRectEmpty());
 }
 
+// The Invert box shows the preview as the final scan will be: inverted
+// while checked.
+TEST_F(ScanDlgFlowTest, TheInvertBoxInvertsThePreview)
+{
+    // A 100-dpi preview with a dark block around its middle.
+    m_backend->scan = [](CScannerSignals*) {
+        Page page = test::WhitePage(850, 1100);
+        SetXres(page.get(), 100);
+        SetYres(page.get(), 100);
+        for (int y = 300; y < 800; y += 10)
+            test::Line(page.get(), y, 9, 0, 200, 650);
+        return page.release();
+    };
+    auto dialog = OpenDialog(false);
+    dialog->GetCheck(CScanDlg::kIdInvert)->setChecked(false);
+    dialog->OnScanPreview();
+    ASSERT_EQ(dialog->m_previewPresent, 1);
+    QLabel* control = dialog->GetForm()->findChild<QLabel*>("previewFrame");
+    ASSERT_NE(control, nullptr);
+    const auto middle = [control] {
+        EXPECT_NE(control->pixmap(), nullptr);
+        const QImage picture = control->pixmap()->toImage();
+        return qGray(picture.pixel(picture.width() / 2, picture.height() / 2));
+    };
+    EXPECT_LT(middle(), 128);
+    dialog->GetCheck(CScanDlg::kIdInvert)->setChecked(true);
+    EXPECT_GT(middle(), 128);
+    dialog->GetCheck(CScanDlg::kIdInvert)->setChecked(false);
+    EXPECT_LT(middle(), 128);
+    dialog->DestroyImages(0);
+}
+
 TEST(ScanDlgCursorTest, EachEdgeMaskHasItsCursor)
 {
     const struct { unsigned char edges; Qt::CursorShape cursor; } cases[] = {

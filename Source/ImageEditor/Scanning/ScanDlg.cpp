@@ -293,6 +293,7 @@ void CScanDlg::BuildForm()
             OpenDefaultDevice();
     });
     QObject::connect(GetCheck(kIdDeskew), &QCheckBox::toggled, form, [this] { OnAutoDeskewCheck(); });
+    QObject::connect(GetCheck(kIdInvert), &QCheckBox::toggled, form, [this] { OnInvertImage(); });
     QObject::connect(GetCheck(kIdAutoResolution), &QCheckBox::toggled, form, [this] { OnAutoResolution(); });
     QObject::connect(GetCheck(kIdCropping), &QCheckBox::toggled, form, [this] { OnAutoCrop(); });
     QObject::connect(m_brightnessBar, &QScrollBar::actionTriggered, form,
@@ -473,6 +474,12 @@ void CScanDlg::OnAutoDeskewCheck()
     }
 }
 
+void CScanDlg::OnInvertImage()
+{
+    if (m_previewPresent != 0)
+        ShowPreview();
+}
+
 void CScanDlg::ShowPreview()
 {
     if (m_previewLabel == nullptr || m_previewWnd == nullptr)
@@ -484,6 +491,7 @@ void CScanDlg::ShowPreview()
     }
     m_previewWnd->SetClientSize(m_previewLabel->width(), m_previewLabel->height());
     m_previewWnd->SetPreviewImage(*m_previewShown);
+    m_previewWnd->SetInverted(GetCheck(kIdInvert) != nullptr && GetCheck(kIdInvert)->isChecked());
     // The frame as the user sees it: corners in order while a drag draws
     // it up or to the left.
     m_previewWnd->m_selection = m_selection;

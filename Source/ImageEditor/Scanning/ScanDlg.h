@@ -114,6 +114,9 @@ public:
     void OnScanScan();
     void OnDefault();
     void OnAutoResolution();
+    // The preview shows the page inverted while the Invert box is checked, as
+    // the final scan will be.
+    void OnInvertImage();
     void OnAutoDeskewCheck();
     void OnTimer(int id);
     void OnCancel();

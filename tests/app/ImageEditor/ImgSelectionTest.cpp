@@ -172,5 +172,50 @@ TEST(ImgSelectionTest, AClippedOutlineDrawsOnlyTheEdgesOfThePart)
                            }));
 }
 
+// Fills the rectangle with a solid block of the colour.
+void Block(QImage& image, const CRect& rect, COLORREF colour, int invert, const tagRECT* clip = nullptr)
+{
+    CDC dc(nullptr, new QPainter(&image), nullptr);
+    CImgSelection(rect).DrawBlock(&dc, colour, invert, clip);
+}
+
+TEST(ImgSelectionTest, ABlockCoversOrInvertsTheSelectionAndASecondInversionUndoesIt)
+{
+    QImage image = Page();
+    const QImage before = image.copy();
+    // Inverting with white turns white black and the black column white.
+    Block(image, CRect(2, 1, 8, 4), RGB(255, 255, 255), 1);
+    EXPECT_EQ(Rows(image), (std::vector<std::string>{
+                               ".....#....",
+                               "..###.##..",
+                               "..###.##..",
+                               "..###.##..",
+                               ".....#....",
+                               ".....#....",
+                               ".....#....",
+                           }));
+    Block(image, CRect(2, 1, 8, 4), RGB(255, 255, 255), 1);
+    EXPECT_EQ(image, before);
+    // Covering with black, a rectangle given backwards, within the clip
+    // grown by a pixel.
+    const tagRECT clip = {0, 0, 2, 7};
+    Block(image, CRect(8, 4, 1, 1), RGB(0, 0, 0), 0, &clip);
+    EXPECT_EQ(Rows(image), (std::vector<std::string>{
+                               ".....#....",
+                               ".##..#....",
+                               ".##..#....",
+                               ".##..#....",
+                               ".....#....",
+                               ".....#....",
+                               ".....#....",
+                           }));
+    // Nothing for a rectangle without width or height, or outside the clip.
+    const QImage covered = image.copy();
+    Block(image, CRect(3, 3, 3, 6), RGB(0, 0, 0), 0);
+    const tagRECT far = {20, 20, 30, 30};
+    Block(image, CRect(2, 1, 8, 4), RGB(0, 0, 0), 0, &far);
+    EXPECT_EQ(image, covered);
+}
+
 } // namespace
 } // namespace qn

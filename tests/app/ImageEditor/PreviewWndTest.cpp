@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,66 @@ TEST(PreviewWndTest, AFacadesPageIsShownAndItsContentFoundOnlyOnAKeptCopy)
     // An empty facade shows nothing.
     EXPECT_FALSE(preview.SetPreviewImage(gear, true));
     EXPECT_TRUE(preview.GetDisplayBitmap().isNull());
+    FreeImg(page);
+}
+
+TEST(PreviewWndTest, AFacadesHandleIsBorrowedOrCopiedAndThePictureInvertsWhenAsked)
+{
+    // A facade's page keeps its background in set bits.
+    IMGSTRUCT* page = PageWithBlock(640, 800, CRect(100, 200, 300, 500));
+    IMGSTRUCT* facadePage = PageWithBlock(640, 800, CRect());
+    for (int y = 0; y < 800; ++y) {
+        const unsigned char* ink = GetLine(page, y);
+        unsigned char* row = GetLine(facadePage, y);
+        for (int b = 0; b < GetRowSize(page); ++b)
+            row[b] = static_cast<unsigned char>(~ink[b]);
+    }
+    CPreviewWnd direct;
+    direct.SetClientSize(160, 200);
+    ASSERT_TRUE(direct.SetPreviewImage(page));
+
+    CPreviewWnd borrowed;
+    borrowed.SetClientSize(160, 200);
+    ASSERT_TRUE(borrowed.SetPreviewImage(&facadePage, false));
+    EXPECT_EQ(borrowed.GetDisplayBitmap(), direct.GetDisplayBitmap());
+    CRect none;
+    EXPECT_FALSE(borrowed.GetImageRect(none)) << "a borrowed page is not kept";
+
+    // A kept copy outlives the handle's page.
+    CPreviewWnd kept;
+    kept.SetClientSize(160, 200);
+    IMGSTRUCT* handle = facadePage;
+    ASSERT_TRUE(kept.SetPreviewImage(&handle, true));
+    FreeImg(facadePage);
+    handle = nullptr;
+    CRect content;
+    CRect expected;
+    ASSERT_TRUE(kept.GetImageRect(content));
+    ASSERT_TRUE(direct.GetImageRect(expected));
+    EXPECT_EQ(content, expected);
+    EXPECT_FALSE(kept.SetPreviewImage(&handle, true));
+    EXPECT_FALSE(kept.SetPreviewImage(static_cast<IMGSTRUCT**>(nullptr), false));
+    EXPECT_TRUE(kept.GetDisplayBitmap().isNull());
+
+    // Painting inverted turns the ink white and the white black.
+    QImage plain(160, 200, QImage::Format_RGB32);
+    QImage inverted(160, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&plain);
+        direct.Paint(painter, plain.rect());
+    }
+    direct.SetInverted(true);
+    {
+        QPainter painter(&inverted);
+        direct.Paint(painter, inverted.rect());
+    }
+    const QSize shown = direct.GetDisplayBitmap().size();
+    const int x0 = (160 - shown.width()) / 2;
+    const int y0 = (200 - shown.height()) / 2;
+    EXPECT_EQ(qGray(plain.pixel(x0 + 50, y0 + 80)), 0);
+    EXPECT_EQ(qGray(inverted.pixel(x0 + 50, y0 + 80)), 255);
+    EXPECT_EQ(qGray(plain.pixel(x0 + 120, y0 + 20)), 255);
+    EXPECT_EQ(qGray(inverted.pixel(x0 + 120, y0 + 20)), 0);
     FreeImg(page);
 }
 

@@ -182,12 +182,21 @@ void CDC::FillRect(const tagRECT* lpRect, CBrush* pBrush)
     FillDevicePixels(corner.x, corner.y, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, false);
 }
 
-int CDC::PatBlt(int x, int y, int nWidth, int nHeight, unsigned int)
+int CDC::PatBlt(int x, int y, int nWidth, int nHeight, unsigned int dwRop)
 {
     if (m_hDC == nullptr)
         return 1;
     ApplyBrush(m_hDC, m_pCurrentBrush);
     const CPoint corner = ToDevice(x, y);
+    // The brush inverts what it covers where its bits are set; other
+    // operations copy the brush.
+    if (dwRop == PATINVERT) {
+        const QPainter::CompositionMode mode = m_hDC->compositionMode();
+        m_hDC->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        FillDevicePixels(corner.x, corner.y, nWidth, nHeight, false);
+        m_hDC->setCompositionMode(mode);
+        return 1;
+    }
     FillDevicePixels(corner.x, corner.y, nWidth, nHeight, false);
     return 1;
 }

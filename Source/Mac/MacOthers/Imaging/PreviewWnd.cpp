@@ -189,6 +189,31 @@ bool CPreviewWnd::SetPreviewImage(CGear& gear, bool keepCopy)
     return built;
 }
 
+bool CPreviewWnd::SetPreviewImage(IMGSTRUCT** handle, bool keepCopy)
+{
+    if (handle == nullptr || *handle == nullptr) {
+        Clear();
+        Refresh();
+        return false;
+    }
+    if (keepCopy) {
+        CGear borrowed;
+        if (borrowed.Copy(handle) != 0) {
+            Clear();
+            Refresh();
+            return false;
+        }
+        return SetPreviewImage(borrowed, true);
+    }
+    Clear();
+    TakeClientSizeFromLabel();
+    const bool built = Build(*handle, false);
+    // The page stays its owner's: nothing is kept to find content in.
+    m_image = nullptr;
+    Refresh();
+    return built;
+}
+
 bool CPreviewWnd::SetPreviewImage(const IMGSTRUCT* image)
 {
     Clear();
@@ -255,7 +280,13 @@ void CPreviewWnd::Paint(QPainter& painter, const QRect& client) const
         return;
     const int x = client.left() + (client.width() - m_display.width()) / 2;
     const int y = client.top() + (client.height() - m_display.height()) / 2;
-    painter.drawImage(x, y, m_display);
+    if (m_inverted) {
+        QImage inverted = m_display.copy();
+        inverted.invertPixels();
+        painter.drawImage(x, y, inverted);
+    } else {
+        painter.drawImage(x, y, m_display);
+    }
     if (m_selection.IsRectEmpty())
         return;
     painter.save();

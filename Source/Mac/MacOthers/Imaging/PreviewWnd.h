@@ -51,9 +51,17 @@ public:
     // finds the content; without, the picture alone is kept.  False when
     // the facade holds no page.
     bool SetPreviewImage(CGear& gear, bool keepCopy);
+    // The page behind a facade's image handle (background in set bits),
+    // borrowed for the picture; with `keepCopy` the control keeps a copy as
+    // for the facade form.  False for a null handle or image.
+    bool SetPreviewImage(IMGSTRUCT** handle, bool keepCopy);
     // Shows the picture on the bound label (its pixmap), sized to it; for
     // an unbound control nothing.  GUI thread.
     void Refresh();
+
+    // Painting shows the picture inverted (black for white).
+    void SetInverted(bool inverted) { m_inverted = inverted; }
+    bool IsInverted() const { return m_inverted; }
 
     int GetFactor() const { return m_factor; }
     const QImage& GetDisplayBitmap() const { return m_display; }
@@ -61,7 +69,7 @@ public:
     CRect m_selection;
 
     // Fills the client rectangle with the button colour, the picture centred
-    // in it, and the frame.
+    // in it (inverted when asked), and the frame.
     void Paint(QPainter& painter, const QRect& client) const;
 
     // The content of the page shown (the rows and 8-pixel strips whose share
@@ -86,6 +94,7 @@ private:
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     int m_factor = 0;
+    bool m_inverted = false;
 };
 
 } // namespace qn
