@@ -92,6 +92,16 @@ TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
     }
 }
 
+// The values of events edited as the event list writes them back (a row
+// of a list, a number within its bounds, a time, a length, a text, bytes),
+// alone and among note insertions and deletions: after every undo and redo
+// the score file and the played MIDI file are those saved at that step.
+TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("midi-value");
+    ExpectMidiRunsPass("midi-value,note+,note-");
+}
+
 // With the score's MIDI twin linked, the note edits: after every undo and
 // redo both the score file and the played MIDI file are those saved at
 // that step (the notes of the tablature staff, whose clef tells no pitch,
