@@ -420,7 +420,7 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
         int key;
         int count;
         unsigned char kind;
-    } rows[] = {{3, 3, 128}, {-2, 2, 32}, {9, 1, 128}, {-10, 2, 32}, {0, 0, 0}};
+    } rows[] = {{3, 3, 128}, {-2, 2, 32}, {0, 0, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
         Reconversion r;

@@ -1035,7 +1035,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              param->UpdateFromEvent();
              const std::string value = r.NewParamValue(*param);
              std::ostringstream what;
-             what << "value " << index << " (" << param->GetName().GetString() << ") of "
+             what << "value " << index << " (" << event->GetParamName(index).GetString() << ") of "
                   << CMidiTrackEvent::GetEventName(event->GetStatus()).GetString() << " at "
                   << event->GetAbsDisplayTime() << " to " << value;
              // A note's measures before and after a new time or length are
