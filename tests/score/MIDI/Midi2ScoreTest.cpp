@@ -420,7 +420,7 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
         int key;
         int count;
         unsigned char kind;
-    } rows[] = {{3, 3, 128}, {-2, 2, 32}};
+    } rows[] = {{3, 3, 128}, {-2, 2, 32}, {0, 0, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
         Reconversion r;
@@ -428,6 +428,8 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
         midi->GetSystem()->SetKeySignature(midi->GetTrack()->GetIndex(), row.key, 0);
         r.Replace(0, {{0, 480, 61}});
         const CKeySignatureChunk* key = r.c.s.measure(0)->GetKeySignature();
+        if (row.count == 0 && key == nullptr)
+            continue;
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetAccidentalCount(), row.count);
         EXPECT_EQ(key->GetAccidentalKind(), row.kind);

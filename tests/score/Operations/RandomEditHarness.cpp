@@ -10,6 +10,7 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "MidiViews.h"
@@ -99,6 +100,7 @@ constexpr unsigned kCaptionVoice = 44095;
 constexpr unsigned kCaptionBarline = 44117;
 constexpr unsigned kCaptionSpacing = 44114;
 constexpr unsigned kCaptionChangeNote = 44158;
+constexpr unsigned kCaptionMoveNote = 44154;
 constexpr unsigned kCaptionDynamics = 44020;
 constexpr unsigned kCaptionShowHide = 44000;
 constexpr unsigned kCaptionSystemManager = 44113;
@@ -657,6 +659,9 @@ private:
     // The command with a picked staff line current.
     std::string StructureCommand(CScoreOperator& op, const std::string& name,
                                  const std::function<void(CScoreContext&)>& command);
+    // A new value the event value's object allows, as its control would
+    // give it; the value as text, for the log.
+    std::string NewParamValue(CMidiParam& param);
 
     bool EditOnce(int step);
     // The score's save and (with a MIDI twin) its played file against
@@ -1003,6 +1008,63 @@ const std::vector<Run::Kind>& Run::Kinds()
              r.m_midi->RearrangeScorePages();
              op.FinishOperation();
              return what;
+         }},
+        // One value of an event edited as the event list applies it (with
+        // the MIDI twin only): a random event of an editable track, one of
+        // its values, a new value the value's object allows (a row of its
+        // list, a number within its bounds, a time, a length, a text or
+        // bytes), written back through the event; a note's new time or
+        // length is written into the notation in the same action.
+        {"midi-value",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             std::vector<CMidiTrackEvent*> events;
+             for (int p = 0; p < r.m_midi->GetNumParts(); ++p)
+                 if (CMidiPart* part = r.m_midi->GetPart(p))
+                     for (int t = 0; t < part->GetNumTracks(); ++t)
+                         if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
+                             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                                 for (CMidiTrackEvent* event : m->GetEvents())
+                                     events.push_back(event);
+             CMidiTrackEvent* event = r.Pick(events);
+             if (event == nullptr || event->GetParamCount() <= 0)
+                 return {};
+             const int index = r.Uniform(0, event->GetParamCount() - 1);
+             std::unique_ptr<CMidiParam> param = event->GetParam(index);
+             if (param == nullptr)
+                 return {};
+             param->SetTimeType(kMidiDisplayTime);
+             param->UpdateFromEvent();
+             const std::string value = r.NewParamValue(*param);
+             std::ostringstream what;
+             what << "value " << index << " (" << event->GetParamName(index).GetString() << ") of "
+                  << CMidiTrackEvent::GetEventName(event->GetStatus()).GetString() << " at "
+                  << event->GetAbsDisplayTime() << " to " << value;
+             // A note's measures before and after a new time or length are
+             // written again; its other values reach the notation directly.
+             auto* note = dynamic_cast<CMidiNote*>(event);
+             const bool direct = note != nullptr && (index == 1 || index == 4 || index == 5);
+             if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event); end != nullptr && note == nullptr)
+                 note = dynamic_cast<CMidiNote*>(end->GetOwner());
+             // The first piece of a tied chain stays whatever the edit does
+             // to the later ones.
+             if (note != nullptr && note->GetFirstTiedNote() != nullptr)
+                 note = note->GetFirstTiedNote();
+             const bool linked = note != nullptr && r.m_midi->GetCorrespondingScore() != nullptr;
+             std::vector<CMidiMeasure*> measures;
+             op.BeginOperation(kCaptionMoveNote);
+             if (linked)
+                 CMidi2Score::AddNotesMeasures(note, measures);
+             if (param->UpdateInEvent(&op) && !direct) {
+                 if (linked) {
+                     CMidi2Score::AddNotesMeasures(note, measures);
+                     CMidi2Score::ReconvertMeasures(measures, &op);
+                 }
+                 r.m_midi->RearrangeScorePages();
+             }
+             op.FinishOperation();
+             return what.str();
          }},
         {"accidental",
          [](Run& r, CScoreOperator& op) -> std::string {
@@ -2588,6 +2650,50 @@ std::string Run::StructureCommand(CScoreOperator& op, const std::string& name,
                              std::to_string(pageIndex) + ", staff " + std::to_string(layout.context.m_nCurStaffIdx);
     command(layout.context);
     return what;
+}
+
+std::string Run::NewParamValue(CMidiParam& param)
+{
+    if (auto* bytes = dynamic_cast<CMidiHexDataParam*>(&param)) {
+        std::vector<unsigned char> data(static_cast<std::size_t>(Uniform(0, 4)));
+        for (unsigned char& byte : data)
+            byte = static_cast<unsigned char>(Uniform(0, 0x7F));
+        bytes->SetValue(static_cast<int>(data.size()), data.data());
+        return std::string("bytes ") + bytes->GetString().GetString();
+    }
+    if (auto* text = dynamic_cast<CMidiStringParam*>(&param)) {
+        static const char* const kTexts[] = {"", "A", "Flute", "Voice 2", "caf\xC3\xA9"};
+        text->Set(CString(kTexts[Uniform(0, 4)]));
+        return std::string("\"") + text->GetString().GetString() + "\"";
+    }
+    auto* number = dynamic_cast<CMidiNumericParam*>(&param);
+    if (number == nullptr)
+        return "nothing";
+    const CMidiTrackEvent* event = param.GetEvent();
+    const CMidiMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const long step = std::max(measure != nullptr ? measure->GetBeatDuration() / 4 : 30L, 1L);
+    // Now and then a few ticks off the sixteenths, as a typed value may be.
+    const long off = Uniform(0, 3) == 0 ? Uniform(-3, 3) : 0;
+    if (dynamic_cast<CMidiDurationParam*>(&param) != nullptr) {
+        number->SetValue(std::max(Uniform(1, 24) * step + off, 1L));
+    } else if (dynamic_cast<CMidiTimeParam*>(&param) != nullptr) {
+        // Within the track's measures.
+        const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
+        const CMidiMeasure* last = track != nullptr ? track->GetLastMeasure() : nullptr;
+        const long end = last != nullptr && last->GetSystem() != nullptr
+                             ? last->GetSystem()->GetStartTime() + last->GetMeasureDuration()
+                             : 4 * 4 * step;
+        number->SetValue(std::max(Uniform(0, static_cast<int>(end / step) - 1) * step + off, 0L));
+    } else if (!number->GetRows().empty()) {
+        number->SetFromSelection(Uniform(0, static_cast<int>(number->GetRows().size()) - 1));
+    } else if (auto* bound = dynamic_cast<CMidiNumericBoundParam*>(number)) {
+        const long low = bound->GetMinimum();
+        const long high = std::min(bound->GetMaximum(), low + 16383);
+        bound->SetValue(Uniform(static_cast<int>(low), static_cast<int>(high)));
+    } else {
+        number->SetValue(Uniform(0, 255));
+    }
+    return std::to_string(number->GetValue());
 }
 
 void Run::Fail(const std::string& what)

@@ -92,6 +92,21 @@ TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
     }
 }
 
+// The values of events edited as the event list writes them back (a row
+// of a list, a number within its bounds, a time, a length, a text, bytes),
+// alone and among note insertions and deletions: after every undo and redo
+// the score file and the played MIDI file are those saved at that step.
+// Not run yet: a linked note given a new time (or length) and written
+// back into the notation does not undo to the saved played file, e.g.
+//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=120 QN_UNDO_KINDS=midi-value
+//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
+// (the undo of step 9, a note's time 960 moved to 1350).
+TEST(RandomUndo, DISABLED_EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiRunsPass("midi-value");
+    ExpectMidiRunsPass("midi-value,note+,note-");
+}
+
 // With the score's MIDI twin linked, the note edits: after every undo and
 // redo both the score file and the played MIDI file are those saved at
 // that step (the notes of the tablature staff, whose clef tells no pitch,
