@@ -648,9 +648,9 @@ struct RecordedRun
     double byPitch, byValue, extra;
 };
 const RecordedRun kRecordedRun[] = {
-    {"clean", 99.0, 14.3, 21.4},
-    {"noise", 98.0, 15.3, 18.4},
-    {"blur", 100.0, 18.6, 27.8},
+    {"clean", 100.0, 78.6, 14.3},
+    {"noise", 98.0, 78.6, 14.3},
+    {"blur", 98.9, 80.4, 20.6},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
