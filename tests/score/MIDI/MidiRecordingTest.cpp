@@ -610,6 +610,57 @@ TEST(MidiRecording, ATakeThatStopsOnItsOwnIsFinishedByItsDocument)
     }
 }
 
+// A take writes its whole track into the staff again; making a measure's
+// MIDI events again from its notation empties it first, and an emptying that
+// takes a second instrument's automatic program change along (its last
+// note or controller gone) must still empty the measure.  Here the first
+// measure holds such an instrument (voice 1, with a pedal) when a later
+// take's undo makes it again: no event of the old twins may be left over.
+TEST(MidiRecording, ATakeInALaterMeasureUndoesAndRedoesToTheSavedFiles)
+{
+    PlaybackRig rig;
+    CMidiPianoRoll view;
+    ConvertedScore c(3);
+    CMidi& midi = c.Link();
+    CQuillatone4Doc& doc = c.s.doc;
+    CMidiTrack* track = c.Track(0);
+    ASSERT_NE(track, nullptr);
+    doc.AddView(&view);
+    view.SetDisplayedTrack(track);
+    struct Message
+    {
+        long time;  // from the start of the take's measure
+        std::uint32_t word;
+    };
+    const auto take = [&](int systemIndex, unsigned grid, const std::vector<Message>& messages) {
+        CMidiSystem* system = midi.GetPart(0)->GetSystem(systemIndex);
+        ASSERT_NE(system, nullptr);
+        midi.SetNoteSnap(grid);
+        doc.SetRecordView(&view);
+        doc.OnRecord2(track, 1, nullptr, 0, 0);
+        CMidiState* state = midi.GetState();
+        CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+        ASSERT_TRUE(record != nullptr && state->IsRecording());
+        for (const Message& message : messages)
+            record->ProcessEvent(system->GetStartTime() + message.time, message.word);
+        doc.OnStopRecord();
+        rig.RunTasks();
+        doc.SetRecordView(nullptr);
+    };
+    const std::uint32_t pedalDown = 0x7F40B0u;
+    const std::uint32_t pedalUp = 0x0040B0u;
+    const auto on = [](int pitch) { return 0x500090u | static_cast<std::uint32_t>(pitch) << 8; };
+    const auto off = [](int pitch) { return 0x000080u | static_cast<std::uint32_t>(pitch) << 8; };
+    take(0, 22404, {{65, on(84)}, {65, on(74)}, {241, on(84)}, {250, off(84)}, {250, off(74)}, {362, on(60)},
+                    {602, off(84)}, {604, off(60)}});
+    take(0, 22406, {{15, pedalDown}, {15, pedalDown}, {120, on(60)}, {240, off(60)}, {300, on(83)}, {330, off(83)},
+                    {362, on(71)}, {449, on(60)}, {598, off(60)}, {604, off(71)}});
+    ExpectUndoRedoWithMidi(c, [&] {
+        take(2, 22407, {{28, on(62)}, {56, off(62)}, {120, on(83)}, {177, on(83)}, {225, pedalUp}, {234, off(83)},
+                        {240, off(83)}, {362, on(73)}, {604, off(73)}});
+    });
+}
+
 // While a take counts in, what is shown is where it will record: the play
 // time its start (never a time before it, nor below 0), with the count-in
 // still to come going down to 0; after it the time runs on from the start.
