@@ -125,13 +125,19 @@ void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures)
 {
     for (CMidiMeasure* measure : measures) {
         measure->RemoveAllGroups();
-        // A note takes its end event along: the list is read again each time.
+        // A removal may take other events along, before the one removed as
+        // well as after it (a note its end event, the last use of an
+        // instrument the track's automatic program change): the list is
+        // read again from its start, past the few events that stay, after
+        // each removal.
         for (int i = 0; i < measure->GetNumEvents();) {
             CMidiTrackEvent* event = measure->GetEvent(i);
-            if (Stays(event))
+            if (Stays(event)) {
                 ++i;
-            else
+            } else {
                 measure->RemoveEvent(event, true);
+                i = 0;
+            }
         }
     }
     if (!measures.empty())

@@ -78,6 +78,23 @@ struct NoLeadIn
     ScopedGlobalOwner global{&owner};
 };
 
+// A converted score of the systems whose first staff's track a piano roll
+// of the document shows (ready to be armed for a take).
+struct ViewedTrack
+{
+    explicit ViewedTrack(int systems) : c(systems), midi(c.Link()), track(c.Track(0))
+    {
+        c.s.doc.AddView(&view);
+        if (track != nullptr)
+            view.SetDisplayedTrack(track);
+    }
+    // The view outlives the document (its last view gone would close it).
+    CMidiPianoRoll view;
+    ConvertedScore c;
+    CMidi& midi;
+    CMidiTrack* track;
+};
+
 TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
 {
     NoLeadIn noLeadIn;
@@ -553,16 +570,13 @@ TEST(MidiRecording, ATakeThatStopsOnItsOwnIsFinishedByItsDocument)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PlaybackRig rig;
-        // The armed view outlives the document (its last view gone would
-        // close it).
-        CMidiPianoRoll view;
-        ConvertedScore c(2);
-        CMidi& midi = c.Link();
+        ViewedTrack viewed(2);
+        ConvertedScore& c = viewed.c;
+        CMidi& midi = viewed.midi;
         CQuillatone4Doc& doc = c.s.doc;
-        CMidiTrack* track = c.Track(0);
+        CMidiTrack* track = viewed.track;
         ASSERT_NE(track, nullptr);
-        doc.AddView(&view);
-        view.SetDisplayedTrack(track);
+        CMidiPianoRoll& view = viewed.view;
         doc.SetRecordView(&view);
         if (row.way == kRangeEnd) {
             // The first measure only: the take ends with it.
@@ -608,6 +622,52 @@ TEST(MidiRecording, ATakeThatStopsOnItsOwnIsFinishedByItsDocument)
         ASSERT_NE(recorded, nullptr) << "the take's note is missing";
         EXPECT_NE(recorded->GetCorrespondingScoreNote(), nullptr) << "the take was not written into the staff";
     }
+}
+
+// A take writes its whole track into the staff again; making a measure's
+// MIDI events again from its notation empties it first, and an emptying that
+// takes a second instrument's automatic program change along (its last
+// note or controller gone) must still empty the measure.  Here the first
+// measure holds such an instrument (voice 1, with a pedal) when a later
+// take's undo makes it again: no event of the old twins may be left over.
+TEST(MidiRecording, ATakeInALaterMeasureUndoesAndRedoesToTheSavedFiles)
+{
+    PlaybackRig rig;
+    ViewedTrack v(3);
+    ASSERT_NE(v.track, nullptr);
+    CQuillatone4Doc& doc = v.c.s.doc;
+    struct Message
+    {
+        long time;  // from the start of the take's measure
+        std::uint32_t word;
+    };
+    const auto take = [&](int systemIndex, unsigned grid, const std::vector<Message>& messages) {
+        CMidiSystem* system = v.midi.GetPart(0)->GetSystem(systemIndex);
+        ASSERT_NE(system, nullptr);
+        v.midi.SetNoteSnap(grid);
+        doc.SetRecordView(&v.view);
+        doc.OnRecord2(v.track, 1, nullptr, 0, 0);
+        CMidiState* state = v.midi.GetState();
+        CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+        ASSERT_TRUE(record != nullptr && state->IsRecording());
+        for (const Message& message : messages)
+            record->ProcessEvent(system->GetStartTime() + message.time, message.word);
+        doc.OnStopRecord();
+        rig.RunTasks();
+        doc.SetRecordView(nullptr);
+    };
+    const std::uint32_t pedalDown = 0x7F40B0u;
+    const std::uint32_t pedalUp = 0x0040B0u;
+    const auto on = [](int pitch) { return 0x500090u | static_cast<std::uint32_t>(pitch) << 8; };
+    const auto off = [](int pitch) { return 0x000080u | static_cast<std::uint32_t>(pitch) << 8; };
+    take(0, 22404, {{65, on(84)}, {65, on(74)}, {241, on(84)}, {250, off(84)}, {250, off(74)}, {362, on(60)},
+                    {602, off(84)}, {604, off(60)}});
+    take(0, 22406, {{15, pedalDown}, {15, pedalDown}, {120, on(60)}, {240, off(60)}, {300, on(83)}, {330, off(83)},
+                    {362, on(71)}, {449, on(60)}, {598, off(60)}, {604, off(71)}});
+    ExpectUndoRedoWithMidi(v.c, [&] {
+        take(2, 22407, {{28, on(62)}, {56, off(62)}, {120, on(83)}, {177, on(83)}, {225, pedalUp}, {234, off(83)},
+                        {240, off(83)}, {362, on(73)}, {604, off(73)}});
+    });
 }
 
 // While a take counts in, what is shown is where it will record: the play

@@ -174,27 +174,12 @@ TEST(RandomUndo, RecordedTakesUndoAndRedoToTheSavedFiles)
     }
 }
 
-// Known faults, left open: in most other seeds an undo or redo of a take
-// (its track written into the staff again) leaves the played MIDI file
-// unlike the one saved at that step while the score file is the same: a
-// note of an earlier take or of the starting score is missing or played
-// twice (seed 4 at the undo of its fourth take, seed 6 at the redo of its
-// second after the whole history was undone).  With the takes left
-// unconverted (no armed view) the same seeds pass but for seed 4, whose
-// redo puts a note's end before another message of the same tick: the
-// conversion's undo and redo leave the twin unlike the score.  Seed 4 at
-// 4 edits is the shortest: every saved state equals a fresh conversion of
-// its score, but the undo of the fourth take leaves an extra MIDI note in
-// the track's first measure (72 at 60, no score note, voice -1): the undo
-// of a score note's removal makes its twin again with its old identifier
-// (COpNoteIns, CStemChunk::CreateNote, CScore2Midi::ConvertCreatedNote),
-// and that note outlives the track's measures being made again from the
-// score at the end of the undo.  E.g.
-//   QN_UNDO_MIDI=1 QN_UNDO_SEED=4 QN_UNDO_EDITS=20 QN_UNDO_KINDS=midi-record
-//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
-TEST(RandomUndo, DISABLED_MoreRecordedTakesUndoAndRedoToTheSavedFiles)
+// More seeds of takes: among them, takes into a measure holding a second
+// instrument (voice 1, a pedal) whose undo made the measure's events again
+// from the notation (seed 4 at its fourth take).
+TEST(RandomUndo, MoreRecordedTakesUndoAndRedoToTheSavedFiles)
 {
-    for (const uint32_t seed : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+    for (const uint32_t seed : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 13u, 14u}) {
         RandomUndoOptions options;
         options.edits = 20;
         options.midi = true;
@@ -202,6 +187,7 @@ TEST(RandomUndo, DISABLED_MoreRecordedTakesUndoAndRedoToTheSavedFiles)
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
     }
 }
 
