@@ -248,6 +248,26 @@ TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
     }
 }
 
+// Notes entered and deleted under slurs that span measures: after every
+// edit, undo and redo the twin plays as a fresh conversion of the save does.
+TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.reloadExact = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,slur");
+    for (const uint32_t seed : {2u, 4u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        if (!result.passed)
+            break;
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
