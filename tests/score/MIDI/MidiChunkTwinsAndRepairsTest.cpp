@@ -105,16 +105,8 @@ std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
         ADD_FAILURE() << "the save does not load back";
         return {};
     }
-    CScore& score = *doc.GetScore();
-    score.SetupClefsAndSignatures();
-    CSystemManager* systems = score.GetPart(0)->GetSystemManager();
-    for (unsigned long i = 0; i < systems->GetNumOfSystems(); ++i)
-        systems->GetSystemRef(i)->SetupTimePositions();
-    auto* midi = new CMidi;
-    midi->CreateMidi(&doc);
-    midi->SetNewCorrespondingScore(&score);
-    doc.SetMidi(midi);
-    return PlayedTrack(systems->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    ConvertAsOpened(doc);
+    return PlayedTrack(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
 }
 
 TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes)
