@@ -655,6 +655,7 @@ void CScore2Midi::ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note)
         return;
     ConvertNote(note, midi, nullptr);
     ReassociateArpeggio(stem);
+    ReassociateSpanningSymbols(stem->GetParentMeasure());
     midi->MarkForRecalculation(false);
     midi->RecalculateAll(true);
 }
@@ -662,6 +663,8 @@ void CScore2Midi::ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note)
 void CScore2Midi::ConvertNoteLeftStem(CDurationChunk* stem)
 {
     ReassociateArpeggio(stem);
+    if (stem != nullptr)
+        ReassociateSpanningSymbols(stem->GetParentMeasure());
     if (CMidiMeasure* midi = MidiMeasureOf(stem))
         midi->RecalculateAll(true);
 }
@@ -676,8 +679,18 @@ void CScore2Midi::ReassociateArpeggio(const CDurationChunk* stem)
 
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)
 {
-    if (event != nullptr && midiMeasure != nullptr)
-        ConvertStemNotes(event, midiMeasure, true);
+    if (event == nullptr || midiMeasure == nullptr)
+        return;
+    ConvertStemNotes(event, midiMeasure, true);
+    ReassociateSpanningSymbols(event->GetMeasure());
+}
+
+void CScore2Midi::ReassociateSpanningSymbols(const CMeasure* measure)
+{
+    if (!m_bOn || measure == nullptr || measure->GetCorrespondingMidiMeasure() == nullptr)
+        return;
+    if (CStaff* staff = measure->GetStaff())
+        staff->RegenerateMidiForLongSymbolsAt(measure);
 }
 
 void CScore2Midi::RemoveEventNotes(CVerticalEventChunk* event)

@@ -99,8 +99,9 @@ public:
     // The pitch alone of a linked note.
     static void ConvertNotePitch(CMidiNote* midiNote);
     // A note just made on a stem gets its twin, the arpeggio of its chord
-    // takes it and the measure plays again; a note that left a stem leaves
-    // the arpeggio and the measure plays again.
+    // and the spanning symbols over its measure take it and the measure
+    // plays again; a note that left a stem leaves them and the measure
+    // plays again.
     static void ConvertCreatedNote(CDurationChunk* stem, CNoteBaseChunk* note);
     static void ConvertNoteLeftStem(CDurationChunk* stem);
     // The arpeggio of the stem's event takes the notes of its chord again
@@ -111,6 +112,9 @@ public:
     static void ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure);
     // The twins of the notes of an event's stems leave their measures.
     static void RemoveEventNotes(CVerticalEventChunk* event);
+    // The spanning symbols over the measure follow a note or event that
+    // came or went: their stems and twins as the whole conversion links them.
+    static void ReassociateSpanningSymbols(const CMeasure* measure);
 
     // One chunk of a measure by its type code; `event` is its existing
     // twin.  The MIDI event made or updated, or null.

@@ -706,7 +706,10 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
     m_pVisitingDown = nullptr;
     // The notes' twins leave with the event; it brings them again when it comes back.
     CScore2Midi::RemoveEventNotes(this);
-    return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+    const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+    if (left)
+        CScore2Midi::ReassociateSpanningSymbols(measure);
+    return left;
 }
 
 // ---------------------------------------------------------------------------

@@ -221,6 +221,11 @@ public:
     // Runs the staff-wide walks a batch held back.
     void RunBatchedChecks();
     void RegenerateMidiForLongSymbols();
+    // After a note or event came into the measure or left it: the symbols
+    // whose range takes the measure in collect their stems again and link
+    // their MIDI twins to the notes, as the whole conversion does; the
+    // measures they mark play again.
+    void RegenerateMidiForLongSymbolsAt(const CMeasure* measure);
     // Each symbol rebuilds its pieces; the ones no longer useful go.
     void RemoveUnusedLongs(CScoreOperator* op);
     // Each symbol moves to the staff its markers lie on.

@@ -2,7 +2,9 @@
 // step with the measures.  Walks that may remove or move symbols walk a
 // copy of the list.
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
@@ -208,6 +210,35 @@ void CStaff::RegenerateMidiForLongSymbols()
 {
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->ReassociateMidi();
+}
+
+void CStaff::RegenerateMidiForLongSymbolsAt(const CMeasure* measure)
+{
+    const int at = measure != nullptr ? FindMeasure(measure) : -1;
+    if (at < 0)
+        return;
+    // The index of a symbol's first or last measure: that of its marker,
+    // else of its first or last piece.
+    const auto indexOf = [this](const auto* marker, const auto* piece) {
+        const CMeasure* in = marker != nullptr ? marker->GetMeasure() : piece != nullptr ? piece->GetMeasure() : nullptr;
+        return in != nullptr ? FindMeasure(in) : -1;
+    };
+    bool touched = false;
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+        const int first = indexOf(data->GetBeginChunk(), data->GetFirstMeasureAssociation());
+        const int last = indexOf(data->GetEndChunk(), data->GetLastMeasureAssociation());
+        if (first < 0 || last < 0 || at < first || at > last)
+            continue;
+        data->ReassociateStems();
+        data->ReassociateMidi();
+        touched = true;
+    }
+    if (!touched)
+        return;
+    if (CMidiTrack* track = GetCorrespondingMidiTrack())
+        if (CMidiPart* part = track->GetPart())
+            if (CMidiRecalculator* recalculator = part->GetRecalculator())
+                recalculator->RecalculateDirtyMeasures(true);
 }
 
 void CStaff::RemoveUnusedLongs(CScoreOperator* op)

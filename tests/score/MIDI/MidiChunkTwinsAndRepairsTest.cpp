@@ -9,6 +9,7 @@
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,69 @@ TEST(MidiRepairsTest, RepeatedNotesUnderASlurDoNotOverlap)
     // the last D ends where the slur does.
     EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()),
               (std::vector<std::string>{"60@0+120", "60@120+150", "62@240+120", "62@360+120"}));
+}
+
+// The sounding notes of a track, measure by measure.
+std::vector<std::vector<std::string>> PlayedTrack(const CMidiTrack* track)
+{
+    std::vector<std::vector<std::string>> measures;
+    for (const CMidiMeasure* m = track != nullptr ? track->GetFirstMeasure() : nullptr; m != nullptr;
+         m = m->GetNextMeasure())
+        measures.push_back(Played(m));
+    return measures;
+}
+
+// The sounding notes of a fresh conversion of the score's save, as opening
+// the file converts it.
+std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
+{
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
+        ADD_FAILURE() << "the save does not load back";
+        return {};
+    }
+    ConvertAsOpened(doc);
+    return PlayedTrack(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+}
+
+TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes)
+{
+    // A slur from the first to the third measure; the edit is in the middle
+    // one, away from both ends.
+    const struct
+    {
+        const char* name;
+        int voice;
+        bool remove;
+    } cases[] = {
+        {"a note entered in the slur's voice", 0, false},
+        {"a note entered in another voice", 1, false},
+        {"a note deleted", 0, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(3);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+        const std::vector<CNoteChunk*> middle = c.Line(c.s.measure(1), {{64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(2), {{67, kQuarter}, {69, kQuarter}});
+        c.Link();
+        c.s.op().BeginOperation(44000);
+        ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(2), 16384), nullptr);
+        c.s.op().FinishOperation();
+        ASSERT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "before the edit";
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            if (row.remove)
+                middle[1]->Remove(&c.s.op(), nullptr);
+            else
+                c.s.measure(1)->InsertNoteAtPercentPos(&c.s.op(), 52, 0.875, 0x80 /* a quarter */, row.voice);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo";
+    }
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

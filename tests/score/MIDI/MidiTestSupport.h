@@ -91,4 +91,23 @@ struct MidiDocument
     CMidi* midi = nullptr;  // owned by the document
 };
 
+// A new MIDI model converted from the document's loaded score as opening a
+// file does (clefs, signatures and time positions set up first); the
+// document owns it.
+inline CMidi& ConvertAsOpened(CQuillatone4Doc& doc)
+{
+    CScore& score = *doc.GetScore();
+    score.SetupClefsAndSignatures();
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        CSystemManager* systems = score.GetPart(p)->GetSystemManager();
+        for (unsigned long i = 0; i < systems->GetNumOfSystems(); ++i)
+            systems->GetSystemRef(i)->SetupTimePositions();
+    }
+    auto* midi = new CMidi;
+    midi->CreateMidi(&doc);
+    midi->SetNewCorrespondingScore(&score);
+    doc.SetMidi(midi);
+    return *midi;
+}
+
 } // namespace qn::test

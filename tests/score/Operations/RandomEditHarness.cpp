@@ -2,6 +2,7 @@
 
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Pagging/ContextStaffSupport.h"
+#include "../MIDI/MidiTestSupport.h"
 #include "../MIDI/PlaybackRig.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -2762,18 +2763,7 @@ bool Run::CheckFresh(const std::vector<char>& bytes, const std::string& what)
         Fail(what + ": the save does not load back");
         return false;
     }
-    CScore& score = *doc.GetScore();
-    score.SetupClefsAndSignatures();
-    for (int p = 0; p < score.GetPartCount(); ++p) {
-        CSystemManager* systems = score.GetPart(p)->GetSystemManager();
-        for (unsigned long i = 0; i < systems->GetNumOfSystems(); ++i)
-            systems->GetSystemRef(i)->SetupTimePositions();
-    }
-    auto* midi = new CMidi;
-    midi->CreateMidi(&doc);
-    midi->SetNewCorrespondingScore(&score);
-    doc.SetMidi(midi);
-    const std::vector<unsigned char> fresh = CMidiFileWriter(midi).WriteToMemory(0);
+    const std::vector<unsigned char> fresh = CMidiFileWriter(&ConvertAsOpened(doc)).WriteToMemory(0);
     const std::vector<unsigned char> live = PlayedFile();
     if (live == fresh)
         return true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,10 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
 }
 
 // Seeds 1 to 3 of 120 edits of the kinds with the score's MIDI twin linked.
-void ExpectMidiRunsPass(const std::string& kinds)
+// The runs of the options with each seed; the first failure ends them.
+void ExpectRunsPass(RandomUndoOptions options, std::initializer_list<uint32_t> seeds)
 {
-    RandomUndoOptions options;
-    options.edits = 120;
-    options.midi = true;
-    options.kinds = ParseEditKinds(kinds);
-    for (const uint32_t seed : {1u, 2u, 3u}) {
+    for (const uint32_t seed : seeds) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
@@ -50,6 +48,15 @@ void ExpectMidiRunsPass(const std::string& kinds)
         if (!result.passed)
             break;
     }
+}
+
+void ExpectMidiRunsPass(const std::string& kinds)
+{
+    RandomUndoOptions options;
+    options.edits = 120;
+    options.midi = true;
+    options.kinds = ParseEditKinds(kinds);
+    ExpectRunsPass(options, {1u, 2u, 3u});
 }
 
 // The MIDI clipboard's pastes (in all three modes) and cuts, each written
@@ -254,6 +261,19 @@ TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << kinds.front();
     }
+}
+
+// Notes entered and deleted under slurs that span measures: after every
+// edit, undo and redo the twin plays as a fresh conversion of the save does.
+TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.reloadExact = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,slur");
+    ExpectRunsPass(options, {2u, 4u});
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
