@@ -463,47 +463,52 @@ int ProfileEnd(const short* values, int count)
 
 } // namespace
 
+// Both fits sum in double: the fourth powers of a profile of a thousand
+// rows are far beyond what a float adds up exactly.
 short CRLE::GetLineAppr(short* values, short count, float* slope, float* offset, float* error) const
 {
     *error = 0.0f;
     const int m = ProfileEnd(values, count);
-    if (m < std::max(2 * lineUnit, count >> 2))
+    const int points = m - 1;
+    if (points < std::max(2 * lineUnit, count >> 2))
         return 0;
-    float sx = 0, sxx = 0, sy = 0, sxy = 0;
+    double sx = 0, sxx = 0, sy = 0, sxy = 0;
     for (int x = 1; x < m; ++x) {
-        const float fx = static_cast<float>(x);
-        const float fy = static_cast<float>(values[x]);
-        sx += fx;
-        sxx += fx * fx;
+        const double fy = values[x];
+        sx += x;
+        sxx += static_cast<double>(x) * x;
         sy += fy;
-        sxy += fx * fy;
+        sxy += x * fy;
     }
-    const float n = static_cast<float>(m);
-    const float det = n * sxx - sx * sx;
-    if (std::fabs(det) < 1e-10f)
+    const double n = points;
+    const double det = n * sxx - sx * sx;
+    if (std::fabs(det) < 1e-10)
         return 0;
-    *slope = (n * sxy - sy * sx) / det;
-    *offset = (sxx * sy - sxy * sx) / det;
-    float residual = 0;
+    const double k = (n * sxy - sy * sx) / det;
+    const double o = (sxx * sy - sxy * sx) / det;
+    double residual = 0;
     for (int x = 1; x < m; ++x) {
-        const float d = static_cast<float>(values[x]) - (*slope * static_cast<float>(x) + *offset);
+        const double d = values[x] - (k * x + o);
         residual += d * d;
     }
-    *error = residual / n;
-    return static_cast<short>(m);
+    *slope = static_cast<float>(k);
+    *offset = static_cast<float>(o);
+    *error = static_cast<float>(residual / n);
+    return static_cast<short>(points);
 }
 
 short CRLE::GetSquareAppr(short* values, short count, float* a, float* b, float* c, float* error) const
 {
     *error = 0.0f;
     const int m = ProfileEnd(values, count);
-    if (m < std::max(2 * lineUnit, count >> 2))
+    const int points = m - 1;
+    if (points < std::max(2 * lineUnit, count >> 2))
         return 0;
-    float s1 = 0, s2 = 0, s3 = 0, s4 = 0, sy = 0, sxy = 0, sxxy = 0;
+    double s1 = 0, s2 = 0, s3 = 0, s4 = 0, sy = 0, sxy = 0, sxxy = 0;
     for (int x = 1; x < m; ++x) {
-        const float fx = static_cast<float>(x);
-        const float fy = static_cast<float>(values[x]);
-        const float x2 = fx * fx;
+        const double fx = x;
+        const double fy = values[x];
+        const double x2 = fx * fx;
         s1 += fx;
         s2 += x2;
         s3 += x2 * fx;
@@ -512,25 +517,27 @@ short CRLE::GetSquareAppr(short* values, short count, float* a, float* b, float*
         sxy += fx * fy;
         sxxy += x2 * fy;
     }
-    const float n = static_cast<float>(m);
-    const auto det3 = [](float a11, float a12, float a13, float a21, float a22, float a23, float a31, float a32,
-                         float a33) {
+    const double n = points;
+    const auto det3 = [](double a11, double a12, double a13, double a21, double a22, double a23, double a31,
+                         double a32, double a33) {
         return a11 * (a22 * a33 - a23 * a32) - a12 * (a21 * a33 - a23 * a31) + a13 * (a21 * a32 - a22 * a31);
     };
-    const float det = det3(s4, s3, s2, s3, s2, s1, s2, s1, n);
-    if (std::fabs(det) < 1e-10f)
+    const double det = det3(s4, s3, s2, s3, s2, s1, s2, s1, n);
+    if (std::fabs(det) < 1e-10)
         return 0;
-    *a = det3(sxxy, s3, s2, sxy, s2, s1, sy, s1, n) / det;
-    *b = det3(s4, sxxy, s2, s3, sxy, s1, s2, sy, n) / det;
-    *c = det3(s4, s3, sxxy, s3, s2, sxy, s2, s1, sy) / det;
-    float residual = 0;
+    const double p = det3(sxxy, s3, s2, sxy, s2, s1, sy, s1, n) / det;
+    const double q = det3(s4, sxxy, s2, s3, sxy, s1, s2, sy, n) / det;
+    const double r = det3(s4, s3, sxxy, s3, s2, sxy, s2, s1, sy) / det;
+    double residual = 0;
     for (int x = 1; x < m; ++x) {
-        const float fx = static_cast<float>(x);
-        const float d = static_cast<float>(values[x]) - (*a * fx * fx + *b * fx + *c);
+        const double d = values[x] - (p * x * x + q * x + r);
         residual += d * d;
     }
-    *error = residual / n;
-    return static_cast<short>(m);
+    *a = static_cast<float>(p);
+    *b = static_cast<float>(q);
+    *c = static_cast<float>(r);
+    *error = static_cast<float>(residual / n);
+    return static_cast<short>(points);
 }
 
 bool CRLE::ColumnWhiteAcross(int x, int top, int bottom) const

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,45 @@ TEST(BarlineDetection, AFailedBufferShowsTheMessageAndTouchesNothing)
     EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR|Get barlines: Not enough memory"}));
     EXPECT_EQ(std::memcmp(before.data(), c.barlineTable, before.size()), 0);
     EXPECT_EQ(std::memcmp(&descrBefore, c.pageDescr, sizeof(PageDescr)), 0);
+}
+
+
+TEST(BarlineDetection, TheBracePickTakesInTheFlanksOfItsRuns)
+{
+    // Two runs at threshold 70 over columns 100 to 139, with a valley of 8
+    // at column 107 between them and the right one falling to white at 124.
+    CRecogRoutines c(nullptr);
+    short P[40] = {};
+    const short profile[] = {80, 80, 80, 80, 50, 20, 10, 8,  10, 12, 14, 20, 40,
+                             60, 65, 75, 78, 78, 76, 74, 50, 30, 15, 5};
+    std::copy(std::begin(profile), std::end(profile), P);
+    const QNRECT r{100, 0, 140, 80};
+    short row[10] = {};
+    int index = 10;
+    c.FindBraceBracketPick(row, P, &index, r, 139, 70);
+    // The nearer run reaches from the valley over its whole fall into the
+    // white; the farther one from the rectangle's edge to the same valley;
+    // then the walk leaves the rectangle.
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(row[8], 107);
+    EXPECT_GE(row[9], 124);
+    EXPECT_LE(row[9], 127);
+    EXPECT_EQ(row[6], 100);
+    EXPECT_EQ(row[7], 107);
+    EXPECT_EQ(row[4], 100);
+    EXPECT_EQ(row[5], 100);
+
+    // A run with sheer sides keeps its ink and takes in only white columns.
+    short bar[40] = {};
+    for (int x = 10; x < 15; ++x)
+        bar[x] = 80;
+    short row2[10] = {};
+    index = 10;
+    c.FindBraceBracketPick(row2, bar, &index, r, 139, 70);
+    EXPECT_LE(row2[8], 110);
+    EXPECT_GE(row2[8], 106);
+    EXPECT_GE(row2[9], 114);
+    EXPECT_LE(row2[9], 118);
 }
 
 } // namespace

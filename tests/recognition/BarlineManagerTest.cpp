@@ -2,6 +2,7 @@
 // into barlines and resolved per system, their writing and erasing.
 
 #include "LocTestSupport.h"
+#include "NoteFixtures.h"
 #include "StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -198,6 +199,44 @@ TEST(BarlineManager, ABarlineKeepsAtMostAHundredSticks)
     EXPECT_EQ(b.stickCount, 100);
     EXPECT_EQ(b.firstStave, 3);
     EXPECT_EQ(b.bounds, (vireo::Rect{10, 0, 2, 995}));
+}
+
+TEST(BarlineManager, OnlyAStickWithANoteheadHasNotes)
+{
+    // One stave, lines at rows 100 to 180; heads 26 x 20.
+    struct Case
+    {
+        const char* name;
+        void (*draw)(test::NoteDrawing&);
+        vireo::Rect stick;
+        bool notes;
+    };
+    const Case cases[] = {
+        {"stem with a filled head at its foot",
+         [](test::NoteDrawing& d) {
+             d.Disc(400, 150, 13, 10);
+             d.page.Fill(412, 60, 415, 151);
+         },
+         vireo::Rect{412, 60, 3, 91}, true},
+        {"stem with a filled head at its top",
+         [](test::NoteDrawing& d) {
+             d.Disc(402, 90, 13, 10);
+             d.page.Fill(389, 90, 392, 170);
+         },
+         vireo::Rect{389, 90, 3, 80}, true},
+        {"barline through the stave", [](test::NoteDrawing& d) { d.page.Fill(412, 99, 415, 182); },
+         vireo::Rect{412, 99, 3, 83}, false},
+        {"no ink at all", [](test::NoteDrawing&) {}, vireo::Rect{412, 99, 3, 83}, false},
+    };
+    for (const Case& c : cases) {
+        test::NotePage::Options o;
+        o.quarterWidth = 26;
+        o.halfWidth = 26;
+        test::NotePage p(o, c.draw);
+        EXPECT_EQ(p.loc().m_mgrBarline.HasSomeNotes(c.stick, *p.stave()), c.notes) << c.name;
+        // The stave's own stems are not touched.
+        EXPECT_EQ(p.stave()->GetStemCount(), 0) << c.name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // eight workers at once, each with its own context, equal to one thread.
 
 #include "BarlinePagesTruth.h"
+#include "WholePageRun.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Barlines/BarlineTable.h"
@@ -268,6 +269,91 @@ TEST(BarlinePages, EightWorkersAtOnceEqualOneThread)
             EXPECT_EQ(together[static_cast<size_t>(w)][i], alone[i]) << truth[i].file << " worker " << w;
     for (IMGSTRUCT* image : images)
         FreeImg(image);
+}
+
+
+TEST(BarlinePages, MeasuresThroughTheWholeRun)
+{
+    // The clean 300-dpi pages through the whole page run, every symbol pass
+    // included: the measures of each line of the page score against the
+    // source's, counted in the lines whose count is right.
+    const std::vector<BarTruth> truth = ReadBarTruth();
+    if (truth.empty())
+        GTEST_SKIP() << "no barline pages";
+    int linesRight = 0, lines = 0, measuresRight = 0, measuresTruth = 0;
+    for (const BarTruth& t : truth) {
+        if (t.kind != "clean" || t.dpi != 300)
+            continue;
+        test::WholePageRun run(BarPagesDir() + t.file);
+        std::vector<int> want;
+        for (size_t s = 0; s < t.staves.size(); s += static_cast<size_t>(std::max(t.perSystem, 1)))
+            want.push_back(MeasuresDrawn(t.staves[s]));
+        const std::vector<int> got = run.recognized ? run.MeasuresPerLine() : std::vector<int>();
+        std::printf("%-28s lines %zu/%zu measures", t.file.c_str(), got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const int g = i < got.size() ? got[i] : 0;
+            std::printf(" %d/%d", g, want[i]);
+            measuresTruth += want[i];
+            ++lines;
+            if (g == want[i]) {
+                measuresRight += g;
+                ++linesRight;
+            }
+        }
+        std::printf("\n");
+        if (t.file.rfind("barlines-single", 0) == 0)
+            EXPECT_EQ(got.size(), want.size()) << t.file;
+    }
+    std::printf("lines counted right %d/%d, measures %d/%d\n", linesRight, lines, measuresRight, measuresTruth);
+}
+
+
+TEST(BarlinePages, SystemsAreBracedAndBracketed)
+{
+    // On the clean piano pages every two staves the staff detection joins
+    // within one of LilyPond's systems are linked by the brace, on the group
+    // pages by the bracket; nothing else is linked (staves of two systems
+    // that the detection joins have nothing between them).
+    const std::vector<BarTruth> truth = ReadBarTruth();
+    int linked = 0;
+    for (const BarTruth& t : truth) {
+        const bool piano = t.file.rfind("barlines-piano", 0) == 0;
+        const bool group = t.file.rfind("barlines-group", 0) == 0;
+        if (!(piano || group) || t.kind != "clean")
+            continue;
+        IMGSTRUCT* image = LoadImg((BarPagesDir() + t.file).c_str());
+        ASSERT_NE(image, nullptr) << t.file;
+        CRecogRoutines c(nullptr);
+        const PageResult r = Recognize(c, image, t.dpi);
+        FreeImg(image);
+        ASSERT_TRUE(r.detected) << t.file;
+        const PageDescr& page = *c.pageDescr;
+        const int u = std::max(t.dpi >> 6, 1);
+        // LilyPond's stave at a stave's top line, -1 when none.
+        const auto source = [&](int s) {
+            for (size_t i = 0; i < t.tops.size(); ++i)
+                if (std::abs(t.tops[i] - page.staves[s].cuts[0].lineY[0]) <= 4 * u)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const auto joined = [&](int s) {   // stave s with the one below it
+            if (s < 0 || s + 1 >= page.staveCount || !(page.staves[s + 1].beginFlags & kBeginJoinPrev))
+                return false;
+            const int a = source(s), b = source(s + 1);
+            return a >= 0 && b == a + 1 && a / t.perSystem == b / t.perSystem;
+        };
+        for (int s = 0; s < page.staveCount; ++s) {
+            // A stave the detection made up (LilyPond has none there) is
+            // judged by nothing.
+            if (source(s) < 0 || (s + 1 < page.staveCount && source(s + 1) < 0) || (s > 0 && source(s - 1) < 0))
+                continue;
+            const int links = (joined(s) ? 4 : 0) | (joined(s - 1) ? 8 : 0);
+            EXPECT_EQ(page.staves[s].braceFlags, piano ? links : 0) << t.file << " stave " << s;
+            EXPECT_EQ(page.staves[s].bracketFlags, piano ? 0 : links) << t.file << " stave " << s;
+            linked += joined(s);
+        }
+    }
+    EXPECT_GE(linked, 20);
 }
 
 } // namespace

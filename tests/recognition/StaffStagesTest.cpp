@@ -423,13 +423,27 @@ TEST(RunQueries, ScansHistogramsFitsAndGrowing)
     float a = 1, b = 1, c = 1, error = 9;
     EXPECT_EQ(rle.GetLineAppr(profile, 20, &a, &b, &error), 0);
     EXPECT_EQ(error, 0.0f);
+    // The fits go through the points 1 to 19 and nothing else: an exact line
+    // or parabola comes back with its own coefficients and no residual.
     for (int x = 1; x < 20; ++x)
         profile[x] = static_cast<short>(3 * x + 7);
-    EXPECT_EQ(rle.GetLineAppr(profile, 20, &a, &b, &error), 20);
+    EXPECT_EQ(rle.GetLineAppr(profile, 20, &a, &b, &error), 19);
+    EXPECT_NEAR(a, 3.0f, 1e-3f);
+    EXPECT_NEAR(b, 7.0f, 1e-2f);
+    EXPECT_NEAR(error, 0.0f, 1e-3f);
+    for (int x = 1; x < 20; ++x)
+        profile[x] = static_cast<short>(40 - x);
+    profile[12] = 0;
+    EXPECT_EQ(rle.GetLineAppr(profile, 20, &a, &b, &error), 11);
+    EXPECT_NEAR(a, -1.0f, 1e-3f);
+    EXPECT_NEAR(b, 40.0f, 1e-2f);
     for (int x = 1; x < 20; ++x)
         profile[x] = static_cast<short>(x * x + 2);
-    EXPECT_EQ(rle.GetSquareAppr(profile, 20, &a, &b, &c, &error), 20);
-    EXPECT_NEAR(a, 1.0f, 0.2f);
+    EXPECT_EQ(rle.GetSquareAppr(profile, 20, &a, &b, &c, &error), 19);
+    EXPECT_NEAR(a, 1.0f, 1e-3f);
+    EXPECT_NEAR(b, 0.0f, 1e-2f);
+    EXPECT_NEAR(c, 2.0f, 5e-2f);
+    EXPECT_NEAR(error, 0.0f, 1e-2f);
     // A blank rectangle finds no line.
     QNRECT blank{0, 50, 200, 90};
     tagQNPOINT start{7, 7}, end{7, 7};

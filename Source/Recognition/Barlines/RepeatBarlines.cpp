@@ -166,6 +166,13 @@ void CRecogRoutines::FindRepeatBarlines()
 int CRecogRoutines::FindBraceBracketPick(short* row, const short* P, int* index, const QNRECT& r, int startX,
                                          int threshold) const
 {
+    const auto at = [&](int c) { return static_cast<int>(P[c - r.left]); };
+    // Column c at least the mean of the two columns left of it (rising to
+    // the right); below the mean of the two right of it (falling to the
+    // left).
+    const auto rises = [&](int c) { return 2 * at(c) >= at(c - 2) + at(c - 1); };
+    const auto falls = [&](int c) { return 2 * at(c) < at(c + 1) + at(c + 2); };
+    const int limit = std::min<int>(startX, r.right - 1);
     int x = startX;
     while (*index >= 3) {
         while (x >= r.left && P[x - r.left] < threshold)
@@ -175,10 +182,28 @@ int CRecogRoutines::FindBraceBracketPick(short* row, const short* P, int* index,
             row[--*index] = r.left;
             break;
         }
-        row[--*index] = static_cast<short>(x);
+        // The run's ends take in its flanks: rightwards until the profile
+        // rises for three columns, leftwards until it stops falling for
+        // three; each end settles on the lower column of the turn.
+        int right = x;
+        if (x + 4 <= limit) {
+            int c = x + 2;
+            while (c + 2 <= limit && !(rises(c) && rises(c + 1) && rises(c + 2)))
+                ++c;
+            right = c + 2 > limit ? limit : at(c - 1) < at(c) ? c - 1 : c;
+        }
+        row[--*index] = static_cast<short>(right);
         while (x >= r.left && P[x - r.left] >= threshold)
             --x;
-        row[--*index] = static_cast<short>(x + 1);
+        int left = x + 1;
+        if (left - 4 >= r.left) {
+            int c = left - 2;
+            while (c - 2 >= r.left && (falls(c) || falls(c - 1) || falls(c - 2)))
+                --c;
+            left = c - 2 < r.left ? r.left : at(c) < at(c + 1) ? c : c + 1;
+        }
+        row[--*index] = static_cast<short>(left);
+        x = left - 1;
     }
     if ((10 - *index) % 2 != 0)
         row[--*index] = r.left;

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocPageNeighbours.h"
 #include "Recognition/Page/LocRemover.h"
@@ -262,11 +263,13 @@ bool CLocMgrBarline::OverlapsWholeStaves(const vireo::Rect& r, const Range& stav
     return std::abs(top - r.y) <= t && std::abs(bottom - (r.y + r.height) + 1) <= t;
 }
 
-bool CLocMgrBarline::HasSomeNotes(const vireo::Rect&, CLocStave&) const
+bool CLocMgrBarline::HasSomeNotes(const vireo::Rect& r, CLocStave& stave) const
 {
-    // The quick stem recognition comes with the note recognizers; until then
-    // no stick carries notes.
-    return false;
+    CLocStem stem(m_pLocPage, true);
+    stem.m_rcVertStick = VireoUtil::toCRect(r);
+    stem.m_rcFull = stem.m_rcVertStick;
+    stem.RecognizeQuick(stave.GetParams());
+    return stem.m_nFirstEmptyNote > 0;
 }
 
 CLocMgrBarline::Barline* CLocMgrBarline::IntersectsHorizontallyWithBarline(const vireo::Rect& r)

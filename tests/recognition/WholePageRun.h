@@ -1,0 +1,67 @@
+// A page file through the program's page entry (staff detection, barlines,
+// the page's symbol passes) into a page score builder, loaded and handed
+// over as a recognition worker does it; a skewed page is taken as it is,
+// not turned and tried again.
+#pragma once
+
+#include "Mac/MacOthers/Imaging/Gear.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+struct WholePageRun
+{
+    explicit WholePageRun(const std::string& path) : item(path.c_str(), 1, nullptr)
+    {
+        score.CreateScoreEmpty(nullptr);
+        creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
+        creator->BeginPart();
+        if (!item.LoadImage(true))
+            return;
+        CGear::ContrastInvert(item.m_grey.GetImageHandle());
+        RECOGNIZED_PAGE_INFO page;
+        std::memset(&page, 0, sizeof page);
+        page.bitonalDib = item.m_bitonal.GetDIBPtr();
+        page.greyImage = item.m_grey.GetImage();
+        page.pix = item.m_picture.Get();
+        page.pageNumber = 1;
+        page.item = &item;
+        context = std::make_unique<CRecogRoutines>(nullptr);
+        context->pageBuilder = creator.get();
+        recognized = context->CallRecognition(&page, nullptr);
+    }
+
+    // The measures of every line of the page score, in page order.
+    std::vector<int> MeasuresPerLine() const
+    {
+        std::vector<int> out;
+        for (CSystem* head : creator->GetLineHeads()) {
+            int measures = 0;
+            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+                if (m != head && creator->IsMeasureFirstInSystem(m))
+                    break;
+                ++measures;
+            }
+            out.push_back(measures);
+        }
+        return out;
+    }
+
+    CRecogItem item;
+    CScore score;
+    std::unique_ptr<CLocScoreCreator> creator;
+    std::unique_ptr<CRecogRoutines> context;
+    bool recognized = false;
+};
+
+} // namespace qn::test
