@@ -75,7 +75,7 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     std::vector<std::pair<int, int>> expected;  // staves, measures per line
     for (const BarTruth& t : truth)
         for (std::size_t s = 0; s < t.staves.size(); s += static_cast<std::size_t>(std::max(t.perSystem, 1)))
-            expected.emplace_back(t.perSystem, MeasuresDrawn(t.staves[s]));
+            expected.emplace_back(t.perSystem, MeasuresDrawn(t.staves[s], t.endBarline[s]));
     report = WaitFor(
         [&](const test::StateReport& r) {
             return test::ReportValues(r, "score line").size() >= static_cast<int>(expected.size());

@@ -100,6 +100,36 @@ TEST(BarlineConversion, ASingleStaveWithoutStartLineGetsOne)
     EXPECT_EQ(p.Handed(), (std::vector<std::pair<int, int>>{{400, kBarlineSingle}}));
 }
 
+TEST(BarlineConversion, ALineWithoutClosingBarlineKeepsItsLastMeasureLine)
+{
+    // The staff ends at 900 with no line there (the next line opens with a
+    // repeat sign): the last line, far from the end, is a barline of the
+    // line and reaches the manager; one at the end never does.
+    struct Case
+    {
+        int left, right;
+        std::vector<std::pair<int, int>> handed;
+    } cases[] = {
+        {700, 702, {{400, kBarlineSingle}, {600, kBarlineSingle}}},
+        {856, 858, {{400, kBarlineSingle}, {756, kBarlineSingle}}},   // 42 from the end
+        {858, 860, {{400, kBarlineSingle}}},                           // 40: half the stave's height
+        {896, 900, {{400, kBarlineSingle}}},
+    };
+    for (const Case& c : cases) {
+        TablePage p({2});
+        for (int s = 0; s < 2; ++s)
+            p.Row(s, {{100, 102, 8}, {500, 502, 2}, {c.left, c.right, 2}});
+        p.context.ConvertBarlinesToEmf(&p.page, &p.table, 0);
+        EXPECT_EQ(p.Handed(), c.handed) << c.left;
+        // The table keeps the line as the system's last entry either way.
+        for (int s = 0; s < 2; ++s) {
+            const std::vector<Entry> row = p.Get(s);
+            ASSERT_EQ(row.size(), 3u) << c.left;
+            EXPECT_EQ(row[2].left + row[2].right, c.left + c.right + (c.left == 896 ? 4 : 0)) << c.left;
+        }
+    }
+}
+
 TEST(BarlineConversion, ANarrowStartLineIsWidenedOnTheStaffEdge)
 {
     TablePage p({1});

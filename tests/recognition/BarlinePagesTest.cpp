@@ -287,7 +287,7 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
         test::WholePageRun run(BarPagesDir() + t.file);
         std::vector<int> want;
         for (size_t s = 0; s < t.staves.size(); s += static_cast<size_t>(std::max(t.perSystem, 1)))
-            want.push_back(MeasuresDrawn(t.staves[s]));
+            want.push_back(MeasuresDrawn(t.staves[s], t.endBarline[s]));
         const std::vector<int> got = run.recognized ? run.MeasuresPerLine() : std::vector<int>();
         std::printf("%-28s lines %zu/%zu measures", t.file.c_str(), got.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
@@ -301,10 +301,19 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
             }
         }
         std::printf("\n");
-        if (t.file.rfind("barlines-single", 0) == 0)
-            EXPECT_EQ(got.size(), want.size()) << t.file;
+        if (t.file.rfind("barlines-single", 0) == 0) {
+            ASSERT_EQ(got.size(), want.size()) << t.file;
+            // The first line ends without a barline (the second opens with
+            // a repeat sign); its last measure line still divides it.
+            EXPECT_EQ(got[0], want[0]) << t.file;
+        }
     }
     std::printf("lines counted right %d/%d, measures %d/%d\n", linesRight, lines, measuresRight, measuresTruth);
+    // Today's figures (lines that open with a repeat sign get a measure
+    // more; the two half-note stems ending the third line are taken for
+    // barlines).
+    EXPECT_GE(linesRight, 12);
+    EXPECT_GE(measuresRight, 48);
 }
 
 

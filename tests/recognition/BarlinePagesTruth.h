@@ -3,6 +3,7 @@
 // per system; per stave its top line and the barline signs LilyPond drew.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,13 +31,16 @@ struct BarTruth
     int perSystem = 1;
     std::vector<std::vector<Sign>> staves;
     std::vector<int> tops;   // y of each stave's top line (0 when rotated)
+    // Per stave: its last sign stands at the line's end.  A line can end
+    // without one when the next line opens with a repeat sign.
+    std::vector<bool> endBarline;
 };
 
 // The measures LilyPond drew on a stave: one more than its barlines but
 // the line's end barline and a begin repeat that opens the line.
-inline int MeasuresDrawn(const std::vector<Sign>& signs)
+inline int MeasuresDrawn(const std::vector<Sign>& signs, bool endBarline)
 {
-    int measures = static_cast<int>(signs.size());
+    int measures = static_cast<int>(signs.size()) + (endBarline ? 0 : 1);
     if (!signs.empty() && signs.front().parts == "I|:")
         --measures;
     return measures > 1 ? measures : 1;
@@ -72,6 +76,25 @@ inline std::vector<BarTruth> ReadBarTruth()
             }
             pages.back().staves.push_back(signs);
         }
+    }
+    // Where a line ends: the rightmost sign of the page (LilyPond justifies
+    // every line).  A page without positions (turned) takes the ends of a
+    // page made from the same source.
+    for (BarTruth& t : pages) {
+        int end = 0;
+        for (const std::vector<Sign>& signs : t.staves)
+            for (const Sign& s : signs)
+                end = std::max(end, s.right);
+        for (const std::vector<Sign>& signs : t.staves)
+            t.endBarline.push_back(!signs.empty() && signs.back().right >= end - t.dpi / 6);
+    }
+    for (BarTruth& t : pages) {
+        if (t.kind != "rotated")
+            continue;
+        const std::string source = t.file.substr(0, t.file.rfind('-'));
+        for (const BarTruth& o : pages)
+            if (o.kind != "rotated" && o.file.rfind(source + "-", 0) == 0 && o.staves.size() == t.staves.size())
+                t.endBarline = o.endBarline;
     }
     return pages;
 }

@@ -99,12 +99,13 @@ Tally RecognizePage(const BarTruth& t)
                 break;
             ++measures;
         }
-        const int expected = MeasuresDrawn(t.staves[static_cast<std::size_t>(truthStave)]);
+        const int expected = MeasuresDrawn(t.staves[static_cast<std::size_t>(truthStave)],
+                                           t.endBarline[static_cast<std::size_t>(truthStave)]);
         if (measures == expected)
             tally.measures += expected;
     }
     for (std::size_t i = 0; i < t.tops.size(); i += static_cast<std::size_t>(std::max(t.perSystem, 1)))
-        tally.measuresTruth += MeasuresDrawn(t.staves[i]);
+        tally.measuresTruth += MeasuresDrawn(t.staves[i], t.endBarline[i]);
     creator.EndPage();
     creator.EndPart();
     return tally;

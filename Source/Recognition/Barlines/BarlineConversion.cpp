@@ -305,14 +305,24 @@ int CRecogRoutines::ConvertBarlinesToEmf(PageDescr* page, BarlineTable* tablePtr
             ++m;
             d += g + 1;
         }
-        // E. The closing barline.
+        // E. The closing barline.  A line may end without one (a repeat
+        // sign opening the next line takes the barline over): a last line
+        // farther than half the stave's height from the staff's right edge
+        // is a barline of the line like the others.
         if (d == n && n >= 2) {
+            bool first = true;
             for (int s = sys.first; s <= sys.last; ++s) {
                 if (!has(s, n - 1))
                     continue;
                 BarRow& row = table[s];
                 const StaffEdges st = Staff(page->staves[s]);
                 short* e = row[n - 1];
+                if (first && st.right - e[kBarRight] > ((st.bottom - st.top) >> 1)) {
+                    const int code = Thin(e) || Thick(e) ? 129 : 128;
+                    locPage.m_mgrBarline.Add(s0, CRect(e[kBarLeft] - st.left, 0, 0, 0), false,
+                                             ENF1xTo2x::GetBarlineType(code));
+                }
+                first = false;
                 if (std::abs(st.right - e[kBarRight]) < ((st.bottom - st.top) >> 3)) {
                     const int h = (e[kBarRight] - e[kBarLeft]) >> 1;
                     e[kBarLeft] = static_cast<short>(st.right - h);
