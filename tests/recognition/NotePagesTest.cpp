@@ -11,6 +11,7 @@
 // than a point.
 
 #include "RecognizerPageImage.h"
+#include "WholeRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -562,24 +563,11 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     if (order.size() != std::size(kNotePitches))
         return f;
     const std::vector<int> values = WrittenValues(t, order);
-    CRecogItem item((NotePagesDir() + t.file).c_str(), 1, nullptr);
-    if (!item.LoadImage(true))
-        return f;
-    CGear::ContrastInvert(item.m_grey.GetImageHandle());
-    RECOGNIZED_PAGE_INFO page;
-    std::memset(&page, 0, sizeof page);
-    page.bitonalDib = item.m_bitonal.GetDIBPtr();
-    page.greyImage = item.m_grey.GetImage();
-    page.pix = item.m_picture.Get();
-    page.pageNumber = 1;
-    page.item = &item;
     CScore score;
     score.CreateScoreEmpty(nullptr);
     CLocScoreCreator creator(&score, nullptr);
     creator.BeginPart();
-    CRecogRoutines c(nullptr);
-    c.pageBuilder = &creator;
-    if (!c.CallRecognition(&page, nullptr))
+    if (!test::RecognizeWholePage(NotePagesDir() + t.file, creator))
         return f;
 
     // The truth of the staves found (the run gives its page blocks back,

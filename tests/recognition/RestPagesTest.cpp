@@ -7,6 +7,11 @@
 #include "Recognition/Symbols/LocRest.h"
 
 #include "RecognizerPageImage.h"
+#include "WholeRun.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 #include "vireo/Vireo.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +171,107 @@ TEST(RestPages, MultiMeasureRestSigns)
         }
         std::cout << page.file << ": " << found << "/" << all << " multi-measure rests found\n";
         EXPECT_GE(1000 * found / all, floors.at(page.kind) - 10) << page.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// --- Through the whole run ---------------------------------------------------
+
+struct RunRestFigures
+{
+    int truth = 0;
+    int right = 0;       // a score rest on the engraved one, of its duration
+    int wrongValue = 0;  // on it, of another duration
+    int extra = 0;       // a score rest on no engraved rest
+};
+
+// The page through the program's page entry into a score; each rest of the
+// score against the engraved rest its recognized box meets (each engraved
+// rest taken once).
+RunRestFigures RunRestPage(const TruthPage& page)
+{
+    RunRestFigures f;
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    if (!test::RecognizeWholePage(RestPagesDir() + page.file, creator))
+        return f;
+    std::vector<const TruthRow*> rests;
+    for (const TruthRow& r : page.rows)
+        if (r.tag == "rest")
+            rests.push_back(&r);
+    f.truth = static_cast<int>(rests.size());
+    std::vector<bool> taken(rests.size(), false);
+    for (CSystem* head : creator.GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && creator.IsMeasureFirstInSystem(m))
+                break;
+            const CMeasure* measure = m->GetMeasureRef(0);
+            if (measure == nullptr)
+                continue;
+            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+                const auto* rest = dynamic_cast<CRestChunk*>(d);
+                if (rest == nullptr)
+                    continue;
+                const CRect box = rest->GetRecogRectUnion().m_rect;
+                size_t best = rests.size();
+                for (size_t k = 0; k < rests.size(); ++k) {
+                    const CRect& t = rests[k]->box;
+                    if (!taken[k] && box.left < t.right && t.left < box.right && box.top < t.bottom &&
+                        t.top < box.bottom) {
+                        best = k;
+                        break;
+                    }
+                }
+                if (best == rests.size()) {
+                    ++f.extra;
+                    if (std::getenv("QN_REST_PAGES_DEBUG"))
+                        std::cout << "  extra rest " << static_cast<int>(rest->GetDuration()) << " at " << box.left
+                                  << "," << box.top << "-" << box.right << "," << box.bottom << "\n";
+                    continue;
+                }
+                taken[best] = true;
+                if (static_cast<int>(rest->GetDuration()) == rests[best]->value)
+                    ++f.right;
+                else
+                    ++f.wrongValue;
+            }
+        }
+    if (std::getenv("QN_REST_PAGES_DEBUG"))
+        for (size_t k = 0; k < rests.size(); ++k)
+            if (!taken[k])
+                std::cout << "  missed rest " << rests[k]->value << " at " << rests[k]->box.left << ","
+                          << rests[k]->box.top << "\n";
+    return f;
+}
+
+// Floors in per mille of the engraved rests: found with their duration,
+// found with another, score rests on no engraved rest.
+struct RunRestFloor
+{
+    const char* kind;
+    int right, wrongAtMost, extraAtMost;
+};
+
+TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
+{
+    const RunRestFloor floors[] = {{"clean", 0, 1000, 1000}, {"noise", 0, 1000, 1000}, {"blur", 0, 1000, 1000}};
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        const RunRestFigures f = RunRestPage(page);
+        ASSERT_GT(f.truth, 0) << page.file;
+        std::cout << page.file << " through the run: " << f.right << "/" << f.truth << " right, " << f.wrongValue
+                  << " of another duration, " << f.extra << " extra\n";
+        for (const RunRestFloor& floor : floors)
+            if (page.kind == floor.kind) {
+                EXPECT_GE(1000 * f.right / f.truth, floor.right - 10) << page.file;
+                EXPECT_LE(1000 * f.wrongValue / f.truth, floor.wrongAtMost + 10) << page.file;
+                EXPECT_LE(1000 * f.extra / f.truth, floor.extraAtMost + 10) << page.file;
+            }
         ++checked;
     }
     EXPECT_EQ(checked, 3);

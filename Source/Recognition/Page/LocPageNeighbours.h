@@ -14,6 +14,7 @@
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocSingleDigits.h"
 #include "vireo/Geometry.h"
@@ -46,7 +47,6 @@ private:
     };
 
 QN_LOC_MGR(CLocMgrGuitarChord)
-QN_LOC_MGR(CLocMgrRest)
 QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrJumps)
 QN_LOC_MGR(CLocMgrOssia)
