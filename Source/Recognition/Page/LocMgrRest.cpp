@@ -50,7 +50,10 @@ void CLocMgrRest::Add(int stave, const CRect& r, int duration, int symbolType)
     const int d = LineDistance(*m_pLocPage, stave);
     const vireo::Rect B = VireoUtil::toVireoRect(r);
     for (auto& held : m_symbols) {
-        auto& e = static_cast<TLocMgrRestData&>(*held);
+        auto* rest = dynamic_cast<TLocMgrRestData*>(held.get());
+        if (rest == nullptr)
+            continue;
+        TLocMgrRestData& e = *rest;
         const vireo::Rect A = VireoUtil::toVireoRect(e.rect);
         const auto merge = [&] { e.rect = CRect(std::min(e.rect.left, r.left), std::min(e.rect.top, r.top),
                                                 std::max(e.rect.right, r.right), std::max(e.rect.bottom, r.bottom)); };
@@ -75,13 +78,16 @@ void CLocMgrRest::Add(int stave, const CRect& r, int duration, int symbolType)
 
 const CLocMgrRest::TLocMgrRestData* CLocMgrRest::GetRest(int i) const
 {
-    return static_cast<const TLocMgrRestData*>(GetSymbol(i));
+    return dynamic_cast<const TLocMgrRestData*>(GetSymbol(i));
 }
 
 bool CLocMgrRest::IsFermata(const CRect& r) const
 {
     for (const auto& held : m_symbols) {
-        const CRect& f = static_cast<const TLocMgrRestData&>(*held).rcFermata;
+        const auto* rest = dynamic_cast<const TLocMgrRestData*>(held.get());
+        if (rest == nullptr)
+            continue;
+        const CRect& f = rest->rcFermata;
         if (f.right <= f.left || f.bottom <= f.top)
             continue;
         CRect grown(f.left - f.Width() / 2, f.top - f.Height() / 2, f.right + f.Width() / 2,
@@ -141,7 +147,10 @@ int CLocMgrRest::CountDots(const CRect& rect, int stave) const
 
 void CLocMgrRest::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
 {
-    auto& e = static_cast<TLocMgrRestData&>(*GetSymbol(i));
+    auto* rest = dynamic_cast<TLocMgrRestData*>(GetSymbol(i));
+    if (rest == nullptr)
+        return;   // a bare rectangle has no duration to write
+    TLocMgrRestData& e = *rest;
     CLocStave* s = m_pLocPage->GetLocStave(e.stave);
     CLocStaveParams& params = s->GetParams();
     const int d = LineDistance(*m_pLocPage, e.stave);
@@ -168,10 +177,10 @@ void CLocMgrRest::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
         }
     }
     const int dots = CountDots(e.rect, e.stave);
-    CRestChunk* rest = creator.InsertRestWithVEToCurrentStaff(slot, e.rect.left, static_cast<ENF_DURATION>(e.duration),
-                                                               dots, e.rect);
-    if (rest != nullptr && (fermata & 0x0C) != 0)
-        rest->SetFermataDirect((fermata & 0x0C) == 4 ? -1 : 1);
+    CRestChunk* chunk = creator.InsertRestWithVEToCurrentStaff(slot, e.rect.left,
+                                                                static_cast<ENF_DURATION>(e.duration), dots, e.rect);
+    if (chunk != nullptr && (fermata & 0x0C) != 0)
+        chunk->SetFermataDirect((fermata & 0x0C) == 4 ? -1 : 1);
 }
 
 } // namespace qn
