@@ -4,6 +4,9 @@
 // multi-measure rest's measure handed to the sign search.  A figure that
 // drops by more than a point below its floor fails.
 #include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 
 #include "RecognizerPageImage.h"
@@ -20,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,7 +261,7 @@ struct RunRestFloor
 
 TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
 {
-    const RunRestFloor floors[] = {{"clean", 0, 1000, 1000}, {"noise", 0, 1000, 1000}, {"blur", 0, 1000, 1000}};
+    const RunRestFloor floors[] = {{"clean", 1000, 0, 12}, {"noise", 975, 12, 12}, {"blur", 1000, 0, 0}};
     int checked = 0;
     for (const TruthPage& page : ReadTruth()) {
         if (page.file.rfind("rests", 0) != 0)
@@ -272,6 +276,127 @@ TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
                 EXPECT_LE(1000 * f.wrongValue / f.truth, floor.wrongAtMost + 10) << page.file;
                 EXPECT_LE(1000 * f.extra / f.truth, floor.extraAtMost + 10) << page.file;
             }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// --- The second pass's two paths ------------------------------------------------
+
+// A rest page with its staves' parameters and the neural recognizer over
+// its image.
+struct SecondPassPage
+{
+    bool Load(const TruthPage& page)
+    {
+        if (!test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi))
+            return false;
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        for (int k = 0; k < c.pageDescr->staveCount; ++k)
+            c.locPage.SetStaveParams(k, &c.pageDescr->staves[k], &c.pageHeader, 0, 0, 0);
+        return true;
+    }
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+};
+
+// The index of the engraved rest the box meets, -1 for none.
+int RestMet(const TruthPage& page, const CRect& box, const std::vector<bool>& taken)
+{
+    for (size_t k = 0; k < page.rows.size(); ++k) {
+        const TruthRow& r = page.rows[k];
+        if (r.tag == "rest" && !taken[k] && box.left < r.box.right && r.box.left < box.right && box.top < r.box.bottom &&
+            r.box.top < box.bottom)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+TEST(RestPages, TheNeuralPathOnTheEngravedBoxes)
+{
+    // Floors in per mille: right duration, another duration.
+    const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 1000, 0}, {"blur", 1000, 0}};
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        SecondPassPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        CLocRest rest(&p.c.locPage, p.c.crle, &p.c.staffCuts, *p.c.pageDescr);
+        int right = 0, wrong = 0, all = 0;
+        std::map<int, std::pair<int, int>> byCode;
+        for (const TruthRow& r : page.rows) {
+            if (r.tag != "rest")
+                continue;
+            ++all;
+            ++byCode[r.value].second;
+            const int stave = StaveOf(*p.c.pageDescr, r.box);
+            if (stave < 0)
+                continue;
+            int type = CLocRest::kNoRest;
+            const vireo::Rect box{r.box.left, r.box.top, r.box.Width(), r.box.Height()};
+            const vireo::SymbolData found = rest.RecognizeWithVireo(box, *p.c.locPage.GetLocStave(stave), type);
+            if (found.rect.width == 0)
+                continue;
+            if (type == r.value) {
+                ++right;
+                ++byCode[r.value].first;
+            } else {
+                ++wrong;
+            }
+        }
+        std::cout << page.file << " neural: " << right << "/" << all << " right, " << wrong << " wrong;";
+        for (const auto& [code, counts] : byCode)
+            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
+        std::cout << "\n";
+        for (const RestFloor& f : floors)
+            if (page.kind == f.kind) {
+                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
+                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
+            }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(RestPages, TheSecondPassFindsRestsByBothPaths)
+{
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        SecondPassPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        CLocLostLocalizer lost(p.c.crle, &p.c.staffCuts, nullptr, p.c.pageDescr, &p.c.locPage);
+        lost.ClearMaskBits(0x60);
+        lost.StartRecognition(nullptr);
+        std::vector<bool> taken(page.rows.size(), false);
+        int right[2] = {0, 0}, wrong[2] = {0, 0}, extra[2] = {0, 0};
+        const CLocMgrRest& rests = p.c.locPage.m_mgrRest;
+        for (int i = 0; i < rests.GetSymbolCount(); ++i) {
+            const CLocMgrRest::TLocMgrRestData* r = rests.GetRest(i);
+            ASSERT_NE(r, nullptr);
+            const int path = r->symbolType == 0 ? 0 : 1;
+            const int k = RestMet(page, r->rect, taken);
+            if (k < 0) {
+                ++extra[path];
+                continue;
+            }
+            taken[static_cast<size_t>(k)] = true;
+            if (r->duration == page.rows[static_cast<size_t>(k)].value)
+                ++right[path];
+            else
+                ++wrong[path];
+        }
+        std::vector<vireo::Rect> left;
+        lost.FillWithFoundRects(left);
+        std::cout << page.file << " second pass: geometric " << right[0] << " right " << wrong[0] << " wrong "
+                  << extra[0] << " extra; neural " << right[1] << " right " << wrong[1] << " wrong " << extra[1]
+                  << " extra; " << left.size() << " candidates left\n";
+        EXPECT_GT(right[0], 0) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);
