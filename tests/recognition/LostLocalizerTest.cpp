@@ -6,13 +6,20 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 
+#include "Mac/MacOthers/Imaging/Gear.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/StageStandIns.h"
+
 #include "LocTestSupport.h"
 #include "StaffTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace qn {
@@ -226,6 +233,33 @@ TEST(LostLocalizer, TheNearestStaveOfAPoint)
     EXPECT_EQ(lost.NearestStave(500, 449), 0);   // middles at 340 and 640
     EXPECT_EQ(lost.NearestStave(500, 491), 1);
     EXPECT_EQ(lost.NearestStave(1150, 700), 1) << "beyond the staves' ends";
+}
+
+TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
+{
+    LostPage p(1, [](test::TestPage& page) { page.Fill(300, 100, 320, 130); });
+    CGear working, stored;
+    working.CreateEmpty(1200, 1400, 1);
+    stored.CreateEmpty(1200, 1400, 1);
+    const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
+    const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
+    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
+    ASSERT_NE(copy, nullptr);
+    std::memcpy(copy, stored.GetDIBPtr(), bytes);
+    CLocPage& page = p.ctx.context.locPage;
+    page.StoreBmp(copy);
+    RECOGNIZED_PAGE_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.bitonalDib = working.GetDIBPtr();
+    CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &info, &p.ctx.page(), &page);
+    lost.ClearMaskBits(0x60);
+    ResetStageStandIns();
+    SetStageStandInAnswer("TrillRecognizer", StageAnswer::Throw);
+    EXPECT_THROW(lost.StartRecognition(nullptr), std::runtime_error);
+    ResetStageStandIns();
+    EXPECT_EQ(info.bitonalDib, working.GetDIBPtr()) << "the page's bitmap is back";
+    EXPECT_EQ(page.GetStoredBmp(), copy) << "the stored copy is back";
+    EXPECT_EQ(lost.RestRecognizer(), nullptr) << "the recognizers are gone";
 }
 
 // --- The neural rest path -----------------------------------------------------

@@ -1,8 +1,10 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RLE.h"
 #include "Recognition/RecognizedPageInfo.h"
@@ -68,6 +70,10 @@ bool Inside(const CLocLostLocalizer::Candidate& inner, const CLocLostLocalizer::
     return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
            inner.bottom <= outer.bottom;
 }
+
+// The hidden setting that lets the neural recognizer read single digits
+// left on the page.
+constexpr unsigned int kSettingSingleDigits = 515;
 
 bool Fits16(int v)
 {
@@ -395,6 +401,47 @@ CLocLostLocalizer::Candidate CLocLostLocalizer::Union(const Candidate& a, const 
 
 // --- Recognition ------------------------------------------------------------
 
+namespace {
+
+// Swaps the page bitmap with the copy stored before recognized objects
+// were erased and rebuilds the run-length image from it; swaps back on
+// every way out, exceptions included.
+class StoredBitmapSwap
+{
+public:
+    StoredBitmapSwap(CLocPage* page, RECOGNIZED_PAGE_INFO* info, CRLE& rle) : m_page(page), m_info(info), m_rle(rle)
+    {
+        if (m_page == nullptr || m_info == nullptr || m_page->m_pStoredBmp == nullptr || m_info->bitonalDib == nullptr ||
+            m_rle.tiff == nullptr)
+            return;
+        Swap();
+        m_swapped = true;
+    }
+    ~StoredBitmapSwap()
+    {
+        if (m_swapped)
+            Swap();
+    }
+    StoredBitmapSwap(const StoredBitmapSwap&) = delete;
+    StoredBitmapSwap& operator=(const StoredBitmapSwap&) = delete;
+
+private:
+    void Swap()
+    {
+        std::swap(m_info->bitonalDib, m_page->m_pStoredBmp);
+        const std::vector<unsigned char> rows = RunTableRows(m_info->bitonalDib, *m_rle.tiff);
+        m_rle.RegenerateRLE(m_rle.tiff, reinterpret_cast<const char*>(rows.data()));
+    }
+
+    CLocPage* m_page;
+    RECOGNIZED_PAGE_INFO* m_info;
+    CRLE& m_rle;
+    bool m_swapped = false;
+};
+
+} // namespace
+
+
 int CLocLostLocalizer::NearestStave(int x, int y) const
 {
     if (m_descr == nullptr)
@@ -487,8 +534,14 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
     }
     if (progress != nullptr)
         progress->Step(1);
-    if ((m_mask & kRests) != 0)
+    if ((m_mask & kRests) != 0) {
+        StoredBitmapSwap swap(m_page, m_info, m_rle);
         RecognizeRestsWithVireo();
+        // The trill recognizer is not built yet.
+        StageStandInCall("TrillRecognizer");
+        if (CGProperties::GetHiddenBool(kSettingSingleDigits, false))
+            RecognizeSingleDigitsWithVireo();
+    }
 }
 
 bool CLocLostLocalizer::RecognizeRest(Candidate& rect, int stave)
@@ -580,51 +633,29 @@ void CLocLostLocalizer::DeleteCheckedRectangles()
     }
 }
 
-namespace {
 
-// Swaps the page bitmap with the copy stored before recognized objects
-// were erased and rebuilds the run-length image from it; swaps back on
-// every way out, exceptions included.
-class StoredBitmapSwap
+void CLocLostLocalizer::RecognizeSingleDigitsWithVireo()
 {
-public:
-    StoredBitmapSwap(CLocPage* page, RECOGNIZED_PAGE_INFO* info, CRLE& rle) : m_page(page), m_info(info), m_rle(rle)
-    {
-        if (m_page == nullptr || m_info == nullptr || m_page->m_pStoredBmp == nullptr || m_info->bitonalDib == nullptr ||
-            m_rle.tiff == nullptr)
-            return;
-        Swap();
-        m_swapped = true;
+    const int staves = m_page->GetStaveCount();
+    for (size_t i = 0; i < m_list.size();) {
+        const Candidate& c = m_list[i];
+        const vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+        const int s = NearestStave(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        if (c.marked || s >= staves) {
+            ++i;
+            continue;
+        }
+        if (m_page->m_singleDigits.Recognize(rect, s, m_page->GetLocStave(s)->GetParams()))
+            RemoveAt(i);
+        else
+            ++i;
     }
-    ~StoredBitmapSwap()
-    {
-        if (m_swapped)
-            Swap();
-    }
-    StoredBitmapSwap(const StoredBitmapSwap&) = delete;
-    StoredBitmapSwap& operator=(const StoredBitmapSwap&) = delete;
-
-private:
-    void Swap()
-    {
-        std::swap(m_info->bitonalDib, m_page->m_pStoredBmp);
-        const std::vector<unsigned char> rows = RunTableRows(m_info->bitonalDib, *m_rle.tiff);
-        m_rle.RegenerateRLE(m_rle.tiff, reinterpret_cast<const char*>(rows.data()));
-    }
-
-    CLocPage* m_page;
-    RECOGNIZED_PAGE_INFO* m_info;
-    CRLE& m_rle;
-    bool m_swapped = false;
-};
-
-} // namespace
+}
 
 void CLocLostLocalizer::RecognizeRestsWithVireo()
 {
     if (m_rest == nullptr || m_page == nullptr)
         return;
-    StoredBitmapSwap swap(m_page, m_info, m_rle);
     for (size_t i = 0; i < m_list.size();) {
         const Candidate& c = m_list[i];
         if (c.marked) {

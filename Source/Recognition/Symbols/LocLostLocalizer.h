@@ -118,6 +118,7 @@ private:
     void RowBands(const Candidate& r, std::vector<short>& buffer, F&& each);
     bool RecognizeRest(Candidate& rect, int stave);
     void RecognizeRestsWithVireo();
+    void RecognizeSingleDigitsWithVireo();
 
     CRLE& m_rle;
     CStaffCuts* m_cuts;
