@@ -513,9 +513,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     // step 9's once-per-system walk is counted by the fret pass below.
     // The stem passes are real and leave no call; FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
-    // The dynamics recognizer (not built yet) is asked for by the early
-    // second pass only, which setting 522 switches on.
-    EXPECT_EQ(Count(calls, "CLocDynamic"), 0) << "setting 522 off";
+    // The early second pass (dynamics and pedal marks, whose pedal
+    // recognizers are not built yet) runs under setting 522 only.
+    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
         "CLocPage::FindJumps",
@@ -553,7 +553,7 @@ TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
     TakeStandInCalls();
     EXPECT_EQ(p.Run(), 1);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CLocDynamic"), 1);
+    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 1);
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 1);
 }
 

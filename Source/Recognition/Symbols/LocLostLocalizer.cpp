@@ -9,6 +9,7 @@
 #include "Recognition/RLE.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocRest.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ bool Inside(const CLocLostLocalizer::Candidate& inner, const CLocLostLocalizer::
 // The hidden setting that lets the neural recognizer read single digits
 // left on the page.
 constexpr unsigned int kSettingSingleDigits = 515;
+// The hidden setting that switches the pedal marks on.
+constexpr unsigned int kSettingPedals = 522;
 
 bool Fits16(int v)
 {
@@ -490,14 +493,23 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         return;
     if ((m_mask & kRests) != 0)
         m_rest = std::make_unique<CLocRest>(m_page, m_rle, m_cuts, m_info, *m_descr);
-    if ((m_mask & kDynamics) != 0)
-        StageStandInCall("CLocDynamic");
+    if ((m_mask & kDynamics) != 0) {
+        m_dynamic = std::make_unique<CLocDynamic>(m_rle, m_cuts, m_descr, m_page);
+        // The pedal recognizers the dynamics classifier asks under setting
+        // 522 are not built yet.
+        if (CGProperties::GetHiddenBool(kSettingPedals, false))
+            StageStandInCall("CPedalPed::Recognize");
+    }
     // The recognizers go on every way out.
     struct Release
     {
-        std::unique_ptr<CLocRest>& rest;
-        ~Release() { rest.reset(); }
-    } release{m_rest};
+        CLocLostLocalizer& owner;
+        ~Release()
+        {
+            owner.m_rest.reset();
+            owner.m_dynamic.reset();
+        }
+    } release{*this};
 
     const int n = std::clamp(m_descr->staveCount, 1, kMaxStaves);
     long long total = 0;
@@ -586,6 +598,11 @@ bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
     const int s = NearestStave((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     if (m_rest != nullptr && RecognizeRest(rect, s))
         return true;
+    if (m_dynamic != nullptr) {
+        CRect copy = ToCRect(rect);
+        if (m_dynamic->Recognize(copy, s))
+            return true;
+    }
     return false;
 }
 

@@ -18,6 +18,7 @@
 
 namespace qn {
 
+class CLocDynamic;
 class CLocPage;
 class CLocRest;
 class CProgressInterface;
@@ -134,6 +135,7 @@ private:
     std::vector<short> m_columns3;
     std::vector<short> m_rows4;
     std::unique_ptr<CLocRest> m_rest;
+    std::unique_ptr<CLocDynamic> m_dynamic;
 };
 
 } // namespace qn

@@ -1,0 +1,151 @@
+// Dynamics marks on the LilyPond dynamics page (pages/dynamics,
+// make-dynamics-pages.py), clean, noisy and blurred: the page's staves
+// found, then the early second pass (blobs outside the staves, the
+// dynamics classifier) over it; each mark held by a manager against the
+// engraved mark its box meets.
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Symbols/DynamicSymbol.h"
+#include "Recognition/Symbols/LocDynamic.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
+
+#include "RecognizerPageImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+struct Mark
+{
+    CRect box;
+    int code = 0;
+};
+
+struct DynamicsPage
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    std::vector<Mark> marks;
+};
+
+std::string DynamicsDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/dynamics/";
+}
+
+std::vector<DynamicsPage> ReadTruth()
+{
+    std::vector<DynamicsPage> pages;
+    std::ifstream in(DynamicsDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            pages.emplace_back();
+            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
+        } else if (tag == "dynamic" && !pages.empty()) {
+            int l = 0, t = 0, r = 0, b = 0;
+            Mark m;
+            words >> l >> t >> r >> b >> m.code;
+            m.box = CRect(l, t, r, b);
+            pages.back().marks.push_back(m);
+        }
+    }
+    return pages;
+}
+
+struct DynamicsFigures
+{
+    int right = 0, wrongKind = 0, extra = 0;
+    std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
+};
+
+DynamicsFigures RunPage(const DynamicsPage& page)
+{
+    DynamicsFigures f;
+    CRecogRoutines c(nullptr);
+    if (!test::LoadStructuredPage(c, DynamicsDir() + page.file, page.dpi))
+        return f;
+    CLocLostLocalizer early(c.crle, &c.staffCuts, nullptr, c.pageDescr, &c.locPage);
+    early.SetMask(CLocLostLocalizer::kEarlyMask);
+    early.StartRecognition(nullptr);
+    std::vector<bool> taken(page.marks.size(), false);
+    for (const Mark& m : page.marks)
+        ++f.byCode[m.code].second;
+    const CDynamicSymbol* managers[] = {&c.locPage.m_dynPP, &c.locPage.m_dynP,  &c.locPage.m_dynMP,
+                                        &c.locPage.m_dynFP, &c.locPage.m_dynMF, &c.locPage.m_dynF,
+                                        &c.locPage.m_dynFF, &c.locPage.m_dynSF, &c.locPage.m_dynSFZ};
+    for (const CDynamicSymbol* m : managers)
+        for (int i = 0; i < m->GetSymbolCount(); ++i) {
+            const CRect& r = m->GetSymbol(i)->rect;
+            const int code = CDynamicSymbol::DynaTypeOf(m->GetId());
+            size_t hit = page.marks.size();
+            for (size_t k = 0; k < page.marks.size(); ++k) {
+                const CRect& t = page.marks[k].box;
+                if (!taken[k] && r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom) {
+                    hit = k;
+                    break;
+                }
+            }
+            if (hit == page.marks.size()) {
+                ++f.extra;
+                continue;
+            }
+            taken[hit] = true;
+            if (page.marks[hit].code == code) {
+                ++f.right;
+                ++f.byCode[code].first;
+            } else {
+                ++f.wrongKind;
+                if (std::getenv("QN_DYNAMICS_DEBUG"))
+                    std::cout << "  mark " << page.marks[hit].code << " taken as " << code << "\n";
+            }
+        }
+    return f;
+}
+
+// Floors in per mille of the engraved marks: right kind, another kind,
+// marks on no engraved mark.
+struct DynamicsFloor
+{
+    const char* kind;
+    int right, wrongAtMost, extraAtMost;
+};
+
+TEST(DynamicsPages, MarksByKindThroughTheEarlySecondPass)
+{
+    const DynamicsFloor floors[] = {{"clean", 666, 0, 0}, {"noise", 296, 0, 0}, {"blur", 666, 0, 0}};
+    int checked = 0;
+    for (const DynamicsPage& page : ReadTruth()) {
+        const DynamicsFigures f = RunPage(page);
+        const int all = static_cast<int>(page.marks.size());
+        ASSERT_GT(all, 0) << page.file;
+        std::cout << page.file << ": " << f.right << "/" << all << " right, " << f.wrongKind << " of another kind, "
+                  << f.extra << " extra;";
+        for (const auto& [code, counts] : f.byCode)
+            std::cout << " kind " << code << " " << counts.first << "/" << counts.second;
+        std::cout << "\n";
+        for (const DynamicsFloor& floor : floors)
+            if (page.kind == floor.kind) {
+                EXPECT_GE(1000 * f.right / all, floor.right - 10) << page.file;
+                EXPECT_LE(1000 * f.wrongKind / all, floor.wrongAtMost + 10) << page.file;
+                EXPECT_LE(1000 * f.extra / all, floor.extraAtMost + 10) << page.file;
+            }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+} // namespace
+} // namespace qn
