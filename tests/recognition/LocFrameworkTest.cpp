@@ -501,7 +501,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     for (const std::string& c : TakeStandInCalls())
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertRest", 0) == 0)
+            c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0)
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
             written.push_back(c.substr(plain.size()));
@@ -510,8 +510,11 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
         "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)",
-        "CLocScoreCreator::InsertRestWithVEToCurrentStaff(0,10,4,0)", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
-        "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
+        "CLocScoreCreator::InsertRestWithVEToCurrentStaff(0,10,4,0)", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,4)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,5)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,6)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,15)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,7)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,8)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,9)", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
