@@ -514,7 +514,8 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,4)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,5)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,6)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,15)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,7)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,8)",
-        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,9)", "CLocArches",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,9)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,11)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
