@@ -9,10 +9,17 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include "RecognizerPageImage.h"
+#include "RunSettings.h"
+#include "WholeRun.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -142,6 +149,49 @@ TEST(DynamicsPages, MarksByKindThroughTheEarlySecondPass)
                 EXPECT_LE(1000 * f.wrongKind / all, floor.wrongAtMost + 10) << page.file;
                 EXPECT_LE(1000 * f.extra / all, floor.extraAtMost + 10) << page.file;
             }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// Through the whole run with the pedal and dynamics pass on (setting 522):
+// the score's dynamics marks counted by kind against the page's.
+TEST(DynamicsPages, MarksReachTheScoreThroughTheWholeRun)
+{
+    test::RunSettings settings;
+    settings.SetBool(522, true);
+    const std::map<std::string, int> floors = {{"clean", 18}, {"noise", 8}, {"blur", 18}};
+    int checked = 0;
+    for (const DynamicsPage& page : ReadTruth()) {
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        CLocScoreCreator creator(&score, nullptr);
+        creator.BeginPart();
+        ASSERT_TRUE(test::RecognizeWholePage(DynamicsDir() + page.file, creator)) << page.file;
+        std::map<int, int> want, got;
+        for (const Mark& m : page.marks)
+            ++want[m.code];
+        for (CSystem* head : creator.GetLineHeads())
+            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+                if (m != head && creator.IsMeasureFirstInSystem(m))
+                    break;
+                const CMeasure* measure = m->GetMeasureRef(0);
+                if (measure == nullptr)
+                    continue;
+                for (CMeasureChunk* c = measure->GetNextChunk(nullptr, CDynaSymbolChunk::kType); c != nullptr;
+                     c = measure->GetNextChunk(c, CDynaSymbolChunk::kType))
+                    if (const auto* d = dynamic_cast<const CDynaSymbolChunk*>(c))
+                        ++got[d->GetKind()];
+            }
+        int right = 0, extra = 0;
+        for (const auto& [kind, n] : got) {
+            right += std::min(n, want[kind]);
+            extra += std::max(0, n - want[kind]);
+        }
+        std::cout << page.file << " through the run: " << right << "/" << page.marks.size() << " by kind, " << extra
+                  << " beyond the page's\n";
+        EXPECT_GE(right, floors.at(page.kind)) << page.file;
+        EXPECT_LE(extra, 0) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);

@@ -4,6 +4,7 @@
 // symbol passes' order, progress, cancellation, settings and memory
 // messages, with the stages not built yet recording their calls.
 #include "PageScoreTestSupport.h"
+#include "RunSettings.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -43,32 +44,6 @@ std::string PagePath(const char* name)
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/" + name;
 }
-
-// Hidden settings of the run, in a global owner of the test's own.
-class RunSettings
-{
-public:
-    RunSettings()
-    {
-        m_owner.InitializeHiddenProperties(false);
-        for (unsigned id : {515u, 522u, 529u, 520u, 523u, 547u})
-            m_owner.CreateItem_bool(id, false, false);
-        m_owner.CreateItem_bool(517, false, true);
-        m_owner.CreateItem_bool(533, false, true);
-        for (unsigned id : {513u, 524u, 8359u})
-            m_owner.CreateItem_int(id, false, 0);
-        m_owner.CreateItem_int(525, false, 1);
-        m_saved = CGProperties::getInstance();
-        CGProperties::getInstance() = &m_owner;
-    }
-    ~RunSettings() { CGProperties::getInstance() = m_saved; }
-    void SetBool(unsigned id, bool v) { m_owner.SetHiddenPropertyValue_bool(id, v); }
-    void SetInt(unsigned id, int v) { m_owner.SetHiddenPropertyValue_int(id, v); }
-
-private:
-    IPropertiesOwner m_owner;
-    IPropertiesOwner* m_saved = nullptr;
-};
 
 // --- The list ------------------------------------------------------------------
 
