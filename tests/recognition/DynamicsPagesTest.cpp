@@ -8,6 +8,7 @@
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
+#include "BoxPagesTruth.h"
 #include "RecognizerPageImage.h"
 #include "RunSettings.h"
 #include "WholeRun.h"
@@ -30,46 +31,17 @@
 namespace qn {
 namespace {
 
-struct Mark
-{
-    CRect box;
-    int code = 0;
-};
-
-struct DynamicsPage
-{
-    std::string file;
-    int dpi = 300;
-    std::string kind;
-    std::vector<Mark> marks;
-};
+using test::TruthPage;
+using test::TruthRow;
 
 std::string DynamicsDir()
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/dynamics/";
 }
 
-std::vector<DynamicsPage> ReadTruth()
+std::vector<TruthPage> ReadTruth()
 {
-    std::vector<DynamicsPage> pages;
-    std::ifstream in(DynamicsDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            pages.emplace_back();
-            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if (tag == "dynamic" && !pages.empty()) {
-            int l = 0, t = 0, r = 0, b = 0;
-            Mark m;
-            words >> l >> t >> r >> b >> m.code;
-            m.box = CRect(l, t, r, b);
-            pages.back().marks.push_back(m);
-        }
-    }
-    return pages;
+    return test::ReadBoxTruth(DynamicsDir() + "truth.txt");
 }
 
 struct DynamicsFigures
@@ -78,7 +50,7 @@ struct DynamicsFigures
     std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
 };
 
-DynamicsFigures RunPage(const DynamicsPage& page)
+DynamicsFigures RunPage(const TruthPage& page)
 {
     DynamicsFigures f;
     CRecogRoutines c(nullptr);
@@ -87,9 +59,9 @@ DynamicsFigures RunPage(const DynamicsPage& page)
     CLocLostLocalizer early(c.crle, &c.staffCuts, nullptr, c.pageDescr, &c.locPage);
     early.SetMask(CLocLostLocalizer::kEarlyMask);
     early.StartRecognition(nullptr);
-    std::vector<bool> taken(page.marks.size(), false);
-    for (const Mark& m : page.marks)
-        ++f.byCode[m.code].second;
+    std::vector<bool> taken(page.rows.size(), false);
+    for (const TruthRow& m : page.rows)
+        ++f.byCode[m.value].second;
     const CDynamicSymbol* managers[] = {&c.locPage.m_dynPP, &c.locPage.m_dynP,  &c.locPage.m_dynMP,
                                         &c.locPage.m_dynFP, &c.locPage.m_dynMF, &c.locPage.m_dynF,
                                         &c.locPage.m_dynFF, &c.locPage.m_dynSF, &c.locPage.m_dynSFZ};
@@ -97,26 +69,26 @@ DynamicsFigures RunPage(const DynamicsPage& page)
         for (int i = 0; i < m->GetSymbolCount(); ++i) {
             const CRect& r = m->GetSymbol(i)->rect;
             const int code = CDynamicSymbol::DynaTypeOf(m->GetId());
-            size_t hit = page.marks.size();
-            for (size_t k = 0; k < page.marks.size(); ++k) {
-                const CRect& t = page.marks[k].box;
+            size_t hit = page.rows.size();
+            for (size_t k = 0; k < page.rows.size(); ++k) {
+                const CRect& t = page.rows[k].box;
                 if (!taken[k] && r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom) {
                     hit = k;
                     break;
                 }
             }
-            if (hit == page.marks.size()) {
+            if (hit == page.rows.size()) {
                 ++f.extra;
                 continue;
             }
             taken[hit] = true;
-            if (page.marks[hit].code == code) {
+            if (page.rows[hit].value == code) {
                 ++f.right;
                 ++f.byCode[code].first;
             } else {
                 ++f.wrongKind;
                 if (std::getenv("QN_DYNAMICS_DEBUG"))
-                    std::cout << "  mark " << page.marks[hit].code << " taken as " << code << "\n";
+                    std::cout << "  mark " << page.rows[hit].value << " taken as " << code << "\n";
             }
         }
     return f;
@@ -134,9 +106,9 @@ TEST(DynamicsPages, MarksByKindThroughTheEarlySecondPass)
 {
     const DynamicsFloor floors[] = {{"clean", 666, 0, 0}, {"noise", 296, 0, 0}, {"blur", 666, 0, 0}};
     int checked = 0;
-    for (const DynamicsPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadTruth()) {
         const DynamicsFigures f = RunPage(page);
-        const int all = static_cast<int>(page.marks.size());
+        const int all = static_cast<int>(page.rows.size());
         ASSERT_GT(all, 0) << page.file;
         std::cout << page.file << ": " << f.right << "/" << all << " right, " << f.wrongKind << " of another kind, "
                   << f.extra << " extra;";
@@ -162,33 +134,27 @@ TEST(DynamicsPages, MarksReachTheScoreThroughTheWholeRun)
     settings.SetBool(522, true);
     const std::map<std::string, int> floors = {{"clean", 18}, {"noise", 8}, {"blur", 18}};
     int checked = 0;
-    for (const DynamicsPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadTruth()) {
         CScore score;
         score.CreateScoreEmpty(nullptr);
         CLocScoreCreator creator(&score, nullptr);
         creator.BeginPart();
         ASSERT_TRUE(test::RecognizeWholePage(DynamicsDir() + page.file, creator)) << page.file;
         std::map<int, int> want, got;
-        for (const Mark& m : page.marks)
-            ++want[m.code];
-        for (CSystem* head : creator.GetLineHeads())
-            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
-                if (m != head && creator.IsMeasureFirstInSystem(m))
-                    break;
-                const CMeasure* measure = m->GetMeasureRef(0);
-                if (measure == nullptr)
-                    continue;
-                for (CMeasureChunk* c = measure->GetNextChunk(nullptr, CDynaSymbolChunk::kType); c != nullptr;
-                     c = measure->GetNextChunk(c, CDynaSymbolChunk::kType))
-                    if (const auto* d = dynamic_cast<const CDynaSymbolChunk*>(c))
-                        ++got[d->GetKind()];
-            }
+        for (const TruthRow& m : page.rows)
+            ++want[m.value];
+        test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+            for (CMeasureChunk* c = measure.GetNextChunk(nullptr, CDynaSymbolChunk::kType); c != nullptr;
+                 c = measure.GetNextChunk(c, CDynaSymbolChunk::kType))
+                if (const auto* d = dynamic_cast<const CDynaSymbolChunk*>(c))
+                    ++got[d->GetKind()];
+        });
         int right = 0, extra = 0;
         for (const auto& [kind, n] : got) {
             right += std::min(n, want[kind]);
             extra += std::max(0, n - want[kind]);
         }
-        std::cout << page.file << " through the run: " << right << "/" << page.marks.size() << " by kind, " << extra
+        std::cout << page.file << " through the run: " << right << "/" << page.rows.size() << " by kind, " << extra
                   << " beyond the page's\n";
         EXPECT_GE(right, floors.at(page.kind)) << page.file;
         EXPECT_LE(extra, 0) << page.file;

@@ -9,6 +9,7 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 
+#include "BoxPagesTruth.h"
 #include "RecognizerPageImage.h"
 #include "WholeRun.h"
 #include "Score/Chunks/RestChunk.h"
@@ -31,20 +32,8 @@
 namespace qn {
 namespace {
 
-struct TruthRow
-{
-    std::string tag;
-    CRect box;
-    int value = 0;
-};
-
-struct TruthPage
-{
-    std::string file;
-    int dpi = 300;
-    std::string kind;
-    std::vector<TruthRow> rows;
-};
+using test::TruthPage;
+using test::TruthRow;
 
 std::string RestPagesDir()
 {
@@ -53,26 +42,7 @@ std::string RestPagesDir()
 
 std::vector<TruthPage> ReadTruth()
 {
-    std::vector<TruthPage> pages;
-    std::ifstream in(RestPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            pages.emplace_back();
-            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if ((tag == "rest" || tag == "multirest") && !pages.empty()) {
-            TruthRow r;
-            r.tag = tag;
-            int l = 0, t = 0, rr = 0, b = 0;
-            words >> l >> t >> rr >> b >> r.value;
-            r.box = CRect(l, t, rr, b);
-            pages.back().rows.push_back(r);
-        }
-    }
-    return pages;
+    return test::ReadBoxTruth(RestPagesDir() + "truth.txt");
 }
 
 // The stave whose middle line lies nearest to the box's middle row.
@@ -208,41 +178,34 @@ RunRestFigures RunRestPage(const TruthPage& page)
             rests.push_back(&r);
     f.truth = static_cast<int>(rests.size());
     std::vector<bool> taken(rests.size(), false);
-    for (CSystem* head : creator.GetLineHeads())
-        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
-            if (m != head && creator.IsMeasureFirstInSystem(m))
-                break;
-            const CMeasure* measure = m->GetMeasureRef(0);
-            if (measure == nullptr)
+    test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            const auto* rest = dynamic_cast<CRestChunk*>(d);
+            if (rest == nullptr)
                 continue;
-            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
-                const auto* rest = dynamic_cast<CRestChunk*>(d);
-                if (rest == nullptr)
-                    continue;
-                const CRect box = rest->GetRecogRectUnion().m_rect;
-                size_t best = rests.size();
-                for (size_t k = 0; k < rests.size(); ++k) {
-                    const CRect& t = rests[k]->box;
-                    if (!taken[k] && box.left < t.right && t.left < box.right && box.top < t.bottom &&
-                        t.top < box.bottom) {
-                        best = k;
-                        break;
-                    }
+            const CRect box = rest->GetRecogRectUnion().m_rect;
+            size_t best = rests.size();
+            for (size_t k = 0; k < rests.size(); ++k) {
+                const CRect& t = rests[k]->box;
+                if (!taken[k] && box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom) {
+                    best = k;
+                    break;
                 }
-                if (best == rests.size()) {
-                    ++f.extra;
-                    if (std::getenv("QN_REST_PAGES_DEBUG"))
-                        std::cout << "  extra rest " << static_cast<int>(rest->GetDuration()) << " at " << box.left
-                                  << "," << box.top << "-" << box.right << "," << box.bottom << "\n";
-                    continue;
-                }
-                taken[best] = true;
-                if (static_cast<int>(rest->GetDuration()) == rests[best]->value)
-                    ++f.right;
-                else
-                    ++f.wrongValue;
             }
+            if (best == rests.size()) {
+                ++f.extra;
+                if (std::getenv("QN_REST_PAGES_DEBUG"))
+                    std::cout << "  extra rest " << static_cast<int>(rest->GetDuration()) << " at " << box.left << ","
+                              << box.top << "-" << box.right << "," << box.bottom << "\n";
+                continue;
+            }
+            taken[best] = true;
+            if (static_cast<int>(rest->GetDuration()) == rests[best]->value)
+                ++f.right;
+            else
+                ++f.wrongValue;
         }
+    });
     if (std::getenv("QN_REST_PAGES_DEBUG"))
         for (size_t k = 0; k < rests.size(); ++k)
             if (!taken[k])

@@ -8,6 +8,8 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <cstring>
 #include <string>
@@ -31,6 +33,20 @@ inline bool RecognizeWholePage(const std::string& path, CLocScoreCreator& creato
     CRecogRoutines c(nullptr);
     c.pageBuilder = &creator;
     return c.CallRecognition(&page, nullptr);
+}
+
+// Each measure of the page score's first staff, system by system, in
+// reading order.
+template <class F>
+void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
+{
+    for (CSystem* head : creator.GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && creator.IsMeasureFirstInSystem(m))
+                break;
+            if (const CMeasure* measure = m->GetMeasureRef(0))
+                each(*measure);
+        }
 }
 
 } // namespace qn::test
