@@ -74,6 +74,39 @@ struct RestFloor
     int wrongAtMost;
 };
 
+// Rests found with their duration, with another, per duration code.
+struct DurationTally
+{
+    int right = 0, wrong = 0, all = 0;
+    std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
+
+    void Count(int want, bool found, int got)
+    {
+        ++all;
+        ++byCode[want].second;
+        if (found && got == want) {
+            ++right;
+            ++byCode[want].first;
+        } else if (found) {
+            ++wrong;
+        }
+    }
+    // Prints the page's figures and checks them against its kind's floor.
+    template <size_t N>
+    void Check(const TruthPage& page, const char* label, const RestFloor (&floors)[N]) const
+    {
+        std::cout << page.file << label << right << "/" << all << " right, " << wrong << " wrong;";
+        for (const auto& [code, counts] : byCode)
+            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
+        std::cout << "\n";
+        for (const RestFloor& f : floors)
+            if (page.kind == f.kind && all > 0) {
+                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
+                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
+            }
+    }
+};
+
 TEST(RestPages, RestsGetTheirDuration)
 {
     const std::vector<TruthPage> pages = ReadTruth();
@@ -85,31 +118,15 @@ TEST(RestPages, RestsGetTheirDuration)
         CRecogRoutines c(nullptr);
         ASSERT_TRUE(test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi)) << page.file;
         CLocRest rest(&c.locPage, c.crle, nullptr, *c.pageDescr);
-        std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
-        int right = 0, wrong = 0, all = 0;
+        DurationTally tally;
         for (const TruthRow& r : page.rows) {
             CRect box = r.box;
             int type = 0, confidence = 0;
             const int stave = StaveOf(*c.pageDescr, box);
             const bool found = stave >= 0 && rest.Recognize(box, stave, type, confidence);
-            ++all;
-            ++byCode[r.value].second;
-            if (found && type == r.value) {
-                ++right;
-                ++byCode[r.value].first;
-            } else if (found) {
-                ++wrong;
-            }
+            tally.Count(r.value, found, type);
         }
-        std::cout << page.file << ": " << right << "/" << all << " right, " << wrong << " wrong;";
-        for (const auto& [code, counts] : byCode)
-            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
-        std::cout << "\n";
-        for (const RestFloor& f : floors)
-            if (page.kind == f.kind) {
-                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
-                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
-            }
+        tally.Check(page, ": ", floors);
         ++checked;
     }
     EXPECT_EQ(checked, 3);
@@ -289,37 +306,20 @@ TEST(RestPages, TheNeuralPathOnTheEngravedBoxes)
         SecondPassPage p;
         ASSERT_TRUE(p.Load(page)) << page.file;
         CLocRest rest(&p.c.locPage, p.c.crle, &p.c.staffCuts, *p.c.pageDescr);
-        int right = 0, wrong = 0, all = 0;
-        std::map<int, std::pair<int, int>> byCode;
+        DurationTally tally;
         for (const TruthRow& r : page.rows) {
             if (r.tag != "rest")
                 continue;
-            ++all;
-            ++byCode[r.value].second;
             const int stave = StaveOf(*p.c.pageDescr, r.box);
-            if (stave < 0)
-                continue;
             int type = CLocRest::kNoRest;
-            const vireo::Rect box{r.box.left, r.box.top, r.box.Width(), r.box.Height()};
-            const vireo::SymbolData found = rest.RecognizeWithVireo(box, *p.c.locPage.GetLocStave(stave), type);
-            if (found.rect.width == 0)
-                continue;
-            if (type == r.value) {
-                ++right;
-                ++byCode[r.value].first;
-            } else {
-                ++wrong;
+            bool found = false;
+            if (stave >= 0) {
+                const vireo::Rect box{r.box.left, r.box.top, r.box.Width(), r.box.Height()};
+                found = rest.RecognizeWithVireo(box, *p.c.locPage.GetLocStave(stave), type).rect.width != 0;
             }
+            tally.Count(r.value, found, type);
         }
-        std::cout << page.file << " neural: " << right << "/" << all << " right, " << wrong << " wrong;";
-        for (const auto& [code, counts] : byCode)
-            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
-        std::cout << "\n";
-        for (const RestFloor& f : floors)
-            if (page.kind == f.kind) {
-                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
-                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
-            }
+        tally.Check(page, " neural: ", floors);
         ++checked;
     }
     EXPECT_EQ(checked, 3);
