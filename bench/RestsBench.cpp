@@ -6,6 +6,11 @@
 // the mordent search of every note, and the multi-measure sign search of
 // every measure (its count, read by the text engine, is not timed).
 //
+// Also timed, apart: both second passes over the page's blobs (the early
+// one outside the staves and the late one everywhere with the rest
+// recognizer and the join pass; no networks are loaded, so the neural
+// passes answer at once).
+//
 // Target (Release, one core): median below 120 ms for the page.
 #include "../tests/recognition/MordentGlyphs.h"
 #include "../tests/recognition/RestGlyphs.h"
@@ -13,7 +18,10 @@
 #include "../tests/recognition/LocTestSupport.h"
 #include "Recognition/Page/LocMordent.h"
 #include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
+#include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 #include "vireo/Vireo.h"
 
@@ -144,6 +152,34 @@ void RestPasses(benchmark::State& state)
     state.counters["multi_rests_found"] = multi;
 }
 BENCHMARK(RestPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SecondPasses(benchmark::State& state)
+{
+    qn::SetStageStandInsRecording(false);
+    RestsPage p;
+    qn::PageDescr& pd = p.ctx->page();
+    qn::CLocPage& page = p.ctx->context.locPage;
+    size_t left = 0;
+    int rests = 0;
+    for (auto _ : state) {
+        page.m_mgrRest.Clear();
+        {
+            qn::CLocLostLocalizer early(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &pd, &page);
+            early.SetMask(qn::CLocLostLocalizer::kEarlyMask);
+            early.StartRecognition(nullptr);
+        }
+        qn::CLocLostLocalizer late(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &pd, &page);
+        late.ClearMaskBits(0x60);
+        late.StartRecognition(nullptr);
+        left = late.Candidates().size();
+        rests = page.m_mgrRest.GetSymbolCount();
+        benchmark::DoNotOptimize(left);
+    }
+    state.counters["rests_found"] = rests;
+    state.counters["rest_boxes"] = static_cast<double>(p.rests.size());
+    state.counters["candidates_left"] = static_cast<double>(left);
+}
+BENCHMARK(SecondPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

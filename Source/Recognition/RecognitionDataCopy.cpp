@@ -5,6 +5,7 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -71,10 +72,12 @@ void RecognitionDataCopy::run()
         m_locPage.RecognizeTABNumbers(&m_page, descr, table, nullptr);
         m_locPage.RecognizeOttavas(descr, nullptr);
         m_locPage.RemoveFromImage(&m_page, descr, nullptr);
-        // The whole-note checker and the lost-symbol localizer over what is
-        // left; the least localizer finds nothing.
+        // The whole-note checker and the blobs of what is left.
         StageStandInCall("CEmfWholeNote");
-        StageStandInCall("CLocLostLocalizer::LocalizeAndFill");
+        if (m_locPage.GetRLE() != nullptr) {
+            CLocLostLocalizer lost(*m_locPage.GetRLE(), m_locPage.GetStaffCuts(), &m_page, descr, &m_locPage);
+            lost.LocalizeAndFill(m_found);
+        }
     } catch (...) {
         m_page.bitonalDib = own;
         throw;

@@ -80,11 +80,6 @@ int CRecogRoutines::GetGuitarFretsInStave(short, StaveDescr* (&)[3], short**, QN
     return StageStandInCall("CRecogRoutines::GetGuitarFretsInStave", 0);
 }
 
-int CRecogRoutines::LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO*, PageDescr*, CProgressInterface*)
-{
-    return StageStandInCall("CRecogRoutines::LocalizePedalsAndDynamic", 1);
-}
-
 int CRecogRoutines::FindOssias(StaveDescr* (&)[3], short**, QNRECT* search, short k, short* marker,
                                PageDescr* descr, short insert)
 {

@@ -482,8 +482,9 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     CRect time = r, clef = r;
     p.m_mgrTimeSign.Add(true, 0, time, 3, 4);
     p.m_mgrClef.Add(0, clef, 1);
+    p.m_mgrRest.Add(0, r, 4, 0);
     for (CLocMgr* m : std::initializer_list<CLocMgr*>{
-             &p.m_mgrRest, &p.m_arpeggio,
+             &p.m_arpeggio,
              &p.m_pedalPed, &p.m_pedalStar, &p.m_dynPPPP, &p.m_dynPPP, &p.m_dynPP, &p.m_dynP, &p.m_dynMP,
              &p.m_dynFP, &p.m_dynMF, &p.m_dynF, &p.m_dynFF, &p.m_dynFFF, &p.m_dynFFFF, &p.m_dynSF, &p.m_dynSFZ,
              &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrGraceNotes, &p.m_mgrMeasureRepeat,
@@ -499,7 +500,8 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     const std::string plain = "CLocScoreCreator::Insert ";
     for (const std::string& c : TakeStandInCalls())
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0)
+            c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0)
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
             written.push_back(c.substr(plain.size()));
@@ -508,8 +510,12 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
         "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)",
-        "CLocMgrRest 0", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
-        "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
+        "CLocScoreCreator::InsertRestWithVEToCurrentStaff(0,10,4,0)", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,4)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,5)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,6)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,15)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,7)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,8)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,9)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,11)",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)", "CLocArches",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);

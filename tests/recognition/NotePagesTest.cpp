@@ -591,25 +591,18 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
             }
         }
     }
-    const std::vector<CSystem*>& heads = creator.GetLineHeads();
-    for (CSystem* head : heads)
-        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
-            if (m != head && creator.IsMeasureFirstInSystem(m))
-                break;
-            const CMeasure* measure = m->GetMeasureRef(0);
-            if (measure == nullptr)
+    test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            auto* stem = dynamic_cast<CStemChunk*>(d);
+            if (stem == nullptr)
                 continue;
-            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
-                auto* stem = dynamic_cast<CStemChunk*>(d);
-                if (stem == nullptr)
-                    continue;
-                ++f.stems;
-                for (const CNoteChunk* n : stem->GetNotes().GetList()) {
-                    ++f.notes;
-                    got.emplace_back((n->GetPitch() & 0xFFFF) - 32640, static_cast<int>(stem->GetDuration()));
-                }
+            ++f.stems;
+            for (const CNoteChunk* n : stem->GetNotes().GetList()) {
+                ++f.notes;
+                got.emplace_back((n->GetPitch() & 0xFFFF) - 32640, static_cast<int>(stem->GetDuration()));
             }
         }
+    });
     f.truth = static_cast<int>(want.size());
     std::vector<int> wantPitch, gotPitch;
     for (const auto& w : want)

@@ -4,6 +4,7 @@
 // symbol passes' order, progress, cancellation, settings and memory
 // messages, with the stages not built yet recording their calls.
 #include "PageScoreTestSupport.h"
+#include "RunSettings.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -43,32 +44,6 @@ std::string PagePath(const char* name)
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/" + name;
 }
-
-// Hidden settings of the run, in a global owner of the test's own.
-class RunSettings
-{
-public:
-    RunSettings()
-    {
-        m_owner.InitializeHiddenProperties(false);
-        for (unsigned id : {515u, 522u, 529u, 520u, 523u, 547u})
-            m_owner.CreateItem_bool(id, false, false);
-        m_owner.CreateItem_bool(517, false, true);
-        m_owner.CreateItem_bool(533, false, true);
-        for (unsigned id : {513u, 524u, 8359u})
-            m_owner.CreateItem_int(id, false, 0);
-        m_owner.CreateItem_int(525, false, 1);
-        m_saved = CGProperties::getInstance();
-        CGProperties::getInstance() = &m_owner;
-    }
-    ~RunSettings() { CGProperties::getInstance() = m_saved; }
-    void SetBool(unsigned id, bool v) { m_owner.SetHiddenPropertyValue_bool(id, v); }
-    void SetInt(unsigned id, int v) { m_owner.SetHiddenPropertyValue_int(id, v); }
-
-private:
-    IPropertiesOwner m_owner;
-    IPropertiesOwner* m_saved = nullptr;
-};
 
 // --- The list ------------------------------------------------------------------
 
@@ -513,7 +488,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     // step 9's once-per-system walk is counted by the fret pass below.
     // The stem passes are real and leave no call; FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
-    EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
+    // The early second pass (dynamics and pedal marks, whose pedal
+    // recognizers are not built yet) runs under setting 522 only.
+    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
         "CLocPage::FindJumps",
@@ -521,7 +498,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",
-        "CLocPage::RecognizeOtherSymbols",
+        "CEmfWholeNote",
+        "CEmfWholeNote::InsertStems",
+        "CLocPage::CorrectArticulationBetweenStaves",
         "CLocPage::RecognizeArches",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
@@ -549,7 +528,7 @@ TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
     TakeStandInCalls();
     EXPECT_EQ(p.Run(), 1);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 1);
+    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 1);
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 1);
 }
 
@@ -746,8 +725,7 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(calls, (std::vector<std::string>{
                                                "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
-                                               "CLocPage::RemoveFromImage", "CEmfWholeNote",
-                                               "CLocLostLocalizer::LocalizeAndFill"}));
+                                               "CLocPage::RemoveFromImage", "CEmfWholeNote"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.

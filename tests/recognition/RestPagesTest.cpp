@@ -4,9 +4,18 @@
 // multi-measure rest's measure handed to the sign search.  A figure that
 // drops by more than a point below its floor fails.
 #include "Recognition/Page/LocMultimeasureRest.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 
+#include "BoxPagesTruth.h"
 #include "RecognizerPageImage.h"
+#include "WholePageRun.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 #include "vireo/Vireo.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,20 +32,8 @@
 namespace qn {
 namespace {
 
-struct TruthRow
-{
-    std::string tag;
-    CRect box;
-    int value = 0;
-};
-
-struct TruthPage
-{
-    std::string file;
-    int dpi = 300;
-    std::string kind;
-    std::vector<TruthRow> rows;
-};
+using test::TruthPage;
+using test::TruthRow;
 
 std::string RestPagesDir()
 {
@@ -44,26 +42,7 @@ std::string RestPagesDir()
 
 std::vector<TruthPage> ReadTruth()
 {
-    std::vector<TruthPage> pages;
-    std::ifstream in(RestPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            pages.emplace_back();
-            words >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if ((tag == "rest" || tag == "multirest") && !pages.empty()) {
-            TruthRow r;
-            r.tag = tag;
-            int l = 0, t = 0, rr = 0, b = 0;
-            words >> l >> t >> rr >> b >> r.value;
-            r.box = CRect(l, t, rr, b);
-            pages.back().rows.push_back(r);
-        }
-    }
-    return pages;
+    return test::ReadBoxTruth(RestPagesDir() + "truth.txt");
 }
 
 // The stave whose middle line lies nearest to the box's middle row.
@@ -95,6 +74,39 @@ struct RestFloor
     int wrongAtMost;
 };
 
+// Rests found with their duration, with another, per duration code.
+struct DurationTally
+{
+    int right = 0, wrong = 0, all = 0;
+    std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
+
+    void Count(int want, bool found, int got)
+    {
+        ++all;
+        ++byCode[want].second;
+        if (found && got == want) {
+            ++right;
+            ++byCode[want].first;
+        } else if (found) {
+            ++wrong;
+        }
+    }
+    // Prints the page's figures and checks them against its kind's floor.
+    template <size_t N>
+    void Check(const TruthPage& page, const char* label, const RestFloor (&floors)[N]) const
+    {
+        std::cout << page.file << label << right << "/" << all << " right, " << wrong << " wrong;";
+        for (const auto& [code, counts] : byCode)
+            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
+        std::cout << "\n";
+        for (const RestFloor& f : floors)
+            if (page.kind == f.kind && all > 0) {
+                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
+                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
+            }
+    }
+};
+
 TEST(RestPages, RestsGetTheirDuration)
 {
     const std::vector<TruthPage> pages = ReadTruth();
@@ -106,31 +118,15 @@ TEST(RestPages, RestsGetTheirDuration)
         CRecogRoutines c(nullptr);
         ASSERT_TRUE(test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi)) << page.file;
         CLocRest rest(&c.locPage, c.crle, nullptr, *c.pageDescr);
-        std::map<int, std::pair<int, int>> byCode;   // code: (right, all)
-        int right = 0, wrong = 0, all = 0;
+        DurationTally tally;
         for (const TruthRow& r : page.rows) {
             CRect box = r.box;
             int type = 0, confidence = 0;
             const int stave = StaveOf(*c.pageDescr, box);
             const bool found = stave >= 0 && rest.Recognize(box, stave, type, confidence);
-            ++all;
-            ++byCode[r.value].second;
-            if (found && type == r.value) {
-                ++right;
-                ++byCode[r.value].first;
-            } else if (found) {
-                ++wrong;
-            }
+            tally.Count(r.value, found, type);
         }
-        std::cout << page.file << ": " << right << "/" << all << " right, " << wrong << " wrong;";
-        for (const auto& [code, counts] : byCode)
-            std::cout << " code " << code << " " << counts.first << "/" << counts.second;
-        std::cout << "\n";
-        for (const RestFloor& f : floors)
-            if (page.kind == f.kind) {
-                EXPECT_GE(1000 * right / all, f.right - 10) << page.file;
-                EXPECT_LE(1000 * wrong / all, f.wrongAtMost + 10) << page.file;
-            }
+        tally.Check(page, ": ", floors);
         ++checked;
     }
     EXPECT_EQ(checked, 3);
@@ -166,6 +162,204 @@ TEST(RestPages, MultiMeasureRestSigns)
         }
         std::cout << page.file << ": " << found << "/" << all << " multi-measure rests found\n";
         EXPECT_GE(1000 * found / all, floors.at(page.kind) - 10) << page.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// --- Through the whole run ---------------------------------------------------
+
+struct RunRestFigures
+{
+    int truth = 0;
+    int right = 0;       // a score rest on the engraved one, of its duration
+    int wrongValue = 0;  // on it, of another duration
+    int extra = 0;       // a score rest on no engraved rest
+};
+
+// The page through the program's page entry into a score; each rest of the
+// score against the engraved rest its recognized box meets (each engraved
+// rest taken once).
+RunRestFigures RunRestPage(const TruthPage& page)
+{
+    RunRestFigures f;
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    if (!test::RecognizeWholePage(RestPagesDir() + page.file, creator))
+        return f;
+    std::vector<const TruthRow*> rests;
+    for (const TruthRow& r : page.rows)
+        if (r.tag == "rest")
+            rests.push_back(&r);
+    f.truth = static_cast<int>(rests.size());
+    std::vector<bool> taken(rests.size(), false);
+    test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            const auto* rest = dynamic_cast<CRestChunk*>(d);
+            if (rest == nullptr)
+                continue;
+            const CRect box = rest->GetRecogRectUnion().m_rect;
+            size_t best = rests.size();
+            for (size_t k = 0; k < rests.size(); ++k) {
+                const CRect& t = rests[k]->box;
+                if (!taken[k] && box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom) {
+                    best = k;
+                    break;
+                }
+            }
+            if (best == rests.size()) {
+                ++f.extra;
+                if (std::getenv("QN_REST_PAGES_DEBUG"))
+                    std::cout << "  extra rest " << static_cast<int>(rest->GetDuration()) << " at " << box.left << ","
+                              << box.top << "-" << box.right << "," << box.bottom << "\n";
+                continue;
+            }
+            taken[best] = true;
+            if (static_cast<int>(rest->GetDuration()) == rests[best]->value)
+                ++f.right;
+            else
+                ++f.wrongValue;
+        }
+    });
+    if (std::getenv("QN_REST_PAGES_DEBUG"))
+        for (size_t k = 0; k < rests.size(); ++k)
+            if (!taken[k])
+                std::cout << "  missed rest " << rests[k]->value << " at " << rests[k]->box.left << ","
+                          << rests[k]->box.top << "\n";
+    return f;
+}
+
+// Floors in per mille of the engraved rests: found with their duration,
+// found with another, score rests on no engraved rest.
+struct RunRestFloor
+{
+    const char* kind;
+    int right, wrongAtMost, extraAtMost;
+};
+
+TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
+{
+    const RunRestFloor floors[] = {{"clean", 1000, 0, 12}, {"noise", 975, 12, 12}, {"blur", 1000, 0, 0}};
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        const RunRestFigures f = RunRestPage(page);
+        ASSERT_GT(f.truth, 0) << page.file;
+        std::cout << page.file << " through the run: " << f.right << "/" << f.truth << " right, " << f.wrongValue
+                  << " of another duration, " << f.extra << " extra\n";
+        for (const RunRestFloor& floor : floors)
+            if (page.kind == floor.kind) {
+                EXPECT_GE(1000 * f.right / f.truth, floor.right - 10) << page.file;
+                EXPECT_LE(1000 * f.wrongValue / f.truth, floor.wrongAtMost + 10) << page.file;
+                EXPECT_LE(1000 * f.extra / f.truth, floor.extraAtMost + 10) << page.file;
+            }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// --- The second pass's two paths ------------------------------------------------
+
+// A rest page with its staves' parameters and the neural recognizer over
+// its image.
+struct SecondPassPage
+{
+    bool Load(const TruthPage& page)
+    {
+        if (!test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi))
+            return false;
+        picture = test::RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        for (int k = 0; k < c.pageDescr->staveCount; ++k)
+            c.locPage.SetStaveParams(k, &c.pageDescr->staves[k], &c.pageHeader, 0, 0, 0);
+        return true;
+    }
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+};
+
+// The index of the engraved rest the box meets, -1 for none.
+int RestMet(const TruthPage& page, const CRect& box, const std::vector<bool>& taken)
+{
+    for (size_t k = 0; k < page.rows.size(); ++k) {
+        const TruthRow& r = page.rows[k];
+        if (r.tag == "rest" && !taken[k] && box.left < r.box.right && r.box.left < box.right && box.top < r.box.bottom &&
+            r.box.top < box.bottom)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+TEST(RestPages, TheNeuralPathOnTheEngravedBoxes)
+{
+    // Floors in per mille: right duration, another duration.
+    const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 1000, 0}, {"blur", 1000, 0}};
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        SecondPassPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        CLocRest rest(&p.c.locPage, p.c.crle, &p.c.staffCuts, *p.c.pageDescr);
+        DurationTally tally;
+        for (const TruthRow& r : page.rows) {
+            if (r.tag != "rest")
+                continue;
+            const int stave = StaveOf(*p.c.pageDescr, r.box);
+            int type = CLocRest::kNoRest;
+            bool found = false;
+            if (stave >= 0) {
+                const vireo::Rect box{r.box.left, r.box.top, r.box.Width(), r.box.Height()};
+                found = rest.RecognizeWithVireo(box, *p.c.locPage.GetLocStave(stave), type).rect.width != 0;
+            }
+            tally.Count(r.value, found, type);
+        }
+        tally.Check(page, " neural: ", floors);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(RestPages, TheSecondPassFindsRestsByBothPaths)
+{
+    int checked = 0;
+    for (const TruthPage& page : ReadTruth()) {
+        if (page.file.rfind("rests", 0) != 0)
+            continue;
+        SecondPassPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        CLocLostLocalizer lost(p.c.crle, &p.c.staffCuts, nullptr, p.c.pageDescr, &p.c.locPage);
+        lost.ClearMaskBits(0x60);
+        lost.StartRecognition(nullptr);
+        std::vector<bool> taken(page.rows.size(), false);
+        int right[2] = {0, 0}, wrong[2] = {0, 0}, extra[2] = {0, 0};
+        const CLocMgrRest& rests = p.c.locPage.m_mgrRest;
+        for (int i = 0; i < rests.GetSymbolCount(); ++i) {
+            const CLocMgrRest::TLocMgrRestData* r = rests.GetRest(i);
+            ASSERT_NE(r, nullptr);
+            const int path = r->symbolType == 0 ? 0 : 1;
+            const int k = RestMet(page, r->rect, taken);
+            if (k < 0) {
+                ++extra[path];
+                continue;
+            }
+            taken[static_cast<size_t>(k)] = true;
+            if (r->duration == page.rows[static_cast<size_t>(k)].value)
+                ++right[path];
+            else
+                ++wrong[path];
+        }
+        std::vector<vireo::Rect> left;
+        lost.FillWithFoundRects(left);
+        std::cout << page.file << " second pass: geometric " << right[0] << " right " << wrong[0] << " wrong "
+                  << extra[0] << " extra; neural " << right[1] << " right " << wrong[1] << " wrong " << extra[1]
+                  << " extra; " << left.size() << " candidates left\n";
+        EXPECT_GT(right[0], 0) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);

@@ -9,6 +9,7 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 
@@ -19,6 +20,45 @@
 
 namespace qn::test {
 
+// The loaded item through the page entry into the builder; false when the
+// page cannot be read or the run fails.
+inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocScoreCreator& creator)
+{
+    if (!item.LoadImage(true))
+        return false;
+    CGear::ContrastInvert(item.m_grey.GetImageHandle());
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = item.m_bitonal.GetDIBPtr();
+    page.greyImage = item.m_grey.GetImage();
+    page.pix = item.m_picture.Get();
+    page.pageNumber = 1;
+    page.item = &item;
+    context.pageBuilder = &creator;
+    return context.CallRecognition(&page, nullptr);
+}
+
+inline bool RecognizeWholePage(const std::string& path, CLocScoreCreator& creator)
+{
+    CRecogItem item(path.c_str(), 1, nullptr);
+    CRecogRoutines context(nullptr);
+    return RecognizeWholePage(item, context, creator);
+}
+
+// Each measure of the page score's first staff, system by system, in
+// reading order.
+template <class F>
+void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
+{
+    for (CSystem* head : creator.GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && creator.IsMeasureFirstInSystem(m))
+                break;
+            if (const CMeasure* measure = m->GetMeasureRef(0))
+                each(*measure);
+        }
+}
+
 struct WholePageRun
 {
     explicit WholePageRun(const std::string& path) : item(path.c_str(), 1, nullptr)
@@ -26,19 +66,8 @@ struct WholePageRun
         score.CreateScoreEmpty(nullptr);
         creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
         creator->BeginPart();
-        if (!item.LoadImage(true))
-            return;
-        CGear::ContrastInvert(item.m_grey.GetImageHandle());
-        RECOGNIZED_PAGE_INFO page;
-        std::memset(&page, 0, sizeof page);
-        page.bitonalDib = item.m_bitonal.GetDIBPtr();
-        page.greyImage = item.m_grey.GetImage();
-        page.pix = item.m_picture.Get();
-        page.pageNumber = 1;
-        page.item = &item;
         context = std::make_unique<CRecogRoutines>(nullptr);
-        context->pageBuilder = creator.get();
-        recognized = context->CallRecognition(&page, nullptr);
+        recognized = RecognizeWholePage(item, *context, *creator);
     }
 
     // The measures of every line of the page score, in page order.

@@ -232,6 +232,11 @@ CPedalChunk* CLocScoreCreator::InsertPedalToCurrentStaff(int slot, const CRect& 
 
 CDynaSymbolChunk* CLocScoreCreator::InsertDynaSymbolCurrentStaff(int slot, const CRect& rect, int kind)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertDynaSymbolCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(kind) + ")");
+        return nullptr;
+    }
     return InsertPointSymbol<CDynaSymbolChunk>(slot, rect, kind, false);
 }
 

@@ -289,6 +289,12 @@ CNoteChunk* CLocScoreCreator::InsertNoteToCurrentStem(int pitch, unsigned char a
 CRestChunk* CLocScoreCreator::InsertRestWithVEToCurrentStaff(int slot, int x, ENF_DURATION duration, int dots,
                                                              const CRect& rect)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertRestWithVEToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(x) + "," + std::to_string(static_cast<int>(duration)) + "," +
+                          std::to_string(dots) + ")");
+        return nullptr;
+    }
     int xs = 0;
     CMeasure* m = MeasureAtPixel(slot, x, xs);
     if (m == nullptr)

@@ -452,7 +452,9 @@ void CLocPage::InsertToEMF(CLocScoreCreator& creator, int slot)
     m_arpeggio.InsertToENF(creator, slot);
     m_pedalPed.InsertToEMF(creator, slot);
     m_pedalStar.InsertToEMF(creator, slot);
-    for (CLocMgr* d : std::initializer_list<CLocMgr*>{&m_dynPP, &m_dynP, &m_dynMP, &m_dynFP, &m_dynMF, &m_dynF, &m_dynFF})
+    // sf and sfz too: a mark recognized is never dropped.
+    for (CLocMgr* d : std::initializer_list<CLocMgr*>{&m_dynPP, &m_dynP, &m_dynMP, &m_dynFP, &m_dynMF, &m_dynF, &m_dynFF,
+                                                       &m_dynSF, &m_dynSFZ})
         d->InsertToEMF(creator, slot);
     m_arches.InsertToEMF(creator, slot, this);
     m_mgrJumps.InsertToEMF(creator, slot);

@@ -14,8 +14,10 @@
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocSingleDigits.h"
+#include "Recognition/Symbols/DynamicSymbol.h"
 #include "vireo/Geometry.h"
 
 #include <string>
@@ -46,7 +48,6 @@ private:
     };
 
 QN_LOC_MGR(CLocMgrGuitarChord)
-QN_LOC_MGR(CLocMgrRest)
 QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrJumps)
 QN_LOC_MGR(CLocMgrOssia)
@@ -55,19 +56,6 @@ QN_LOC_MGR(CLocMgrLongPedal)
 QN_LOC_MGR(CLocMgrFingering)
 QN_LOC_MGR(CPedalPed)
 QN_LOC_MGR(CPedalStar)
-QN_LOC_MGR(CDynamicPPPP)
-QN_LOC_MGR(CDynamicPPP)
-QN_LOC_MGR(CDynamicPP)
-QN_LOC_MGR(CDynamicP)
-QN_LOC_MGR(CDynamicMP)
-QN_LOC_MGR(CDynamicFP)
-QN_LOC_MGR(CDynamicMF)
-QN_LOC_MGR(CDynamicF)
-QN_LOC_MGR(CDynamicFF)
-QN_LOC_MGR(CDynamicFFF)
-QN_LOC_MGR(CDynamicFFFF)
-QN_LOC_MGR(CDynamicSF)
-QN_LOC_MGR(CDynamicSFZ)
 #undef QN_LOC_MGR
 
 // Grace notes: each group holds its box and the recognition stems of its

@@ -42,12 +42,6 @@ void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_pt
     StageStandInCall("CLocPage::RemoveFromImage");
 }
 
-void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vector<vireo::Rect>*,
-                                     CProgressInterface*)
-{
-    StageStandInCall("CLocPage::RecognizeOtherSymbols");
-}
-
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
 {
     StageStandInCall("CLocPage::RecognizeArches");

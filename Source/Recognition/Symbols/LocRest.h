@@ -10,12 +10,14 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/PageDescr.h"
+#include "vireo/SymbolType.h"
 
 #include <vector>
 
 namespace qn {
 
 class CLocPage;
+class CLocStave;
 class CRLE;
 class CStaffCuts;
 struct RECOGNIZED_PAGE_INFO;
@@ -45,6 +47,28 @@ public:
     // refined rectangle.  confidence is the last class score in percent (0
     // for whole and half rests).
     bool Recognize(CRect& rect, int stave, int& type, int& confidence);
+
+    // --- The neural path (LocRestVireo.cpp) ------------------------------
+    // The duration code of "no rest" from the neural path.
+    static constexpr int kNoRest = 15;
+    // The rest the page's rests network sees in the candidate (x, y, width,
+    // height), with its symbol type and confidence; the zeroed record when
+    // there is none.  type gets the duration code (kNoRest for none; left
+    // as it was when the candidate fails before the network is asked).
+    vireo::SymbolData RecognizeWithVireo(const vireo::Rect& rect, CLocStave& stave, int& type);
+    // The network's answer for the candidate turned into the result: the
+    // duration code into type, the rectangle corrected for the classes
+    // that leave it short.
+    vireo::SymbolData ApplyNetAnswer(const vireo::SymbolData& answer, const vireo::Rect& rect, int& type);
+    // Whole (2) or half (3) rest, by the white break between the rest and
+    // its neighbouring staff lines.
+    int DecideRest1OrRest2(const vireo::Rect& rect);
+    // A whole or half rest's rectangle carried on to the right while the
+    // columns keep its blackness.
+    vireo::Rect CorrectPotentialWholeAndHalfRests(const vireo::Rect& rect) const;
+    // Loads the stave for the neural path; false for a stave the page does
+    // not hold.
+    bool InitNeural(int stave, int x);
 
     // --- Steps (public for the tests) -------------------------------------
 
@@ -123,6 +147,14 @@ private:
     CRect m_middleHead{0, 0, 0, 0};
     CRect m_upperHead{0, 0, 0, 0};
     double m_straightEdge = 0.0;
+    int m_extra = 0;         // the cut's margin of a stave of at most 3 lines
+    int m_cutLines = 0;      // lines of the cut the neural path works with
+
+    int ComputeBreakValue(const vireo::Rect& rect, bool above) const;
+    int ComputeMostBlackY(const vireo::Rect& strip) const;
+    int ComputeBreakBlackness(const vireo::Rect& rect, bool above, int yb, int mid) const;
+    int Black(const vireo::Rect& r) const;
+    bool OnPage(const vireo::Rect& r) const;
 };
 
 } // namespace qn

@@ -1,0 +1,35 @@
+// The rest manager of a recognition page: the rests the localizers report,
+// with a rest reported twice (by the geometric and the neural recognizer,
+// or by two overlapping candidates) kept once; writing a rest looks for its
+// fermata and augmentation dots first.
+#pragma once
+
+#include "Recognition/Page/LocMgr.h"
+
+namespace qn {
+
+class CLocMgrRest : public CLocMgr
+{
+public:
+    struct TLocMgrRestData : TLocMgrData
+    {
+        TLocMgrRestData(int s, const CRect& r, int d, int t) : TLocMgrData(s, r), duration(d), symbolType(t) {}
+        int duration;              // 2 whole, 3 half, 4 quarter, 5 eighth ...
+        int symbolType;            // the neural class of the rest, 0 for none
+        CRect rcFermata{0, 0, 0, 0};
+    };
+
+    explicit CLocMgrRest(CLocPage* page) : CLocMgr(page) {}
+    // Appends the rest unless it repeats one held (see the .cpp); a stave
+    // the page does not know raises CLocExc_BadNumStave.
+    void Add(int stave, const CRect& r, int duration, int symbolType);
+    const TLocMgrRestData* GetRest(int i) const;
+    // Whether a written rest's fermata area, grown by half its size on
+    // every side, holds r.
+    bool IsFermata(const CRect& r) const;
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
+    // The dots found right of a rest box on the stave (0 to 3).
+    int CountDots(const CRect& rect, int stave) const;
+};
+
+} // namespace qn

@@ -1,0 +1,707 @@
+#include "Recognition/Symbols/LocLostLocalizer.h"
+
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RLE.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocDynamic.h"
+#include "Recognition/Symbols/LocRest.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace qn {
+
+namespace {
+
+int TopLine(const StaveVCut& cut)
+{
+    return cut.lineY[0];
+}
+
+int BottomLine(const StaveVCut& cut)
+{
+    return cut.lineY[std::clamp(cut.lineCount, 1, kMaxCutLines) - 1];
+}
+
+const StaveVCut& FirstCut(const StaveDescr& s)
+{
+    return s.cuts[0];
+}
+
+const StaveVCut& LastCut(const StaveDescr& s)
+{
+    return s.cuts[std::clamp(s.cutCount, 1, kMaxCuts) - 1];
+}
+
+// The stave's height at its first cut.
+int StaveHeightAtStart(const StaveDescr& s)
+{
+    return BottomLine(FirstCut(s)) - TopLine(FirstCut(s));
+}
+
+QNRECT ToQN(const CLocLostLocalizer::Candidate& c)
+{
+    return QNRECT{c.left, c.top, c.right, c.bottom};
+}
+
+CRect ToCRect(const CLocLostLocalizer::Candidate& c)
+{
+    return CRect(c.left, c.top, c.right, c.bottom);
+}
+
+CLocLostLocalizer::Candidate FromCRect(const CRect& r)
+{
+    CLocLostLocalizer::Candidate c;
+    c.left = static_cast<short>(r.left);
+    c.top = static_cast<short>(r.top);
+    c.right = static_cast<short>(r.right);
+    c.bottom = static_cast<short>(r.bottom);
+    return c;
+}
+
+bool Inside(const CLocLostLocalizer::Candidate& inner, const CLocLostLocalizer::Candidate& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// The hidden setting that lets the neural recognizer read single digits
+// left on the page.
+constexpr unsigned int kSettingSingleDigits = 515;
+// The hidden setting that switches the pedal marks on.
+constexpr unsigned int kSettingPedals = 522;
+
+bool Fits16(int v)
+{
+    return v >= 0 && v <= SHRT_MAX;
+}
+
+} // namespace
+
+CLocLostLocalizer::CLocLostLocalizer(CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, PageDescr* descr,
+                                     CLocPage* page)
+    : m_rle(rle), m_cuts(cuts), m_info(info), m_descr(descr), m_page(page)
+{
+    if (rle.tiff != nullptr) {
+        m_width = rle.PageWidth();
+        m_height = rle.PageHeight();
+    }
+    m_columns.assign(static_cast<size_t>(std::max(m_width, 1)), 0);
+    m_list.reserve(1000);
+}
+
+CLocLostLocalizer::~CLocLostLocalizer() = default;
+
+// --- Localization -------------------------------------------------------------
+
+void CLocLostLocalizer::StartRecognition(CProgressInterface* progress)
+{
+    if (progress != nullptr)
+        progress->BeginSubproces(2);
+    StartLocalization();
+    if (progress != nullptr) {
+        progress->Step(1);
+        if (progress->WasCancel()) {
+            progress->EndSubproces();
+            return;
+        }
+    }
+    CallRecognize(progress);
+    if (progress != nullptr) {
+        progress->Step(1);
+        progress->EndSubproces();
+    }
+}
+
+void CLocLostLocalizer::LocalizeAndFill(std::vector<vireo::Rect>& out)
+{
+    StartLocalization();
+    FillWithFoundRects(out);
+}
+
+void CLocLostLocalizer::FillWithFoundRects(std::vector<vireo::Rect>& out) const
+{
+    out.resize(m_list.size());
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        const Candidate& c = m_list[i];
+        out[i] = vireo::Rect{c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1};
+    }
+}
+
+void CLocLostLocalizer::StartLocalization()
+{
+    // Candidates are 16-bit: a page beyond that gets no second look rather
+    // than wrapped coordinates.
+    if (m_descr == nullptr || m_rle.colRuns == nullptr || m_rle.rowRuns == nullptr || !Fits16(m_width) ||
+        !Fits16(m_height) || m_width == 0 || m_height == 0)
+        return;
+    const int n = std::clamp(m_descr->staveCount, 0, kMaxStaves);
+    if (n == 0)
+        return;
+    for (int i = 0; i <= 2 * n; ++i) {
+        const bool outer = i % 2 == 0;
+        if (outer && (m_mask & kOuterAreas) == 0)
+            continue;
+        if (!outer && (m_mask & kStaveAreas) == 0)
+            continue;
+        int left = 0, right = 0, top = 0, bottom = 0, w = 0;
+        if (i == 0) {
+            const StaveDescr& s = m_descr->staves[0];
+            left = s.startX;
+            right = s.endX;
+            top = 0;
+            bottom = std::min(TopLine(FirstCut(s)), TopLine(LastCut(s)));
+            w = StaveHeightAtStart(s) / 2;
+        } else if (!outer) {
+            const StaveDescr& s = m_descr->staves[i / 2];
+            const int h = StaveHeightAtStart(s);
+            left = s.startX;
+            right = s.endX;
+            top = std::min(TopLine(FirstCut(s)), TopLine(LastCut(s))) - h / 2;
+            bottom = std::max(BottomLine(FirstCut(s)), BottomLine(LastCut(s))) + h / 2;
+            w = h / 2;
+        } else if (i == 2 * n) {
+            const StaveDescr& s = m_descr->staves[n - 1];
+            left = s.startX;
+            right = s.endX;
+            top = std::max(BottomLine(FirstCut(s)), BottomLine(LastCut(s)));
+            bottom = m_height;
+            w = StaveHeightAtStart(s) / 2;
+        } else {
+            const StaveDescr& a = m_descr->staves[i / 2 - 1];
+            const StaveDescr& b = m_descr->staves[i / 2];
+            left = std::min(a.startX, b.startX);
+            right = std::max(a.endX, b.endX);
+            top = std::min(BottomLine(FirstCut(a)), BottomLine(LastCut(a)));
+            bottom = std::max(TopLine(FirstCut(b)), TopLine(LastCut(b)));
+            w = (StaveHeightAtStart(a) + StaveHeightAtStart(b)) / 4;
+        }
+        top = std::max(top, 0);
+        bottom = std::min(bottom, m_height);
+        left = std::max(left, 0);
+        right = std::min(right, m_width);
+        if (top >= bottom || left >= right)
+            continue;
+        Candidate area;
+        area.left = static_cast<short>(left);
+        area.right = static_cast<short>(right);
+        area.top = static_cast<short>(top);
+        area.bottom = static_cast<short>(bottom);
+        LocalizeInRect(area, w);
+    }
+}
+
+void CLocLostLocalizer::LocalizeInRect(const Candidate& area, int w)
+{
+    const int width = area.right - area.left;
+    if (width <= 0 || area.bottom <= area.top)
+        return;
+    if (m_columns.size() < static_cast<size_t>(width))
+        m_columns.resize(static_cast<size_t>(width));
+    short* d = m_columns.data();
+    std::fill(d, d + width, short(0));
+    short lo, hi, avg;
+    int sum = 0;
+    const QNRECT q = ToQN(area);
+    m_rle.GetVerticalProjection(&q, &lo, &hi, &avg, d, m_rle.colRuns, &sum);
+    // First differences.
+    for (int i = 0; i + 1 < width; ++i)
+        d[i] = static_cast<short>(d[i + 1] - d[i]);
+    d[width - 1] = 0;
+    // Runs of rises summed into their first, runs of falls into their last
+    // position.
+    for (int i = 0; i < width;) {
+        if (d[i] == 0) {
+            ++i;
+            continue;
+        }
+        const bool rising = d[i] > 0;
+        int j = i;
+        int total = 0;
+        while (j < width && d[j] != 0 && (d[j] > 0) == rising) {
+            total += d[j];
+            d[j] = 0;
+            ++j;
+        }
+        d[rising ? i : j - 1] = static_cast<short>(std::clamp(total, SHRT_MIN, SHRT_MAX));
+        i = j;
+    }
+    for (int i = 0; i < width;) {
+        if (d[i] < 4) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        int end = start;
+        int running = d[start];
+        long best = LONG_MAX;
+        for (int j = start + 1; j <= start + w - 1 && j < width; ++j) {
+            running += d[j];
+            if (d[j] < 0 && std::labs(running) < best) {
+                best = std::labs(running);
+                end = j;
+            }
+        }
+        if (end - start >= 2) {
+            Candidate strip = area;
+            strip.left = static_cast<short>(area.left + start);
+            strip.right = static_cast<short>(std::min<int>(area.left + end + 1, area.right));
+            LocalizeInRectSt2(strip);
+        }
+        i = std::max((start + end) / 2 + 2, start + 1);
+    }
+}
+
+template <class F>
+void CLocLostLocalizer::RowBands(const Candidate& r, std::vector<short>& buffer, F&& each)
+{
+    const int n = r.bottom - r.top;
+    if (n <= 0 || r.right <= r.left)
+        return;
+    if (buffer.size() <= static_cast<size_t>(n))
+        buffer.resize(static_cast<size_t>(n) + 1);
+    short* rows = buffer.data();
+    std::fill(rows, rows + n, short(0));
+    short lo, hi, avg;
+    const QNRECT q = ToQN(r);
+    m_rle.GetHorizontalProjection(&q, &lo, &hi, &avg, rows, m_rle.rowRuns);
+    for (int y = 0; y < n;) {
+        if (rows[y] < 2) {
+            ++y;
+            continue;
+        }
+        int e = y;
+        while (e < n && rows[e] >= 1)
+            ++e;
+        Candidate band = r;
+        band.top = static_cast<short>(r.top + y);
+        band.bottom = static_cast<short>(r.top + e);
+        each(band);
+        y = e;
+    }
+}
+
+void CLocLostLocalizer::LocalizeInRectSt2(const Candidate& r)
+{
+    // The bands are copied out first: stage 3 reuses no buffer of this one,
+    // but stays clear of it all the same.
+    std::vector<Candidate> bands;
+    RowBands(r, m_rows2, [&](const Candidate& band) { bands.push_back(band); });
+    for (const Candidate& band : bands)
+        LocalizeInRectSt3(band);
+}
+
+void CLocLostLocalizer::LocalizeInRectSt3(const Candidate& band)
+{
+    const int n = band.right - band.left;
+    if (n <= 0 || band.bottom <= band.top)
+        return;
+    if (m_columns3.size() <= static_cast<size_t>(n))
+        m_columns3.resize(static_cast<size_t>(n) + 1);
+    short* cols = m_columns3.data();
+    std::fill(cols, cols + n, short(0));
+    short lo, hi, avg;
+    int sum = 0;
+    const QNRECT q = ToQN(band);
+    m_rle.GetVerticalProjection(&q, &lo, &hi, &avg, cols, m_rle.colRuns, &sum);
+    const int m = *std::min_element(cols, cols + n);
+    const int t = m + 2;
+    std::vector<Candidate> strips;
+    for (int x = 0; x < n;) {
+        if (cols[x] <= t) {
+            ++x;
+            continue;
+        }
+        int e = x;
+        while (e < n && cols[e] >= t)
+            ++e;
+        Candidate strip = band;
+        strip.left = static_cast<short>(band.left + x);
+        strip.right = static_cast<short>(band.left + e);
+        strips.push_back(strip);
+        x = e;
+    }
+    for (const Candidate& strip : strips)
+        LocalizeInRectSt4(strip);
+}
+
+void CLocLostLocalizer::LocalizeInRectSt4(const Candidate& strip)
+{
+    std::vector<Candidate> bands;
+    RowBands(strip, m_rows4, [&](const Candidate& band) { bands.push_back(band); });
+    for (const Candidate& band : bands)
+        if (!AddToSimilarRect(band))
+            m_list.push_back(band);
+}
+
+bool CLocLostLocalizer::AddToSimilarRect(const Candidate& r)
+{
+    Candidate merged = r;
+    bool any = false;
+    // Iterative: each pass absorbs the last entry that touches the growing
+    // union, until none does.
+    for (;;) {
+        size_t hit = m_list.size();
+        for (size_t i = m_list.size(); i-- > 0;)
+            if (CheckForRectCollision(m_list[i], merged)) {
+                hit = i;
+                break;
+            }
+        if (hit == m_list.size())
+            break;
+        merged = Union(merged, m_list[hit]);
+        RemoveAt(hit);
+        any = true;
+    }
+    if (any)
+        m_list.push_back(merged);
+    return any;
+}
+
+void CLocLostLocalizer::RemoveAt(size_t i)
+{
+    if (i >= m_list.size())
+        return;
+    m_list[i] = m_list.back();
+    m_list.pop_back();
+}
+
+bool CLocLostLocalizer::CheckForRectCollision(const Candidate& a, const Candidate& b)
+{
+    const auto in = [](const Candidate& r, int x, int y) {
+        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    };
+    const auto cornerIn = [&](const Candidate& r, const Candidate& o) {
+        return in(r, o.left, o.top) || in(r, o.right, o.top) || in(r, o.left, o.bottom) || in(r, o.right, o.bottom);
+    };
+    return cornerIn(a, b) || cornerIn(b, a);
+}
+
+bool CLocLostLocalizer::ShouldConnectRects(const Candidate& a, const Candidate& b, int D)
+{
+    if (Inside(a, b) || Inside(b, a))
+        return false;
+    const Candidate u = Union(a, b);
+    return u.right - u.left <= D && u.bottom - u.top <= D;
+}
+
+CLocLostLocalizer::Candidate CLocLostLocalizer::Union(const Candidate& a, const Candidate& b)
+{
+    Candidate u;
+    u.left = std::min(a.left, b.left);
+    u.top = std::min(a.top, b.top);
+    u.right = std::max(a.right, b.right);
+    u.bottom = std::max(a.bottom, b.bottom);
+    return u;
+}
+
+// --- Recognition ------------------------------------------------------------
+
+namespace {
+
+// Swaps the page bitmap with the copy stored before recognized objects
+// were erased and rebuilds the run-length image from it; swaps back on
+// every way out, exceptions included.
+class StoredBitmapSwap
+{
+public:
+    StoredBitmapSwap(CLocPage* page, RECOGNIZED_PAGE_INFO* info, CRLE& rle) : m_page(page), m_info(info), m_rle(rle)
+    {
+        if (m_page == nullptr || m_info == nullptr || m_page->m_pStoredBmp == nullptr || m_info->bitonalDib == nullptr ||
+            m_rle.tiff == nullptr)
+            return;
+        Swap();
+        m_swapped = true;
+    }
+    ~StoredBitmapSwap()
+    {
+        if (m_swapped)
+            Swap();
+    }
+    StoredBitmapSwap(const StoredBitmapSwap&) = delete;
+    StoredBitmapSwap& operator=(const StoredBitmapSwap&) = delete;
+
+private:
+    void Swap()
+    {
+        std::swap(m_info->bitonalDib, m_page->m_pStoredBmp);
+        const std::vector<unsigned char> rows = RunTableRows(m_info->bitonalDib, *m_rle.tiff);
+        m_rle.RegenerateRLE(m_rle.tiff, reinterpret_cast<const char*>(rows.data()));
+    }
+
+    CLocPage* m_page;
+    RECOGNIZED_PAGE_INFO* m_info;
+    CRLE& m_rle;
+    bool m_swapped = false;
+};
+
+} // namespace
+
+
+int CLocLostLocalizer::NearestStave(int x, int y) const
+{
+    if (m_descr == nullptr)
+        return 0;
+    int best = 0;
+    long long bestValue = LLONG_MAX;
+    const int n = std::clamp(m_descr->staveCount, 0, kMaxStaves);
+    for (int k = 0; k < n; ++k) {
+        const StaveDescr& s = m_descr->staves[k];
+        const StaveVCut& c0 = FirstCut(s);
+        const StaveVCut& c1 = LastCut(s);
+        const long long m0 = (TopLine(c0) + BottomLine(c0)) / 2;
+        const long long m1 = (TopLine(c1) + BottomLine(c1)) / 2;
+        long long v = 0;
+        if (x < c0.x)
+            v = static_cast<long long>(x - c0.x) * (x - c0.x) + (y - m0) * (y - m0);
+        else if (x > c1.x)
+            v = static_cast<long long>(x - c1.x) * (x - c1.x) + (y - m1) * (y - m1);
+        else
+            v = (y - (m0 + m1) / 2) * (y - (m0 + m1) / 2);
+        if (v < bestValue) {
+            bestValue = v;
+            best = k;
+        }
+    }
+    return best;
+}
+
+int CLocLostLocalizer::SearchAboveRect(const Candidate& r) const
+{
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        const Candidate& e = m_list[i];
+        if (e.marked)
+            continue;
+        if (e.bottom <= r.top && e.left >= r.left - w / 2 && e.right <= r.right + w / 2 && r.top - e.bottom < h / 2)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
+{
+    if (m_descr == nullptr || m_page == nullptr || m_descr->staveCount <= 0)
+        return;
+    if ((m_mask & kRests) != 0)
+        m_rest = std::make_unique<CLocRest>(m_page, m_rle, m_cuts, m_info, *m_descr);
+    if ((m_mask & kDynamics) != 0) {
+        m_dynamic = std::make_unique<CLocDynamic>(m_rle, m_cuts, m_descr, m_page);
+        // The pedal recognizers the dynamics classifier asks under setting
+        // 522 are not built yet.
+        if (CGProperties::GetHiddenBool(kSettingPedals, false))
+            StageStandInCall("CPedalPed::Recognize");
+    }
+    // The recognizers go on every way out.
+    struct Release
+    {
+        CLocLostLocalizer& owner;
+        ~Release()
+        {
+            owner.m_rest.reset();
+            owner.m_dynamic.reset();
+        }
+    } release{*this};
+
+    const int n = std::clamp(m_descr->staveCount, 1, kMaxStaves);
+    long long total = 0;
+    for (int k = 0; k < n; ++k)
+        total += m_descr->staves[k].lineSpacing;
+    const int average = static_cast<int>(total / n);
+
+    if (progress != nullptr)
+        progress->BeginSubproces(2);
+    struct Close
+    {
+        CProgressInterface* progress;
+        ~Close()
+        {
+            if (progress != nullptr)
+                progress->EndSubproces();
+        }
+    } close{progress};
+
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        Candidate& c = m_list[i];
+        if (c.marked || c.left == c.right || c.top == c.bottom)
+            continue;
+        Candidate copy = c;
+        if (RecognizeInRect(copy))
+            m_list[i].marked = true;
+    }
+    if (progress != nullptr)
+        progress->Step(1);
+    if ((m_mask & kJoin) != 0 && (progress == nullptr || !progress->WasCancel())) {
+        DeleteCheckedRectangles();
+        RecognizeWithJoin(average, progress);
+        DeleteCheckedRectangles();
+    }
+    if (progress != nullptr)
+        progress->Step(1);
+    if ((m_mask & kRests) != 0) {
+        StoredBitmapSwap swap(m_page, m_info, m_rle);
+        RecognizeRestsWithVireo();
+        // The trill recognizer is not built yet.
+        StageStandInCall("TrillRecognizer");
+        if (CGProperties::GetHiddenBool(kSettingSingleDigits, false))
+            RecognizeSingleDigitsWithVireo();
+    }
+}
+
+bool CLocLostLocalizer::RecognizeRest(Candidate& rect, int stave)
+{
+    CRect r = ToCRect(rect);
+    int type = 0, confidence = 0;
+    if (!m_rest->Recognize(r, stave, type, confidence))
+        return false;
+    int absorbed = -1;
+    int resultType = type;
+    for (;;) {
+        const bool wasMarked = rect.marked;
+        rect = FromCRect(r);
+        rect.marked = wasMarked;
+        resultType = type;
+        if (absorbed >= 0)
+            m_list[static_cast<size_t>(absorbed)].marked = true;
+        if (type < CLocRest::kEighth || type > CLocRest::kThirtySecond)
+            break;
+        const int above = SearchAboveRect(rect);
+        if (above < 0)
+            break;
+        CRect u = ToCRect(Union(rect, m_list[static_cast<size_t>(above)]));
+        int again = 0;
+        if (!m_rest->Recognize(u, stave, again, confidence))
+            break;
+        r = u;
+        type = again;
+        absorbed = above;
+    }
+    try {
+        m_page->GetLocStave(stave);
+        m_page->m_mgrRest.Add(stave, ToCRect(rect), resultType, 0);
+    } catch (const CLocExc&) {
+        // The blob is a rest all the same.
+    }
+    return true;
+}
+
+bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
+{
+    const int s = NearestStave((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    if (m_rest != nullptr && RecognizeRest(rect, s))
+        return true;
+    if (m_dynamic != nullptr) {
+        CRect copy = ToCRect(rect);
+        if (m_dynamic->Recognize(copy, s))
+            return true;
+    }
+    return false;
+}
+
+void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInterface* progress)
+{
+    const int D = 4 * averageLineDistance;
+    if (progress != nullptr)
+        progress->BeginSubproces(std::max<int>(static_cast<int>(m_list.size()) - 1, 0));
+    for (size_t i = 0; i + 1 < m_list.size(); ++i) {
+        for (size_t j = i + 1; j < m_list.size() && !m_list[i].marked; ++j) {
+            if (m_list[j].marked)
+                continue;
+            if (!ShouldConnectRects(m_list[i], m_list[j], D))
+                continue;
+            const Candidate before = Union(m_list[i], m_list[j]);
+            if (before.left == before.right || before.top == before.bottom)
+                continue;
+            Candidate u = before;
+            if (!RecognizeInRect(u))
+                continue;
+            m_list[i].marked = true;
+            m_list[j].marked = true;
+            for (Candidate& e : m_list)
+                if (!e.marked && (Inside(e, u) || Inside(e, before)))
+                    e.marked = true;
+            break;
+        }
+        if (progress != nullptr) {
+            progress->Step(1);
+            if (progress->WasCancel())
+                break;
+        }
+    }
+    if (progress != nullptr)
+        progress->EndSubproces();
+}
+
+void CLocLostLocalizer::DeleteCheckedRectangles()
+{
+    for (size_t i = 0; i < m_list.size();) {
+        if (m_list[i].marked)
+            RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+
+void CLocLostLocalizer::RecognizeSingleDigitsWithVireo()
+{
+    const int staves = m_page->GetStaveCount();
+    for (size_t i = 0; i < m_list.size();) {
+        const Candidate& c = m_list[i];
+        const vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+        const int s = NearestStave(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        if (c.marked || s >= staves) {
+            ++i;
+            continue;
+        }
+        if (m_page->m_singleDigits.Recognize(rect, s, m_page->GetLocStave(s)->GetParams()))
+            RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+void CLocLostLocalizer::RecognizeRestsWithVireo()
+{
+    if (m_rest == nullptr || m_page == nullptr)
+        return;
+    for (size_t i = 0; i < m_list.size();) {
+        const Candidate& c = m_list[i];
+        if (c.marked) {
+            ++i;
+            continue;
+        }
+        const vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+        const int s = NearestStave(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        int type = CLocRest::kNoRest;
+        const vireo::SymbolData found = m_rest->RecognizeWithVireo(rect, *m_page->GetLocStave(s), type);
+        if (found.rect.width != 0 && found.rect.height != 0) {
+            m_page->m_mgrRest.Add(s, VireoUtil::toCRect(found.rect), type, static_cast<int>(found.type));
+            RemoveAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace qn
+
+namespace qn {
+
+int CRecogRoutines::LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress)
+{
+    CLocLostLocalizer lost(crle, &staffCuts, page, descr, &locPage);
+    lost.SetMask(CLocLostLocalizer::kEarlyMask);
+    lost.StartRecognition(progress);
+    return 1;
+}
+
+} // namespace qn
