@@ -17,7 +17,9 @@
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocSingleDigits.h"
 #include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,6 @@ private:
     };
 
 QN_LOC_MGR(CLocMgrGuitarChord)
-QN_LOC_MGR(CLocMgrRest)
 QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrJumps)
 QN_LOC_MGR(CLocMgrOssia)
@@ -69,6 +70,35 @@ QN_LOC_MGR(CDynamicFFFF)
 QN_LOC_MGR(CDynamicSF)
 QN_LOC_MGR(CDynamicSFZ)
 #undef QN_LOC_MGR
+
+// Rests, each with its note value (ENF_DURATION) and the network's class
+// (0 when the finder gives none).  Least so far: a reported rest is always
+// appended.
+class CLocMgrRest : public CLocMgrRecording
+{
+public:
+    struct TLocMgrRestData : TLocMgrData
+    {
+        TLocMgrRestData(int s, const CRect& r, int d, vireo::SymbolType t)
+            : TLocMgrData(s, r), duration(d), symbolType(t)
+        {
+        }
+        int duration = 0;
+        vireo::SymbolType symbolType = vireo::None;
+        CRect rcFermata{0, 0, 0, 0};
+    };
+
+    explicit CLocMgrRest(CLocPage* page) : CLocMgrRecording(page, "CLocMgrRest") {}
+    void Add(int stave, const CRect& r, int duration, vireo::SymbolType type)
+    {
+        Append(std::make_unique<TLocMgrRestData>(stave, r, duration, type));
+    }
+    // Rest i, or null when i is out of range.
+    const TLocMgrRestData* GetRest(int i) const
+    {
+        return i >= 0 && i < GetSymbolCount() ? dynamic_cast<const TLocMgrRestData*>(GetSymbol(i)) : nullptr;
+    }
+};
 
 // Grace notes: each group holds its box and the recognition stems of its
 // notes, filled by the stem that found it.

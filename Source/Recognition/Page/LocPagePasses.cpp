@@ -1,6 +1,7 @@
 // The page's symbol passes whose recognizers are not built yet: each records
-// its call and answers as the tests set (StageStandIns.h).  The managers'
-// adds keep the symbol so that the page writes it into the builder.
+// its call and answers as the tests set (StageStandIns.h); what of them is
+// built runs after the call.  The managers' adds keep the symbol so that the
+// page writes it into the builder.
 #include "Recognition/Page/LocPage.h"
 
 #include "Recognition/StageStandIns.h"
@@ -39,13 +40,28 @@ void CLocPage::RecognizeOttavas(PageDescr*, CProgressInterface*)
 
 void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_ptr<vireo::Image>*)
 {
+    // The erasing stands in; the accidentals are looked for again as on
+    // the cleaned page.
     StageStandInCall("CLocPage::RemoveFromImage");
+    if (ReRecognizeAccidentals() > 0)
+        CorrectCollisionsAccAcc();
 }
 
 void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vector<vireo::Rect>*,
                                      CProgressInterface*)
 {
+    // The search over what is left and its whole notes stand in; the
+    // corrections between the recognizers are real.
     StageStandInCall("CLocPage::RecognizeOtherSymbols");
+    m_mgrRest.Sort();
+    m_mgrKeySign.Sort();
+    m_mgrClef.Sort();
+    CorrectCollisionsRestDot();
+    CorrectCollisionsStaccatoDot();
+    m_mgrKeySign.RemoveKeySignStems();
+    CorrectCollisionsKeySignAccidental();
+    CorrectArticulation();
+    CorrectArticulationBetweenStaves();
 }
 
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
