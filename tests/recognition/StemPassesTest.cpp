@@ -711,6 +711,35 @@ TEST(StemPasses, AnAccentBelowThatIsAnAccentAboveTheNextStave)
     }
 }
 
+TEST(StemPasses, AnAccidentalOnAKeySignature)
+{
+    struct Row
+    {
+        int x;   // of the stem, whose head lies left of it
+        bool keyKept, accidentalKept;
+    };
+    // The key's sharp covers 400..420: a head a head's width or more right
+    // of the accidental leaves it to the key; a head close by keeps it and
+    // the key goes.
+    for (const Row& r : {Row{600, true, false}, Row{460, false, true}}) {
+        StavePair p;
+        QNRECT sharp = Q(400, 80, 420, 120);
+        p.loc().m_mgrKeySign.Add(0, 0, 1, &sharp);
+        CLocStem stem = StemAt(p.loc(), r.x, 60, 140, {100});
+        CLocNote& n = stem.GetLocNote(0);
+        n.m_dwAccidental = 0x20;
+        n.m_rcAccidental = CRect(r.x - 45, 85, r.x - 28, 115);
+        if (r.x == 600)
+            n.m_rcAccidental = CRect(405, 85, 418, 115);
+        stem.RecalculateNoteRects();
+        stem.m_rcFull.left = n.m_rcAccidental.left;   // as the accidental search leaves it
+        p.stave(0).InsertStem(0, stem);
+        p.loc().CorrectCollisionsKeySignAccidental();
+        EXPECT_EQ(p.loc().m_mgrKeySign.GetSymbolCount(), r.keyKept ? 1 : 0) << r.x;
+        EXPECT_EQ(p.stave(0).GetLocStem(0).GetLocNote(0).HasAccidental(), r.accidentalKept) << r.x;
+    }
+}
+
 } // namespace
 } // namespace qn
 

@@ -25,12 +25,6 @@ bool Overlaps(const CRect& a, const CRect& b)
     return a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
 }
 
-bool Intersect(const CRect& a, const CRect& b)
-{
-    CRect common;
-    return common.IntersectRect(&a, &b) != 0;
-}
-
 vireo::Point Centre(const vireo::Rect& r)
 {
     return {(2 * r.x + r.width - 1) / 2, (2 * r.y + r.height - 1) / 2};
@@ -88,7 +82,7 @@ void CLocPage::CorrectCollisionsAccAcc()
                     const CLocStem& B = stave.m_LocStems[j];
                     if (B.m_rcFull.right < A.m_rcFull.left - h)
                         break;
-                    if (Intersect(A.m_rcFull, B.m_rcFull))
+                    if (!(A.m_rcFull & B.m_rcFull).IsRectEmpty())
                         A.CorrectAccAccCollision(B, stave.GetParams());
                 }
             } catch (const CLocExc&) {
@@ -279,7 +273,7 @@ void CLocPage::CorrectArticulationBetweenStemsInVertical(CLocStave& stave, int n
         CLocStem& B = stave.m_LocStems[j];
         if (B.m_rcFull.right < A.m_rcFull.left)
             break;
-        if ((B.m_nArticulation & bit) == 0 || !Intersect(A.m_rcArticulation[k], B.m_rcArticulation[k]))
+        if ((B.m_nArticulation & bit) == 0 || (A.m_rcArticulation[k] & B.m_rcArticulation[k]).IsRectEmpty())
             continue;
         if (distance(A) > distance(B)) {
             A.m_nArticulation &= ~bit;

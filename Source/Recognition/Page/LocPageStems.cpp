@@ -471,12 +471,6 @@ bool HasLedgerLines(const CLocStem& stem)
     return stem.m_nNumLedgerLines > 0;
 }
 
-bool Intersect(const CRect& a, const CRect& b)
-{
-    CRect common;
-    return common.IntersectRect(&a, &b) != 0;
-}
-
 // A portato mark of either stem that is really the other's ledger line.
 void CorrectPortatoLedgerCollisions(CLocStem& a, CLocStem& b, const CLocStaveParams& params)
 {
@@ -562,7 +556,7 @@ void CLocPage::CorrectStemsCollisionsOnStave()
                     if (B.m_rcFull.right < A.m_rcFull.left - h)
                         break;
                     CorrectPortatoLedgerCollisions(A, B, params);
-                    if (!Intersect(A.m_rcFull, B.m_rcFull)) {
+                    if ((A.m_rcFull & B.m_rcFull).IsRectEmpty()) {
                         ++j;
                         continue;
                     }
@@ -624,7 +618,7 @@ void CLocPage::CorrectStemsCollisionsBetweenStaves()
                 start = std::max(start - 1, 0);
                 int k = start;
                 for (; k < H.m_nFirstEmptyStem && H.m_LocStems[k].m_rcVertStick.right >= A.m_rcVertStick.left; ++k)
-                    if (H.m_LocStems[k].m_bDuplicated && Intersect(H.m_LocStems[k].m_rcVertStick, A.m_rcVertStick))
+                    if (H.m_LocStems[k].m_bDuplicated && !(H.m_LocStems[k].m_rcVertStick & A.m_rcVertStick).IsRectEmpty())
                         break;
                 start = k;
                 if (k >= H.m_nFirstEmptyStem || H.m_LocStems[k].m_rcVertStick.right < A.m_rcVertStick.left) {
@@ -662,8 +656,8 @@ void CLocPage::CorrectStemsCollisionsBetweenStaves()
                         }
                         removedA = true;
                     } else {
-                        removedA = Intersect(A.m_rcNotes, B.m_rcNotes) || Intersect(A.m_rcVertStick, B.m_rcNotes) ||
-                                   Intersect(A.m_rcNotes, B.m_rcVertStick);
+                        removedA = !(A.m_rcNotes & B.m_rcNotes).IsRectEmpty() || !(A.m_rcVertStick & B.m_rcNotes).IsRectEmpty() ||
+                                   !(A.m_rcNotes & B.m_rcVertStick).IsRectEmpty();
                     }
                     if (removedA) {
                         RemoveStem(l, i);
