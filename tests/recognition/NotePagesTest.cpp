@@ -626,10 +626,12 @@ struct RecordedRun
     const char* kind;
     double byPitch, byValue, extra;
 };
+// The collisions between neighbouring stems take the head of a 32nd or 64th
+// whose flags were read as a stem of their own (one note a page).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 100.0, 78.6, 14.3},
-    {"noise", 98.0, 78.6, 14.3},
-    {"blur", 98.9, 80.4, 20.6},
+    {"clean", 99.0, 78.6, 6.1},
+    {"noise", 96.9, 78.6, 4.1},
+    {"blur", 97.9, 80.4, 12.4},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)

@@ -2,15 +2,20 @@
 // finders and stored as a stave's stems and thick sticks, the stave's stem
 // width and line blackness, stems copied into neighbouring staves and those
 // left of the first measure dropped, the thin-stem decision, candidate
-// noteheads, which copy of a duplicated stem goes and the page's flag style.
+// noteheads, which copy of a duplicated stem goes and the page's flag style;
+// the collisions of stems on a stave and between staves, the final
+// correction, and the corrections between what different recognizers found
+// (dots against rests and staccato marks, marks two stems claim).
 #include "NoteFixtures.h"
 
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/RecogRoutines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -470,5 +475,271 @@ TEST(StemPasses, CandidateSolidNoteheadsOfAStave)
     EXPECT_TRUE(q.stave()->m_aNoteheads.empty());
 }
 
+// A stem at x with its stick from top to bottom and heads (20 x 16, left
+// of the stick) centred on the given rows.
+CLocStem StemAt(CLocPage& page, int x, int top, int bottom, std::initializer_list<int> rows)
+{
+    CLocStem stem(&page, true);
+    stem.m_rcVertStick = CRect(x, top, x + 3, bottom);
+    stem.m_rcFull = stem.m_rcVertStick;
+    for (int y : rows) {
+        CLocNote& n = stem.GetEmptyLocNote();
+        n.m_bRecognized = 1;
+        n.m_bSolid = 1;
+        n.m_bLeft = 1;
+        n.m_rcNoteHead = CRect(x - 20, y - 8, x, y + 8);
+    }
+    stem.RecalculateNoteRects();
+    return stem;
+}
+
+TEST(StemPasses, OfTwoCopiesBetweenStavesOneStays)
+{
+    struct Row
+    {
+        const char* name;
+        int top, bottom, head;       // the stick and the head's centre row
+        int ledgersLower, ledgersUpper;
+        bool upperKept;
+    };
+    // The staves' lines run at 60..140 and 260..340: the gap is 140..260,
+    // its quarters end at 170 and 230, its middle is 200.
+    for (const Row& r : {Row{"reaching into the upper stave", 100, 230, 220, 0, 0, true},
+                         Row{"reaching into the lower stave", 170, 300, 180, 0, 0, false},
+                         Row{"head in the gap's top quarter", 175, 250, 169, 0, 0, true},
+                         Row{"head in the gap's bottom quarter", 150, 250, 230, 0, 0, false},
+                         Row{"head below the middle", 150, 250, 210, 0, 0, false},
+                         Row{"head above the middle", 150, 250, 190, 0, 0, true},
+                         Row{"only the upper copy has ledger lines", 150, 250, 210, 0, 1, true},
+                         Row{"only the lower copy has ledger lines", 150, 250, 190, 1, 0, false}}) {
+        SCOPED_TRACE(r.name);
+        StavePair p;
+        CLocStem lower = StemAt(p.loc(), 500, r.top, r.bottom, {r.head});
+        lower.m_bDuplicated = 1;
+        CLocStem upper = lower;
+        lower.m_nNumLedgerLines = r.ledgersLower;
+        upper.m_nNumLedgerLines = r.ledgersUpper;
+        for (auto* s : {&lower, &upper})
+            if (s->m_nNumLedgerLines > 0)
+                s->m_rcLedgerLines = CRect(476, r.head - 10, 504, r.head + 10);
+        p.stave(0).InsertStem(0, upper);
+        p.stave(1).InsertStem(0, lower);
+        TakeStandInCalls();
+        p.loc().CorrectStemsCollisionsBetweenStaves();
+        const int kept = r.upperKept ? 0 : 1;
+        ASSERT_EQ(p.stave(kept).GetStemCount(), 1);
+        EXPECT_EQ(p.stave(1 - kept).GetStemCount(), 0);
+        EXPECT_EQ(p.stave(kept).GetLocStem(0).m_bDuplicated, 0) << "the kept copy joined the other";
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CLocStem::JoinWithDuplication"), 1);
+    }
+}
+
+TEST(StemPasses, StemsOfTheLowerStaveCollidingWithTheUpperStavesGo)
+{
+    struct Row
+    {
+        int x, head;   // of the lower stave's stem, whose stick runs 180..330
+        bool removed;
+    };
+    // The upper stave's stem at x 500 reaches down to 205 with a head at 195
+    // (480..500, 187..203).
+    for (const Row& r : {Row{505, 200, true}, Row{540, 200, false}, Row{505, 225, false}, Row{498, 260, true}}) {
+        SCOPED_TRACE(testing::Message() << r.x << " " << r.head);
+        StavePair p;
+        p.stave(0).InsertStem(0, StemAt(p.loc(), 500, 60, 205, {195}));
+        p.stave(1).InsertStem(0, StemAt(p.loc(), r.x, 180, 330, {r.head}));
+        p.loc().CorrectStemsCollisionsBetweenStaves();
+        EXPECT_EQ(p.stave(1).GetStemCount(), r.removed ? 0 : 1);
+        EXPECT_EQ(p.stave(0).GetStemCount(), 1);
+    }
+    // A lower stave that is an ossia has no partner above but ossias: the
+    // upper stave, an ossia too, leaves it alone.
+    StavePair p;
+    p.ctx.page().staves[0].ossia = 1;
+    p.ctx.page().staves[1].ossia = 1;
+    p.stave(0).InsertStem(0, StemAt(p.loc(), 500, 60, 205, {195}));
+    p.stave(1).InsertStem(0, StemAt(p.loc(), 505, 180, 330, {200}));
+    p.loc().CorrectStemsCollisionsBetweenStaves();
+    EXPECT_EQ(p.stave(1).GetStemCount(), 1);
+}
+
+TEST(StemPasses, APortatoThatIsANeighboursLedgerLineGoes)
+{
+    struct Row
+    {
+        int neighbourX;
+        bool cleared;
+    };
+    // The stave is 80 high and the marked stem's box starts at 480: a
+    // neighbour whose box ends left of 400 is not looked at, whatever its
+    // ledger lines.
+    for (const Row& r : {Row{470, true}, Row{397, true}, Row{396, false}}) {
+        StavePair p;
+        CLocStem marked = StemAt(p.loc(), 500, 60, 140, {100});
+        marked.m_nArticulation = CLocStem::ART_PORTATO_UP;
+        marked.m_rcArticulation[8] = CRect(482, 40, 498, 44);
+        CLocStem neighbour = StemAt(p.loc(), r.neighbourX, 60, 140, {120});
+        neighbour.m_nNumLedgerLines = 1;
+        neighbour.m_rcLedgerLines = CRect(470, 41, 505, 43);
+        p.stave(0).InsertStem(0, marked);
+        p.stave(0).InsertStem(1, neighbour);
+        p.loc().CorrectStemsCollisionsOnStave();
+        ASSERT_EQ(p.stave(0).GetStemCount(), 2) << r.neighbourX;
+        EXPECT_EQ(p.stave(0).GetLocStem(0).m_nArticulation == 0, r.cleared) << r.neighbourX;
+    }
+}
+
+TEST(StemPasses, TheFinalCorrectionDropsWhatItRejects)
+{
+    StavePair p;
+    p.stave(0).InsertStem(0, StemAt(p.loc(), 600, 40, 110, {100}));   // a stem with its head
+    p.stave(0).InsertStem(1, StemAt(p.loc(), 500, 80, 100, {100}));   // a stick shorter than 3/8 of the stave
+    p.stave(0).InsertStem(CRect(400, 60, 403, 140));                   // no notes
+    p.loc().CorrectStems();
+    ASSERT_EQ(p.stave(0).GetStemCount(), 1);
+    EXPECT_EQ(p.stave(0).GetLocStem(0).m_rcVertStick.left, 600);
+}
+
+// --- Corrections between the recognizers -----------------------------------
+
+// A stem at 500 on stave s with one head at row y and a dot right of it.
+CLocStem DottedStem(CLocPage& page, int top, int bottom, int y)
+{
+    CLocStem stem = StemAt(page, 500, top, bottom, {y});
+    stem.GetLocNote(0).m_nNumDots = 1;
+    stem.GetLocNote(0).m_rcDots = CRect(505, y - 4, 511, y + 2);
+    stem.m_nNumDots = 1;
+    return stem;
+}
+
+TEST(StemPasses, ARestNextToADotTakesIt)
+{
+    struct Row
+    {
+        int duration, stave;   // of the rest
+        bool dotLeft[2];       // on the stems of staves 0 and 1
+    };
+    // A sixteenth (6) or eighth (5) rest starting 2 pixels right of the
+    // stem's notes takes the dot it covers; a quarter rest (4) does not; a
+    // rest compares with the stems of its own stave only.
+    for (const Row& r : {Row{6, 0, {false, true}}, Row{5, 0, {false, true}}, Row{4, 0, {true, true}},
+                         Row{6, 1, {true, false}}}) {
+        SCOPED_TRACE(testing::Message() << r.duration << " on " << r.stave);
+        StavePair p;
+        p.stave(0).InsertStem(0, DottedStem(p.loc(), 60, 140, 100));
+        p.stave(1).InsertStem(0, DottedStem(p.loc(), 60, 140, 100));
+        p.loc().m_mgrRest.Add(r.stave, CRect(502, 90, 520, 130), r.duration, vireo::None);
+        p.loc().CorrectCollisionsRestDot();
+        for (int s = 0; s < 2; ++s)
+            EXPECT_EQ(p.stave(s).GetLocStem(0).GetLocNote(0).m_nNumDots, r.dotLeft[s] ? 1 : 0) << s;
+    }
+}
+
+TEST(StemPasses, AStaccatoOnADotOfTheStaveBelow)
+{
+    struct Row
+    {
+        int headLeft;   // of the dotted note below, whose dot the staccato covers
+        bool staccatoKept, dotKept;
+    };
+    // The staccato lies 53 rows below its own head: a dot 29 columns from
+    // its own head is a dot; one 79 columns away is the staccato.
+    for (const Row& r : {Row{450, false, true}, Row{400, true, false}}) {
+        StavePair p;
+        CLocStem A = StemAt(p.loc(), 500, 60, 140, {100});
+        A.m_nArticulation = CLocStem::ART_STACCATO_DOWN;
+        A.m_rcArticulation[11] = CRect(486, 150, 492, 156);
+        p.stave(0).InsertStem(0, A);
+        CLocStem B = StemAt(p.loc(), r.headLeft + 20, 150, 300, {153});
+        B.GetLocNote(0).m_nNumDots = 1;
+        B.GetLocNote(0).m_rcDots = CRect(486, 150, 492, 156);
+        B.m_nNumDots = 1;
+        p.stave(1).InsertStem(0, B);
+        p.loc().CorrectCollisionsStaccatoDot();
+        EXPECT_EQ(p.stave(0).GetLocStem(0).m_nArticulation != 0, r.staccatoKept) << r.headLeft;
+        EXPECT_EQ(p.stave(1).GetLocStem(0).GetLocNote(0).m_nNumDots, r.dotKept ? 1 : 0) << r.headLeft;
+    }
+}
+
+TEST(StemPasses, OfTwoStemsClaimingOneAccentTheFartherLosesIt)
+{
+    struct Row
+    {
+        int topA, topB;   // of the accents; both stems start at row 60
+        bool keptA, keptB;
+    };
+    // Equal distances: the later stem (left of the other) loses it.
+    for (const Row& r : {Row{40, 30, true, false}, Row{40, 40, true, false}, Row{30, 40, false, true}}) {
+        StavePair p;
+        CLocStem A = StemAt(p.loc(), 500, 60, 140, {130});
+        CLocStem B = StemAt(p.loc(), 490, 60, 140, {130});
+        A.m_nArticulation = B.m_nArticulation = CLocStem::ART_ACCENT_UP;
+        A.m_rcArticulation[4] = CRect(480, r.topA, 495, r.topA + 12);
+        B.m_rcArticulation[4] = CRect(482, r.topB, 497, r.topB + 12);
+        p.stave(0).InsertStem(0, A);
+        p.stave(0).InsertStem(1, B);
+        p.loc().CorrectArticulation();
+        EXPECT_EQ(p.stave(0).GetLocStem(0).m_nArticulation != 0, r.keptA) << r.topA << " " << r.topB;
+        EXPECT_EQ(p.stave(0).GetLocStem(1).m_nArticulation != 0, r.keptB) << r.topA << " " << r.topB;
+    }
+}
+
+TEST(StemPasses, AnAccentBelowThatIsAnAccentAboveTheNextStave)
+{
+    struct Row
+    {
+        int topB;   // of the lower stave's stem, 80 long
+        bool keptA, keptB;
+    };
+    // The upper stem's box is centred 135 rows above the mark: a lower stem
+    // centred 60 below its mark owns the mark, one centred 160 below not.
+    for (const Row& r : {Row{260, false, true}, Row{360, true, false}}) {
+        StavePair p;
+        CLocStem A = StemAt(p.loc(), 500, 60, 140, {100});
+        A.m_nArticulation = CLocStem::ART_ACCENT_DOWN;
+        A.m_rcArticulation[5] = CRect(485, 230, 497, 240);
+        p.stave(0).InsertStem(0, A);
+        CLocStem B = StemAt(p.loc(), 500, r.topB, r.topB + 80, {r.topB + 40});
+        B.m_rcFull = CRect(480, r.topB, 503, r.topB + 80);
+        B.m_nArticulation = CLocStem::ART_ACCENT_UP;
+        B.m_rcArticulation[4] = CRect(485, 235, 497, 245);
+        p.stave(1).InsertStem(0, B);
+        p.loc().CorrectArticulationBetweenStaves();
+        EXPECT_EQ(p.stave(0).GetLocStem(0).m_nArticulation != 0, r.keptA) << r.topB;
+        EXPECT_EQ(p.stave(1).GetLocStem(0).m_nArticulation != 0, r.keptB) << r.topB;
+    }
+}
+
+TEST(StemPasses, AnAccidentalOnAKeySignature)
+{
+    struct Row
+    {
+        int x;   // of the stem, whose head lies left of it
+        bool keyKept, accidentalKept;
+    };
+    // The key's sharp covers 400..420: a head a head's width or more right
+    // of the accidental leaves it to the key; a head close by keeps it and
+    // the key goes.
+    for (const Row& r : {Row{600, true, false}, Row{460, false, true}}) {
+        StavePair p;
+        QNRECT sharp = Q(400, 80, 420, 120);
+        p.loc().m_mgrKeySign.Add(0, 0, 1, &sharp);
+        CLocStem stem = StemAt(p.loc(), r.x, 60, 140, {100});
+        CLocNote& n = stem.GetLocNote(0);
+        n.m_dwAccidental = 0x20;
+        n.m_rcAccidental = CRect(r.x - 45, 85, r.x - 28, 115);
+        if (r.x == 600)
+            n.m_rcAccidental = CRect(405, 85, 418, 115);
+        stem.RecalculateNoteRects();
+        stem.m_rcFull.left = n.m_rcAccidental.left;   // as the accidental search leaves it
+        p.stave(0).InsertStem(0, stem);
+        p.loc().CorrectCollisionsKeySignAccidental();
+        EXPECT_EQ(p.loc().m_mgrKeySign.GetSymbolCount(), r.keyKept ? 1 : 0) << r.x;
+        EXPECT_EQ(p.stave(0).GetLocStem(0).GetLocNote(0).HasAccidental(), r.accidentalKept) << r.x;
+    }
+}
+
 } // namespace
 } // namespace qn
+

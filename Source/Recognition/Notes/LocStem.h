@@ -244,6 +244,10 @@ public:
     bool CutStem(int top, int bottom);
     // The stem's own final correction; true when the page must drop it.
     bool Correct(CLocStaveParams& params);
+    // Takes over what this stem's copy in a neighbouring stave found: the
+    // notes that reach into that stave get their pitch there
+    // (LocStemDuplication.cpp).
+    void JoinWithDuplication(CLocStaveParams& mine, CLocStem& other, CLocStaveParams& others, int downwards);
 
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.

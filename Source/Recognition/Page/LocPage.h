@@ -146,6 +146,14 @@ public:
     // stem k of s1 and stem l of s2 are not copies of one stem.
     int DecideWhichDuplicationToRemove(int s1, int k, int s2, int l) const;
     void ChooseFlagsType();
+    // Neighbouring stems of a stave whose notes, accidentals or flags
+    // overlap: one of them is corrected or dropped.
+    void CorrectStemsCollisionsOnStave();
+    // Stems copied into the stave above keep one copy; stems that collide
+    // with the stave above's are dropped.
+    void CorrectStemsCollisionsBetweenStaves();
+    // Every stem's own final correction; the stems it rejects are dropped.
+    void CorrectStems();
     // The second stick finder's width bound for a stave whose lines sum to
     // `thickness` black pixels.
     static int SecondFinderWidth(int thickness);
@@ -156,6 +164,26 @@ public:
     // covers by half the smaller area (and a stem left without notes).
     void ResolveGraceVsRegularCollisions(const CRect& r, int s);
     void RecognizeGraceNotes();
+    // --- Corrections between what different recognizers found
+    // (LocPageCorrections.cpp).
+    // Accidentals found again on the cleaned page; how many.
+    int ReRecognizeAccidentals();
+    void CorrectCollisionsAccAcc();
+    // Dots of the stems just left of an eighth or sixteenth rest.
+    void CorrectCollisionsRestDot();
+    // A staccato mark that is a note's dot, or a dot that is a staccato mark.
+    void CorrectCollisionsStaccatoDot();
+    void CorrectCollisionsKeySignAccidental();
+    void CorrectCollisionsKeySignStems();
+    // Marks that are guitar frames, beams, rests or dynamics, and marks two
+    // stems of a stave claim.
+    void CorrectArticulation();
+    void CorrectArticulationBetweenStemsInVertical(CLocStave& stave, int n, int bit, int k);
+    // Marks below a stem that are marks above a stem of the next stave.
+    void CorrectArticulationBetweenStaves();
+    // Whether stave n has a stem whose mark k (with `bit`) meets r and lies
+    // nearer its stem than r to `owner`'s; nearer marks lose their bit.
+    bool FindArticulationOnStave(CRect& r, int bit, int k, int n, CLocStem* owner);
     void RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short (*barlineTable)[36][150][5],
                              CProgressInterface* progress);
     void RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress);

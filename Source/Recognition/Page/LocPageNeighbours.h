@@ -19,7 +19,9 @@
 #include "Recognition/Page/LocSingleDigits.h"
 #include "Recognition/Symbols/DynamicSymbol.h"
 #include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 

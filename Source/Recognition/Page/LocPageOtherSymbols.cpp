@@ -29,12 +29,12 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* page
     m_mgrRest.Sort();
     m_mgrKeySign.Sort();
     m_mgrClef.Sort();
-    StageStandInCall("CLocPage::CorrectCollisionsRestDot");
-    StageStandInCall("CLocPage::CorrectCollisionsStaccatoDot");
+    CorrectCollisionsRestDot();
+    CorrectCollisionsStaccatoDot();
     m_mgrKeySign.RemoveKeySignStems();
-    StageStandInCall("CLocPage::CorrectCollisionsKeySignAccidental");
-    StageStandInCall("CLocPage::CorrectArticulation");
-    StageStandInCall("CLocPage::CorrectArticulationBetweenStaves");
+    CorrectCollisionsKeySignAccidental();
+    CorrectArticulation();
+    CorrectArticulationBetweenStaves();
     if (progress != nullptr) {
         progress->Step(1);
         progress->EndSubproces();

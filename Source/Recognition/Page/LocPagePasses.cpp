@@ -1,6 +1,7 @@
 // The page's symbol passes whose recognizers are not built yet: each records
-// its call and answers as the tests set (StageStandIns.h).  The managers'
-// adds keep the symbol so that the page writes it into the builder.
+// its call and answers as the tests set (StageStandIns.h); what of them is
+// built runs after the call.  The managers' adds keep the symbol so that the
+// page writes it into the builder.
 #include "Recognition/Page/LocPage.h"
 
 #include "Recognition/StageStandIns.h"
@@ -39,7 +40,11 @@ void CLocPage::RecognizeOttavas(PageDescr*, CProgressInterface*)
 
 void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_ptr<vireo::Image>*)
 {
+    // The erasing stands in; the accidentals are looked for again as on
+    // the cleaned page.
     StageStandInCall("CLocPage::RemoveFromImage");
+    if (ReRecognizeAccidentals() > 0)
+        CorrectCollisionsAccAcc();
 }
 
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)

@@ -322,7 +322,13 @@ void CLocPage::ManageStems()
 {
     RemoveStemsNoNotes();
     RemoveDuplicatedStems();
+    DivideStems();
     ChooseFlagsType();
+    CorrectStemsCollisionsOnStave();
+    if (GetStaveCount() > 1)
+        CorrectStemsCollisionsBetweenStaves();
+    m_mgrBeam.CorrectFlippedStemsWithBeams();
+    CorrectStems();
 }
 
 void CLocPage::RemoveStemsNoNotes()
@@ -454,6 +460,233 @@ void CLocPage::ChooseFlagsType()
                 stem.m_nNumFlags = 0;
                 stem.m_rcFlag = CRect();
             }
+        }
+    }
+}
+
+namespace {
+
+bool HasLedgerLines(const CLocStem& stem)
+{
+    return stem.m_nNumLedgerLines > 0;
+}
+
+// A portato mark of either stem that is really the other's ledger line.
+void CorrectPortatoLedgerCollisions(CLocStem& a, CLocStem& b, const CLocStaveParams& params)
+{
+    const int portato = CLocStem::ART_PORTATO_UP | CLocStem::ART_PORTATO_DOWN;
+    if ((a.m_nArticulation & portato) != 0 && HasLedgerLines(b))
+        a.CorrectPortatoLedgerCollision(b.m_rcLedgerLines, params);
+    if ((b.m_nArticulation & portato) != 0 && HasLedgerLines(a))
+        b.CorrectPortatoLedgerCollision(a.m_rcLedgerLines, params);
+}
+
+// Of the two copies of a stem, A in the lower stave L and B in the upper
+// stave H, whether the upper copy is the one to keep.  m and o are H's last
+// and L's first line at A's stick.
+bool KeepUpperCopy(const CLocStave& H, const CLocStave& L, const CLocStem& A, const CLocStem& B)
+{
+    const CRect& full = A.m_rcFull;
+    const int w = (full.left + full.right) / 2;
+    const int K = BottomAt(H, w), T = TopAt(L, w);
+    if (full.top < K || full.bottom > T)
+        return K - full.top >= full.bottom - T;
+
+    const int x = A.m_rcVertStick.left;
+    const int m = BottomAt(H, x), o = TopAt(L, x);
+    const int ty = (A.m_rcNotes.top + A.m_rcNotes.bottom) / 2;
+    const int g = (o - m) / 4;
+    const int mid = (m + o + 1) / 2;
+    if (ty < m + g)
+        return true;
+    if (ty >= o - g)
+        return false;
+    const bool ledgerA = HasLedgerLines(A), ledgerB = HasLedgerLines(B);
+    if (!ledgerA)
+        return ledgerB || !(mid < ty);
+    if (!ledgerB)
+        return false;
+
+    const int e = L.GetParams().m_nStaveHeight;
+    const CRect& LA = A.m_rcLedgerLines;
+    const CRect& LB = B.m_rcLedgerLines;
+    const int unionTop = std::min(LA.top, LB.top), unionBottom = std::max(LA.bottom, LB.bottom);
+    if (unionBottom < o - e / 2)
+        return true;
+    if (unionTop > m + e / 2)
+        return false;
+    const int Ab = LA.bottom, Bt = LB.top;
+    if (o - Ab <= Bt - m - e / 4)
+        return false;
+    if (Bt - m <= o - Ab - e / 4)
+        return true;
+    const int b = (o - m + 1) / 2;
+    if (A.m_rcVertStick.bottom < m + b)
+        return true;
+    if (A.m_rcVertStick.top > o - b)
+        return false;
+    if (LA.bottom > LB.bottom + e / 8 && mid < ty)
+        return false;
+    if (LB.top < LA.top - e / 8 && mid > ty)
+        return true;
+    const int nA = A.m_nNumLedgerLines, nB = B.m_nNumLedgerLines;
+    if (nA == 1 && nB != 1)
+        return true;
+    if (nA == 1)
+        return !(A.m_rcNotes.top - m >= o - A.m_rcNotes.bottom);
+    if (nB == 1)
+        return false;
+    return LA.Height() / (nA - 1) >= LB.Height() / (nB - 1);
+}
+
+} // namespace
+
+void CLocPage::CorrectStemsCollisionsOnStave()
+{
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        CLocStaveParams& params = stave.GetParams();
+        const int h = params.m_nStaveHeight;
+        for (int i = 0; i < stave.m_nFirstEmptyStem;) {
+            bool removedA = false;
+            try {
+                for (int j = i + 1; j < stave.m_nFirstEmptyStem;) {
+                    CLocStem& A = stave.m_LocStems[i];
+                    CLocStem& B = stave.m_LocStems[j];
+                    if (B.m_rcFull.right < A.m_rcFull.left - h)
+                        break;
+                    CorrectPortatoLedgerCollisions(A, B, params);
+                    if ((A.m_rcFull & B.m_rcFull).IsRectEmpty()) {
+                        ++j;
+                        continue;
+                    }
+                    int which = 0;
+                    if (A.CorrectNoteAccCollision(B, which, params) || A.CorrectNoteFlagCollision(B, which, params) ||
+                        A.CorrectNoteNoteCollision(B, which, params)) {
+                        if (which == 0) {
+                            RemoveStem(s, j);
+                            continue;
+                        }
+                        RemoveStem(s, i);
+                        removedA = true;
+                        break;
+                    }
+                    A.CorrectAccAccCollision(B, params);
+                    ++j;
+                }
+            } catch (const CLocExc&) {
+            }
+            if (!removedA)
+                ++i;
+        }
+    }
+}
+
+void CLocPage::CorrectStemsCollisionsBetweenStaves()
+{
+    const int count = GetStaveCount();
+    for (int l = 1; l < count; ++l) {
+        try {
+            CLocStave& L = *m_apStaves[l];
+            int h = l - 1;
+            if (IsOssia(L)) {
+                while (h >= 0 && IsOssia(*m_apStaves[h]))
+                    --h;
+                if (h < 0)
+                    continue;
+            }
+            if ((FlagsOf(*m_apStaves[h]) & 0x4) != 0) {
+                while (h >= 0 && (FlagsOf(*m_apStaves[h]) & 0x1) != 0)
+                    --h;
+                if (h < 0)
+                    continue;
+            }
+            if (L.m_nFirstEmptyStem == 0)
+                continue;
+            CLocStave& H = *m_apStaves[h];
+            CLocStaveParams& lp = L.GetParams();
+            CLocStaveParams& hp = H.GetParams();
+
+            // The copies a stem left in both staves: one of them stays.
+            int start = 0;
+            for (int j = 0; j < L.m_nFirstEmptyStem;) {
+                CLocStem& A = L.m_LocStems[j];
+                if (!A.m_bDuplicated) {
+                    ++j;
+                    continue;
+                }
+                start = std::max(start - 1, 0);
+                int k = start;
+                for (; k < H.m_nFirstEmptyStem && H.m_LocStems[k].m_rcVertStick.right >= A.m_rcVertStick.left; ++k)
+                    if (H.m_LocStems[k].m_bDuplicated && !(H.m_LocStems[k].m_rcVertStick & A.m_rcVertStick).IsRectEmpty())
+                        break;
+                start = k;
+                if (k >= H.m_nFirstEmptyStem || H.m_LocStems[k].m_rcVertStick.right < A.m_rcVertStick.left) {
+                    ++j;
+                    continue;
+                }
+                CLocStem& B = H.m_LocStems[k];
+                CorrectPortatoLedgerCollisions(A, B, lp);
+                if (KeepUpperCopy(H, L, A, B)) {
+                    B.JoinWithDuplication(hp, A, lp, 0);
+                    RemoveStem(l, j);
+                } else {
+                    A.JoinWithDuplication(lp, B, hp, 1);
+                    RemoveStem(h, k);
+                    ++j;
+                }
+            }
+
+            // Stems of the lower stave that collide with the upper stave's.
+            start = 0;
+            for (int i = 0; i < L.m_nFirstEmptyStem;) {
+                start = std::max(start - 2, 0);
+                bool removedA = false;
+                int k = start;
+                while (k < H.m_nFirstEmptyStem) {
+                    CLocStem& A = L.m_LocStems[i];
+                    CLocStem& B = H.m_LocStems[k];
+                    if (B.m_rcFull.right < A.m_rcFull.left)
+                        break;
+                    int which = 0;
+                    if (A.CorrectNoteAccCollision(B, which, lp)) {
+                        if (which == 0) {
+                            RemoveStem(h, k);
+                            continue;
+                        }
+                        removedA = true;
+                    } else {
+                        removedA = !(A.m_rcNotes & B.m_rcNotes).IsRectEmpty() || !(A.m_rcVertStick & B.m_rcNotes).IsRectEmpty() ||
+                                   !(A.m_rcNotes & B.m_rcVertStick).IsRectEmpty();
+                    }
+                    if (removedA) {
+                        RemoveStem(l, i);
+                        break;
+                    }
+                    ++k;
+                }
+                start = k;
+                if (!removedA)
+                    ++i;
+            }
+        } catch (const CLocExc&) {
+        }
+    }
+}
+
+void CLocPage::CorrectStems()
+{
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        for (int k = 0; k < stave.m_nFirstEmptyStem;) {
+            try {
+                if (stave.m_LocStems[k].Correct(stave.GetParams())) {
+                    RemoveStem(s, k);
+                    continue;
+                }
+            } catch (const CLocExc&) {
+            }
+            ++k;
         }
     }
 }

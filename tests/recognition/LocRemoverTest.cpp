@@ -1,0 +1,191 @@
+// The page image remover on small bitmaps: the bits a line erase touches,
+// clamping, the staff-line segments it builds and spares, slanted bands,
+// redrawing, copying and cloning.
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Recognition/Page/LocRemover.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecognizedPageInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A 1-bit bitmap, rows bottom up, all black or all white.
+struct Bitmap
+{
+    Bitmap(int w, int h, bool white) : width(w), height(h), stride((w + 31) / 32 * 4)
+    {
+        bytes.assign(sizeof(tagBITMAPINFOHEADER) + 8 + static_cast<size_t>(stride * h), white ? 0xFF : 0x00);
+        tagBITMAPINFOHEADER header{};
+        header.biSize = sizeof(tagBITMAPINFOHEADER);
+        header.biWidth = w;
+        header.biHeight = h;
+        header.biPlanes = 1;
+        header.biBitCount = 1;
+        header.biSizeImage = 0;   // as plain bitmaps leave it
+        std::memcpy(bytes.data(), &header, sizeof header);
+        std::memset(bytes.data() + sizeof header, 0, 8);
+    }
+    tagBITMAPINFO* dib() { return reinterpret_cast<tagBITMAPINFO*>(bytes.data()); }
+    uint8_t* row(int y) { return bytes.data() + sizeof(tagBITMAPINFOHEADER) + 8 + (height - 1 - y) * stride; }
+    bool black(int x, int y) { return (row(y)[x >> 3] & (0x80 >> (x & 7))) == 0; }
+    int width, height, stride;
+    std::vector<uint8_t> bytes;
+};
+
+struct Remover
+{
+    Remover(int w, int h, bool white) : bitmap(w, h, white), remover(nullptr)
+    {
+        std::memset(&info, 0, sizeof info);
+        info.bitonalDib = bitmap.dib();
+        page = std::make_unique<PageDescr>();
+        std::memset(page.get(), 0, sizeof(PageDescr));
+    }
+    // One stave of five lines 4 apart from row `top`, cut at the given
+    // columns, the lines 1 pixel thick each (summed thickness 10).
+    void AddStave(int top, std::initializer_list<int> cutsX, int lines = 5)
+    {
+        StaveDescr& d = page->staves[page->staveCount++];
+        d.lineThickness = 10;
+        d.cutCount = static_cast<int>(cutsX.size());
+        int k = 0;
+        for (int x : cutsX) {
+            d.cuts[k].x = x;
+            d.cuts[k].lineCount = lines;
+            for (int j = 0; j < lines; ++j)
+                d.cuts[k].lineY[j] = top + 4 * j;
+            ++k;
+        }
+    }
+    void Init() { remover.Init(&info, page.get(), 3); }
+    Bitmap bitmap;
+    RECOGNIZED_PAGE_INFO info;
+    std::unique_ptr<PageDescr> page;
+    CLocRemover remover;
+};
+
+TEST(LocRemover, ALineErasesExactlyItsPixels)
+{
+    Remover r(64, 8, false);
+    r.Init();
+    r.remover.RemoveLine(2, 5, 13);
+    EXPECT_EQ(r.bitmap.row(2)[0], 0x07);
+    EXPECT_EQ(r.bitmap.row(2)[1], 0xF8);
+    EXPECT_EQ(r.bitmap.row(2)[2], 0x00);
+    EXPECT_EQ(r.bitmap.row(1)[0], 0x00) << "other rows stay";
+
+    struct Row
+    {
+        int y, xa, xb;
+        uint8_t byte0;
+    };
+    // Clamped to the bitmap; nothing outside it.
+    for (const Row& c : {Row{3, -10, 3, 0xE0}, Row{3, 64, 80, 0x00}, Row{-1, 0, 8, 0x00}, Row{8, 0, 8, 0x00},
+                         Row{3, 4, 4, 0x00}, Row{3, 0, -1, 0x00}}) {
+        Remover q(64, 8, false);
+        q.Init();
+        q.remover.RemoveLine(c.y, c.xa, c.xb);
+        for (int y = 0; y < 8; ++y)
+            EXPECT_EQ(q.bitmap.row(y)[0], y == c.y ? c.byte0 : 0x00) << c.y << " " << c.xa << " " << c.xb;
+    }
+    // A whole row, whole bytes between the ends; before Init nothing.
+    r.remover.RemoveLine(4, 0, 64);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(r.bitmap.row(4)[b], 0xFF) << b;
+    Remover idle(64, 8, false);
+    idle.remover.RemoveRect(CRect(0, 0, 64, 8));
+    EXPECT_EQ(idle.bitmap.row(0)[0], 0x00);
+}
+
+TEST(LocRemover, StaffLineSegmentsAreBuiltAndSpared)
+{
+    Remover r(128, 40, false);
+    r.AddStave(10, {0, 64, 120});
+    r.Init();
+    EXPECT_EQ(r.remover.GetSegmentCount(), 80) << "5 lines x 2 cut pairs x 8";
+    std::vector<vireo::Rect> rects;
+    r.remover.GetLinesRects(rects);
+    ASSERT_EQ(rects.size(), 80u);
+    EXPECT_EQ(rects[0].x, 0);
+    EXPECT_EQ(rects[0].width, 9) << "0..8";
+    EXPECT_EQ(rects[0].y, 9) << "a tenth of the summed thickness each side";
+    EXPECT_EQ(rects[0].height, 3);
+    // A rectangle over the stave leaves the lines (rows 9..11, 13..15, ...).
+    r.remover.RemoveRect(CRect(20, 8, 40, 30));
+    EXPECT_TRUE(r.bitmap.black(30, 10));
+    EXPECT_TRUE(r.bitmap.black(30, 9));
+    EXPECT_FALSE(r.bitmap.black(30, 12));
+    EXPECT_FALSE(r.bitmap.black(30, 8));
+    EXPECT_TRUE(r.bitmap.black(19, 12)) << "left of the rectangle";
+    // Told to, it erases them too.
+    r.remover.RemoveStaves(true);
+    r.remover.RemoveRect(CRect(20, 8, 40, 30));
+    EXPECT_FALSE(r.bitmap.black(30, 10));
+    // Redrawn, the lines are black again over the segments' columns.
+    r.remover.RedrawLines();
+    EXPECT_TRUE(r.bitmap.black(30, 10));
+    EXPECT_TRUE(r.bitmap.black(30, 11));
+    EXPECT_FALSE(r.bitmap.black(30, 12));
+
+    // A cut holding three lines gives segments for those three only.
+    Remover few(128, 40, false);
+    few.AddStave(10, {0, 64}, 3);
+    few.Init();
+    EXPECT_EQ(few.remover.GetSegmentCount(), 24);
+}
+
+TEST(LocRemover, SlantedAndLevelBands)
+{
+    // A level band (a flat beam) erases its rectangle.
+    Remover flat(64, 20, false);
+    flat.Init();
+    flat.remover.RemoveSkew(8, 5, 9, 40, 5, 9);
+    EXPECT_FALSE(flat.bitmap.black(8, 5));
+    EXPECT_FALSE(flat.bitmap.black(39, 8));
+    EXPECT_TRUE(flat.bitmap.black(40, 6)) << "right end excluded";
+    EXPECT_TRUE(flat.bitmap.black(20, 9)) << "bottom row excluded";
+    EXPECT_TRUE(flat.bitmap.black(20, 4));
+
+    // A band falling by 8 rows over 32 columns, 4 rows thick.
+    Remover slant(64, 20, false);
+    slant.Init();
+    slant.remover.RemoveSkew(0, 2, 6, 32, 10, 14);
+    EXPECT_FALSE(slant.bitmap.black(1, 3)) << "near the left end, inside";
+    EXPECT_TRUE(slant.bitmap.black(30, 3)) << "right end, above the band";
+    EXPECT_FALSE(slant.bitmap.black(30, 11)) << "right end, inside";
+    EXPECT_TRUE(slant.bitmap.black(1, 11)) << "left end, below the band";
+    ASSERT_EQ(slant.remover.GetSkews().size(), 1u);
+}
+
+TEST(LocRemover, CopiesAndClones)
+{
+    Remover r(40, 10, true);
+    r.Init();
+    r.bitmap.row(3)[1] = 0x00;   // pixels 8..15 of row 3 black
+    std::unique_ptr<uint8_t[]> clone(reinterpret_cast<uint8_t*>(r.remover.CloneBitmap()));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(std::memcmp(clone.get(), r.bitmap.bytes.data(), r.bitmap.bytes.size()), 0)
+        << "all rows, though the header's image size is 0";
+    r.remover.RemoveRect(CRect(0, 0, 40, 10));
+    EXPECT_FALSE(r.bitmap.black(9, 3));
+    r.remover.CopyRect(CRect(8, 3, 12, 4), reinterpret_cast<tagBITMAPINFO*>(clone.get()));
+    EXPECT_TRUE(r.bitmap.black(9, 3));
+    EXPECT_TRUE(r.bitmap.black(11, 3));
+    EXPECT_FALSE(r.bitmap.black(12, 3));
+
+    // The page's bitmap exchanged: erasing follows the new one.
+    Bitmap other(40, 10, false);
+    EXPECT_EQ(r.remover.SetDIBInPageInfo(other.dib()), r.bitmap.dib());
+    EXPECT_EQ(r.info.bitonalDib, other.dib());
+    r.remover.RemoveLine(0, 0, 8);
+    EXPECT_EQ(other.row(0)[0], 0xFF);
+}
+
+} // namespace
+} // namespace qn
