@@ -3,7 +3,9 @@
 // adds keep the symbol so that the page writes it into the builder.
 #include "Recognition/Page/LocPage.h"
 
+#include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,10 +44,17 @@ void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_pt
     StageStandInCall("CLocPage::RemoveFromImage");
 }
 
-void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vector<vireo::Rect>*,
-                                     CProgressInterface*)
+void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr,
+                                     std::vector<vireo::Rect>* candidates, CProgressInterface* progress)
 {
     StageStandInCall("CLocPage::RecognizeOtherSymbols");
+    CEmfWholeNote wholeNotes(m_pStaffCuts, this);
+    CLocLostLocalizer lost(m_pRLE, m_pStaffCuts, page, pageDescr, this, &wholeNotes);
+    lost.ClearMaskBits(0x60);
+    lost.StartRecognition(progress);
+    if (candidates != nullptr)
+        lost.FillWithFoundRects(*candidates);
+    wholeNotes.InsertStems();
 }
 
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
