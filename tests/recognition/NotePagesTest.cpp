@@ -1023,9 +1023,9 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 0, 0, 0, 100},
-    {"noise", 0, 0, 0, 100},
-    {"blur", 0, 0, 0, 100},
+    {"clean", 54.5, 57.6, 54.5, 0.0},
+    {"noise", 40.9, 39.4, 40.9, 0.0},
+    {"blur", 13.6, 27.3, 13.6, 0.0},
 };
 
 } // namespace
