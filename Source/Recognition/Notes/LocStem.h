@@ -244,6 +244,9 @@ public:
     bool CutStem(int top, int bottom);
     // The stem's own final correction; true when the page must drop it.
     bool Correct(CLocStaveParams& params);
+    // The notes of a stick reaching into the stave of `other` (below it when
+    // downwards) visit that stave and take their pitch there.
+    void JoinWithDuplication(CLocStaveParams& mine, CLocStem& other, CLocStaveParams& others, int downwards);
 
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------
     // The accidentals in front of the notes; how many were set.
