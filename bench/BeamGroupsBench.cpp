@@ -25,22 +25,36 @@
 
 namespace {
 
-void BeamManager(benchmark::State& state, const char* file)
+// Opens the page and runs the stick finder over its staves (each stave's
+// parameters set); with `stored`, every stave's sticks become its stems and
+// are kept there.  False when the page does not open.
+bool OpenWithSticks(bench::NoteBenchPage& p, benchmark::State& state, const char* file,
+                    std::vector<std::vector<qn::CLocStem>>* stored)
 {
-    bench::NoteBenchPage p;
     if (!p.Open(state, file))
-        return;
+        return false;
     qn::CRecogRoutines& context = p.context;
     qn::CLocPage& page = context.locPage;
     page.Clear();
-    std::vector<std::vector<qn::CLocStem>> stored;
     for (int k = 0; k < context.pageDescr->staveCount; ++k) {
         if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
             break;
+        if (stored == nullptr)
+            continue;
         qn::CLocStave& stave = *page.GetLocStave(k);
         stave.StoreSticks(page.m_sticks, page.m_longSticks, true);
-        stored.emplace_back(stave.m_LocStems, stave.m_LocStems + stave.GetStemCount());
+        stored->emplace_back(stave.m_LocStems, stave.m_LocStems + stave.GetStemCount());
     }
+    return true;
+}
+
+void BeamManager(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    std::vector<std::vector<qn::CLocStem>> stored;
+    if (!OpenWithSticks(p, state, file, &stored))
+        return;
+    qn::CLocPage& page = p.context.locPage;
     int groups = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < stored.size(); ++k) {
@@ -76,14 +90,10 @@ BENCHMARK(BM_BeamManager_Piano300)->Unit(benchmark::kMillisecond);
 void WholeNotes(benchmark::State& state, const char* file)
 {
     bench::NoteBenchPage p;
-    if (!p.Open(state, file))
+    if (!OpenWithSticks(p, state, file, nullptr))
         return;
     qn::CRecogRoutines& context = p.context;
     qn::CLocPage& page = context.locPage;
-    page.Clear();
-    for (int k = 0; k < context.pageDescr->staveCount; ++k)
-        if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
-            break;
     qn::SetStageStandInsRecording(false);
     size_t candidates = 0;
     for (auto _ : state) {
@@ -115,14 +125,9 @@ BENCHMARK(BM_WholeNotes_Piano300)->Unit(benchmark::kMillisecond);
 void BM_BeamRecognizer_Letter300(benchmark::State& state)
 {
     bench::NoteBenchPage p;
-    if (!p.Open(state, "notes/notes-300.tif"))
+    if (!OpenWithSticks(p, state, "notes/notes-300.tif", nullptr))
         return;
-    qn::CRecogRoutines& context = p.context;
-    qn::CLocPage& page = context.locPage;
-    page.Clear();
-    for (int k = 0; k < context.pageDescr->staveCount; ++k)
-        if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
-            break;
+    qn::CLocPage& page = p.context.locPage;
     size_t groups = 0;
     for (auto _ : state) {
         std::vector<qn::BeamGroup> found;
