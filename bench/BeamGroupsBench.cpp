@@ -4,11 +4,17 @@
 // from the first beams, further stems, joins, pruning, one thickness and
 // the beams set in the stems.  On the engraved note page of the tests and
 // on the dense 12-stave piano page of the staff tests (Letter, 300 dpi).
+// Beside it the whole notes of a page (the whole-note page of the tests and
+// the piano page) and the page-wide beam search without stems.
 //
 // Target (Release, one core): median below 100 ms with the page's other
 // stem passes, a tenth of the one-second page budget.
 #include "NoteBenchPage.h"
+#include "Recognition/Notes/BeamRecognizer.h"
+#include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
+#include "Recognition/StageStandIns.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -19,22 +25,36 @@
 
 namespace {
 
-void BeamManager(benchmark::State& state, const char* file)
+// Opens the page and runs the stick finder over its staves (each stave's
+// parameters set); with `stored`, every stave's sticks become its stems and
+// are kept there.  False when the page does not open.
+bool OpenWithSticks(bench::NoteBenchPage& p, benchmark::State& state, const char* file,
+                    std::vector<std::vector<qn::CLocStem>>* stored)
 {
-    bench::NoteBenchPage p;
     if (!p.Open(state, file))
-        return;
+        return false;
     qn::CRecogRoutines& context = p.context;
     qn::CLocPage& page = context.locPage;
     page.Clear();
-    std::vector<std::vector<qn::CLocStem>> stored;
     for (int k = 0; k < context.pageDescr->staveCount; ++k) {
         if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
             break;
+        if (stored == nullptr)
+            continue;
         qn::CLocStave& stave = *page.GetLocStave(k);
         stave.StoreSticks(page.m_sticks, page.m_longSticks, true);
-        stored.emplace_back(stave.m_LocStems, stave.m_LocStems + stave.GetStemCount());
+        stored->emplace_back(stave.m_LocStems, stave.m_LocStems + stave.GetStemCount());
     }
+    return true;
+}
+
+void BeamManager(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    std::vector<std::vector<qn::CLocStem>> stored;
+    if (!OpenWithSticks(p, state, file, &stored))
+        return;
+    qn::CLocPage& page = p.context.locPage;
     int groups = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < stored.size(); ++k) {
@@ -63,6 +83,61 @@ void BM_BeamManager_Piano300(benchmark::State& state)
     BeamManager(state, "piano-300.tif");
 }
 BENCHMARK(BM_BeamManager_Piano300)->Unit(benchmark::kMillisecond);
+
+// The whole notes of a page: the candidates of the objects on the page, the
+// whole-note localizer on each (without the network, which keeps none) and
+// the manager's insertion.
+void WholeNotes(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    if (!OpenWithSticks(p, state, file, nullptr))
+        return;
+    qn::CRecogRoutines& context = p.context;
+    qn::CLocPage& page = context.locPage;
+    qn::SetStageStandInsRecording(false);
+    size_t candidates = 0;
+    for (auto _ : state) {
+        qn::CEmfWholeNote wholeNotes(page.GetStaffCuts(), &page);
+        qn::CLocLostLocalizer lost(page.GetRLE(), page.GetStaffCuts(), nullptr, context.pageDescr, &page, &wholeNotes);
+        lost.ClearMaskBits(0x60);
+        lost.StartRecognition(nullptr);
+        candidates = lost.GetCandidates().size();
+        wholeNotes.InsertStems();
+        benchmark::DoNotOptimize(candidates);
+    }
+    qn::SetStageStandInsRecording(true);
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+void BM_WholeNotes_Letter300(benchmark::State& state)
+{
+    WholeNotes(state, "notes/wholes-300.tif");
+}
+BENCHMARK(BM_WholeNotes_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_WholeNotes_Piano300(benchmark::State& state)
+{
+    WholeNotes(state, "piano-300.tif");
+}
+BENCHMARK(BM_WholeNotes_Piano300)->Unit(benchmark::kMillisecond);
+
+// The page-wide beam search without stems (which no pass runs).
+void BM_BeamRecognizer_Letter300(benchmark::State& state)
+{
+    bench::NoteBenchPage p;
+    if (!OpenWithSticks(p, state, "notes/notes-300.tif", nullptr))
+        return;
+    qn::CLocPage& page = p.context.locPage;
+    size_t groups = 0;
+    for (auto _ : state) {
+        std::vector<qn::BeamGroup> found;
+        qn::BeamRecognizer(page).Recognize(found);
+        groups = found.size();
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_BeamRecognizer_Letter300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

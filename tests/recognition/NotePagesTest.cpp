@@ -881,5 +881,158 @@ TEST(NotePages, BeamGroupsAgainstLilyPond)
     }
 }
 
+
+// --- Whole notes: wholes.ly -------------------------------------------------------
+
+namespace {
+
+// The whole-note chords of wholes.ly in reading order: their levels (e' =
+// 128) and dots.
+struct WholeChord
+{
+    std::vector<int> levels;
+    int dots;
+};
+const WholeChord kWholeChords[] = {
+    // system 1: a ledger line below, the bottom line, lines
+    {{126}, 0}, {{128}, 0}, {{130}, 0}, {{132}, 0},
+    // system 2: lines, then ledger lines above
+    {{134}, 0}, {{136}, 0}, {{138}, 0}, {{140}, 0},
+    // system 3: chords and clusters of seconds
+    {{126, 128, 130}, 0}, {{129, 131, 133}, 0}, {{128, 129}, 0}, {{130, 131, 132}, 0},
+    // system 4: among half and quarter notes
+    {{129}, 0}, {{127}, 0},
+    // system 5: two ledger lines below, one, a space above, three lines above
+    {{124}, 0}, {{125}, 0}, {{137}, 0}, {{142}, 0},
+    // system 6
+    {{127, 129, 131, 133}, 0}, {{139}, 0}, {{135}, 1}, {{133, 134}, 1}};
+
+struct WholeFigures
+{
+    int chords = 0;       // chords of the table
+    int notes = 0;        // notes of the table
+    int wholeStems = 0;   // whole-note stems of the score
+    int wholeNotes = 0;   // notes on them
+    int chordsRight = 0;  // chords found with all their levels (reading order)
+    int notesRight = 0;   // notes at their level in reading order
+    int dotsRight = 0;    // right chords with their dots right
+};
+
+// The page through the whole run into a page score; its whole notes in
+// reading order against the table.
+WholeFigures RunWholeNotes(const NoteTruth& t)
+{
+    WholeFigures f;
+    for (const WholeChord& c : kWholeChords) {
+        ++f.chords;
+        f.notes += static_cast<int>(c.levels.size());
+    }
+    CRecogItem item((NotePagesDir() + t.file).c_str(), 1, nullptr);
+    if (!item.LoadImage(true))
+        return f;
+    CGear::ContrastInvert(item.m_grey.GetImageHandle());
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = item.m_bitonal.GetDIBPtr();
+    page.greyImage = item.m_grey.GetImage();
+    page.pix = item.m_picture.Get();
+    page.pageNumber = 1;
+    page.item = &item;
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    CRecogRoutines c(nullptr);
+    c.pageBuilder = &creator;
+    if (!c.CallRecognition(&page, nullptr))
+        return f;
+    std::vector<std::vector<int>> got;
+    std::vector<int> gotDots;
+    for (CSystem* head : creator.GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && creator.IsMeasureFirstInSystem(m))
+                break;
+            const CMeasure* measure = m->GetMeasureRef(0);
+            if (measure == nullptr)
+                continue;
+            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+                auto* stem = dynamic_cast<CStemChunk*>(d);
+                if (stem == nullptr || stem->GetDuration() != kWhole)
+                    continue;
+                ++f.wholeStems;
+                std::vector<int> levels;
+                for (const CNoteChunk* n : stem->GetNotes().GetList())
+                    levels.push_back((n->GetPitch() & 0xFFFF) - 32640);
+                std::sort(levels.begin(), levels.end());
+                f.wholeNotes += static_cast<int>(levels.size());
+                got.push_back(levels);
+                gotDots.push_back(stem->GetNumDots());
+            }
+        }
+    std::vector<std::vector<int>> want;
+    std::vector<int> wantNotes, gotNotes;
+    for (const WholeChord& c : kWholeChords) {
+        want.push_back(c.levels);
+        wantNotes.insert(wantNotes.end(), c.levels.begin(), c.levels.end());
+    }
+    for (const auto& g : got)
+        gotNotes.insert(gotNotes.end(), g.begin(), g.end());
+    f.chordsRight = CommonRun(want, got);
+    f.notesRight = CommonRun(wantNotes, gotNotes);
+    std::vector<std::pair<std::vector<int>, int>> wantDotted, gotDotted;
+    for (const WholeChord& c : kWholeChords)
+        wantDotted.emplace_back(c.levels, c.dots);
+    for (size_t i = 0; i < got.size(); ++i)
+        gotDotted.emplace_back(got[i], gotDots[i]);
+    f.dotsRight = CommonRun(wantDotted, gotDotted);
+    if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+        for (size_t i = 0; i < got.size(); ++i) {
+            std::printf("  whole");
+            for (int l : got[i])
+                std::printf(" %d", l);
+            std::printf(" dots %d\n", gotDots[i]);
+        }
+    return f;
+}
+
+// Recorded figures of docs/recognition-accuracy.md (percent of the table):
+// chords with all their notes, notes, chords also with their dots, and the
+// notes on whole-note stems beyond the matched ones.
+struct RecordedWholes
+{
+    const char* kind;
+    double chords, notes, dotted, extra;
+};
+const RecordedWholes kRecordedWholes[] = {
+    {"clean", 54.5, 57.6, 54.5, 0.0},
+    {"noise", 40.9, 39.4, 40.9, 0.0},
+    {"blur", 13.6, 27.3, 13.6, 0.0},
+};
+
+} // namespace
+
+TEST(NotePages, WholeNotesThroughTheWholeRun)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-wholes.txt");
+    ASSERT_EQ(pages.size(), 3u);
+    for (const NoteTruth& t : pages) {
+        const WholeFigures f = RunWholeNotes(t);
+        const double got[4] = {Percent(f.chordsRight, f.chords), Percent(f.notesRight, f.notes),
+                               Percent(f.dotsRight, f.chords), Percent(f.wholeNotes - f.notesRight, f.notes)};
+        std::printf("%-20s chords %d notes %d | score whole stems %d notes %d | right: chords %d notes %d dotted %d\n",
+                    t.file.c_str(), f.chords, f.notes, f.wholeStems, f.wholeNotes, f.chordsRight, f.notesRight,
+                    f.dotsRight);
+        std::printf("  %%: chords %.1f notes %.1f with dots %.1f extra %.1f\n", got[0], got[1], got[2], got[3]);
+        for (const RecordedWholes& r : kRecordedWholes) {
+            if (t.kind != r.kind)
+                continue;
+            EXPECT_GE(got[0], r.chords - 1.0) << t.file;
+            EXPECT_GE(got[1], r.notes - 1.0) << t.file;
+            EXPECT_GE(got[2], r.dotted - 1.0) << t.file;
+            EXPECT_LE(got[3], r.extra + 1.0) << t.file;
+        }
+    }
+}
+
 } // namespace
 } // namespace qn

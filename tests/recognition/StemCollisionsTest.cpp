@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -211,6 +212,59 @@ TEST(StemCollisions, AccidentalsAgainstAKeySignature)
         EXPECT_EQ(s.GetLocNote(0).HasAccidental(), c.accidentalStays) << c.what;
         EXPECT_EQ(removeKey == 1, c.keyReported) << c.what;
         EXPECT_TRUE(changed) << c.what;
+    }
+}
+
+// A stick from a stave above reaching down into this one (lines at rows 100
+// to 180): its notes inside this stave, but the last of the walk, visit it
+// and take their pitch here.
+TEST(StemCollisions, NotesReachingIntoAnotherStaveVisitIt)
+{
+    CollisionPage p;
+    CLocStaveParams& here = p.page.params();
+    const std::vector<Note> notes{{CRect(300, 55, 318, 65), true, 140},
+                                  {CRect(300, 126, 318, 136), true, 120},
+                                  {CRect(300, 166, 318, 176), true, 110}};
+    CLocStem other(&p.page.loc(), true);
+    {
+        CLocStem down = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, notes);
+        down.m_bDuplicated = 1;
+        down.JoinWithDuplication(here, other, here, 1);
+        EXPECT_EQ(down.m_bDuplicated, 0);
+        // From the highest: the first lies above the stave, the second
+        // visits at the level of its row, the third ends the walk.
+        std::vector<std::pair<int, int>> got;
+        for (int i = 0; i < down.m_nFirstEmptyNote; ++i)
+            got.emplace_back(down.m_LocNotes[i].m_nEMFPitch, down.m_LocNotes[i].m_nVisiting);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{110, 0}, {133, -1}, {140, 0}}));
+    }
+    {
+        // The other stave's stem has a head there: its pitch is taken.
+        CLocStem heads = p.Stem(CRect(330, 100, 332, 180), Dir::UPPER,
+                                {{CRect(302, 127, 320, 137), true, 132}, {CRect(312, 166, 330, 176), false, 128}});
+        CLocStem down = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, notes);
+        down.JoinWithDuplication(here, heads, here, 1);
+        EXPECT_TRUE(down.HasNote(132));
+        EXPECT_FALSE(down.HasNote(133));
+    }
+    {
+        // Walking up from the lowest: the lowest visits, the highest ends
+        // the walk.
+        CLocStem up = p.Stem(CRect(318, 40, 320, 176), Dir::UPPER, notes);
+        up.JoinWithDuplication(here, other, here, 0);
+        int visiting = 0;
+        for (int i = 0; i < up.m_nFirstEmptyNote; ++i)
+            visiting += up.m_LocNotes[i].m_nVisiting;
+        EXPECT_EQ(visiting, 2) << "the two inside the stave";
+    }
+    {
+        CLocStem one = p.Stem(CRect(318, 40, 320, 176), Dir::LOWER, {notes[1]});
+        one.m_bDuplicated = 1;
+        one.JoinWithDuplication(here, other, here, 1);
+        EXPECT_EQ(one.m_bDuplicated, 0);
+        EXPECT_EQ(one.m_LocNotes[0].m_nVisiting, 0) << "a single note stays";
+        EXPECT_EQ(one.m_LocNotes[0].m_nEMFPitch, 120);
     }
 }
 

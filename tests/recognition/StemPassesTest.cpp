@@ -530,8 +530,6 @@ TEST(StemPasses, OfTwoCopiesBetweenStavesOneStays)
         ASSERT_EQ(p.stave(kept).GetStemCount(), 1);
         EXPECT_EQ(p.stave(1 - kept).GetStemCount(), 0);
         EXPECT_EQ(p.stave(kept).GetLocStem(0).m_bDuplicated, 0) << "the kept copy joined the other";
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CLocStem::JoinWithDuplication"), 1);
     }
 }
 

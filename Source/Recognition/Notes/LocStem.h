@@ -244,9 +244,8 @@ public:
     bool CutStem(int top, int bottom);
     // The stem's own final correction; true when the page must drop it.
     bool Correct(CLocStaveParams& params);
-    // Takes over what this stem's copy in a neighbouring stave found: the
-    // notes that reach into that stave get their pitch there
-    // (LocStemDuplication.cpp).
+    // The notes of a stick reaching into the stave of `other` (below it when
+    // downwards) visit that stave and take their pitch there.
     void JoinWithDuplication(CLocStaveParams& mine, CLocStem& other, CLocStaveParams& others, int downwards);
 
     // --- Output of the stem (LocStemOutput.cpp) -----------------------------

@@ -547,4 +547,42 @@ bool CLocStem::Correct(CLocStaveParams& params)
     return false;
 }
 
+void CLocStem::JoinWithDuplication(CLocStaveParams&, CLocStem& other, CLocStaveParams& others, int downwards)
+{
+    m_bDuplicated = 0;
+    const int count = std::clamp<int>(m_nFirstEmptyNote, 0, kMaxNotes);
+    if (count < 2)
+        return;
+    RebuildPitchList();
+    const CPoint topLeft = others.GetTopLeft();
+    const int g = topLeft.y + static_cast<int>((m_rcVertStick.left - topLeft.x) * others.m_dSlope);
+    const int bottom = g + others.m_nStaveHeight;
+    const int h = std::max(1, (others.m_nStaveHeight + 4) / 8);
+    const int otherCount = std::clamp<int>(other.m_nFirstEmptyNote, 0, kMaxNotes);
+    int walked = 0;
+    for (int i = 0; i < kMaxNotes && m_apLocNotesByPitch[i] != nullptr; ++i)
+        ++walked;
+    // From the highest note down, or from the lowest up; the last note of
+    // the walk stays on this stave.
+    for (int k = 0; k + 1 < walked; ++k) {
+        CLocNote& note = *m_apLocNotesByPitch[downwards ? k : walked - 1 - k];
+        const CRect& head = note.m_rcNoteHead;
+        const int centre = (head.top + head.bottom) / 2, half = head.Height() / 2;
+        if (centre < g - half || centre > bottom + half)
+            continue;
+        note.m_nVisiting = downwards ? -1 : 1;
+        int best = -1, bestOverlap = 0;
+        for (int j = 0; otherCount >= 2 && j + 1 < otherCount; ++j) {
+            const CRect& o = other.m_LocNotes[j].m_rcNoteHead;
+            const int w = std::min(head.right, o.right) - std::max(head.left, o.left);
+            const int v = std::min(head.bottom, o.bottom) - std::max(head.top, o.top);
+            if (w > 0 && v > 0 && w + v > bestOverlap) {
+                bestOverlap = w + v;
+                best = j;
+            }
+        }
+        note.m_nEMFPitch = best >= 0 ? other.m_LocNotes[best].m_nEMFPitch : (bottom + h / 2 - centre) / h + 128;
+    }
+}
+
 } // namespace qn

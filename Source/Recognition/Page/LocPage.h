@@ -194,6 +194,9 @@ public:
     void RecognizeFingerings();
     void ResolveTABNumbersFingeringsCollisions();
     void ResolveTupletFingeringsCollisions();
+    // The page-wide beam search without stems (Notes/BeamRecognizer.h); its
+    // groups are not kept.
+    void RecognizeBeams();
 
     CRLE* GetRLE() const { return m_pRLE; }
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }

@@ -4,7 +4,7 @@
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
-#include "Recognition/StageStandIns.h"
+#include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 namespace qn {
@@ -12,12 +12,11 @@ namespace qn {
 void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr,
                                      std::vector<vireo::Rect>* candidates, CProgressInterface* progress)
 {
-    // The whole-note manager lives for this call once it is built.
-    StageStandInCall("CEmfWholeNote");
+    CEmfWholeNote wholeNotes(m_pStaffCuts, this);
     if (progress != nullptr)
         progress->BeginSubproces(2);
     if (m_pRLE != nullptr) {
-        CLocLostLocalizer lost(*m_pRLE, m_pStaffCuts, page, pageDescr, this);
+        CLocLostLocalizer lost(*m_pRLE, m_pStaffCuts, page, pageDescr, this, &wholeNotes);
         lost.ClearMaskBits(0x60);
         lost.StartRecognition(progress);
         if (candidates != nullptr)
@@ -25,7 +24,7 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* page
     }
     if (progress != nullptr)
         progress->Step(1);
-    StageStandInCall("CEmfWholeNote::InsertStems");
+    wholeNotes.InsertStems();
     m_mgrRest.Sort();
     m_mgrKeySign.Sort();
     m_mgrClef.Sort();

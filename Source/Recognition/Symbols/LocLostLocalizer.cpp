@@ -2,6 +2,8 @@
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Recognition/Notes/EmfWholeNote.h"
+#include "Recognition/Notes/LocWholeNote.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -86,8 +88,8 @@ bool Fits16(int v)
 } // namespace
 
 CLocLostLocalizer::CLocLostLocalizer(CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, PageDescr* descr,
-                                     CLocPage* page)
-    : m_rle(rle), m_cuts(cuts), m_info(info), m_descr(descr), m_page(page)
+                                     CLocPage* page, CEmfWholeNote* wholeNotes)
+    : m_rle(rle), m_cuts(cuts), m_info(info), m_descr(descr), m_page(page), m_wholeNotes(wholeNotes)
 {
     if (rle.tiff != nullptr) {
         m_width = rle.PageWidth();
@@ -493,6 +495,8 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         return;
     if ((m_mask & kRests) != 0)
         m_rest = std::make_unique<CLocRest>(m_page, m_rle, m_cuts, m_info, *m_descr);
+    if ((m_mask & kWholeNotes) != 0)
+        m_wholeNote = std::make_unique<CLocWholeNote>(&m_rle, m_cuts, m_descr, nullptr, m_page);
     if ((m_mask & kDynamics) != 0) {
         m_dynamic = std::make_unique<CLocDynamic>(m_rle, m_cuts, m_descr, m_page);
         // The pedal recognizers the dynamics classifier asks under setting
@@ -507,6 +511,7 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         ~Release()
         {
             owner.m_rest.reset();
+            owner.m_wholeNote.reset();
             owner.m_dynamic.reset();
         }
     } release{*this};
@@ -593,10 +598,31 @@ bool CLocLostLocalizer::RecognizeRest(Candidate& rect, int stave)
     return true;
 }
 
+bool CLocLostLocalizer::RecognizeWholeNote(Candidate& rect, int stave)
+{
+    CLocStave* locStave = m_page->FindLocStave(stave);
+    if (locStave == nullptr)
+        return false;
+    CRect r = ToCRect(rect);
+    int result = 0, unused = 0;
+    if (!m_wholeNote->Recognize(r, stave, result, unused, locStave->GetParams()))
+        return false;
+    if (m_wholeNotes != nullptr) {
+        try {
+            m_wholeNotes->AddWholeNote(stave, *m_wholeNote);
+        } catch (const CLocExc&) {
+            // The blob is a whole note all the same.
+        }
+    }
+    return true;
+}
+
 bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
 {
     const int s = NearestStave((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     if (m_rest != nullptr && RecognizeRest(rect, s))
+        return true;
+    if (m_wholeNote != nullptr && RecognizeWholeNote(rect, s))
         return true;
     if (m_dynamic != nullptr) {
         CRect copy = ToCRect(rect);

@@ -19,8 +19,10 @@
 namespace qn {
 
 class CLocDynamic;
+class CEmfWholeNote;
 class CLocPage;
 class CLocRest;
+class CLocWholeNote;
 class CProgressInterface;
 class CRLE;
 class CStaffCuts;
@@ -56,8 +58,10 @@ public:
         bool marked = false;
     };
 
-    // The page must outlive the localizer; nothing is owned.
-    CLocLostLocalizer(CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, PageDescr* descr, CLocPage* page);
+    // The page must outlive the localizer; nothing is owned.  Whole notes
+    // found go to `wholeNotes` when one is given.
+    CLocLostLocalizer(CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, PageDescr* descr, CLocPage* page,
+                      CEmfWholeNote* wholeNotes = nullptr);
     virtual ~CLocLostLocalizer();
     CLocLostLocalizer(const CLocLostLocalizer&) = delete;
     CLocLostLocalizer& operator=(const CLocLostLocalizer&) = delete;
@@ -118,6 +122,7 @@ private:
     template <class F>
     void RowBands(const Candidate& r, std::vector<short>& buffer, F&& each);
     bool RecognizeRest(Candidate& rect, int stave);
+    bool RecognizeWholeNote(Candidate& rect, int stave);
     void RecognizeRestsWithVireo();
     void RecognizeSingleDigitsWithVireo();
 
@@ -135,6 +140,8 @@ private:
     std::vector<short> m_columns3;
     std::vector<short> m_rows4;
     std::unique_ptr<CLocRest> m_rest;
+    CEmfWholeNote* m_wholeNotes;
+    std::unique_ptr<CLocWholeNote> m_wholeNote;
     std::unique_ptr<CLocDynamic> m_dynamic;
 };
 

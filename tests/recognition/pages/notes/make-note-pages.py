@@ -15,10 +15,13 @@ noisy and blurred copies.  truth.txt lists per page file:
 marks.ly (one note per stem with accidentals, dots and marks; clean page
 only) goes the same way into marks-300.tif and truth-marks.txt; the note
 values, accidentals, dots and marks are the test's table, in reading order.
+wholes.ly (whole notes, chords and clusters among a few stemmed notes) goes
+into wholes-300.tif, wholes-noise.tif, wholes-blur.tif and truth-wholes.txt
+(the stems); its whole notes are the test's table, in reading order.
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
 sources to make (both when none is named):
-  tests/recognition/pages/notes/make-note-pages.py [notes] [marks]
+  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes]
 """
 import importlib.util
 import os
@@ -129,10 +132,10 @@ def flags_at(green, box, spacing):
 # The flags of the flagged stems of each source in reading order (system by
 # system, left to right): their number, at the top (stem up) when positive,
 # at the bottom (stem down) when negative.
-FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": []}
+FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": []}
 # The page kinds of each source and the truth file they go to.
-KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",)}
-TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt"}
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",), "wholes": ("clean", "noise", "blur")}
+TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt"}
 
 
 def number_flags(rows, staves, flags):
@@ -189,7 +192,7 @@ def make(name):
 
 
 def main():
-    names = sys.argv[1:] or ["notes", "marks"]
+    names = sys.argv[1:] or ["notes", "marks", "wholes"]
     for name in names:
         if name not in FLAGS:
             raise SystemExit("unknown source: %s" % name)
