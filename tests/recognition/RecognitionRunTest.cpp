@@ -498,9 +498,8 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",
-        "CEmfWholeNote",
-        "CEmfWholeNote::InsertStems",
-        "CLocPage::CorrectArticulationBetweenStaves",
+        // The second pass over what is left: its trill step still stands in.
+        "TrillRecognizer",
         "CLocPage::RecognizeArches",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
