@@ -8,6 +8,7 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiParams.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
@@ -539,6 +540,52 @@ TEST(Midi2ScoreTest, AnOffGridStartComesBackAtTheTimeOfItsNewNote)
     ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{2, 117, 60}, {121, 359, 64}}); });
     EXPECT_EQ(r.Describe(), "q h.");
     EXPECT_EQ(r.MidiNotes(), ListOf({{0, 120, 60}, {120, 360, 64}}));
+}
+
+// The event list's edit of a note's time, written back into the notation:
+// a note moved over the last barline reaches a measure the part gets for
+// it within the same step, so that undo takes the measure away again and
+// the part ends where it ended before.
+TEST(Midi2ScoreTest, ANoteMovedOverTheLastBarlineBringsItsNewMeasureWithinTheStep)
+{
+    Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{62, kWhole}});
+        c.Line(c.s.measure(2), {{64, kQuarter}, {65, kQuarter}, {67, kHalf}});
+    });
+    CMidiNote* note = nullptr;
+    for (CMidiTrackEvent* event : r.Midi(2)->GetEvents())
+        if (auto* each = dynamic_cast<CMidiNote*>(event); each != nullptr && event->GetStatus() == 0x90) {
+            note = each;
+            break;
+        }
+    ASSERT_NE(note, nullptr);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44154);
+        std::vector<CMidiMeasure*> measures;
+        CMidi2Score::AddNotesMeasures(note, measures);
+        std::unique_ptr<CMidiParam> time = note->GetParam(2);
+        ASSERT_NE(time, nullptr);
+        time->SetTimeType(kMidiDisplayTime);
+        time->UpdateFromEvent();
+        static_cast<CMidiTimeParam*>(time.get())->SetValue(1350);
+        ASSERT_TRUE(time->UpdateInEvent(&r.c.s.op()));
+        CMidi2Score::AddNotesMeasures(note, measures);
+        CMidi2Score::ReconvertMeasures(measures, &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    ASSERT_EQ(r.c.s.manager().GetNumOfSystems(), 4U);
+    EXPECT_EQ(r.Describe(2), "rq q q~ 16~ 8.(2)~");
+    EXPECT_EQ(r.Describe(3).substr(0, 3), "16 ");
+    EXPECT_EQ(r.MidiNotes(2), ListOf({{120, 120, 65}, {240, 240, 67}, {390, 120, 64}}));
+    ASSERT_TRUE(r.c.s.undo().Undo());
+    EXPECT_EQ(r.c.s.manager().GetNumOfSystems(), 3U);
+    EXPECT_EQ(r.c.midi->GetPart(0)->GetNumSystems(), 3);
+    for (int staff = 0; staff < 1; ++staff) {
+        const CMidiTrackEvent* end = r.c.Track(staff)->GetEOT();
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->GetAbsTime(), 1440);
+    }
 }
 
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
