@@ -850,8 +850,22 @@ bool CMidiMetaSMPTE::SetParam(CScoreOperator* op, CMidiParam* param)
     });
 }
 
+namespace {
+
+// The name of a staff's track stands where the staff puts it, at the start
+// of its first measure: its time is not the user's to edit.
+bool IsFixedTrackName(const CMidiMetaText& text)
+{
+    const CMidiTrack* track = dynamic_cast<const CMidiTrackNameText*>(&text) != nullptr ? text.GetTrack() : nullptr;
+    return track != nullptr && track->GetCorrespondingStaff() != nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<CMidiParam> CMidiMetaText::GetParam(int id)
 {
+    if (id == kParamTime && IsFixedTrackName(*this))
+        return nullptr;
     if (id == kParamP1)
         return std::make_unique<CMidiStringParam>(this, kParamP1, CString(), GetText());
     return CMidiMetaEvent::GetParam(id);
@@ -865,6 +879,8 @@ CString CMidiMetaText::GetParamString(int id, MidiTimeType type) const
 // An unchanged text records nothing and answers false.
 bool CMidiMetaText::SetParam(CScoreOperator* op, CMidiParam* param)
 {
+    if (param != nullptr && param->GetIndex() == kParamTime && IsFixedTrackName(*this))
+        return false;
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiMetaEvent::SetParam(op, param);
     const auto* text = dynamic_cast<const CMidiStringParam*>(param);
