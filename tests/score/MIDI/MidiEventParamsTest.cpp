@@ -556,10 +556,11 @@ TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNo
     EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalKind(), 32);
 }
 
-// The name of a staff's track stands where the staff writes it: it offers
-// no time, and a time given to it directly changes nothing (moved, it
-// would play apart from the place the notation gives it).
-TEST(EventParamsLinked, TheNameOfAStaffsTrackOffersNoTime)
+// The name of a staff's track stands where the staff writes it, the
+// model's default tempo at the start of the piece: neither offers a time,
+// and a time given directly changes nothing (moved, each would play apart
+// from the place the notation gives it).  Their values stay the user's.
+TEST(EventParamsLinked, TheNameOfAStaffsTrackAndTheDefaultTempoOfferNoTime)
 {
     ConvertedScore c;
     c.Line(c.s.measure(), {{60, kWhole}});
@@ -569,19 +570,23 @@ TEST(EventParamsLinked, TheNameOfAStaffsTrackOffersNoTime)
     for (CMidiTrackEvent* event : c.Track()->GetFirstMeasure()->GetEvents())
         if (dynamic_cast<CMidiTrackNameText*>(event) != nullptr)
             name = event;
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->GetParam(2), nullptr);
-    EXPECT_NE(name->GetParam(5), nullptr) << "its text stays the user's";
-    const std::vector<char> before = SaveBytes(c.s.score());
-    const SmfBytes played = c.Smf(0);
-    const unsigned recorded = c.s.undo().GetUndoStackLength();
-    CMidiTimeParam time(name, 2, CString());
-    time.SetValue(390);
-    EXPECT_FALSE(name->SetParam(&c.s.op(), &time));
-    EXPECT_EQ(name->GetAbsTime(), 0);
-    EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded);
-    EXPECT_TRUE(SaveBytes(c.s.score()) == before);
-    EXPECT_EQ(c.Smf(0), played);
+    CMidiTrackEvent* tempo = c.midi->GetDefaultTempoEvent();
+    for (CMidiTrackEvent* event : {name, tempo}) {
+        ASSERT_NE(event, nullptr);
+        SCOPED_TRACE(Str(CMidiMetaEvent::GetMetaEventName(event->GetSubType())));
+        EXPECT_EQ(event->GetParam(2), nullptr);
+        EXPECT_NE(event->GetParam(5), nullptr);
+        const std::vector<char> before = SaveBytes(c.s.score());
+        const SmfBytes played = c.Smf(0);
+        const unsigned recorded = c.s.undo().GetUndoStackLength();
+        CMidiTimeParam time(event, 2, CString());
+        time.SetValue(390);
+        EXPECT_FALSE(event->SetParam(&c.s.op(), &time));
+        EXPECT_EQ(event->GetAbsTime(), 0);
+        EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded);
+        EXPECT_TRUE(SaveBytes(c.s.score()) == before);
+        EXPECT_EQ(c.Smf(0), played);
+    }
 }
 
 } // namespace
