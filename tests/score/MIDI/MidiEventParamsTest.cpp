@@ -589,5 +589,24 @@ TEST(EventParamsLinked, TheNameOfAStaffsTrackAndTheDefaultTempoOfferNoTime)
     }
 }
 
+// A new value of the default tempo is the score's default tempo, which the
+// twin plays at once, through undo and redo.
+TEST(EventParamsLinked, TheDefaultTempoChangesTheScoresTempoAndTheTwinPlaysIt)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kWhole}});
+    c.Link();
+    CMidiTempo* tempo = c.midi->GetDefaultTempoEvent();
+    ASSERT_NE(tempo, nullptr);
+    std::unique_ptr<CMidiParam> bpm = tempo->GetParam(5);
+    ASSERT_NE(bpm, nullptr);
+    ASSERT_TRUE(bpm->Set(CString("150")));
+    ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(bpm->UpdateInEvent(&c.s.op())); });
+    EXPECT_EQ(c.s.score().GetDefaultTempoBPM(), 150);
+    EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 150);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 100);
+}
+
 } // namespace
 } // namespace qn::test
