@@ -362,9 +362,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* score
     const CMidiTrack* track = midiMeasure->GetTrack();
     if (system != nullptr && track != nullptr) {
         if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(track->GetIndex()))) {
-            int k = key->GetKey();
-            if (std::abs(k) >= 8)
-                k %= 8;
+            const int k = CMidiMetaKeySignature::WritableKey(key->GetKey());
             const unsigned char kind = k > 0 ? kSharps : (k < 0 ? kFlats : 0);
             scoreMeasure->SetKeySignature(op, std::abs(k), kind, false);
         }

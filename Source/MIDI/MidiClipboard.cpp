@@ -54,6 +54,15 @@ bool IsDefaultProgram(const CMidiTrackEvent* event)
     return change != nullptr && change->IsDefault();
 }
 
+// The model's default tempo stands at the start of the piece its score
+// plays, whatever a range operation does there: were it removed, the model
+// would make another one at once, beside the one an undo brings back.
+bool IsDefaultTempo(const CMidiTrackEvent* event)
+{
+    const CMidi* midi = event->GetMidi();
+    return midi != nullptr && midi->GetDefaultTempoEvent() == event;
+}
+
 // The systems carry the metre and the key: their events never move or
 // travel through the clipboard's paste.
 bool IsSystemSignature(const CMidiTrackEvent* event)
@@ -561,7 +570,7 @@ void CMidiClipboard::DeleteMarkedInMeasure(CScoreOperator* op, CMidiMeasure* mea
         // Events a note group added follow their notes when the part is
         // calculated again: removing them here would not come back on undo.
         if (event->IsToCopy() && !IsNoteEnd(event) && !ContinuesTie(event) && !IsEndOfTrack(event) &&
-            !IsDefaultProgram(event) && !event->IsAutomatic())
+            !IsDefaultProgram(event) && !IsDefaultTempo(event) && !event->IsAutomatic())
             marked.push_back(event);
     }
     for (CMidiTrackEvent* event : marked) {
@@ -580,7 +589,7 @@ void CMidiClipboard::CutRange(CScoreOperator* op, long time, long length, CMidiT
     const long end = time + length;
     for (CMidiTrackEvent* event : EventsFrom(track, time, end)) {
         if (IsEndOfTrack(event) || dynamic_cast<CMidiProgramChange*>(event) != nullptr || event->IsAutomatic() ||
-            IsSystemSignature(event) || IsScoreMade(event))
+            IsSystemSignature(event) || IsScoreMade(event) || IsDefaultTempo(event))
             continue;
         long start = 0;
         long stop = 0;
@@ -621,8 +630,8 @@ void CMidiClipboard::MoveTrack(CScoreOperator* op, long time, long length, CMidi
     std::vector<CMidiTrackEvent*> events = EventsFrom(track, time, -1);
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         CMidiTrackEvent* event = *it;
-        if (IsEndOfTrack(event) || IsDefaultProgram(event) || event->IsAutomatic() || IsSystemSignature(event) ||
-            IsScoreMade(event))
+        if (IsEndOfTrack(event) || IsDefaultProgram(event) || IsDefaultTempo(event) || event->IsAutomatic() ||
+            IsSystemSignature(event) || IsScoreMade(event))
             continue;
         long start = 0;
         long stop = 0;

@@ -850,8 +850,22 @@ bool CMidiMetaSMPTE::SetParam(CScoreOperator* op, CMidiParam* param)
     });
 }
 
+namespace {
+
+// The name of a staff's track stands where the staff puts it, at the start
+// of its first measure: its time is not the user's to edit.
+bool IsFixedTrackName(const CMidiMetaText& text)
+{
+    const CMidiTrack* track = dynamic_cast<const CMidiTrackNameText*>(&text) != nullptr ? text.GetTrack() : nullptr;
+    return track != nullptr && track->GetCorrespondingStaff() != nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<CMidiParam> CMidiMetaText::GetParam(int id)
 {
+    if (id == kParamTime && IsFixedTrackName(*this))
+        return nullptr;
     if (id == kParamP1)
         return std::make_unique<CMidiStringParam>(this, kParamP1, CString(), GetText());
     return CMidiMetaEvent::GetParam(id);
@@ -865,6 +879,8 @@ CString CMidiMetaText::GetParamString(int id, MidiTimeType type) const
 // An unchanged text records nothing and answers false.
 bool CMidiMetaText::SetParam(CScoreOperator* op, CMidiParam* param)
 {
+    if (param != nullptr && param->GetIndex() == kParamTime && IsFixedTrackName(*this))
+        return false;
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiMetaEvent::SetParam(op, param);
     const auto* text = dynamic_cast<const CMidiStringParam*>(param);
@@ -888,8 +904,22 @@ std::unique_ptr<CMidiParam> CMidiLyricText::GetParam(int id)
 // ---------------------------------------------------------------------------
 // Tempo, time and key signatures
 
+namespace {
+
+// The model's default tempo stands at the start of the piece its score
+// plays: its time is not the user's to edit.
+bool IsFixedTempo(const CMidiTempo& tempo)
+{
+    const CMidi* midi = tempo.GetMidi();
+    return midi != nullptr && midi->GetCorrespondingScore() != nullptr && midi->GetDefaultTempoEvent() == &tempo;
+}
+
+} // namespace
+
 std::unique_ptr<CMidiParam> CMidiTempo::GetParam(int id)
 {
+    if (id == kParamTime && IsFixedTempo(*this))
+        return nullptr;
     if (id == kParamP1)
         return Made(std::make_unique<CMidiNumericBoundParam>(this, kParamP1, CString(), GetBPM(), 1, kMaxTempo));
     return CMidiMetaEvent::GetParam(id);
@@ -916,6 +946,8 @@ bool CMidiTempo::GetParamValue(int id, MidiTimeType type, long& value) const
 
 bool CMidiTempo::SetParam(CScoreOperator* op, CMidiParam* param)
 {
+    if (param != nullptr && param->GetIndex() == kParamTime && IsFixedTempo(*this))
+        return false;
     if (param == nullptr || param->GetIndex() != kParamP1)
         return CMidiMetaEvent::SetParam(op, param);
     return ApplyNumber(op, param, 1, kMaxTempoValue, kCaptionTempo,

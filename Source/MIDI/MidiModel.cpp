@@ -7,6 +7,7 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
@@ -190,9 +191,13 @@ void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
         return;
     const bool atEnd = this == track->GetEOT();
     CScopedScoreAction action(op, 44149);
-    // The systems up to the time first, undoably; a time beyond those a
-    // part may have changes nothing.
-    if (part->OpCreateSystemForTime(op, absoluteTime, atEnd) == nullptr)
+    // The systems up to the time first, undoably (for a note up to its
+    // end, which the move would otherwise reach by systems made on the
+    // side, beyond the undo); a time beyond those a part may have changes
+    // nothing.
+    const auto* note = dynamic_cast<const CMidiNote*>(this);
+    const long reach = note != nullptr ? absoluteTime + note->GetTotalDuration(kMidiPlayTime) : absoluteTime;
+    if (part->OpCreateSystemForTime(op, reach, atEnd || note != nullptr) == nullptr)
         return;
     op->ExecuteAtom(new COpMidiEventTimeChg(this, absoluteTime, atEnd));
     RepairInstrumentsAfterMove(op);

@@ -313,6 +313,19 @@ CMidiMetaEvent* CMidiTimeSignature::Clone() const
 // ---------------------------------------------------------------------------
 // Key signature.
 
+int CMidiMetaKeySignature::WritableKey(int key)
+{
+    // Twelve fifths up or down lead back to the same tonic.
+    constexpr long long kMost = 7;
+    constexpr long long kCircle = 12;
+    const long long k = key;
+    if (k > kMost)
+        return static_cast<int>(k - (k - kMost + kCircle - 1) / kCircle * kCircle);
+    if (k < -kMost)
+        return static_cast<int>(k + (-kMost - k + kCircle - 1) / kCircle * kCircle);
+    return key;
+}
+
 bool CMidiMetaKeySignature::Write(CMidiFileHelper* file, MidiTimeType)
 {
     const unsigned char bytes[2] = {static_cast<unsigned char>(static_cast<signed char>(m_nKey)),

@@ -125,7 +125,9 @@ private:
 };
 
 // A key signature: sharps positive, flats negative (-7..7), tonality 0
-// major and 1 minor.
+// major and 1 minor.  A key beyond seven accidentals (a file may carry any
+// byte) is held as the key of the same tonic within seven: 9 sharps (D
+// sharp major) as 3 flats (E flat major), 10 flats as 2 sharps.
 class CMidiMetaKeySignature : public CMidiMetaEvent
 {
 public:
@@ -134,7 +136,9 @@ public:
 
     explicit CMidiMetaKeySignature(uint32_t id) : CMidiMetaEvent(id, kKeySignature) {}
     int GetKey() const { return m_nKey; }
-    void SetKey(int key) { m_nKey = key < -7 ? -7 : (key > 7 ? 7 : key); }
+    void SetKey(int key) { m_nKey = WritableKey(key); }
+    // The key within -7..7 whose tonic sounds as that of the key.
+    static int WritableKey(int key);
     int GetTonality() const { return m_nTonality; }
     void SetTonality(int tonality) { m_nTonality = tonality; }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;

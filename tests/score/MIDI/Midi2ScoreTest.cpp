@@ -6,11 +6,15 @@
 #include "ConvertedScore.h"
 
 #include "MIDI/Midi2Score.h"
+#include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiParams.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -433,6 +438,153 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetAccidentalCount(), row.count);
         EXPECT_EQ(key->GetAccidentalKind(), row.kind);
+    }
+}
+
+// A key event holds at most seven accidentals, but a file may carry any
+// byte: the key read is the one of the same tonic within seven, and the
+// measure written from it takes that key.
+TEST(Midi2ScoreTest, AKeyBeyondSevenAccidentalsInAFileIsWrittenAsTheKeyOfTheSameTonic)
+{
+    const struct
+    {
+        unsigned char byte;  // as the file holds it
+        int key;             // as the event holds it
+        int count;
+        unsigned char kind;
+    } rows[] = {
+        {9, -3, 3, 32},      // D sharp major is E flat major
+        {0xF6, 2, 2, 128},   // -10: E double flat major is D major
+        {8, -4, 4, 32},      // G sharp major is A flat major
+        {0xF8, 4, 4, 128},   // -8: F flat major is E major
+        {7, 7, 7, 128},      // within seven, as it is
+        {0xF9, -7, 7, 32},
+        {12, 0, 0, 0},       // twelve fifths up: C major again
+        {0x7F, 7, 7, 128},   // 127
+        {0x80, 4, 4, 128},   // -128
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.byte));
+        const unsigned char data[2] = {row.byte, 0};
+        CMidiFileHelper file(2, data);
+        CMidiMetaKeySignature read(1);
+        ASSERT_TRUE(read.Read(2, &file));
+        EXPECT_EQ(read.GetKey(), row.key);
+        Reconversion r;
+        CMidiMeasure* midi = r.Midi();
+        midi->GetSystem()->SetKeySignature(midi->GetTrack()->GetIndex(), read.GetKey(), read.GetTonality());
+        r.Replace(0, {{0, 480, 63}});
+        const CKeySignatureChunk* key = r.c.s.measure(0)->GetKeySignature();
+        if (row.count == 0 && key == nullptr)
+            continue;
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), row.count);
+        EXPECT_EQ(key->GetAccidentalKind(), row.kind);
+    }
+}
+
+TEST(Midi2ScoreTest, EveryKeyIsHeldAsAKeyOfTheSameTonicWithinSevenAccidentals)
+{
+    std::vector<int> keys;
+    for (int key = -60; key <= 60; ++key)
+        keys.push_back(key);
+    keys.insert(keys.end(), {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+    for (const int key : keys) {
+        const int held = CMidiMetaKeySignature::WritableKey(key);
+        EXPECT_GE(held, -7) << key;
+        EXPECT_LE(held, 7) << key;
+        EXPECT_EQ((static_cast<long long>(key) - held) % 12, 0) << key;
+        if (key >= -7 && key <= 7) {
+            EXPECT_EQ(held, key);
+        }
+    }
+}
+
+// The notes an ornament adds are played, never written: the measure
+// written again holds the notated notes only, the ornament stays on its
+// stem, and the MIDI measure made again plays it as before.
+TEST(Midi2ScoreTest, NotesAddedByAnOrnamentNeverBecomeScoreNotes)
+{
+    std::vector<CNoteChunk*> notes;
+    Reconversion r(1, 4, 4, [&](ConvertedScore& c) {
+        notes = c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        CStemArticulation mordent;
+        mordent.SetByte(CStemArticulation::kMordent, 1);
+        notes[0]->GetStem()->SetArticulationDirect(mordent);
+    });
+    const std::vector<std::string> played = Played(r.Midi());
+    ASSERT_EQ(played.size(), 5U) << "the mordent adds two notes";
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            CMidi2Score::ReconvertMeasures({r.Midi()}, &r.c.s.op());
+        },
+        false);
+    EXPECT_EQ(r.Describe(), "q q h");
+    const CVerticalEventChunk* first = r.c.s.measure(0)->GetVerticalEvents().front();
+    const auto* stem = dynamic_cast<const CStemChunk*>(first->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetNotesCount(), 1);
+    EXPECT_EQ(stem->GetArticulation().GetByte(CStemArticulation::kMordent), 1);
+    EXPECT_EQ(Played(r.Midi()), played);
+    EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+}
+
+// Starts and ends off the grid of 128ths go to its nearest point: the
+// notes are written there and the MIDI notes made again from them stand
+// at the times and lengths of the notation.
+TEST(Midi2ScoreTest, AnOffGridStartComesBackAtTheTimeOfItsNewNote)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{2, 117, 60}, {121, 359, 64}}); });
+    EXPECT_EQ(r.Describe(), "q h.");
+    EXPECT_EQ(r.MidiNotes(), ListOf({{0, 120, 60}, {120, 360, 64}}));
+}
+
+// The event list's edit of a note's time, written back into the notation:
+// a note moved over the last barline reaches a measure the part gets for
+// it within the same step, so that undo takes the measure away again and
+// the part ends where it ended before.
+TEST(Midi2ScoreTest, ANoteMovedOverTheLastBarlineBringsItsNewMeasureWithinTheStep)
+{
+    Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{62, kWhole}});
+        c.Line(c.s.measure(2), {{64, kQuarter}, {65, kQuarter}, {67, kHalf}});
+    });
+    CMidiNote* note = nullptr;
+    for (CMidiTrackEvent* event : r.Midi(2)->GetEvents())
+        if (auto* each = dynamic_cast<CMidiNote*>(event); each != nullptr && event->GetStatus() == 0x90) {
+            note = each;
+            break;
+        }
+    ASSERT_NE(note, nullptr);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44154);
+        std::vector<CMidiMeasure*> measures;
+        CMidi2Score::AddNotesMeasures(note, measures);
+        std::unique_ptr<CMidiParam> time = note->GetParam(2);
+        ASSERT_NE(time, nullptr);
+        time->SetTimeType(kMidiDisplayTime);
+        time->UpdateFromEvent();
+        static_cast<CMidiTimeParam*>(time.get())->SetValue(1350);
+        ASSERT_TRUE(time->UpdateInEvent(&r.c.s.op()));
+        CMidi2Score::AddNotesMeasures(note, measures);
+        CMidi2Score::ReconvertMeasures(measures, &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    ASSERT_EQ(r.c.s.manager().GetNumOfSystems(), 4U);
+    EXPECT_EQ(r.Describe(2), "rq q q~ 16~ 8.(2)~");
+    EXPECT_EQ(r.Describe(3).substr(0, 3), "16 ");
+    EXPECT_EQ(r.MidiNotes(2), ListOf({{120, 120, 65}, {240, 240, 67}, {390, 120, 64}}));
+    ASSERT_TRUE(r.c.s.undo().Undo());
+    EXPECT_EQ(r.c.s.manager().GetNumOfSystems(), 3U);
+    EXPECT_EQ(r.c.midi->GetPart(0)->GetNumSystems(), 3);
+    for (int staff = 0; staff < 1; ++staff) {
+        const CMidiTrackEvent* end = r.c.Track(staff)->GetEOT();
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->GetAbsTime(), 1440);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
@@ -469,6 +470,42 @@ TEST(MidiClipboardTest, AnInsertIntoALinkedPartRewritesEveryMeasureFromThePasteO
         false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 480, 67}}));
     ASSERT_EQ(l.r.s.manager().GetNumOfSystems(), 3U);
+}
+
+// The model's default tempo stands at the start whatever a replacing paste
+// cuts there: it is neither removed nor made again beside the one an undo
+// brings back.
+TEST(MidiClipboardTest, AReplacingPasteAtTheStartKeepsTheDefaultTempo)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{64, kHalf}, {67, kHalf}});
+    });
+    CMidiTempo* tempo = l.r.midi->GetDefaultTempoEvent();
+    ASSERT_NE(tempo, nullptr);
+    CMidiTrack* holder = tempo->GetTrack();
+    ASSERT_NE(holder, nullptr);
+    const auto tempos = [&] {
+        int count = 0;
+        for (CMidiMeasure* m = holder->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* event : m->GetEvents())
+                count += dynamic_cast<const CMidiTempo*>(event) != nullptr ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(tempos(), 1);
+    l.Midi(1)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(l.r.s, l.r.midi, [&] {
+        l.Edit([&] {
+            return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 0, holder->GetIndex(), kMidiPasteReplace, false, false);
+        });
+    }, false);
+    EXPECT_EQ(l.r.midi->GetDefaultTempoEvent(), tempo);
+    EXPECT_EQ(tempo->GetAbsTime(), 0);
+    EXPECT_EQ(tempos(), 1);
+    ASSERT_TRUE(l.r.s.undo().Undo());
+    EXPECT_EQ(tempos(), 1);
 }
 
 TEST(MidiClipboardTest, ACutInALinkedPartLeavesARestInTheNotation)

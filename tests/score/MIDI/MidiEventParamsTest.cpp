@@ -556,5 +556,57 @@ TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNo
     EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalKind(), 32);
 }
 
+// The name of a staff's track stands where the staff writes it, the
+// model's default tempo at the start of the piece: neither offers a time,
+// and a time given directly changes nothing (moved, each would play apart
+// from the place the notation gives it).  Their values stay the user's.
+TEST(EventParamsLinked, TheNameOfAStaffsTrackAndTheDefaultTempoOfferNoTime)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kWhole}});
+    c.s.staff(0)->UpdateNameChunk(nullptr);
+    c.Link();
+    CMidiTrackEvent* name = nullptr;
+    for (CMidiTrackEvent* event : c.Track()->GetFirstMeasure()->GetEvents())
+        if (dynamic_cast<CMidiTrackNameText*>(event) != nullptr)
+            name = event;
+    CMidiTrackEvent* tempo = c.midi->GetDefaultTempoEvent();
+    for (CMidiTrackEvent* event : {name, tempo}) {
+        ASSERT_NE(event, nullptr);
+        SCOPED_TRACE(Str(CMidiMetaEvent::GetMetaEventName(event->GetSubType())));
+        EXPECT_EQ(event->GetParam(2), nullptr);
+        EXPECT_NE(event->GetParam(5), nullptr);
+        const std::vector<char> before = SaveBytes(c.s.score());
+        const SmfBytes played = c.Smf(0);
+        const unsigned recorded = c.s.undo().GetUndoStackLength();
+        CMidiTimeParam time(event, 2, CString());
+        time.SetValue(390);
+        EXPECT_FALSE(event->SetParam(&c.s.op(), &time));
+        EXPECT_EQ(event->GetAbsTime(), 0);
+        EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded);
+        EXPECT_TRUE(SaveBytes(c.s.score()) == before);
+        EXPECT_EQ(c.Smf(0), played);
+    }
+}
+
+// A new value of the default tempo is the score's default tempo, which the
+// twin plays at once, through undo and redo.
+TEST(EventParamsLinked, TheDefaultTempoChangesTheScoresTempoAndTheTwinPlaysIt)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kWhole}});
+    c.Link();
+    CMidiTempo* tempo = c.midi->GetDefaultTempoEvent();
+    ASSERT_NE(tempo, nullptr);
+    std::unique_ptr<CMidiParam> bpm = tempo->GetParam(5);
+    ASSERT_NE(bpm, nullptr);
+    ASSERT_TRUE(bpm->Set(CString("150")));
+    ExpectUndoRedoWithMidi(c, [&] { EXPECT_TRUE(bpm->UpdateInEvent(&c.s.op())); });
+    EXPECT_EQ(c.s.score().GetDefaultTempoBPM(), 150);
+    EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 150);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 100);
+}
+
 } // namespace
 } // namespace qn::test

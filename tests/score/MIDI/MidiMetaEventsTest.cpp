@@ -101,10 +101,13 @@ TEST(MidiMetaEvents, ReadingRecords)
     CMidiTempo tempo(4);
     EXPECT_FALSE(ReadData(tempo, {0x07, 0xA1}, 2));
     CMidiMetaKeySignature key(5);
+    // Beyond seven accidentals, the key of the same tonic: 9 sharps (D
+    // sharp major) is E flat major, 9 flats (B double flat major) A major.
     EXPECT_TRUE(ReadData(key, {0x09, 0x00}, 2));
-    EXPECT_EQ(key.GetKey(), 7);
+    EXPECT_EQ(key.GetKey(), -3);
     EXPECT_TRUE(ReadData(key, {0xF7, 0x00}, 2));
-    EXPECT_EQ(key.GetKey(), -7);
+    EXPECT_EQ(key.GetKey(), 3);
+    EXPECT_EQ(Record(key), (Bytes{0xFF, 0x59, 0x02, 0x03, 0x00}));
     EXPECT_TRUE(ReadData(key, {0xFD, 0x01}, 2));
     EXPECT_EQ(key.GetKey(), -3);
     EXPECT_EQ(key.GetTonality(), 1);

@@ -77,17 +77,16 @@ TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
     }
 }
 
-// Known faults, left open: longer runs of the same edits (and among note
-// insertions) reach states whose undo no longer gives back the saved
-// played MIDI file or score file, after measures were emptied and filled
-// again (the family of Midi2ScoreTest's note added to an empty measure).
-TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
+// Longer runs of the same edits: measures emptied and filled again, a
+// replacing paste at the start of the piece (where the default tempo
+// stands), notes cut over the last barline.
+TEST(RandomUndo, LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
 {
     const struct
     {
         const char* kinds;
         uint32_t seed;
-    } runs[] = {{"midi-paste", 1}, {"midi-cut", 2}, {"midi-paste,midi-cut,note+", 1}};
+    } runs[] = {{"midi-paste", 1}, {"midi-cut", 2}};
     for (const auto& run : runs) {
         RandomUndoOptions options;
         options.edits = 40;
@@ -96,22 +95,35 @@ TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
         options.seed = run.seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << run.kinds << " seed " << run.seed;
     }
 }
 
 // The values of events edited as the event list writes them back (a row
-// of a list, a number within its bounds, a time, a length, a text, bytes),
-// alone and among note insertions and deletions: after every undo and redo
-// the score file and the played MIDI file are those saved at that step.
-// Not run yet: a linked note given a new time (or length) and written
-// back into the notation does not undo to the saved played file, e.g.
-//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=120 QN_UNDO_KINDS=midi-value
-//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
-// (the undo of step 9, a note's time 960 moved to 1350).
-TEST(RandomUndo, DISABLED_EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+// of a list, a number within its bounds, a time, a length, a text, bytes):
+// after every undo and redo the score file and the played MIDI file are
+// those saved at that step.
+TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
     ExpectMidiRunsPass("midi-value");
+}
+
+// Known fault, left open: among note insertions and deletions (which put
+// notation notes on the tablature staff, whose clef tells no pitch), the
+// undo of a reconversion brings such a note back without the MIDI pitch
+// its twin played (the score file differs), e.g.
+//   QN_UNDO_MIDI=1 QN_UNDO_SEED=3 QN_UNDO_EDITS=120 QN_UNDO_KINDS=midi-value,note+,note-
+//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
+// (the undo of step 83, a note's length written back); the clipboard's
+// edits among note insertions meet it too.
+TEST(RandomUndo, DISABLED_MidiEditsAmongNoteEditsUndoAndRedoToTheSavedFiles)
+{
     ExpectMidiRunsPass("midi-value,note+,note-");
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-paste,midi-cut,note+");
+    ExpectRunsPass(options, {1u});
 }
 
 // With the score's MIDI twin linked, the note edits: after every undo and
