@@ -8,6 +8,9 @@
 #include "MIDI/MidiSysExEvents.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Quillatone4Doc.h"
 
@@ -147,6 +150,48 @@ TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo";
     }
+}
+
+// Under a slur over two measures the first voice runs past the barline;
+// in the second voice a half note ending at that barline is tied to a note
+// past the slur's end, which then takes another pitch, and untied again:
+// the untied half takes the slur's lengthening across the barline, as a
+// fresh conversion gives it (it kept its length as the first of a chain).
+TEST(MidiRepairsTest, ANoteUntiedUnderASlurPlaysAsAFreshConversionDoes)
+{
+    ConvertedScore c(3);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    // Quarters and a half: the half runs a quarter past the barline.
+    const std::vector<CNoteChunk*> upper =
+        c.Line(c.s.measure(1), {{64, kQuarter}, {65, kQuarter}, {67, kQuarter}, {69, kHalf}});
+    CStemChunk* lowerStem = c.s.AddStem(upper[2]->GetStem()->GetVe(), 1, kHalf);
+    CNoteChunk* half = c.s.AddNote(lowerStem, ConvertedScore::StaffPitchOf(55));
+    const std::vector<CNoteChunk*> last = c.Line(c.s.measure(2), {{71, kQuarter}, {72, kQuarter}});
+    CNoteChunk* after =
+        c.s.AddNote(c.s.AddStem(last[0]->GetStem()->GetVe(), 1, kQuarter), ConvertedScore::StaffPitchOf(55));
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(2), 0), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "before the tie";
+    ASSERT_TRUE(half->CanInsertTie());
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(half->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    c.s.op().BeginOperation(44002);
+    after->SetPitch(&c.s.op(), ConvertedScore::StaffPitchOf(57), true);
+    c.s.op().FinishOperation();
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the tie";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44003);
+        half->DeleteTie(&c.s.op());
+        c.s.op().FinishOperation();
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the tie's deletion";
+        // Untied, the half is lengthened by the slur across the barline.
+        EXPECT_EQ(PlayedTrack(c.Track())[2],
+                  (std::vector<std::string>{"71@0+120", "57@0+120", "55@0+60", "69@0+30", "72@120+120"}));
+    });
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the deletion's undo and redo";
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

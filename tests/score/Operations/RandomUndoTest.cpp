@@ -264,7 +264,9 @@ TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
 }
 
 // Notes entered and deleted under slurs that span measures: after every
-// edit, undo and redo the twin plays as a fresh conversion of the save does.
+// edit, undo and redo the twin plays as a fresh conversion of the save does
+// (among them a note untied under a slur, seed 1, and notes lengthened by
+// a slur to end with others, seed 3).
 TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
 {
     RandomUndoOptions options;
@@ -273,7 +275,7 @@ TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
     options.fresh = true;
     options.reloadExact = true;
     options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,slur");
-    ExpectRunsPass(options, {2u, 4u});
+    ExpectRunsPass(options, {1u, 2u, 3u, 4u});
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
