@@ -158,7 +158,8 @@ struct MidiGroupComparer
     }
 };
 
-// The order in which a measure performs its groups: type, then start.
+// The order in which a measure performs its groups: type, then start, then
+// the further-reaching first, then the ids of their symbols.
 bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
 
 } // namespace qn

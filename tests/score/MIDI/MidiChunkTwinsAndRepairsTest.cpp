@@ -11,11 +11,13 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace qn::test {
@@ -192,6 +194,85 @@ TEST(MidiRepairsTest, ANoteUntiedUnderASlurPlaysAsAFreshConversionDoes)
                   (std::vector<std::string>{"71@0+120", "57@0+120", "55@0+60", "69@0+30", "72@120+120"}));
     });
     EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the deletion's undo and redo";
+}
+
+// The notes of a track with their loudness, "pitch@time v velocity", in
+// playing order.
+std::vector<std::string> Loudness(const CMidiTrack* track)
+{
+    std::vector<std::string> notes;
+    for (const CMidiMeasure* m = track != nullptr ? track->GetFirstMeasure() : nullptr; m != nullptr;
+         m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+                notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetAbsTime()) + " v" +
+                                std::to_string(note->GetVelocity()));
+    return notes;
+}
+
+// The same of a fresh conversion of the score's save.
+std::vector<std::string> FreshLoudness(ChunkScore& s)
+{
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
+        ADD_FAILURE() << "the save does not load back";
+        return {};
+    }
+    ConvertAsOpened(doc);
+    return Loudness(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+}
+
+// A crescendo over two measures ramps by the times of its first and last
+// notes: a new value in the second measure moves its last note, and the
+// first measure's notes take their new loudness at once, as a fresh
+// conversion gives it, through undo and redo.
+TEST(MidiRepairsTest, ACrescendoRampsAgainWhenANewValueMovesItsLastNote)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo),
+              nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the edit";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        second[0]->GetStem()->SetDuration(&c.s.op(), kHalf);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the new value";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+}
+
+// Two crescendos from the same note, one reaching further: the shorter one
+// has the last word on the notes they share, whichever was made first.
+TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
+{
+    for (const bool longerFirst : {true, false}) {
+        SCOPED_TRACE(longerFirst ? "the longer made first" : "the shorter made first");
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+        c.Link();
+        const std::function<void()> longer = [&] {
+            CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo);
+        };
+        const std::function<void()> shorter = [&] {
+            CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 20000, kLongChunkDecrescendo);
+        };
+        c.s.op().BeginOperation(44000);
+        (longerFirst ? longer : shorter)();
+        c.s.op().FinishOperation();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            (longerFirst ? shorter : longer)();
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the second crescendo";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    }
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

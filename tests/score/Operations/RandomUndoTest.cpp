@@ -278,6 +278,19 @@ TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
     ExpectRunsPass(options, {1u, 2u, 3u, 4u});
 }
 
+// The note edits among hairpins, against a fresh conversion: a hairpin's
+// ramp follows a new value of a note in another of its measures (seed 8),
+// and of two hairpins from one note the shorter acts last (seed 10).
+TEST(RandomUndo, NoteEditsUnderHairpinsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,hairpin,span-hairpin");
+    ExpectRunsPass(options, {8u, 10u});
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
