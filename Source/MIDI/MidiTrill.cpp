@@ -22,6 +22,15 @@ long CMidiTrill::TrillStep(long length, long division, int rate)
     return length / (2 * pairs);
 }
 
+bool CMidiTrill::RemoveNote(CMidiNote* note)
+{
+    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+    const bool removed = CMidiSpanGroup::RemoveNote(note);
+    if (measure != nullptr)
+        RemoveAddedEvents(measure);
+    return removed;
+}
+
 void CMidiTrill::RecalculateGroup(CMidiMeasure* measure)
 {
     const auto* trill = dynamic_cast<const CTrillChunkData*>(GetCorrespondingScoreObject());

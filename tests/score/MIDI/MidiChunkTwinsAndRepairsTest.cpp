@@ -13,6 +13,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,37 @@ TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
         });
         EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
     }
+}
+
+// A trill over one note: the note deleted takes its trill notes along, as
+// a fresh conversion of the score without it plays, through undo and redo.
+TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
+{
+    ConvertedScore c(2);
+    // The trilled half after the trill's begin marker, another half after its end.
+    CNoteChunk* trilledNote =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 12000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    const std::vector<std::string> trilled = Loudness(c.Track());
+    ASSERT_GT(trilled.size(), 4u) << "the half note is trilled";
+    ASSERT_EQ(trilled, FreshLoudness(c.s));
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        trilledNote->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the deletion";
+        EXPECT_EQ(Loudness(c.Track()).size(), 3u) << "the three notes left, without trill notes";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

@@ -291,6 +291,18 @@ TEST(RandomUndo, NoteEditsUnderHairpinsPlayAsAFreshConversion)
     ExpectRunsPass(options, {8u, 10u});
 }
 
+// The note edits among trills, against a fresh conversion: a note deleted
+// under a trill takes its trill notes along (seeds 2 and 6).
+TEST(RandomUndo, NoteEditsUnderTrillsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,span-trill");
+    ExpectRunsPass(options, {2u, 6u});
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
