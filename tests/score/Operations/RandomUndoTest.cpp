@@ -303,6 +303,22 @@ TEST(RandomUndo, NoteEditsUnderTrillsPlayAsAFreshConversion)
     ExpectRunsPass(options, {2u, 6u});
 }
 
+// The note edits among articulations, fermatas and velocities drawn in
+// the lane, each against a fresh conversion after every edit, undo and redo.
+TEST(RandomUndo, NoteEditsAmongArticulationsFermatasAndLaneVelocitiesPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    const std::string notes = "note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,";
+    for (const char* kinds : {"articulation", "insert-fermata,delete-fermata", "lane-velocity"}) {
+        SCOPED_TRACE(kinds);
+        options.kinds = ParseEditKinds(notes + kinds);
+        ExpectRunsPass(options, {1u, 2u});
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
