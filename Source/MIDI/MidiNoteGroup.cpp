@@ -133,6 +133,15 @@ bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
     return true;
 }
 
+bool CMidiNoteGroup::RemoveNoteAndAddedEvents(CMidiNote* note)
+{
+    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+    const bool removed = CMidiNoteGroup::RemoveNote(note);
+    if (measure != nullptr)
+        RemoveAddedEvents(measure);
+    return removed;
+}
+
 void CMidiNoteGroup::RemoveAllNotes()
 {
     while (!m_notes.empty()) {

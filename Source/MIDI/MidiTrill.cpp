@@ -24,11 +24,7 @@ long CMidiTrill::TrillStep(long length, long division, int rate)
 
 bool CMidiTrill::RemoveNote(CMidiNote* note)
 {
-    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
-    const bool removed = CMidiSpanGroup::RemoveNote(note);
-    if (measure != nullptr)
-        RemoveAddedEvents(measure);
-    return removed;
+    return RemoveNoteAndAddedEvents(note);
 }
 
 void CMidiTrill::RecalculateGroup(CMidiMeasure* measure)
