@@ -59,7 +59,20 @@ bool IsSustain(const CMidiTrackEvent* e)
            e->GetSubType() == CMidiTrackEvent::kSustainController;
 }
 
-// The order of the moment alone (time and rank): a strict weak order.
+// Where a note's end stands among the ends of its moment: by pitch, then
+// channel, whatever order the notes were made or lengthened in, so that
+// the same notes always end in the same order.  0 for other events.
+unsigned EndOrderKey(const CMidiTrackEvent* e)
+{
+    const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e);
+    if (end == nullptr || end->GetOwner() == nullptr)
+        return 0;
+    const unsigned message = end->GetShortMessage(1);
+    return ((message >> 8) & 0x7Fu) << 4 | (message & 0x0Fu);
+}
+
+// The order of the moment alone (time and rank, the ends of notes by
+// pitch): a strict weak order.
 struct MomentLess
 {
     MidiTimeType type;
@@ -69,7 +82,11 @@ struct MomentLess
         const long tb = b->GetTime(type);
         if (ta != tb)
             return ta < tb;
-        return SameMomentRank(a) < SameMomentRank(b);
+        const int ra = SameMomentRank(a);
+        const int rb = SameMomentRank(b);
+        if (ra != rb)
+            return ra < rb;
+        return ra == 1 && EndOrderKey(a) < EndOrderKey(b);
     }
 };
 

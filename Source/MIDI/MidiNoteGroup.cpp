@@ -5,6 +5,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/ScoreObject.h"
 
 #include <algorithm>
 
@@ -51,7 +52,22 @@ bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* 
 {
     if (a->GetType() != b->GetType())
         return a->GetType() < b->GetType();
-    return a->GetAbsStartTime() < b->GetAbsStartTime();
+    if (a->GetAbsStartTime() != b->GetAbsStartTime())
+        return a->GetAbsStartTime() < b->GetAbsStartTime();
+    // Groups of a kind that start together: the one reaching further acts
+    // first, so that the shorter one inside it has the last word; then by
+    // their symbols' ids, so that the order never hangs on which symbol
+    // was linked first.
+    const auto endOf = [](const CMidiNoteGroup* group) {
+        return group->GetNotes().empty() ? 0L : group->GetNotes().back()->GetAbsTime();
+    };
+    if (endOf(a) != endOf(b))
+        return endOf(a) > endOf(b);
+    const auto idOf = [](const CMidiNoteGroup* group) {
+        const auto* symbol = dynamic_cast<const CScoreObject*>(group->GetCorrespondingScoreObject());
+        return symbol != nullptr ? symbol->GetID() : 0u;
+    };
+    return idOf(a) < idOf(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -115,6 +131,15 @@ bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
         RemoveUnusedAssociations();
     }
     return true;
+}
+
+bool CMidiNoteGroup::RemoveNoteAndAddedEvents(CMidiNote* note)
+{
+    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+    const bool removed = CMidiNoteGroup::RemoveNote(note);
+    if (measure != nullptr)
+        RemoveAddedEvents(measure);
+    return removed;
 }
 
 void CMidiNoteGroup::RemoveAllNotes()

@@ -99,6 +99,9 @@ public:
     void RemoveEventsFromUnusedMeasures();
 
 protected:
+    // RemoveNote that also takes the items the group added in the note's
+    // measure (the notes left there are performed again).
+    bool RemoveNoteAndAddedEvents(CMidiNote* note);
     // Plain groups keep their notes in playing order; articulation groups
     // in the order the stem gives.
     virtual bool SortsNotes() const { return true; }
@@ -158,7 +161,8 @@ struct MidiGroupComparer
     }
 };
 
-// The order in which a measure performs its groups: type, then start.
+// The order in which a measure performs its groups: type, then start, then
+// the further-reaching first, then the ids of their symbols.
 bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
 
 } // namespace qn

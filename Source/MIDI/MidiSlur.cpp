@@ -49,11 +49,7 @@ long CMidiSlur::SlurredLength(long time, long length, long end, int percent, boo
 
 bool CMidiSlur::RemoveNote(CMidiNote* note)
 {
-    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
-    const bool removed = CMidiSpanGroup::RemoveNote(note);
-    if (measure != nullptr)
-        RemoveAddedEvents(measure);
-    return removed;
+    return RemoveNoteAndAddedEvents(note);
 }
 
 void CMidiSlur::RecalculateGroup(CMidiMeasure* measure)

@@ -27,6 +27,9 @@ public:
     // when nothing is left of it.
     static long SlurredLength(long time, long length, long end, int percent, bool off);
     bool RemoveNote(CMidiNote* note) override;
+    // Every note is held to the end of the latest one: a mark on one of
+    // its measures marks them all.
+    void MarkMeasureForRecalculation(CMidiMeasure*) override { MarkAllForRecalculation(); }
     void RecalculateGroup(CMidiMeasure* measure) override;
 };
 

@@ -22,6 +22,11 @@ long CMidiTrill::TrillStep(long length, long division, int rate)
     return length / (2 * pairs);
 }
 
+bool CMidiTrill::RemoveNote(CMidiNote* note)
+{
+    return RemoveNoteAndAddedEvents(note);
+}
+
 void CMidiTrill::RecalculateGroup(CMidiMeasure* measure)
 {
     const auto* trill = dynamic_cast<const CTrillChunkData*>(GetCorrespondingScoreObject());

@@ -13,6 +13,9 @@ class CMidiTrill : public CMidiSpanGroup
 {
 public:
     explicit CMidiTrill(uint32_t id) : CMidiSpanGroup(id, kMidiGroupTrill) {}
+    // A note that leaves takes the trill notes of its measure along (the
+    // notes left there are trilled again).
+    bool RemoveNote(CMidiNote* note) override;
     void RecalculateGroup(CMidiMeasure* measure) override;
     // The value of one trill note for a note of `length` ticks at the
     // division and rate: 0 when the note is not trilled (a rate of 0, or

@@ -737,10 +737,15 @@ void CScore2Midi::RemoveTie(CNoteChunk* note)
     if (!m_bOn || note == nullptr)
         return;
     if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+        CMidiNote* before = twin->GetPrevTiedNote();
+        CMidiNote* chainStart = before != nullptr ? before->GetFirstTiedNote() : nullptr;
         twin->SetPrevTiedNote(nullptr);
-        // Untied, the note sounds its own pitch again.
-        if (twin->GetMeasure() != nullptr)
-            twin->GetMeasure()->MarkForRecalculation(true);
+        // Untied, the note sounds its own pitch again, and the chain before
+        // it ends where it did not: the markings over that chain's notes
+        // (a slur lengthening its last note) play them again.
+        for (CMidiNote* changed : {twin, before, chainStart})
+            if (changed != nullptr && changed->GetMeasure() != nullptr)
+                changed->GetMeasure()->MarkForRecalculation(true);
     }
 }
 

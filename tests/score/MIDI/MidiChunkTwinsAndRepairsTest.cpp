@@ -8,11 +8,17 @@
 #include "MIDI/MidiSysExEvents.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace qn::test {
@@ -147,6 +153,158 @@ TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo";
     }
+}
+
+// Under a slur over two measures the first voice runs past the barline;
+// in the second voice a half note ending at that barline is tied to a note
+// past the slur's end, which then takes another pitch, and untied again:
+// the untied half takes the slur's lengthening across the barline, as a
+// fresh conversion gives it (it kept its length as the first of a chain).
+TEST(MidiRepairsTest, ANoteUntiedUnderASlurPlaysAsAFreshConversionDoes)
+{
+    ConvertedScore c(3);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    // Quarters and a half: the half runs a quarter past the barline.
+    const std::vector<CNoteChunk*> upper =
+        c.Line(c.s.measure(1), {{64, kQuarter}, {65, kQuarter}, {67, kQuarter}, {69, kHalf}});
+    CStemChunk* lowerStem = c.s.AddStem(upper[2]->GetStem()->GetVe(), 1, kHalf);
+    CNoteChunk* half = c.s.AddNote(lowerStem, ConvertedScore::StaffPitchOf(55));
+    const std::vector<CNoteChunk*> last = c.Line(c.s.measure(2), {{71, kQuarter}, {72, kQuarter}});
+    CNoteChunk* after =
+        c.s.AddNote(c.s.AddStem(last[0]->GetStem()->GetVe(), 1, kQuarter), ConvertedScore::StaffPitchOf(55));
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(2), 0), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "before the tie";
+    ASSERT_TRUE(half->CanInsertTie());
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(half->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    c.s.op().BeginOperation(44002);
+    after->SetPitch(&c.s.op(), ConvertedScore::StaffPitchOf(57), true);
+    c.s.op().FinishOperation();
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the tie";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44003);
+        half->DeleteTie(&c.s.op());
+        c.s.op().FinishOperation();
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the tie's deletion";
+        // Untied, the half is lengthened by the slur across the barline.
+        EXPECT_EQ(PlayedTrack(c.Track())[2],
+                  (std::vector<std::string>{"71@0+120", "57@0+120", "55@0+60", "69@0+30", "72@120+120"}));
+    });
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the deletion's undo and redo";
+}
+
+// The notes of a track with their loudness, "pitch@time v velocity", in
+// playing order.
+std::vector<std::string> Loudness(const CMidiTrack* track)
+{
+    std::vector<std::string> notes;
+    for (const CMidiMeasure* m = track != nullptr ? track->GetFirstMeasure() : nullptr; m != nullptr;
+         m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+                notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetAbsTime()) + " v" +
+                                std::to_string(note->GetVelocity()));
+    return notes;
+}
+
+// The same of a fresh conversion of the score's save.
+std::vector<std::string> FreshLoudness(ChunkScore& s)
+{
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
+        ADD_FAILURE() << "the save does not load back";
+        return {};
+    }
+    ConvertAsOpened(doc);
+    return Loudness(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+}
+
+// A crescendo over two measures ramps by the times of its first and last
+// notes: a new value in the second measure moves its last note, and the
+// first measure's notes take their new loudness at once, as a fresh
+// conversion gives it, through undo and redo.
+TEST(MidiRepairsTest, ACrescendoRampsAgainWhenANewValueMovesItsLastNote)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo),
+              nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the edit";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        second[0]->GetStem()->SetDuration(&c.s.op(), kHalf);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the new value";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+}
+
+// Two crescendos from the same note, one reaching further: the shorter one
+// has the last word on the notes they share, whichever was made first.
+TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
+{
+    for (const bool longerFirst : {true, false}) {
+        SCOPED_TRACE(longerFirst ? "the longer made first" : "the shorter made first");
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+        c.Link();
+        const std::function<void()> longer = [&] {
+            CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo);
+        };
+        const std::function<void()> shorter = [&] {
+            CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 20000, kLongChunkDecrescendo);
+        };
+        c.s.op().BeginOperation(44000);
+        (longerFirst ? longer : shorter)();
+        c.s.op().FinishOperation();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            (longerFirst ? shorter : longer)();
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the second crescendo";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    }
+}
+
+// A trill over one note: the note deleted takes its trill notes along, as
+// a fresh conversion of the score without it plays, through undo and redo.
+TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
+{
+    ConvertedScore c(2);
+    // The trilled half after the trill's begin marker, another half after its end.
+    CNoteChunk* trilledNote =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 12000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    const std::vector<std::string> trilled = Loudness(c.Track());
+    ASSERT_GT(trilled.size(), 4u) << "the half note is trilled";
+    ASSERT_EQ(trilled, FreshLoudness(c.s));
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        trilledNote->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the deletion";
+        EXPECT_EQ(Loudness(c.Track()).size(), 3u) << "the three notes left, without trill notes";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

@@ -83,6 +83,31 @@ TEST_F(Notes, EndEventsFollowTimeDurationAndPlace)
     EXPECT_EQ(Ends(track->GetMeasure(1)).size(), 1u);
 }
 
+// Notes ending together end in pitch order, whatever order they were made
+// or lengthened in: a twin edited live and one converted afresh write the
+// same file.
+TEST_F(Notes, TheEndsOfAMomentStandInPitchOrder)
+{
+    const auto pitchesOfEnds = [](const CMidiMeasure* measure) {
+        std::vector<int> pitches;
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+                pitches.push_back(static_cast<const CMidiNote*>(end->GetOwner())->GetPitch());
+        return pitches;
+    };
+    // Made high to low, all ending at 240.
+    Note(0, 0, 240, 64);
+    Note(0, 100, 140, 62);
+    Note(0, 50, 190, 60);
+    EXPECT_EQ(pitchesOfEnds(track->GetMeasure(0)), (std::vector<int>{60, 62, 64}));
+    // Made low to high, the lowest lengthened last to end with the others.
+    CMidiNote* low = Note(1, 0, 120, 60);
+    Note(1, 100, 140, 62);
+    Note(1, 50, 190, 64);
+    low->SetDuration(240);
+    EXPECT_EQ(pitchesOfEnds(track->GetMeasure(1)), (std::vector<int>{60, 62, 64}));
+}
+
 TEST_F(Notes, TiesMoveTheEndToTheLastNote)
 {
     CMidiNote* a = Note(0, 400, 80);

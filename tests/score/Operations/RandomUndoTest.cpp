@@ -276,7 +276,9 @@ TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
 }
 
 // Notes entered and deleted under slurs that span measures: after every
-// edit, undo and redo the twin plays as a fresh conversion of the save does.
+// edit, undo and redo the twin plays as a fresh conversion of the save does
+// (among them a note untied under a slur, seed 1, and notes lengthened by
+// a slur to end with others, seed 3).
 TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
 {
     RandomUndoOptions options;
@@ -285,7 +287,48 @@ TEST(RandomUndo, NoteEditsUnderSlursPlayAsAFreshConversion)
     options.fresh = true;
     options.reloadExact = true;
     options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,slur");
-    ExpectRunsPass(options, {2u, 4u});
+    ExpectRunsPass(options, {1u, 2u, 3u, 4u});
+}
+
+// The note edits among hairpins, against a fresh conversion: a hairpin's
+// ramp follows a new value of a note in another of its measures (seed 8),
+// and of two hairpins from one note the shorter acts last (seed 10).
+TEST(RandomUndo, NoteEditsUnderHairpinsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,hairpin,span-hairpin");
+    ExpectRunsPass(options, {8u, 10u});
+}
+
+// The note edits among trills, against a fresh conversion: a note deleted
+// under a trill takes its trill notes along (seeds 2 and 6).
+TEST(RandomUndo, NoteEditsUnderTrillsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,span-trill");
+    ExpectRunsPass(options, {2u, 6u});
+}
+
+// The note edits among articulations, fermatas and velocities drawn in
+// the lane, each against a fresh conversion after every edit, undo and redo.
+TEST(RandomUndo, NoteEditsAmongArticulationsFermatasAndLaneVelocitiesPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    const std::string notes = "note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,";
+    for (const char* kinds : {"articulation", "insert-fermata,delete-fermata", "lane-velocity"}) {
+        SCOPED_TRACE(kinds);
+        options.kinds = ParseEditKinds(notes + kinds);
+        ExpectRunsPass(options, {1u, 2u});
+    }
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
