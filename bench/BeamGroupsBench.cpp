@@ -98,10 +98,11 @@ void WholeNotes(benchmark::State& state, const char* file)
     size_t candidates = 0;
     for (auto _ : state) {
         qn::CEmfWholeNote wholeNotes(page.GetStaffCuts(), &page);
-        qn::CLocLostLocalizer lost(page.GetRLE(), page.GetStaffCuts(), nullptr, context.pageDescr, &page, &wholeNotes);
-        lost.ClearMaskBits(0x60);
+        qn::CLocLostLocalizer lost(*page.GetRLE(), page.GetStaffCuts(), nullptr, context.pageDescr, &page, &wholeNotes);
+        // The whole notes alone: no rests, dynamics or pairs.
+        lost.ClearMaskBits(0x60 | qn::CLocLostLocalizer::kRests | qn::CLocLostLocalizer::kJoin);
         lost.StartRecognition(nullptr);
-        candidates = lost.GetCandidates().size();
+        candidates = lost.Candidates().size();
         wholeNotes.InsertStems();
         benchmark::DoNotOptimize(candidates);
     }
