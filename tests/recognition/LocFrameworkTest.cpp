@@ -492,6 +492,10 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         m->AddSymbol(0, r);
     // A stick without notes: no chord to write.
     p.GetLocStave(0)->InsertStem(CRect(50, 0, 52, 40));
+    // An arc of stave 5: an arc makes its stave current before it is written.
+    CArcheInfo arc(CPoint(10, 30), CPoint(60, 30), false);
+    arc.m_nStave = 5;
+    p.m_arches.AddArc(arc);
     CLocScoreCreator creator;
     TakeStandInCalls();
     p.InsertToEMF(creator, 0);
@@ -499,7 +503,8 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     const std::string plain = "CLocScoreCreator::Insert ";
     for (const std::string& c : TakeStandInCalls())
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0)
+            c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
+            c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
             written.push_back(c.substr(plain.size()));
@@ -509,7 +514,9 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
         "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)",
         "CLocMgrRest 0", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0", "CDynamicPP 0", "CDynamicP 0",
-        "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0", "CLocArches",
+        "CDynamicMP 0", "CDynamicFP 0", "CDynamicMF 0", "CDynamicF 0", "CDynamicFF 0",
+        // Once in each pass: no tie fits without a page score.
+        "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);

@@ -511,7 +511,8 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
-    // The stem passes are real and leave no call; FindJumps still stands in.
+    // The stem passes and the arc search are real and leave no call;
+    // FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CRecogRoutines::LocalizePedalsAndDynamic"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
@@ -522,7 +523,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",
         "CLocPage::RecognizeOtherSymbols",
-        "CLocPage::RecognizeArches",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
         "StaffLinesLocalizer::set",

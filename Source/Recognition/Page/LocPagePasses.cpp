@@ -48,9 +48,9 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO*, PageDescr*, std::vec
     StageStandInCall("CLocPage::RecognizeOtherSymbols");
 }
 
-void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
+void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces)
 {
-    StageStandInCall("CLocPage::RecognizeArches");
+    m_arches.Localize(page, pageDescr, traces);
 }
 
 CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::Add(int stave, const CRect& r)
