@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace qn {
@@ -277,6 +279,33 @@ TEST(ArcLocalizer, StaveNumbersFollowTheNearerStave)
     arches.GetStaveEdges(CPoint(300, 50), upper, lower);
     EXPECT_EQ(upper, 0);
     EXPECT_EQ(lower, 98);
+}
+
+TEST(ArcLocalizer, HairpinLinesMustBeOfAboutOneLength)
+{
+    const int W = 20;
+    for (const auto& [a, b, agree] : std::vector<std::tuple<double, double, bool>>{
+             {30, 60, false}, {30, 42, true}, {30, 50, true}, {30, 50.5, false}, {100, 140, true}, {100, 141, false}})
+        EXPECT_EQ(CLocArches::HairpinLinesAgree(a, b, W), agree) << a << " " << b;
+}
+
+TEST(ArcLocalizer, ADrawnCrescendoAndDecrescendoBelowTheStave)
+{
+    NotePage::Options o;
+    o.height = 420;
+    NotePage p(o, [](NoteDrawing& d) {
+        d.page.Line(200, 260, 400, 240, 3);  // crescendo: upper line rising to the right
+        d.page.Line(200, 260, 400, 280, 3);  // its lower line
+        d.page.Line(500, 240, 700, 260, 3);  // decrescendo: upper line falling to the right
+        d.page.Line(500, 280, 700, 260, 3);
+    });
+    CLocArches& arches = p.loc().m_arches;
+    arches.Localize(nullptr, &p.ctx->page(), p.bufferPointers);
+    std::vector<int> kinds;
+    for (const auto& arc : arches.GetArcs())
+        kinds.push_back(arc->m_nKind);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{CArcheInfo::kKindCrescendo, CArcheInfo::kKindDecrescendo}));
 }
 
 // ------------------------------------------------------------------ insertion

@@ -152,6 +152,9 @@ public:
     // --- Hairpins (LocArchesHairpins.cpp) ---------------------------------------
     bool RecognizeCrescendo(CRect& run);
     bool RecognizeDecrescendo(CRect& run);
+    // Whether a hairpin's two lines are of about one length: they differ
+    // by no more than 0.4 of the shorter, or by W.
+    static bool HairpinLinesAgree(double a, double b, int W);
     // Line tracers: down to the left from p (q the run's right end), down
     // to the right moving q.
     bool NDLgoDown(CPoint& p, CPoint& q) const;

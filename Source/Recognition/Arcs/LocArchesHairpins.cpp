@@ -147,6 +147,11 @@ bool CLocArches::NonAscendingLine(CPoint& p, CPoint& q) const
 
 // ------------------------------------------------------------------ hairpins
 
+bool CLocArches::HairpinLinesAgree(double a, double b, int W)
+{
+    return std::fabs(a - b) <= std::max(0.4 * std::min(a, b), double(W));
+}
+
 bool CLocArches::RecognizeCrescendo(CRect& run)
 {
     const int row = run.top;
@@ -206,8 +211,7 @@ bool CLocArches::RecognizeCrescendo(CRect& run)
         return false;
     if (pin.IsOnStave(&m_params, m_nCurStave, m_nStaveCount))
         return false;
-    const double shorter = std::min(pin.m_ascending.length, pin.m_descending.length);
-    if (std::fabs(pin.m_ascending.length - pin.m_descending.length) > std::max(0.4 * shorter, double(W())))
+    if (!HairpinLinesAgree(pin.m_ascending.length, pin.m_descending.length, W()))
         return false;
     if (!pin.RecognizeCrescendoGap(&m_params))
         return false;
@@ -274,8 +278,7 @@ bool CLocArches::RecognizeDecrescendo(CRect& run)
         return false;
     if (pin.IsOnStave(&m_params, m_nCurStave, m_nStaveCount))
         return false;
-    const double shorter = std::min(pin.m_ascending.length, pin.m_descending.length);
-    if (std::fabs(pin.m_ascending.length - pin.m_descending.length) > std::max(0.4 * shorter, double(W())))
+    if (!HairpinLinesAgree(pin.m_ascending.length, pin.m_descending.length, W()))
         return false;
     if (!pin.RecognizeDecrescendoGap(&m_params))
         return false;

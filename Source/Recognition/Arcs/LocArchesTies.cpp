@@ -138,7 +138,7 @@ bool CLocArches::CrossLine(CPoint cross, CPoint start, bool crest, int dx, int d
     // A column of the run whose black run through the crossing row reaches
     // back towards the crest: the leg's direction before the line.
     int column = -1, b = 0;
-    for (int x = dx < 0 ? run.end - 1 : run.start; dx < 0 ? x >= middle : x <= middle; x -= dx) {
+    for (int x = dx < 0 ? run.end - 1 : run.start; dx < 0 ? x >= middle : x <= middle; x += dx) {
         const PixelRun v = ColRunAt(*m_pRLE, x, cross.y);
         const int reach = dy > 0 ? v.start : v.end - 1;
         if (v.black && reach != cross.y) {
