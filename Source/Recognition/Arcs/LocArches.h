@@ -196,6 +196,10 @@ private:
     // dy +1 walks down, -1 up.
     bool GoLeg(CPoint start, CPoint& end, bool crest, int dx, int dy);
     bool GoLegOnStave(CPoint start, CPoint& end, int dx, int dy);
+    // The line tracer of both hairpin lines: dx -1 follows the left end
+    // down to the left, +1 the right end down to the right; `moving` ends
+    // at the last row followed.
+    bool TraceLine(CPoint& moving, const CPoint& fixed, int dx) const;
     // The point where a leg continues beyond a staff line; false when the
     // line's direction moves less than 2 pixels.
     bool CrossLine(CPoint cross, CPoint start, bool crest, int dx, int dy, CPoint& found) const;

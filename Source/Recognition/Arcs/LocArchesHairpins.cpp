@@ -35,44 +35,56 @@ const CLocStaveParams* ParamsOf(CLocPage* page, int stave)
 
 // ------------------------------------------------------------------ line tracers
 
-bool CLocArches::NDLgoDown(CPoint& p, CPoint& q) const
+bool CLocArches::TraceLine(CPoint& moving, const CPoint& fixed, int dx) const
 {
     const int T = static_cast<int>(0.2 * W());
-    PixelRun first = RowRunAt(*m_pRLE, p.x, p.y);
+    const CPoint& p = dx < 0 ? moving : fixed;
+    const CPoint& q = dx < 0 ? fixed : moving;
+    const PixelRun first = RowRunAt(*m_pRLE, p.x, p.y);
     int Lr = first.black ? first.start : p.x;
     int Rr = first.black ? first.end : q.x;
     int counter = 0, refL = 0, refR = 0;
     bool steepBefore = false;
-    for (int row = p.y + 1; row < PageHeight(); ++row) {
-        PixelRun run = RowRunAt(*m_pRLE, Lr, row);
+    for (int row = moving.y + 1; row < PageHeight(); ++row) {
+        PixelRun run = RowRunAt(*m_pRLE, dx < 0 ? Lr : Rr - 1, row);
         if (run.black) {
-            if (run.start > 0) {
-                const PixelRun gap = RowRunAt(*m_pRLE, run.start - 1, row);
-                if (!gap.black && gap.Length() < T && gap.start > 0) {
-                    const PixelRun before = RowRunAt(*m_pRLE, gap.start - 1, row);
-                    if (before.black)
-                        run.start = before.start;
+            // A white gap narrower than T on the far side is jumped.
+            const int beside = dx < 0 ? run.start - 1 : run.end;
+            if (beside >= 0 && beside < PageWidth()) {
+                const PixelRun gap = RowRunAt(*m_pRLE, beside, row);
+                const int further = dx < 0 ? gap.start - 1 : gap.end;
+                if (!gap.black && gap.Length() < T && further >= 0 && further < PageWidth()) {
+                    const PixelRun next = RowRunAt(*m_pRLE, further, row);
+                    if (next.black)
+                        (dx < 0 ? run.start : run.end) = dx < 0 ? next.start : next.end;
                 }
             }
         } else {
-            if (run.end - Lr >= T || run.end >= PageWidth())
-                return p.y != q.y;
-            run = RowRunAt(*m_pRLE, run.end, row);
+            const int reach = dx < 0 ? run.end - Lr : Rr - (run.start - 1);
+            const int next = dx < 0 ? run.end : run.start - 1;
+            if (reach >= T || next < 0 || next >= PageWidth())
+                return moving.y != fixed.y;
+            run = RowRunAt(*m_pRLE, next, row);
             if (!run.black)
-                return p.y != q.y;
+                return moving.y != fixed.y;
         }
         const int s = run.start, e = run.end;
+        // The end the line leaves from and the end it follows.
+        const int farRef = dx < 0 ? refR : refL, farEnd = dx < 0 ? e : s;
+        const int nearRef = dx < 0 ? refL : refR, nearEnd = dx < 0 ? s : e;
         const bool steep = std::abs(Rr - e) < T || std::abs(Lr - s) < T;
         if (steep && !steepBefore) {
             counter = 1;
             refL = Lr;
             refR = Rr;
         } else if (steep) {
-            if (std::abs(refR - e) < T) {
-                if (e - s < 2 * T && std::abs(refL - s) < T)
-                    return false;
+            if (dx > 0 && counter >= B() / 2)
+                return false;
+            if (std::abs(farRef - farEnd) < T) {
+                if (e - s < 2 * T && std::abs(nearRef - nearEnd) < T)
+                    return false;  // a vertical stroke
                 ++counter;
-            } else if (std::abs(refL - s) >= T) {
+            } else if (std::abs(nearRef - nearEnd) >= T) {
                 counter = 0;
             } else {
                 ++counter;
@@ -81,68 +93,23 @@ bool CLocArches::NDLgoDown(CPoint& p, CPoint& q) const
             counter = 0;
         }
         steepBefore = steep;
-        if (counter > 0.6 * B())
+        if (dx < 0 && counter > 0.6 * B())
             return false;
-        p = CPoint(s, row);
+        moving = dx < 0 ? CPoint(s, row) : CPoint(e - 1, row);
         Lr = s;
         Rr = e;
     }
-    return p.y != q.y;
+    return moving.y != fixed.y;
+}
+
+bool CLocArches::NDLgoDown(CPoint& p, CPoint& q) const
+{
+    return TraceLine(p, q, -1);
 }
 
 bool CLocArches::NonAscendingLine(CPoint& p, CPoint& q) const
 {
-    const int T = static_cast<int>(0.2 * W());
-    PixelRun first = RowRunAt(*m_pRLE, p.x, p.y);
-    int Lr = first.black ? first.start : p.x;
-    int Rr = first.black ? first.end : q.x;
-    int counter = 0, refL = 0, refR = 0;
-    bool steepBefore = false;
-    for (int row = q.y + 1; row < PageHeight(); ++row) {
-        PixelRun run = RowRunAt(*m_pRLE, Rr - 1, row);
-        if (run.black) {
-            if (run.end < PageWidth()) {
-                const PixelRun gap = RowRunAt(*m_pRLE, run.end, row);
-                if (!gap.black && gap.Length() < T && gap.end < PageWidth()) {
-                    const PixelRun after = RowRunAt(*m_pRLE, gap.end, row);
-                    if (after.black)
-                        run.end = after.end;
-                }
-            }
-        } else {
-            if (Rr - (run.start - 1) >= T || run.start <= 0)
-                return q.y != p.y;
-            run = RowRunAt(*m_pRLE, run.start - 1, row);
-            if (!run.black)
-                return q.y != p.y;
-        }
-        const int s = run.start, e = run.end;
-        const bool steep = std::abs(Rr - e) < T || std::abs(Lr - s) < T;
-        if (steep && !steepBefore) {
-            counter = 1;
-            refL = Lr;
-            refR = Rr;
-        } else if (steep) {
-            if (counter >= B() / 2)
-                return false;
-            if (std::abs(refL - s) < T) {
-                if (e - s < 2 * T && std::abs(refR - e) < T)
-                    return false;
-                ++counter;
-            } else if (std::abs(refR - e) >= T) {
-                counter = 0;
-            } else {
-                ++counter;
-            }
-        } else {
-            counter = 0;
-        }
-        steepBefore = steep;
-        q = CPoint(e - 1, row);
-        Lr = s;
-        Rr = e;
-    }
-    return q.y != p.y;
+    return TraceLine(q, p, +1);
 }
 
 // ------------------------------------------------------------------ hairpins

@@ -17,6 +17,36 @@
 
 namespace qn {
 
+namespace {
+
+// Watches a leg for turning into a vertical stroke (a stem): rows whose
+// run keeps one end where it was count up from the row where that began.
+struct StrokeGuard
+{
+    int refS = -32768;
+    int refE = -32768;
+    int counter = 0;
+
+    // True when the leg has stood for `limit` rows.
+    bool Stands(int s, int e, int prevS, int prevE, int limit)
+    {
+        if (std::abs(s - prevS) > 1 && std::abs(e - prevE) > 1)
+            return false;
+        if (std::abs(s - refS) > 1 && std::abs(e - refE) > 1) {
+            refS = prevS;
+            refE = prevE;
+            counter = 1;
+            return false;
+        }
+        if (counter >= limit)
+            return true;
+        ++counter;
+        return false;
+    }
+};
+
+} // namespace
+
 bool CLocArches::RecognizeTiesAndSlurs(const CRect& run, bool topDown)
 {
     const int cx = (run.left + run.right) / 2;
@@ -63,7 +93,7 @@ bool CLocArches::GoLeg(CPoint start, CPoint& end, bool crest, int dx, int dy)
     const double shortRun = dy > 0 ? 1.5 * W() : double(W());
     const bool atLeastTwice = dx > 0 && dy < 0;
     int prevS = first.start, prevE = first.end;
-    int refS = -32768, refE = -32768, counter = 0;
+    StrokeGuard guard;
     end = CPoint(dx < 0 ? prevS : prevE - 1, start.y);
     for (int row = start.y + dy; row >= 0 && row < PageHeight(); row += dy) {
         const int probe = dx < 0 ? prevS : prevE - 1;
@@ -90,17 +120,9 @@ bool CLocArches::GoLeg(CPoint start, CPoint& end, bool crest, int dx, int dy)
             AddStavePart(CPoint(dx < 0 ? prevS : prevE - 1, row - dy), end, start, crest, dx, dy);
             return true;
         }
-        if (!(std::abs(s - prevS) > 1 && std::abs(e - prevE) > 1)) {
-            if (std::abs(s - refS) > 1 && std::abs(e - refE) > 1) {
-                refS = prevS;
-                refE = prevE;
-                counter = 1;
-            } else if (counter >= B() / 2) {
-                end = CPoint(dx < 0 ? refS : refE - 1, row - dy * (counter + 1));
-                return true;
-            } else {
-                ++counter;
-            }
+        if (guard.Stands(s, e, prevS, prevE, B() / 2)) {
+            end = CPoint(dx < 0 ? guard.refS : guard.refE - 1, row - dy * (guard.counter + 1));
+            return true;
         }
         end = CPoint(dx < 0 ? s : e - 1, row);
         prevS = s;
@@ -213,7 +235,7 @@ bool CLocArches::GoLegOnStave(CPoint start, CPoint& end, int dx, int dy)
         return false;
     const bool atLeastTwice = dx > 0 && dy < 0;
     int prevS = first.start, prevE = first.end;
-    int refS = -32768, refE = -32768, counter = 0;
+    StrokeGuard guard;
     end = CPoint(dx < 0 ? prevS : prevE - 1, start.y);
     for (int row = start.y + dy; row >= 0 && row < PageHeight(); row += dy) {
         const PixelRun run = RowRunAt(*m_pRLE, dx < 0 ? prevS : prevE - 1, row);
@@ -225,17 +247,9 @@ bool CLocArches::GoLegOnStave(CPoint start, CPoint& end, int dx, int dy)
             StepOverLine(CPoint(dx < 0 ? prevS : prevE - 1, row - dy), end, start, dx, dy);
             return true;
         }
-        if (!(std::abs(s - prevS) > 1 && std::abs(e - prevE) > 1)) {
-            if (std::abs(s - refS) > 1 && std::abs(e - refE) > 1) {
-                refS = prevS;
-                refE = prevE;
-                counter = 1;
-            } else if (counter >= B() / 2) {
-                end = CPoint(dx < 0 ? refS : refE - 1, row - dy * counter);
-                return true;
-            } else {
-                ++counter;
-            }
+        if (guard.Stands(s, e, prevS, prevE, B() / 2)) {
+            end = CPoint(dx < 0 ? guard.refS : guard.refE - 1, row - dy * guard.counter);
+            return true;
         }
         end = CPoint(dx < 0 ? s : e - 1, row);
         prevS = s;
