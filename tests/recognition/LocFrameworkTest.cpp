@@ -493,6 +493,10 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         m->AddSymbol(0, r);
     // A stick without notes: no chord to write.
     p.GetLocStave(0)->InsertStem(CRect(50, 0, 52, 40));
+    // An arc of stave 5: an arc makes its stave current before it is written.
+    CArcheInfo arc(CPoint(10, 30), CPoint(60, 30), false);
+    arc.m_nStave = 5;
+    p.m_arches.AddArc(arc);
     CLocScoreCreator creator;
     TakeStandInCalls();
     p.InsertToEMF(creator, 0);
@@ -501,7 +505,8 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     for (const std::string& c : TakeStandInCalls())
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0)
+            c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0 ||
+            c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
             written.push_back(c.substr(plain.size()));
@@ -515,7 +520,9 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,6)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,15)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,7)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,8)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,9)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,11)",
-        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)", "CLocArches",
+        "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)",
+        // Once in each pass: no tie fits without a page score.
+        "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);

@@ -486,7 +486,8 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
-    // The stem passes are real and leave no call; FindJumps still stands in.
+    // The stem passes and the arc search are real and leave no call;
+    // FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     // The early second pass (dynamics and pedal marks, whose pedal
     // recognizers are not built yet) runs under setting 522 only.
@@ -500,7 +501,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::RemoveFromImage",
         // The second pass over what is left: its trill step still stands in.
         "TrillRecognizer",
-        "CLocPage::RecognizeArches",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
         "StaffLinesLocalizer::set",

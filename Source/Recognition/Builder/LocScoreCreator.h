@@ -188,8 +188,8 @@ public:
     // Spanning symbols (image pixels).  A recognized arc becomes a tie, or
     // when slurs are allowed a slur; false, the kind untouched, when neither
     // could be made.
-    bool InsertArcToCurrentStaff(int slot, const CArcheInfo& arc, bool slurAllowed, int* kind,
-                                 const std::vector<CArcheInfo*>* arcs);
+    virtual bool InsertArcToCurrentStaff(int slot, const CArcheInfo& arc, bool slurAllowed, int* kind,
+                                         const std::vector<CArcheInfo*>* arcs);
     bool TryToInsertTie(int slot, const CArcheInfo& arc, const std::vector<CArcheInfo*>* arcs);
     // The slur made, or null when it found no measure.
     CSlurChunkData* InsertSlur(int slot, const CArcheInfo& arc);
@@ -203,7 +203,7 @@ public:
     // Line symbols from the rectangle's left to its right edge.  The
     // hairpin is looked up a sixteenth of the stave height further left and
     // moves the caller's rectangle so.
-    CHairpinChunkData* InsertHearpinToCurrentStaff(int slot, CRect& rect, bool crescendo);
+    virtual CHairpinChunkData* InsertHearpinToCurrentStaff(int slot, CRect& rect, bool crescendo);
     CCrescendoChunkData* InsertCrescendoToCurrentStaff(int slot, const CRect& rect, int subKind);
     CAccelerandoChunkData* InsertAccelerandoToCurrentStaff(int slot, const CRect& rect, int subKind);
     CTrillChunkData* InsertTrillToCurrentStaff(int slot, const CRect& rect);

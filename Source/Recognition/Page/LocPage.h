@@ -113,6 +113,12 @@ public:
     bool IsKeySignature(const vireo::Rect& r, int threshold) const { return m_mgrKeySign.IsSymbol(r, threshold); }
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
+    // Whether a recognized clef, guitar chord frame (r then becomes the
+    // frame's rectangle), fermata or long pedal line meets r (LocPageClaims.cpp).
+    bool IsClef(CRect& r) const;
+    bool IsGuitar(CRect& r) const;
+    bool IsFermata(CRect& r) const;
+    bool IsLongPedal(const CRect& r) const;
     bool IsText(const vireo::Rect&) const { return false; }
     // Whether r meets the box of some beam group's end points at least
     // minWidth wide (any when minWidth <= 0); r then becomes that box.

@@ -38,11 +38,6 @@ bool CArpeggio::CheckRectForArpeggio(const CRect&) const
     return false;
 }
 
-void CLocArches::InsertToEMF(CLocScoreCreator& creator, int, CLocPage*)
-{
-    creator.Record("CLocArches");
-}
-
 void CLocOttava::InsertToEMF(CLocScoreCreator& creator, int)
 {
     creator.Record("CLocOttava");

@@ -1,6 +1,6 @@
 // The least of the page's neighbours that are not built yet: the small
 // symbol managers,
-// arpeggios, pedals, dynamics, arches and ottavas.  Each has
+// arpeggios, pedals, dynamics and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
 // record their calls (StandInCalls.h).
@@ -8,6 +8,7 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
@@ -104,19 +105,6 @@ public:
     void InsertToENF(CLocScoreCreator& creator, int slot) { InsertToEMF(creator, slot); }
     // Whether r holds an arpeggio beside a chord; the least answers false.
     bool CheckRectForArpeggio(const CRect& r) const;
-};
-
-// Ties, slurs, hairpins, endings and tuplet brackets.
-class CLocArches
-{
-public:
-    CLocArches(CRLE* rle, CLocPage* page) : m_pRLE(rle), m_pLocPage(page) {}
-    void Clear() {}
-    void InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page);
-
-private:
-    CRLE* m_pRLE;
-    CLocPage* m_pLocPage;
 };
 
 class CLocOttava

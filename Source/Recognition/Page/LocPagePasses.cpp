@@ -47,9 +47,9 @@ void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_pt
         CorrectCollisionsAccAcc();
 }
 
-void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO*, PageDescr*, short**)
+void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces)
 {
-    StageStandInCall("CLocPage::RecognizeArches");
+    m_arches.Localize(page, pageDescr, traces);
 }
 
 CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::Add(int stave, const CRect& r)

@@ -219,6 +219,9 @@ CEMFPalettes::CEMFPalettes()
     StoreState();
 }
 
+thread_local uint32_t CEMFPalettes::t_threadClear = 0;
+thread_local uint32_t CEMFPalettes::t_threadSet = 0;
+
 CEMFPalettes* CEMFPalettes::GetInstance()
 {
     static CEMFPalettes palettes;

@@ -109,7 +109,37 @@ public:
     // Flags outside the edit modes: automatic spacing, automatic beaming.
     static constexpr uint32_t kModeAutoSpacing = 0x400000;
     static constexpr uint32_t kModeAutoBeaming = 0x800000;
-    uint32_t GetModeWord() const { return m_nModeWord.load(std::memory_order_relaxed); }
+    // The word as this thread sees it: the shared word with the bits of a
+    // live ScopedThreadModeFlags of this thread replaced.
+    uint32_t GetModeWord() const
+    {
+        return (m_nModeWord.load(std::memory_order_relaxed) & ~t_threadClear) | t_threadSet;
+    }
+    // For its lifetime, this thread alone sees the mode word without the
+    // bits of `clear` and with those of `set`; the shared word, the GUI and
+    // other threads are untouched.  Scopes nest; each puts back what was
+    // there before it.
+    class ScopedThreadModeFlags
+    {
+    public:
+        ScopedThreadModeFlags(uint32_t clear, uint32_t set)
+            : m_savedClear(t_threadClear), m_savedSet(t_threadSet)
+        {
+            t_threadClear = m_savedClear | clear;
+            t_threadSet = (m_savedSet & ~clear) | set;
+        }
+        ~ScopedThreadModeFlags()
+        {
+            t_threadClear = m_savedClear;
+            t_threadSet = m_savedSet;
+        }
+        ScopedThreadModeFlags(const ScopedThreadModeFlags&) = delete;
+        ScopedThreadModeFlags& operator=(const ScopedThreadModeFlags&) = delete;
+
+    private:
+        uint32_t m_savedClear;
+        uint32_t m_savedSet;
+    };
     // The word becomes (word without `clear`) with `set`.
     void Flags(uint32_t clear, uint32_t set)
     {
@@ -251,6 +281,8 @@ private:
 
     std::atomic<bool> m_bShowHidden{false};
     std::atomic<uint32_t> m_nModeWord{kModeInsert};
+    static thread_local uint32_t t_threadClear;
+    static thread_local uint32_t t_threadSet;
     static std::array<uint8_t, kCommandCount> m_aCmdState;
     void* m_pCursor = nullptr;
     unsigned int m_nCursorId = 0;

@@ -1,0 +1,55 @@
+// The page's answers to "does a symbol found already claim this place?".
+// Rectangles are compared with all four edges included, so that a one-row
+// run (top equal to bottom) can meet a symbol.
+#include "Recognition/Page/LocPage.h"
+
+#include "Recognition/Page/LocStave.h"
+
+namespace qn {
+
+namespace {
+
+bool Meets(const CRect& a, const CRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+const CLocMgr::TLocMgrData* FirstMeeting(const CLocMgr& manager, const CRect& r)
+{
+    for (int i = 0; i < manager.GetSymbolCount(); ++i)
+        if (Meets(manager.GetSymbol(i)->rect, r))
+            return manager.GetSymbol(i);
+    return nullptr;
+}
+
+} // namespace
+
+bool CLocPage::IsClef(CRect& r) const
+{
+    return FirstMeeting(m_mgrClef, r) != nullptr;
+}
+
+bool CLocPage::IsGuitar(CRect& r) const
+{
+    const CLocMgr::TLocMgrData* frame = FirstMeeting(m_mgrGuitar, r);
+    if (frame == nullptr)
+        return false;
+    r = frame->rect;
+    return true;
+}
+
+bool CLocPage::IsFermata(CRect& r) const
+{
+    for (int n = 0; n < kMaxLocStaves; ++n)
+        if (const CLocStave* stave = FindLocStave(n))
+            if (stave->IsFermata(r))
+                return true;
+    return false;
+}
+
+bool CLocPage::IsLongPedal(const CRect& r) const
+{
+    return FirstMeeting(m_mgrLongPedal, r) != nullptr;
+}
+
+} // namespace qn

@@ -1,0 +1,216 @@
+// The arc localizer on LilyPond pages of ties, slurs and hairpins
+// (tests/recognition/pages/arcs, made by make-arc-pages.py with the truth
+// read from coloured grobs), after the real staff detection, barlines and
+// stave measurements; no notes are recognized first, so the tie ends are
+// not refined onto note pairs and no short ties are looked for.
+#include "RecognizerPageImage.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Arcs/LocArches.h"
+#include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+std::string ArcPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/arcs/";
+}
+
+struct TruthShape
+{
+    std::string kind;  // tie, slur, crescendo, decrescendo
+    CRect box;         // right and bottom exclusive
+    bool down = false; // an arch (ties and slurs)
+};
+
+struct ArcTruth
+{
+    std::string file;
+    int dpi = 0;
+    std::string kind;
+    std::vector<TruthShape> shapes;
+};
+
+std::vector<ArcTruth> ReadArcTruth()
+{
+    std::vector<ArcTruth> pages;
+    std::ifstream in(ArcPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string word;
+        row >> word;
+        if (word == "page") {
+            pages.emplace_back();
+            row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
+        } else if (!pages.empty() && (word == "tie" || word == "slur" || word == "crescendo" || word == "decrescendo")) {
+            TruthShape s;
+            s.kind = word;
+            row >> s.box.left >> s.box.top >> s.box.right >> s.box.bottom;
+            std::string turn;
+            row >> turn;
+            s.down = turn == "down";
+            pages.back().shapes.push_back(s);
+        }
+    }
+    return pages;
+}
+
+struct KindFigures
+{
+    int truth = 0;
+    int found = 0;      // truth shapes met by a found shape
+    int reported = 0;   // found shapes of the kind
+    int correct = 0;    // found shapes that meet a truth shape of the kind
+    int endsWithin3 = 0;  // met arcs whose two ends lie within 3 px of the grob's extent
+};
+
+struct ArcFigures
+{
+    KindFigures arcs;  // ties and slurs together (the builder decides which)
+    KindFigures hairpins[2];  // crescendo, decrescendo
+    int turnsRight = 0;
+};
+
+bool Meets(const CRect& found, const CRect& truth)
+{
+    const int w = std::min(found.right, truth.right) - std::max(found.left, truth.left);
+    const int h = std::min(found.bottom, truth.bottom + 1) - std::max(found.top, truth.top - 1);
+    return w > 0 && h > 0 && 2 * w >= truth.right - truth.left;
+}
+
+ArcFigures RunArcPage(const ArcTruth& t)
+{
+    ArcFigures f;
+    IMGSTRUCT* image = LoadImg((ArcPagesDir() + t.file).c_str());
+    if (image == nullptr)
+        return f;
+    CRecogRoutines c(nullptr);
+    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+    FreeImg(image);
+    if (structure != PageStructureResult::Done)
+        return f;
+    c.GetBarLines();
+    c.locPage.Clear();
+    const int length = 2 * c.pageHeader.width + 64;
+    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers, std::vector<short>(static_cast<size_t>(length)));
+    short* pointers[CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    for (int k = 0; k < c.pageDescr->staveCount; ++k)
+        RunStaveSticks(c, k, pointers, length);
+    CLocArches& arches = c.locPage.m_arches;
+    arches.Localize(nullptr, c.pageDescr, pointers);
+
+    for (const TruthShape& s : t.shapes) {
+        const bool arc = s.kind == "tie" || s.kind == "slur";
+        KindFigures& k = arc ? f.arcs : f.hairpins[s.kind == "crescendo" ? 0 : 1];
+        ++k.truth;
+        for (const auto& found : arches.GetArcs()) {
+            const bool foundArc = found->IsTieOrSlur();
+            if (foundArc != arc)
+                continue;
+            if (!arc && (found->m_nKind == CArcheInfo::kKindCrescendo) != (s.kind == "crescendo"))
+                continue;
+            const CRect box = arc ? CRect(found->m_leftEnd.x, found->m_bigRect.top, found->m_rightEnd.x + 1,
+                                          found->m_bigRect.bottom + 1)
+                                  : found->m_rect;
+            if (!Meets(box, s.box))
+                continue;
+            ++k.found;
+            if (arc) {
+                f.turnsRight += (found->m_nTurned == 0) == s.down ? 1 : 0;
+                if (std::abs(found->m_leftEnd.x - s.box.left) <= 3 && std::abs(found->m_rightEnd.x - (s.box.right - 1)) <= 3)
+                    ++k.endsWithin3;
+            } else if (std::abs(found->m_rect.left - s.box.left) <= 3 &&
+                       std::abs(found->m_rect.right - (s.box.right - 1)) <= 3) {
+                ++k.endsWithin3;
+            }
+            break;
+        }
+    }
+    for (const auto& found : arches.GetArcs()) {
+        const bool arc = found->IsTieOrSlur();
+        KindFigures& k = arc ? f.arcs : f.hairpins[found->m_nKind == CArcheInfo::kKindCrescendo ? 0 : 1];
+        ++k.reported;
+        for (const TruthShape& s : t.shapes) {
+            const bool truthArc = s.kind == "tie" || s.kind == "slur";
+            if (truthArc != arc || (!arc && (s.kind == "crescendo") != (found->m_nKind == CArcheInfo::kKindCrescendo)))
+                continue;
+            const CRect box = arc ? CRect(found->m_leftEnd.x, found->m_bigRect.top, found->m_rightEnd.x + 1,
+                                          found->m_bigRect.bottom + 1)
+                                  : found->m_rect;
+            if (Meets(box, s.box)) {
+                ++k.correct;
+                break;
+            }
+        }
+    }
+    return f;
+}
+
+double Percent(int a, int b)
+{
+    return b > 0 ? 100.0 * a / b : 0.0;
+}
+
+// What the pages gave when this test was written (percent); a later change
+// that finds less fails here.  docs/recognition-accuracy.md lists them.
+struct RecordedArcs
+{
+    const char* kind;
+    double arcRecall, arcPrecision, hairpinRecall, hairpinPrecision;
+};
+const RecordedArcs kRecordedArcs[] = {
+    {"clean", 87.5, 100.0, 100.0, 100.0},
+    {"noise", 93.8, 100.0, 100.0, 100.0},
+    {"blur", 93.8, 100.0, 100.0, 100.0},
+};
+
+TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
+{
+    const std::vector<ArcTruth> pages = ReadArcTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const ArcTruth& t : pages) {
+        const ArcFigures f = RunArcPage(t);
+        const int hairpinTruth = f.hairpins[0].truth + f.hairpins[1].truth;
+        const int hairpinFound = f.hairpins[0].found + f.hairpins[1].found;
+        const int hairpinReported = f.hairpins[0].reported + f.hairpins[1].reported;
+        const int hairpinCorrect = f.hairpins[0].correct + f.hairpins[1].correct;
+        const double arcRecall = Percent(f.arcs.found, f.arcs.truth);
+        const double arcPrecision = Percent(f.arcs.correct, f.arcs.reported);
+        const double hairpinRecall = Percent(hairpinFound, hairpinTruth);
+        const double hairpinPrecision = Percent(hairpinCorrect, hairpinReported);
+        std::printf("%s: ties and slurs %d/%d found (%.1f %%), %d/%d right (%.1f %%), turn right %d, ends within 3 px %d; "
+                    "crescendo %d/%d found, %d/%d right, ends %d; decrescendo %d/%d found, %d/%d right, ends %d\n",
+                    t.kind.c_str(), f.arcs.found, f.arcs.truth, arcRecall, f.arcs.correct, f.arcs.reported, arcPrecision,
+                    f.turnsRight, f.arcs.endsWithin3, f.hairpins[0].found, f.hairpins[0].truth, f.hairpins[0].correct,
+                    f.hairpins[0].reported, f.hairpins[0].endsWithin3, f.hairpins[1].found, f.hairpins[1].truth,
+                    f.hairpins[1].correct, f.hairpins[1].reported, f.hairpins[1].endsWithin3);
+        for (const RecordedArcs& r : kRecordedArcs)
+            if (t.kind == r.kind) {
+                EXPECT_GE(arcRecall, r.arcRecall - 0.05) << t.kind;
+                EXPECT_GE(arcPrecision, r.arcPrecision - 0.05) << t.kind;
+                EXPECT_GE(hairpinRecall, r.hairpinRecall - 0.05) << t.kind;
+                EXPECT_GE(hairpinPrecision, r.hairpinPrecision - 0.05) << t.kind;
+            }
+    }
+}
+
+} // namespace
+} // namespace qn
