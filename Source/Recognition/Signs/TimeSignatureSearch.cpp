@@ -503,9 +503,10 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
         if (!vote.decided)
             for (int i = 0; i < G; ++i)
                 time[k0 + i] = 0;
-        // A voted common or cut time is taken as it stands: the checks of
-        // every stave (VerifyTimeSymbol) still lose the cut time of a
-        // blurred page.
+        // A voted common or cut time is checked again on every stave.
+        if (vote.decided && vote.numerator == 0 &&
+            std::any_of(placed.begin(), placed.end(), [](bool p) { return p; }))
+            VerifyTimeSymbol(k0, G, vote.denominator, placed, rects, time, descr);
         int found = 0;
         for (int i = 0; i < G; ++i)
             found += time[k0 + i] != 0;
