@@ -472,5 +472,36 @@ TEST(TimePages, TheNetworkSearchOfEveryStaveAndBothRoads)
     EXPECT_EQ(seen, 3);
 }
 
+// The pages of quarter notes (the clef, key and cancellation pages): their
+// only time signature is the common time of the first stave; the stems
+// and noteheads elsewhere give no entry.
+TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
+{
+    int pages = 0, wrong = 0, first = 0;
+    for (const auto& p : test::ReadSignTruth()) {
+        if (!p.times.empty())
+            continue;
+        ++pages;
+        TimePageRun run;
+        ASSERT_TRUE(run.Run(p)) << p.file;
+        const CLocMgrTimeSign& m = run.c.locPage.m_mgrTimeSign;
+        run.c.locPage.m_mgrTimeSign.Recognize();
+        std::string log;
+        for (int i = 0; i < m.GetSymbolCount(); ++i) {
+            const CLocMgrTimeSign::TLocMgrTimeSignData* e = m.GetEntry(i);
+            const bool common = e->stave == 0 && e->numerator == 0 && e->denominator == 4;
+            (common ? first : wrong) += 1;
+            log += "  stave " + std::to_string(e->stave) + ": " + std::to_string(e->numerator) + "/" +
+                   std::to_string(e->denominator) + " at x " + std::to_string(e->rect.left) + ".." +
+                   std::to_string(e->rect.right) + (common ? "\n" : "  wrong\n");
+        }
+        std::printf("%s: %d entries\n%s", p.file.c_str(), m.GetSymbolCount(), log.c_str());
+    }
+    EXPECT_EQ(pages, 9);
+    std::printf("first staves' common time %d of 9, wrong entries %d\n", first, wrong);
+    EXPECT_GE(first, 9);
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
 } // namespace qn
