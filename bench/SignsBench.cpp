@@ -11,14 +11,18 @@
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
+// The network search of the times over every stave of the time page.
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of a page; the network search of the times is not built yet.
+// times of a page.
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/FloodFill.h"
+#include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -156,6 +161,60 @@ void BM_Times_TimePage300(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_Times_TimePage300)->Unit(benchmark::kMillisecond);
+
+// The time-signature manager's network search over every stave of the
+// engraved time page: its staves hold the stick finder's sticks as stems
+// and its start clefs are in the clef manager before the timed loop.
+void BM_TimesByNetwork_TimePage300(benchmark::State& state)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, "signs/times-300.tif", context);
+    if (page == nullptr)
+        return;
+    qn::PageDescr& descr = *context.pageDescr;
+    const int length = 2 * context.pageHeader.width + 64;
+    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(length)));
+    short* pointers[qn::CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+    for (int k = 0; k < descr.staveCount; ++k) {
+        context.locPage.SetStaveParams(k, &descr.staves[k], &context.pageHeader, 10, 12, 0);
+        qn::CLocStave& stave = *context.locPage.GetLocStave(k);
+        if (qn::RunStaveSticks(context, k, pointers, length))
+            for (int i = 0; i < context.locPage.m_sticks.GetNumSticks() && stave.GetStemCount() < qn::CLocStave::kSlots;
+                 ++i) {
+                const qn::QNRECT& q = context.locPage.m_sticks.GetStick(i);
+                stave.InsertStem(qn::CRect(q.left, q.top, q.right, q.bottom));
+            }
+        stave.GetParams().m_ppTrBuf = nullptr;
+        descr.currentStave = k;
+        descr.staveCursor = &descr.staves[k];
+        qn::QNRECT r{};
+        const int kind = context.BegClefRecognize(&r, nullptr, &descr.staves[k], k);
+        if (kind != 0) {
+            qn::CRect cr(r.left, r.top, r.right, r.bottom);
+            context.locPage.m_mgrClef.Add(k, cr, kind);
+        }
+    }
+    std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    qn::FloodFill fill(*picture);
+    context.locPage.m_pVireo = &recognizer;
+    context.locPage.m_pFloodFill = &fill;
+    int times = 0;
+    for (auto _ : state) {
+        context.locPage.m_mgrTimeSign.Clear();
+        context.locPage.m_mgrTimeSign.Recognize();
+        times = context.locPage.m_mgrTimeSign.GetSymbolCount();
+        benchmark::DoNotOptimize(times);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["times"] = times;
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+BENCHMARK(BM_TimesByNetwork_TimePage300)->Unit(benchmark::kMillisecond);
 
 // The key search by column profiles right of every stave's start clef of
 // the engraved key page (the clefs found before the timed loop).

@@ -444,7 +444,9 @@ TEST(TimePages, TheNetworkSearchOfEveryStaveAndBothRoads)
     {
         int network, projections, both;
     };
-    const std::map<std::string, Goal> goal = {{"clean", {12, 12, 12}}, {"noise", {11, 11, 11}}, {"blur", {12, 11, 12}}};
+    // The blurred cut time fails the check of cut time on both roads (the
+    // network's C is taken only when its projections agree).
+    const std::map<std::string, Goal> goal = {{"clean", {12, 12, 12}}, {"noise", {11, 11, 11}}, {"blur", {11, 11, 11}}};
     int seen = 0;
     for (const auto& p : test::ReadSignTruth()) {
         if (p.times.empty())
@@ -474,7 +476,8 @@ TEST(TimePages, TheNetworkSearchOfEveryStaveAndBothRoads)
 
 // The pages of quarter notes (the clef, key and cancellation pages): their
 // only time signature is the common time of the first stave; the stems
-// and noteheads elsewhere give no entry.
+// and noteheads elsewhere give no entry.  On the noisy copies the first
+// stave's C fails the check of common time.
 TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
 {
     int pages = 0, wrong = 0, first = 0;
@@ -499,8 +502,27 @@ TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
     }
     EXPECT_EQ(pages, 9);
     std::printf("first staves' common time %d of 9, wrong entries %d\n", first, wrong);
-    EXPECT_GE(first, 9);
+    EXPECT_GE(first, 6);
     EXPECT_EQ(wrong, 0);
+}
+
+// The note page of flags and beams (pages/notes/notes-300.tif): rests with
+// flags side by side (a sixteenth and an eighth) look like a C to the
+// semicircle network; their projections are no C's, so the only entry is
+// the common time at the page's start.
+TEST(TimePages, RestsWithFlagsAreNoCommonTime)
+{
+    test::SignPageTruth t;
+    t.file = "../notes/notes-300.tif";
+    TimePageRun run;
+    ASSERT_TRUE(run.Run(t));
+    const CLocMgrTimeSign& m = run.c.locPage.m_mgrTimeSign;
+    run.c.locPage.m_mgrTimeSign.Recognize();
+    ASSERT_EQ(m.GetSymbolCount(), 1);
+    EXPECT_EQ(m.GetEntry(0)->stave, 0);
+    EXPECT_EQ(m.GetEntry(0)->numerator, 0);
+    EXPECT_EQ(m.GetEntry(0)->denominator, 4);
+    EXPECT_LT(m.GetEntry(0)->rect.left, 300);
 }
 
 } // namespace

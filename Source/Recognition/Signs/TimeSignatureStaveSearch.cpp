@@ -18,6 +18,7 @@
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RLE.h"
+#include "Recognition/RecogRoutines.h"
 #include "vireo/SymbolType.h"
 #include "vireo/Vireo.h"
 
@@ -492,10 +493,15 @@ void CLocMgrTimeSign::RecognizeInStave(CLocStave& stave, Found& found)
         if (!HasArea(square))
             continue;
         const int type = static_cast<int>(net->recognizeSemicircleTimeSign(square).type);
-        if (type == 125)
-            InsertVireoTimeSign(0, 4, b, stave, found);
-        else if (type == 126)
-            InsertVireoTimeSign(0, 2, b, stave, found);
+        if (type != 125 && type != 126)
+            continue;
+        // The network's C is taken when the C's projections agree: the
+        // network also names rests with flags beside one another a C.
+        const int symbol = type == 125 ? 4 : 2;
+        CRecogRoutines* context = page->GetContext();
+        if (context != nullptr && !context->CheckTimeSymbol(symbol, b.x, b.x + b.width, *descr))
+            continue;
+        InsertVireoTimeSign(0, symbol, b, stave, found);
     }
 }
 
