@@ -20,9 +20,7 @@
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/FloodFill.h"
-#include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 
@@ -33,7 +31,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -172,31 +169,8 @@ void BM_TimesByNetwork_TimePage300(benchmark::State& state)
     if (page == nullptr)
         return;
     qn::PageDescr& descr = *context.pageDescr;
-    const int length = 2 * context.pageHeader.width + 64;
-    std::vector<std::vector<short>> buffers(qn::CLocStaveParams::kTraceBuffers,
-                                            std::vector<short>(static_cast<size_t>(length)));
-    short* pointers[qn::CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
-    for (int k = 0; k < descr.staveCount; ++k) {
-        context.locPage.SetStaveParams(k, &descr.staves[k], &context.pageHeader, 10, 12, 0);
-        qn::CLocStave& stave = *context.locPage.GetLocStave(k);
-        if (qn::RunStaveSticks(context, k, pointers, length))
-            for (int i = 0; i < context.locPage.m_sticks.GetNumSticks() && stave.GetStemCount() < qn::CLocStave::kSlots;
-                 ++i) {
-                const qn::QNRECT& q = context.locPage.m_sticks.GetStick(i);
-                stave.InsertStem(qn::CRect(q.left, q.top, q.right, q.bottom));
-            }
-        stave.GetParams().m_ppTrBuf = nullptr;
-        descr.currentStave = k;
-        descr.staveCursor = &descr.staves[k];
-        qn::QNRECT r{};
-        const int kind = context.BegClefRecognize(&r, nullptr, &descr.staves[k], k);
-        if (kind != 0) {
-            qn::CRect cr(r.left, r.top, r.right, r.bottom);
-            context.locPage.m_mgrClef.Add(k, cr, kind);
-        }
-    }
+    qn::test::StoreSticks(context, true);
+    qn::test::AddStartClefs(context);
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
     qn::FloodFill fill(*picture);

@@ -324,11 +324,7 @@ SearchReading SearchPage(const test::SignPageTruth& truth)
         ++out.total;
         c.pageDescr->currentStave = static_cast<short>(t.stave);
         StaveDescr* stave = &c.pageDescr->staves[t.stave];
-        int clefEnd = t.left - 1;
-        while (clefEnd > stave->startX && noteimage::ColumnBlack(c.crle, clefEnd, t.top, t.bottom) <= 4)
-            --clefEnd;
-        QNRECT area{static_cast<short>(stave->startX), static_cast<short>(t.top), static_cast<short>(clefEnd + 1),
-                    static_cast<short>(t.bottom)};
+        QNRECT area = test::AreaAfterClef(c.crle, *stave, t);
         const int code = c.LookForTimeSignature(&area, nullptr, stave);
         const int want = t.numerator == 0 ? (t.denominator == 4 ? 4 : 2) : t.numerator * 256 + t.denominator;
         out.found += code != 0;
@@ -376,19 +372,7 @@ TEST(TimePages, TheProjectionRoadEntersEveryStavesTimeSignature)
             continue;
         CRecogRoutines c(nullptr);
         ASSERT_TRUE(test::LoadStructuredPage(c, test::SignPagesDir() + p.file, p.dpi));
-        static QNRECT rects[100][9];
-        short key[100] = {}, time[100] = {};
-        std::memset(rects, 0, sizeof rects);
-        for (const test::TimeTruth& t : p.times) {
-            const StaveDescr& stave = c.pageDescr->staves[t.stave];
-            int clefEnd = t.left - 1;
-            while (clefEnd > stave.startX && noteimage::ColumnBlack(c.crle, clefEnd, t.top, t.bottom) <= 4)
-                --clefEnd;
-            rects[t.stave][0] = QNRECT{static_cast<short>(stave.startX), static_cast<short>(t.top),
-                                       static_cast<short>(clefEnd + 1), static_cast<short>(t.bottom)};
-        }
-        StaveDescr* triple[3] = {};
-        EXPECT_EQ(c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr), 1);
+        EXPECT_EQ(test::EnterTimesAfterClefs(c, p), 1);
         const CLocMgrTimeSign& m = c.locPage.m_mgrTimeSign;
         int right = 0;
         std::string log;

@@ -338,31 +338,8 @@ struct TimePageRun
     {
         if (!test::LoadStructuredPage(c, test::SignPagesDir() + t.file, t.dpi))
             return false;
-        PageDescr& page = *c.pageDescr;
-        const int length = 2 * c.pageHeader.width + 64;
-        std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
-                                                std::vector<short>(static_cast<size_t>(length)));
-        short* pointers[CLocStaveParams::kTraceBuffers];
-        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-            pointers[i] = buffers[static_cast<size_t>(i)].data();
-        for (int k = 0; k < page.staveCount; ++k) {
-            c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
-            CLocStave& stave = *c.locPage.GetLocStave(k);
-            if (RunStaveSticks(c, k, pointers, length))
-                for (int i = 0; i < c.locPage.m_sticks.GetNumSticks() && stave.GetStemCount() < CLocStave::kSlots; ++i) {
-                    const QNRECT& q = c.locPage.m_sticks.GetStick(i);
-                    stave.InsertStem(CRect(q.left, q.top, q.right, q.bottom));
-                }
-            stave.GetParams().m_ppTrBuf = nullptr;
-            page.currentStave = static_cast<short>(k);
-            page.staveCursor = &page.staves[k];
-            QNRECT r{};
-            const int kind = c.BegClefRecognize(&r, nullptr, &page.staves[k], k);
-            if (kind != 0) {
-                CRect cr(r.left, r.top, r.right, r.bottom);
-                c.locPage.m_mgrClef.Add(k, cr, kind);
-            }
-        }
+        test::StoreSticks(c, true);
+        test::AddStartClefs(c);
         picture = test::RecognizerImage(c.crle);
         recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
         fill = std::make_unique<FloodFill>(*picture);
@@ -372,22 +349,7 @@ struct TimePageRun
     }
     // The projection road as the page pass runs it at the system starts:
     // every stave its own system, the area after its clef in slot 0.
-    void Projections(const test::SignPageTruth& t)
-    {
-        static QNRECT rects[100][9];
-        short key[100] = {}, time[100] = {};
-        std::memset(rects, 0, sizeof rects);
-        for (const test::TimeTruth& tt : t.times) {
-            const StaveDescr& stave = c.pageDescr->staves[tt.stave];
-            int clefEnd = tt.left - 1;
-            while (clefEnd > stave.startX && noteimage::ColumnBlack(c.crle, clefEnd, tt.top, tt.bottom) <= 4)
-                --clefEnd;
-            rects[tt.stave][0] = QNRECT{static_cast<short>(stave.startX), static_cast<short>(tt.top),
-                                        static_cast<short>(clefEnd + 1), static_cast<short>(tt.bottom)};
-        }
-        StaveDescr* triple[3] = {};
-        c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
-    }
+    void Projections(const test::SignPageTruth& t) { test::EnterTimesAfterClefs(c, t); }
     CRecogRoutines c{nullptr};
     std::shared_ptr<vireo::Image> picture;
     std::unique_ptr<vireo::Vireo> recognizer;

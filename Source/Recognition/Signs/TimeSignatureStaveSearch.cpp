@@ -396,38 +396,34 @@ void CLocMgrTimeSign::ChooseBestSemicircles(const Semicircles& candidates, Semic
     }
 }
 
-void CLocMgrTimeSign::RemoveOnClefs(Semicircles& list) const
+namespace {
+
+// Drops the candidates meeting the rectangle of any entry of the manager.
+void RemoveMeeting(CLocMgrTimeSign::Semicircles& list, const CLocMgr& manager)
 {
-    const CLocPage* page = GetLocPage();
-    if (page == nullptr)
-        return;
-    const CLocMgrClef& clefs = page->m_mgrClef;
-    Semicircles kept;
+    CLocMgrTimeSign::Semicircles kept;
     for (const vireo::Rect& c : list) {
         bool on = false;
-        for (int i = 0; i < clefs.GetSymbolCount() && !on; ++i)
-            on = Meet(VireoUtil::toVireoRect(clefs.GetSymbol(i)->rect), c);
+        for (int i = 0; i < manager.GetSymbolCount() && !on; ++i)
+            on = Meet(VireoUtil::toVireoRect(manager.GetSymbol(i)->rect), c);
         if (!on)
             kept.Add(c);
     }
     list = kept;
 }
 
+} // namespace
+
+void CLocMgrTimeSign::RemoveOnClefs(Semicircles& list) const
+{
+    if (const CLocPage* page = GetLocPage())
+        RemoveMeeting(list, page->m_mgrClef);
+}
+
 void CLocMgrTimeSign::RemoveOnKeySignatures(Semicircles& list) const
 {
-    const CLocPage* page = GetLocPage();
-    if (page == nullptr)
-        return;
-    const CLocMgrKeySign& keys = page->m_mgrKeySign;
-    Semicircles kept;
-    for (const vireo::Rect& c : list) {
-        bool on = false;
-        for (int i = 0; i < keys.GetSymbolCount() && !on; ++i)
-            on = Meet(VireoUtil::toVireoRect(keys.GetSymbol(i)->rect), c);
-        if (!on)
-            kept.Add(c);
-    }
-    list = kept;
+    if (const CLocPage* page = GetLocPage())
+        RemoveMeeting(list, page->m_mgrKeySign);
 }
 
 vireo::Rect CLocMgrTimeSign::SemicircleSquare(const vireo::Rect& b, int top, int bottom)
