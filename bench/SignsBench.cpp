@@ -98,28 +98,40 @@ void BM_Clefs_Piano300(benchmark::State& state)
 }
 BENCHMARK(BM_Clefs_Piano300)->Unit(benchmark::kMillisecond);
 
-void BM_Keys_KeyPage300(benchmark::State& state)
+// A manager's page-wide recognition with the networks over the page image,
+// timed; prepare readies the page's staves first.
+template <typename Manager, typename Prepare>
+void NetworkManager(benchmark::State& state, const char* file, Manager qn::CLocPage::*manager, const char* counter,
+                    Prepare prepare)
 {
     qn::CRecogRoutines context(nullptr);
-    qn::IMGSTRUCT* page = StructuredPage(state, "signs/keys-300.tif", context);
+    qn::IMGSTRUCT* page = StructuredPage(state, file, context);
     if (page == nullptr)
         return;
-    qn::PageDescr& descr = *context.pageDescr;
-    qn::test::StoreSticksAsThickSticks(context);
+    prepare(context);
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
+    qn::FloodFill fill(*picture);
     context.locPage.m_pVireo = &recognizer;
-    int keys = 0;
+    context.locPage.m_pFloodFill = &fill;
+    Manager& m = context.locPage.*manager;
+    int found = 0;
     for (auto _ : state) {
-        context.locPage.m_mgrKeySign.Clear();
-        context.locPage.m_mgrKeySign.Recognize();
-        keys = context.locPage.m_mgrKeySign.GetSymbolCount();
-        benchmark::DoNotOptimize(keys);
+        m.Clear();
+        m.Recognize();
+        found = m.GetSymbolCount();
+        benchmark::DoNotOptimize(found);
     }
-    state.counters["staves"] = descr.staveCount;
-    state.counters["keys"] = keys;
+    state.counters["staves"] = context.pageDescr->staveCount;
+    state.counters[counter] = found;
     context.ReleasePageBlocks();
     qn::FreeImg(page);
+}
+
+void BM_Keys_KeyPage300(benchmark::State& state)
+{
+    NetworkManager(state, "signs/keys-300.tif", &qn::CLocPage::m_mgrKeySign, "keys",
+                   [](qn::CRecogRoutines& c) { qn::test::StoreSticksAsThickSticks(c); });
 }
 BENCHMARK(BM_Keys_KeyPage300)->Unit(benchmark::kMillisecond);
 
@@ -164,29 +176,10 @@ BENCHMARK(BM_Times_TimePage300)->Unit(benchmark::kMillisecond);
 // and its start clefs are in the clef manager before the timed loop.
 void BM_TimesByNetwork_TimePage300(benchmark::State& state)
 {
-    qn::CRecogRoutines context(nullptr);
-    qn::IMGSTRUCT* page = StructuredPage(state, "signs/times-300.tif", context);
-    if (page == nullptr)
-        return;
-    qn::PageDescr& descr = *context.pageDescr;
-    qn::test::StoreSticks(context, true);
-    qn::test::AddStartClefs(context);
-    std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
-    vireo::Vireo recognizer(picture, nullptr);
-    qn::FloodFill fill(*picture);
-    context.locPage.m_pVireo = &recognizer;
-    context.locPage.m_pFloodFill = &fill;
-    int times = 0;
-    for (auto _ : state) {
-        context.locPage.m_mgrTimeSign.Clear();
-        context.locPage.m_mgrTimeSign.Recognize();
-        times = context.locPage.m_mgrTimeSign.GetSymbolCount();
-        benchmark::DoNotOptimize(times);
-    }
-    state.counters["staves"] = descr.staveCount;
-    state.counters["times"] = times;
-    context.ReleasePageBlocks();
-    qn::FreeImg(page);
+    NetworkManager(state, "signs/times-300.tif", &qn::CLocPage::m_mgrTimeSign, "times", [](qn::CRecogRoutines& c) {
+        qn::test::StoreSticks(c, true);
+        qn::test::AddStartClefs(c);
+    });
 }
 BENCHMARK(BM_TimesByNetwork_TimePage300)->Unit(benchmark::kMillisecond);
 
