@@ -25,10 +25,13 @@
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "vireo/Image.h"
+#include "vireo/Nets.h"
+#include "vireo/SymbolType.h"
 #include "vireo/Vireo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -326,6 +329,35 @@ TEST(TimeStaveSearch, DegenerateStavesFindNothing)
     CLocMgrTimeSign::Found found;
     none.Mgr().RecognizeInStave(bare, found);
     EXPECT_TRUE(found.empty());
+}
+
+// The numbers the number network can name: 2 to 9 and 12.  So the network
+// road never reads a numerator or denominator of 1: 1/2, 2/1 and 4/1 come
+// from the projection road only; 4 over 8 is no time signature either way.
+TEST(TimeStaveSearch, WhichNumberPairsTheNetworkRoadCanRead)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < vireo::TimeSignNumbersNet::kOutputs; ++i) {
+        const int n = vireo::SymbolTypeQuery::fromTimeSignNumber(vireo::TimeSignNumbersNet::s_symbols[i]);
+        if (n > 0)
+            numbers.push_back(n);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 12}));
+    const auto readable = [&](int n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); };
+    struct Row
+    {
+        int numerator, denominator;
+        bool accepted, byNetwork;
+    } rows[] = {
+        {1, 2, true, false}, {2, 1, true, false}, {4, 1, true, false}, {12, 8, true, true}, {4, 8, false, false},
+        {7, 4, true, true},  {3, 2, true, true},  {1, 4, false, false},
+    };
+    for (const Row& r : rows) {
+        const auto type = vireo::SymbolTypeQuery::toTimeSignatureSymbolType(r.numerator, r.denominator);
+        EXPECT_EQ(type != vireo::None, r.accepted) << r.numerator << "/" << r.denominator;
+        EXPECT_EQ(type != vireo::None && readable(r.numerator) && readable(r.denominator), r.byNetwork)
+            << r.numerator << "/" << r.denominator;
+    }
 }
 
 // --- The engraved time page ------------------------------------------------------
