@@ -11,13 +11,15 @@
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
+// The network search of the times over every stave of the time page.
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of a page; the network search of the times is not built yet.
+// times of a page.
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
@@ -96,28 +98,40 @@ void BM_Clefs_Piano300(benchmark::State& state)
 }
 BENCHMARK(BM_Clefs_Piano300)->Unit(benchmark::kMillisecond);
 
-void BM_Keys_KeyPage300(benchmark::State& state)
+// A manager's page-wide recognition with the networks over the page image,
+// timed; prepare readies the page's staves first.
+template <typename Manager, typename Prepare>
+void NetworkManager(benchmark::State& state, const char* file, Manager qn::CLocPage::*manager, const char* counter,
+                    Prepare prepare)
 {
     qn::CRecogRoutines context(nullptr);
-    qn::IMGSTRUCT* page = StructuredPage(state, "signs/keys-300.tif", context);
+    qn::IMGSTRUCT* page = StructuredPage(state, file, context);
     if (page == nullptr)
         return;
-    qn::PageDescr& descr = *context.pageDescr;
-    qn::test::StoreSticksAsThickSticks(context);
+    prepare(context);
     std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
     vireo::Vireo recognizer(picture, nullptr);
+    qn::FloodFill fill(*picture);
     context.locPage.m_pVireo = &recognizer;
-    int keys = 0;
+    context.locPage.m_pFloodFill = &fill;
+    Manager& m = context.locPage.*manager;
+    int found = 0;
     for (auto _ : state) {
-        context.locPage.m_mgrKeySign.Clear();
-        context.locPage.m_mgrKeySign.Recognize();
-        keys = context.locPage.m_mgrKeySign.GetSymbolCount();
-        benchmark::DoNotOptimize(keys);
+        m.Clear();
+        m.Recognize();
+        found = m.GetSymbolCount();
+        benchmark::DoNotOptimize(found);
     }
-    state.counters["staves"] = descr.staveCount;
-    state.counters["keys"] = keys;
+    state.counters["staves"] = context.pageDescr->staveCount;
+    state.counters[counter] = found;
     context.ReleasePageBlocks();
     qn::FreeImg(page);
+}
+
+void BM_Keys_KeyPage300(benchmark::State& state)
+{
+    NetworkManager(state, "signs/keys-300.tif", &qn::CLocPage::m_mgrKeySign, "keys",
+                   [](qn::CRecogRoutines& c) { qn::test::StoreSticksAsThickSticks(c); });
 }
 BENCHMARK(BM_Keys_KeyPage300)->Unit(benchmark::kMillisecond);
 
@@ -156,6 +170,18 @@ void BM_Times_TimePage300(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_Times_TimePage300)->Unit(benchmark::kMillisecond);
+
+// The time-signature manager's network search over every stave of the
+// engraved time page: its staves hold the stick finder's sticks as stems
+// and its start clefs are in the clef manager before the timed loop.
+void BM_TimesByNetwork_TimePage300(benchmark::State& state)
+{
+    NetworkManager(state, "signs/times-300.tif", &qn::CLocPage::m_mgrTimeSign, "times", [](qn::CRecogRoutines& c) {
+        qn::test::StoreSticks(c, true);
+        qn::test::AddStartClefs(c);
+    });
+}
+BENCHMARK(BM_TimesByNetwork_TimePage300)->Unit(benchmark::kMillisecond);
 
 // The key search by column profiles right of every stave's start clef of
 // the engraved key page (the clefs found before the timed loop).

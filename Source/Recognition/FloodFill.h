@@ -23,6 +23,7 @@ public:
     explicit FloodFill(const vireo::Image& image);
 
     void clear();
+    const vireo::Image& GetImage() const { return *image; }
     // The bounding rectangle of the seed's region inside limit (the whole
     // image when null; a limit is clipped to the image).  A seed outside the
     // limit, and a region beyond maxSize, give the empty rectangle.

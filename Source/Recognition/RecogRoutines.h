@@ -617,6 +617,10 @@ public:
     // the crossed C of cut time.
     bool CheckCCommonTimeSignature(QNRECT* area, StaveVCut* cut, short* buffer);
     bool CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short* buffer);
+    // The check of common (symbol 4) or cut time (2) over the columns
+    // [left, right) of a stave, two units wider, from two units above its
+    // top line to two below its bottom line (at its cut at the left edge).
+    bool CheckTimeSymbol(int symbol, int left, int right, const StaveDescr& stave);
     // The staves of a system whose area of the voted common (4) or cut (2)
     // time fails its check lose their result.
     void VerifyTimeSymbol(int k0, int G, int symbol, const std::vector<bool>& placed, QNRECT (*rects)[9],

@@ -434,14 +434,23 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
         key[cancel.stave] = static_cast<short>(old);
         time[cancel.stave] = 0;
         const int found = c.GetSgnClfChange(cancel.stave, cancel.left - 3, clef, key, time, rects, triple, traces);
-        const bool ok = found != 0 && key[cancel.stave] == want && time[cancel.stave] == 0 &&
+        // The time-signature entry of this measure column, as the page pass
+        // makes it after its pass over the measure starts: the search again
+        // right of the key, the vote and the check of a voted symbol.  The
+        // natural of the first note after a key change reads as a C to the
+        // search; the check of common time refuses it.
+        const int searched = time[cancel.stave];
+        c.TimeSign2ENF(0, triple, traces, rects, key, time, c.pageDescr);
+        const int entered = c.locPage.m_mgrTimeSign.GetSymbolCount();
+        const bool ok = found != 0 && key[cancel.stave] == want && entered == 0 &&
                         c.locPage.m_mgrTrash.GetSymbolCount() == 1 &&
                         c.locPage.m_mgrKeySign.GetSymbolCount() == (change != 0 ? 1 : 0);
         right += ok ? 1 : 0;
-        char line[200];
+        char line[240];
         std::snprintf(line, sizeof line,
-                      "  stave %d: %d naturals, key %#x -> %#x; found %d, key %#x, time %#x, trash %d, keys %d%s\n",
-                      cancel.stave, cancel.naturals, old, want, found, key[cancel.stave], time[cancel.stave],
+                      "  stave %d: %d naturals, key %#x -> %#x; found %d, key %#x, time searched %#x entered %d, "
+                      "trash %d, keys %d%s\n",
+                      cancel.stave, cancel.naturals, old, want, found, key[cancel.stave], searched, entered,
                       c.locPage.m_mgrTrash.GetSymbolCount(), c.locPage.m_mgrKeySign.GetSymbolCount(),
                       ok ? "" : "  wrong");
         log += line;
@@ -449,7 +458,7 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
     // Figures in docs/recognition-accuracy.md; the test fails when the
     // count drops.
     std::printf("%d of %zu key changes right\n%s", right, page->cancels.size(), log.c_str());
-    EXPECT_GE(right, 8);
+    EXPECT_GE(right, 10);
 }
 
 } // namespace

@@ -481,21 +481,23 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     // The key search by projections is the real one: on this blank page it
     // adds no key.
     EXPECT_EQ(p.context.locPage.m_mgrKeySign.GetSymbolCount(), 0);
-    // The time-signature search of slot 0 and of the columns is the real one
-    // (TimeSignatureDigitsTest.cpp): on this blank page it enters nothing.
+    // The time-signature search of slot 0 and of the columns and the network
+    // search of every stave are the real ones (TimeSignatureDigitsTest.cpp,
+    // TimeSignatureStaveSearchTest.cpp): on this blank page they enter
+    // nothing.
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
     // The stem passes and the arc search are real and leave no call;
     // FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
+    EXPECT_EQ(Count(calls, "CLocMgrTimeSign::RecognizeInStave"), 0);
     // The early second pass (dynamics and pedal marks, whose pedal
     // recognizers are not built yet) runs under setting 522 only.
     EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 0) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
         "CLocPage::FindJumps",
-        "CLocMgrTimeSign::RecognizeInStave",
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
         "CLocPage::RemoveFromImage",

@@ -9,15 +9,18 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/RLE.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
+#include "SignPagesTruth.h"
 #include "vireo/Image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,9 +57,9 @@ inline std::shared_ptr<vireo::Image> RecognizerImage(const CRLE& rle)
     return image;
 }
 
-// Every stave gets its parameters and the stick finder's sticks as its
-// thick sticks.
-inline void StoreSticksAsThickSticks(CRecogRoutines& c)
+// Every stave gets its parameters and the stick finder's sticks: as its
+// thick sticks, or as its stems (while its slots last).
+inline void StoreSticks(CRecogRoutines& c, bool asStems)
 {
     PageDescr& page = *c.pageDescr;
     const int length = 2 * c.pageHeader.width + 64;
@@ -67,15 +70,66 @@ inline void StoreSticksAsThickSticks(CRecogRoutines& c)
         pointers[i] = buffers[static_cast<size_t>(i)].data();
     for (int k = 0; k < page.staveCount; ++k) {
         c.locPage.SetStaveParams(k, &page.staves[k], &c.pageHeader, 10, 12, 0);
+        CLocStave& stave = *c.locPage.GetLocStave(k);
         if (!RunStaveSticks(c, k, pointers, length))
             continue;
         const CLocStick& finder = c.locPage.m_sticks;
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const QNRECT& q = finder.GetStick(i);
-            c.locPage.GetLocStave(k)->StoreThickStick(VireoUtil::toVireoRect(CRect(q.left, q.top, q.right, q.bottom)));
+            const CRect r(q.left, q.top, q.right, q.bottom);
+            if (!asStems)
+                stave.StoreThickStick(VireoUtil::toVireoRect(r));
+            else if (stave.GetStemCount() < CLocStave::kSlots)
+                stave.InsertStem(r);
         }
-        c.locPage.GetLocStave(k)->GetParams().m_ppTrBuf = nullptr;   // the buffers go
+        stave.GetParams().m_ppTrBuf = nullptr;   // the buffers go
     }
+}
+
+inline void StoreSticksAsThickSticks(CRecogRoutines& c)
+{
+    StoreSticks(c, false);
+}
+
+// The clef at the start of every stave into the clef manager.
+inline void AddStartClefs(CRecogRoutines& c)
+{
+    PageDescr& page = *c.pageDescr;
+    for (int k = 0; k < page.staveCount; ++k) {
+        page.currentStave = static_cast<short>(k);
+        page.staveCursor = &page.staves[k];
+        QNRECT r{};
+        const int kind = c.BegClefRecognize(&r, nullptr, &page.staves[k], k);
+        if (kind != 0) {
+            CRect cr(r.left, r.top, r.right, r.bottom);
+            c.locPage.m_mgrClef.Add(k, cr, kind);
+        }
+    }
+}
+
+// The area of a time page's stave from its start to where its clef's ink
+// ends (the last dark column before the time signature's box).
+inline QNRECT AreaAfterClef(const CRLE& rle, const StaveDescr& stave, const TimeTruth& t)
+{
+    int clefEnd = t.left - 1;
+    while (clefEnd > stave.startX && noteimage::ColumnBlack(rle, clefEnd, t.top, t.bottom) <= 4)
+        --clefEnd;
+    return QNRECT{static_cast<short>(stave.startX), static_cast<short>(t.top), static_cast<short>(clefEnd + 1),
+                  static_cast<short>(t.bottom)};
+}
+
+// The projection road over a time page as the page pass runs it at the
+// system starts: every stave its own system, the area after its clef in
+// slot 0, no key; TimeSign2ENF's answer.
+inline int EnterTimesAfterClefs(CRecogRoutines& c, const SignPageTruth& truth)
+{
+    static QNRECT rects[100][9];
+    short key[100] = {}, time[100] = {};
+    std::memset(rects, 0, sizeof rects);
+    for (const TimeTruth& t : truth.times)
+        rects[t.stave][0] = AreaAfterClef(c.crle, c.pageDescr->staves[t.stave], t);
+    StaveDescr* triple[3] = {};
+    return c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
 }
 
 } // namespace qn::test

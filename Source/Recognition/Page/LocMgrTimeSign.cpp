@@ -7,7 +7,6 @@
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
-#include "Recognition/StageStandIns.h"
 
 #include <algorithm>
 
@@ -132,12 +131,6 @@ void CLocMgrTimeSign::InsertVireoTimeSign(int numerator, int denominator, vireo:
 }
 
 // --- Recognition and conflicts ------------------------------------------------
-
-void CLocMgrTimeSign::RecognizeInStave(CLocStave& stave, Found&)
-{
-    StageStandInCall("CLocMgrTimeSign::RecognizeInStave");
-    (void)stave;
-}
 
 void CLocMgrTimeSign::Recognize()
 {

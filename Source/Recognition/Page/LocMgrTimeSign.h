@@ -6,6 +6,7 @@
 // are numerator 0 over 4 and over 2.
 #pragma once
 
+#include "Mac/MacMFC/Core/Array.h"
 #include "Recognition/Page/LocMgr.h"
 #include "vireo/Geometry.h"
 
@@ -16,6 +17,8 @@
 namespace qn {
 
 class CLocStave;
+class CLocStaveParams;
+struct StaveVCut;
 
 class CLocMgrTimeSign : public CLocMgr
 {
@@ -50,8 +53,46 @@ public:
     void InsertVireoTimeSign(int numerator, int denominator, vireo::Rect rect, const CLocStave& stave,
                              Found& found) const;
     void Recognize();
-    // The network search of one stave into the shared list.
+    // The network search of one stave into the shared list: blocks where
+    // every space is dark read as two numbers, and C-shaped marks (the two
+    // middle spaces dark, the outer ones light) classified as common or cut
+    // time.  A stave without a description, line distance or length finds
+    // nothing.
     void RecognizeInStave(CLocStave& stave, Found& found);
+
+    // --- The measures of the stave search (TimeSignatureStaveSearch.cpp) ----
+    static constexpr int kMaxSemicircles = 1000;
+    using Semicircles = Array<vireo::Rect, kMaxSemicircles>;
+    // Whether the space at the odd level is dark in the columns x, x + 1
+    // (and x + 2 when wide) from line to line.
+    bool IsSpaceFilled(const CLocStave& stave, const StaveVCut& cut, int x, int level, bool wide) const;
+    // The darkness a narrow probe must pass, per mille, for a staff-line
+    // ratio (line thickness in thousandths of the line distance).
+    static int NarrowSpaceThreshold(int staffLinesRatio);
+    bool IsPotentialTimeSig(int x, const CLocStave& stave) const;
+    vireo::Rect FindPotentialSemicircle(int x, const CLocStave& stave) const;
+    vireo::Rect FindFullSemicircle(int x, const CLocStave& stave) const;
+    // Where the C of a candidate left at x ends, from the black sums of the
+    // two-column samples right of it (every second column from start);
+    // the index of the sample past which the ink drops, -1 for none.
+    static int SemicircleEndSample(const std::vector<int>& sums, int x, int start, int end, int d);
+    bool AntiStemTest3(const CLocStave& stave, const vireo::Rect& r) const;
+    vireo::Rect ExpandAndMakeTests(int x, const CLocStave& stave) const;
+    void ExtendHorizontally(const CLocStave& stave, int x, int& left, int& right) const;
+    vireo::Rect ExpandTopAndBottomPart(const vireo::Rect& r, const CLocStaveParams& params) const;
+    bool EnoughBlacknessTest(const CLocStave& stave, const vireo::Rect& r) const;
+    bool OutsideStaffSticksTest(const CLocStave& stave, const vireo::Rect& r) const;
+    // The time-signature symbol type the number network reads in the two
+    // halves; 0 for none or a pair that is no time signature.
+    int RecognizeTimeSignature(const vireo::Rect& upper, const vireo::Rect& lower) const;
+    // One candidate per run of overlapping candidates: the one whose right
+    // edge most later members share within 2 pixels (the earliest on ties).
+    static void ChooseBestSemicircles(const Semicircles& candidates, Semicircles& chosen);
+    void RemoveOnClefs(Semicircles& list) const;
+    void RemoveOnKeySignatures(Semicircles& list) const;
+    // The square the semicircle network reads for candidate b on a stave
+    // from top to bottom (inclusive), before clipping to the page.
+    static vireo::Rect SemicircleSquare(const vireo::Rect& b, int top, int bottom);
     void ResolveConflicts();
     // 0 no conflict, 1 keep a and drop b, -1 keep b and drop a.
     int ResolveConflicts(TLocMgrTimeSignData& a, TLocMgrTimeSignData& b) const;

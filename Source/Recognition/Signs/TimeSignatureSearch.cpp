@@ -440,11 +440,25 @@ bool CRecogRoutines::CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short*
     return !(Cl + std::max(F, m) < B || reach < Cl + m);
 }
 
+bool CRecogRoutines::CheckTimeSymbol(int symbol, int left, int right, const StaveDescr& stave)
+{
+    const int u = std::max<int>(1, lineUnit);
+    left = std::max(left - 2 * u, 0);
+    right = std::min(right + 2 * u, crle.PageWidth());
+    StaveVCut cut{};
+    cut.x = left;
+    CStaffCuts::GetStaveCutForDescr(&cut, &stave);
+    if (cut.lineCount < 5 || right <= left)
+        return false;
+    QNRECT area{static_cast<short>(left), static_cast<short>(std::max(cut.lineY[0] - 2 * u, 0)),
+                static_cast<short>(right), static_cast<short>(std::min(cut.lineY[4] + 2 * u, crle.PageHeight()))};
+    return symbol == 4 ? CheckCCommonTimeSignature(&area, &cut, nullptr) : CheckCCutTimeSignature(&area, &cut, nullptr);
+}
+
 void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vector<bool>& placed, QNRECT (*rects)[9],
                                       short* time, PageDescr* descr)
 {
-    const int u = std::max<int>(1, lineUnit);
-    // The union of the places found, two units wider on each side.
+    // The union of the places found.
     int left = 1 << 20, right = -(1 << 20);
     for (int i = 0; i < G; ++i)
         if (placed[static_cast<size_t>(i)]) {
@@ -453,24 +467,9 @@ void CRecogRoutines::VerifyTimeSymbol(int k0, int G, int symbol, const std::vect
         }
     if (right < left)
         return;
-    left = std::max(left - 2 * u, 0);
-    right = std::min(right + 2 * u, crle.PageWidth());
-    for (int i = 0; i < G; ++i) {
-        const int k = k0 + i;
-        StaveVCut cut{};
-        cut.x = left;
-        CStaffCuts::GetStaveCutForDescr(&cut, &descr->staves[k]);
-        bool ok = cut.lineCount >= 5;
-        if (ok) {
-            QNRECT area{static_cast<short>(left), static_cast<short>(std::max(cut.lineY[0] - 2 * u, 0)),
-                        static_cast<short>(right),
-                        static_cast<short>(std::min(cut.lineY[4] + 2 * u, crle.PageHeight()))};
-            ok = symbol == 4 ? CheckCCommonTimeSignature(&area, &cut, nullptr)
-                             : CheckCCutTimeSignature(&area, &cut, nullptr);
-        }
-        if (!ok)
-            time[k] = 0;
-    }
+    for (int i = 0; i < G; ++i)
+        if (!CheckTimeSymbol(symbol, left, right, descr->staves[k0 + i]))
+            time[k0 + i] = 0;
 }
 
 int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT (*rects)[9], short* key,
@@ -503,9 +502,10 @@ int CRecogRoutines::TimeSign2ENF(int, StaveDescr* (&)[3], short** traces, QNRECT
         if (!vote.decided)
             for (int i = 0; i < G; ++i)
                 time[k0 + i] = 0;
-        // A voted common or cut time is taken as it stands: the checks of
-        // every stave (VerifyTimeSymbol) still lose the cut time of a
-        // blurred page.
+        // A voted common or cut time is checked again on every stave.
+        if (vote.decided && vote.numerator == 0 &&
+            std::any_of(placed.begin(), placed.end(), [](bool p) { return p; }))
+            VerifyTimeSymbol(k0, G, vote.denominator, placed, rects, time, descr);
         int found = 0;
         for (int i = 0; i < G; ++i)
             found += time[k0 + i] != 0;
