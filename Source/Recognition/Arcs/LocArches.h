@@ -228,6 +228,9 @@ private:
     CLocPage* m_pLocPage;
     int m_nMinLegGain = 0;
     short** m_ppTraces = nullptr;
+    // How many staff lines the leg being walked has crossed.
+    int m_nLinesCrossed = 0;
+    static constexpr int kMaxLinesCrossed = 5;
 };
 
 } // namespace qn

@@ -200,9 +200,16 @@ bool CLocArches::AddStavePart(CPoint cross, CPoint& end, CPoint start, bool cres
     if (!CrossLine(cross, start, crest, dx, dy, found))
         return false;
     end = found;
-    if (RowRunAt(*m_pRLE, found.x, found.y).Length() < W()) {
+    // The walk goes on beyond the line only when the crossing moved it on
+    // vertically, and through at most a stave's five lines: a leg lying
+    // along a line or a barline would cross it again and again.
+    const bool movedOn = dy > 0 ? found.y > cross.y : found.y < cross.y;
+    if (movedOn && m_nLinesCrossed < kMaxLinesCrossed && RowRunAt(*m_pRLE, found.x, found.y).Length() < W()) {
+        ++m_nLinesCrossed;
         CPoint further = found;
-        if (GoLeg(found, further, false, dx, dy))
+        const bool walked = GoLeg(found, further, false, dx, dy);
+        --m_nLinesCrossed;
+        if (walked)
             end = further;
     }
     return true;
