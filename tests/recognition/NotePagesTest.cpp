@@ -1004,9 +1004,9 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 54.5, 57.6, 54.5, 0.0},
-    {"noise", 40.9, 39.4, 40.9, 0.0},
-    {"blur", 13.6, 27.3, 13.6, 0.0},
+    {"clean", 90.9, 84.8, 90.9, 0.0},
+    {"noise", 50.0, 45.5, 50.0, 0.0},
+    {"blur", 31.8, 42.4, 31.8, 0.0},
 };
 
 } // namespace
