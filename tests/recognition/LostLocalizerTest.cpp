@@ -2,6 +2,7 @@
 // candidates, merging the pieces of one blob, the pass over pairs and the
 // neural rest path's decisions, on pages drawn at exact pixels.
 #include "Recognition/Page/LocPage.h"
+#include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
@@ -223,6 +224,41 @@ TEST(LostLocalizer, APageWhoseBlobsAreAllTakenLeavesNoCandidates)
     lost.FillWithFoundRects(out);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(lost.asked, 2);
+}
+
+TEST(LostLocalizer, WhileTheRecognizedNotesAreOnThePageTheirBlobsAreNoCandidates)
+{
+    LostPage p(1, [](test::TestPage&) {});
+    CLocPage& page = p.ctx.context.locPage;
+    page.SetStaveParams(0, &p.ctx.page().staves[0], &p.ctx.context.pageHeader, 24, 24, 0);
+    ASSERT_NE(page.GetLocStave(0), nullptr);
+    CLocStem stem(&page, true);
+    stem.m_rcVertStick = CRect(218, 250, 221, 330);
+    stem.m_rcFull = CRect(200, 250, 221, 330);
+    page.GetLocStave(0)->InsertStem(0, stem);
+    const auto run = [&] {
+        CLocLostLocalizer lost = p.Localizer();
+        // Inside the stem with its head, half of it inside, a little of it inside, far away.
+        lost.MutableCandidates() = {Box(202, 310, 218, 328), Box(210, 300, 230, 330), Box(215, 320, 260, 340),
+                                    Box(600, 300, 620, 330)};
+        lost.MarkCandidatesOfRecognizedStems();
+        std::vector<bool> marked;
+        for (const Candidate& c : lost.Candidates())
+            marked.push_back(c.marked);
+        return marked;
+    };
+    EXPECT_EQ(run(), (std::vector<bool>{true, true, false, false}));
+    // Once the page was erased (its unerased copy stored) the candidates are
+    // what is left: none is set aside.
+    CGear stored;
+    stored.CreateEmpty(1200, 1400, 1);
+    const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
+    const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
+    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
+    ASSERT_NE(copy, nullptr);
+    std::memcpy(copy, stored.GetDIBPtr(), bytes);
+    page.StoreBmp(copy);
+    EXPECT_EQ(run(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST(LostLocalizer, TheNearestStaveOfAPoint)

@@ -534,6 +534,7 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         }
     } close{progress};
 
+    MarkCandidatesOfRecognizedStems();
     for (size_t i = 0; i < m_list.size(); ++i) {
         Candidate& c = m_list[i];
         if (c.marked || c.left == c.right || c.top == c.bottom)
@@ -664,6 +665,33 @@ void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInte
     }
     if (progress != nullptr)
         progress->EndSubproces();
+}
+
+void CLocLostLocalizer::MarkCandidatesOfRecognizedStems()
+{
+    if (m_page == nullptr || m_page->GetStoredBmp() != nullptr)
+        return;
+    std::vector<CRect> stems;
+    for (int s = 0; s < m_page->GetStaveCount(); ++s) {
+        const CLocStave* stave = m_page->GetLocStave(s);
+        if (stave == nullptr)
+            continue;
+        for (int i = 0; i < stave->GetStemCount(); ++i)
+            stems.push_back(stave->GetLocStem(i).m_rcFull);
+    }
+    for (Candidate& c : m_list) {
+        const long long area = static_cast<long long>(c.right - c.left) * (c.bottom - c.top);
+        if (c.marked || area <= 0)
+            continue;
+        for (const CRect& r : stems) {
+            const long long w = std::min<int>(c.right, r.right) - std::max<int>(c.left, r.left);
+            const long long h = std::min<int>(c.bottom, r.bottom) - std::max<int>(c.top, r.top);
+            if (w > 0 && h > 0 && 2 * w * h >= area) {
+                c.marked = true;
+                break;
+            }
+        }
+    }
 }
 
 void CLocLostLocalizer::DeleteCheckedRectangles()
