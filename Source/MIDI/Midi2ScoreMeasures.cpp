@@ -335,15 +335,17 @@ void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& 
         else
             break;
     }
+    // The pieces need not come in measure order (a piece moved before the
+    // one it follows, an added note placed back in an earlier measure):
+    // each measure is looked for in the whole list, so that none is taken
+    // twice and written again over its own first conversion.
     const CMidiMeasure* handled = nullptr;
-    auto position = measures.begin();
     for (int guard = 0; piece != nullptr && guard < 1 << 20; ++guard) {
         CMidiMeasure* measure = piece->GetMeasure();
         if (measure != nullptr && measure != handled) {
-            position = std::lower_bound(position, measures.end(), measure, MidiMeasureComparer);
+            const auto position = std::lower_bound(measures.begin(), measures.end(), measure, MidiMeasureComparer);
             if (position == measures.end() || *position != measure)
-                position = measures.insert(position, measure);
-            ++position;
+                measures.insert(position, measure);
             handled = measure;
         }
         piece = piece->GetNextTiedNote() != nullptr ? piece->GetNextTiedNote() : piece->GetNextAddedNote();

@@ -617,6 +617,49 @@ TEST(Midi2ScoreTest, AddNotesMeasuresKeepsTheListSortedWithoutDuplicates)
     EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(1), r.Midi(2)}));
 }
 
+// A chain whose pieces an edit left out of measure order (a piece moved
+// before the one it follows) still adds each measure once and in order:
+// a measure listed twice would be converted twice from its notation, and
+// the second conversion would play every note of the measure again.
+TEST(Midi2ScoreTest, AddNotesMeasuresTakesAChainOutOfMeasureOrderOnce)
+{
+    struct Case
+    {
+        std::vector<int> before;  // measures already listed
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 1, 2}},
+        {{0}, {0, 1, 2}},
+        {{2}, {0, 1, 2}},
+        {{0, 2}, {0, 1, 2}},
+        {{0, 1, 2}, {0, 1, 2}},
+    };
+    for (const Case& test : cases) {
+        Reconversion r(3);
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        // Pieces in measures 2, then 0, then 1.
+        CMidiNote* first = CMidiNote::OpInsert(&r.c.s.op(), r.Midi(2), nullptr, 0, 120, 60, 80);
+        CMidiNote* second = CMidiNote::OpInsert(&r.c.s.op(), r.Midi(0), nullptr, 0, 120, 60, 80);
+        CMidiNote* third = CMidiNote::OpInsert(&r.c.s.op(), r.Midi(1), nullptr, 0, 120, 60, 80);
+        ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+        first->SetNextTiedNote(second);
+        second->SetNextTiedNote(third);
+        ASSERT_EQ(second->GetPrevTiedNote(), first);
+        std::vector<CMidiMeasure*> touched;
+        for (int index : test.before)
+            touched.push_back(r.Midi(index));
+        CMidi2Score::AddNotesMeasures(first, touched);
+        std::vector<CMidiMeasure*> expected;
+        for (int index : test.expected)
+            expected.push_back(r.Midi(index));
+        EXPECT_EQ(touched, expected) << "listed before: " << test.before.size();
+        // Again with the same note: nothing new.
+        CMidi2Score::AddNotesMeasures(third, touched);
+        EXPECT_EQ(touched, expected) << "listed before: " << test.before.size();
+    }
+}
+
 // The values whose dots would need steps below the 128th (a 128th with
 // dots, a 64th with two or three, a 32nd with three): no such note can be
 // written on the grid of 128ths, so the note ends on the nearest grid
