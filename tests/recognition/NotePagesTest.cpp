@@ -927,48 +927,26 @@ WholeFigures RunWholeNotes(const NoteTruth& t)
         ++f.chords;
         f.notes += static_cast<int>(c.levels.size());
     }
-    CRecogItem item((NotePagesDir() + t.file).c_str(), 1, nullptr);
-    if (!item.LoadImage(true))
-        return f;
-    CGear::ContrastInvert(item.m_grey.GetImageHandle());
-    RECOGNIZED_PAGE_INFO page;
-    std::memset(&page, 0, sizeof page);
-    page.bitonalDib = item.m_bitonal.GetDIBPtr();
-    page.greyImage = item.m_grey.GetImage();
-    page.pix = item.m_picture.Get();
-    page.pageNumber = 1;
-    page.item = &item;
-    CScore score;
-    score.CreateScoreEmpty(nullptr);
-    CLocScoreCreator creator(&score, nullptr);
-    creator.BeginPart();
-    CRecogRoutines c(nullptr);
-    c.pageBuilder = &creator;
-    if (!c.CallRecognition(&page, nullptr))
+    test::WholePageRun run(NotePagesDir() + t.file);
+    if (!run.recognized)
         return f;
     std::vector<std::vector<int>> got;
     std::vector<int> gotDots;
-    for (CSystem* head : creator.GetLineHeads())
-        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
-            if (m != head && creator.IsMeasureFirstInSystem(m))
-                break;
-            const CMeasure* measure = m->GetMeasureRef(0);
-            if (measure == nullptr)
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            auto* stem = dynamic_cast<CStemChunk*>(d);
+            if (stem == nullptr || stem->GetDuration() != kWhole)
                 continue;
-            for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
-                auto* stem = dynamic_cast<CStemChunk*>(d);
-                if (stem == nullptr || stem->GetDuration() != kWhole)
-                    continue;
-                ++f.wholeStems;
-                std::vector<int> levels;
-                for (const CNoteChunk* n : stem->GetNotes().GetList())
-                    levels.push_back((n->GetPitch() & 0xFFFF) - 32640);
-                std::sort(levels.begin(), levels.end());
-                f.wholeNotes += static_cast<int>(levels.size());
-                got.push_back(levels);
-                gotDots.push_back(stem->GetNumDots());
-            }
+            ++f.wholeStems;
+            std::vector<int> levels;
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                levels.push_back((n->GetPitch() & 0xFFFF) - 32640);
+            std::sort(levels.begin(), levels.end());
+            f.wholeNotes += static_cast<int>(levels.size());
+            got.push_back(levels);
+            gotDots.push_back(stem->GetNumDots());
         }
+    });
     std::vector<std::vector<int>> want;
     std::vector<int> wantNotes, gotNotes;
     for (const WholeChord& c : kWholeChords) {
