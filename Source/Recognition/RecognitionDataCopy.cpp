@@ -1,10 +1,10 @@
 #include "Recognition/RecognitionDataCopy.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include <cstdlib>
@@ -73,9 +73,10 @@ void RecognitionDataCopy::run()
         m_locPage.RecognizeOttavas(descr, nullptr);
         m_locPage.RemoveFromImage(&m_page, descr, nullptr);
         // The whole-note checker and the blobs of what is left.
-        StageStandInCall("CEmfWholeNote");
+        CEmfWholeNote wholeNotes(m_locPage.GetStaffCuts(), &m_locPage);
         if (m_locPage.GetRLE() != nullptr) {
-            CLocLostLocalizer lost(*m_locPage.GetRLE(), m_locPage.GetStaffCuts(), &m_page, descr, &m_locPage);
+            CLocLostLocalizer lost(*m_locPage.GetRLE(), m_locPage.GetStaffCuts(), &m_page, descr, &m_locPage,
+                                   &wholeNotes);
             lost.LocalizeAndFill(m_found);
         }
     } catch (...) {

@@ -726,7 +726,7 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(calls, (std::vector<std::string>{
                                                "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
-                                               "CLocPage::RemoveFromImage", "CEmfWholeNote"}));
+                                               "CLocPage::RemoveFromImage"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.
