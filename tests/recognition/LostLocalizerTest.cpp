@@ -236,18 +236,21 @@ TEST(LostLocalizer, WhileTheRecognizedNotesAreOnThePageTheirBlobsAreNoCandidates
     stem.m_rcVertStick = CRect(218, 250, 221, 330);
     stem.m_rcFull = CRect(200, 250, 221, 330);
     page.GetLocStave(0)->InsertStem(0, stem);
+    CRect time(700, 300, 725, 380);
+    page.m_mgrTimeSign.Add(true, 0, time, 4, 4);
     const auto run = [&] {
         CLocLostLocalizer lost = p.Localizer();
-        // Inside the stem with its head, half of it inside, a little of it inside, far away.
+        // Inside the stem with its head, half of it inside, a little of it
+        // inside, far away, inside the time signature.
         lost.MutableCandidates() = {Box(202, 310, 218, 328), Box(210, 300, 230, 330), Box(215, 320, 260, 340),
-                                    Box(600, 300, 620, 330)};
+                                    Box(600, 300, 620, 330), Box(702, 305, 720, 335)};
         lost.MarkCandidatesOfRecognizedStems();
         std::vector<bool> marked;
         for (const Candidate& c : lost.Candidates())
             marked.push_back(c.marked);
         return marked;
     };
-    EXPECT_EQ(run(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(run(), (std::vector<bool>{true, true, false, false, true}));
     // Once the page was erased (its unerased copy stored) the candidates are
     // what is left: none is set aside.
     CGear stored;
@@ -258,7 +261,7 @@ TEST(LostLocalizer, WhileTheRecognizedNotesAreOnThePageTheirBlobsAreNoCandidates
     ASSERT_NE(copy, nullptr);
     std::memcpy(copy, stored.GetDIBPtr(), bytes);
     page.StoreBmp(copy);
-    EXPECT_EQ(run(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(run(), (std::vector<bool>{false, false, false, false, false}));
 }
 
 TEST(LostLocalizer, TheNearestStaveOfAPoint)

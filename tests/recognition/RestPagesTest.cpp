@@ -241,7 +241,7 @@ struct RunRestFloor
 
 TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
 {
-    const RunRestFloor floors[] = {{"clean", 1000, 0, 12}, {"noise", 975, 12, 12}, {"blur", 1000, 0, 0}};
+    const RunRestFloor floors[] = {{"clean", 1000, 0, 0}, {"noise", 975, 12, 0}, {"blur", 1000, 0, 0}};
     int checked = 0;
     for (const TruthPage& page : ReadTruth()) {
         if (page.file.rfind("rests", 0) != 0)

@@ -679,6 +679,12 @@ void CLocLostLocalizer::MarkCandidatesOfRecognizedStems()
         for (int i = 0; i < stave->GetStemCount(); ++i)
             stems.push_back(stave->GetLocStem(i).m_rcFull);
     }
+    for (const CLocMgr* manager : {static_cast<const CLocMgr*>(&m_page->m_mgrClef),
+                                   static_cast<const CLocMgr*>(&m_page->m_mgrKeySign),
+                                   static_cast<const CLocMgr*>(&m_page->m_mgrTimeSign)})
+        for (int i = 0; i < manager->GetSymbolCount(); ++i)
+            if (const CLocMgr::TLocMgrData* symbol = manager->GetSymbol(i))
+                stems.push_back(symbol->rect);
     for (Candidate& c : m_list) {
         const long long area = static_cast<long long>(c.right - c.left) * (c.bottom - c.top);
         if (c.marked || area <= 0)

@@ -95,7 +95,8 @@ public:
     void DeleteCheckedRectangles();
     // While the recognized symbols are still on the page (no erased page
     // was stored), marks the candidates that lie mostly within a recognized
-    // stem with its notes: they are what erasing would have taken away.
+    // stem with its notes, a clef, a key or a time signature: they are what
+    // erasing would have taken away.
     void MarkCandidatesOfRecognizedStems();
 
     // Whether a corner of one lies inside the other, edges included.
