@@ -671,25 +671,25 @@ void CLocLostLocalizer::MarkCandidatesOfRecognizedStems()
 {
     if (m_page == nullptr || m_page->GetStoredBmp() != nullptr)
         return;
-    std::vector<CRect> stems;
+    std::vector<CRect> claimed;
     for (int s = 0; s < m_page->GetStaveCount(); ++s) {
         const CLocStave* stave = m_page->GetLocStave(s);
         if (stave == nullptr)
             continue;
         for (int i = 0; i < stave->GetStemCount(); ++i)
-            stems.push_back(stave->GetLocStem(i).m_rcFull);
+            claimed.push_back(stave->GetLocStem(i).m_rcFull);
     }
     for (const CLocMgr* manager : {static_cast<const CLocMgr*>(&m_page->m_mgrClef),
                                    static_cast<const CLocMgr*>(&m_page->m_mgrKeySign),
                                    static_cast<const CLocMgr*>(&m_page->m_mgrTimeSign)})
         for (int i = 0; i < manager->GetSymbolCount(); ++i)
             if (const CLocMgr::TLocMgrData* symbol = manager->GetSymbol(i))
-                stems.push_back(symbol->rect);
+                claimed.push_back(symbol->rect);
     for (Candidate& c : m_list) {
         const long long area = static_cast<long long>(c.right - c.left) * (c.bottom - c.top);
         if (c.marked || area <= 0)
             continue;
-        for (const CRect& r : stems) {
+        for (const CRect& r : claimed) {
             const long long w = std::min<int>(c.right, r.right) - std::max<int>(c.left, r.left);
             const long long h = std::min<int>(c.bottom, r.bottom) - std::max<int>(c.top, r.top);
             if (w > 0 && h > 0 && 2 * w * h >= area) {
