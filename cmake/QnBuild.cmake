@@ -41,6 +41,14 @@ elseif(NOT QN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QN_SANITIZE must be empty, address or thread (not '${QN_SANITIZE}')")
 endif()
 
+# LLVM's linker links the test programs and benchmarks several times faster
+# than the default one, which matters on a cold two-core build.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QN_HAVE_LLD)
+if(QN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 set(QN_WARNINGS -Wall -Wextra)
 set(QN_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/QnPrecompiled.h)
 
