@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
 
 #include <algorithm>
@@ -242,10 +243,13 @@ void CLocRemover::RedrawLines(const tagBITMAPINFO* original)
 
 bool CLocRemover::GenerateRLE()
 {
-    if (!m_bInit || m_pRLE == nullptr || m_pBits == nullptr || !RunTablesFit(m_tiff))
+    if (!m_bInit || m_pRLE == nullptr || m_pBits == nullptr || m_pPageInfo == nullptr ||
+        m_pPageInfo->bitonalDib == nullptr || !RunTablesFit(m_tiff))
         return false;
-    WhitenRowPadding(m_pBits, m_tiff);
-    return m_pRLE->RegenerateRLE(&m_tiff, reinterpret_cast<const char*>(m_pBits));
+    // The tables read whole padded rows: they are read from a copy whose
+    // padding is white, the bitmap's own left as it is.
+    const std::vector<unsigned char> rows = RunTableRows(m_pPageInfo->bitonalDib, m_tiff);
+    return m_pRLE->RegenerateRLE(&m_tiff, reinterpret_cast<const char*>(rows.data()));
 }
 
 std::unique_ptr<uint8_t[]> CLocRemover::CloneBitmap() const

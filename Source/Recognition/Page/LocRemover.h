@@ -53,8 +53,8 @@ public:
     // erasing (same geometry), takes the segments' pixels from it instead,
     // so that a segment lying beside its line thickens nothing.
     void RedrawLines(const tagBITMAPINFO* original = nullptr);
-    // Rebuilds the run-length image from the bitmap (its row padding made
-    // white first).
+    // Rebuilds the run-length image from the bitmap (its row padding read
+    // as white).
     bool GenerateRLE();
     // A copy of the page bitmap: header, colour table and rows as one block
     // (null without a bitmap).
