@@ -24,27 +24,16 @@
 namespace qn {
 namespace {
 
-// A 1-bit bitmap, rows bottom up, all black or all white.
-struct Bitmap
+// A 1-bit bitmap, rows bottom up, all black or all white (the header's
+// image size 0, as plain bitmaps leave it).
+struct Bitmap : test::PageBitmap
 {
-    Bitmap(int w, int h, bool white) : width(w), height(h), stride((w + 31) / 32 * 4)
+    Bitmap(int w, int h, bool white)
+        : test::PageBitmap(MakeTiffStruct(w, h, true),
+                           std::vector<char>(static_cast<size_t>((w + 31) / 32 * 4) * static_cast<size_t>(h),
+                                             static_cast<char>(white ? 0xFF : 0x00)))
     {
-        bytes.assign(sizeof(tagBITMAPINFOHEADER) + 8 + static_cast<size_t>(stride * h), white ? 0xFF : 0x00);
-        tagBITMAPINFOHEADER header{};
-        header.biSize = sizeof(tagBITMAPINFOHEADER);
-        header.biWidth = w;
-        header.biHeight = h;
-        header.biPlanes = 1;
-        header.biBitCount = 1;
-        header.biSizeImage = 0;   // as plain bitmaps leave it
-        std::memcpy(bytes.data(), &header, sizeof header);
-        std::memset(bytes.data() + sizeof header, 0, 8);
     }
-    tagBITMAPINFO* dib() { return reinterpret_cast<tagBITMAPINFO*>(bytes.data()); }
-    uint8_t* row(int y) { return bytes.data() + sizeof(tagBITMAPINFOHEADER) + 8 + (height - 1 - y) * stride; }
-    bool black(int x, int y) { return (row(y)[x >> 3] & (0x80 >> (x & 7))) == 0; }
-    int width, height, stride;
-    std::vector<uint8_t> bytes;
 };
 
 struct Remover
