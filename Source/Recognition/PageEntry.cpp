@@ -63,18 +63,8 @@ std::vector<unsigned char> RunTableRows(const tagBITMAPINFO* bitmap, const TiffS
     // set bits), each row padded to whole 32-bit words with white.
     const unsigned char* source =
         reinterpret_cast<const unsigned char*>(bitmap) + bitmap->bmiHeader.biSize + 8;
-    const int rowBytes = header.bytesPerRow;
     std::vector<unsigned char> rows(source, source + header.imageSize);
-    const int width = header.width;
-    const int used = (width + 7) / 8;
-    const int fill = rowBytes * 8 - width;
-    for (int y = 0; y < header.height; ++y) {
-        unsigned char* to = rows.data() + static_cast<size_t>(y) * rowBytes;
-        for (int b = used; b < rowBytes; ++b)
-            to[b] = 0xFF;
-        if (fill % 8 != 0)
-            to[used - 1] |= static_cast<unsigned char>(0xFF >> (8 - fill % 8));
-    }
+    WhitenRowPadding(rows.data(), header);
     return rows;
 }
 

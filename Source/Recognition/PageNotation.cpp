@@ -263,6 +263,13 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     }
     locPage.m_pVireo = &vireo;
     locPage.m_pFloodFill = flood.get();
+    // However the pass ends (a stage may throw), the page record gets its
+    // own bitmap back, with its pixels, while it is certainly there.
+    struct GiveBitmapBack
+    {
+        CLocPage& page;
+        ~GiveBitmapBack() { page.ClearStoredBmp(); }
+    } giveBack{locPage};
 
     if (descr == nullptr || table == nullptr || descr->staveCount <= 0) {
         locPage.Clear();

@@ -151,6 +151,23 @@ TiffStruct MakeTiffStruct(int width, int height, bool zeroIsBlack)
     return page;
 }
 
+void WhitenRowPadding(unsigned char* rows, const TiffStruct& page)
+{
+    const int rowBytes = page.bytesPerRow;
+    const int width = page.width;
+    const int used = (width + 7) / 8;
+    const int fill = rowBytes * 8 - width;
+    if (rows == nullptr || fill <= 0)
+        return;
+    for (int y = 0; y < page.height; ++y) {
+        unsigned char* to = rows + static_cast<size_t>(y) * static_cast<size_t>(rowBytes);
+        for (int b = used; b < rowBytes; ++b)
+            to[b] = 0xFF;
+        if (fill % 8 != 0)
+            to[used - 1] |= static_cast<unsigned char>(0xFF >> (8 - fill % 8));
+    }
+}
+
 CRLE::CRLE(TiffStruct* tiffHeader, short& sixth, short& unit) : tiff(tiffHeader), sixthInch(sixth), lineUnit(unit)
 {
 }

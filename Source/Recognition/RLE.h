@@ -65,6 +65,9 @@ constexpr int kMaxRunLine = 32767;
 bool RunTablesFit(const TiffStruct& page);
 // Fills a header for a page of the given size.
 TiffStruct MakeTiffStruct(int width, int height, bool zeroIsBlack);
+// Whitens the bits of each row beyond the page width (the run tables read
+// whole padded rows); rows as the header describes them, a 0 bit black.
+void WhitenRowPadding(unsigned char* rows, const TiffStruct& page);
 
 class CRLE
 {

@@ -539,7 +539,7 @@ TEST(LocPage, ClearEmptiesThePageButTheOssias)
     p.GetAllowVisiting(1) = {0, 0};
     p.m_bThinStems = true;
     p.m_pFloodFill = reinterpret_cast<FloodFill*>(&p);
-    p.StoreBmp(static_cast<tagBITMAPINFO*>(std::malloc(64)));
+    p.StoreBmp(std::unique_ptr<uint8_t[]>(new uint8_t[64]()));
     p.Clear();
     EXPECT_EQ(p.m_nStaves, 0);
     EXPECT_EQ(p.GetStaveCount(), 0);

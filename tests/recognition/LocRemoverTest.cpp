@@ -1,41 +1,39 @@
 // The page image remover on small bitmaps: the bits a line erase touches,
 // clamping, the staff-line segments it builds and spares, slanted bands,
-// redrawing, copying and cloning.
+// redrawing, copying and cloning; the page's erasing of what it recognized
+// and the stored unerased page.
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocRemover.h"
+#include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecognizedPageInfo.h"
+
+#include "NoteFixtures.h"
+#include "PageBitmap.h"
+#include "vireo/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
 namespace qn {
 namespace {
 
-// A 1-bit bitmap, rows bottom up, all black or all white.
-struct Bitmap
+// A 1-bit bitmap, rows bottom up, all black or all white (the header's
+// image size 0, as plain bitmaps leave it).
+struct Bitmap : test::PageBitmap
 {
-    Bitmap(int w, int h, bool white) : width(w), height(h), stride((w + 31) / 32 * 4)
+    Bitmap(int w, int h, bool white)
+        : test::PageBitmap(MakeTiffStruct(w, h, true),
+                           std::vector<char>(static_cast<size_t>((w + 31) / 32 * 4) * static_cast<size_t>(h),
+                                             static_cast<char>(white ? 0xFF : 0x00)))
     {
-        bytes.assign(sizeof(tagBITMAPINFOHEADER) + 8 + static_cast<size_t>(stride * h), white ? 0xFF : 0x00);
-        tagBITMAPINFOHEADER header{};
-        header.biSize = sizeof(tagBITMAPINFOHEADER);
-        header.biWidth = w;
-        header.biHeight = h;
-        header.biPlanes = 1;
-        header.biBitCount = 1;
-        header.biSizeImage = 0;   // as plain bitmaps leave it
-        std::memcpy(bytes.data(), &header, sizeof header);
-        std::memset(bytes.data() + sizeof header, 0, 8);
     }
-    tagBITMAPINFO* dib() { return reinterpret_cast<tagBITMAPINFO*>(bytes.data()); }
-    uint8_t* row(int y) { return bytes.data() + sizeof(tagBITMAPINFOHEADER) + 8 + (height - 1 - y) * stride; }
-    bool black(int x, int y) { return (row(y)[x >> 3] & (0x80 >> (x & 7))) == 0; }
-    int width, height, stride;
-    std::vector<uint8_t> bytes;
 };
 
 struct Remover
@@ -133,6 +131,23 @@ TEST(LocRemover, StaffLineSegmentsAreBuiltAndSpared)
     EXPECT_TRUE(r.bitmap.black(30, 11));
     EXPECT_FALSE(r.bitmap.black(30, 12));
 
+    // Taken from the page as it was, a segment band wider than its line
+    // thickens nothing: only the line's own row comes back.
+    Remover thin(128, 40, true);
+    thin.AddStave(10, {0, 64, 120});
+    for (int x = 0; x < 128; ++x)
+        thin.bitmap.row(10)[x >> 3] &= static_cast<uint8_t>(~(0x80 >> (x & 7)));
+    const std::vector<uint8_t> before = thin.bitmap.bytes;
+    thin.Init();
+    thin.remover.RemoveStaves(true);
+    thin.remover.RemoveRect(CRect(20, 8, 40, 30));
+    EXPECT_FALSE(thin.bitmap.black(30, 10));
+    thin.remover.RedrawLines(reinterpret_cast<const tagBITMAPINFO*>(before.data()));
+    EXPECT_TRUE(thin.bitmap.black(30, 10));
+    EXPECT_FALSE(thin.bitmap.black(30, 9));
+    EXPECT_FALSE(thin.bitmap.black(30, 11));
+    EXPECT_FALSE(thin.bitmap.black(70, 11)) << "nor away from what was erased";
+
     // A cut holding three lines gives segments for those three only.
     Remover few(128, 40, false);
     few.AddStave(10, {0, 64}, 3);
@@ -168,7 +183,7 @@ TEST(LocRemover, CopiesAndClones)
     Remover r(40, 10, true);
     r.Init();
     r.bitmap.row(3)[1] = 0x00;   // pixels 8..15 of row 3 black
-    std::unique_ptr<uint8_t[]> clone(reinterpret_cast<uint8_t*>(r.remover.CloneBitmap()));
+    std::unique_ptr<uint8_t[]> clone = r.remover.CloneBitmap();
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(std::memcmp(clone.get(), r.bitmap.bytes.data(), r.bitmap.bytes.size()), 0)
         << "all rows, though the header's image size is 0";
@@ -185,6 +200,146 @@ TEST(LocRemover, CopiesAndClones)
     EXPECT_EQ(r.info.bitonalDib, other.dib());
     r.remover.RemoveLine(0, 0, 8);
     EXPECT_EQ(other.row(0)[0], 0xFF);
+}
+
+} // namespace
+} // namespace qn
+
+// --- The page's erasing ---------------------------------------------------------
+
+namespace qn {
+namespace {
+
+// A one-stave page (lines at rows 100 to 180, two rows thick) holding a
+// stem with its head, a clef and a blob nothing explains, in the page
+// record's bitmap and the run-length image.
+struct ErasingPage
+{
+    ErasingPage()
+        : page(test::NotePage::Options{},
+               [](test::NoteDrawing& d) {
+                   d.page.Fill(300, 60, 303, 150);    // stem
+                   d.page.Fill(280, 140, 303, 160);   // its head
+                   d.page.Fill(40, 80, 70, 200);      // clef
+                   d.page.Fill(500, 130, 510, 136);   // unexplained
+               }),
+          bitmap(page.ctx->context.pageHeader, page.ctx->pixels), original(bitmap.bytes)
+    {
+        CLocStem stem(&page.loc(), true);
+        stem.InsertWholeNoteHead(129, CRect(280, 140, 303, 160));
+        stem.m_bIsWholeNoteStem = 0;
+        stem.m_rcVertStick = CRect(300, 60, 303, 160);
+        stem.m_rcFull = CRect(280, 60, 303, 160);
+        page.stave()->InsertStem(0, stem);
+        page.loc().m_mgrClef.AddSymbol(0, CRect(38, 78, 72, 202));
+    }
+    ~ErasingPage() { page.loc().Clear(); }
+    bool InRunLengths(int y, int left, int right)
+    {
+        const CRLE& rle = page.rle();
+        return rle.GetRowColProjection(static_cast<short>(left), static_cast<short>(right),
+                                       rle.GetRowPointer(static_cast<short>(y), rle.rowRuns)) > 0;
+    }
+    void Erase(std::unique_ptr<vireo::Image>* cleaned = nullptr)
+    {
+        page.loc().RemoveFromImage(&bitmap.info, &page.ctx->page(), cleaned);
+    }
+    bool Unchanged() const { return bitmap.bytes == original; }
+
+    test::NotePage page;
+    test::PageBitmap bitmap;
+    std::vector<uint8_t> original;
+};
+
+TEST(PageErasing, OnlyWhatIsUnexplainedIsLeftWithTheStaffLinesRedrawn)
+{
+    ErasingPage p;
+    std::unique_ptr<vireo::Image> cleaned;
+    p.Erase(&cleaned);
+    CLocPage& page = p.page.loc();
+    ASSERT_NE(page.GetStoredBmp(), nullptr);
+    EXPECT_EQ(std::memcmp(page.GetStoredBmp(), p.original.data(), p.original.size()), 0)
+        << "the stored copy is the page before erasing";
+    EXPECT_EQ(p.bitmap.info.bitonalDib, p.bitmap.dib()) << "the record keeps its own bitmap";
+    struct Pixel
+    {
+        int x, y;
+        bool black;
+        const char* what;
+    };
+    for (const Pixel& c : {Pixel{301, 80, false, "stem above the stave"}, Pixel{290, 150, false, "head"},
+                           Pixel{50, 90, false, "clef"}, Pixel{301, 100, true, "staff line under the stem"},
+                           Pixel{50, 160, true, "staff line under the clef"}, Pixel{505, 133, true, "blob"}}) {
+        EXPECT_EQ(p.bitmap.black(c.x, c.y), c.black) << c.what;
+        EXPECT_EQ(p.InRunLengths(c.y, c.x, c.x + 1), c.black) << c.what << " in the run-length image";
+    }
+    ASSERT_NE(cleaned, nullptr);
+    EXPECT_EQ(cleaned->pixel(301, 100) & 0xFF, 255u) << "the neural image holds no staff lines";
+    EXPECT_EQ(cleaned->pixel(505, 133) & 0xFF, 0u) << "but the blob";
+    EXPECT_EQ(cleaned->pixel(301, 80) & 0xFF, 255u);
+
+    page.ClearStoredBmp();
+    EXPECT_EQ(page.GetStoredBmp(), nullptr);
+    EXPECT_TRUE(p.Unchanged()) << "the page record's bitmap has its pixels back";
+}
+
+TEST(PageErasing, TheUnerasedPageComesBackForAWhileOnEveryWayOut)
+{
+    ErasingPage p;
+    p.Erase();
+    CLocPage& page = p.page.loc();
+    const tagBITMAPINFO* stored = page.GetStoredBmp();
+    {
+        CLocPage::CUnerasedImage unerased(page, true);
+        EXPECT_EQ(p.bitmap.info.bitonalDib, stored);
+        EXPECT_TRUE(p.InRunLengths(80, 300, 303)) << "the stem is back for the time";
+    }
+    EXPECT_EQ(p.bitmap.info.bitonalDib, p.bitmap.dib());
+    EXPECT_EQ(page.GetStoredBmp(), stored);
+    EXPECT_FALSE(p.InRunLengths(80, 300, 303)) << "rebuilt from the erased page";
+    // Kept as the arch search leaves it: the erased bitmap back, the
+    // run-length image still the unerased page.
+    try {
+        CLocPage::CUnerasedImage unerased(page, false);
+        throw std::runtime_error("a pass failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(p.bitmap.info.bitonalDib, p.bitmap.dib());
+    EXPECT_TRUE(p.InRunLengths(80, 300, 303));
+}
+
+TEST(PageErasing, APassEndingWhileSwappedGivesThePageItsOwnBitmapBack)
+{
+    ErasingPage p;
+    p.Erase();
+    CLocPage& page = p.page.loc();
+    // Erasing again while the stored page is in place starts from the page
+    // as it was.
+    page.SwapDIBWithStoredAndUpdateLocRemover();
+    p.Erase();
+    EXPECT_EQ(p.bitmap.info.bitonalDib, p.bitmap.dib());
+    EXPECT_EQ(std::memcmp(page.GetStoredBmp(), p.original.data(), p.original.size()), 0);
+    EXPECT_FALSE(p.bitmap.black(301, 80));
+
+    page.SwapDIBWithStoredAndUpdateLocRemover();
+    ASSERT_NE(p.bitmap.info.bitonalDib, p.bitmap.dib());
+    page.Clear();
+    EXPECT_EQ(p.bitmap.info.bitonalDib, p.bitmap.dib());
+    EXPECT_EQ(page.GetStoredBmp(), nullptr);
+    EXPECT_TRUE(p.Unchanged());
+}
+
+TEST(PageErasing, NothingStoredNothingSwapped)
+{
+    ErasingPage p;
+    CLocPage& page = p.page.loc();
+    page.SwapDIBWithStoredAndUpdateLocRemover();
+    {
+        CLocPage::CUnerasedImage unerased(page, true);
+    }
+    page.ClearStoredBmp();
+    EXPECT_TRUE(p.Unchanged());
+    EXPECT_TRUE(p.InRunLengths(80, 300, 303));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Recognition/StageStandIns.h"
 
 #include "LocTestSupport.h"
+#include "PageBitmap.h"
 #include "StaffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -226,42 +228,39 @@ TEST(LostLocalizer, APageWhoseBlobsAreAllTakenLeavesNoCandidates)
     EXPECT_EQ(lost.asked, 2);
 }
 
-TEST(LostLocalizer, WhileTheRecognizedNotesAreOnThePageTheirBlobsAreNoCandidates)
+TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
 {
-    LostPage p(1, [](test::TestPage&) {});
+    // A stem with its head, a time signature and a blob nothing explains.
+    LostPage p(1, [](test::TestPage& page) {
+        page.Fill(218, 250, 221, 330);
+        page.Fill(200, 310, 221, 330);
+        page.Fill(700, 300, 725, 380);
+        page.Fill(600, 305, 616, 318);
+    });
     CLocPage& page = p.ctx.context.locPage;
     page.SetStaveParams(0, &p.ctx.page().staves[0], &p.ctx.context.pageHeader, 24, 24, 0);
-    ASSERT_NE(page.GetLocStave(0), nullptr);
     CLocStem stem(&page, true);
+    stem.InsertWholeNoteHead(129, CRect(200, 310, 221, 330));
+    stem.m_bIsWholeNoteStem = 0;
     stem.m_rcVertStick = CRect(218, 250, 221, 330);
     stem.m_rcFull = CRect(200, 250, 221, 330);
     page.GetLocStave(0)->InsertStem(0, stem);
     CRect time(700, 300, 725, 380);
     page.m_mgrTimeSign.Add(true, 0, time, 4, 4);
-    const auto run = [&] {
-        CLocLostLocalizer lost = p.Localizer();
-        // Inside the stem with its head, half of it inside, a little of it
-        // inside, far away, inside the time signature.
-        lost.MutableCandidates() = {Box(202, 310, 218, 328), Box(210, 300, 230, 330), Box(215, 320, 260, 340),
-                                    Box(600, 300, 620, 330), Box(702, 305, 720, 335)};
-        lost.MarkCandidatesOfRecognizedStems();
-        std::vector<bool> marked;
-        for (const Candidate& c : lost.Candidates())
-            marked.push_back(c.marked);
-        return marked;
+    test::PageBitmap bitmap(p.ctx.context.pageHeader, p.ctx.pixels);
+    page.RemoveFromImage(&bitmap.info, &p.ctx.page(), nullptr);
+    CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &bitmap.info, &p.ctx.page(), &page);
+    std::vector<vireo::Rect> found;
+    lost.LocalizeAndFill(found);
+    const auto meets = [&](int l, int t, int r, int b) {
+        return std::any_of(found.begin(), found.end(), [&](const vireo::Rect& f) {
+            return f.x < r && l < f.x + f.width && f.y < b && t < f.y + f.height;
+        });
     };
-    EXPECT_EQ(run(), (std::vector<bool>{true, true, false, false, true}));
-    // Once the page was erased (its unerased copy stored) the candidates are
-    // what is left: none is set aside.
-    CGear stored;
-    stored.CreateEmpty(1200, 1400, 1);
-    const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
-    const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
-    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
-    ASSERT_NE(copy, nullptr);
-    std::memcpy(copy, stored.GetDIBPtr(), bytes);
-    page.StoreBmp(copy);
-    EXPECT_EQ(run(), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_FALSE(meets(200, 250, 221, 330)) << "the stem and its head";
+    EXPECT_FALSE(meets(700, 300, 725, 380)) << "the time signature";
+    EXPECT_TRUE(meets(600, 305, 616, 318)) << "the blob";
+    page.Clear();
 }
 
 TEST(LostLocalizer, TheNearestStaveOfAPoint)
@@ -282,14 +281,15 @@ TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
     stored.CreateEmpty(1200, 1400, 1);
     const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
     const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
-    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
-    ASSERT_NE(copy, nullptr);
-    std::memcpy(copy, stored.GetDIBPtr(), bytes);
+    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes]);
+    std::memcpy(block.get(), stored.GetDIBPtr(), bytes);
+    const auto* copy = reinterpret_cast<const tagBITMAPINFO*>(block.get());
     CLocPage& page = p.ctx.context.locPage;
-    page.StoreBmp(copy);
     RECOGNIZED_PAGE_INFO info;
     std::memset(&info, 0, sizeof info);
     info.bitonalDib = working.GetDIBPtr();
+    page.m_remover.Init(&info, &p.ctx.page(), 3);
+    page.StoreBmp(std::move(block));
     CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &info, &p.ctx.page(), &page);
     lost.ClearMaskBits(0x60);
     ResetStageStandIns();

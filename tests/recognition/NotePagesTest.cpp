@@ -983,7 +983,7 @@ struct RecordedWholes
 };
 const RecordedWholes kRecordedWholes[] = {
     {"clean", 90.9, 84.8, 90.9, 0.0},
-    {"noise", 50.0, 45.5, 50.0, 0.0},
+    {"noise", 54.5, 48.5, 54.5, 0.0},
     {"blur", 31.8, 42.4, 31.8, 0.0},
 };
 

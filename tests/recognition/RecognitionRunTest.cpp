@@ -488,8 +488,8 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.locPage.m_mgrTimeSign.GetSymbolCount(), 0);
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
-    // The stem passes and the arc search are real and leave no call;
-    // FindJumps still stands in.
+    // The stem passes, the erasing and the arc search are real and leave no
+    // call; FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CLocMgrTimeSign::RecognizeInStave"), 0);
     // The early second pass (dynamics and pedal marks, whose pedal
@@ -500,7 +500,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "CLocPage::FindJumps",
         "CLocPage::RecognizeTABNumbers",
         "CLocPage::RecognizeOttavas",
-        "CLocPage::RemoveFromImage",
         // The second pass over what is left: its trill step still stands in.
         "TrillRecognizer",
         "CLocPage::RecognizeFingerings",
@@ -724,9 +723,7 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     copy.run();
     copy.restore();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                                               "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
-                                               "CLocPage::RemoveFromImage"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.

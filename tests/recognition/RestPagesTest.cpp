@@ -217,10 +217,14 @@ RunRestFigures RunRestPage(const TruthPage& page)
                 continue;
             }
             taken[best] = true;
-            if (static_cast<int>(rest->GetDuration()) == rests[best]->value)
+            if (static_cast<int>(rest->GetDuration()) == rests[best]->value) {
                 ++f.right;
-            else
+            } else {
                 ++f.wrongValue;
+                if (std::getenv("QN_REST_PAGES_DEBUG"))
+                    std::cout << "  rest " << rests[best]->value << " read as " << static_cast<int>(rest->GetDuration())
+                              << " at " << box.left << "," << box.top << "-" << box.right << "," << box.bottom << "\n";
+            }
         }
     });
     if (std::getenv("QN_REST_PAGES_DEBUG"))

@@ -11,6 +11,7 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "NoteFixtures.h"
+#include "PageBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,43 @@ TEST(WholeNoteManager, OfTwoNotesALevelApartTheOneOnTheLineGoes)
     EXPECT_EQ(one.m_nFirstEmptyNote, 1);
 }
 
+// The page as the erasing left it: a blob at (600, 20) is gone from the page
+// record's bitmap but not from the copy stored before.
+struct ErasedBlob
+{
+    explicit ErasedBlob(WholePage& p)
+        : page(p.page.loc()), rle(p.page.ctx->context.crle),
+          bitmap(p.page.ctx->context.pageHeader, p.page.ctx->pixels)
+    {
+        bitmap.Blacken(600, 20, 620, 40);
+        std::unique_ptr<uint8_t[]> unerased = bitmap.Copy();
+        bitmap.Whiten(600, 20, 620, 40);
+        page.m_remover.Init(&bitmap.info, &p.page.ctx->page(), 3);
+        // The run-length image starts out showing the blob.
+        rle.RegenerateRLE(&p.page.ctx->context.pageHeader,
+                          reinterpret_cast<const char*>(unerased.get()) + sizeof(tagBITMAPINFOHEADER) + 8);
+        page.StoreBmp(std::move(unerased));
+        stored = page.GetStoredBmp();
+        EXPECT_TRUE(BlobInRunLengths());
+    }
+    ~ErasedBlob() { page.ClearStoredBmp(); }
+    bool BlobInRunLengths()
+    {
+        return rle.GetRowColProjection(600, 620, rle.GetRowPointer(30, rle.rowRuns)) > 0;
+    }
+    // Both images back in their places, the run-length image the erased one's.
+    void ExpectErasedPageBack()
+    {
+        EXPECT_EQ(bitmap.info.bitonalDib, bitmap.dib()) << "the erased page is back in the record";
+        EXPECT_EQ(page.GetStoredBmp(), stored) << "the unerased one is stored again";
+        EXPECT_FALSE(BlobInRunLengths()) << "the run-length image rebuilt from the erased page";
+    }
+    CLocPage& page;
+    CRLE& rle;
+    test::PageBitmap bitmap;
+    const tagBITMAPINFO* stored = nullptr;
+};
+
 TEST(WholeNoteManager, StemsGoAmongTheStaveStemsButNotOverATimeSignature)
 {
     WholePage p([](test::NoteDrawing&) {});
@@ -302,16 +340,14 @@ TEST(WholeNoteManager, StemsGoAmongTheStaveStemsButNotOverATimeSignature)
     ASSERT_TRUE(m.AddWholeNote(0, note));
     ASSERT_TRUE(m.AddWholeNote(0, zero));
     ResetStageStandIns();
-    TakeStandInCalls();
+    ErasedBlob erased(p);
     EXPECT_TRUE(m.InsertStems());
     const CLocStave& stave = *page.GetLocStave(0);
     ASSERT_EQ(stave.GetStemCount(), 3) << "the zero of the time signature is no whole note";
     EXPECT_EQ(stave.GetLocStem(0).m_rcVertStick.left, 500);
     EXPECT_TRUE(stave.GetLocStem(1).m_bIsWholeNoteStem) << "stems by falling left side";
     EXPECT_EQ(stave.GetLocStem(2).m_rcVertStick.left, 100);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CLocPage::SwapDIBWithStoredAndUpdateLocRemover"), 2)
-        << "the page image is put back before and after";
+    erased.ExpectErasedPageBack();
 }
 
 TEST(WholeNoteManager, ThePageImageIsPutBackWhenTheInsertionFails)
@@ -322,12 +358,10 @@ TEST(WholeNoteManager, ThePageImageIsPutBackWhenTheInsertionFails)
     ASSERT_TRUE(m.AddWholeNote(0, note));
     ResetStageStandIns();
     SetStageStandInAnswer("CLocPage::CorrectStemsCollisionsOnStave", StageAnswer::Throw);
-    TakeStandInCalls();
+    ErasedBlob erased(p);
     EXPECT_THROW(m.InsertStems(), std::runtime_error);
-    const std::vector<std::string> calls = TakeStandInCalls();
     ResetStageStandIns();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CLocPage::SwapDIBWithStoredAndUpdateLocRemover"), 2);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CLocRemover::GenerateRLE"), 2);
+    erased.ExpectErasedPageBack();
 }
 
 TEST(WholeNoteManager, APageWithoutStavesHasNoLists)

@@ -20,13 +20,12 @@ namespace {
 
 int CentreX(const CRect& r) { return (r.left + r.right) / 2; }
 
-// Puts the page image that earlier passes erased back in place and rebuilds
-// the run-length image from it; the page's image swap and the remover's
-// rebuild are not built yet, so each records its call.
-void RestorePageImage(CLocPage&)
+// Exchanges the page image that earlier passes erased and the one stored
+// before, and rebuilds the run-length image from the one now in place.
+void RestorePageImage(CLocPage& page)
 {
-    StageStandInCall("CLocPage::SwapDIBWithStoredAndUpdateLocRemover");
-    StageStandInCall("CLocRemover::GenerateRLE");
+    page.SwapDIBWithStoredAndUpdateLocRemover();
+    page.m_remover.GenerateRLE();
 }
 
 // Runs the restore when the scope ends, on every path.

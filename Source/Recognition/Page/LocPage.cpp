@@ -80,7 +80,6 @@ CLocPage::~CLocPage()
         delete s;
         s = nullptr;
     }
-    std::free(m_pStoredBmp);
 }
 
 void CLocPage::InitStaves()
@@ -142,14 +141,46 @@ void CLocPage::ClearLocRemover()
 
 void CLocPage::ClearStoredBmp()
 {
-    std::free(m_pStoredBmp);
+    if (m_storedCopy != nullptr) {
+        const auto* copy = reinterpret_cast<const tagBITMAPINFO*>(m_storedCopy.get());
+        if (m_remover.GetPageBitmap() == copy)
+            SwapDIBWithStoredAndUpdateLocRemover();
+        if (m_remover.GetPageBitmap() != nullptr && m_remover.GetPageBitmap() != copy)
+            m_remover.CopyBitmap(copy);
+    }
+    m_storedCopy.reset();
     m_pStoredBmp = nullptr;
 }
 
-void CLocPage::StoreBmp(tagBITMAPINFO* bitmap)
+void CLocPage::StoreBmp(std::unique_ptr<uint8_t[]> bitmap)
 {
     ClearStoredBmp();
-    m_pStoredBmp = bitmap;
+    m_storedCopy = std::move(bitmap);
+    m_pStoredBmp = reinterpret_cast<tagBITMAPINFO*>(m_storedCopy.get());
+}
+
+void CLocPage::SwapDIBWithStoredAndUpdateLocRemover()
+{
+    if (m_pStoredBmp != nullptr && m_remover.GetPageBitmap() != nullptr)
+        m_pStoredBmp = m_remover.SetDIBInPageInfo(m_pStoredBmp);
+}
+
+CLocPage::CUnerasedImage::CUnerasedImage(CLocPage& page, bool rebuildOnReturn) : m_page(page), m_rebuild(rebuildOnReturn)
+{
+    if (page.m_pStoredBmp == nullptr || page.m_remover.GetPageBitmap() == nullptr)
+        return;
+    page.SwapDIBWithStoredAndUpdateLocRemover();
+    m_swapped = true;
+    page.m_remover.GenerateRLE();
+}
+
+CLocPage::CUnerasedImage::~CUnerasedImage()
+{
+    if (!m_swapped)
+        return;
+    m_page.SwapDIBWithStoredAndUpdateLocRemover();
+    if (m_rebuild)
+        m_page.m_remover.GenerateRLE();
 }
 
 CLocStave* CLocPage::GetLocStave(int n)

@@ -60,10 +60,39 @@ public:
     // resets the thin-stems flag and forgets the pass's recognizer and fill.
     void Clear();
     void ClearLocRemover();
+    // Gives the page record back its own bitmap (swapped back when the
+    // stored one is in its place) with the pixels it had before anything was
+    // erased, and frees the stored copy.
     void ClearStoredBmp();
-    // Takes a malloc'ed copy of the page bitmap.
-    void StoreBmp(tagBITMAPINFO* bitmap);
+    // Takes a copy of the page bitmap as the stored one (header, colour
+    // table and rows in one block).
+    void StoreBmp(std::unique_ptr<uint8_t[]> bitmap);
     const tagBITMAPINFO* GetStoredBmp() const { return m_pStoredBmp; }
+    // Exchanges the page record's bitmap and the stored one (the remover
+    // follows); a second call exchanges them back.  The run-length image is
+    // left as it is.
+    void SwapDIBWithStoredAndUpdateLocRemover();
+    // Erases every stem of every stave from the remover's bitmap (mode 1:
+    // only the accidentals found again on the cleaned page).
+    void RemoveStemsFromImage(CLocRemover& remover, int mode) const;
+
+    // While it lives the page record shows the bitmap stored before anything
+    // was erased and the run-length image is rebuilt from it; the erased one
+    // comes back on every way out, its run-length image rebuilt only when
+    // asked (nothing happens on a page not erased yet).
+    class CUnerasedImage
+    {
+    public:
+        CUnerasedImage(CLocPage& page, bool rebuildOnReturn);
+        ~CUnerasedImage();
+        CUnerasedImage(const CUnerasedImage&) = delete;
+        CUnerasedImage& operator=(const CUnerasedImage&) = delete;
+
+    private:
+        CLocPage& m_page;
+        bool m_rebuild;
+        bool m_swapped = false;
+    };
 
     // Stave n, created on first use; n outside 0..63 raises CLocExc_BadNumStave.
     CLocStave* GetLocStave(int n);
@@ -256,11 +285,16 @@ public:
     CLocSingleDigits m_singleDigits;
     CLocOttava m_ottava;
     CLocRemover m_remover;
+    // The bitmap out of the page record's place: the stored copy, or the
+    // page's own while the copy is swapped in.
     tagBITMAPINFO* m_pStoredBmp = nullptr;
     std::pair<int, int> m_allowVisiting[kMaxLocStaves];
 
 private:
     const StaveDescr* SystemStaves(int& count) const;
+
+    // The stored copy itself, whichever place it is in.
+    std::unique_ptr<uint8_t[]> m_storedCopy;
 };
 
 } // namespace qn

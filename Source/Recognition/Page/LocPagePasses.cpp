@@ -38,17 +38,11 @@ void CLocPage::RecognizeOttavas(PageDescr*, CProgressInterface*)
     StageStandInCall("CLocPage::RecognizeOttavas");
 }
 
-void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO*, PageDescr*, std::unique_ptr<vireo::Image>*)
-{
-    // The erasing stands in; the accidentals are looked for again as on
-    // the cleaned page.
-    StageStandInCall("CLocPage::RemoveFromImage");
-    if (ReRecognizeAccidentals() > 0)
-        CorrectCollisionsAccAcc();
-}
-
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces)
 {
+    // Arches cross what was erased: they are looked for on the page as it
+    // was.  The run-length image keeps showing it afterwards.
+    CUnerasedImage unerased(*this, false);
     m_arches.Localize(page, pageDescr, traces);
 }
 

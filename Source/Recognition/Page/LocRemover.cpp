@@ -1,8 +1,8 @@
 #include "Recognition/Page/LocRemover.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
 
 #include <algorithm>
@@ -66,12 +66,10 @@ void CLocRemover::Init(RECOGNIZED_PAGE_INFO* info, const PageDescr* page, int le
     m_bRemoveStaves = false;
     m_pPageInfo = info;
     TakeBitmap(info != nullptr ? info->bitonalDib : nullptr);
-    m_tiff = TiffStruct{};
-    m_tiff.width = static_cast<uint16_t>(std::min(m_nWidth, 0xFFFF));
-    m_tiff.height = static_cast<uint16_t>(std::min(m_nHeight, 0xFFFF));
-    m_tiff.bytesPerRow = static_cast<uint16_t>(std::min(m_nStride, 0xFFFF));
-    m_tiff.imageSize = static_cast<uint64_t>(m_tiff.bytesPerRow) * m_tiff.height;
-    m_tiff.zeroIsBlack = 1;
+    // A page beyond the run tables' reach keeps an empty header: the
+    // tables are not rebuilt from it.
+    m_tiff = m_nWidth <= kMaxRunLine && m_nHeight <= kMaxRunLine ? MakeTiffStruct(m_nWidth, m_nHeight, true)
+                                                                 : TiffStruct{};
 
     levels = std::clamp(levels, 0, 8);
     const int parts = 1 << levels;
@@ -157,22 +155,20 @@ void CLocRemover::RemoveLine(int y, int xa, int xb)
 
 void CLocRemover::RemoveLineFinal(int y, int xa, int xb)
 {
-    if (m_pBits == nullptr || y < 0 || y >= m_nHeight || xa < 0 || xb > m_nWidth || xa >= xb)
+    if (!m_bInit || m_pBits == nullptr || y < 0 || y >= m_nHeight || xa < 0 || xb > m_nWidth || xa >= xb)
         return;
     SetBits(y, xa, xb, true);
 }
 
 void CLocRemover::DrawLineFinal(int y, int xa, int xb)
 {
-    if (m_pBits == nullptr || y < 0 || y >= m_nHeight || xa < 0 || xb > m_nWidth || xa >= xb)
+    if (!m_bInit || m_pBits == nullptr || y < 0 || y >= m_nHeight || xa < 0 || xb > m_nWidth || xa >= xb)
         return;
     SetBits(y, xa, xb, false);
 }
 
 void CLocRemover::RemoveRect(const CRect& r)
 {
-    RecordStandInCall("CLocRemover::RemoveRect(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                      std::to_string(r.right) + "," + std::to_string(r.bottom) + ")");
     m_rects.push_back(r);
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
@@ -182,9 +178,6 @@ void CLocRemover::RemoveRect(const CRect& r)
 
 void CLocRemover::RemoveSkew(int xL, int topL, int bottomL, int xR, int topR, int bottomR)
 {
-    RecordStandInCall("CLocRemover::RemoveSkew(" + std::to_string(xL) + "," + std::to_string(topL) + "," +
-                      std::to_string(bottomL) + "," + std::to_string(xR) + "," + std::to_string(topR) + "," +
-                      std::to_string(bottomR) + ")");
     m_skews.push_back({xL, topL, bottomL, xR, topR, bottomR});
     if (!m_bInit || xR < xL)
         return;
@@ -216,7 +209,8 @@ void CLocRemover::RemoveSkew(int xL, int topL, int bottomL, int xR, int topR, in
 
 void CLocRemover::CopyRect(const CRect& r, const tagBITMAPINFO* from)
 {
-    if (m_pBits == nullptr || from == nullptr || from->bmiHeader.biWidth != m_nWidth || HeightOf(*from) != m_nHeight)
+    if (!m_bInit || m_pBits == nullptr || from == nullptr || from->bmiHeader.biWidth != m_nWidth ||
+        HeightOf(*from) != m_nHeight)
         return;
     const uint8_t* src = RowsOf(from);
     const int xa = std::max<int>(r.left, 0), xb = std::min<int>(r.right, m_nWidth);
@@ -230,9 +224,16 @@ void CLocRemover::CopyRect(const CRect& r, const tagBITMAPINFO* from)
     }
 }
 
-void CLocRemover::RedrawLines()
+void CLocRemover::RedrawLines(const tagBITMAPINFO* original)
 {
+    if (!m_bInit || m_pBits == nullptr)
+        return;
+    const bool copy = original != nullptr && original->bmiHeader.biWidth == m_nWidth && HeightOf(*original) == m_nHeight;
     for (const CRect& s : m_segments) {
+        if (copy) {
+            CopyRect(CRect(s.left, s.top, s.right, s.bottom + 1), original);
+            continue;
+        }
         const int xa = std::max<int>(s.left, 0), xb = std::min<int>(s.right, m_nWidth);
         for (int y = std::max<int>(s.top, 0); y <= s.bottom && y < m_nHeight; ++y)
             if (xa < xb)
@@ -242,20 +243,41 @@ void CLocRemover::RedrawLines()
 
 bool CLocRemover::GenerateRLE()
 {
-    if (m_pRLE == nullptr || m_pBits == nullptr)
+    if (!m_bInit || m_pRLE == nullptr || m_pBits == nullptr || m_pPageInfo == nullptr ||
+        m_pPageInfo->bitonalDib == nullptr || !RunTablesFit(m_tiff))
         return false;
-    return m_pRLE->RegenerateRLE(&m_tiff, reinterpret_cast<const char*>(m_pBits));
+    // The tables read whole padded rows: they are read from a copy whose
+    // padding is white, the bitmap's own left as it is.
+    const std::vector<unsigned char> rows = RunTableRows(m_pPageInfo->bitonalDib, m_tiff);
+    return m_pRLE->RegenerateRLE(&m_tiff, reinterpret_cast<const char*>(rows.data()));
 }
 
-tagBITMAPINFO* CLocRemover::CloneBitmap() const
+std::unique_ptr<uint8_t[]> CLocRemover::CloneBitmap() const
 {
     if (m_pPageInfo == nullptr || m_pPageInfo->bitonalDib == nullptr)
         return nullptr;
     const tagBITMAPINFO& dib = *m_pPageInfo->bitonalDib;
     const std::size_t bytes = BitmapBytes(dib);
-    auto* copy = new uint8_t[bytes];
-    std::memcpy(copy, &dib, bytes);
-    return reinterpret_cast<tagBITMAPINFO*>(copy);
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes]);
+    std::memcpy(copy.get(), &dib, bytes);
+    return copy;
+}
+
+const tagBITMAPINFO* CLocRemover::GetPageBitmap() const
+{
+    return m_pPageInfo != nullptr ? m_pPageInfo->bitonalDib : nullptr;
+}
+
+bool CLocRemover::CopyBitmap(const tagBITMAPINFO* from)
+{
+    tagBITMAPINFO* to = m_pPageInfo != nullptr ? m_pPageInfo->bitonalDib : nullptr;
+    if (to == nullptr || from == nullptr || from->bmiHeader.biWidth != to->bmiHeader.biWidth ||
+        HeightOf(*from) != HeightOf(*to) || from->bmiHeader.biSize != to->bmiHeader.biSize)
+        return false;
+    if (from != to)
+        std::memcpy(RowsOf(to), RowsOf(from),
+                    static_cast<std::size_t>(StrideOf(to->bmiHeader.biWidth)) * static_cast<std::size_t>(HeightOf(*to)));
+    return true;
 }
 
 tagBITMAPINFO* CLocRemover::SetDIBInPageInfo(tagBITMAPINFO* dib)

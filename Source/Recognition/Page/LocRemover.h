@@ -2,8 +2,9 @@
 // up, a set bit white) so that later passes see only what is unexplained.
 // It knows where the staff lines run, as short segments along the staves'
 // cuts, and spares them unless told to erase them too; it draws them again
-// and regenerates the run-length image from the bitmap.  Before Init it
-// erases nothing.  Each erasing call is also recorded (GetRects, GetSkews).
+// and regenerates the run-length image from the bitmap.  Before Init (and
+// after Clear) it touches no pixel.  Each erasing call is also recorded
+// (GetRects, GetSkews).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -47,13 +49,24 @@ public:
     void DrawLineFinal(int y, int xa, int xb);
     // The pixels of r taken from `from`, a bitmap of the same geometry.
     void CopyRect(const CRect& r, const tagBITMAPINFO* from);
-    // Blackens every staff-line segment.
-    void RedrawLines();
+    // Blackens every staff-line segment; given the page as it was before
+    // erasing (same geometry), takes the segments' pixels from it instead,
+    // so that a segment lying beside its line thickens nothing.
+    void RedrawLines(const tagBITMAPINFO* original = nullptr);
+    // Rebuilds the run-length image from the bitmap (its row padding read
+    // as white).
     bool GenerateRLE();
-    // A copy of the page bitmap (new[]'ed, the caller deletes it).
-    tagBITMAPINFO* CloneBitmap() const;
+    // A copy of the page bitmap: header, colour table and rows as one block
+    // (null without a bitmap).
+    std::unique_ptr<uint8_t[]> CloneBitmap() const;
     // Makes dib the page's bitmap; returns the one that was there.
     tagBITMAPINFO* SetDIBInPageInfo(tagBITMAPINFO* dib);
+    // The page information's bitmap now (null without one).
+    const tagBITMAPINFO* GetPageBitmap() const;
+    // Overwrites every row of the page information's bitmap with those of
+    // `from`, a bitmap of the same geometry; false when the geometry
+    // differs or there is no bitmap.
+    bool CopyBitmap(const tagBITMAPINFO* from);
     void GetLinesRects(std::vector<vireo::Rect>& out) const;
     int GetSegmentCount() const { return static_cast<int>(m_segments.size()); }
     int GetStep() const { return m_nStep; }

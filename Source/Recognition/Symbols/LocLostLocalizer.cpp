@@ -406,47 +406,6 @@ CLocLostLocalizer::Candidate CLocLostLocalizer::Union(const Candidate& a, const 
 
 // --- Recognition ------------------------------------------------------------
 
-namespace {
-
-// Swaps the page bitmap with the copy stored before recognized objects
-// were erased and rebuilds the run-length image from it; swaps back on
-// every way out, exceptions included.
-class StoredBitmapSwap
-{
-public:
-    StoredBitmapSwap(CLocPage* page, RECOGNIZED_PAGE_INFO* info, CRLE& rle) : m_page(page), m_info(info), m_rle(rle)
-    {
-        if (m_page == nullptr || m_info == nullptr || m_page->m_pStoredBmp == nullptr || m_info->bitonalDib == nullptr ||
-            m_rle.tiff == nullptr)
-            return;
-        Swap();
-        m_swapped = true;
-    }
-    ~StoredBitmapSwap()
-    {
-        if (m_swapped)
-            Swap();
-    }
-    StoredBitmapSwap(const StoredBitmapSwap&) = delete;
-    StoredBitmapSwap& operator=(const StoredBitmapSwap&) = delete;
-
-private:
-    void Swap()
-    {
-        std::swap(m_info->bitonalDib, m_page->m_pStoredBmp);
-        const std::vector<unsigned char> rows = RunTableRows(m_info->bitonalDib, *m_rle.tiff);
-        m_rle.RegenerateRLE(m_rle.tiff, reinterpret_cast<const char*>(rows.data()));
-    }
-
-    CLocPage* m_page;
-    RECOGNIZED_PAGE_INFO* m_info;
-    CRLE& m_rle;
-    bool m_swapped = false;
-};
-
-} // namespace
-
-
 int CLocLostLocalizer::NearestStave(int x, int y) const
 {
     if (m_descr == nullptr)
@@ -534,7 +493,6 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         }
     } close{progress};
 
-    MarkCandidatesOfRecognizedStems();
     for (size_t i = 0; i < m_list.size(); ++i) {
         Candidate& c = m_list[i];
         if (c.marked || c.left == c.right || c.top == c.bottom)
@@ -553,7 +511,8 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
     if (progress != nullptr)
         progress->Step(1);
     if ((m_mask & kRests) != 0) {
-        StoredBitmapSwap swap(m_page, m_info, m_rle);
+        // On the page as it was before anything was erased.
+        CLocPage::CUnerasedImage unerased(*m_page, true);
         RecognizeRestsWithVireo();
         // The trill recognizer is not built yet.
         StageStandInCall("TrillRecognizer");
@@ -665,39 +624,6 @@ void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInte
     }
     if (progress != nullptr)
         progress->EndSubproces();
-}
-
-void CLocLostLocalizer::MarkCandidatesOfRecognizedStems()
-{
-    if (m_page == nullptr || m_page->GetStoredBmp() != nullptr)
-        return;
-    std::vector<CRect> claimed;
-    for (int s = 0; s < m_page->GetStaveCount(); ++s) {
-        const CLocStave* stave = m_page->GetLocStave(s);
-        if (stave == nullptr)
-            continue;
-        for (int i = 0; i < stave->GetStemCount(); ++i)
-            claimed.push_back(stave->GetLocStem(i).m_rcFull);
-    }
-    for (const CLocMgr* manager : {static_cast<const CLocMgr*>(&m_page->m_mgrClef),
-                                   static_cast<const CLocMgr*>(&m_page->m_mgrKeySign),
-                                   static_cast<const CLocMgr*>(&m_page->m_mgrTimeSign)})
-        for (int i = 0; i < manager->GetSymbolCount(); ++i)
-            if (const CLocMgr::TLocMgrData* symbol = manager->GetSymbol(i))
-                claimed.push_back(symbol->rect);
-    for (Candidate& c : m_list) {
-        const long long area = static_cast<long long>(c.right - c.left) * (c.bottom - c.top);
-        if (c.marked || area <= 0)
-            continue;
-        for (const CRect& r : claimed) {
-            const long long w = std::min<int>(c.right, r.right) - std::max<int>(c.left, r.left);
-            const long long h = std::min<int>(c.bottom, r.bottom) - std::max<int>(c.top, r.top);
-            if (w > 0 && h > 0 && 2 * w * h >= area) {
-                c.marked = true;
-                break;
-            }
-        }
-    }
 }
 
 void CLocLostLocalizer::DeleteCheckedRectangles()

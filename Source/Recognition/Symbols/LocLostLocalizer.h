@@ -93,12 +93,6 @@ public:
     int SearchAboveRect(const Candidate& r) const;
     void RecognizeWithJoin(int averageLineDistance, CProgressInterface* progress);
     void DeleteCheckedRectangles();
-    // While the recognized symbols are still on the page (no erased page
-    // was stored), marks the candidates that lie mostly within a recognized
-    // stem with its notes, a clef, a key or a time signature: they are what
-    // erasing would have taken away.
-    void MarkCandidatesOfRecognizedStems();
-
     // Whether a corner of one lies inside the other, edges included.
     static bool CheckForRectCollision(const Candidate& a, const Candidate& b);
     // Whether two candidates that do not contain one another fit a square
