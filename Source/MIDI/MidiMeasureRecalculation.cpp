@@ -1,9 +1,11 @@
 // The recalculation of MIDI measures from the score: marks, the events set
 // up again from their score twins, and the groups performed.
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -89,15 +91,22 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
                         rank.emplace(note, static_cast<int>(rank.size()));
         rank.emplace(chunk, static_cast<int>(rank.size()));
     }
-    // A note's end event ranks with the note that owns it.
-    auto rankOf = [&rank](const CMidiTrackEvent* event) {
+    // A note's end event ranks with the note that owns it; the controller
+    // events of one chunk stand in the chunk's place, by their index.
+    auto rankOf = [&rank](const CMidiTrackEvent* event) -> long long {
         if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
             event = end->GetOwner();
         if (event == nullptr || event->IsAutomatic())
             return -1;
         const CScoreSyncObject* partner = event->GetCorrespondingScoreObject();
+        int index = 0;
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            if (IControlChange* change = control->GetCorrespondingScoreControl()) {
+                partner = dynamic_cast<const CScoreSyncObject*>(change);
+                index = std::max(control->GetScoreControlIndex(), 0);
+            }
         const auto found = partner != nullptr ? rank.find(partner) : rank.end();
-        return found != rank.end() ? found->second : -1;
+        return found != rank.end() ? (static_cast<long long>(found->second) << 32) + index : -1;
     };
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     bool reordered = false;

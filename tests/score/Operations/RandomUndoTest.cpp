@@ -331,6 +331,19 @@ TEST(RandomUndo, NoteEditsAmongArticulationsFermatasAndLaneVelocitiesPlayAsAFres
     }
 }
 
+// The note edits among controllers, against a fresh conversion: two
+// controllers at one time play in the score's order whichever was entered
+// first (seeds 1, 7 and 8; seed 9 showed it first at an undo).
+TEST(RandomUndo, NoteEditsAmongControllersPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,controller");
+    ExpectRunsPass(options, {1u, 7u, 8u, 9u});
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
