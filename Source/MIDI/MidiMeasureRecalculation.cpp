@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 namespace qn {
@@ -75,6 +76,11 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         CScore2Midi::ConvertScoreChunk(event);
     }
     SortEvents();
+    PutMomentsInScoreOrder();
+}
+
+void CMidiMeasure::PutMomentsInScoreOrder()
+{
     // The events of one moment that the score made keep the order of the
     // score (a fresh conversion's order: an event's notes, then the event,
     // the other chunks in their place), whatever moved them in between.
@@ -108,6 +114,16 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         const auto found = partner != nullptr ? rank.find(partner) : rank.end();
         return found != rank.end() ? (static_cast<long long>(found->second) << 32) + index : -1;
     };
+    // The events a group added follow, among themselves as they stand (a
+    // fresh conversion adds them after the score's events); other events
+    // keep their places.
+    auto placeOf = [&rankOf](const CMidiTrackEvent* event) -> long long {
+        const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
+        const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
+        if (made != nullptr && made->IsAutomatic())
+            return std::numeric_limits<long long>::max();
+        return rankOf(event);
+    };
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     bool reordered = false;
     for (std::size_t first = 0; first < events.size();) {
@@ -117,14 +133,14 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
             ++end;
         std::vector<std::size_t> places;
         for (std::size_t i = first; i < end; ++i)
-            if (rankOf(events[i]) >= 0)
+            if (placeOf(events[i]) >= 0)
                 places.push_back(i);
         if (places.size() > 1) {
             std::vector<CMidiTrackEvent*> notes;
             for (std::size_t place : places)
                 notes.push_back(events[place]);
             std::stable_sort(notes.begin(), notes.end(), [&](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-                return rankOf(a) < rankOf(b);
+                return placeOf(a) < placeOf(b);
             });
             for (std::size_t i = 0; i < places.size(); ++i) {
                 reordered = reordered || events[places[i]] != notes[i];
@@ -157,6 +173,7 @@ void CMidiMeasure::RecalculateGroups()
         RepairOverlappedFermatas(this);
     }
     SortEvents();
+    PutMomentsInScoreOrder();
 }
 
 void CMidiTrack::RecalculateAll(bool withGroups)

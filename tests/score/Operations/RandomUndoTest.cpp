@@ -344,6 +344,21 @@ TEST(RandomUndo, NoteEditsAmongControllersPlayAsAFreshConversion)
     ExpectRunsPass(options, {1u, 7u, 8u, 9u});
 }
 
+// The note edits among every marking and controller at once, against a
+// fresh conversion: notes a trill adds follow the score's own events of
+// their moment however often they are made again (seed 9).
+TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
+                                   "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
+                                   "dots");
+    ExpectRunsPass(options, {1u, 9u});
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
