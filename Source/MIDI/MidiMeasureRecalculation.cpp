@@ -114,15 +114,23 @@ void CMidiMeasure::PutMomentsInScoreOrder()
         const auto found = partner != nullptr ? rank.find(partner) : rank.end();
         return found != rank.end() ? (static_cast<long long>(found->second) << 32) + index : -1;
     };
-    // The events a group added follow, among themselves as they stand (a
-    // fresh conversion adds them after the score's events); other events
-    // keep their places.
+    // The events a group added follow (a fresh conversion adds them after
+    // the score's events), notes by the place of the score's note they
+    // were added for, the others as they stand; other events keep their
+    // places.
     auto placeOf = [&rankOf](const CMidiTrackEvent* event) -> long long {
         const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
-        if (made != nullptr && made->IsAutomatic())
-            return std::numeric_limits<long long>::max();
-        return rankOf(event);
+        if (made == nullptr || !made->IsAutomatic())
+            return rankOf(event);
+        const auto* note = dynamic_cast<const CMidiNote*>(made);
+        // Back along the added and tied notes to the score's (bounded:
+        // a damaged chain must not hang the run).
+        for (int steps = 0; note != nullptr && note->IsAutomatic() && steps < 4096; ++steps)
+            note = note->GetPrevAddedNote() != nullptr ? note->GetPrevAddedNote() : note->GetPrevTiedNote();
+        const long long origin = note != nullptr && !note->IsAutomatic() ? rankOf(note) : -1;
+        constexpr long long kAdded = 1LL << 62;
+        return origin >= 0 ? kAdded + origin : std::numeric_limits<long long>::max();
     };
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     bool reordered = false;

@@ -346,7 +346,8 @@ TEST(RandomUndo, NoteEditsAmongControllersPlayAsAFreshConversion)
 
 // The note edits among every marking and controller at once, against a
 // fresh conversion: notes a trill adds follow the score's own events of
-// their moment however often they are made again (seed 9).
+// their moment however often they are made again (seed 9), and the notes
+// added for two notes of one moment stand in those notes' order (seed 33).
 TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
 {
     RandomUndoOptions options;
@@ -357,6 +358,8 @@ TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
                                    "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
                                    "dots");
     ExpectRunsPass(options, {1u, 9u});
+    options.edits = 24;
+    ExpectRunsPass(options, {33u});
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
