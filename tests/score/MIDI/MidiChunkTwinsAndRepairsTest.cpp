@@ -103,9 +103,10 @@ std::vector<std::vector<std::string>> PlayedTrack(const CMidiTrack* track)
     return measures;
 }
 
-// The sounding notes of a fresh conversion of the score's save, as opening
-// the file converts it.
-std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
+// What `read` tells of the first staff's track in a fresh conversion of
+// the score's save, as opening the file converts it.
+template <typename Read>
+auto FromFreshConversion(ChunkScore& s, Read read) -> decltype(read(nullptr))
 {
     CQuillatone4Doc doc;
     if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
@@ -113,7 +114,13 @@ std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
         return {};
     }
     ConvertAsOpened(doc);
-    return PlayedTrack(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return read(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+}
+
+// The sounding notes of a fresh conversion.
+std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
+{
+    return FromFreshConversion(s, PlayedTrack);
 }
 
 TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes)
@@ -215,13 +222,7 @@ std::vector<std::string> Loudness(const CMidiTrack* track)
 // The same of a fresh conversion of the score's save.
 std::vector<std::string> FreshLoudness(ChunkScore& s)
 {
-    CQuillatone4Doc doc;
-    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
-        ADD_FAILURE() << "the save does not load back";
-        return {};
-    }
-    ConvertAsOpened(doc);
-    return Loudness(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return FromFreshConversion(s, Loudness);
 }
 
 // A crescendo over two measures ramps by the times of its first and last
@@ -324,13 +325,7 @@ std::vector<std::string> EventOrder(const CMidiTrack* track)
 
 std::vector<std::string> FreshEventOrder(ChunkScore& s)
 {
-    CQuillatone4Doc doc;
-    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
-        ADD_FAILURE() << "the save does not load back";
-        return {};
-    }
-    ConvertAsOpened(doc);
-    return EventOrder(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return FromFreshConversion(s, EventOrder);
 }
 
 // A controller entered where a trill note starts, then the trilled note
