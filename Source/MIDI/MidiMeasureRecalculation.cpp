@@ -1,9 +1,11 @@
 // The recalculation of MIDI measures from the score: marks, the events set
 // up again from their score twins, and the groups performed.
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 namespace qn {
@@ -73,6 +76,11 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         CScore2Midi::ConvertScoreChunk(event);
     }
     SortEvents();
+    PutMomentsInScoreOrder();
+}
+
+void CMidiMeasure::PutMomentsInScoreOrder()
+{
     // The events of one moment that the score made keep the order of the
     // score (a fresh conversion's order: an event's notes, then the event,
     // the other chunks in their place), whatever moved them in between.
@@ -89,15 +97,40 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
                         rank.emplace(note, static_cast<int>(rank.size()));
         rank.emplace(chunk, static_cast<int>(rank.size()));
     }
-    // A note's end event ranks with the note that owns it.
-    auto rankOf = [&rank](const CMidiTrackEvent* event) {
+    // A note's end event ranks with the note that owns it; the controller
+    // events of one chunk stand in the chunk's place, by their index.
+    auto rankOf = [&rank](const CMidiTrackEvent* event) -> long long {
         if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
             event = end->GetOwner();
         if (event == nullptr || event->IsAutomatic())
             return -1;
         const CScoreSyncObject* partner = event->GetCorrespondingScoreObject();
+        int index = 0;
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            if (IControlChange* change = control->GetCorrespondingScoreControl()) {
+                partner = dynamic_cast<const CScoreSyncObject*>(change);
+                index = std::max(control->GetScoreControlIndex(), 0);
+            }
         const auto found = partner != nullptr ? rank.find(partner) : rank.end();
-        return found != rank.end() ? found->second : -1;
+        return found != rank.end() ? (static_cast<long long>(found->second) << 32) + index : -1;
+    };
+    // The events a group added follow (a fresh conversion adds them after
+    // the score's events), notes by the place of the score's note they
+    // were added for, the others as they stand; other events keep their
+    // places.
+    auto placeOf = [&rankOf](const CMidiTrackEvent* event) -> long long {
+        const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
+        const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
+        if (made == nullptr || !made->IsAutomatic())
+            return rankOf(event);
+        const auto* note = dynamic_cast<const CMidiNote*>(made);
+        // Back along the added and tied notes to the score's (bounded:
+        // a damaged chain must not hang the run).
+        for (int steps = 0; note != nullptr && note->IsAutomatic() && steps < 4096; ++steps)
+            note = note->GetPrevAddedNote() != nullptr ? note->GetPrevAddedNote() : note->GetPrevTiedNote();
+        const long long origin = note != nullptr && !note->IsAutomatic() ? rankOf(note) : -1;
+        constexpr long long kAdded = 1LL << 62;
+        return origin >= 0 ? kAdded + origin : std::numeric_limits<long long>::max();
     };
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     bool reordered = false;
@@ -108,14 +141,14 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
             ++end;
         std::vector<std::size_t> places;
         for (std::size_t i = first; i < end; ++i)
-            if (rankOf(events[i]) >= 0)
+            if (placeOf(events[i]) >= 0)
                 places.push_back(i);
         if (places.size() > 1) {
             std::vector<CMidiTrackEvent*> notes;
             for (std::size_t place : places)
                 notes.push_back(events[place]);
             std::stable_sort(notes.begin(), notes.end(), [&](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-                return rankOf(a) < rankOf(b);
+                return placeOf(a) < placeOf(b);
             });
             for (std::size_t i = 0; i < places.size(); ++i) {
                 reordered = reordered || events[places[i]] != notes[i];
@@ -148,6 +181,7 @@ void CMidiMeasure::RecalculateGroups()
         RepairOverlappedFermatas(this);
     }
     SortEvents();
+    PutMomentsInScoreOrder();
 }
 
 void CMidiTrack::RecalculateAll(bool withGroups)

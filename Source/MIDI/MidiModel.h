@@ -262,6 +262,9 @@ public:
     void SetupTimePosFromScore(bool);
     // Performs the groups registered here, by type and start time.
     void RecalculateGroups();
+    // The events of each moment that the score made in the score's order,
+    // the events the groups added after them.
+    void PutMomentsInScoreOrder();
 
     // Time: the system's lengths and conversions.
     long GetMeasureDuration() const;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -102,9 +103,10 @@ std::vector<std::vector<std::string>> PlayedTrack(const CMidiTrack* track)
     return measures;
 }
 
-// The sounding notes of a fresh conversion of the score's save, as opening
-// the file converts it.
-std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
+// What `read` tells of the first staff's track in a fresh conversion of
+// the score's save, as opening the file converts it.
+template <typename Read>
+auto FromFreshConversion(ChunkScore& s, Read read) -> decltype(read(nullptr))
 {
     CQuillatone4Doc doc;
     if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
@@ -112,7 +114,13 @@ std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
         return {};
     }
     ConvertAsOpened(doc);
-    return PlayedTrack(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return read(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+}
+
+// The sounding notes of a fresh conversion.
+std::vector<std::vector<std::string>> FreshlyConverted(ChunkScore& s)
+{
+    return FromFreshConversion(s, PlayedTrack);
 }
 
 TEST(MidiRepairsTest, ANoteEnteredOrDeletedUnderASlurPlaysAsAFreshConversionDoes)
@@ -214,13 +222,7 @@ std::vector<std::string> Loudness(const CMidiTrack* track)
 // The same of a fresh conversion of the score's save.
 std::vector<std::string> FreshLoudness(ChunkScore& s)
 {
-    CQuillatone4Doc doc;
-    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
-        ADD_FAILURE() << "the save does not load back";
-        return {};
-    }
-    ConvertAsOpened(doc);
-    return Loudness(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetCorrespondingMidiTrack());
+    return FromFreshConversion(s, Loudness);
 }
 
 // A crescendo over two measures ramps by the times of its first and last
@@ -305,6 +307,62 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
     EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
+}
+
+// The channel events of a track in playing order: "time:status/subtype"
+// (the fixture's staff has no name, a loaded one an empty one).
+std::vector<std::string> EventOrder(const CMidiTrack* track)
+{
+    std::vector<std::string> events;
+    for (const CMidiMeasure* m = track != nullptr ? track->GetFirstMeasure() : nullptr; m != nullptr;
+         m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (event->GetStatus() != CMidiTrackEvent::kMeta)
+                events.push_back(std::to_string(event->GetAbsTime()) + ":" + std::to_string(event->GetStatus()) + "/" +
+                                 std::to_string(event->GetSubType()));
+    return events;
+}
+
+std::vector<std::string> FreshEventOrder(ChunkScore& s)
+{
+    return FromFreshConversion(s, EventOrder);
+}
+
+// A controller entered where a trill note starts, then the trilled note
+// deleted and given back: the trill notes, made again each time, follow
+// the controller at their moment, as a fresh conversion plays them (they
+// stood before it, by the order the edits came in).
+TEST(MidiRepairsTest, TrillNotesFollowTheScoresEventsOfTheirMoment)
+{
+    ConvertedScore c(2);
+    CNoteChunk* trilledNote =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 12000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        // A sixteenth in: where the second trill note starts.
+        ASSERT_NE(CControlEvChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 10752, 0, 7, 3 << 7),
+                  nullptr);
+        c.s.op().FinishOperation();
+    });
+    const std::vector<std::string> played = EventOrder(c.Track());
+    ASSERT_NE(std::find(played.begin(), played.end(), "30:176/7"), played.end()) << "the controller plays";
+    EXPECT_EQ(played, FreshEventOrder(c.s)) << "after the controller";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44002);
+        trilledNote->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+    });
+    EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "after the deletion's undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(EventOrder(c.Track()), played) << "after the deletion's undo";
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)

@@ -14,6 +14,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,51 @@ TEST(Score2MidiTest, AControllerInsertedThroughTheOperatorComesAndGoesWithUndo)
         ASSERT_EQ(control->GetCorrespondingMidiControls().size(), 1u);
         EXPECT_EQ(control->GetCorrespondingMidiControls()[0]->GetTime(), 240);
     });
+}
+
+// The controllers of a measure, "controller=value@time", in playing order.
+std::vector<std::string> Controllers(const CMidiMeasure* measure)
+{
+    std::vector<std::string> controls;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            controls.push_back(std::to_string(control->GetControllerNumber()) + "=" +
+                               std::to_string(control->GetValue()) + "@" + std::to_string(control->GetTime()));
+    return controls;
+}
+
+// Two controllers entered one after the other at one time, beside a note
+// there: the twin plays them in the score's order, as a fresh conversion
+// of the saved score does, through undo and redo.
+TEST(Score2MidiTest, ControllersOfOneMomentPlayInTheScoresOrder)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}, {62, kQuarter}});
+    c.Link();
+    std::vector<CControlEvChunk*> made;
+    for (const int controller : {7, 10})
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44000);
+            made.push_back(
+                CControlEvChunk::Create(&c.s.op(), c.s.measure(), c.s.op().GetNewID(), 43008, 0, controller, 3 << 7));
+            c.s.op().FinishOperation();
+        });
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_NE(made[0], nullptr);
+    ASSERT_NE(made[1], nullptr);
+    std::vector<std::string> inScore;
+    for (const CMeasureChunk* chunk : c.s.measure()->GetChunks())
+        for (CControlEvChunk* control : made)
+            if (chunk == control)
+                inScore.push_back(std::to_string(control->GetControllerNumber(0)) + "=384@120");
+    const CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    EXPECT_EQ(Controllers(twin), inScore);
+    // A fresh conversion of the saved score.
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(c.s.score())).loaded);
+    ConvertAsOpened(doc);
+    const CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    EXPECT_EQ(Controllers(staff->GetCorrespondingMidiTrack()->GetFirstMeasure()), inScore);
 }
 
 TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePerTrack)

@@ -331,6 +331,37 @@ TEST(RandomUndo, NoteEditsAmongArticulationsFermatasAndLaneVelocitiesPlayAsAFres
     }
 }
 
+// The note edits among controllers, against a fresh conversion: two
+// controllers at one time play in the score's order whichever was entered
+// first (seeds 1, 7 and 8; seed 9 showed it first at an undo).
+TEST(RandomUndo, NoteEditsAmongControllersPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots,controller");
+    ExpectRunsPass(options, {1u, 7u, 8u, 9u});
+}
+
+// The note edits among every marking and controller at once, against a
+// fresh conversion: notes a trill adds follow the score's own events of
+// their moment however often they are made again (seed 9), and the notes
+// added for two notes of one moment stand in those notes' order (seed 33).
+TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
+                                   "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
+                                   "dots");
+    ExpectRunsPass(options, {1u, 9u});
+    options.edits = 24;
+    ExpectRunsPass(options, {33u});
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
