@@ -195,7 +195,7 @@ public:
     CSlurChunkData* InsertSlur(int slot, const CArcheInfo& arc);
     // Null for a tuplet other than a triplet while setting 533 is on, or
     // without a measure.
-    CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number);
+    virtual CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number);
     // Point symbols at the rectangle's left edge.
     CPedalChunk* InsertPedalToCurrentStaff(int slot, const CRect& rect, int kind);
     CDynaSymbolChunk* InsertDynaSymbolCurrentStaff(int slot, const CRect& rect, int kind);
