@@ -205,6 +205,12 @@ bool CLocArches::RecognizeHorizontalTuplet(const CRect& run)
     }
     if (leftDown != rightDown)
         return false;
+    // A further row of a bracket already found would only read its number
+    // again.
+    for (const auto& held : m_tuplets)
+        if (held->IsComplete() && held->m_source == CTuplet::kFromBracket && held->IsPartOfTuplet(line) &&
+            row >= held->GetTuplet().top && row <= held->GetTuplet().bottom)
+            return false;
     const int direction = leftDown ? -1 : +1;
     const int cx = (run.left + run.right) / 2;
     CRect area(cx - W / 2, 0, cx - W / 2 + W, 0);
