@@ -6,10 +6,12 @@
 // not refined onto note pairs, no short ties are looked for and no beam
 // groups offer their numbers.  Tuplet numbers are read by Tesseract.
 #include "RecognizerPageImage.h"
+#include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Arcs/LocArches.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -18,6 +20,10 @@
 #include "Recognition/Staff/PageStructureRun.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/Text/TextOcr.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Measure.h"
 
 #include <leptonica/allheaders.h>
 
@@ -293,6 +299,57 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
                 EXPECT_GE(arcPrecision, r.arcPrecision - 0.05) << t.kind;
                 EXPECT_GE(hairpinRecall, r.hairpinRecall - 0.05) << t.kind;
                 EXPECT_GE(hairpinPrecision, r.hairpinPrecision - 0.05) << t.kind;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ the whole run
+
+// What the whole run wrote when this test was written: ties and slurs of
+// the page score (counted, not placed: a found one is one up to the truth's
+// count, an extra one one beyond it).
+struct RecordedWholeRun
+{
+    const char* kind;
+    int ties, slurs, extraTies, extraSlurs;
+};
+const RecordedWholeRun kRecordedWholeRun[] = {
+    {"clean", 6, 8, 0, 0},
+    {"noise", 7, 7, 0, 0},
+    {"blur", 6, 8, 0, 0},
+};
+
+TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
+{
+    const std::vector<ArcTruth> pages = ReadArcTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const ArcTruth& t : pages) {
+        int truthTies = 0, truthSlurs = 0;
+        for (const TruthShape& shape : t.shapes) {
+            truthTies += shape.kind == "tie" ? 1 : 0;
+            truthSlurs += shape.kind == "slur" ? 1 : 0;
+        }
+        test::WholePageRun run(ArcPagesDir() + t.file);
+        ASSERT_TRUE(run.recognized) << t.file;
+        int ties = 0, slurs = 0;
+        test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+            for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+                if (auto* stem = dynamic_cast<CStemChunk*>(d))
+                    for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        ties += n->GetTie(1) != nullptr ? 1 : 0;
+            for (const CMeasureChunk* c = measure.GetFirstChunk(CSlurChunkData::kBeginType); c != nullptr;
+                 c = measure.GetNextChunk(c, CSlurChunkData::kBeginType))
+                ++slurs;
+        });
+        const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
+        std::printf("%s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
+                    truthTies, slurs, truthSlurs);
+        for (const RecordedWholeRun& r : kRecordedWholeRun)
+            if (t.kind == r.kind) {
+                EXPECT_GE(foundTies, r.ties) << t.kind;
+                EXPECT_GE(foundSlurs, r.slurs) << t.kind;
+                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind;
+                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind;
             }
     }
 }
