@@ -2,6 +2,7 @@
 // a scripted text engine, brackets with hooks drawn on micro-pages, and the
 // localizer's rules of which tuplets are written, in which order.
 #include "NoteFixtures.h"
+#include "ScriptedOcr.h"
 
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Arcs/Tuplet.h"
@@ -22,38 +23,7 @@ namespace {
 
 using test::NoteDrawing;
 using test::NotePage;
-
-// A text engine that answers from a script: for each rectangle it is asked
-// to read, the texts the script gives (each at the rectangle asked).
-class ScriptedOcr : public CTextOcr
-{
-public:
-    using Script = std::function<std::vector<std::string>(const CRect&)>;
-    ScriptedOcr(Script script, std::vector<CRect>* asked) : CTextOcr(nullptr), m_script(std::move(script)), m_asked(asked)
-    {
-    }
-    void Recognize(RECOGNIZED_PAGE_INFO*, PageDescr*, CProgressInterface*) override {}
-    void RecognizeInRect(const RecogImg&, const CRect&) override {}
-    void RecognizeInRectNoBlob(const RecogImg&, const CRect& rect) override
-    {
-        if (m_asked != nullptr)
-            m_asked->push_back(rect);
-        for (const std::string& text : m_script(rect))
-            m_store.GetResults().push_back(COCRInfo(rect, text, "", 1, 0, 0));
-    }
-    int RecognizeTABNumberInRect(const RecogImg&, const CRect&) override { return -1; }
-    std::list<COCRInfo>& GetResults() override { return m_store.GetResults(); }
-    const std::list<COCRInfo>& GetResults() const override { return m_store.GetResults(); }
-    std::list<CLineResults>& GetLinesResults() override { return m_store.GetLinesResults(); }
-    const std::list<CLineResults>& GetLinesResults() const override { return m_store.GetLinesResults(); }
-    const std::list<CLineInfo>& GetLinesInfo() const override { return m_store.GetLinesInfo(); }
-    void InsertToENF(CLocPage&) override {}
-
-private:
-    Script m_script;
-    std::vector<CRect>* m_asked;
-    COCRResultsData m_store;
-};
+using test::ScriptedOcr;
 
 // A micro-page whose text engine reads what `script` says and whose page
 // image counts as present (the scripted engine never looks at it).

@@ -27,6 +27,7 @@ void CLocArches::Clear()
 {
     m_arcs.clear();
     m_tuplets.clear();
+    m_endings.clear();
 }
 
 int CLocArches::S() const
@@ -244,8 +245,11 @@ bool CLocArches::RecognizeArc(const CRect& run, bool topDown)
         if (row >= arc->m_rect.top && row <= arc->m_rect.bottom && run.left <= arc->m_rect.right &&
             run.right - 1 >= arc->m_rect.left)
             return false;
-    if (topDown && m_bTuplets && !RowOnStave(row, cx))
-        RecognizeHorizontalTuplet(run);
+    if (topDown) {
+        RecognizeEndings(run);
+        if (m_bTuplets && !RowOnStave(row, cx))
+            RecognizeHorizontalTuplet(run);
+    }
     CRect copy = run;
     if (!RecognizeCrescendo(copy)) {
         copy = run;
@@ -395,6 +399,8 @@ void CLocArches::InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page
                 if (m_tuplets[i]->m_source == source && IsTupletValid(static_cast<int>(i)))
                     m_tuplets[i]->InsertToEMF(creator, slot);
     }
+    for (const auto& ending : m_endings)
+        ending->InsertToEMF(creator, slot, claims);
 }
 
 } // namespace qn

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Score/ArcheInfo.h"
@@ -126,6 +127,19 @@ public:
     // choose, or the maker's (tests); null without a neural recognizer.
     std::unique_ptr<CTextOcr> MakeTextEngine() const;
     void SetTextEngineMaker(std::function<std::unique_ptr<CTextOcr>()> maker) { m_textEngineMaker = std::move(maker); }
+
+    // --- Endings (LocArchesEndings.cpp) -------------------------------------------
+    const std::vector<std::unique_ptr<CEnding>>& GetEndings() const { return m_endings; }
+    // A bracket line with hooks down over a stave at the run; true when an
+    // ending was appended.
+    bool RecognizeEndings(const CRect& run);
+    // The numbers under the line beside the first hook, read by the text
+    // engine.
+    void RecognizeNumbersForEnding(CEnding* ending);
+    // A second horizontal line in the bracket's lower half.
+    bool HasAnotherHorizontalLine(const CRect& rect) const;
+    // A stem with notes of r's stave or a neighbour meets r next to its beam.
+    bool IsBeam(const vireo::Rect& r) const;
 
     // --- The stave being scanned ---------------------------------------------
 
@@ -272,6 +286,7 @@ private:
     int m_nStaveCount = 0;
     std::vector<std::unique_ptr<CArcheInfo>> m_arcs;
     std::vector<std::unique_ptr<CTuplet>> m_tuplets;
+    std::vector<std::unique_ptr<CEnding>> m_endings;
     bool m_bTuplets = true;
     std::function<std::unique_ptr<CTextOcr>()> m_textEngineMaker;
     CLocPage* m_pLocPage;
