@@ -21,11 +21,6 @@ namespace qn {
 
 namespace {
 
-bool Empty(const CRect& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 bool Intersect(const CRect& a, const CRect& b)
 {
     return std::min(a.right, b.right) > std::max(a.left, b.left) &&
@@ -390,7 +385,7 @@ bool CLocArches::IsTupletDuplicate(unsigned i) const
         }
         if (o.GetStave() != t.GetStave() || o.GetDirection() != t.GetDirection())
             continue;
-        const bool meet = Empty(t.m_numberRect) || Empty(o.m_numberRect) ? Intersect(t.GetTuplet(), o.GetTuplet())
+        const bool meet = t.m_numberRect.IsRectEmpty() || o.m_numberRect.IsRectEmpty() ? Intersect(t.GetTuplet(), o.GetTuplet())
                                                                          : Intersect(t.m_numberRect, o.m_numberRect);
         if (meet)
             return true;
@@ -448,7 +443,7 @@ void CLocArches::RemoveArcsOnTuplets()
         m_arcs.erase(std::remove_if(m_arcs.begin(), m_arcs.end(),
                                     [&](const std::unique_ptr<CArcheInfo>& arc) {
                                         const CRect r = clip(arc->m_rect);
-                                        if (Empty(r))
+                                        if (r.IsRectEmpty())
                                             return false;
                                         const long long area = static_cast<long long>(r.right - r.left) *
                                                                (r.bottom - r.top);

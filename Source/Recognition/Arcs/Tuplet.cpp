@@ -15,11 +15,6 @@ namespace qn {
 
 namespace {
 
-bool Empty(const CRect& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 int CentreX(const CRect& r)
 {
     return (r.left + r.right) / 2;
@@ -53,7 +48,7 @@ CTuplet& CTuplet::operator=(const CTuplet& other)
 
 void CTuplet::GrowBy(const CRect& r, bool leftHalf)
 {
-    if (Empty(m_tupletRect)) {
+    if (m_tupletRect.IsRectEmpty()) {
         m_tupletRect = r;
         return;
     }
@@ -79,7 +74,7 @@ void CTuplet::SetRightRect(const CRect& r)
 
 bool CTuplet::IsComplete() const
 {
-    return !Empty(m_leftRect) && !Empty(m_rightRect);
+    return !m_leftRect.IsRectEmpty() && !m_rightRect.IsRectEmpty();
 }
 
 bool CTuplet::IsTuplet(const CRect& r) const
@@ -90,7 +85,7 @@ bool CTuplet::IsTuplet(const CRect& r) const
 
 bool CTuplet::IsTupletNumber(const CRect& r) const
 {
-    if (Empty(m_numberRect) || Empty(r))
+    if (m_numberRect.IsRectEmpty() || r.IsRectEmpty())
         return false;
     const long long w = std::min(m_numberRect.right, r.right) - std::max(m_numberRect.left, r.left);
     const long long h = std::min(m_numberRect.bottom, r.bottom) - std::max(m_numberRect.top, r.top);
@@ -122,8 +117,8 @@ CRect CTuplet::CalculateTriRect(int width) const
 {
     const int a = m_direction <= 0 ? m_tupletRect.top : m_tupletRect.bottom;
     const int t = m_tupletRect.bottom - m_tupletRect.top;
-    const bool left = !Empty(m_leftRect);
-    const bool right = !Empty(m_rightRect);
+    const bool left = !m_leftRect.IsRectEmpty();
+    const bool right = !m_rightRect.IsRectEmpty();
     if (left && right)
         return CRect(m_leftRect.right + 1, a - t, m_rightRect.left, a + t);
     if (width > 0 && right)
@@ -149,7 +144,7 @@ bool CTuplet::ConnectTuplets(const CTuplet* other, CLocStaveParams* params, int&
         number = m_pArches->RecognizeTupletNumber(numberRect, CalculateTriRect(0), params);
         return number >= 0;
     };
-    if (Empty(m_leftRect) && Empty(other->m_rightRect) && mine > theirs) {
+    if (m_leftRect.IsRectEmpty() && other->m_rightRect.IsRectEmpty() && mine > theirs) {
         m_leftRect = other->m_leftRect;
         GrowBy(m_leftRect, true);
         if (m_pArches != nullptr) {
@@ -159,7 +154,7 @@ bool CTuplet::ConnectTuplets(const CTuplet* other, CLocStaveParams* params, int&
             return false;
         }
     }
-    if (Empty(m_rightRect) && Empty(other->m_leftRect) && mine < theirs) {
+    if (m_rightRect.IsRectEmpty() && other->m_leftRect.IsRectEmpty() && mine < theirs) {
         m_rightRect = other->m_rightRect;
         GrowBy(m_rightRect, false);
         if (m_pArches != nullptr && readNumber())
@@ -175,8 +170,8 @@ bool CTuplet::RecognizeHalfHorizontalTuplet(CLocArches* arches, CLocStaveParams*
 {
     if (arches == nullptr || params == nullptr || m_pRLE == nullptr)
         return true;
-    const bool leftKnown = !Empty(m_leftRect);
-    const bool rightKnown = !Empty(m_rightRect);
+    const bool leftKnown = !m_leftRect.IsRectEmpty();
+    const bool rightKnown = !m_rightRect.IsRectEmpty();
     if (leftKnown == rightKnown)
         return true;
     const int hw = params->m_nHalfNoteWidth;
@@ -217,7 +212,7 @@ bool CTuplet::RecognizeHalfHorizontalTuplet(CLocArches* arches, CLocStaveParams*
         arches->HorizontalLine(line, false, nullptr, nullptr);
         CRect expected = leftKnown ? CalculateTriRect((line.left - 1) - m_leftRect.right)
                                    : CalculateTriRect(m_rightRect.left - line.right);
-        if (Empty(expected))
+        if (expected.IsRectEmpty())
             continue;
         CRect where = expected;
         const int n = arches->RecognizeTupletNumber(where, expected, params);

@@ -23,11 +23,6 @@ namespace {
 constexpr int kUnsetLeft = INT_MAX;
 constexpr int kUnsetRight = INT_MIN;
 
-bool Empty(const CRect& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 bool Contains(const std::list<CRect>& tried, const CRect& r)
 {
     return std::any_of(tried.begin(), tried.end(), [&](const CRect& t) {
@@ -267,7 +262,7 @@ int CTuplet::RecognizeNumberInRect(CRect& rect, RecogImg& img, CLocPage& page, C
 {
     const int s = params.m_pStaveDescr != nullptr ? params.m_pStaveDescr->lineSpacing : 0;
     const int h = rect.bottom - rect.top;
-    if (Empty(rect) || h > 3 * s || h < s)
+    if (rect.IsRectEmpty() || h > 3 * s || h < s)
         return -1;
     std::unique_ptr<CTextOcr> engine = page.m_arches.MakeTextEngine();
     if (engine == nullptr)
