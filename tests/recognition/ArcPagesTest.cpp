@@ -44,6 +44,11 @@ std::string ArcPagesDir()
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/arcs/";
 }
 
+std::string EndingPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/endings/";
+}
+
 std::string TupletPagesDir()
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/tuplets/";
@@ -458,6 +463,97 @@ TEST(ArcPages, TupletsWithAndWithoutBracketsAgainstLilyPond)
             if (t.kind == r.kind) {
                 EXPECT_GE(Percent(f.found[1], f.truth[1]), r.bracketRecall - 0.05) << t.kind;
                 EXPECT_GE(Percent(f.correct, f.reported), r.precision - 0.05) << t.kind;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ endings
+
+struct TruthEnding
+{
+    unsigned numbers = 0; // bit n - 1 for ending n
+    CRect box;
+};
+
+std::vector<std::pair<std::string, std::vector<TruthEnding>>> ReadEndingTruth(std::vector<int>& dpis)
+{
+    std::vector<std::pair<std::string, std::vector<TruthEnding>>> pages;
+    std::ifstream in(EndingPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string word;
+        row >> word;
+        if (word == "page") {
+            std::string file, kind;
+            int dpi = 0;
+            row >> file >> dpi >> kind;
+            pages.emplace_back(file, std::vector<TruthEnding>{});
+            dpis.push_back(dpi);
+        } else if (!pages.empty() && word == "ending") {
+            TruthEnding e;
+            std::string numbers;
+            row >> numbers >> e.box.left >> e.box.top >> e.box.right >> e.box.bottom;
+            for (char c : numbers)
+                if (c >= '1' && c <= '8')
+                    e.numbers |= 1u << (c - '1');
+            pages.back().second.push_back(e);
+        }
+    }
+    return pages;
+}
+
+// What the ending pages gave when this test was written: brackets found
+// (within 3 px at both ends and the top), of them with their numbers, and
+// brackets found where the source has none.  Tesseract's sparse line
+// search finds no text line in the number areas, so no number is read yet.
+struct RecordedEndings
+{
+    const char* file;
+    int found, numbersRight, extra;
+};
+const RecordedEndings kRecordedEndings[] = {
+    {"endings-300.tif", 8, 0, 0},
+    {"endings-noise.tif", 6, 0, 0},
+    {"endings-blur.tif", 8, 0, 0},
+};
+
+TEST(ArcPages, EndingsWithTheirNumbersAgainstLilyPond)
+{
+    std::vector<int> dpis;
+    const auto pages = ReadEndingTruth(dpis);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& [file, truth] = pages[p];
+        LocalizedPage page(EndingPagesDir() + file, dpis[p], true);
+        ASSERT_TRUE(page.done) << file;
+        const auto& endings = page.c.locPage.m_arches.GetEndings();
+        int found = 0, numbersRight = 0, matched = 0;
+        for (const TruthEnding& t : truth)
+            for (const auto& e : endings) {
+                const CRect& r = e->GetRect();
+                if (std::abs(r.left - t.box.left) > 3 || std::abs(r.right - t.box.right) > 3 ||
+                    std::abs(r.top - t.box.top) > 3)
+                    continue;
+                ++found;
+                numbersRight += e->GetNumbers() == t.numbers ? 1 : 0;
+                break;
+            }
+        for (const auto& e : endings)
+            for (const TruthEnding& t : truth)
+                if (std::abs(e->GetRect().left - t.box.left) <= 3 && std::abs(e->GetRect().right - t.box.right) <= 3 &&
+                    std::abs(e->GetRect().top - t.box.top) <= 3) {
+                    ++matched;
+                    break;
+                }
+        const int extra = static_cast<int>(endings.size()) - matched;
+        std::printf("%s: endings %d/%zu found, %d with their numbers, %d where the source has none\n", file.c_str(),
+                    found, truth.size(), numbersRight, extra);
+        for (const RecordedEndings& r : kRecordedEndings)
+            if (file == r.file) {
+                EXPECT_GE(found, r.found) << file;
+                EXPECT_GE(numbersRight, r.numbersRight) << file;
+                EXPECT_LE(extra, r.extra) << file;
             }
     }
 }
