@@ -1,18 +1,31 @@
 // The arc localizer on LilyPond pages of ties, slurs and hairpins
 // (tests/recognition/pages/arcs, made by make-arc-pages.py with the truth
-// read from coloured grobs), after the real staff detection, barlines and
+// read from coloured grobs) and of tuplets (pages/tuplets,
+// make-tuplet-pages.py), after the real staff detection, barlines and
 // stave measurements; no notes are recognized first, so the tie ends are
-// not refined onto note pairs and no short ties are looked for.
+// not refined onto note pairs, no short ties are looked for and no beam
+// groups offer their numbers.  Tuplet numbers are read by Tesseract.
 #include "RecognizerPageImage.h"
+#include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Arcs/LocArches.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Staff/PageStructureRun.h"
+#include "Recognition/Text/TesseractOcr.h"
+#include "Recognition/Text/TextOcr.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Measure.h"
+
+#include <leptonica/allheaders.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +43,104 @@ std::string ArcPagesDir()
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/arcs/";
 }
+
+std::string EndingPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/endings/";
+}
+
+std::string TupletPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/tuplets/";
+}
+
+// One Tesseract engine for all the numbers of a test: loading its model
+// takes longer than reading a digit.  Each reader made starts with empty
+// results, as a new engine would.
+class SharedTesseract : public CTextOcr
+{
+public:
+    explicit SharedTesseract(CTesseractOcr& engine) : CTextOcr(nullptr), m_engine(engine)
+    {
+        m_engine.GetResults().clear();
+        m_engine.GetLinesResults().clear();
+    }
+    void Recognize(RECOGNIZED_PAGE_INFO*, PageDescr*, CProgressInterface*) override {}
+    void RecognizeInRect(const RecogImg& page, const CRect& rect) override { m_engine.RecognizeInRect(page, rect); }
+    void RecognizeInRectNoBlob(const RecogImg& page, const CRect& rect) override
+    {
+        m_engine.RecognizeInRectNoBlob(page, rect);
+    }
+    int RecognizeTABNumberInRect(const RecogImg& page, const CRect& rect) override
+    {
+        return m_engine.RecognizeTABNumberInRect(page, rect);
+    }
+    std::list<COCRInfo>& GetResults() override { return m_engine.GetResults(); }
+    const std::list<COCRInfo>& GetResults() const override { return m_engine.GetResults(); }
+    std::list<CLineResults>& GetLinesResults() override { return m_engine.GetLinesResults(); }
+    const std::list<CLineResults>& GetLinesResults() const override { return m_engine.GetLinesResults(); }
+    const std::list<CLineInfo>& GetLinesInfo() const override { return m_engine.GetLinesInfo(); }
+    void InsertToENF(CLocPage&) override {}
+
+private:
+    CTesseractOcr& m_engine;
+};
+
+// A page through staff detection, barlines and the stave sticks, then the
+// arc localizer; false when the page did not get that far.
+class LocalizedPage
+{
+public:
+    LocalizedPage(const std::string& path, int dpi, bool tuplets) : c(nullptr)
+    {
+        IMGSTRUCT* image = LoadImg(path.c_str());
+        if (image == nullptr)
+            return;
+        const PageStructureResult structure = RunPageStructure(c, image, dpi);
+        FreeImg(image);
+        if (structure != PageStructureResult::Done)
+            return;
+        c.GetBarLines();
+        c.locPage.Clear();
+        const int length = 2 * c.pageHeader.width + 64;
+        buffers.assign(CLocStaveParams::kTraceBuffers, std::vector<short>(static_cast<size_t>(length)));
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            pointers[i] = buffers[static_cast<size_t>(i)].data();
+        for (int k = 0; k < c.pageDescr->staveCount; ++k)
+            RunStaveSticks(c, k, pointers, length);
+        pix = pixRead(path.c_str());
+        c.images.pix = pix;
+        CLocArches& arches = c.locPage.m_arches;
+        arches.SetTextEngineMaker([this] {
+            ++engines;
+            if (tesseract == nullptr)
+                tesseract = std::make_unique<CTesseractOcr>(GetTesseractDataDir(), nullptr, true);
+            return std::make_unique<SharedTesseract>(*tesseract);
+        });
+        RECOGNIZED_PAGE_INFO info{};
+        info.tuplets = tuplets ? 1 : 0;
+        arches.Localize(&info, c.pageDescr, pointers);
+        done = true;
+    }
+    ~LocalizedPage()
+    {
+        c.images.pix = nullptr;
+        if (pix != nullptr)
+            pixDestroy(&pix);
+    }
+    LocalizedPage(const LocalizedPage&) = delete;
+    LocalizedPage& operator=(const LocalizedPage&) = delete;
+
+    CRecogRoutines c;
+    bool done = false;
+    int engines = 0; // text engines made to read numbers
+
+private:
+    std::unique_ptr<CTesseractOcr> tesseract;
+    std::vector<std::vector<short>> buffers;
+    short* pointers[CLocStaveParams::kTraceBuffers] = {};
+    Pix* pix = nullptr;
+};
 
 struct TruthShape
 {
@@ -97,25 +208,10 @@ bool Meets(const CRect& found, const CRect& truth)
 ArcFigures RunArcPage(const ArcTruth& t)
 {
     ArcFigures f;
-    IMGSTRUCT* image = LoadImg((ArcPagesDir() + t.file).c_str());
-    if (image == nullptr)
+    LocalizedPage page(ArcPagesDir() + t.file, t.dpi, false);
+    if (!page.done)
         return f;
-    CRecogRoutines c(nullptr);
-    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
-    FreeImg(image);
-    if (structure != PageStructureResult::Done)
-        return f;
-    c.GetBarLines();
-    c.locPage.Clear();
-    const int length = 2 * c.pageHeader.width + 64;
-    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers, std::vector<short>(static_cast<size_t>(length)));
-    short* pointers[CLocStaveParams::kTraceBuffers];
-    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
-        pointers[i] = buffers[static_cast<size_t>(i)].data();
-    for (int k = 0; k < c.pageDescr->staveCount; ++k)
-        RunStaveSticks(c, k, pointers, length);
-    CLocArches& arches = c.locPage.m_arches;
-    arches.Localize(nullptr, c.pageDescr, pointers);
+    CLocArches& arches = page.c.locPage.m_arches;
 
     for (const TruthShape& s : t.shapes) {
         const bool arc = s.kind == "tie" || s.kind == "slur";
@@ -208,6 +304,256 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
                 EXPECT_GE(arcPrecision, r.arcPrecision - 0.05) << t.kind;
                 EXPECT_GE(hairpinRecall, r.hairpinRecall - 0.05) << t.kind;
                 EXPECT_GE(hairpinPrecision, r.hairpinPrecision - 0.05) << t.kind;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ the whole run
+
+// What the whole run wrote when this test was written: ties and slurs of
+// the page score (counted, not placed: a found one is one up to the truth's
+// count, an extra one one beyond it).
+struct RecordedWholeRun
+{
+    const char* kind;
+    int ties, slurs, extraTies, extraSlurs;
+};
+const RecordedWholeRun kRecordedWholeRun[] = {
+    {"clean", 6, 8, 0, 0},
+    {"noise", 7, 7, 0, 0},
+    {"blur", 6, 8, 0, 0},
+};
+
+TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
+{
+    const std::vector<ArcTruth> pages = ReadArcTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const ArcTruth& t : pages) {
+        int truthTies = 0, truthSlurs = 0;
+        for (const TruthShape& shape : t.shapes) {
+            truthTies += shape.kind == "tie" ? 1 : 0;
+            truthSlurs += shape.kind == "slur" ? 1 : 0;
+        }
+        test::WholePageRun run(ArcPagesDir() + t.file);
+        ASSERT_TRUE(run.recognized) << t.file;
+        int ties = 0, slurs = 0;
+        test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+            for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+                if (auto* stem = dynamic_cast<CStemChunk*>(d))
+                    for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        ties += n->GetTie(1) != nullptr ? 1 : 0;
+            for (const CMeasureChunk* c = measure.GetFirstChunk(CSlurChunkData::kBeginType); c != nullptr;
+                 c = measure.GetNextChunk(c, CSlurChunkData::kBeginType))
+                ++slurs;
+        });
+        const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
+        std::printf("%s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
+                    truthTies, slurs, truthSlurs);
+        for (const RecordedWholeRun& r : kRecordedWholeRun)
+            if (t.kind == r.kind) {
+                EXPECT_GE(foundTies, r.ties) << t.kind;
+                EXPECT_GE(foundSlurs, r.slurs) << t.kind;
+                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind;
+                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ tuplets
+
+struct TruthTuplet
+{
+    int number = 0;
+    CRect box;
+    bool bracket = false;
+};
+
+struct TupletTruth
+{
+    std::string file;
+    int dpi = 0;
+    std::string kind;
+    std::vector<TruthTuplet> tuplets;
+};
+
+std::vector<TupletTruth> ReadTupletTruth()
+{
+    std::vector<TupletTruth> pages;
+    std::ifstream in(TupletPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string word;
+        row >> word;
+        if (word == "page") {
+            pages.emplace_back();
+            row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
+        } else if (!pages.empty() && word == "tuplet") {
+            TruthTuplet t;
+            std::string bracket;
+            row >> t.number >> t.box.left >> t.box.top >> t.box.right >> t.box.bottom >> bracket;
+            t.bracket = bracket == "bracket";
+            pages.back().tuplets.push_back(t);
+        }
+    }
+    return pages;
+}
+
+struct TupletFigures
+{
+    int truth[2] = {};     // without, with a bracket
+    int found[2] = {};     // met by a valid tuplet with the right number
+    int reported = 0;      // valid tuplets
+    int correct = 0;       // valid tuplets whose number meets a truth number of that value
+};
+
+bool NumberMeets(const CRect& found, const CRect& truth)
+{
+    return std::min(found.right, truth.right + 3) > std::max(found.left, truth.left - 3) &&
+           std::min(found.bottom, truth.bottom + 3) > std::max(found.top, truth.top - 3);
+}
+
+// What the tuplet pages gave when this test was written (percent of the
+// bracketed tuplets found, of the valid tuplets right).  Without notes no
+// beam group offers its number, so the tuplets without a bracket are not
+// found yet.
+struct RecordedTuplets
+{
+    const char* kind;
+    double bracketRecall, precision;
+};
+const RecordedTuplets kRecordedTuplets[] = {
+    {"clean", 90.0, 100.0},
+    {"noise", 90.0, 100.0},
+    {"blur", 0.0, 0.0},
+};
+
+TEST(ArcPages, TupletsWithAndWithoutBracketsAgainstLilyPond)
+{
+    const std::vector<TupletTruth> pages = ReadTupletTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const TupletTruth& t : pages) {
+        LocalizedPage page(TupletPagesDir() + t.file, t.dpi, true);
+        ASSERT_TRUE(page.done) << t.file;
+        const CLocArches& arches = page.c.locPage.m_arches;
+        TupletFigures f;
+        std::vector<const CTuplet*> valid;
+        for (size_t i = 0; i < arches.GetTuplets().size(); ++i)
+            if (arches.IsTupletValid(static_cast<int>(i)))
+                valid.push_back(arches.GetTuplets()[i].get());
+        for (const TruthTuplet& truth : t.tuplets) {
+            ++f.truth[truth.bracket ? 1 : 0];
+            for (const CTuplet* found : valid)
+                if (found->m_number == truth.number && NumberMeets(found->m_numberRect, truth.box)) {
+                    ++f.found[truth.bracket ? 1 : 0];
+                    break;
+                }
+        }
+        for (const CTuplet* found : valid) {
+            ++f.reported;
+            for (const TruthTuplet& truth : t.tuplets)
+                if (found->m_number == truth.number && NumberMeets(found->m_numberRect, truth.box)) {
+                    ++f.correct;
+                    break;
+                }
+        }
+        std::printf("%s: tuplets with brackets %d/%d found, without %d/%d; %d/%d reported right; %d numbers read\n",
+                    t.kind.c_str(), f.found[1], f.truth[1], f.found[0], f.truth[0], f.correct, f.reported, page.engines);
+        for (const RecordedTuplets& r : kRecordedTuplets)
+            if (t.kind == r.kind) {
+                EXPECT_GE(Percent(f.found[1], f.truth[1]), r.bracketRecall - 0.05) << t.kind;
+                EXPECT_GE(Percent(f.correct, f.reported), r.precision - 0.05) << t.kind;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ endings
+
+struct TruthEnding
+{
+    unsigned numbers = 0; // bit n - 1 for ending n
+    CRect box;
+};
+
+std::vector<std::pair<std::string, std::vector<TruthEnding>>> ReadEndingTruth(std::vector<int>& dpis)
+{
+    std::vector<std::pair<std::string, std::vector<TruthEnding>>> pages;
+    std::ifstream in(EndingPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string word;
+        row >> word;
+        if (word == "page") {
+            std::string file, kind;
+            int dpi = 0;
+            row >> file >> dpi >> kind;
+            pages.emplace_back(file, std::vector<TruthEnding>{});
+            dpis.push_back(dpi);
+        } else if (!pages.empty() && word == "ending") {
+            TruthEnding e;
+            std::string numbers;
+            row >> numbers >> e.box.left >> e.box.top >> e.box.right >> e.box.bottom;
+            for (char c : numbers)
+                if (c >= '1' && c <= '8')
+                    e.numbers |= 1u << (c - '1');
+            pages.back().second.push_back(e);
+        }
+    }
+    return pages;
+}
+
+// What the ending pages gave when this test was written: brackets found
+// (within 3 px at both ends and the top), of them with their numbers, and
+// brackets found where the source has none.  Tesseract's sparse line
+// search finds no text line in the number areas, so no number is read yet.
+struct RecordedEndings
+{
+    const char* file;
+    int found, numbersRight, extra;
+};
+const RecordedEndings kRecordedEndings[] = {
+    {"endings-300.tif", 8, 0, 0},
+    {"endings-noise.tif", 6, 0, 0},
+    {"endings-blur.tif", 8, 0, 0},
+};
+
+TEST(ArcPages, EndingsWithTheirNumbersAgainstLilyPond)
+{
+    std::vector<int> dpis;
+    const auto pages = ReadEndingTruth(dpis);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& [file, truth] = pages[p];
+        LocalizedPage page(EndingPagesDir() + file, dpis[p], true);
+        ASSERT_TRUE(page.done) << file;
+        const auto& endings = page.c.locPage.m_arches.GetEndings();
+        int found = 0, numbersRight = 0, matched = 0;
+        for (const TruthEnding& t : truth)
+            for (const auto& e : endings) {
+                const CRect& r = e->GetRect();
+                if (std::abs(r.left - t.box.left) > 3 || std::abs(r.right - t.box.right) > 3 ||
+                    std::abs(r.top - t.box.top) > 3)
+                    continue;
+                ++found;
+                numbersRight += e->GetNumbers() == t.numbers ? 1 : 0;
+                break;
+            }
+        for (const auto& e : endings)
+            for (const TruthEnding& t : truth)
+                if (std::abs(e->GetRect().left - t.box.left) <= 3 && std::abs(e->GetRect().right - t.box.right) <= 3 &&
+                    std::abs(e->GetRect().top - t.box.top) <= 3) {
+                    ++matched;
+                    break;
+                }
+        const int extra = static_cast<int>(endings.size()) - matched;
+        std::printf("%s: endings %d/%zu found, %d with their numbers, %d where the source has none\n", file.c_str(),
+                    found, truth.size(), numbersRight, extra);
+        for (const RecordedEndings& r : kRecordedEndings)
+            if (file == r.file) {
+                EXPECT_GE(found, r.found) << file;
+                EXPECT_GE(numbersRight, r.numbersRight) << file;
+                EXPECT_LE(extra, r.extra) << file;
             }
     }
 }

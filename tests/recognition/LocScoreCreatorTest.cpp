@@ -822,7 +822,8 @@ TEST(LocScoreCreatorSpanning, EndingsMarkTheirBarlines)
         unsigned char number;
         uint32_t mask;
     };
-    for (const Case c : {Case{0, 255}, Case{1, 1}, Case{2, 2}}) {
+    // The numbers come as a set: 3 is the ending of 1. and 2.
+    for (const Case c : {Case{0, 255}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{0x84, 0x84}}) {
         SCOPED_TRACE(static_cast<int>(c.number));
         PageFixture f({SyntheticStave{}});
         ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));

@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocSingleDigits.h"
+#include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RLE.h"
@@ -24,6 +26,8 @@ CLocArches::~CLocArches()
 void CLocArches::Clear()
 {
     m_arcs.clear();
+    m_tuplets.clear();
+    m_endings.clear();
 }
 
 int CLocArches::S() const
@@ -154,19 +158,42 @@ bool CLocArches::RowOnStave(int row, int x) const
 
 // ------------------------------------------------------------------ the search
 
-void CLocArches::Localize(RECOGNIZED_PAGE_INFO*, PageDescr* pageDescr, short** traces)
+void CLocArches::Localize(RECOGNIZED_PAGE_INFO* info, PageDescr* pageDescr, short** traces)
 {
     if (pageDescr == nullptr || m_pRLE == nullptr || m_pLocPage == nullptr)
         return;
+    // The run read the setting once for all its pages; without a run the
+    // setting itself decides.
+    m_bTuplets = info != nullptr ? info->tuplets != 0 : CGProperties::GetHiddenBool(kSettingTuplets, true);
     m_ppTraces = traces;
     m_pPageDescr = pageDescr;
     m_nStaveCount = std::clamp<int>(pageDescr->staveCount, 0, kMaxStaves);
+    if (m_bTuplets)
+        RecognizeBeamTuplet();
     for (int n = 0; n < m_nStaveCount; ++n) {
         SetCurrentStave(n, pageDescr);
         LocalizeInRect(StaveBand(n));
         LocalizeShortTies();
     }
+    if (m_bTuplets) {
+        const std::vector<CLocSingleDigits::Digit> digits = m_pLocPage->m_singleDigits.GetDigits();
+        for (const CLocSingleDigits::Digit& d : digits) {
+            RecognizeTupletNextToNumber(d.rect, d.digit, true);
+            RecognizeTupletNextToNumber(d.rect, d.digit, false);
+        }
+    }
     RemoveCircles();
+    if (m_bTuplets) {
+        for (size_t i = 0; i < m_tuplets.size(); ++i) {
+            CTuplet& t = *m_tuplets[i];
+            if (t.IsComplete())
+                continue;
+            CLocStave* stave = m_pLocPage->FindLocStave(t.GetStave());
+            if (stave != nullptr)
+                t.RecognizeHalfHorizontalTuplet(this, &stave->GetParams());
+        }
+    }
+    RemoveArcsOnTuplets();
 }
 
 void CLocArches::LocalizeInRect(const CRect& band)
@@ -218,6 +245,11 @@ bool CLocArches::RecognizeArc(const CRect& run, bool topDown)
         if (row >= arc->m_rect.top && row <= arc->m_rect.bottom && run.left <= arc->m_rect.right &&
             run.right - 1 >= arc->m_rect.left)
             return false;
+    if (topDown) {
+        RecognizeEndings(run);
+        if (m_bTuplets && !RowOnStave(row, cx))
+            RecognizeHorizontalTuplet(run);
+    }
     CRect copy = run;
     if (!RecognizeCrescendo(copy)) {
         copy = run;
@@ -331,7 +363,7 @@ void CLocArches::InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page
         CEMFPalettes::ScopedThreadModeFlags insertMode(CEMFPalettes::kEditModeMask, CEMFPalettes::kModeInsert);
         auto skipped = [&](int i) {
             CRect big = m_arcs[static_cast<size_t>(i)]->m_bigRect;
-            return (claims != nullptr && claims->IsFermata(big)) || IsDuplicateArche(i);
+            return IsTuplet(big) || (claims != nullptr && claims->IsFermata(big)) || IsDuplicateArche(i);
         };
         const int count = static_cast<int>(m_arcs.size());
         for (int i = 0; i < count; ++i) {
@@ -362,7 +394,13 @@ void CLocArches::InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page
             FindAdjacentArches(arc, adjacent);
             arc.InsertToEMF(creator, slot, above && below ? 0 : 1, adjacent);
         }
+        for (CTuplet::RecognitionSource source : {CTuplet::kFromBracket, CTuplet::kFromBeam, CTuplet::kFromArc})
+            for (size_t i = 0; i < m_tuplets.size(); ++i)
+                if (m_tuplets[i]->m_source == source && IsTupletValid(static_cast<int>(i)))
+                    m_tuplets[i]->InsertToEMF(creator, slot);
     }
+    for (const auto& ending : m_endings)
+        ending->InsertToEMF(creator, slot, claims);
 }
 
 } // namespace qn

@@ -20,10 +20,13 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Arcs/Ending.h"
+#include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Score/ArcheInfo.h"
 #include "vireo/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,7 @@ class CLocNote;
 class CLocPage;
 class CLocScoreCreator;
 class CRLE;
+class CTextOcr;
 struct PageDescr;
 struct RECOGNIZED_PAGE_INFO;
 struct StaveDescr;
@@ -70,7 +74,8 @@ public:
     CLocArches& operator=(const CLocArches&) = delete;
 
     void Clear();
-    // The whole search of a page (the page information is not read).
+    // The whole search of a page; the page information tells whether
+    // tuplets are searched (the hidden setting when there is none).
     void Localize(RECOGNIZED_PAGE_INFO* info, PageDescr* pageDescr, short** traces);
     // Writes what was found into the builder's slot: ties first, then slurs
     // where no tie fitted, hairpins; with the editor's insert mode shown to
@@ -80,6 +85,61 @@ public:
     const std::vector<std::unique_ptr<CArcheInfo>>& GetArcs() const { return m_arcs; }
     // Takes over an arc (tests and the page's other passes).
     void AddArc(const CArcheInfo& arc) { m_arcs.push_back(std::make_unique<CArcheInfo>(arc)); }
+
+    // --- Tuplets (LocArchesTuplets.cpp) ---------------------------------------
+    const std::vector<std::unique_ptr<CTuplet>>& GetTuplets() const { return m_tuplets; }
+    // Takes over a tuplet (tests and the page's other passes).
+    void AddTuplet(std::unique_ptr<CTuplet> t) { m_tuplets.push_back(std::move(t)); }
+    // Whether tuplets are searched on this page.
+    bool TupletsOn() const { return m_bTuplets; }
+    void SetTupletsOn(bool on) { m_bTuplets = on; }
+    // Numbers over the beamed groups of the page's beam manager.
+    void RecognizeBeamTuplet();
+    bool RecognizeBeamTuplet(const vireo::HorParlgrm& band, int group, CTuplet* tuplet);
+    void MakeBeamNumberRectSkipNotes(CRect& rect, int group) const;
+    // Brackets beside a digit the page recognized (3, 5 and 6 only).
+    void RecognizeTupletNextToNumber(const vireo::Rect& digit, int value, bool leftSide);
+    // A horizontal bracket line with hooks at the run; true when a tuplet
+    // or half tuplet was made.
+    bool RecognizeHorizontalTuplet(const CRect& run);
+    // An arc with a number at its crest becomes a tuplet; true drops the arc.
+    bool ChangeArcToTuplet(const CArcheInfo& arc);
+    // Joins t with a half in the list, or appends a copy.
+    void InsertTuplet(const CTuplet& t);
+    // The number (2 to 10) in an area; -1 when none, or without stave
+    // parameters, run-length image or page image.
+    int RecognizeTupletNumber(CRect& result, const CRect& area, CLocStaveParams* params);
+    // Follows a horizontal line from the rectangle's bottom row to both
+    // ends (the flag jumps small white gaps) and widens the rectangle to
+    // them; the right point's y is one past the line's row.
+    void HorizontalLine(CRect& rect, bool flag, CPoint* left, CPoint* right) const;
+    bool IsTuplet(const CRect& r) const;
+    bool IsTupletValid(int i) const;
+    bool IsTupletDuplicate(unsigned i) const;
+    // The first valid tuplet whose number lies at r, or null.
+    const CTuplet* GetTuplet(const CRect& r) const;
+    // Drops the first valid beam tuplet whose number lies at r.
+    void RemoveBeamTuplet(const CRect& r);
+    bool IsRecognizedTupletInArchLocation(const CArcheInfo& arc, const CTuplet& tuplet, bool& spans) const;
+    // Drops the arcs lying on a bracket tuplet's halves.
+    void RemoveArcsOnTuplets();
+    // The text engine that reads tuplet numbers: the one the settings
+    // choose, or the maker's (tests); null without a neural recognizer.
+    std::unique_ptr<CTextOcr> MakeTextEngine() const;
+    void SetTextEngineMaker(std::function<std::unique_ptr<CTextOcr>()> maker) { m_textEngineMaker = std::move(maker); }
+
+    // --- Endings (LocArchesEndings.cpp) -------------------------------------------
+    const std::vector<std::unique_ptr<CEnding>>& GetEndings() const { return m_endings; }
+    // A bracket line with hooks down over a stave at the run; true when an
+    // ending was appended.
+    bool RecognizeEndings(const CRect& run);
+    // The numbers under the line beside the first hook, read by the text
+    // engine.
+    void RecognizeNumbersForEnding(CEnding* ending);
+    // A second horizontal line in the bracket's lower half.
+    bool HasAnotherHorizontalLine(const CRect& rect) const;
+    // A stem with notes of r's stave or a neighbour meets r next to its beam.
+    bool IsBeam(const vireo::Rect& r) const;
 
     // --- The stave being scanned ---------------------------------------------
 
@@ -225,6 +285,10 @@ private:
     int m_nCurStave = 0;
     int m_nStaveCount = 0;
     std::vector<std::unique_ptr<CArcheInfo>> m_arcs;
+    std::vector<std::unique_ptr<CTuplet>> m_tuplets;
+    std::vector<std::unique_ptr<CEnding>> m_endings;
+    bool m_bTuplets = true;
+    std::function<std::unique_ptr<CTextOcr>()> m_textEngineMaker;
     CLocPage* m_pLocPage;
     int m_nMinLegGain = 0;
     short** m_ppTraces = nullptr;

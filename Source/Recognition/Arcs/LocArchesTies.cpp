@@ -49,6 +49,8 @@ struct StrokeGuard
 
 bool CLocArches::RecognizeTiesAndSlurs(const CRect& run, bool topDown)
 {
+    if (IsTuplet(run))
+        return false;
     const int cx = (run.left + run.right) / 2;
     CRect copy = run;
     if (!RowOnStave(run.top, cx)) {
@@ -403,6 +405,8 @@ bool CLocArches::AcceptArc(CRect& run, bool down, bool onStave)
         if (!down && IsLongPedal(arc.m_bigRect, arc.m_nStave))
             return false;
         if (IsPartOfOtherArc(&arc) || arc.IsBrokenArc(&m_params) || IsOnStem(&arc))
+            return false;
+        if (m_bTuplets && ChangeArcToTuplet(arc))
             return false;
     }
     m_arcs.push_back(std::make_unique<CArcheInfo>(arc));

@@ -195,7 +195,7 @@ public:
     CSlurChunkData* InsertSlur(int slot, const CArcheInfo& arc);
     // Null for a tuplet other than a triplet while setting 533 is on, or
     // without a measure.
-    CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number);
+    virtual CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number);
     // Point symbols at the rectangle's left edge.
     CPedalChunk* InsertPedalToCurrentStaff(int slot, const CRect& rect, int kind);
     CDynaSymbolChunk* InsertDynaSymbolCurrentStaff(int slot, const CRect& rect, int kind);
@@ -229,7 +229,8 @@ public:
     // barline at the rectangle's left edge when it begins here, its end mark
     // on the barline at the right edge when it ends here.  The caller's
     // rectangle is moved to the system's left edge.
-    void InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char number);
+    // numbers: bit n - 1 for ending n; an empty set marks every ending.
+    virtual void InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char numbers);
     // Diagnostics: the chunk trees of every measure of the part, and of the
     // slot's current line.
     std::string PrintScoreChunksToString() const;

@@ -409,7 +409,7 @@ void CLocScoreCreator::InsertMultiMeasureRest(int slot, CRect& rect, int count)
         s->SetMultiRest(count);
 }
 
-void CLocScoreCreator::InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char number)
+void CLocScoreCreator::InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char numbers)
 {
     rect.OffsetRect(-LeftOfSlotSystem(slot), 0);
     const CRect r = PixelRectToQNDiuRect(rect);
@@ -422,9 +422,9 @@ void CLocScoreCreator::InsertEnding(int slot, CRect& rect, bool begins, bool end
     };
     if (begins)
         if (CBarlineChunk* barline = barlineAt(r.left))
-            // Ending n is bit n - 1; an unread or unstorable number marks
+            // The set as read (ending n is bit n - 1); none read marks
             // every ending.
-            barline->SetAltRepeatNumDirect(number >= 1 && number <= 32 ? 1u << (number - 1) : 255u);
+            barline->SetAltRepeatNumDirect(numbers != 0 ? numbers : 255u);
     if (ends)
         if (CBarlineChunk* barline = barlineAt(r.right))
             barline->SetAltRepeatEndDirect(true);
