@@ -74,6 +74,11 @@ CDynamicSymbol::CDynamicSymbol(CLocPage* page, int id, std::initializer_list<int
 
 int CDynamicSymbol::FindDynamicSymbol(CRect& rect) const
 {
+    return FindMeeting(rect);
+}
+
+int CSymbol::FindMeeting(CRect& rect) const
+{
     for (size_t i = 0; i < m_symbols.size(); ++i) {
         const CRect& s = m_symbols[i]->rect;
         if (s.left <= rect.right && rect.left <= s.right && s.top <= rect.bottom && rect.top <= s.bottom) {
@@ -106,19 +111,19 @@ int CDynamicSymbol::Recognize(CRect&, int, CLocDynamic*)
     return -1;
 }
 
-int CDynamicSymbol::LineDistance(int stave) const
+int CSymbol::LineDistance(int stave) const
 {
     if (m_pageDescr == nullptr || stave < 0 || stave >= std::min(m_pageDescr->staveCount, kMaxStaves))
         return 0;
     return m_pageDescr->staves[stave].lineSpacing;
 }
 
-const CRLE* CDynamicSymbol::Rle() const
+const CRLE* CSymbol::Rle() const
 {
     return m_pLocPage != nullptr ? m_pLocPage->GetRLE() : nullptr;
 }
 
-int CDynamicSymbol::Accept(double distance) const
+int CSymbol::Accept(double distance) const
 {
     return distance <= m_limit ? static_cast<int>(distance) : -1;
 }

@@ -21,6 +21,7 @@ class CSymbol : public CLocMgr
 public:
     explicit CSymbol(CLocPage* page) : CLocMgr(page) {}
     void Init(const PageDescr* descr) { m_pageDescr = descr; }
+    const PageDescr* GetPageDescr() const { return m_pageDescr; }
     // Appends (stave, rect) unless a held record covers 700 per mille of it.
     void Add(int stave, const CRect& rect);
     // Whether a held record of the stave contains rect.
@@ -32,7 +33,17 @@ public:
     int GetId() const { return m_id; }
     int GetLimit() const { return m_limit; }
 
+    // The index of the first held record that meets rect (touching edges
+    // count), on any stave, -1 for none; rect becomes its rectangle.
+    int FindMeeting(CRect& rect) const;
+
 protected:
+    // The line distance of the stave, 0 when unknown.
+    int LineDistance(int stave) const;
+    const CRLE* Rle() const;
+    // Distance within the limit, truncated; else -1.
+    int Accept(double distance) const;
+
     const PageDescr* m_pageDescr = nullptr;
     int m_id = 0;
     int m_reference[6] = {0, 0, 0, 0, 0, 0};
@@ -66,13 +77,6 @@ public:
     bool FirstM(const CRect& rect, int stave) const;
     // An f in the right part, after an m or an s.
     bool SecondF(const CRect& rect, int stave) const;
-
-protected:
-    // The line distance of the stave, 0 when unknown.
-    int LineDistance(int stave) const;
-    const CRLE* Rle() const;
-    // Distance within the limit, else -1.
-    int Accept(double distance) const;
 };
 
 #define QN_DYNAMIC_MARK(Name)                                                                   \
