@@ -5,6 +5,7 @@
 // area, and the octave-line pass with the text engine; each found mark
 // matched against the engraved mark its box meets.
 #include "Recognition/Page/LocPage.h"
+#include "Recognition/RecogList.h"
 #include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocOttava.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -59,6 +61,9 @@ Figures Match(const TruthPage& page, const std::string& tag, const std::vector<F
                 break;
             }
         }
+        if (std::getenv("QN_MARKS_DEBUG"))
+            std::cout << "  " << tag << " found " << m.rect.left << "," << m.rect.top << "," << m.rect.right << ","
+                      << m.rect.bottom << " value " << m.value << "\n";
         if (hit == page.rows.size()) {
             ++f.extra;
             continue;
@@ -133,7 +138,9 @@ TEST(MarksPages, PedalMarksThroughTheEarlySecondPass)
                 continue;
             }
             Report(page, "pedal marks", f);
-            Check(page, f, {{"clean", 0, 0, 0}, {"noise", 0, 0, 0}, {"blur", 0, 0, 0}});
+            // The stars are found; LilyPond's cursive Ped has its tallest
+            // column in its d, not in a P stem on the left, and is refused.
+            Check(page, f, {{"clean", 8, 0, 0}, {"noise", 8, 0, 0}, {"blur", 8, 0, 0}});
             ++checked;
         }
     }
@@ -156,7 +163,9 @@ TEST(MarksPages, ArpeggiosThroughTheSecondPass)
             found.push_back({list.GetRect(i), 0});
         const Figures f = Match(page, "arpeggio", found);
         Report(page, "arpeggios", f);
-        Check(page, f, {{"clean", 0, 0, 0}, {"noise", 0, 0, 0}, {"blur", 0, 0, 0}});
+        // The four across both staves are found; those within one stave
+        // are crossed by its lines on this unerased page.
+        Check(page, f, {{"clean", 4, 0, 0}, {"noise", 1, 0, 0}, {"blur", 4, 0, 0}});
         ++checked;
     }
     EXPECT_EQ(checked, 3);
@@ -169,6 +178,10 @@ TEST(MarksPages, OctaveLinesWithTheirSide)
         test::RunSettings settings;
         MarksPage p;
         ASSERT_TRUE(p.Load(page)) << page.file;
+        // The text engine reads the page's bitonal bitmap.
+        CRecogItem item((MarksDir() + page.file).c_str(), 1, nullptr);
+        ASSERT_TRUE(item.LoadImage(true)) << page.file;
+        p.c.images.bitmap = item.m_bitonal.GetDIBPtr();
         CLocOttava& ottava = p.c.locPage.m_ottava;
         ottava.Localize(p.c.pageDescr, nullptr);
         std::vector<Found> found;
@@ -176,6 +189,8 @@ TEST(MarksPages, OctaveLinesWithTheirSide)
             found.push_back({a.rect, a.direction == 1 ? 1 : a.direction == -1 ? -1 : 0});
         const Figures f = Match(page, "ottava", found);
         Report(page, "octave lines", f);
+        // The dotted lines are found, but the text engine reads no 8 before
+        // them yet: nothing is taken, and nothing false.
         Check(page, f, {{"clean", 0, 0, 0}, {"noise", 0, 0, 0}, {"blur", 0, 0, 0}});
         ++checked;
     }

@@ -203,7 +203,7 @@ void CLocOttava::Recognize8()
     if (m_page == nullptr || m_pRLE == nullptr)
         return;
     const StaveDescr& S = m_page->staves[m_stave];
-    const int T = S.lineThickness, D = S.lineSpacing;
+    const int T = StaveTotalLineThickness(S), D = S.lineSpacing;
     for (const std::vector<CRect>& line : m_dotted) {
         const CRect& first = line.front();
         CRect area(first.left - 6 * T, first.top - 3 * T, first.left + 3 * T, first.bottom + 3 * T);
