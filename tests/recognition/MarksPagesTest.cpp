@@ -74,22 +74,9 @@ Figures Match(const TruthPage& page, const std::string& tag, const std::vector<F
     return f;
 }
 
-struct MarksPage
+struct MarksPage : test::NetPage
 {
-    bool Load(const TruthPage& page)
-    {
-        if (!test::LoadStructuredPage(c, MarksDir() + page.file, page.dpi))
-            return false;
-        picture = test::RecognizerImage(c.crle);
-        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
-        c.locPage.m_pVireo = recognizer.get();
-        for (int k = 0; k < c.pageDescr->staveCount; ++k)
-            c.locPage.SetStaveParams(k, &c.pageDescr->staves[k], &c.pageHeader, 0, 0, 0);
-        return true;
-    }
-    CRecogRoutines c{nullptr};
-    std::shared_ptr<vireo::Image> picture;
-    std::unique_ptr<vireo::Vireo> recognizer;
+    bool Load(const TruthPage& page) { return NetPage::Load(MarksDir() + page.file, page.dpi); }
 };
 
 void Report(const TruthPage& page, const char* what, const Figures& f)

@@ -28,37 +28,24 @@ void DrawDots(test::TestPage& p, int x, int y, int hook, int dashes = 10, int st
         p.Fill(end + 2, y - 22, end + 4, y - 2);
 }
 
-// Staves at 300 and 600, lines 20 apart and 2 thick (10 in all).
-struct OttavaPage
+// The two-stave page with its octave-line finder and a scripted text engine
+// that reads `answer` over the left of each area it is asked about.
+struct OttavaPage : test::TwoStavePage
 {
     explicit OttavaPage(const std::function<void(test::TestPage&)>& draw, const std::string& answer = "8")
-        : page(Drawn(draw)), ctx(page), ottava(&ctx.rle(), &ctx.context.locPage)
+        : TwoStavePage(draw), ottava(&ctx.rle(), &ctx.context.locPage)
     {
-        PageDescr& pd = ctx.page();
-        pd.staveCount = 2;
-        test::MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
-        test::MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
         ottava.SetTextReader([this, answer](const CRect& area) {
             ++reads;
             return std::vector<std::pair<CRect, std::string>>{
                 {CRect(area.left + 2, area.top + 2, area.left + 20, area.bottom - 2), answer}};
         });
     }
-    static test::TestPage Drawn(const std::function<void(test::TestPage&)>& draw)
-    {
-        test::TestPage p(1200, 900);
-        p.Stave(100, 1100, 300, 20, 2);
-        p.Stave(100, 1100, 600, 20, 2);
-        draw(p);
-        return p;
-    }
     const std::vector<CLocOttava::All8>& Run()
     {
         ottava.Localize(&ctx.page(), nullptr);
         return ottava.Lines();
     }
-    test::TestPage page;
-    test::PageContext ctx;
     CLocOttava ottava;
     int reads = 0;
 };

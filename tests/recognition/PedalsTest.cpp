@@ -18,25 +18,13 @@
 namespace qn {
 namespace {
 
-// Two staves, lines 20 apart from y 300 and 600, and ink drawn by the test.
-struct PedalPage
+// The two-stave page with the pedal managers given its description.
+struct PedalPage : test::TwoStavePage
 {
-    explicit PedalPage(const std::function<void(test::TestPage&)>& draw) : page(Drawn(draw)), ctx(page)
+    explicit PedalPage(const std::function<void(test::TestPage&)>& draw) : TwoStavePage(draw)
     {
-        PageDescr& pd = ctx.page();
-        pd.staveCount = 2;
-        test::MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
-        test::MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
-        loc().m_pedalPed.Init(&pd);
-        loc().m_pedalStar.Init(&pd);
-    }
-    static test::TestPage Drawn(const std::function<void(test::TestPage&)>& draw)
-    {
-        test::TestPage p(1200, 900);
-        p.Stave(100, 1100, 300, 20, 2);
-        p.Stave(100, 1100, 600, 20, 2);
-        draw(p);
-        return p;
+        loc().m_pedalPed.Init(&ctx.page());
+        loc().m_pedalStar.Init(&ctx.page());
     }
     CLocPage& loc() { return ctx.context.locPage; }
     // The manager's answer with the candidate's invariants at its reference.
@@ -54,8 +42,6 @@ struct PedalPage
         classifier.SetMoments(v, black);
         return manager.Recognize(r, stave, &classifier);
     }
-    test::TestPage page;
-    test::PageContext ctx;
 };
 
 const std::initializer_list<int> kPed = {278, 167, 25, 13, 0, 5};

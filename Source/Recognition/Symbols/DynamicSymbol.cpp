@@ -14,6 +14,27 @@ namespace qn {
 
 // --- CSymbol ------------------------------------------------------------------
 
+CSymbol::CSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit) : CLocMgr(page)
+{
+    m_id = id;
+    m_limit = limit;
+    int i = 0;
+    for (int r : reference)
+        if (i < 6)
+            m_reference[i++] = r;
+}
+
+void CSymbol::WriteEach(CLocScoreCreator& creator, int slot, const std::function<void(const CRect&)>& write)
+{
+    Sort();
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const TLocMgrData* s = GetSymbol(i);
+        if (i == 0 || s->stave != GetSymbol(i - 1)->stave)
+            creator.SetStaveWithNumber(slot, s->stave);
+        write(s->rect);
+    }
+}
+
 void CSymbol::Add(int stave, const CRect& rect)
 {
     if (!CLocMgr::IsSymbol(VireoUtil::toVireoRect(rect), 700))
@@ -62,14 +83,8 @@ int CDynamicSymbol::DynaTypeOf(int id)
 }
 
 CDynamicSymbol::CDynamicSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit)
-    : CSymbol(page)
+    : CSymbol(page, id, reference, limit)
 {
-    m_id = id;
-    m_limit = limit;
-    int i = 0;
-    for (int r : reference)
-        if (i < 6)
-            m_reference[i++] = r;
 }
 
 int CDynamicSymbol::FindDynamicSymbol(CRect& rect) const
@@ -96,14 +111,8 @@ bool CDynamicSymbol::IsDynamicSymbol(CRect& rect) const
 
 void CDynamicSymbol::InsertToEMF(CLocScoreCreator& creator, int slot)
 {
-    Sort();
     const int kind = DynaTypeOf(m_id);
-    for (int i = 0; i < GetSymbolCount(); ++i) {
-        const TLocMgrData* s = GetSymbol(i);
-        if (i == 0 || s->stave != GetSymbol(i - 1)->stave)
-            creator.SetStaveWithNumber(slot, s->stave);
-        creator.InsertDynaSymbolCurrentStaff(slot, s->rect, kind);
-    }
+    WriteEach(creator, slot, [&](const CRect& r) { creator.InsertDynaSymbolCurrentStaff(slot, r, kind); });
 }
 
 int CDynamicSymbol::Recognize(CRect&, int, CLocDynamic*)

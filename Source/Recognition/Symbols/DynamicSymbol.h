@@ -8,6 +8,9 @@
 
 #include "Recognition/Page/LocMgr.h"
 
+#include <functional>
+#include <initializer_list>
+
 namespace qn {
 
 class CLocDynamic;
@@ -38,6 +41,13 @@ public:
     int FindMeeting(CRect& rect) const;
 
 protected:
+    // A manager of the mark with the identifier, its reference invariants
+    // and its distance limit.
+    CSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit);
+    // Sorts the records and hands each to `write` with its stave made
+    // current in the builder first.
+    void WriteEach(CLocScoreCreator& creator, int slot, const std::function<void(const CRect&)>& write);
+
     // The line distance of the stave, 0 when unknown.
     int LineDistance(int stave) const;
     const CRLE* Rle() const;

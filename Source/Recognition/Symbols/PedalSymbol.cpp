@@ -11,14 +11,9 @@
 
 namespace qn {
 
-CPedalSymbol::CPedalSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit) : CSymbol(page)
+CPedalSymbol::CPedalSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit)
+    : CSymbol(page, id, reference, limit)
 {
-    m_id = id;
-    m_limit = limit;
-    int i = 0;
-    for (int r : reference)
-        if (i < 6)
-            m_reference[i++] = r;
 }
 
 bool CPedalSymbol::IsDown() const
@@ -28,14 +23,8 @@ bool CPedalSymbol::IsDown() const
 
 void CPedalSymbol::InsertToEMF(CLocScoreCreator& creator, int slot)
 {
-    Sort();
     const int down = IsDown() ? 1 : 0;
-    for (int i = 0; i < GetSymbolCount(); ++i) {
-        const TLocMgrData* s = GetSymbol(i);
-        if (i == 0 || s->stave != GetSymbol(i - 1)->stave)
-            creator.SetStaveWithNumber(slot, s->stave);
-        creator.InsertPedalToCurrentStaff(slot, s->rect, down);
-    }
+    WriteEach(creator, slot, [&](const CRect& r) { creator.InsertPedalToCurrentStaff(slot, r, down); });
 }
 
 int CPedalSymbol::Recognize(CRect&, int, CLocDynamic*)
