@@ -44,29 +44,8 @@ TEST(Dynamics, AMarkIsKeptOnceAndMetEvenAtATouchingEdge)
     EXPECT_EQ(p.FindDynamicSymbol(apart), -1);
 }
 
-// One stave (lines 20 apart from y 300) and ink drawn by the test.
-struct DynamicsPage
-{
-    template <class Draw>
-    explicit DynamicsPage(Draw draw) : page(Drawn(draw)), ctx(page)
-    {
-        PageDescr& pd = ctx.page();
-        pd.staveCount = 2;
-        test::MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
-        test::MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
-    }
-    template <class Draw>
-    static test::TestPage Drawn(Draw draw)
-    {
-        test::TestPage p(1200, 900);
-        p.Stave(100, 1100, 300, 20, 2);
-        p.Stave(100, 1100, 600, 20, 2);
-        draw(p);
-        return p;
-    }
-    test::TestPage page;
-    test::PageContext ctx;
-};
+// Two staves (lines 20 apart from y 300 and 600) and ink drawn by the test.
+using DynamicsPage = test::TwoStavePage;
 
 TEST(Dynamics, ACandidateInsideOneExaminedOnItsStaveIsRefusedAtOnce)
 {

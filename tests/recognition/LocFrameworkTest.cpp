@@ -484,7 +484,6 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     p.m_mgrClef.Add(0, clef, 1);
     p.m_mgrRest.Add(0, r, 4, 0);
     for (CLocMgr* m : std::initializer_list<CLocMgr*>{
-             &p.m_arpeggio,
              &p.m_pedalPed, &p.m_pedalStar, &p.m_dynPPPP, &p.m_dynPPP, &p.m_dynPP, &p.m_dynP, &p.m_dynMP,
              &p.m_dynFP, &p.m_dynMF, &p.m_dynF, &p.m_dynFF, &p.m_dynFFF, &p.m_dynFFFF, &p.m_dynSF, &p.m_dynSFZ,
              &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrGraceNotes, &p.m_mgrMeasureRepeat,
@@ -506,6 +505,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertPedal", 0) == 0 ||
             c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
@@ -515,7 +515,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertKeySignToCurrentStaff(0,10,128,1)",
         "CLocScoreCreator::InsertTimeSignatureToCurrentSystem(0,10,3,4)",
         "CLocScoreCreator::InsertClefToCurrentStaff(0,10,1)",
-        "CLocScoreCreator::InsertRestWithVEToCurrentStaff(0,10,4,0)", "CArpeggio 0", "CPedalPed 0", "CPedalStar 0",
+        "CLocScoreCreator::InsertRestWithVEToCurrentStaff(0,10,4,0)", "CLocScoreCreator::InsertPedalToCurrentStaff(0,10,1)", "CLocScoreCreator::InsertPedalToCurrentStaff(0,10,0)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,4)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,5)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,6)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,15)",
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,7)", "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,8)",
@@ -524,7 +524,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         // Once in each pass: no tie fits without a page score.
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
         "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
-        "CLocMgrLongPedal 0", "CLocOttava", "CLocMgrTrill 0", "CLocMgrFingering 0"};
+        "CLocMgrLongPedal 0", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
 }
 

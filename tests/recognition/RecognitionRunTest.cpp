@@ -492,14 +492,11 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     // call; FindJumps still stands in.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CLocMgrTimeSign::RecognizeInStave"), 0);
-    // The early second pass (dynamics and pedal marks, whose pedal
-    // recognizers are not built yet) runs under setting 522 only.
-    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 0) << "setting 522 off";
+    EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), nullptr) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
     const std::vector<std::string> order{
         "CLocPage::FindJumps",
         "CLocPage::RecognizeTABNumbers",
-        "CLocPage::RecognizeOttavas",
         // The second pass over what is left: its trill step still stands in.
         "TrillRecognizer",
         "CLocPage::RecognizeFingerings",
@@ -528,7 +525,9 @@ TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
     TakeStandInCalls();
     EXPECT_EQ(p.Run(), 1);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CPedalPed::Recognize"), 1);
+    // Only the early pass for pedal and dynamics marks gives the marks'
+    // managers the page description.
+    EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), p.page.descr.get());
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 1);
 }
 
@@ -723,7 +722,7 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     copy.run();
     copy.restore();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::RecognizeTABNumbers"}));
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
     // A pass that throws still puts the page's bitmap back.

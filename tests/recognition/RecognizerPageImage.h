@@ -11,6 +11,7 @@
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/RLE.h"
@@ -18,6 +19,7 @@
 #include "Recognition/Staff/PageStructureRun.h"
 #include "SignPagesTruth.h"
 #include "vireo/Image.h"
+#include "vireo/Vireo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +58,26 @@ inline std::shared_ptr<vireo::Image> RecognizerImage(const CRLE& rle)
         }
     return image;
 }
+
+// A page through staff detection, its staves' parameters set and the
+// neural recognizer over its image.
+struct NetPage
+{
+    bool Load(const std::string& path, int dpi)
+    {
+        if (!LoadStructuredPage(c, path, dpi))
+            return false;
+        picture = RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        c.locPage.m_pVireo = recognizer.get();
+        for (int k = 0; k < c.pageDescr->staveCount; ++k)
+            c.locPage.SetStaveParams(k, &c.pageDescr->staves[k], &c.pageHeader, 0, 0, 0);
+        return true;
+    }
+    CRecogRoutines c{nullptr};
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+};
 
 // Every stave gets its parameters and the stick finder's sticks: as its
 // thick sticks, or as its stems (while its slots last).

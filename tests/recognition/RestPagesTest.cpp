@@ -269,22 +269,9 @@ TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
 
 // A rest page with its staves' parameters and the neural recognizer over
 // its image.
-struct SecondPassPage
+struct SecondPassPage : test::NetPage
 {
-    bool Load(const TruthPage& page)
-    {
-        if (!test::LoadStructuredPage(c, RestPagesDir() + page.file, page.dpi))
-            return false;
-        picture = test::RecognizerImage(c.crle);
-        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
-        c.locPage.m_pVireo = recognizer.get();
-        for (int k = 0; k < c.pageDescr->staveCount; ++k)
-            c.locPage.SetStaveParams(k, &c.pageDescr->staves[k], &c.pageHeader, 0, 0, 0);
-        return true;
-    }
-    CRecogRoutines c{nullptr};
-    std::shared_ptr<vireo::Image> picture;
-    std::unique_ptr<vireo::Vireo> recognizer;
+    bool Load(const TruthPage& page) { return NetPage::Load(RestPagesDir() + page.file, page.dpi); }
 };
 
 // The index of the engraved rest the box meets, -1 for none.

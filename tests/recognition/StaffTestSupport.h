@@ -6,6 +6,8 @@
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogRoutines.h"
 
+#include "LocTestSupport.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -110,6 +112,32 @@ struct PageContext
     std::vector<char> pixels;
     int rowLength = 0;
     int colLength = 0;
+};
+
+// A 1200 x 900 page with two staves drawn and described (lines 20 apart
+// and 2 thick, tops at 300 and 600, from x 100 to 1100) and ink drawn by
+// the test.
+struct TwoStavePage
+{
+    template <class Draw>
+    explicit TwoStavePage(Draw draw) : page(Drawn(draw)), ctx(page)
+    {
+        PageDescr& pd = ctx.page();
+        pd.staveCount = 2;
+        MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
+        MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
+    }
+    template <class Draw>
+    static TestPage Drawn(Draw draw)
+    {
+        TestPage p(1200, 900);
+        p.Stave(100, 1100, 300, 20, 2);
+        p.Stave(100, 1100, 600, 20, 2);
+        draw(p);
+        return p;
+    }
+    TestPage page;
+    PageContext ctx;
 };
 
 } // namespace qn::test

@@ -227,6 +227,11 @@ Chunk* CLocScoreCreator::InsertPointSymbol(int slot, const CRect& rect, int kind
 
 CPedalChunk* CLocScoreCreator::InsertPedalToCurrentStaff(int slot, const CRect& rect, int kind)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertPedalToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(kind) + ")");
+        return nullptr;
+    }
     return InsertPointSymbol<CPedalChunk>(slot, rect, kind, false);
 }
 

@@ -304,8 +304,8 @@ void CLocMgrBarline::RemoveArpeggiosBarlines(const std::vector<CRect>& arpeggios
 void CLocMgrBarline::RemoveArpeggiosBarlines(const CArpeggio& arpeggios)
 {
     std::vector<CRect> rects;
-    for (int i = 0; i < arpeggios.GetSymbolCount(); ++i) {
-        CRect r = arpeggios.GetSymbol(i)->rect;
+    for (int i = 0; i < arpeggios.GetCount(); ++i) {
+        CRect r = arpeggios.GetRect(i);
         r.right -= 1;   // the records' right and bottom are exclusive
         r.bottom -= 1;
         rects.push_back(r);

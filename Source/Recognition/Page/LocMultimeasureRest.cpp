@@ -3,6 +3,7 @@
 #include "Recognition/RLE.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Symbols/RunProbe.h"
+#include "Recognition/Symbols/StaveLines.h"
 #include "Recognition/Text/TextOcr.h"
 #include "Recognition/ocr/OCRInfo.h"
 
@@ -20,11 +21,7 @@ CLocMultimeasureRest::CLocMultimeasureRest(CRLE& rle, StaveDescr& stave, CRecogR
 
 int CLocMultimeasureRest::LineThickness() const
 {
-    const int n = m_stave.cuts[0].lineCount;
-    const int t = n > 0 ? m_stave.lineThickness / n : 0;
-    // A stave described without its thickness gets a tenth of a line
-    // distance, at least a pixel: the strokes' windows never close.
-    return t > 0 ? t : std::max(1, (m_stave.lineSpacing + 5) / 10);
+    return StaveLineThickness(m_stave);
 }
 
 int CLocMultimeasureRest::BarThickness() const

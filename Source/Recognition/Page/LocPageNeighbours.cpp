@@ -32,20 +32,4 @@ void CLocMgrMultiMeasureRests::InsertSymbolToEMF(int i, CLocScoreCreator& creato
     creator.InsertMultiMeasureRest(slot, rect, count);
 }
 
-bool CArpeggio::CheckRectForArpeggio(const CRect&) const
-{
-    RecordStandInCall("CArpeggio::CheckRectForArpeggio");
-    return false;
-}
-
-void CLocOttava::InsertToEMF(CLocScoreCreator& creator, int)
-{
-    creator.Record("CLocOttava");
-}
-
-bool CLocOttava::IsAll8(const CRect&) const
-{
-    return false;
-}
-
 } // namespace qn

@@ -1,6 +1,5 @@
 // The least of the page's neighbours that are not built yet: the small
-// symbol managers,
-// arpeggios, pedals, dynamics and ottavas.  Each has
+// symbol managers.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
 // record their calls (StandInCalls.h).
@@ -18,7 +17,10 @@
 #include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocSingleDigits.h"
+#include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/DynamicSymbol.h"
+#include "Recognition/Symbols/LocOttava.h"
+#include "Recognition/Symbols/PedalSymbol.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 
@@ -57,8 +59,6 @@ QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrMeasureRepeat)
 QN_LOC_MGR(CLocMgrLongPedal)
 QN_LOC_MGR(CLocMgrFingering)
-QN_LOC_MGR(CPedalPed)
-QN_LOC_MGR(CPedalStar)
 #undef QN_LOC_MGR
 
 // Grace notes: each group holds its box and the recognition stems of its
@@ -95,29 +95,6 @@ public:
     // The count of record i; 0 for a record added without one.
     int GetCount(int i) const;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
-};
-
-// Arpeggio marks.
-class CArpeggio : public CLocMgrRecording
-{
-public:
-    explicit CArpeggio(CLocPage* page) : CLocMgrRecording(page, "CArpeggio") {}
-    void InsertToENF(CLocScoreCreator& creator, int slot) { InsertToEMF(creator, slot); }
-    // Whether r holds an arpeggio beside a chord; the least answers false.
-    bool CheckRectForArpeggio(const CRect& r) const;
-};
-
-class CLocOttava
-{
-public:
-    CLocOttava(CRLE* rle, CLocPage* page) : m_pRLE(rle), m_pLocPage(page) {}
-    void Clear() {}
-    void InsertToEMF(CLocScoreCreator& creator, int slot);
-    bool IsAll8(const CRect& r) const;
-
-private:
-    CRLE* m_pRLE;
-    CLocPage* m_pLocPage;
 };
 
 } // namespace qn

@@ -33,9 +33,9 @@ void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO*, PageDescr*, short (*)[
     StageStandInCall("CLocPage::RecognizeTABNumbers");
 }
 
-void CLocPage::RecognizeOttavas(PageDescr*, CProgressInterface*)
+void CLocPage::RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress)
 {
-    StageStandInCall("CLocPage::RecognizeOttavas");
+    m_ottava.Localize(pageDescr, progress);
 }
 
 void CLocPage::RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces)

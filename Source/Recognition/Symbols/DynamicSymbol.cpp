@@ -14,6 +14,27 @@ namespace qn {
 
 // --- CSymbol ------------------------------------------------------------------
 
+CSymbol::CSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit) : CLocMgr(page)
+{
+    m_id = id;
+    m_limit = limit;
+    int i = 0;
+    for (int r : reference)
+        if (i < 6)
+            m_reference[i++] = r;
+}
+
+void CSymbol::WriteEach(CLocScoreCreator& creator, int slot, const std::function<void(const CRect&)>& write)
+{
+    Sort();
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const TLocMgrData* s = GetSymbol(i);
+        if (i == 0 || s->stave != GetSymbol(i - 1)->stave)
+            creator.SetStaveWithNumber(slot, s->stave);
+        write(s->rect);
+    }
+}
+
 void CSymbol::Add(int stave, const CRect& rect)
 {
     if (!CLocMgr::IsSymbol(VireoUtil::toVireoRect(rect), 700))
@@ -62,17 +83,16 @@ int CDynamicSymbol::DynaTypeOf(int id)
 }
 
 CDynamicSymbol::CDynamicSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit)
-    : CSymbol(page)
+    : CSymbol(page, id, reference, limit)
 {
-    m_id = id;
-    m_limit = limit;
-    int i = 0;
-    for (int r : reference)
-        if (i < 6)
-            m_reference[i++] = r;
 }
 
 int CDynamicSymbol::FindDynamicSymbol(CRect& rect) const
+{
+    return FindMeeting(rect);
+}
+
+int CSymbol::FindMeeting(CRect& rect) const
 {
     for (size_t i = 0; i < m_symbols.size(); ++i) {
         const CRect& s = m_symbols[i]->rect;
@@ -91,14 +111,8 @@ bool CDynamicSymbol::IsDynamicSymbol(CRect& rect) const
 
 void CDynamicSymbol::InsertToEMF(CLocScoreCreator& creator, int slot)
 {
-    Sort();
     const int kind = DynaTypeOf(m_id);
-    for (int i = 0; i < GetSymbolCount(); ++i) {
-        const TLocMgrData* s = GetSymbol(i);
-        if (i == 0 || s->stave != GetSymbol(i - 1)->stave)
-            creator.SetStaveWithNumber(slot, s->stave);
-        creator.InsertDynaSymbolCurrentStaff(slot, s->rect, kind);
-    }
+    WriteEach(creator, slot, [&](const CRect& r) { creator.InsertDynaSymbolCurrentStaff(slot, r, kind); });
 }
 
 int CDynamicSymbol::Recognize(CRect&, int, CLocDynamic*)
@@ -106,19 +120,19 @@ int CDynamicSymbol::Recognize(CRect&, int, CLocDynamic*)
     return -1;
 }
 
-int CDynamicSymbol::LineDistance(int stave) const
+int CSymbol::LineDistance(int stave) const
 {
     if (m_pageDescr == nullptr || stave < 0 || stave >= std::min(m_pageDescr->staveCount, kMaxStaves))
         return 0;
     return m_pageDescr->staves[stave].lineSpacing;
 }
 
-const CRLE* CDynamicSymbol::Rle() const
+const CRLE* CSymbol::Rle() const
 {
     return m_pLocPage != nullptr ? m_pLocPage->GetRLE() : nullptr;
 }
 
-int CDynamicSymbol::Accept(double distance) const
+int CSymbol::Accept(double distance) const
 {
     return distance <= m_limit ? static_cast<int>(distance) : -1;
 }

@@ -8,6 +8,9 @@
 
 #include "Recognition/Page/LocMgr.h"
 
+#include <functional>
+#include <initializer_list>
+
 namespace qn {
 
 class CLocDynamic;
@@ -21,6 +24,7 @@ class CSymbol : public CLocMgr
 public:
     explicit CSymbol(CLocPage* page) : CLocMgr(page) {}
     void Init(const PageDescr* descr) { m_pageDescr = descr; }
+    const PageDescr* GetPageDescr() const { return m_pageDescr; }
     // Appends (stave, rect) unless a held record covers 700 per mille of it.
     void Add(int stave, const CRect& rect);
     // Whether a held record of the stave contains rect.
@@ -32,7 +36,24 @@ public:
     int GetId() const { return m_id; }
     int GetLimit() const { return m_limit; }
 
+    // The index of the first held record that meets rect (touching edges
+    // count), on any stave, -1 for none; rect becomes its rectangle.
+    int FindMeeting(CRect& rect) const;
+
 protected:
+    // A manager of the mark with the identifier, its reference invariants
+    // and its distance limit.
+    CSymbol(CLocPage* page, int id, std::initializer_list<int> reference, int limit);
+    // Sorts the records and hands each to `write` with its stave made
+    // current in the builder first.
+    void WriteEach(CLocScoreCreator& creator, int slot, const std::function<void(const CRect&)>& write);
+
+    // The line distance of the stave, 0 when unknown.
+    int LineDistance(int stave) const;
+    const CRLE* Rle() const;
+    // Distance within the limit, truncated; else -1.
+    int Accept(double distance) const;
+
     const PageDescr* m_pageDescr = nullptr;
     int m_id = 0;
     int m_reference[6] = {0, 0, 0, 0, 0, 0};
@@ -66,13 +87,6 @@ public:
     bool FirstM(const CRect& rect, int stave) const;
     // An f in the right part, after an m or an s.
     bool SecondF(const CRect& rect, int stave) const;
-
-protected:
-    // The line distance of the stave, 0 when unknown.
-    int LineDistance(int stave) const;
-    const CRLE* Rle() const;
-    // Distance within the limit, else -1.
-    int Accept(double distance) const;
 };
 
 #define QN_DYNAMIC_MARK(Name)                                                                   \

@@ -1,11 +1,14 @@
 #include "Recognition/Symbols/LocDynamic.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RLE.h"
 #include "Recognition/Symbols/Moment.h"
 #include "Recognition/Symbols/RunProbe.h"
+#include "Recognition/Symbols/StaveLines.h"
+#include "vireo/Vireo.h"
 
 #include <algorithm>
 
@@ -13,14 +16,7 @@ namespace qn {
 
 namespace {
 
-int LineAt(const StaveDescr& stave, int x, bool bottom)
-{
-    StaveVCut cut{};
-    cut.x = x;
-    CStaffCuts::GetStaveCutForDescr(&cut, &stave);
-    const int lines = std::clamp(cut.lineCount, 1, kMaxCutLines);
-    return bottom ? cut.lineY[lines - 1] : cut.lineY[0];
-}
+constexpr unsigned int kSettingPedals = 522;
 
 // Adds r to the list unless the list covers 700 per mille of it.
 void Keep(CSymbol& list, int stave, const CRect& r)
@@ -34,9 +30,12 @@ CLocDynamic::CLocDynamic(const CRLE& rle, CStaffCuts* cuts, const PageDescr* des
     : m_rle(rle), m_cuts(cuts), m_descr(descr), m_page(page), m_seen(page),
       m_marks{&page->m_dynPPPP, &page->m_dynPPP, &page->m_dynPP,  &page->m_dynP,  &page->m_dynMP,
               &page->m_dynFP,   &page->m_dynMF,  &page->m_dynF,   &page->m_dynFF, &page->m_dynFFF,
-              &page->m_dynFFFF, &page->m_dynSF,  &page->m_dynSFZ}
+              &page->m_dynFFFF, &page->m_dynSF,  &page->m_dynSFZ},
+      m_pedals{&page->m_pedalPed, &page->m_pedalStar}
 {
     for (CDynamicSymbol* m : m_marks)
+        m->Init(descr);
+    for (CPedalSymbol* m : m_pedals)
         m->Init(descr);
 }
 
@@ -50,7 +49,7 @@ bool CLocDynamic::IsDynamicSymbol(CRect& rect) const
     for (const CDynamicSymbol* m : m_marks)
         if (m->IsDynamicSymbol(rect))
             return true;
-    return false;
+    return m_pedals[1]->IsPedalSymbol(rect) || m_pedals[0]->IsPedalSymbol(rect);
 }
 
 bool CLocDynamic::Recognize(CRect& rect, int stave)
@@ -111,8 +110,22 @@ bool CLocDynamic::Recognize(CRect& rect, int stave)
     }
     for (int i = 4; i < 13; ++i)
         ask(i);
-    // The pedal marks are asked under setting 522 once their managers are
-    // built.
+    int pedal = -1;
+    for (int i = 0; i < 2; ++i) {
+        if (!CGProperties::GetHiddenBool(kSettingPedals, false))
+            continue;
+        const int d = m_pedals[i]->Recognize(R, stave, this);
+        if (d >= 0 && d < best) {
+            best = d;
+            pedal = i;
+        }
+    }
+    if (pedal >= 0) {
+        if (best >= m_limit || !ConfirmPedal(R, pedal == 0))
+            return false;
+        m_pedals[pedal]->Add(stave, R);
+        return true;
+    }
     if (winner < 0 || best >= m_limit)
         return false;
     Mark(winner)->Add(stave, R);
@@ -144,8 +157,8 @@ bool CLocDynamic::ImproveRect(CRect& R, int stave) const
     const int n = std::min(m_descr->staveCount, kMaxStaves);
     const StaveDescr& first = m_descr->staves[0];
     const StaveDescr& last = m_descr->staves[n - 1];
-    if (R.bottom - 1 < LineAt(first, cx, false) - 4 * first.lineSpacing ||
-        R.top > LineAt(last, cx, true) + 4 * last.lineSpacing)
+    if (R.bottom - 1 < StaveLineAt(first, cx, false) - 4 * first.lineSpacing ||
+        R.top > StaveLineAt(last, cx, true) + 4 * last.lineSpacing)
         return false;
     while (colBlank(R.left)) {
         if (++R.left >= R.right)
@@ -183,7 +196,7 @@ bool CLocDynamic::ImproveRect(CRect& R, int stave) const
     };
     if (!growTop())
         return false;
-    const int bottomLine = LineAt(m_descr->staves[stave], (R.left + R.right) / 2, true);
+    const int bottomLine = StaveLineAt(m_descr->staves[stave], (R.left + R.right) / 2, true);
     if (R.top < bottomLine && R.bottom - 1 > bottomLine)
         return false;
     const std::vector<int> rows = RowProjection(m_rle, R);
@@ -206,6 +219,28 @@ bool CLocDynamic::ImproveRect(CRect& R, int stave) const
     if (!growTop())
         return false;
     return R.Height() >= D;
+}
+
+bool CLocDynamic::ConfirmPedal(const CRect& R, bool down) const
+{
+    const vireo::Vireo* net = m_page != nullptr ? m_page->m_pVireo : nullptr;
+    if (net == nullptr)
+        return false;
+    const int W = R.Width(), H = R.Height();
+    const int s = std::max(W, H);
+    const int m = s / 8;
+    const vireo::Rect square{R.left - (s - W) / 2 - m, R.top - (s - H) / 2 - m, s + 2 * m, s + 2 * m};
+    if (square.x < 0 || square.y < 0 || square.x + square.width > m_rle.PageWidth() ||
+        square.y + square.height > m_rle.PageHeight())
+        return false;
+    const vireo::SymbolType want = down ? vireo::PedalDown : vireo::PedalUp;
+    return net->recognizePedal(square).type == want;
+}
+
+void CLocDynamic::SetMoments(const int invariants[6], int black)
+{
+    std::copy(invariants, invariants + 6, m_invariants);
+    m_black = black;
 }
 
 void CLocDynamic::CalculateMoments(const CRect& rect)

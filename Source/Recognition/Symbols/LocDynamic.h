@@ -2,9 +2,12 @@
 // six moment invariants, and every mark manager of the page asked for its
 // distance; the nearest within the acceptance limit keeps the mark.  A p
 // right after a letter of its size is looked at as pp, mp or fp first.
+// Under hidden setting 522 the pedal managers are asked too, and a pedal
+// sign must be confirmed by the neural recognizer's pedal network.
 #pragma once
 
 #include "Recognition/Symbols/DynamicSymbol.h"
+#include "Recognition/Symbols/PedalSymbol.h"
 
 namespace qn {
 
@@ -30,6 +33,12 @@ public:
     // acceptable (too large, on the stave's bottom line, too low).
     bool ImproveRect(CRect& rect, int stave) const;
     void CalculateMoments(const CRect& rect);
+    // The current candidate's invariants and black count as measured
+    // elsewhere (the managers' tests set them directly).
+    void SetMoments(const int invariants[6], int black);
+    // Whether the page's neural recognizer names the square around R the
+    // pedal sign asked for (down or up); false without a recognizer.
+    bool ConfirmPedal(const CRect& R, bool down) const;
 
     const int* Invariants() const { return m_invariants; }
     int BlackCount() const { return m_black; }
@@ -46,6 +55,7 @@ private:
     CLocPage* m_page;
     CSymbol m_seen;
     CDynamicSymbol* m_marks[13];
+    CPedalSymbol* m_pedals[2];   // down, up
     int m_invariants[6] = {0, 0, 0, 0, 0, 0};
     int m_black = 0;
     int m_limit = 80;

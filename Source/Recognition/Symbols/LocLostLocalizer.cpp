@@ -11,6 +11,7 @@
 #include "Recognition/RLE.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocRest.h"
 
@@ -77,8 +78,6 @@ bool Inside(const CLocLostLocalizer::Candidate& inner, const CLocLostLocalizer::
 // The hidden setting that lets the neural recognizer read single digits
 // left on the page.
 constexpr unsigned int kSettingSingleDigits = 515;
-// The hidden setting that switches the pedal marks on.
-constexpr unsigned int kSettingPedals = 522;
 
 bool Fits16(int v)
 {
@@ -456,13 +455,8 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         m_rest = std::make_unique<CLocRest>(m_page, m_rle, m_cuts, m_info, *m_descr);
     if ((m_mask & kWholeNotes) != 0)
         m_wholeNote = std::make_unique<CLocWholeNote>(&m_rle, m_cuts, m_descr, nullptr, m_page);
-    if ((m_mask & kDynamics) != 0) {
+    if ((m_mask & kDynamics) != 0)
         m_dynamic = std::make_unique<CLocDynamic>(m_rle, m_cuts, m_descr, m_page);
-        // The pedal recognizers the dynamics classifier asks under setting
-        // 522 are not built yet.
-        if (CGProperties::GetHiddenBool(kSettingPedals, false))
-            StageStandInCall("CPedalPed::Recognize");
-    }
     // The recognizers go on every way out.
     struct Release
     {
@@ -577,12 +571,28 @@ bool CLocLostLocalizer::RecognizeWholeNote(Candidate& rect, int stave)
     return true;
 }
 
+bool CLocLostLocalizer::RecognizeArpeggio(Candidate& rect, int stave)
+{
+    const CLocStave* locStave = m_page->FindLocStave(stave);
+    const int period = locStave != nullptr ? locStave->GetParams().m_nStaveHeight / 4 : 0;
+    if (period <= 0 || m_width <= 0)
+        return false;
+    m_arpeggioScratch.resize(static_cast<size_t>(m_width));
+    CRect r = ToCRect(rect);
+    if (!IsArpeggioInRect(m_rle, r, m_arpeggioScratch.data(), m_width, period))
+        return false;
+    m_page->m_arpeggio.AddArpeggio(r, stave);
+    return true;
+}
+
 bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
 {
     const int s = NearestStave((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     if (m_rest != nullptr && RecognizeRest(rect, s))
         return true;
     if (m_wholeNote != nullptr && RecognizeWholeNote(rect, s))
+        return true;
+    if ((m_mask & kArpeggios) != 0 && RecognizeArpeggio(rect, s))
         return true;
     if (m_dynamic != nullptr) {
         CRect copy = ToCRect(rect);

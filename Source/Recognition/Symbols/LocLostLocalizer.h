@@ -122,6 +122,7 @@ private:
     void RowBands(const Candidate& r, std::vector<short>& buffer, F&& each);
     bool RecognizeRest(Candidate& rect, int stave);
     bool RecognizeWholeNote(Candidate& rect, int stave);
+    bool RecognizeArpeggio(Candidate& rect, int stave);
     void RecognizeRestsWithVireo();
     void RecognizeSingleDigitsWithVireo();
 
@@ -142,6 +143,8 @@ private:
     CEmfWholeNote* m_wholeNotes;
     std::unique_ptr<CLocWholeNote> m_wholeNote;
     std::unique_ptr<CLocDynamic> m_dynamic;
+    // The arpeggio test's scratch: one value per page column.
+    std::vector<short> m_arpeggioScratch;
 };
 
 } // namespace qn

@@ -1,0 +1,177 @@
+// The wavy-line test on lines drawn at exact pixels and the page's
+// arpeggio list: pieces joined, the staves reached, the list's bound.
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Symbols/Arpeggio.h"
+
+#include "LocTestSupport.h"
+#include "StaffTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A vertical zigzag from row `top`, `waves` waves of `period` rows, swinging
+// 8 columns right of x and back, 4 pixels thick in each row.
+void DrawWaves(test::TestPage& p, int x, int top, int waves, int period, int gapRow = -1)
+{
+    for (int i = 0; i < waves * period; ++i) {
+        if (top + i == gapRow)
+            continue;
+        const int phase = i % period;
+        const int off = 8 * std::abs(2 * phase - period) / period;   // 8 .. 0 .. 8
+        p.Fill(x + off, top + i, x + off + 4, top + i + 1);
+    }
+}
+
+struct WavePage
+{
+    explicit WavePage(const std::function<void(test::TestPage&)>& draw) : page(Drawn(draw)), ctx(page) {}
+    static test::TestPage Drawn(const std::function<void(test::TestPage&)>& draw)
+    {
+        test::TestPage p(600, 600);
+        draw(p);
+        return p;
+    }
+    bool Test(CRect& r, int period)
+    {
+        std::vector<short> buffer(600);
+        return IsArpeggioInRect(ctx.rle(), r, buffer.data(), 600, period);
+    }
+    test::TestPage page;
+    test::PageContext ctx;
+};
+
+TEST(Arpeggio, TheWavyLineTest)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(test::TestPage&)> draw;
+        CRect box;
+        int period;
+        bool found;
+    };
+    const Case cases[] = {
+        {"six waves of 16 rows", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); }, CRect(200, 100, 212, 196), 20,
+         true},
+        {"three waves of 30 rows", [](test::TestPage& p) { DrawWaves(p, 200, 100, 3, 30); }, CRect(200, 100, 212, 190),
+         20, true},
+        {"two waves of 40 rows", [](test::TestPage& p) { DrawWaves(p, 200, 100, 2, 40); }, CRect(200, 100, 212, 180), 30,
+         false},
+        {"waves longer than 1.5 periods", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
+         CRect(200, 100, 212, 196), 10, false},
+        {"a straight bar", [](test::TestPage& p) { p.Fill(200, 100, 204, 200); }, CRect(200, 100, 204, 200), 20, false},
+        {"an empty row in the middle band", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16, 150); },
+         CRect(200, 100, 212, 196), 20, false},
+        {"lower than twice its width", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
+         CRect(150, 100, 260, 196), 20, false},
+    };
+    for (const Case& c : cases) {
+        WavePage p(c.draw);
+        CRect r = c.box;
+        EXPECT_EQ(p.Test(r, c.period), c.found) << c.what;
+        if (!c.found) {
+            EXPECT_EQ(r, c.box) << c.what << ": a refused rectangle is left as it was";
+        } else {
+            // Tightened to the high part of the column profile, widened by
+            // half of it: the swing's extreme columns may fall outside.
+            EXPECT_LE(r.left, 202) << c.what;
+            EXPECT_GE(r.right, 210) << c.what;
+            EXPECT_LE(r.Width(), c.box.Width() + 4) << c.what;
+            EXPECT_GE(r.Height(), c.box.Height() - 2) << c.what;
+        }
+    }
+}
+
+TEST(Arpeggio, TheSectionRule)
+{
+    WavePage p([](test::TestPage& page) {
+        page.Fill(110, 50, 114, 51);
+        page.Fill(100, 60, 130, 61);
+    });
+    int left = 100, right = 120;
+    GetArpeggioLine(p.ctx.rle(), left, right, 50);
+    EXPECT_EQ(left, 110) << "the next black run right of the quarter column";
+    EXPECT_EQ(right, 114);
+    left = 100, right = 120;
+    GetArpeggioLine(p.ctx.rle(), left, right, 60);
+    EXPECT_EQ(left, -1) << "a run longer than the range";
+    EXPECT_EQ(right, -1);
+    left = 100, right = 120;
+    GetArpeggioLine(p.ctx.rle(), left, right, 70);
+    EXPECT_EQ(left, -1) << "an empty row";
+}
+
+// Two staves at 300 and 600, lines 20 apart.
+struct ListPage
+{
+    ListPage() : page(1200, 900), ctx(page)
+    {
+        PageDescr& pd = ctx.page();
+        pd.staveCount = 2;
+        test::MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
+        test::MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
+        for (int k = 0; k < 2; ++k)
+            ctx.context.locPage.SetStaveParams(k, &pd.staves[k], &ctx.context.pageHeader, 0, 0, 0);
+    }
+    CArpeggio& list() { return ctx.context.locPage.m_arpeggio; }
+    test::TestPage page;
+    test::PageContext ctx;
+};
+
+TEST(Arpeggio, PiecesOfOneSignJoinAndANewColumnStartsAnother)
+{
+    ListPage p;
+    CArpeggio& a = p.list();
+    ASSERT_TRUE(a.AddArpeggio(CRect(200, 300, 210, 380), 0));
+    EXPECT_DOUBLE_EQ(a.GetTolerance(), 20.0);
+    ASSERT_TRUE(a.AddArpeggio(CRect(201, 390, 211, 460), 0));   // 10 below: joined downward
+    EXPECT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetRect(0).bottom, 460);
+    EXPECT_EQ(a.GetRect(0).left, 200) << "left and right stay";
+    ASSERT_TRUE(a.AddArpeggio(CRect(200, 230, 210, 290), 0));   // 10 above: joined upward
+    EXPECT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetRect(0).top, 230);
+    ASSERT_TRUE(a.AddArpeggio(CRect(180, 462, 190, 520), 0));   // 20 further left: a new one
+    EXPECT_EQ(a.GetCount(), 2);
+    // The first reaches from stave 0 down over stave 1's top line at 600?
+    // It ends at 460: stave 0 only.
+    EXPECT_EQ(a.GetFirstStave(0), 0);
+    EXPECT_EQ(a.GetLastStave(0), 0);
+    ASSERT_TRUE(a.AddArpeggio(CRect(500, 340, 510, 640), 0));
+    EXPECT_EQ(a.GetLastStave(2), 1) << "it reaches over the next stave's top line";
+    ASSERT_TRUE(a.AddArpeggio(CRect(700, 360, 710, 680), 1));
+    EXPECT_EQ(a.GetFirstStave(3), 0) << "it reaches above the stave before's bottom line";
+    EXPECT_EQ(a.GetLastStave(3), 1);
+    a.Clear();
+    EXPECT_EQ(a.GetCount(), 0);
+}
+
+TEST(Arpeggio, TheHundredAndFirstIsRefused)
+{
+    ListPage p;
+    CArpeggio& a = p.list();
+    for (int i = 0; i < CArpeggio::kMax; ++i)
+        ASSERT_TRUE(a.AddArpeggio(CRect(100 + 10 * i, 100, 104 + 10 * i, 160), 0)) << i;
+    EXPECT_FALSE(a.AddArpeggio(CRect(100 + 10 * CArpeggio::kMax, 100, 104 + 10 * CArpeggio::kMax, 160), 0));
+    EXPECT_EQ(a.GetCount(), CArpeggio::kMax);
+    EXPECT_TRUE(a.AddArpeggio(CRect(100, 162, 104, 200), 0)) << "a piece of a held one still joins";
+}
+
+TEST(Arpeggio, WithoutASystemNothingIsWrittenAndTheListStays)
+{
+    ListPage p;
+    p.list().AddArpeggio(CRect(200, 300, 210, 380), 0);
+    CLocScoreCreator creator;
+    EXPECT_FALSE(p.list().InsertToENF(creator, 0));
+    EXPECT_EQ(p.list().GetCount(), 1);
+}
+
+} // namespace
+} // namespace qn

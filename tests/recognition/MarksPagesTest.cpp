@@ -1,0 +1,188 @@
+// Pedal marks, arpeggios and octave lines on the LilyPond marks page
+// (pages/marks, make-mark-pages.py), clean, noisy and blurred: the page's
+// staves found, then the early second pass with setting 522 and the pedal
+// network for the pedal marks, the second pass's arpeggio test over every
+// area, and the octave-line pass with the text engine; each found mark
+// matched against the engraved mark its box meets.
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/Symbols/Arpeggio.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
+#include "Recognition/Symbols/LocOttava.h"
+#include "vireo/Vireo.h"
+
+#include "BoxPagesTruth.h"
+#include "RecognizerPageImage.h"
+#include "RunSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::TruthPage;
+using test::TruthRow;
+
+std::string MarksDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/marks/";
+}
+
+struct Found
+{
+    CRect rect;
+    int value;
+};
+
+struct Figures
+{
+    int all = 0, right = 0, otherValue = 0, extra = 0;
+};
+
+// Each found mark against the first engraved mark of the tag its box meets.
+Figures Match(const TruthPage& page, const std::string& tag, const std::vector<Found>& found)
+{
+    Figures f;
+    std::vector<bool> taken(page.rows.size(), false);
+    for (const TruthRow& r : page.rows)
+        f.all += r.tag == tag ? 1 : 0;
+    for (const Found& m : found) {
+        size_t hit = page.rows.size();
+        for (size_t k = 0; k < page.rows.size(); ++k) {
+            const CRect& t = page.rows[k].box;
+            if (page.rows[k].tag == tag && !taken[k] && m.rect.left < t.right && t.left < m.rect.right &&
+                m.rect.top < t.bottom && t.top < m.rect.bottom) {
+                hit = k;
+                break;
+            }
+        }
+        if (std::getenv("QN_MARKS_DEBUG"))
+            std::cout << "  " << tag << " found " << m.rect.left << "," << m.rect.top << "," << m.rect.right << ","
+                      << m.rect.bottom << " value " << m.value << "\n";
+        if (hit == page.rows.size()) {
+            ++f.extra;
+            continue;
+        }
+        taken[hit] = true;
+        ++(page.rows[hit].value == m.value ? f.right : f.otherValue);
+    }
+    return f;
+}
+
+struct MarksPage : test::NetPage
+{
+    bool Load(const TruthPage& page) { return NetPage::Load(MarksDir() + page.file, page.dpi); }
+};
+
+void Report(const TruthPage& page, const char* what, const Figures& f)
+{
+    std::cout << page.file << " " << what << ": " << f.right << "/" << f.all << " right, " << f.otherValue
+              << " other kind, " << f.extra << " extra\n";
+}
+
+// Floors in found marks: right at least, others and extra at most.
+struct Floor
+{
+    const char* kind;
+    int right, otherAtMost, extraAtMost;
+};
+
+void Check(const TruthPage& page, const Figures& f, std::initializer_list<Floor> floors)
+{
+    for (const Floor& floor : floors)
+        if (page.kind == floor.kind) {
+            EXPECT_GE(f.right, floor.right) << page.file;
+            EXPECT_LE(f.otherValue, floor.otherAtMost) << page.file;
+            EXPECT_LE(f.extra, floor.extraAtMost) << page.file;
+        }
+}
+
+TEST(MarksPages, PedalMarksThroughTheEarlySecondPass)
+{
+    int checked = 0;
+    for (const TruthPage& page : test::ReadBoxTruth(MarksDir() + "truth.txt")) {
+        for (bool on : {true, false}) {
+            test::RunSettings settings;
+            settings.SetBool(522, on);
+            MarksPage p;
+            ASSERT_TRUE(p.Load(page)) << page.file;
+            CLocLostLocalizer early(p.c.crle, &p.c.staffCuts, nullptr, p.c.pageDescr, &p.c.locPage);
+            early.SetMask(CLocLostLocalizer::kEarlyMask);
+            early.StartRecognition(nullptr);
+            std::vector<Found> found;
+            for (const CPedalSymbol* m : {static_cast<const CPedalSymbol*>(&p.c.locPage.m_pedalPed),
+                                          static_cast<const CPedalSymbol*>(&p.c.locPage.m_pedalStar)})
+                for (int i = 0; i < m->GetSymbolCount(); ++i)
+                    found.push_back({m->GetSymbol(i)->rect, m->IsDown() ? 1 : 0});
+            const Figures f = Match(page, "pedal", found);
+            if (!on) {
+                EXPECT_EQ(found.size(), 0u) << page.file << ": setting 522 off";
+                continue;
+            }
+            Report(page, "pedal marks", f);
+            // The stars are found; LilyPond's cursive Ped has its tallest
+            // column in its d, not in a P stem on the left, and is refused.
+            Check(page, f, {{"clean", 8, 0, 0}, {"noise", 8, 0, 0}, {"blur", 8, 0, 0}});
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(MarksPages, ArpeggiosThroughTheSecondPass)
+{
+    int checked = 0;
+    for (const TruthPage& page : test::ReadBoxTruth(MarksDir() + "truth.txt")) {
+        test::RunSettings settings;
+        MarksPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        CLocLostLocalizer lost(p.c.crle, &p.c.staffCuts, nullptr, p.c.pageDescr, &p.c.locPage);
+        lost.SetMask(CLocLostLocalizer::kStaveAreas | CLocLostLocalizer::kOuterAreas | CLocLostLocalizer::kArpeggios);
+        lost.StartRecognition(nullptr);
+        std::vector<Found> found;
+        const CArpeggio& list = p.c.locPage.m_arpeggio;
+        for (int i = 0; i < list.GetCount(); ++i)
+            found.push_back({list.GetRect(i), 0});
+        const Figures f = Match(page, "arpeggio", found);
+        Report(page, "arpeggios", f);
+        // The four across both staves are found; those within one stave
+        // are crossed by its lines on this unerased page.
+        Check(page, f, {{"clean", 4, 0, 0}, {"noise", 1, 0, 0}, {"blur", 4, 0, 0}});
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(MarksPages, OctaveLinesWithTheirSide)
+{
+    int checked = 0;
+    for (const TruthPage& page : test::ReadBoxTruth(MarksDir() + "truth.txt")) {
+        test::RunSettings settings;
+        MarksPage p;
+        ASSERT_TRUE(p.Load(page)) << page.file;
+        // The text engine reads the page's bitonal bitmap.
+        CRecogItem item((MarksDir() + page.file).c_str(), 1, nullptr);
+        ASSERT_TRUE(item.LoadImage(true)) << page.file;
+        p.c.images.bitmap = item.m_bitonal.GetDIBPtr();
+        CLocOttava& ottava = p.c.locPage.m_ottava;
+        ottava.Localize(p.c.pageDescr, nullptr);
+        std::vector<Found> found;
+        for (const CLocOttava::All8& a : ottava.Lines())
+            found.push_back({a.rect, a.direction == 1 ? 1 : a.direction == -1 ? -1 : 0});
+        const Figures f = Match(page, "ottava", found);
+        Report(page, "octave lines", f);
+        // The dotted lines are found, but the text engine reads no 8 before
+        // them yet: nothing is taken, and nothing false.
+        Check(page, f, {{"clean", 0, 0, 0}, {"noise", 0, 0, 0}, {"blur", 0, 0, 0}});
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+} // namespace
+} // namespace qn
