@@ -627,11 +627,13 @@ struct RecordedRun
     double byPitch, byValue, extra;
 };
 // The collisions between neighbouring stems take the head of a 32nd or 64th
-// whose flags were read as a stem of their own (one note a page).
+// whose flags were read as a stem of their own (one note a page).  The
+// page-wide whole-note search takes four or five rests of the second and
+// third measures for whole notes (the extra notes).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 99.0, 78.6, 6.1},
-    {"noise", 96.9, 78.6, 4.1},
-    {"blur", 97.9, 80.4, 12.4},
+    {"clean", 99.0, 78.6, 11.2},
+    {"noise", 96.9, 78.6, 8.2},
+    {"blur", 97.9, 80.4, 17.5},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
@@ -982,9 +984,9 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 90.9, 84.8, 90.9, 0.0},
-    {"noise", 50.0, 45.5, 50.0, 0.0},
-    {"blur", 31.8, 42.4, 31.8, 0.0},
+    {"clean", 90.9, 90.9, 90.9, 0.0},
+    {"noise", 81.8, 84.8, 81.8, 0.0},
+    {"blur", 68.2, 75.8, 68.2, 0.0},
 };
 
 } // namespace

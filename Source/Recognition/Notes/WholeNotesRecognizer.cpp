@@ -1,0 +1,294 @@
+#include "Recognition/Notes/WholeNotesRecognizer.h"
+
+#include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Notes/LocNote.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RLE.h"
+#include "vireo/SymbolType.h"
+#include "vireo/Vireo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace qn {
+
+namespace {
+
+int LineDistance(const CLocStave& stave)
+{
+    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
+    return d != nullptr ? d->lineSpacing : 0;
+}
+
+int Bottom(const vireo::Rect& r) { return r.y + r.height - 1; }
+
+int Middle(int from, int length) { return (2 * from + length - 1) / 2; }
+
+} // namespace
+
+bool WholeNotesRecognizer::CutOf(const CLocStave& stave, int x, StaveVCut& cut) const
+{
+    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
+    if (d == nullptr)
+        return false;
+    cut = StaveVCut{};
+    cut.x = x;
+    CStaffCuts::GetStaveCutForDescr(&cut, d);
+    return true;
+}
+
+int WholeNotesRecognizer::BlackCount(const vireo::Rect& r) const
+{
+    const CRLE* rle = m_locPage.GetRLE();
+    if (rle == nullptr || r.width <= 0 || r.height <= 0)
+        return 0;
+    std::vector<short> columns(static_cast<size_t>(r.width) + 1, 0);
+    return rle->GetVerticalProjection(r, columns.data());
+}
+
+void WholeNotesRecognizer::Recognize(const vireo::Rect& band, std::vector<WholeNote>& notes)
+{
+    if (m_locPage.GetStaveCount() <= 0)
+        return;
+    CLocStave* stave = m_locPage.GetLocStave(VireoUtil::toCRect(band), nullptr);
+    if (stave == nullptr)
+        return;
+    const int s = LineDistance(*stave);
+    if (s <= 0 || band.width < (3 * s + 2) / 4)
+        return;
+    const int hx = (s + 2) / 4;
+    const int hy = (s + 4) / 8;
+    vireo::Rect R{band.x - hx, band.y - hy, band.width + 2 * hx, band.height + 2 * hy};
+    m_locPage.FitToBoundaries(R);
+    if (R.width <= 0 || R.height <= 0)
+        return;
+    StaveVCut cut;
+    if (!CutOf(*stave, Middle(R.x, R.width), cut) || cut.lineCount < 0)
+        return;
+    const int n = std::min<int>(cut.lineCount, kMaxCutLines);
+    for (int i = -1; i <= 2 * n - 1; ++i) {
+        const int y = cut.GetLevel(i);
+        if (y < R.y || y > Bottom(R))
+            continue;
+        const int top = cut.GetLevel(i - 1);
+        const vireo::Rect T{R.x, top, R.width, cut.GetLevel(i + 1) - top + 1};
+        if (!m_locPage.IsWithinPageBoundaries(T))
+            continue;
+        if (i % 2 != 0)
+            RecognizeOnSpace(T, *stave, i, notes);
+        else
+            RecognizeOnLine(T, *stave, i, notes);
+    }
+}
+
+bool WholeNotesRecognizer::WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const
+{
+    band = rect;
+    if (band.width < W) {
+        band.x -= (W - band.width) / 2;
+        band.width = W;
+    }
+    return W > 0 && m_locPage.IsWithinPageBoundaries(band);
+}
+
+WholeNotesRecognizer::WholeNote WholeNotesRecognizer::RecognizeByNet(const vireo::Rect& rect, int level,
+                                                                     const CLocStave& stave, bool onLine) const
+{
+    const vireo::Rect square = CLocNote::CreateRectForNet(rect, LineDistance(stave));
+    const vireo::Vireo* net = m_locPage.m_pVireo;
+    if (net == nullptr || !m_locPage.IsWithinPageBoundaries(square))
+        return {};
+    const vireo::SymbolData d = onLine ? net->recognizeWholeNoteOnLine(square) : net->recognizeWholeNoteOnSpace(square);
+    if (d.type != vireo::Note1 || rect.width == 0 || rect.height == 0)
+        return {};
+    // The network of the localizer's check must agree as well: the line and
+    // space networks alone take a final double bar and parts of rests for
+    // notes.
+    if (net->recognizeWholeNote(square).type != vireo::Note1)
+        return {};
+    WholeNote note;
+    note.rect = rect;
+    note.pitch = 136 - level;
+    note.stave = stave.GetNumber();
+    return note;
+}
+
+void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level,
+                                           std::vector<WholeNote>& notes) const
+{
+    const int W = NoteWidth(LineDistance(stave));
+    vireo::Rect T;
+    if (!WindowBand(rect, W, T))
+        return;
+    struct Window
+    {
+        vireo::Rect rect;
+        int black;
+    };
+    std::vector<Window> windows;
+    const int positions = std::min(T.width - W + 1, kMaxWindows);
+    windows.reserve(static_cast<size_t>(positions));
+    for (int p = 0; p < positions; ++p) {
+        const vireo::Rect w{T.x + p, T.y, W, T.height};
+        windows.push_back({w, BlackCount(w)});
+    }
+    std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.black > b.black; });
+    std::vector<vireo::Rect> accepted;
+    for (const Window& w : windows) {
+        const bool nearAccepted = std::any_of(accepted.begin(), accepted.end(), [&](const vireo::Rect& a) {
+            return std::abs(a.x - w.rect.x) <= a.width / 2;
+        });
+        if (nearAccepted || !IsBlackBlack(w.rect, stave))
+            continue;
+        // Accepted whatever the network says: no window close to it is tried.
+        accepted.push_back(w.rect);
+        const WholeNote note = RecognizeByNet(w.rect, level, stave, true);
+        if (note.rect.width != 0)
+            notes.push_back(note);
+    }
+}
+
+int WholeNotesRecognizer::StripSum(const vireo::Rect& window, int first, int end, bool smallest) const
+{
+    const int h = window.height;
+    int sum = 0;
+    if (end - first < 2)
+        return 0;
+    std::vector<short> columns(static_cast<size_t>(end - first) + 1, 0);
+    const CRLE* rle = m_locPage.GetRLE();
+    for (int q = 0; q < 4; ++q) {
+        const int top = window.y + q * h / 4;
+        const int rows = window.y + (q + 1) * h / 4 - top;
+        if (rows <= 0 || rle == nullptr)
+            continue;
+        std::fill(columns.begin(), columns.end(), 0);
+        rle->GetVerticalProjection(vireo::Rect{first, top, end - first, rows}, columns.data());
+        int value = smallest ? -1 : 0;
+        for (int c = 0; c + 1 < end - first; ++c) {
+            const int pair = columns[static_cast<size_t>(c)] + columns[static_cast<size_t>(c) + 1];
+            value = smallest ? (value < 0 ? pair : std::min(value, pair)) : std::max(value, pair);
+        }
+        sum += std::max(value, 0);
+    }
+    return sum;
+}
+
+bool WholeNotesRecognizer::IsBlackBlack(const vireo::Rect& w, CLocStave&) const
+{
+    if (w.height < 4 || w.width < 2)
+        return false;
+    const int leftEnd = w.x + (2 * w.width + 3) / 6;
+    const int rightFirst = w.x + (4 * w.width + 3) / 6;
+    const int full = 2 * w.height;
+    if (StripSum(w, w.x, leftEnd, false) * 1000 / full < kBlackFlank)
+        return false;
+    return StripSum(w, rightFirst, w.x + w.width, false) * 1000 / full >= kBlackFlank;
+}
+
+bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&, int& blackness, int* x) const
+{
+    blackness = 0;
+    if (w.height < 4 || w.width < 2) {
+        if (x != nullptr)
+            *x = w.x + 1;
+        return false;
+    }
+    auto failed = [&]() {
+        if (x != nullptr)
+            *x = w.x + (w.width + 2) / 4;
+        return false;
+    };
+    const int full = 2 * w.height;
+    const int left = StripSum(w, w.x, w.x + (2 * w.width + 3) / 6, false);
+    if (left * 1000 / full < kBlackFlank)
+        return failed();
+    const int middle = StripSum(w, w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
+    if (middle * 1000 / full >= kWhiteHole)
+        return failed();
+    const int right = StripSum(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
+    if (right * 1000 / full < kBlackFlank)
+        return failed();
+    if (middle > left || middle > right)
+        return failed();
+    if (x != nullptr)
+        *x = w.x + (4 * w.width + 3) / 6;
+    blackness = (left * 1000 / full + right * 1000 / full) / 2;
+    return true;
+}
+
+void WholeNotesRecognizer::UpdateTriples(std::vector<Triple>& triples) const
+{
+    if (triples.size() < 2)
+        return;
+    const int w = triples.front().rect.width;
+    const int D = (4 * w + 3) / 6 - (2 * w + 3) / 6;
+    const Triple N = triples.back();
+    const size_t older = triples.size() - 1;
+    for (size_t i = 0; i < older; ++i) {
+        const Triple& t = triples[i];
+        if (std::abs(t.rect.x - N.rect.x) >= D)
+            continue;
+        if (t.sidesBlackness > N.sidesBlackness ||
+            (t.sidesBlackness == N.sidesBlackness && t.middleBlack <= N.middleBlack)) {
+            triples.pop_back();
+            return;
+        }
+    }
+    std::vector<Triple> kept;
+    kept.reserve(triples.size());
+    for (size_t i = 0; i < older; ++i)
+        if (std::abs(triples[i].rect.x - N.rect.x) >= D)
+            kept.push_back(triples[i]);
+    kept.push_back(N);
+    triples.swap(kept);
+}
+
+void WholeNotesRecognizer::RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level,
+                                            std::vector<WholeNote>& notes) const
+{
+    const int W = NoteWidth(LineDistance(stave));
+    vireo::Rect T;
+    if (!WindowBand(rect, W, T))
+        return;
+    std::vector<Triple> triples;
+    const int positions = std::min(T.width - W + 1, kMaxWindows);
+    const int middleFirst = (2 * W + 3) / 6;
+    const int middleWidth = (4 * W + 3) / 6 - middleFirst;
+    for (int p = 0; p < positions; ++p) {
+        const vireo::Rect w{T.x + p, T.y, W, T.height};
+        int blackness = 0;
+        if (!FindBlackSpaceBlack(w, stave, blackness))
+            continue;
+        triples.push_back({w, blackness, BlackCount(vireo::Rect{T.x + p + middleFirst, T.y, middleWidth, T.height})});
+        UpdateTriples(triples);
+    }
+    for (const Triple& t : triples) {
+        const WholeNote note = RecognizeByNet(t.rect, level, stave, false);
+        if (note.rect.width != 0)
+            notes.push_back(note);
+    }
+}
+
+void WholeNotesRecognizer::RecognizeUsingMiddle(const vireo::Rect& r, CLocStave& stave, int level,
+                                                std::vector<WholeNote>& notes)
+{
+    const int s = LineDistance(stave);
+    if (s <= 0 || r.width < (3 * s + 2) / 4)
+        return;
+    StaveVCut cut;
+    if (!CutOf(stave, Middle(r.x, r.width), cut))
+        return;
+    const int H = cut.GetLevel(2) - cut.GetLevel(0) + 1;
+    const vireo::Rect T{r.x, Middle(r.y, r.height) - H / 2, r.width, H};
+    if (H <= 0 || !m_locPage.IsWithinPageBoundaries(T))
+        return;
+    if (std::abs(level) % 2 != 0)
+        RecognizeOnSpace(T, stave, level, notes);
+    else
+        RecognizeOnLine(T, stave, level, notes);
+}
+
+} // namespace qn

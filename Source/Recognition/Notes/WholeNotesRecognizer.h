@@ -1,0 +1,85 @@
+// Whole notes in one horizontal band of a stave.  A band centred on a line
+// (a staff line or a ledger line) is searched for windows whose two flanks
+// are thick and black (the black-black test), a band centred on a space for
+// windows with two black flanks around a white hole (the black-space-black
+// test); the windows that pass go to the whole-notes networks for lines or
+// spaces.  Every note found is reported with its window, its pitch code
+// (136 - level: 136 the top line, 128 the bottom line of a five-line stave)
+// and its stave.
+//
+// Rectangles are vireo::Rect with inclusive right and bottom
+// (x + width - 1, y + height - 1); levels are those of StaveVCut::GetLevel.
+#pragma once
+
+#include "vireo/Geometry.h"
+
+#include <vector>
+
+namespace qn {
+
+class CLocPage;
+class CLocStave;
+struct StaveVCut;
+
+class WholeNotesRecognizer
+{
+public:
+    // The longest run of window positions one band search considers.
+    static constexpr int kMaxWindows = 10000;
+    // A window flank is black enough from this many per mille on.
+    static constexpr int kBlackFlank = 700;
+    // The hole of a whole note in a space stays below this many per mille.
+    static constexpr int kWhiteHole = 500;
+
+    struct WholeNote
+    {
+        vireo::Rect rect;
+        int pitch = 0;
+        int stave = 0;
+    };
+
+    struct Triple
+    {
+        vireo::Rect rect;
+        int sidesBlackness = 0;   // mean of the two flanks, per mille
+        int middleBlack = 0;      // black pixels of the middle third
+    };
+
+    explicit WholeNotesRecognizer(CLocPage& page) : m_locPage(page) {}
+
+    // Searches the band on every level of its nearest stave that it covers,
+    // from the space above the top line to the space below the bottom line.
+    void Recognize(const vireo::Rect& band, std::vector<WholeNote>& notes);
+    void RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level, std::vector<WholeNote>& notes) const;
+    void RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level, std::vector<WholeNote>& notes) const;
+    // The band one line distance high around the middle of rect (ledger
+    // lines and the spaces beside them).
+    void RecognizeUsingMiddle(const vireo::Rect& rect, CLocStave& stave, int level, std::vector<WholeNote>& notes);
+
+    bool IsBlackBlack(const vireo::Rect& window, CLocStave& stave) const;
+    // True when found, with the mean flank blackness (per mille) in
+    // blackness.  x, when given, receives where a scan would go on.
+    bool FindBlackSpaceBlack(const vireo::Rect& window, CLocStave& stave, int& blackness, int* x = nullptr) const;
+    // Of the candidates closer than a window's middle third, the best stays.
+    void UpdateTriples(std::vector<Triple>& triples) const;
+    // The network's verdict on one window; all zero when rejected.
+    WholeNote RecognizeByNet(const vireo::Rect& rect, int level, const CLocStave& stave, bool onLine) const;
+
+    // The expected width of a whole note at line distance s.
+    static int NoteWidth(int s) { return (3 * s + 1) / 2; }
+
+private:
+    // Sum over the four quarters of the window's rows of the largest (or,
+    // with smallest, the least) black count of two neighbouring columns of
+    // [first, end); 0 for a quarter where no pair fits.
+    int StripSum(const vireo::Rect& window, int first, int end, bool smallest) const;
+    int BlackCount(const vireo::Rect& r) const;
+    bool CutOf(const CLocStave& stave, int x, StaveVCut& cut) const;
+    // The band widened to the note width around its centre; false when it
+    // does not lie wholly inside the page.
+    bool WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const;
+
+    CLocPage& m_locPage;
+};
+
+} // namespace qn
