@@ -626,14 +626,14 @@ struct RecordedRun
     const char* kind;
     double byPitch, byValue, extra;
 };
-// The collisions between neighbouring stems take the head of a 32nd or 64th
-// whose flags were read as a stem of their own (one note a page).  The
-// page-wide whole-note search takes four or five rests of the second and
-// third measures for whole notes (the extra notes).
+// Values go wrong with the flags counted (the stem-down 32nd and 64th get a
+// flag too many, some eighths and sixteenths none).  The page-wide
+// whole-note search takes four or five rests of the second and third
+// measures for whole notes (the extra notes).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 99.0, 78.6, 11.2},
-    {"noise", 96.9, 78.6, 8.2},
-    {"blur", 97.9, 80.4, 17.5},
+    {"clean", 100.0, 78.6, 11.2},
+    {"noise", 98.0, 78.6, 7.1},
+    {"blur", 99.0, 80.4, 17.5},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
