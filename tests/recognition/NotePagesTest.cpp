@@ -984,9 +984,9 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 90.9, 90.9, 90.9, 0.0},
-    {"noise", 81.8, 84.8, 81.8, 0.0},
-    {"blur", 68.2, 75.8, 68.2, 0.0},
+    {"clean", 95.5, 93.9, 95.5, 0.0},
+    {"noise", 86.4, 87.9, 86.4, 0.0},
+    {"blur", 86.4, 87.9, 86.4, 0.0},
 };
 
 } // namespace

@@ -313,6 +313,26 @@ TEST(WholeNotesSearch, ALedgerLineIsSearchedOnlyBesideTheHeadsOfStemmedNotes)
     }
 }
 
+TEST(WholeNotesSearch, ALedgerGroupOnABeamIsNoLedgerGroup)
+{
+    // Beams still on the page look like ledger lines: a group whose line
+    // lies on a group beam of the beam manager is not searched.
+    CenterPage p(20);
+    CLocPage& page = p.page.loc();
+    page.GetLocStave(0)->InsertStem(CRect(300, 120, 303, 230));
+    CLocBeam beam(&page);
+    beam.SetFirstBeam(CPoint(300, 220), CPoint(500, 220), 8);
+    beam.m_bRecognized = 1;
+    beam.m_nNumBeams = 1;
+    page.m_mgrBeam.InsertBeam(beam, 0, 0, CLocStem::LOWER);
+    WholeNotesRecognitionCenter center = p.Center();
+    LedgerGroup onBeam, apart;
+    onBeam.lines = {{350, 220, 40, 1}};
+    apart.lines = {{600, 200, 40, 1}};
+    EXPECT_TRUE(center.IsBeamGroup(onBeam));
+    EXPECT_FALSE(center.IsBeamGroup(apart));
+}
+
 // --- To the manager ------------------------------------------------------------------
 
 TEST(WholeNotesSearch, NotesOfOneStaveAndPlaceGoToTheManagerAsOneChord)

@@ -208,10 +208,11 @@ void WholeNotesRecognitionCenter::RecognizeOutsideStaves(std::vector<WholeNote>&
                 if (bitmap != nullptr)
                     center.RestoreBitmap(bitmap);
             }
-        } restore{*this, StoreBitmap()};
-        if (restore.bitmap == nullptr)
-            return;
-        RedrawLedgerLines();
+        } restore{*this, m_locPage.GetStoredBmp() != nullptr ? StoreBitmap() : nullptr};
+        // A page whose recognized symbols were never erased (no stored
+        // page) still has its ledger lines: it is searched as it is.
+        if (restore.bitmap != nullptr)
+            RedrawLedgerLines();
         const LedgerLinesRecognizer ledgers(m_locPage);
         for (int k = 0; k < staves; ++k) {
             CLocStave* stave = m_locPage.GetLocStave(k);
@@ -225,7 +226,19 @@ void WholeNotesRecognitionCenter::RecognizeOutsideStaves(std::vector<WholeNote>&
     }
     for (int k = 0; k < staves; ++k)
         for (size_t g = starts[static_cast<size_t>(k)]; g < starts[static_cast<size_t>(k) + 1]; ++g)
-            RecognizeWholeNotesInLedgerGroup(groups[g], k, notes);
+            if (!IsBeamGroup(groups[g]))
+                RecognizeWholeNotesInLedgerGroup(groups[g], k, notes);
+}
+
+bool WholeNotesRecognitionCenter::IsBeamGroup(const LedgerGroup& group) const
+{
+    for (const vireo::Rect& line : group.lines) {
+        CRect r = VireoUtil::toCRect(line);
+        r.bottom = std::max<int>(r.bottom, r.top + 1);
+        if (m_locPage.IsBeam(r, 0) || m_locPage.IsBeamNeighbourhood(VireoUtil::toCRect(line), 0))
+            return true;
+    }
+    return false;
 }
 
 void WholeNotesRecognitionCenter::PrepareStartingRects(const LedgerGroup& group, const CLocStave& stave,

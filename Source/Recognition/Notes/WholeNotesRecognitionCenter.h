@@ -55,6 +55,9 @@ public:
     void RestoreBitmap(tagBITMAPINFO* bitmap);
     void RedrawLedgerLines();
 
+    // Whether a line of the group lies on a beam of the beam manager (beams
+    // still on the page look like ledger lines).
+    bool IsBeamGroup(const LedgerGroup& group) const;
     void RecognizeWholeNotesInLedgerGroup(const LedgerGroup& group, int stave, std::vector<WholeNote>& notes);
     // Ledger line and space beyond it alternately, from the stave outward.
     void PrepareStartingRects(const LedgerGroup& group, const CLocStave& stave, std::vector<vireo::Rect>& starts) const;
