@@ -18,8 +18,6 @@ namespace {
 
 int Right(const vireo::Rect& r) { return r.x + r.width - 1; }
 int Bottom(const vireo::Rect& r) { return r.y + r.height - 1; }
-int Middle(int from, int length) { return (2 * from + length - 1) / 2; }
-
 // Half-open overlap of [a, a + la) and [b, b + lb).
 bool Overlap(int a, int la, int b, int lb) { return a > b ? a < b + lb : b < a + la; }
 bool OverlapX(const vireo::Rect& a, const vireo::Rect& b) { return Overlap(a.x, a.width, b.x, b.width); }
@@ -31,20 +29,11 @@ vireo::Rect Union(const vireo::Rect& a, const vireo::Rect& b)
     return {x, y, std::max(Right(a), Right(b)) - x + 1, std::max(Bottom(a), Bottom(b)) - y + 1};
 }
 
-StaveVCut CutOf(const CLocStave& stave, int x)
-{
-    StaveVCut cut{};
-    cut.x = x;
-    if (stave.GetParams().m_pStaveDescr != nullptr)
-        CStaffCuts::GetStaveCutForDescr(&cut, stave.GetParams().m_pStaveDescr);
-    return cut;
-}
+StaveVCut CutOf(const CLocStave& stave, int x) { return CLocStem::StaveCutAt(stave.GetParams(), x); }
 
-int LineDistance(const CLocStave& stave)
-{
-    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
-    return d != nullptr ? d->lineSpacing : 0;
-}
+int Middle(int from, int length) { return WholeNotesRecognizer::Middle(from, length); }
+
+int LineDistance(const CLocStave& stave) { return WholeNotesRecognizer::LineDistance(stave); }
 
 } // namespace
 

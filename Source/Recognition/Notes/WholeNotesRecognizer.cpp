@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Notes/LocNote.h"
+#include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
@@ -17,27 +18,14 @@ namespace qn {
 
 namespace {
 
-int LineDistance(const CLocStave& stave)
-{
-    const StaveDescr* d = stave.GetParams().m_pStaveDescr;
-    return d != nullptr ? d->lineSpacing : 0;
-}
-
 int Bottom(const vireo::Rect& r) { return r.y + r.height - 1; }
-
-int Middle(int from, int length) { return (2 * from + length - 1) / 2; }
 
 } // namespace
 
-bool WholeNotesRecognizer::CutOf(const CLocStave& stave, int x, StaveVCut& cut) const
+int WholeNotesRecognizer::LineDistance(const CLocStave& stave)
 {
     const StaveDescr* d = stave.GetParams().m_pStaveDescr;
-    if (d == nullptr)
-        return false;
-    cut = StaveVCut{};
-    cut.x = x;
-    CStaffCuts::GetStaveCutForDescr(&cut, d);
-    return true;
+    return d != nullptr ? d->lineSpacing : 0;
 }
 
 int WholeNotesRecognizer::BlackCount(const vireo::Rect& r) const
@@ -65,8 +53,8 @@ void WholeNotesRecognizer::Recognize(const vireo::Rect& band, std::vector<WholeN
     m_locPage.FitToBoundaries(R);
     if (R.width <= 0 || R.height <= 0)
         return;
-    StaveVCut cut;
-    if (!CutOf(*stave, Middle(R.x, R.width), cut) || cut.lineCount < 0)
+    const StaveVCut cut = CLocStem::StaveCutAt(stave->GetParams(), Middle(R.x, R.width));
+    if (cut.lineCount < 0)
         return;
     const int n = std::min<int>(cut.lineCount, kMaxCutLines);
     for (int i = -1; i <= 2 * n - 1; ++i) {
@@ -278,9 +266,7 @@ void WholeNotesRecognizer::RecognizeUsingMiddle(const vireo::Rect& r, CLocStave&
     const int s = LineDistance(stave);
     if (s <= 0 || r.width < (3 * s + 2) / 4)
         return;
-    StaveVCut cut;
-    if (!CutOf(stave, Middle(r.x, r.width), cut))
-        return;
+    const StaveVCut cut = CLocStem::StaveCutAt(stave.GetParams(), Middle(r.x, r.width));
     const int H = cut.GetLevel(2) - cut.GetLevel(0) + 1;
     const vireo::Rect T{r.x, Middle(r.y, r.height) - H / 2, r.width, H};
     if (H <= 0 || !m_locPage.IsWithinPageBoundaries(T))

@@ -67,6 +67,10 @@ public:
 
     // The expected width of a whole note at line distance s.
     static int NoteWidth(int s) { return (3 * s + 1) / 2; }
+    // The line distance of the stave's description (0 without one).
+    static int LineDistance(const CLocStave& stave);
+    // The middle of `length` pixels from `from` (the left one of two).
+    static int Middle(int from, int length) { return (2 * from + length - 1) / 2; }
 
 private:
     // Sum over the four quarters of the window's rows of the largest (or,
@@ -74,7 +78,6 @@ private:
     // [first, end); 0 for a quarter where no pair fits.
     int StripSum(const vireo::Rect& window, int first, int end, bool smallest) const;
     int BlackCount(const vireo::Rect& r) const;
-    bool CutOf(const CLocStave& stave, int x, StaveVCut& cut) const;
     // The band widened to the note width around its centre; false when it
     // does not lie wholly inside the page.
     bool WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const;
