@@ -28,15 +28,6 @@ int WholeNotesRecognizer::LineDistance(const CLocStave& stave)
     return d != nullptr ? d->lineSpacing : 0;
 }
 
-int WholeNotesRecognizer::BlackCount(const vireo::Rect& r) const
-{
-    const CRLE* rle = m_locPage.GetRLE();
-    if (rle == nullptr || r.width <= 0 || r.height <= 0)
-        return 0;
-    std::vector<short> columns(static_cast<size_t>(r.width) + 1, 0);
-    return rle->GetVerticalProjection(r, columns.data());
-}
-
 void WholeNotesRecognizer::Recognize(const vireo::Rect& band, std::vector<WholeNote>& notes)
 {
     if (m_locPage.GetStaveCount() <= 0)
@@ -104,59 +95,51 @@ WholeNotesRecognizer::WholeNote WholeNotesRecognizer::RecognizeByNet(const vireo
     return note;
 }
 
-void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level,
-                                           std::vector<WholeNote>& notes) const
+// --- Column counts of a band -------------------------------------------------------------
+
+void WholeNotesRecognizer::Measure(const vireo::Rect& band, Columns& c) const
 {
-    const int W = NoteWidth(LineDistance(stave));
-    vireo::Rect T;
-    if (!WindowBand(rect, W, T))
+    c.band = band;
+    const size_t w = static_cast<size_t>(std::max(band.width, 0));
+    c.prefix.assign(w + 1, 0);
+    for (auto& q : c.quarters)
+        q.assign(w + 1, 0);
+    const CRLE* rle = m_locPage.GetRLE();
+    if (rle == nullptr || w == 0 || band.height <= 0)
         return;
-    struct Window
-    {
-        vireo::Rect rect;
-        int black;
-    };
-    std::vector<Window> windows;
-    const int positions = std::min(T.width - W + 1, kMaxWindows);
-    windows.reserve(static_cast<size_t>(positions));
-    for (int p = 0; p < positions; ++p) {
-        const vireo::Rect w{T.x + p, T.y, W, T.height};
-        windows.push_back({w, BlackCount(w)});
+    const int h = band.height;
+    for (int q = 0; q < 4; ++q) {
+        const int top = band.y + q * h / 4;
+        const int rows = band.y + (q + 1) * h / 4 - top;
+        if (rows > 0)
+            rle->GetVerticalProjection(vireo::Rect{band.x, top, band.width, rows}, c.quarters[q].data());
     }
-    std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.black > b.black; });
-    std::vector<vireo::Rect> accepted;
-    for (const Window& w : windows) {
-        const bool nearAccepted = std::any_of(accepted.begin(), accepted.end(), [&](const vireo::Rect& a) {
-            return std::abs(a.x - w.rect.x) <= a.width / 2;
-        });
-        if (nearAccepted || !IsBlackBlack(w.rect, stave))
-            continue;
-        // Accepted whatever the network says: no window close to it is tried.
-        accepted.push_back(w.rect);
-        const WholeNote note = RecognizeByNet(w.rect, level, stave, true);
-        if (note.rect.width != 0)
-            notes.push_back(note);
+    for (size_t x = 0; x < w; ++x) {
+        int column = 0;
+        for (const auto& q : c.quarters)
+            column += q[x];
+        c.prefix[x + 1] = c.prefix[x] + column;
     }
 }
 
-int WholeNotesRecognizer::StripSum(const vireo::Rect& window, int first, int end, bool smallest) const
+int WholeNotesRecognizer::Columns::Black(int first, int end) const
 {
-    const int h = window.height;
-    int sum = 0;
+    first = std::clamp(first - band.x, 0, band.width);
+    end = std::clamp(end - band.x, first, band.width);
+    return prefix[static_cast<size_t>(end)] - prefix[static_cast<size_t>(first)];
+}
+
+int WholeNotesRecognizer::Columns::StripSum(int first, int end, bool smallest) const
+{
+    first = std::max(first - band.x, 0);
+    end = std::min(end - band.x, band.width);
     if (end - first < 2)
         return 0;
-    std::vector<short> columns(static_cast<size_t>(end - first) + 1, 0);
-    const CRLE* rle = m_locPage.GetRLE();
-    for (int q = 0; q < 4; ++q) {
-        const int top = window.y + q * h / 4;
-        const int rows = window.y + (q + 1) * h / 4 - top;
-        if (rows <= 0 || rle == nullptr)
-            continue;
-        std::fill(columns.begin(), columns.end(), 0);
-        rle->GetVerticalProjection(vireo::Rect{first, top, end - first, rows}, columns.data());
+    int sum = 0;
+    for (const auto& q : quarters) {
         int value = smallest ? -1 : 0;
-        for (int c = 0; c + 1 < end - first; ++c) {
-            const int pair = columns[static_cast<size_t>(c)] + columns[static_cast<size_t>(c) + 1];
+        for (int c = first; c + 1 < end; ++c) {
+            const int pair = q[static_cast<size_t>(c)] + q[static_cast<size_t>(c) + 1];
             value = smallest ? (value < 0 ? pair : std::min(value, pair)) : std::max(value, pair);
         }
         sum += std::max(value, 0);
@@ -164,19 +147,26 @@ int WholeNotesRecognizer::StripSum(const vireo::Rect& window, int first, int end
     return sum;
 }
 
-bool WholeNotesRecognizer::IsBlackBlack(const vireo::Rect& w, CLocStave&) const
+// --- The pixel tests ----------------------------------------------------------------------
+
+bool WholeNotesRecognizer::IsBlackBlack(const Columns& c, const vireo::Rect& w)
 {
     if (w.height < 4 || w.width < 2)
         return false;
-    const int leftEnd = w.x + (2 * w.width + 3) / 6;
-    const int rightFirst = w.x + (4 * w.width + 3) / 6;
     const int full = 2 * w.height;
-    if (StripSum(w, w.x, leftEnd, false) * 1000 / full < kBlackFlank)
+    if (c.StripSum(w.x, w.x + (2 * w.width + 3) / 6, false) * 1000 / full < kBlackFlank)
         return false;
-    return StripSum(w, rightFirst, w.x + w.width, false) * 1000 / full >= kBlackFlank;
+    return c.StripSum(w.x + (4 * w.width + 3) / 6, w.x + w.width, false) * 1000 / full >= kBlackFlank;
 }
 
-bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&, int& blackness, int* x) const
+bool WholeNotesRecognizer::IsBlackBlack(const vireo::Rect& w, CLocStave&) const
+{
+    Columns c;
+    Measure(w, c);
+    return IsBlackBlack(c, w);
+}
+
+bool WholeNotesRecognizer::FindBlackSpaceBlack(const Columns& c, const vireo::Rect& w, int& blackness, int* x)
 {
     blackness = 0;
     if (w.height < 4 || w.width < 2) {
@@ -190,13 +180,13 @@ bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&,
         return false;
     };
     const int full = 2 * w.height;
-    const int left = StripSum(w, w.x, w.x + (2 * w.width + 3) / 6, false);
+    const int left = c.StripSum(w.x, w.x + (2 * w.width + 3) / 6, false);
     if (left * 1000 / full < kBlackFlank)
         return failed();
-    const int middle = StripSum(w, w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
+    const int middle = c.StripSum(w.x + (w.width + 2) / 4, w.x + (3 * w.width + 2) / 4, true);
     if (middle * 1000 / full >= kWhiteHole)
         return failed();
-    const int right = StripSum(w, w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
+    const int right = c.StripSum(w.x + (4 * w.width + 3) / 6, w.x + w.width, false);
     if (right * 1000 / full < kBlackFlank)
         return failed();
     if (middle > left || middle > right)
@@ -205,6 +195,80 @@ bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&,
         *x = w.x + (4 * w.width + 3) / 6;
     blackness = (left * 1000 / full + right * 1000 / full) / 2;
     return true;
+}
+
+bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&, int& blackness, int* x) const
+{
+    Columns c;
+    Measure(w, c);
+    return FindBlackSpaceBlack(c, w, blackness, x);
+}
+
+// --- Line and space bands -----------------------------------------------------------------
+
+void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level,
+                                           std::vector<WholeNote>& notes) const
+{
+    const int W = NoteWidth(LineDistance(stave));
+    vireo::Rect T;
+    if (!WindowBand(rect, W, T))
+        return;
+    Columns c;
+    Measure(T, c);
+    struct Window
+    {
+        vireo::Rect rect;
+        int black;
+    };
+    std::vector<Window> windows;
+    const int positions = std::min(T.width - W + 1, kMaxWindows);
+    windows.reserve(static_cast<size_t>(std::max(positions, 0)));
+    for (int p = 0; p < positions; ++p) {
+        const vireo::Rect w{T.x + p, T.y, W, T.height};
+        windows.push_back({w, c.Black(w.x, w.x + W)});
+    }
+    std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.black > b.black; });
+    std::vector<vireo::Rect> accepted;
+    for (const Window& w : windows) {
+        const bool nearAccepted = std::any_of(accepted.begin(), accepted.end(), [&](const vireo::Rect& a) {
+            return std::abs(a.x - w.rect.x) <= a.width / 2;
+        });
+        if (nearAccepted || !IsBlackBlack(c, w.rect))
+            continue;
+        // Accepted whatever the network says: no window close to it is tried.
+        accepted.push_back(w.rect);
+        const WholeNote note = RecognizeByNet(w.rect, level, stave, true);
+        if (note.rect.width != 0)
+            notes.push_back(note);
+    }
+}
+
+void WholeNotesRecognizer::RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level,
+                                            std::vector<WholeNote>& notes) const
+{
+    const int W = NoteWidth(LineDistance(stave));
+    vireo::Rect T;
+    if (!WindowBand(rect, W, T))
+        return;
+    Columns c;
+    Measure(T, c);
+    std::vector<Triple> triples;
+    const int positions = std::min(T.width - W + 1, kMaxWindows);
+    const int middleFirst = (2 * W + 3) / 6;
+    const int middleEnd = (4 * W + 3) / 6;
+    for (int p = 0; p < positions; ++p) {
+        const vireo::Rect w{T.x + p, T.y, W, T.height};
+        int blackness = 0;
+        if (!FindBlackSpaceBlack(c, w, blackness, nullptr))
+            continue;
+        triples.push_back({w, blackness, c.Black(w.x + middleFirst, w.x + middleEnd)});
+        UpdateTriples(triples);
+    }
+    for (const Triple& t : triples) {
+        const WholeNote note = RecognizeByNet(t.rect, level, stave, false);
+        if (note.rect.width != 0)
+            notes.push_back(note);
+    }
 }
 
 void WholeNotesRecognizer::UpdateTriples(std::vector<Triple>& triples) const
@@ -232,32 +296,6 @@ void WholeNotesRecognizer::UpdateTriples(std::vector<Triple>& triples) const
             kept.push_back(triples[i]);
     kept.push_back(N);
     triples.swap(kept);
-}
-
-void WholeNotesRecognizer::RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level,
-                                            std::vector<WholeNote>& notes) const
-{
-    const int W = NoteWidth(LineDistance(stave));
-    vireo::Rect T;
-    if (!WindowBand(rect, W, T))
-        return;
-    std::vector<Triple> triples;
-    const int positions = std::min(T.width - W + 1, kMaxWindows);
-    const int middleFirst = (2 * W + 3) / 6;
-    const int middleWidth = (4 * W + 3) / 6 - middleFirst;
-    for (int p = 0; p < positions; ++p) {
-        const vireo::Rect w{T.x + p, T.y, W, T.height};
-        int blackness = 0;
-        if (!FindBlackSpaceBlack(w, stave, blackness))
-            continue;
-        triples.push_back({w, blackness, BlackCount(vireo::Rect{T.x + p + middleFirst, T.y, middleWidth, T.height})});
-        UpdateTriples(triples);
-    }
-    for (const Triple& t : triples) {
-        const WholeNote note = RecognizeByNet(t.rect, level, stave, false);
-        if (note.rect.width != 0)
-            notes.push_back(note);
-    }
 }
 
 void WholeNotesRecognizer::RecognizeUsingMiddle(const vireo::Rect& r, CLocStave& stave, int level,

@@ -73,11 +73,23 @@ public:
     static int Middle(int from, int length) { return (2 * from + length - 1) / 2; }
 
 private:
-    // Sum over the four quarters of the window's rows of the largest (or,
-    // with smallest, the least) black count of two neighbouring columns of
-    // [first, end); 0 for a quarter where no pair fits.
-    int StripSum(const vireo::Rect& window, int first, int end, bool smallest) const;
-    int BlackCount(const vireo::Rect& r) const;
+    // Black pixels per column of a band, per quarter of its rows and in all:
+    // every window of a band search shares the band's rows.
+    struct Columns
+    {
+        vireo::Rect band;
+        std::vector<int> prefix;              // prefix[k]: columns before k
+        std::vector<short> quarters[4];
+        // Black pixels of the columns [first, end) (page x).
+        int Black(int first, int end) const;
+        // Sum over the quarters of the largest (with smallest, the least)
+        // count of two neighbouring columns of [first, end); 0 for a
+        // quarter where no pair fits.
+        int StripSum(int first, int end, bool smallest) const;
+    };
+    void Measure(const vireo::Rect& band, Columns& columns) const;
+    static bool IsBlackBlack(const Columns& columns, const vireo::Rect& window);
+    static bool FindBlackSpaceBlack(const Columns& columns, const vireo::Rect& window, int& blackness, int* x);
     // The band widened to the note width around its centre; false when it
     // does not lie wholly inside the page.
     bool WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const;
