@@ -13,11 +13,13 @@
 #include "Recognition/Notes/WholeNotesRecognizer.h"
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Mac/MacOthers/Imaging/Gear.h"
 #include "NoteFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -331,6 +333,40 @@ TEST(WholeNotesSearch, ALedgerGroupOnABeamIsNoLedgerGroup)
     apart.lines = {{600, 200, 40, 1}};
     EXPECT_TRUE(center.IsBeamGroup(onBeam));
     EXPECT_FALSE(center.IsBeamGroup(apart));
+}
+
+TEST(WholeNotesSearch, TheLedgerSweepLeavesThePageBitmapAsItFoundIt)
+{
+    // A stored page (black where the erased stem stood) and the current
+    // page: the sweep works on a copy with the ledger lines redrawn and puts
+    // the page's own bitmap back, untouched.
+    CenterPage p(20);
+    CLocPage& page = p.page.loc();
+    CLocStave& stave = *p.page.stave();
+    CLocStem& stem = stave.GetLocStem(stave.InsertStem(CRect(330, 30, 332, 150)));
+    stem.InsertNote(test::MakeNote(&page, CRect(306, 34, 330, 48), true, true, 140), true);
+    CGear current, stored;
+    current.CreateEmpty(800, 400, 1);
+    stored.CreateEmpty(800, 400, 1);
+    const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
+    const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
+    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
+    ASSERT_NE(copy, nullptr);
+    std::memcpy(copy, stored.GetDIBPtr(), bytes);
+    std::memset(reinterpret_cast<uint8_t*>(copy) + h.biSize + 8, 0, bytes - h.biSize - 8);   // all black
+    page.StoreBmp(copy);
+    p.info.bitonalDib = current.GetDIBPtr();
+    page.m_remover.Init(&p.info, &p.page.ctx->page(), 3);
+    const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(current.GetDIBPtr()),
+                                      reinterpret_cast<const uint8_t*>(current.GetDIBPtr()) + bytes);
+    WholeNotesRecognitionCenter center = p.Center();
+    std::vector<WholeNotesRecognitionCenter::WholeNote> notes;
+    center.RecognizeOutsideStaves(notes);
+    EXPECT_EQ(p.info.bitonalDib, current.GetDIBPtr()) << "the page's own bitmap is back";
+    EXPECT_EQ(page.GetStoredBmp(), copy);
+    const std::vector<uint8_t> after(reinterpret_cast<const uint8_t*>(current.GetDIBPtr()),
+                                     reinterpret_cast<const uint8_t*>(current.GetDIBPtr()) + bytes);
+    EXPECT_EQ(before, after) << "the redrawing went to the copy";
 }
 
 // --- To the manager ------------------------------------------------------------------
