@@ -25,7 +25,11 @@ struct Note
 
 struct CollisionPage
 {
-    CollisionPage() : page(test::NotePage::Options{}, [](test::NoteDrawing&) {}) {}
+    CollisionPage() : CollisionPage([](test::NoteDrawing&) {}) {}
+    template <class Draw>
+    explicit CollisionPage(Draw draw) : page(test::NotePage::Options{}, draw)
+    {
+    }
     CLocStem Stem(const CRect& stick, Dir dir, const std::vector<Note>& notes)
     {
         CLocStem s(&page.loc(), true);
@@ -90,33 +94,24 @@ TEST(StemCollisions, OfTwoLikeStemsTheLeftUpOrTheRightDownLoses)
 // left without notes, goes.
 TEST(StemCollisions, AStubCutFromFlagsNeverKeepsTheSharedHead)
 {
-    test::NotePage p(test::NotePage::Options{}, [](test::NoteDrawing& d) {
+    CollisionPage p([](test::NoteDrawing& d) {
         d.page.Fill(400, 109, 404, 201);   // the real stick, unbroken
         d.page.Fill(420, 101, 424, 121);   // the flags' stick above its break
         d.page.Fill(420, 127, 424, 176);
     });
-    auto stem = [&](const CRect& stick, Dir dir, const std::vector<Note>& notes) {
-        CLocStem s(&p.loc(), true);
-        s.m_rcVertStick = s.m_rcFull = stick;
-        for (const Note& n : notes)
-            s.InsertNote(test::MakeNote(&p.loc(), n.head, n.left, n.solid, n.pitch), true);
-        s.SortNotesByPitch();
-        s.m_dirStem = dir;
-        return s;
-    };
     for (const bool flagsFirst : {true, false}) {
-        CLocStem flags = stem(CRect(420, 101, 424, 176), CLocStem::UPPER,
+        CLocStem flags = p.Stem(CRect(420, 101, 424, 176), CLocStem::UPPER,
                               {{CRect(399, 103, 420, 121), true, 138},
                                {CRect(400, 144, 420, 162), true, 134, false},
                                {CRect(400, 164, 420, 182), true, 132, false}});
-        CLocStem real = stem(CRect(400, 109, 404, 201), CLocStem::LOWER,
+        CLocStem real = p.Stem(CRect(400, 109, 404, 201), CLocStem::LOWER,
                              {{CRect(403, 102, 428, 121), false, 138},
                               {CRect(403, 144, 425, 162), false, 134, false},
                               {CRect(403, 164, 423, 182), false, 132}});
         CLocStem& me = flagsFirst ? flags : real;
         CLocStem& other = flagsFirst ? real : flags;
         int remove = -1;
-        const bool removed = me.CorrectNoteNoteCollision(other, remove, p.params());
+        const bool removed = me.CorrectNoteNoteCollision(other, remove, p.page.params());
         std::vector<int> pitches;
         for (int i = 0; i < real.m_nFirstEmptyNote; ++i)
             pitches.push_back(real.GetLocNote(i).m_nEMFPitch);

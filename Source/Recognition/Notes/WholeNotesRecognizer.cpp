@@ -63,14 +63,20 @@ void WholeNotesRecognizer::Recognize(const vireo::Rect& band, std::vector<WholeN
     }
 }
 
-bool WholeNotesRecognizer::WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const
+int WholeNotesRecognizer::MeasureBand(const vireo::Rect& rect, const CLocStave& stave, Columns& c) const
 {
-    band = rect;
+    const int W = NoteWidth(LineDistance(stave));
+    vireo::Rect band = rect;
     if (band.width < W) {
         band.x -= (W - band.width) / 2;
         band.width = W;
     }
-    return W > 0 && m_locPage.IsWithinPageBoundaries(band);
+    if (W <= 0 || !m_locPage.IsWithinPageBoundaries(band)) {
+        c.band = band;
+        return 0;
+    }
+    Measure(band, c);
+    return std::min(band.width - W + 1, kMaxWindows);
 }
 
 WholeNotesRecognizer::WholeNote WholeNotesRecognizer::RecognizeByNet(const vireo::Rect& rect, int level,
@@ -209,19 +215,16 @@ bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&,
 void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level,
                                            std::vector<WholeNote>& notes) const
 {
-    const int W = NoteWidth(LineDistance(stave));
-    vireo::Rect T;
-    if (!WindowBand(rect, W, T))
-        return;
     Columns c;
-    Measure(T, c);
+    const int positions = MeasureBand(rect, stave, c);
+    const int W = NoteWidth(LineDistance(stave));
+    const vireo::Rect& T = c.band;
     struct Window
     {
         vireo::Rect rect;
         int black;
     };
     std::vector<Window> windows;
-    const int positions = std::min(T.width - W + 1, kMaxWindows);
     windows.reserve(static_cast<size_t>(std::max(positions, 0)));
     for (int p = 0; p < positions; ++p) {
         const vireo::Rect w{T.x + p, T.y, W, T.height};
@@ -246,14 +249,11 @@ void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& s
 void WholeNotesRecognizer::RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level,
                                             std::vector<WholeNote>& notes) const
 {
-    const int W = NoteWidth(LineDistance(stave));
-    vireo::Rect T;
-    if (!WindowBand(rect, W, T))
-        return;
     Columns c;
-    Measure(T, c);
+    const int positions = MeasureBand(rect, stave, c);
+    const int W = NoteWidth(LineDistance(stave));
+    const vireo::Rect& T = c.band;
     std::vector<Triple> triples;
-    const int positions = std::min(T.width - W + 1, kMaxWindows);
     const int middleFirst = (2 * W + 3) / 6;
     const int middleEnd = (4 * W + 3) / 6;
     for (int p = 0; p < positions; ++p) {

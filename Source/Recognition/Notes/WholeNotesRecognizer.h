@@ -90,9 +90,9 @@ private:
     void Measure(const vireo::Rect& band, Columns& columns) const;
     static bool IsBlackBlack(const Columns& columns, const vireo::Rect& window);
     static bool FindBlackSpaceBlack(const Columns& columns, const vireo::Rect& window, int& blackness, int* x);
-    // The band widened to the note width around its centre; false when it
-    // does not lie wholly inside the page.
-    bool WindowBand(const vireo::Rect& rect, int W, vireo::Rect& band) const;
+    // Widens rect to the note width around its centre and measures it; the
+    // number of window positions, 0 when the band leaves the page.
+    int MeasureBand(const vireo::Rect& rect, const CLocStave& stave, Columns& columns) const;
 
     CLocPage& m_locPage;
 };
