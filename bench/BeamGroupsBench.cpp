@@ -5,7 +5,8 @@
 // the beams set in the stems.  On the engraved note page of the tests and
 // on the dense 12-stave piano page of the staff tests (Letter, 300 dpi).
 // Beside it the whole notes of a page (the whole-note page of the tests and
-// the piano page) and the page-wide beam search without stems.
+// the piano page), the page-wide whole-note search alone and the page-wide
+// beam search without stems.
 //
 // Target (Release, one core): median below 100 ms with the page's other
 // stem passes, a tenth of the one-second page budget.
@@ -13,6 +14,8 @@
 #include "Recognition/Notes/BeamRecognizer.h"
 #include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Notes/WholeNotesRecognitionCenter.h"
+#include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/StageStandIns.h"
 #include "Recognition/Page/LocMgrBeam.h"
@@ -121,6 +124,45 @@ void BM_WholeNotes_Piano300(benchmark::State& state)
     WholeNotes(state, "piano-300.tif");
 }
 BENCHMARK(BM_WholeNotes_Piano300)->Unit(benchmark::kMillisecond);
+
+// The page-wide whole-note search alone: bands from the page's blobs inside
+// and near the staves, then along the ledger lines (no network loaded: the
+// pixel tests of every window, none classified).
+void WholeNotesOverPage(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    if (!OpenWithSticks(p, state, file, nullptr))
+        return;
+    qn::CRecogRoutines& context = p.context;
+    qn::CLocPage& page = context.locPage;
+    std::vector<vireo::Rect> blobs;
+    qn::CLocLostLocalizer lost(*page.GetRLE(), page.GetStaffCuts(), nullptr, context.pageDescr, &page);
+    lost.LocalizeAndFill(blobs);
+    qn::RECOGNIZED_PAGE_INFO info{};
+    size_t found = 0;
+    for (auto _ : state) {
+        qn::WholeNotesRecognitionCenter center(page, info);
+        center.FoundRects() = blobs;
+        std::vector<qn::WholeNotesRecognitionCenter::WholeNote> notes;
+        center.Recognize(notes);
+        found = notes.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["blobs"] = static_cast<double>(blobs.size());
+    state.counters["notes"] = static_cast<double>(found);
+}
+
+void BM_WholeNotesOverPage_Letter300(benchmark::State& state)
+{
+    WholeNotesOverPage(state, "notes/wholes-300.tif");
+}
+BENCHMARK(BM_WholeNotesOverPage_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_WholeNotesOverPage_Piano300(benchmark::State& state)
+{
+    WholeNotesOverPage(state, "piano-300.tif");
+}
+BENCHMARK(BM_WholeNotesOverPage_Piano300)->Unit(benchmark::kMillisecond);
 
 // The page-wide beam search without stems (which no pass runs).
 void BM_BeamRecognizer_Letter300(benchmark::State& state)

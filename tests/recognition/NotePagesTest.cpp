@@ -626,12 +626,14 @@ struct RecordedRun
     const char* kind;
     double byPitch, byValue, extra;
 };
-// The collisions between neighbouring stems take the head of a 32nd or 64th
-// whose flags were read as a stem of their own (one note a page).
+// Values go wrong with the flags counted (the stem-down 32nd and 64th get a
+// flag too many, some eighths and sixteenths none).  The page-wide
+// whole-note search takes four or five rests of the second and third
+// measures for whole notes (the extra notes).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 99.0, 78.6, 6.1},
-    {"noise", 96.9, 78.6, 4.1},
-    {"blur", 97.9, 80.4, 12.4},
+    {"clean", 100.0, 78.6, 11.2},
+    {"noise", 98.0, 78.6, 7.1},
+    {"blur", 99.0, 80.4, 17.5},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
@@ -982,9 +984,9 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 90.9, 84.8, 90.9, 0.0},
-    {"noise", 54.5, 48.5, 54.5, 0.0},
-    {"blur", 31.8, 42.4, 31.8, 0.0},
+    {"clean", 95.5, 93.9, 95.5, 0.0},
+    {"noise", 86.4, 87.9, 86.4, 0.0},
+    {"blur", 86.4, 87.9, 86.4, 0.0},
 };
 
 } // namespace

@@ -25,7 +25,11 @@ struct Note
 
 struct CollisionPage
 {
-    CollisionPage() : page(test::NotePage::Options{}, [](test::NoteDrawing&) {}) {}
+    CollisionPage() : CollisionPage([](test::NoteDrawing&) {}) {}
+    template <class Draw>
+    explicit CollisionPage(Draw draw) : page(test::NotePage::Options{}, draw)
+    {
+    }
     CLocStem Stem(const CRect& stick, Dir dir, const std::vector<Note>& notes)
     {
         CLocStem s(&page.loc(), true);
@@ -79,6 +83,43 @@ TEST(StemCollisions, OfTwoLikeStemsTheLeftUpOrTheRightDownLoses)
         int remove = -1;
         EXPECT_TRUE(me.CorrectNoteNoteCollision(other, remove, p.page.params())) << c.dir << c.thisLeft;
         EXPECT_EQ(remove, c.remove) << c.dir << c.thisLeft;
+    }
+}
+
+// A stem-down note whose flags were read as heads of a stem of their own: a
+// stick rising at the flags' right ends, through the head, holding the head
+// and the two flags as notes (left of it).  Cut at the break above the
+// flags, that stick is a stub of 21 rows, shorter than a stem may be
+// ((3 * 80 + 4) / 8 = 30): the head stays with the real stem, and the stub,
+// left without notes, goes.
+TEST(StemCollisions, AStubCutFromFlagsNeverKeepsTheSharedHead)
+{
+    CollisionPage p([](test::NoteDrawing& d) {
+        d.page.Fill(400, 109, 404, 201);   // the real stick, unbroken
+        d.page.Fill(420, 101, 424, 121);   // the flags' stick above its break
+        d.page.Fill(420, 127, 424, 176);
+    });
+    for (const bool flagsFirst : {true, false}) {
+        CLocStem flags = p.Stem(CRect(420, 101, 424, 176), CLocStem::UPPER,
+                              {{CRect(399, 103, 420, 121), true, 138},
+                               {CRect(400, 144, 420, 162), true, 134, false},
+                               {CRect(400, 164, 420, 182), true, 132, false}});
+        CLocStem real = p.Stem(CRect(400, 109, 404, 201), CLocStem::LOWER,
+                             {{CRect(403, 102, 428, 121), false, 138},
+                              {CRect(403, 144, 425, 162), false, 134, false},
+                              {CRect(403, 164, 423, 182), false, 132}});
+        CLocStem& me = flagsFirst ? flags : real;
+        CLocStem& other = flagsFirst ? real : flags;
+        int remove = -1;
+        const bool removed = me.CorrectNoteNoteCollision(other, remove, p.page.params());
+        std::vector<int> pitches;
+        for (int i = 0; i < real.m_nFirstEmptyNote; ++i)
+            pitches.push_back(real.GetLocNote(i).m_nEMFPitch);
+        EXPECT_NE(std::find(pitches.begin(), pitches.end(), 138), pitches.end()) << flagsFirst;
+        EXPECT_EQ(real.m_rcVertStick, CRect(400, 109, 404, 201)) << flagsFirst;
+        EXPECT_EQ(flags.m_nFirstEmptyNote, 0) << flagsFirst;
+        EXPECT_TRUE(removed) << flagsFirst;
+        EXPECT_EQ(remove, flagsFirst ? 1 : 0) << "the stub is the one to go";
     }
 }
 

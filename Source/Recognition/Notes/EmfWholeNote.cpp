@@ -233,4 +233,92 @@ bool CEmfWholeNote::InsertStems()
     return true;
 }
 
+// --- Voices of a chord --------------------------------------------------------------------
+
+std::vector<int> CEmfWholeNote::VoiceSplitPitches(CLocStem& stem, int count)
+{
+    std::vector<int> pitches;
+    const int n = std::min<int>(stem.m_nFirstEmptyNote, CLocStem::kMaxNotes);
+    if (n < 2 || count <= 0)
+        return pitches;
+    stem.SortWholeNotesByPitch();
+    std::vector<std::pair<int, int>> places(static_cast<size_t>(count), {0, 0});   // gap, upper pitch
+    for (int i = 0; i + 1 < n; ++i) {
+        const int low = stem.m_apLocNotesByPitch[i]->m_nEMFPitch;
+        const int high = stem.m_apLocNotesByPitch[i + 1]->m_nEMFPitch;
+        const int gap = high - low;
+        if (gap < 4)
+            continue;
+        // The places stay ordered by falling gap: the ones below the place
+        // taken move down, so the widest gaps keep their places.
+        for (size_t k = 0; k < places.size(); ++k)
+            if (gap > places[k].first) {
+                places.insert(places.begin() + static_cast<std::ptrdiff_t>(k), {gap, high});
+                places.pop_back();
+                break;
+            }
+    }
+    for (const auto& place : places)
+        if (place.first > 0)
+            pitches.push_back(place.second);
+    // Split from the lowest voice up, so that every split pitch is still on
+    // the stem when its turn comes.
+    std::sort(pitches.begin(), pitches.end());
+    pitches.erase(std::unique(pitches.begin(), pitches.end()), pitches.end());
+    return pitches;
+}
+
+namespace {
+
+// Moves the notes below each split pitch, lowest first, into new stems.
+std::vector<CLocStem> SplitVoices(CLocStem& stem, const std::vector<int>& pitches, const CLocPage* page)
+{
+    std::vector<CLocStem> parts;
+    for (const int pitch : pitches) {
+        bool held = false;
+        for (int i = 0; i < std::min<int>(stem.m_nFirstEmptyNote, CLocStem::kMaxNotes); ++i)
+            held = held || stem.GetLocNote(i).m_nEMFPitch == pitch;
+        if (!held)
+            continue;
+        CLocStem lower(page, true);
+        stem.DivideWholeNoteCluster(lower, pitch);
+        if (lower.m_nFirstEmptyNote > 0)
+            parts.push_back(lower);
+    }
+    return parts;
+}
+
+} // namespace
+
+void CEmfWholeNote::VoicesAnalize()
+{
+    for (auto& list : m_aStems) {
+        const size_t count = list.size();
+        for (size_t k = 0; k < count; ++k) {
+            CLocStem& stem = *list[k];
+            for (CLocStem& part : SplitVoices(stem, VoiceSplitPitches(stem, 3), m_pPage))
+                list.push_back(std::make_unique<CLocStem>(part));
+        }
+    }
+}
+
+void CEmfWholeNote::InsertWithVoicesSplit(CLocStave& stave, CLocStem stem, int index, bool limit)
+{
+    std::vector<CLocStem> parts;
+    if (stem.m_nFirstEmptyNote >= 2)
+        parts = SplitVoices(stem, VoiceSplitPitches(stem, limit ? 3 : 4), m_pPage);
+    parts.push_back(stem);
+    try {
+        int at = index;
+        for (const CLocStem& part : parts) {
+            const int inserted = stave.InsertStem(at, part);
+            if (m_pPage != nullptr)
+                m_pPage->m_mgrBeam.CorrectAfterStemInsert(stave.GetNumber(), inserted, 0);
+            at = inserted + 1;
+        }
+    } catch (const CLocExc&) {
+        // A full stave: the parts not inserted yet are dropped.
+    }
+}
+
 } // namespace qn

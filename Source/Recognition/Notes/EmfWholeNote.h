@@ -49,6 +49,17 @@ public:
     // left side) and renumbers the beam groups; a full stave drops it.
     void InsertStem(int stave, CLocStem stem);
 
+    // Splits every chord of the lists into voices at its wide gaps (at most
+    // three); the lower parts are appended to the stave's list.
+    void VoicesAnalize();
+    // Splits stem into voices at its wide gaps (at most four, three with
+    // limit) and inserts the parts at index of the stave, lowest voice
+    // first; a stem of fewer than two notes goes in unchanged.
+    void InsertWithVoicesSplit(CLocStave& stave, CLocStem stem, int index, bool limit);
+    // The pitches a chord splits below: the upper pitch of each gap of at
+    // least 4 levels among the `count` widest ones, lowest first.
+    static std::vector<int> VoiceSplitPitches(CLocStem& stem, int count);
+
     int GetStaveCount() const { return static_cast<int>(m_aStems.size()); }
     const std::vector<std::unique_ptr<CLocStem>>& GetStems(int stave) const;
     int DroppedNotes() const { return m_nDropped; }

@@ -7,6 +7,7 @@
 #include "Recognition/PageDescr.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 namespace qn {
@@ -87,10 +88,14 @@ LedgerLinesRecognizer::Ledger LedgerLinesRecognizer::FindLedgerLine(const vireo:
     const CRLE* rle = m_rPage.GetRLE();
     if (band.height < 2 || band.width <= 0 || rle == nullptr)
         return found;
+    // Each row counted once; a strip is two neighbouring rows.
+    std::vector<int> rows(static_cast<size_t>(band.height));
+    for (int i = 0; i < band.height; ++i)
+        rows[static_cast<size_t>(i)] = noteimage::RowBlack(*rle, band.y + i, band.x, band.x + band.width);
     int first = -1, last = -1, sum = 0, dense = 0;
     for (int i = 0; i < band.height - 1; ++i) {
         const int y = band.y + i;
-        const long long black = noteimage::RectBlack(*rle, band.x, y, band.x + band.width, y + 2);
+        const long long black = rows[static_cast<size_t>(i)] + rows[static_cast<size_t>(i) + 1];
         if (black * 1000 / (static_cast<long long>(band.width) * 2) <= 700)
             continue;
         if (first < 0)

@@ -32,6 +32,7 @@ class NoteheadsLocalizer;
 struct StaveVCut;
 class CLocStaveParams;
 class CStemArticulation;
+struct tagBITMAPINFO;
 
 class CLocStem
 {
@@ -300,6 +301,10 @@ public:
     // them) and accidentals from the page image; with reRecognizedOnly only
     // the accidentals found again.
     void RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const CLocStaveParams& params) const;
+    // Copies back from `stored` the parts of the widened stick and of the
+    // head boxes (as RemoveFromImage erases them) that lie above the stave's
+    // top line or below its bottom line: the ledger lines erased with them.
+    void RedrawLedgerLines(CLocRemover& remover, const tagBITMAPINFO* stored, const CLocStaveParams& params) const;
     // The articulation record of the marks found.
     CStemArticulation ArticulationRecord() const;
 

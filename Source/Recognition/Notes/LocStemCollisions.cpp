@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace qn {
 
@@ -326,10 +327,18 @@ bool CLocStem::CorrectNoteNoteCollision(CLocStem& other, int& remove, CLocStaveP
             if (gone)
                 return true;
         }
-        // The shared head at the junction stays with one stem only.
-        CLocStem& A = (other.m_dirStem == LOWER && m_nFirstEmptyNote > 1) || other.m_nFirstEmptyNote == 1 ? other
-                                                                                                          : *this;
-        CLocStem& B = &A == this ? other : *this;
+        // The shared head at the junction stays with one stem only.  A stick
+        // cut down to a stub too short to stand (the final correction drops
+        // it) never keeps it: the head would leave the page with the stub.
+        CLocStem* keeper = (other.m_dirStem == LOWER && m_nFirstEmptyNote > 1) || other.m_nFirstEmptyNote == 1
+                               ? &other
+                               : this;
+        const int shortStick = (3 * params.m_nStaveHeight + 4) / 8;
+        CLocStem* giver = keeper == this ? &other : this;
+        if (keeper->m_rcVertStick.Height() <= shortStick && giver->m_rcVertStick.Height() > shortStick)
+            std::swap(keeper, giver);
+        CLocStem& A = *keeper;
+        CLocStem& B = *giver;
         TCollisions& tableA = &A == this ? mine : theirs;
         TCollisions& tableB = &A == this ? theirs : mine;
         const int junction = A.m_dirStem == LOWER ? maxPitch : minPitch;
@@ -342,6 +351,10 @@ bool CLocStem::CorrectNoteNoteCollision(CLocStem& other, int& remove, CLocStaveP
         for (int i = A.m_nFirstEmptyNote - 1; i >= 0; --i)
             if (tableA[i] != 0 && A.GetLocNote(i).m_nEMFPitch != junction)
                 A.RemoveNote(i, true);
+        if (B.m_nFirstEmptyNote == 0) {
+            remove = &B == this ? 1 : 0;
+            return true;
+        }
         A.CalcFullRect(1);
         B.CalcFullRect(1);
         return false;

@@ -417,6 +417,41 @@ ENF_DURATION CLocStem::WrittenDuration(TVertDirection beamEnd) const
     return static_cast<ENF_DURATION>(std::min(kQuarter + shorter, static_cast<int>(k128th)));
 }
 
+namespace {
+
+// A head box grown by a quarter of its height at top and bottom and pulled
+// back onto a staff line lying just inside either edge.
+CRect ErasedHeadBox(CRect head, const CLocStaveParams& params, int s)
+{
+    const int grow = head.Height() / 4;
+    head.top -= grow;
+    head.bottom += grow;
+    if (params.m_pStaveDescr != nullptr) {
+        const StaveVCut cut = CLocStem::StaveCutAt(params, (head.left + head.right) / 2);
+        const int lines = std::min(5, std::clamp<int>(cut.lineCount, 0, kMaxCutLines));
+        for (int l = 0; l < lines; ++l)
+            if (head.bottom - s / 4 < cut.lineY[l] && cut.lineY[l] < head.bottom) {
+                head.bottom = cut.lineY[l];
+                break;
+            }
+        for (int l = 0; l < lines; ++l)
+            if (head.top < cut.lineY[l] && cut.lineY[l] < head.top + s / 4) {
+                head.top = cut.lineY[l];
+                break;
+            }
+    }
+    return head;
+}
+
+// The stick widened by its width (at least 2) and by a quarter spacing.
+CRect ErasedStickBox(const CRect& stick, int s)
+{
+    const int widen = std::max(2, static_cast<int>(stick.Width()));
+    return CRect(stick.left - widen, stick.top - s / 4, stick.right + widen, stick.bottom + s / 4);
+}
+
+} // namespace
+
 void CLocStem::RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const CLocStaveParams& params) const
 {
     const int count = std::clamp<int>(m_nFirstEmptyNote, 0, kMaxNotes);
@@ -427,35 +462,44 @@ void CLocStem::RemoveFromImage(CLocRemover& remover, int reRecognizedOnly, const
         return;
     }
     const int s = params.GetLineSpacing();
-    const int widen = std::max(2, static_cast<int>(m_rcVertStick.Width()));
-    remover.RemoveRect(CRect(m_rcVertStick.left - widen, m_rcVertStick.top - s / 4, m_rcVertStick.right + widen,
-                             m_rcVertStick.bottom + s / 4));
+    remover.RemoveRect(ErasedStickBox(m_rcVertStick, s));
     if (m_nNumFlags > 0)
         remover.RemoveRect(m_rcFlag);
     for (int i = 0; i < count; ++i) {
-        CRect head = m_LocNotes[i].m_rcNoteHead;
-        const int grow = head.Height() / 4;
-        head.top -= grow;
-        head.bottom += grow;
-        // Back onto a staff line lying just inside either edge.
-        if (params.m_pStaveDescr != nullptr) {
-            const StaveVCut cut = StaveCutAt(params, (head.left + head.right) / 2);
-            const int lines = std::min(5, std::clamp<int>(cut.lineCount, 0, kMaxCutLines));
-            for (int l = 0; l < lines; ++l)
-                if (head.bottom - s / 4 < cut.lineY[l] && cut.lineY[l] < head.bottom) {
-                    head.bottom = cut.lineY[l];
-                    break;
-                }
-            for (int l = 0; l < lines; ++l)
-                if (head.top < cut.lineY[l] && cut.lineY[l] < head.top + s / 4) {
-                    head.top = cut.lineY[l];
-                    break;
-                }
-        }
-        remover.RemoveRect(head);
+        remover.RemoveRect(ErasedHeadBox(m_LocNotes[i].m_rcNoteHead, params, s));
         if (m_LocNotes[i].HasAccidental())
             remover.RemoveRect(m_LocNotes[i].m_rcAccidental);
     }
+}
+
+void CLocStem::RedrawLedgerLines(CLocRemover& remover, const tagBITMAPINFO* stored,
+                                 const CLocStaveParams& params) const
+{
+    if (m_nFirstEmptyNote > kMaxNotes)
+        throw CLocExc_BadNumNote(m_nFirstEmptyNote);
+    if (stored == nullptr || params.m_pStaveDescr == nullptr)
+        return;
+    const int s = params.GetLineSpacing();
+    // The staff lines themselves stay as they are: only rows a quarter
+    // spacing beyond the outer lines are copied.
+    auto redraw = [&](CRect box) {
+        const StaveVCut cut = StaveCutAt(params, (box.left + box.right) / 2);
+        const int lines = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
+        if (lines <= 0)
+            return;
+        const int top = cut.lineY[0] - s / 4;
+        const int bottom = cut.lineY[lines - 1] + s / 4 + 1;
+        if (m_pLocPage != nullptr)
+            m_pLocPage->FitToBoundaries(box);
+        CRect above(box.left, box.top, box.right, std::min<int>(box.bottom, top));
+        CRect below(box.left, std::max<int>(box.top, bottom), box.right, box.bottom);
+        for (const CRect& part : {above, below})
+            if (part.right > part.left && part.bottom > part.top)
+                remover.CopyRect(part, stored);
+    };
+    redraw(ErasedStickBox(m_rcVertStick, s));
+    for (int i = 0; i < m_nFirstEmptyNote; ++i)
+        redraw(ErasedHeadBox(m_LocNotes[i].m_rcNoteHead, params, s));
 }
 
 CStemArticulation CLocStem::ArticulationRecord() const

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/LocWholeNote.h"
+#include "Recognition/Notes/WholeNotesRecognitionCenter.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -487,6 +488,11 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         }
     } close{progress};
 
+    std::vector<vireo::Rect> wholeNoteBlobs;
+    if ((m_mask & kWholeNotes) != 0)
+        for (const Candidate& c : m_list)
+            if (!c.marked)
+                wholeNoteBlobs.push_back({c.left, c.top, c.right - c.left, c.bottom - c.top});
     for (size_t i = 0; i < m_list.size(); ++i) {
         Candidate& c = m_list[i];
         if (c.marked || c.left == c.right || c.top == c.bottom)
@@ -504,6 +510,8 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
     }
     if (progress != nullptr)
         progress->Step(1);
+    if ((m_mask & kWholeNotes) != 0)
+        RecognizeWholeNotesOverPage(wholeNoteBlobs);
     if ((m_mask & kRests) != 0) {
         // On the page as it was before anything was erased.
         CLocPage::CUnerasedImage unerased(*m_page, true);
@@ -583,6 +591,45 @@ bool CLocLostLocalizer::RecognizeArpeggio(Candidate& rect, int stave)
         return false;
     m_page->m_arpeggio.AddArpeggio(r, stave);
     return true;
+}
+
+void CLocLostLocalizer::RecognizeWholeNotesOverPage(const std::vector<vireo::Rect>& blobs)
+{
+    if (m_info == nullptr)
+        return;
+    WholeNotesRecognitionCenter center(*m_page, *m_info);
+    for (vireo::Rect r : blobs) {
+        m_page->FitToBoundaries(r);
+        center.FoundRects().push_back(r);
+    }
+    std::vector<WholeNotesRecognitionCenter::WholeNote> notes;
+    center.Recognize(notes);
+    if (m_wholeNotes != nullptr) {
+        try {
+            WholeNotesRecognitionCenter::InsertToManager(notes, *m_wholeNotes);
+        } catch (const CLocExc&) {
+            // The notes handed over before stay.
+        }
+    }
+    std::vector<vireo::Rect> rects;
+    for (const auto& n : notes)
+        rects.push_back(n.rect);
+    DeleteWholeNotesRectangles(rects);
+}
+
+void CLocLostLocalizer::DeleteWholeNotesRectangles(const std::vector<vireo::Rect>& notes)
+{
+    for (const vireo::Rect& n : notes)
+        for (size_t i = 0; i < m_list.size();) {
+            const Candidate& c = m_list[i];
+            const vireo::Rect e{c.left, c.top, c.right - c.left, c.bottom - c.top};
+            const long long smaller = std::min(static_cast<long long>(e.width) * e.height,
+                                               static_cast<long long>(n.width) * n.height);
+            if (smaller > 0 && static_cast<long long>(e.intersectionArea(n)) * 1000 / smaller >= 400)
+                RemoveAt(i);
+            else
+                ++i;
+        }
 }
 
 bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)

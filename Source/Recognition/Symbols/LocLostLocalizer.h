@@ -123,6 +123,11 @@ private:
     bool RecognizeRest(Candidate& rect, int stave);
     bool RecognizeWholeNote(Candidate& rect, int stave);
     bool RecognizeArpeggio(Candidate& rect, int stave);
+    // The page-wide whole-note search over the given blobs and along the
+    // ledger lines; its notes go to the whole-note manager and the
+    // candidates they cover leave the list.
+    void RecognizeWholeNotesOverPage(const std::vector<vireo::Rect>& blobs);
+    void DeleteWholeNotesRectangles(const std::vector<vireo::Rect>& notes);
     void RecognizeRestsWithVireo();
     void RecognizeSingleDigitsWithVireo();
 
