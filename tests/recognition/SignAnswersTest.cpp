@@ -75,17 +75,11 @@ struct SignPage
     {
         if (!test::LoadStructuredPage(c, test::SignPagesDir() + file, 300))
             return false;
-        picture = test::RecognizerImage(c.crle);
-        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
-        fill = std::make_unique<FloodFill>(*picture);
-        c.locPage.m_pVireo = recognizer.get();
-        c.locPage.m_pFloodFill = fill.get();
+        networks.Attach(c);
         return true;
     }
     CRecogRoutines c{nullptr};
-    std::shared_ptr<vireo::Image> picture;
-    std::unique_ptr<vireo::Vireo> recognizer;
-    std::unique_ptr<FloodFill> fill;
+    test::PageNetworks networks;
 };
 
 TEST(SignAnswers, TheClefsOfTheEngravedPagesAsRecorded)
