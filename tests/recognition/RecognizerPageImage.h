@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/FloodFill.h"
 #include "Recognition/Notes/LocStick.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -153,5 +154,22 @@ inline int EnterTimesAfterClefs(CRecogRoutines& c, const SignPageTruth& truth)
     StaveDescr* triple[3] = {};
     return c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
 }
+
+// The networks and the flood fill over a context's page image (as
+// RecognizerImage makes it), given to the context's recognition page.
+struct PageNetworks
+{
+    void Attach(CRecogRoutines& c)
+    {
+        picture = RecognizerImage(c.crle);
+        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
+        fill = std::make_unique<FloodFill>(*picture);
+        c.locPage.m_pVireo = recognizer.get();
+        c.locPage.m_pFloodFill = fill.get();
+    }
+    std::shared_ptr<vireo::Image> picture;
+    std::unique_ptr<vireo::Vireo> recognizer;
+    std::unique_ptr<FloodFill> fill;
+};
 
 } // namespace qn::test

@@ -372,20 +372,14 @@ struct TimePageRun
             return false;
         test::StoreSticks(c, true);
         test::AddStartClefs(c);
-        picture = test::RecognizerImage(c.crle);
-        recognizer = std::make_unique<vireo::Vireo>(picture, nullptr);
-        fill = std::make_unique<FloodFill>(*picture);
-        c.locPage.m_pVireo = recognizer.get();
-        c.locPage.m_pFloodFill = fill.get();
+        networks.Attach(c);
         return true;
     }
     // The projection road as the page pass runs it at the system starts:
     // every stave its own system, the area after its clef in slot 0.
     void Projections(const test::SignPageTruth& t) { test::EnterTimesAfterClefs(c, t); }
     CRecogRoutines c{nullptr};
-    std::shared_ptr<vireo::Image> picture;
-    std::unique_ptr<vireo::Vireo> recognizer;
-    std::unique_ptr<FloodFill> fill;
+    test::PageNetworks networks;
 };
 
 struct Tally

@@ -394,6 +394,20 @@ bool SemicircleScene(int label, Rng& rng, Sample& out)
     const double cy = s.levelY(4);
     if (label < 2)
         Centred(s, label == 0 ? kCommon : kCut, mid, cy, true);
+    else if (rng.chance(0.3))
+    {
+        // Flagged rests, often two side by side: their hooks are round
+        // enough to pass for a C.
+        const unsigned char flagged[] = {kRest8, kRest16, 0x67};
+        const double y = cy + s.d() * rng.real(-0.6, 0.6);
+        Centred(s, rng.pick(flagged), mid, y, true);
+        if (rng.chance(0.6))
+        {
+            const int side = rng.chance(0.5) ? 1 : -1;
+            Centred(s, rng.pick(flagged), mid + side * s.d() * rng.real(1.1, 2.0), y + s.d() * rng.real(-0.5, 0.5),
+                    false);
+        }
+    }
     else if (rng.chance(0.5))
         Centred(s, rng.pick<unsigned char>({kAlto, kBass, kRestWhole, kRestHalf, kWhole, kHalfHead, 0x30,
                                             0x36, 0x39, 0x32, kSharp, kFlat}),

@@ -193,21 +193,21 @@ int CLocMgrKeySign::FindTrebleClefSharpsSignature(KeySignature* row)
 {
     if (GetLocPage() == nullptr)
         return 0;
-    return TrebleSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+    return Run(TrebleSharpSignatureRecognizer(*GetLocPage()), row);
 }
 
 int CLocMgrKeySign::FindTrebleClefFlatsSiganture(KeySignature* row)
 {
     if (GetLocPage() == nullptr)
         return 0;
-    return TrebleFlatSignatureRecognizer(*GetLocPage()).Recognize(row);
+    return Run(TrebleFlatSignatureRecognizer(*GetLocPage()), row);
 }
 
 int CLocMgrKeySign::FindBassClefSharpsSignature(KeySignature* row)
 {
     if (GetLocPage() == nullptr)
         return 0;
-    return BassSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+    return Run(BassSharpSignatureRecognizer(*GetLocPage()), row);
 }
 
 int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
@@ -220,7 +220,7 @@ int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
     int total = 0;
     for (KeySignature::CLEF clef : {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
                                     KeySignature::kSoprano}) {
-        const int n = FlatSignatureRecognizer(*GetLocPage(), clef).Recognize(scratch.get());
+        const int n = Run(FlatSignatureRecognizer(*GetLocPage(), clef), scratch.get());
         for (int i = 0; i < n && total < kRowCapacity; ++i)
             row[total++] = scratch[static_cast<size_t>(i)];
     }
@@ -231,18 +231,33 @@ int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)
 {
     if (GetLocPage() == nullptr)
         return 0;
-    return CClefSharpSignatureRecognizer(*GetLocPage()).Recognize(row);
+    return Run(CClefSharpSignatureRecognizer(*GetLocPage()), row);
 }
 
 int CLocMgrKeySign::FindNaturalKeySignature(KeySignature* row)
 {
     if (GetLocPage() == nullptr)
         return 0;
-    return NaturalSignatureRecognizer(*GetLocPage()).Recognize(row);
+    return Run(NaturalSignatureRecognizer(*GetLocPage()), row);
+}
+
+int CLocMgrKeySign::Run(KeySignatureRecognizer&& recognizer, KeySignature* row) const
+{
+    recognizer.ShareImage(m_image);
+    return recognizer.Recognize(row);
 }
 
 void CLocMgrKeySign::Recognize()
 {
+    // The recognizers read the same columns and cuts of the page: each is
+    // unpacked once for all of them.
+    KeyPageImage image(GetLocPage() != nullptr ? GetLocPage()->GetRLE() : nullptr);
+    m_image = &image;
+    struct Release
+    {
+        const KeyPageImage*& image;
+        ~Release() { image = nullptr; }
+    } release{m_image};
     // Six rows of 128 candidates, on the heap.
     auto rows = std::make_unique<KeySignature[][kRowCapacity]>(kRows);
     int counts[kRows] = {};

@@ -13,6 +13,9 @@
 
 namespace qn {
 
+class KeyPageImage;
+class KeySignatureRecognizer;
+
 class CLocMgrKeySign : public CLocMgr
 {
 public:
@@ -78,6 +81,13 @@ public:
     // The rectangle written into the score: the union, starting 5 pixels
     // right of the first natural when there are naturals.
     static CRect WrittenRect(const TLocMgrKeySignData& e);
+
+private:
+    // A recognizer's candidates, read through the page image of the
+    // running Recognize when there is one.
+    int Run(KeySignatureRecognizer&& recognizer, KeySignature* row) const;
+
+    const KeyPageImage* m_image = nullptr;   // during Recognize
 };
 
 } // namespace qn

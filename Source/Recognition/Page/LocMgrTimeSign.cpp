@@ -1,5 +1,7 @@
 #include "Recognition/Page/LocMgrTimeSign.h"
 
+#include "Recognition/ColumnBits.h"
+
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/LocStem.h"
@@ -137,10 +139,15 @@ void CLocMgrTimeSign::Recognize()
     CLocPage* page = GetLocPage();
     if (page == nullptr)
         return;
+    // The staves' searches count the black pixels of the same columns over
+    // and over: each column is unpacked once.
+    const ColumnBits columns(page->GetRLE());
+    m_columns = &columns;
     Found found;
     for (int k = 0; k < page->GetStaveCount(); ++k)
         if (CLocStave* stave = page->GetLocStave(k))
             RecognizeInStave(*stave, found);
+    m_columns = nullptr;
     for (const TLocMgrTimeSignData& e : found)
         Append(std::make_unique<TLocMgrTimeSignData>(e));
     ResolveConflicts();

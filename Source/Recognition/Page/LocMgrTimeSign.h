@@ -18,6 +18,8 @@ namespace qn {
 
 class CLocStave;
 class CLocStaveParams;
+class ColumnBits;
+class CRLE;
 struct StaveVCut;
 
 class CLocMgrTimeSign : public CLocMgr
@@ -109,6 +111,11 @@ public:
 
 private:
     int SystemOf(int stave) const;
+    // Black pixels of column x, rows top to bottom - 1, through the page's
+    // unpacked columns while Recognize runs.
+    int ColumnBlack(const CRLE& rle, int x, int top, int bottom) const;
+
+    const ColumnBits* m_columns = nullptr;   // during Recognize
 };
 
 } // namespace qn

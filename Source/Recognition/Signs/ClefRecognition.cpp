@@ -18,11 +18,26 @@ namespace {
 // Values of the stave record of trace buffer 10 (2048 bytes).
 constexpr int kClefTraceValues = 1024;
 
+// The black pixels of every column from left to right - 1, rows top to
+// bottom: noteimage::ColumnBlack's counts, each column record reached from
+// the one before it rather than from the table's index.
 std::vector<short> ColumnProjection(const CRLE& rle, int left, int right, int top, int bottom)
 {
     std::vector<short> p;
-    for (int x = left; x < right; ++x)
-        p.push_back(static_cast<short>(noteimage::ColumnBlack(rle, x, top, bottom + 1)));
+    if (right > left)
+        p.reserve(static_cast<size_t>(right - left));
+    const int from = std::max(top, 0), to = std::min(bottom + 1, rle.PageHeight());
+    const short* record = nullptr;
+    for (int x = left; x < right; ++x) {
+        if (x < 0 || x >= rle.PageWidth() || to <= from || rle.colRuns == nullptr) {
+            p.push_back(0);
+            record = nullptr;
+            continue;
+        }
+        record = record != nullptr && (x & 15) != 0 ? record + RunRecordLength(record)
+                                                    : rle.GetColPointer(static_cast<short>(x), rle.colRuns);
+        p.push_back(static_cast<short>(rle.GetRowColProjection(static_cast<short>(from), static_cast<short>(to), record)));
+    }
     return p;
 }
 

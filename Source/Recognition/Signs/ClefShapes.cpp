@@ -120,14 +120,23 @@ bool FindDot(const CRLE& rle, int l, int t, int r, int b, int minSize, int maxSi
     const int w = rr - rl, h = rb - rt;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1 << 20)
         return false;
-    std::vector<signed char> grid(static_cast<size_t>(w) * h, -1);   // -1 unknown, 0 white, 1 black, 2 seen
+    // The reach's pixels, read column by column from the column runs:
+    // 0 white, 1 black, 2 seen.
+    std::vector<signed char> grid(static_cast<size_t>(w) * h, 0);
     auto at = [&](int x, int y) -> signed char& { return grid[static_cast<size_t>(y - rt) * w + (x - rl)]; };
-    auto black = [&](int x, int y) {
-        signed char& g = at(x, y);
-        if (g < 0)
-            g = IsBlack(rle, x, y) ? 1 : 0;
-        return g == 1;
-    };
+    if (rle.colRuns != nullptr)
+        for (int x = std::max(rl, 0); x < std::min(rr, rle.PageWidth()); ++x) {
+            const short* record = rle.GetColPointer(static_cast<short>(x), rle.colRuns);
+            if (record == nullptr)
+                continue;
+            const short* runs = record + kRunRecordHeader;
+            const int pairs = RunPairs(record);
+            const int from = std::max(rt, 0), to = std::min(rb, rle.PageHeight());
+            for (int p = FirstPairEndingAfter(record, from); p < pairs && runs[2 * p] < to; ++p)
+                for (int y = std::max<int>(runs[2 * p], from); y < std::min<int>(runs[2 * p + 1], to); ++y)
+                    at(x, y) = 1;
+        }
+    auto black = [&](int x, int y) { return at(x, y) == 1; };
     std::vector<std::pair<int, int>> stack;
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x) {

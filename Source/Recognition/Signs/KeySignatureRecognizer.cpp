@@ -32,26 +32,34 @@ bool KeySignatureRecognizer::CutAt(const CLocStave& stave, int x, StaveVCut& cut
     const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
     if (descr == nullptr)
         return false;
-    cut = StaveVCut{};
-    cut.x = x;
-    CStaffCuts::GetStaveCutForDescr(&cut, descr);
+    Image().Cut(*descr, x, cut);
     return cut.lineCount >= 2;
+}
+
+const KeyPageImage& KeySignatureRecognizer::Image() const
+{
+    if (m_image == nullptr) {
+        m_ownImage = std::make_unique<KeyPageImage>(m_page.GetRLE());
+        m_image = m_ownImage.get();
+    }
+    return *m_image;
 }
 
 int KeySignatureRecognizer::Strip(int x, int top, int bottom) const
 {
-    const CRLE* rle = m_page.GetRLE();
-    if (rle == nullptr)
-        return 0;
-    return noteimage::ColumnBlack(*rle, x, top, bottom) + noteimage::ColumnBlack(*rle, x + 1, top, bottom);
+    const KeyPageImage& image = Image();
+    return image.Column(x, top, bottom) + image.Column(x + 1, top, bottom);
 }
 
 int KeySignatureRecognizer::Black(const vireo::Rect& r) const
 {
-    const CRLE* rle = m_page.GetRLE();
-    if (rle == nullptr || r.width <= 0 || r.height <= 0)
+    if (r.width <= 0 || r.height <= 0)
         return 0;
-    return static_cast<int>(noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height));
+    const KeyPageImage& image = Image();
+    int black = 0;
+    for (int x = r.x; x < r.x + r.width; ++x)
+        black += image.Column(x, r.y, r.y + r.height);
+    return black;
 }
 
 int KeySignatureRecognizer::Blackness(const StaveVCut& cut, int x, int level) const
@@ -108,13 +116,19 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
         for (int t = 0; t < params.count && all; ++t) {
             const LevelBlackness& test = params.tests[t];
             bool passed = false;
-            for (int g = 0; g < 3 && !passed; ++g) {
-                const int b = Blackness(cut, x + g, test.level);
-                if (b < 0)
-                    break;
-                if (test.atLeast ? b >= test.threshold : b <= test.threshold) {
-                    passed = true;
-                    ++used[g];
+            // Blackness at x + g for g = 0, 1, 2: the band is the cut's at
+            // x for all three, each column counted once.
+            const int y1 = cut.GetLevel(test.level - 1), y2 = cut.GetLevel(test.level + 1);
+            if (y2 > y1) {
+                int left = Column(x, y1, y2);
+                for (int g = 0; g < 3 && !passed; ++g) {
+                    const int right = Column(x + g + 1, y1, y2);
+                    const int b = (left + right) * 1000 / (2 * (y2 - y1));
+                    left = right;
+                    if (test.atLeast ? b >= test.threshold : b <= test.threshold) {
+                        passed = true;
+                        ++used[g];
+                    }
                 }
             }
             all = passed;
@@ -239,8 +253,7 @@ vireo::Rect KeySignatureRecognizer::ConfirmedBox(const vireo::Rect& s1, const vi
     box.height = bottom - top + 1;
     if (box.width <= 0 || box.height <= 0)
         return vireo::Rect{};
-    const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
-    if (answer == nullptr || answer->type != type)
+    if (Image().Symbol(*m_page.m_pVireo, box) != type)
         return vireo::Rect{};
     return box;
 }
@@ -802,8 +815,7 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
         const vireo::Rect& box = boxes[b];
         if (Empty(box) || box.height < 0 || !RecognizeFlatAdditionalTest(L, box, stick, stave))
             continue;
-        const std::shared_ptr<vireo::SymbolData> answer = m_page.m_pVireo->recognizeSymbol(box);
-        if (answer == nullptr || answer->type != vireo::Flat)
+        if (Image().Symbol(*m_page.m_pVireo, box) != vireo::Flat)
             continue;
         bool rejected = false;
         if (checkBelow)

@@ -9,9 +9,12 @@
 // one to their right.
 #pragma once
 
+#include "Recognition/Signs/KeyPageImage.h"
 #include "Recognition/Signs/KeySignature.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
+
+#include <memory>
 
 namespace qn {
 
@@ -45,6 +48,10 @@ public:
     explicit KeySignatureRecognizer(CLocPage& page) : m_page(page) {}
     virtual ~KeySignatureRecognizer() = default;
 
+    // Reads the page through image (which outlives the recognizer) instead
+    // of an image of its own.
+    void ShareImage(const KeyPageImage* image) { m_image = image; }
+
     // Every stave of the page in order; the number of candidates written
     // (at most kRowCapacity).
     virtual int Recognize(KeySignature* row);
@@ -69,6 +76,8 @@ public:
     bool CutAt(const CLocStave& stave, int x, StaveVCut& cut) const;
     // Black pixels of the columns x and x + 1, rows top to bottom - 1.
     int Strip(int x, int top, int bottom) const;
+    // Black pixels of column x, rows top to bottom - 1.
+    int Column(int x, int top, int bottom) const { return Image().Column(x, top, bottom); }
     int Black(const vireo::Rect& r) const;
     static int LineSpacing(const CLocStave& stave);
 
@@ -90,7 +99,13 @@ protected:
     vireo::Rect ConfirmedBox(const vireo::Rect& a, const vireo::Rect& b, int level, BandOf band,
                              const CLocStave& stave, vireo::SymbolType type) const;
 
+    const KeyPageImage& Image() const;
+
     CLocPage& m_page;
+
+private:
+    mutable const KeyPageImage* m_image = nullptr;
+    mutable std::unique_ptr<KeyPageImage> m_ownImage;
 };
 
 class SharpSignatureRecognizer : public KeySignatureRecognizer

@@ -68,14 +68,13 @@ NaturalSignatureRecognizer::Natural NaturalSignatureRecognizer::FindPotencialNat
 
 bool NaturalSignatureRecognizer::PitchTest(CLocStave& stave, const Natural pair[2], const int levels[2]) const
 {
-    const CRLE* rle = m_page.GetRLE();
-    if (rle == nullptr)
+    if (m_page.GetRLE() == nullptr)
         return false;
     // Black pixels of the columns x to x + 2 over rows top to bottom - 1.
     auto strip = [&](int x, int top, int bottom) {
         int n = 0;
         for (int c = x; c < x + 3; ++c)
-            n += noteimage::ColumnBlack(*rle, c, top, bottom);
+            n += Column(c, top, bottom);
         return n;
     };
     int counted = 0;

@@ -7,6 +7,7 @@
 // signatures dropped and the rest classified by the semicircle network.
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/ColumnBits.h"
 #include "Recognition/FloodFill.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/NoteImage.h"
@@ -90,6 +91,11 @@ int CLocMgrTimeSign::NarrowSpaceThreshold(int ratio)
     return 450;
 }
 
+int CLocMgrTimeSign::ColumnBlack(const CRLE& rle, int x, int top, int bottom) const
+{
+    return m_columns != nullptr ? m_columns->Black(x, top, bottom) : noteimage::ColumnBlack(rle, x, top, bottom);
+}
+
 bool CLocMgrTimeSign::IsSpaceFilled(const CLocStave& stave, const StaveVCut& cut, int x, int level, bool wide) const
 {
     const CLocPage* page = GetLocPage();
@@ -102,7 +108,7 @@ bool CLocMgrTimeSign::IsSpaceFilled(const CLocStave& stave, const StaveVCut& cut
         return false;
     long long sum = 0;
     for (int c = x; c < x + columns; ++c)
-        sum += noteimage::ColumnBlack(*rle, c, top, bottom + 1);
+        sum += ColumnBlack(*rle, c, top, bottom + 1);
     if (sum == 0)
         return false;
     const long long ratio = sum * 1000 / (static_cast<long long>(columns) * rows);
@@ -188,8 +194,7 @@ vireo::Rect CLocMgrTimeSign::FindFullSemicircle(int x, const CLocStave& stave) c
     for (int c = start; c < end - 1; c += 2) {
         const StaveVCut cut = CutAt(stave, c);
         const int top = cut.GetLevel(2), bottom = cut.GetLevel(4);
-        sums.push_back(noteimage::ColumnBlack(*rle, c, top, bottom + 1) +
-                       noteimage::ColumnBlack(*rle, c + 1, top, bottom + 1));
+        sums.push_back(ColumnBlack(*rle, c, top, bottom + 1) + ColumnBlack(*rle, c + 1, top, bottom + 1));
     }
     const int k = SemicircleEndSample(sums, x, start, end, d);
     if (k < 0)

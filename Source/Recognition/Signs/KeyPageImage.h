@@ -1,0 +1,56 @@
+// The page as the key-signature recognizers read it: the black pixels of
+// its columns and the staves' cuts, each column unpacked and each cut
+// interpolated once for all the recognizers of a page.  The manager gives
+// one to every recognizer it runs; a recognizer without one makes its own.
+// The image and the stave descriptions must not change while it lives.
+#pragma once
+
+#include "Recognition/ColumnBits.h"
+#include "Recognition/PageDescr.h"
+#include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
+
+#include <array>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace vireo {
+class Vireo;
+}
+
+namespace qn {
+
+class CRLE;
+
+class KeyPageImage
+{
+public:
+    explicit KeyPageImage(const CRLE* rle);
+
+    // Black pixels of column x with top <= y < bottom (clipped to the page).
+    int Column(int x, int top, int bottom) const { return m_columns.Black(x, top, bottom); }
+    // The stave's cut at x, as CStaffCuts::GetStaveCutForDescr gives it to
+    // a cut whose x is set and whose other fields are 0.
+    void Cut(const StaveDescr& descr, int x, StaveVCut& cut) const;
+    // What the symbol network calls the box (NoSymbol for no answer); each
+    // box is read once, whichever recognizer asks.
+    vireo::SymbolType Symbol(const vireo::Vireo& network, const vireo::Rect& box) const;
+
+private:
+    struct StaveCuts
+    {
+        std::vector<StaveVCut> cuts;
+        std::vector<unsigned char> known;
+    };
+
+    ColumnBits m_columns;
+    int m_width = 0;
+    mutable std::unordered_map<const StaveDescr*, StaveCuts> m_cuts;
+    mutable const StaveDescr* m_lastStave = nullptr;   // and its cuts
+    mutable StaveCuts* m_lastCuts = nullptr;
+    mutable const vireo::Vireo* m_network = nullptr;   // whose answers are held
+    mutable std::map<std::array<int, 4>, vireo::SymbolType> m_symbols;
+};
+
+} // namespace qn
