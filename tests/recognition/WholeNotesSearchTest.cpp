@@ -350,11 +350,11 @@ TEST(WholeNotesSearch, TheLedgerSweepLeavesThePageBitmapAsItFoundIt)
     stored.CreateEmpty(800, 400, 1);
     const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
     const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
-    auto* copy = static_cast<tagBITMAPINFO*>(std::malloc(bytes));
-    ASSERT_NE(copy, nullptr);
-    std::memcpy(copy, stored.GetDIBPtr(), bytes);
-    std::memset(reinterpret_cast<uint8_t*>(copy) + h.biSize + 8, 0, bytes - h.biSize - 8);   // all black
-    page.StoreBmp(copy);
+    std::unique_ptr<uint8_t[]> owned(new uint8_t[bytes]);
+    std::memcpy(owned.get(), stored.GetDIBPtr(), bytes);
+    std::memset(owned.get() + h.biSize + 8, 0, bytes - h.biSize - 8);   // all black
+    auto* copy = reinterpret_cast<tagBITMAPINFO*>(owned.get());
+    page.StoreBmp(std::move(owned));
     p.info.bitonalDib = current.GetDIBPtr();
     page.m_remover.Init(&p.info, &p.page.ctx->page(), 3);
     const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(current.GetDIBPtr()),

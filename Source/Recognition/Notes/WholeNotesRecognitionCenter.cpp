@@ -149,19 +149,17 @@ void WholeNotesRecognitionCenter::DivideForStaves(const std::vector<vireo::Rect>
 
 // --- Along the ledger lines ---------------------------------------------------------------
 
-tagBITMAPINFO* WholeNotesRecognitionCenter::StoreBitmap()
+tagBITMAPINFO* WholeNotesRecognitionCenter::StoreBitmap(std::unique_ptr<uint8_t[]>& copy)
 {
-    tagBITMAPINFO* copy = m_locPage.m_remover.CloneBitmap();
+    copy = m_locPage.m_remover.CloneBitmap();
     if (copy == nullptr)
         return nullptr;
-    return m_locPage.m_remover.SetDIBInPageInfo(copy);
+    return m_locPage.m_remover.SetDIBInPageInfo(reinterpret_cast<tagBITMAPINFO*>(copy.get()));
 }
 
 void WholeNotesRecognitionCenter::RestoreBitmap(tagBITMAPINFO* bitmap)
 {
-    tagBITMAPINFO* copy = m_locPage.m_remover.SetDIBInPageInfo(bitmap);
-    if (copy != bitmap)
-        delete[] reinterpret_cast<uint8_t*>(copy);
+    m_locPage.m_remover.SetDIBInPageInfo(bitmap);
     m_locPage.m_remover.GenerateRLE();
 }
 
@@ -191,13 +189,16 @@ void WholeNotesRecognitionCenter::RecognizeOutsideStaves(std::vector<WholeNote>&
         struct Restore
         {
             WholeNotesRecognitionCenter& center;
-            tagBITMAPINFO* bitmap;
+            std::unique_ptr<uint8_t[]> copy;
+            tagBITMAPINFO* bitmap = nullptr;
             ~Restore()
             {
                 if (bitmap != nullptr)
                     center.RestoreBitmap(bitmap);
             }
-        } restore{*this, m_locPage.GetStoredBmp() != nullptr ? StoreBitmap() : nullptr};
+        } restore{*this, nullptr};
+        if (m_locPage.GetStoredBmp() != nullptr)
+            restore.bitmap = StoreBitmap(restore.copy);
         // A page whose recognized symbols were never erased (no stored
         // page) still has its ledger lines: it is searched as it is.
         if (restore.bitmap != nullptr)

@@ -47,11 +47,10 @@ public:
     void DivideForStaves(const std::vector<vireo::Rect>& areas, std::vector<vireo::Rect>& bands) const;
     bool IsBarlineBetween(const vireo::Rect& a, const vireo::Rect& b) const;
 
-    // A copy of the page bitmap becomes the current one; the bitmap that was
-    // current is returned.
-    tagBITMAPINFO* StoreBitmap();
-    // Puts bitmap back, frees the copy it replaces, rebuilds the run-length
-    // image.
+    // A copy of the page bitmap, owned by copy, becomes the current one; the
+    // bitmap that was current is returned (null when nothing could be copied).
+    tagBITMAPINFO* StoreBitmap(std::unique_ptr<uint8_t[]>& copy);
+    // Puts bitmap back in place of the copy and rebuilds the run-length image.
     void RestoreBitmap(tagBITMAPINFO* bitmap);
     void RedrawLedgerLines();
 
