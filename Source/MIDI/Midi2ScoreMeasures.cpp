@@ -212,9 +212,30 @@ private:
     bool m_bRanOnce = false;
 };
 
+// True when every note of the measures that must be written got its
+// score notes: the first and the last of its pieces.
+bool EveryNoteWritten(const std::vector<CMidiMeasure*>& measures)
+{
+    for (CMidiMeasure* measure : measures)
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            const CMidiNote* note = CMidi2Score::NoteOf(event);
+            if (note != nullptr && !note->IsAutomatic() && CMidi2Score::WritesNotes(note, measure) &&
+                (note->GetFirstWrittenNote() == nullptr || note->GetLastWrittenNote() == nullptr))
+                return false;
+        }
+    return true;
+}
+
+void ForgetWrittenNotes(CMidiMeasure* measure)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = CMidi2Score::NoteOf(event))
+            note->SetWrittenNotes(nullptr, nullptr);
+}
+
 } // namespace
 
-void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
 {
     struct Pair
     {
@@ -229,7 +250,7 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 score != nullptr && score->GetStaff() != nullptr)
                 pairs.push_back({midiMeasure, score, nullptr});
     if (pairs.empty())
-        return;
+        return true;
 
     CScopedScoreAction action(op);
     std::vector<CMidiMeasure*> reconverted;
@@ -273,8 +294,27 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->ResetVoicesFromNotes();
     }
     TiePairs ties;
-    for (const Pair& pair : pairs)
+    for (const Pair& pair : pairs) {
+        ForgetWrittenNotes(pair.midi);
         ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+    }
+    if (!EveryNoteWritten(reconverted)) {
+        // The notes written so far are taken back with the open action;
+        // the MIDI measures keep their score measures and lose the links
+        // to the old notation's copy, which goes with this call.
+        for (const Pair& pair : pairs) {
+            ForgetWrittenNotes(pair.midi);
+            pair.midi->DetachEvents();
+            pair.midi->DetachCorrespondingScoreObject();
+            pair.midi->SetCorrespondingScoreMeasure(pair.score);
+        }
+        switchedOff.reset();
+        if (op != nullptr)
+            op->CancelOperation();
+        if (midi != nullptr)
+            midi->RecalculateAllParts(false);
+        return false;
+    }
     for (const Pair& pair : pairs)
         TieNotes(pair.midi, op, ties);
     for (const Pair& pair : pairs) {
@@ -299,25 +339,28 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
                                                      COpMidiMeasuresFromScore::kAfterTheFirstRun,
                                                      COpMidiMeasuresFromScore::kNever));
+    return true;
 }
 
-void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
+bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
 {
     if (track == nullptr || track->GetCorrespondingStaff() == nullptr)
-        return;
+        return true;
     std::vector<CMidiMeasure*> measures;
     for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
         measures.push_back(measure);
-    ReconvertMeasures(measures, op);
+    return ReconvertMeasures(measures, op);
 }
 
-void CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
+bool CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
 {
     if (part == nullptr || part->GetCorrespondingPart() == nullptr)
-        return;
+        return true;
     CScopedScoreAction action(op);
     for (int i = 0; i < part->GetNumTracks(false); ++i)
-        ReconvertTrack(part->GetTrack(i), op);
+        if (!ReconvertTrack(part->GetTrack(i), op))
+            return false;
+    return true;
 }
 
 void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures)
@@ -464,8 +507,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
         CMidiNote* note = NoteOf(event);
         if (note == nullptr || note->GetCorrespondingScoreNote() == nullptr)
             continue;
-        // The voice stays with the note once the score note is gone.
+        // The voice stays with the note once the score note is gone, and
+        // the score note keeps the pitch its twin plays (its clef may tell
+        // none) for the record of its deletion.
         note->SetVoice(note->GetVoice());
+        note->GetCorrespondingScoreNote()->StoreMidiPitch();
         note->DetachCorrespondingScoreObject();
         const int voice = note->GetVoice();
         if (copyMeasure == nullptr || duration <= 0 || voice < 0 || voice >= kVoiceCount)

@@ -110,7 +110,8 @@ public:
     CMidiNote* GetCorrespondingMidiNote() const;
     void SetCorrespondingMidiNote(CMidiNote* note);
     int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
-    // Refreshes the stored MIDI pitch from the twin, or from the pitch.
+    // Refreshes the stored MIDI pitch from the twin, or from the pitch
+    // (kept when neither tells one).
     void StoreMidiPitch();
     // Sounds the note at once (through its twin).
     void PlaySelf() const;

@@ -126,8 +126,14 @@ bool COpNoteDel::Execute()
     CNoteBaseChunk* note = Note(*this);
     if (note == nullptr)
         return false;
+    // What the note plays: its twin's pitch, or, when the twin has gone
+    // (a reconversion lets go of it first) and the clef tells no pitch,
+    // the pitch the note stored.
     const CMidiNote* twin = note->GetCorrespondingMidiNote();
-    m_nTwinPitch = twin != nullptr ? twin->GetPitch() : -1;
+    note->StoreMidiPitch();
+    m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
+                   : note->GetMidiPitch(false) == 0 && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
+                                                                                   : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();

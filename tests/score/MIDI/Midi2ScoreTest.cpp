@@ -588,6 +588,90 @@ TEST(Midi2ScoreTest, ANoteMovedOverTheLastBarlineBringsItsNewMeasureWithinTheSte
     }
 }
 
+// A notation note on a tablature staff, whose clef tells no pitch, plays
+// what its twin plays.  Its twin's new length is written back (the staff
+// now holds a tablature note there); undo gives the notation note back
+// with its own pitch, not the 0 of a note whose twin had already gone.
+TEST(Midi2ScoreTest, ANoteWhoseClefTellsNoPitchComesBackWithItsPitchWhenTheReconversionIsUndone)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.AddTablatureStaff(1); });
+    CNoteBaseChunk* note = nullptr;
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44009);
+        note = r.c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&r.c.s.op(), 63, 0.0, 128, 0);
+    }
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tablature clef tells no pitch";
+    ASSERT_NE(Twin(note), nullptr);
+    ASSERT_EQ(Twin(note)->GetPitch(), 63);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44154);
+        CMidiNote* twin = Twin(note);
+        std::vector<CMidiMeasure*> touched;
+        CMidi2Score::AddNotesMeasures(twin, touched);
+        twin->OpChangeDuration(&r.c.s.op(), 240);
+        CMidi2Score::AddNotesMeasures(twin, touched);
+        CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    ASSERT_TRUE(r.c.s.undo().Undo());
+    const CNoteBaseChunk* back = nullptr;
+    for (CVerticalEventChunk* event : r.c.s.measureOf(1, 0)->GetVerticalEvents())
+        if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && back == nullptr)
+            back = chunk->GetFirstNote();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetType(), CNoteChunk::kType);
+    EXPECT_EQ(back->GetStoredMidiPitch(), 63);
+    ASSERT_NE(Twin(back), nullptr);
+    EXPECT_EQ(Twin(back)->GetPitch(), 63);
+}
+
+// A note the score refuses in the middle of a reconversion (the first
+// note, a later note, a note of a triplet): the action is cancelled with the MIDI edit that led to it, so
+// the score file and both MIDI files are those of before, nothing is
+// recorded and the live conversion is on again; the next edit is written.
+TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWere)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Note> notes;
+        int refused;  // insertions made before the refused one
+    } rows[] = {
+        {"first note", {{0, 120, 60}, {120, 360, 64}}, 0},
+        {"second note", {{0, 120, 60}, {120, 360, 64}}, 1},
+        {"triplet note", {{0, 80, 60}, {80, 80, 62}, {160, 80, 64}, {240, 240, 65}}, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+            c.Line(c.s.measure(1), {{65, kWhole}});
+        });
+        const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+        const SmfBytes smfBefore = r.c.Smf(0);
+        const SmfBytes shownBefore = r.c.Smf(1);
+        const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+        bool written = true;
+        CMidi2Score::RefuseNoteInsertionForTests(row.refused);
+        {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            r.ReplaceNotes(r.Midi(0), row.notes, touched);
+            written = CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        }
+        CMidi2Score::RefuseNoteInsertionForTests(-1);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(CScore2Midi::IsOn());
+        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+        EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
+        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, row.notes); });
+    }
+}
+
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
 {
     Reconversion r;
