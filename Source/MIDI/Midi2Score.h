@@ -51,8 +51,8 @@ public:
     // nothing at all happens when none is left.  The old notation of every
     // staff is kept aside for the time of the call, so that note
     // appearance, beams and positions carry over on every staff.
-    // What is written is checked: when a note that spans a point of the
-    // grid got no score note, the open action is cancelled (the caller's
+    // What is written is checked: when the score refused a note's
+    // insertion, the open action is cancelled (the caller's
     // enclosing one too, with the MIDI edit that led here), so score and
     // MIDI model are as they were before it, and the result is false (an
     // operator that records nothing cannot take back what was written).
@@ -65,6 +65,9 @@ public:
     // True when the note spans at least one point of the measure's grid,
     // so that its conversion must write a score note.
     static bool WritesNotes(const CMidiNote* note, const CMidiMeasure* midiMeasure);
+    // The insertions of score notes the score refused since the last call
+    // (the count starts again at 0).
+    static int TakeRefusedInsertions();
     // For tests: after `count` more insertions of score notes by the
     // conversion, the next one is refused as the score would refuse it
     // (once; -1, the default, refuses none).

@@ -212,20 +212,6 @@ private:
     bool m_bRanOnce = false;
 };
 
-// True when every note of the measures that must be written got its
-// score notes: the first and the last of its pieces.
-bool EveryNoteWritten(const std::vector<CMidiMeasure*>& measures)
-{
-    for (CMidiMeasure* measure : measures)
-        for (CMidiTrackEvent* event : measure->GetEvents()) {
-            const CMidiNote* note = CMidi2Score::NoteOf(event);
-            if (note != nullptr && !note->IsAutomatic() && CMidi2Score::WritesNotes(note, measure) &&
-                (note->GetFirstWrittenNote() == nullptr || note->GetLastWrittenNote() == nullptr))
-                return false;
-        }
-    return true;
-}
-
 void ForgetWrittenNotes(CMidiMeasure* measure)
 {
     for (CMidiTrackEvent* event : measure->GetEvents())
@@ -294,11 +280,10 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->ResetVoicesFromNotes();
     }
     TiePairs ties;
-    for (const Pair& pair : pairs) {
-        ForgetWrittenNotes(pair.midi);
+    TakeRefusedInsertions();
+    for (const Pair& pair : pairs)
         ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
-    }
-    if (!EveryNoteWritten(reconverted)) {
+    if (TakeRefusedInsertions() > 0) {
         // The notes written so far are taken back with the open action;
         // the MIDI measures keep their score measures and lose the links
         // to the old notation's copy, which goes with this call.

@@ -100,6 +100,8 @@ long long WritableOf(long long units)
 
 // The insertion the tests have the score refuse (-1: none).
 int g_refusedInsertion = -1;
+// The insertions of notes the score refused since the count was reset.
+int g_failedInsertions = 0;
 
 bool InsertionRefused()
 {
@@ -252,11 +254,16 @@ private:
             m_measure->InsertRestAtPercentPos(m_op, fraction, flags, m_voice);
             return nullptr;
         }
+        CNoteBaseChunk* made = nullptr;
         if (InsertionRefused())
-            return nullptr;
-        if (m_measure->IsTabulatureMeasure())
-            return m_measure->InsertTabulatureNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
-        return m_measure->InsertNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+            made = nullptr;
+        else if (m_measure->IsTabulatureMeasure())
+            made = m_measure->InsertTabulatureNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+        else
+            made = m_measure->InsertNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+        if (made == nullptr)
+            ++g_failedInsertions;
+        return made;
     }
 
     CScoreOperator* m_op;
@@ -316,6 +323,13 @@ bool CMidi2Score::WritesNotes(const CMidiNote* note, const CMidiMeasure* midiMea
     if (note == nullptr || !scale.valid)
         return false;
     return scale.Point(NoteEnd(note)) > scale.Point(note->GetDisplayTime());
+}
+
+int CMidi2Score::TakeRefusedInsertions()
+{
+    const int count = g_failedInsertions;
+    g_failedInsertions = 0;
+    return count;
 }
 
 void CMidi2Score::RefuseNoteInsertionForTests(int count)
@@ -430,8 +444,10 @@ void WriteTuplet(TupletState& state, const Scale& scale, CMeasure* scoreMeasure,
                                    : scoreMeasure->InsertNoteAtPercentPos(op, note->GetPitch() - transposition,
                                                                           fraction, static_cast<int>(state.nominal),
                                                                           voice);
-        if (made == nullptr)
+        if (made == nullptr) {
+            ++g_failedInsertions;
             continue;
+        }
         note->SetWrittenNotes(made, made);
         CMidi2Score::ConvertNoteProperties(note, op);
         written.push_back(made);

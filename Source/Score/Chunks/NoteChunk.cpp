@@ -254,15 +254,8 @@ void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
 
 void CNoteBaseChunk::StoreMidiPitch()
 {
-    if (const CMidiNote* twin = GetCorrespondingMidiNote()) {
-        m_nStoredMidiPitch = twin->GetPitch();
-        return;
-    }
-    // A note whose clef tells no pitch (0) and whose twin has gone keeps
-    // the pitch it last played: that is the one it is saved with, also
-    // when its deletion is recorded.
-    if (const int own = GetMidiPitch(false); own != 0)
-        m_nStoredMidiPitch = own;
+    const CMidiNote* twin = GetCorrespondingMidiNote();
+    m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
 }
 
 void CNoteBaseChunk::PlaySelf() const

@@ -110,8 +110,7 @@ public:
     CMidiNote* GetCorrespondingMidiNote() const;
     void SetCorrespondingMidiNote(CMidiNote* note);
     int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
-    // Refreshes the stored MIDI pitch from the twin, or from the pitch
-    // (kept when neither tells one).
+    // Refreshes the stored MIDI pitch from the twin, or from the pitch.
     void StoreMidiPitch();
     // Sounds the note at once (through its twin).
     void PlaySelf() const;

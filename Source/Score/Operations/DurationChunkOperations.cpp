@@ -127,10 +127,9 @@ bool COpNoteDel::Execute()
     if (note == nullptr)
         return false;
     // What the note plays: its twin's pitch, or, when the twin has gone
-    // (a reconversion lets go of it first) and the clef tells no pitch,
-    // the pitch the note stored.
+    // (a reconversion lets go of it first, after storing its pitch) and
+    // the clef tells no pitch, the pitch the note stored.
     const CMidiNote* twin = note->GetCorrespondingMidiNote();
-    note->StoreMidiPitch();
     m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
                    : note->GetMidiPitch(false) == 0 && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
                                                                                    : -1;
