@@ -212,16 +212,9 @@ private:
     bool m_bRanOnce = false;
 };
 
-void ForgetWrittenNotes(CMidiMeasure* measure)
-{
-    for (CMidiTrackEvent* event : measure->GetEvents())
-        if (CMidiNote* note = CMidi2Score::NoteOf(event))
-            note->SetWrittenNotes(nullptr, nullptr);
-}
-
 } // namespace
 
-bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
 {
     struct Pair
     {
@@ -236,7 +229,7 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 score != nullptr && score->GetStaff() != nullptr)
                 pairs.push_back({midiMeasure, score, nullptr});
     if (pairs.empty())
-        return true;
+        return;
 
     CScopedScoreAction action(op);
     std::vector<CMidiMeasure*> reconverted;
@@ -280,26 +273,8 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->ResetVoicesFromNotes();
     }
     TiePairs ties;
-    TakeRefusedInsertions();
     for (const Pair& pair : pairs)
         ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
-    if (TakeRefusedInsertions() > 0) {
-        // The notes written so far are taken back with the open action;
-        // the MIDI measures keep their score measures and lose the links
-        // to the old notation's copy, which goes with this call.
-        for (const Pair& pair : pairs) {
-            ForgetWrittenNotes(pair.midi);
-            pair.midi->DetachEvents();
-            pair.midi->DetachCorrespondingScoreObject();
-            pair.midi->SetCorrespondingScoreMeasure(pair.score);
-        }
-        switchedOff.reset();
-        if (op != nullptr)
-            op->CancelOperation();
-        if (midi != nullptr)
-            midi->RecalculateAllParts(false);
-        return false;
-    }
     for (const Pair& pair : pairs)
         TieNotes(pair.midi, op, ties);
     for (const Pair& pair : pairs) {
@@ -324,28 +299,25 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
                                                      COpMidiMeasuresFromScore::kAfterTheFirstRun,
                                                      COpMidiMeasuresFromScore::kNever));
-    return true;
 }
 
-bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
+void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
 {
     if (track == nullptr || track->GetCorrespondingStaff() == nullptr)
-        return true;
+        return;
     std::vector<CMidiMeasure*> measures;
     for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
         measures.push_back(measure);
-    return ReconvertMeasures(measures, op);
+    ReconvertMeasures(measures, op);
 }
 
-bool CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
+void CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
 {
     if (part == nullptr || part->GetCorrespondingPart() == nullptr)
-        return true;
+        return;
     CScopedScoreAction action(op);
     for (int i = 0; i < part->GetNumTracks(false); ++i)
-        if (!ReconvertTrack(part->GetTrack(i), op))
-            return false;
-    return true;
+        ReconvertTrack(part->GetTrack(i), op);
 }
 
 void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures)
