@@ -464,8 +464,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
         CMidiNote* note = NoteOf(event);
         if (note == nullptr || note->GetCorrespondingScoreNote() == nullptr)
             continue;
-        // The voice stays with the note once the score note is gone.
+        // The voice stays with the note once the score note is gone, and
+        // the score note keeps the pitch its twin plays (its clef may tell
+        // none) for the record of its deletion.
         note->SetVoice(note->GetVoice());
+        note->GetCorrespondingScoreNote()->StoreMidiPitch();
         note->DetachCorrespondingScoreObject();
         const int voice = note->GetVoice();
         if (copyMeasure == nullptr || duration <= 0 || voice < 0 || voice >= kVoiceCount)

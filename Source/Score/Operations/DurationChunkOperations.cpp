@@ -126,8 +126,13 @@ bool COpNoteDel::Execute()
     CNoteBaseChunk* note = Note(*this);
     if (note == nullptr)
         return false;
+    // What the note plays: its twin's pitch, or, when the twin has gone
+    // (a reconversion lets go of it first, after storing its pitch) and
+    // the clef tells no pitch, the pitch the note stored.
     const CMidiNote* twin = note->GetCorrespondingMidiNote();
-    m_nTwinPitch = twin != nullptr ? twin->GetPitch() : -1;
+    m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
+                   : note->GetMidiPitch(false) == 0 && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
+                                                                                   : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;
     RemovePointers();

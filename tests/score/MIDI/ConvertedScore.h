@@ -66,6 +66,16 @@ struct ConvertedScore
         }
         return made;
     }
+    // A six-line tablature staff under the first, its clef at the start,
+    // and a quarter note C4 on the first staff.
+    void AddTablatureStaff(int systems)
+    {
+        s.AddStaff()->SetTabulatureDirect(true);
+        for (int system = 0; system < systems; ++system)
+            s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        s.AddClef(s.measureOf(1, 0), 0, kClefTablature);
+        Line(s.measure(0), {{60, kQuarter}});
+    }
     SmfBytes Smf(int timeType = 0) { return CMidiFileWriter(midi).WriteToMemory(timeType); }
     CMidiTrack* Track(int staff = 0) { return s.staff(staff)->GetCorrespondingMidiTrack(); }
 

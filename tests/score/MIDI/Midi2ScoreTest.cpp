@@ -588,6 +588,44 @@ TEST(Midi2ScoreTest, ANoteMovedOverTheLastBarlineBringsItsNewMeasureWithinTheSte
     }
 }
 
+// A notation note on a tablature staff, whose clef tells no pitch, plays
+// what its twin plays.  Its twin's new length is written back (the staff
+// now holds a tablature note there); undo gives the notation note back
+// with its own pitch, not the 0 of a note whose twin had already gone.
+TEST(Midi2ScoreTest, ANoteWhoseClefTellsNoPitchComesBackWithItsPitchWhenTheReconversionIsUndone)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.AddTablatureStaff(1); });
+    CNoteBaseChunk* note = nullptr;
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44009);
+        note = r.c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&r.c.s.op(), 63, 0.0, 128, 0);
+    }
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tablature clef tells no pitch";
+    ASSERT_NE(Twin(note), nullptr);
+    ASSERT_EQ(Twin(note)->GetPitch(), 63);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44154);
+        CMidiNote* twin = Twin(note);
+        std::vector<CMidiMeasure*> touched;
+        CMidi2Score::AddNotesMeasures(twin, touched);
+        twin->OpChangeDuration(&r.c.s.op(), 240);
+        CMidi2Score::AddNotesMeasures(twin, touched);
+        CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    ASSERT_TRUE(r.c.s.undo().Undo());
+    const CNoteBaseChunk* back = nullptr;
+    for (CVerticalEventChunk* event : r.c.s.measureOf(1, 0)->GetVerticalEvents())
+        if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && back == nullptr)
+            back = chunk->GetFirstNote();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetType(), CNoteChunk::kType);
+    EXPECT_EQ(back->GetStoredMidiPitch(), 63);
+    ASSERT_NE(Twin(back), nullptr);
+    EXPECT_EQ(Twin(back)->GetPitch(), 63);
+}
+
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
 {
     Reconversion r;

@@ -448,23 +448,12 @@ TEST(Score2MidiTest, TheNewFirstSystemStartsWithTheTempoAndTheTimeSignature)
     EXPECT_EQ(part->GetSystem(1)->GetSignatureEvent(), nullptr) << "the same metre goes on without an event";
 }
 
-// A six-line tablature staff under the first, its clef at the start, and
-// a quarter note C4 on the first staff.
-void AddTablatureStaff(ConvertedScore& c, int systems)
-{
-    c.s.AddStaff()->SetTabulatureDirect(true);
-    for (int system = 0; system < systems; ++system)
-        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
-    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
-    c.Line(c.s.measure(0), {{60, kQuarter}});
-}
-
 // The notes of a tablature staff in a system whose deletion is undone come
 // back note by note onto their stems, each with its twin.
 TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
 {
     ConvertedScore c(2);
-    AddTablatureStaff(c, 2);
+    c.AddTablatureStaff(2);
     c.Line(c.s.measure(1), {{64, kWhole}});
     CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
     c.s.AddTabNote(stem, 0, 3);
@@ -483,7 +472,7 @@ TEST(Score2MidiTest, TablatureNotesOfADeletedSystemComeBackWithUndo)
 TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
 {
     ConvertedScore c;
-    AddTablatureStaff(c, 1);
+    c.AddTablatureStaff(1);
     CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
     c.s.AddTabNote(stem, 0, 3);
     c.Link();
@@ -507,7 +496,7 @@ TEST(Score2MidiTest, ATablatureNoteEnteredThroughTheOperatorGetsItsTwin)
 TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
 {
     ConvertedScore c;
-    AddTablatureStaff(c, 1);
+    c.AddTablatureStaff(1);
     c.Link();
     ExpectUndoRedoWithMidi(c, [&] {
         CScopedScoreAction action(&c.s.op(), 44009);

@@ -108,15 +108,10 @@ TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("midi-value");
 }
 
-// Known fault, left open: among note insertions and deletions (which put
-// notation notes on the tablature staff, whose clef tells no pitch), the
-// undo of a reconversion brings such a note back without the MIDI pitch
-// its twin played (the score file differs), e.g.
-//   QN_UNDO_MIDI=1 QN_UNDO_SEED=3 QN_UNDO_EDITS=120 QN_UNDO_KINDS=midi-value,note+,note-
-//   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
-// (the undo of step 83, a note's length written back); the clipboard's
-// edits among note insertions meet it too.
-TEST(RandomUndo, DISABLED_MidiEditsAmongNoteEditsUndoAndRedoToTheSavedFiles)
+// The MIDI edits among note insertions and deletions, which put notation
+// notes on the tablature staff, whose clef tells no pitch: the undo of a
+// reconversion brings such a note back with the pitch its twin played.
+TEST(RandomUndo, MidiEditsAmongNoteEditsUndoAndRedoToTheSavedFiles)
 {
     ExpectMidiRunsPass("midi-value,note+,note-");
     RandomUndoOptions options;
