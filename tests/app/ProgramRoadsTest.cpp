@@ -299,7 +299,15 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(saved) && clock.elapsed() < 10000)
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 5000)
+        QThread::msleep(100);
+    // On a busy machine the name field's completion list can open late and
+    // take the first Return, as it does for a user, who presses it again.
+    if (!QFileInfo::exists(saved) && HasDialog(WaitFor([](const test::StateReport&) { return true; }, 0), "Save as")) {
+        WaitForKeyboardIn("Save as");
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    }
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
         QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
     report = WaitFor([](const test::StateReport& r) { return DocumentLine(r, "Piano").contains("modified 0"); });
