@@ -202,12 +202,26 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
             EXPECT_EQ(sc.typed, sc.found) << t.file;
             EXPECT_LE(sc.extra, 2) << t.file;
         }
+        // Braced and bracketed systems, straight and not blurred past
+        // their staff lines, lose no stave and no barline either; but on
+        // the 200-dpi group page one stave stands two line spacings below
+        // the one above, a beam between them, and is traced as one with it.
+        const bool groups = t.file.rfind("barlines-group", 0) == 0;
+        if (t.kind != "rotated" && !(groups && t.kind == "blur") && t.file.rfind("barlines-single", 0) != 0) {
+            if (t.file != "barlines-group-200.tif")
+                EXPECT_EQ(r.staves, static_cast<int>(t.staves.size())) << t.file;
+            EXPECT_EQ(sc.missed, 0) << t.file;
+            EXPECT_EQ(sc.typed, sc.found) << t.file;
+            EXPECT_EQ(sc.extra, 0) << t.file;
+        }
     }
     char line[200];
     std::snprintf(line, sizeof line, "%-34s %6s %5d %5d %6d %5d %5d\n", "all", "", all.truth, all.found, all.missed,
                   all.extra, all.typed);
     table << line;
     std::printf("%s", table.str().c_str());
+    EXPECT_GE(all.found, 420);
+    EXPECT_GE(all.typed, 385);
 }
 
 TEST(BarlinePages, BracketedGroupsAreLinked)
@@ -301,8 +315,8 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
             }
         }
         std::printf("\n");
+        ASSERT_EQ(got.size(), want.size()) << t.file;
         if (t.file.rfind("barlines-single", 0) == 0) {
-            ASSERT_EQ(got.size(), want.size()) << t.file;
             // The first line ends without a barline (the second opens with
             // a repeat sign); its last measure line still divides it.
             EXPECT_EQ(got[0], want[0]) << t.file;
@@ -310,8 +324,10 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
     }
     std::printf("lines counted right %d/%d, measures %d/%d\n", linesRight, lines, measuresRight, measuresTruth);
     // Today's figures (lines that open with a repeat sign get a measure
-    // more; the two half-note stems ending the third line are taken for
-    // barlines).
+    // more: the sign stands more than half a staff height right of the
+    // line's start, and the score builder splits the first measure there;
+    // the two half-note stems ending the third line of a single stave pass
+    // every test of a barline standing alone).
     EXPECT_GE(linesRight, 12);
     EXPECT_GE(measuresRight, 48);
 }
@@ -362,7 +378,8 @@ TEST(BarlinePages, SystemsAreBracedAndBracketed)
             linked += joined(s);
         }
     }
-    EXPECT_GE(linked, 20);
+    std::printf("staves linked %d\n", linked);
+    EXPECT_GE(linked, 45);
 }
 
 } // namespace

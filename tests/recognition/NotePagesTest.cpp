@@ -858,10 +858,12 @@ struct RecordedBeams
     const char* kind;
     double inGroup, counts, pure, unbeamedFree;
 };
+// The pages' fourth stave, found since the stave search stopped stepping
+// over it, brings seven groups, one of them not pure.
 const RecordedBeams kRecordedBeams[] = {
-    {"clean", 96.1, 86.5, 100.0, 100.0},
-    {"noise", 96.1, 87.8, 100.0, 100.0},
-    {"blur", 95.9, 87.1, 90.5, 100.0},
+    {"clean", 96.9, 89.2, 96.4, 100.0},
+    {"noise", 96.9, 90.3, 96.4, 100.0},
+    {"blur", 96.8, 89.1, 92.9, 100.0},
 };
 
 TEST(NotePages, BeamGroupsAgainstLilyPond)

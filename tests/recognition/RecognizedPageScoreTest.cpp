@@ -145,20 +145,23 @@ TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
     }
     std::printf("%s", table.str().c_str());
     // What the stages reach today (docs/recognition-accuracy.md): every
-    // system and stave of the clean and the noisy or blurred single-stave
-    // pages, and their lines without repeat signs keep LilyPond's measures.
-    // The piano and group pages lose systems in the staff detection's
-    // grouping, and a begin repeat after a line's clef opens a measure of
-    // its own; those are measured only.
+    // system and stave of the straight pages, and their lines without
+    // repeat signs keep LilyPond's measures (a begin repeat after a line's
+    // clef opens a measure of its own).  On the 200-dpi group page one
+    // stave is traced together with the one two spacings above it; the
+    // blurred group page loses staff lines in its binarisation.
     for (const BarTruth& t : truth) {
-        if (t.file.rfind("barlines-single", 0) != 0 || t.kind == "rotated")
+        const bool group = t.file.rfind("barlines-group", 0) == 0;
+        if (t.kind == "rotated" || (group && t.kind == "blur"))
             continue;
         SCOPED_TRACE(t.file);
         const Tally r = RecognizePage(t);
         EXPECT_EQ(r.systems, r.systemsTruth);
-        EXPECT_EQ(r.staves, r.stavesTruth);
-        EXPECT_GE(r.measures, 15);
+        if (t.file != "barlines-group-200.tif")
+            EXPECT_EQ(r.staves, r.stavesTruth);
+        EXPECT_GE(r.measures, 16);
     }
+    EXPECT_GE(clean.staves, 80);
 }
 
 } // namespace

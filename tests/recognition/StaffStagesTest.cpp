@@ -533,6 +533,48 @@ TEST(PageStructure, MissingBlocksLeaveNothingBehind)
     }
 }
 
+TEST(PageStructure, LinesFoundBesideTheHandlesDoNotLoseTheNextStave)
+{
+    // A stave gains a line the handle search left out (a short beam one
+    // spacing below it; its own top line, too close below the stave above
+    // for a stave to begin there): the search goes on from the last handle
+    // the stave kept, and the stave after it is found too.  A stave two
+    // spacings below the one above, with a beam between (reached from
+    // above and trimmed away again), takes none of that stave's lines.
+    struct Case
+    {
+        const char* name;
+        int spacing;
+        int gaps[3];    // from the bottom line of each stave to the top of the next
+        int beam;       // below the second stave's bottom line, 0 for none
+        int thirdLeft;  // where the third stave's lines begin
+    } cases[] = {
+        {"beam one spacing below", 19, {150, 150, 150}, 19, 120},
+        {"top line found above", 17, {150, 37, 54}, 0, 120},
+        {"two spacings below the stave above", 19, {150, 38, 150}, 19, 220},
+    };
+    const int W = 2480;
+    for (const Case& c : cases) {
+        TestPage page(W, 1600);
+        std::vector<int> tops;
+        int y = 200;
+        for (int s = 0; s < 4; ++s) {
+            tops.push_back(y);
+            page.Stave(s == 2 ? c.thirdLeft : 120, 2360, y, c.spacing, 3);
+            const int bottom = y + 4 * c.spacing;
+            if (s == 1 && c.beam != 0)
+                page.Fill(W / 2 - 100, bottom + c.beam - 2, W / 2 + 100, bottom + c.beam + 5);
+            if (s < 3)
+                y = bottom + c.gaps[s];
+        }
+        PageContext pc(page, 300);
+        ASSERT_EQ(pc.context.GetPageStruct_Simple(), 1) << c.name;
+        ASSERT_EQ(pc.page().staveCount, 4) << c.name;
+        for (int s = 0; s < 4; ++s)
+            EXPECT_NEAR(pc.page().staves[s].cuts[0].lineY[0], tops[s] + 1, 2) << c.name << " stave " << s;
+    }
+}
+
 TEST(StaveRefinement, ShortWidePageStaysInsideItsBuffer)
 {
     // The buffer holds max(4/6 inch, page height) values: here 200 columns,

@@ -74,6 +74,18 @@ enum TraceLineField {
 // The handle index of a line row added beside a stave (not a staff line).
 constexpr short kSyntheticRow = -1;
 
+// The mean y of a line row's points (0 when it has none).
+inline int TraceRowY(const short* row)
+{
+    int sum = 0;
+    int n = 0;
+    for (int p = row[kTracePointBegin]; p + 1 < row[kTracePointEnd]; p += 2) {
+        sum += row[p + 1];
+        ++n;
+    }
+    return n > 0 ? sum / n : 0;
+}
+
 constexpr int kSmallProjBytes = 2500;
 
 } // namespace qn

@@ -22,6 +22,35 @@ int Lines(const StaveVCut& cut)
     return std::clamp<int>(cut.lineCount, 1, kMaxCutLines);
 }
 
+// The greatest handle index among the trace's line rows; 0 when none
+// came from a handle.
+int LastHandleOfTrace(const StaveTrace& trace)
+{
+    int last = 0;
+    const int end = std::min<int>(trace[0][kTraceRowEnd], kTraceRows);
+    for (int row = std::max<int>(trace[0][kTraceRowBegin], 1); row < end; ++row)
+        last = std::max<int>(last, trace[row][kTraceHandle]);
+    return last;
+}
+
+// Lines the trace found above its first handle that lie within half a
+// spacing below the previous stave's last line, or higher, are that
+// stave's: they are dropped.  Result: the lines left.
+int DropLinesOfTheStaveAbove(StaveTrace& t, int previousY)
+{
+    const int limit = previousY + t[0][kTraceLineSpacing] / 2;
+    int begin = t[0][kTraceRowBegin];
+    const int end = t[0][kTraceRowEnd];
+    int keep = begin;
+    for (int row = begin; row < end && t[row][kTraceHandle] == 0; ++row)
+        if (TraceRowY(t[row]) < limit)
+            keep = row + 1;
+    for (; begin < keep; ++begin)
+        std::memset(t[begin], 0, sizeof t[begin]);
+    t[0][kTraceRowBegin] = static_cast<short>(begin);
+    return end - begin;
+}
+
 } // namespace
 
 short CRecogRoutines::GetStaveHandles(short* list)
@@ -40,7 +69,12 @@ short CRecogRoutines::GetStaveHandles(short* list)
                 continue;
             StaveTrace trace;
             std::memset(trace, 0, sizeof trace);
-            const int r = GetStaveTrace(1, static_cast<short>(j), &trace, list);
+            int r = GetStaveTrace(1, static_cast<short>(j), &trace, list);
+            if (r != 0 && p != 0) {
+                r = DropLinesOfTheStaveAbove(trace, p);
+                if (r < 3)
+                    r = 0;
+            }
             if (r == 0)
                 continue;
             UpdateEnds(&trace, false);
@@ -95,8 +129,12 @@ short CRecogRoutines::GetStaveHandles(short* list)
             TrimTraceToFive(&trace);
             if (FillStaveDescr(pageDescr, &trace)) {
                 ++c;
-                j += r - 1;
-                j = std::min(j, count - 1);
+                // On to the last handle the stave kept.  Lines found beside
+                // the handles and rows the five-line trimming let go are
+                // not passed over: counting them would step into the next
+                // stave and lose it.
+                const int last = LastHandleOfTrace(trace);
+                j = last > j ? last : std::min(j + r - 1, count - 1);
             }
             p = HandleAt(list, j)[kHandleCoreY];
         }

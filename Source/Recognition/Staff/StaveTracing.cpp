@@ -19,18 +19,6 @@ int Slope(const short* handle)
     return (handle[kHandleYRight] - handle[kHandleYLeft]) * 1024 / dx;
 }
 
-// The middle y of a trace row (the mean of its points' y).
-int RowY(const short* row)
-{
-    int sum = 0;
-    int n = 0;
-    for (int p = row[kTracePointBegin]; p + 1 < row[kTracePointEnd]; p += 2) {
-        sum += row[p + 1];
-        ++n;
-    }
-    return n > 0 ? sum / n : 0;
-}
-
 } // namespace
 
 short CRecogRoutines::GetBlackRunLength(const short* rowRecord, short x, short* end) const
@@ -399,20 +387,20 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
     // Lines the handles missed, above the first and below the last.
     const int reach = low / 2 + 2;
     while (firstRow > 1) {
-        const int from = RowY(t[firstRow]) - spacing + low / 4 - reach + 1;
+        const int from = TraceRowY(t[firstRow]) - spacing + low / 4 - reach + 1;
         if (from < 0 || !probeLine(from, reach, firstRow - 1, false))
             break;
-        if (RowY(t[firstRow - 1]) >= RowY(t[firstRow]) - low / 2) {
+        if (TraceRowY(t[firstRow - 1]) >= TraceRowY(t[firstRow]) - low / 2) {
             std::memset(t[firstRow - 1], 0, sizeof t[firstRow - 1]);
             break;
         }
         --firstRow;
     }
     while (lastRow < 10) {
-        const int from = RowY(t[lastRow]) + spacing - low / 4;
+        const int from = TraceRowY(t[lastRow]) + spacing - low / 4;
         if (from + reach > H() || !probeLine(from, reach, lastRow + 1, false))
             break;
-        if (RowY(t[lastRow + 1]) <= RowY(t[lastRow]) + low / 2) {
+        if (TraceRowY(t[lastRow + 1]) <= TraceRowY(t[lastRow]) + low / 2) {
             std::memset(t[lastRow + 1], 0, sizeof t[lastRow + 1]);
             break;
         }
