@@ -627,13 +627,11 @@ struct RecordedRun
     double byPitch, byValue, extra;
 };
 // Values go wrong with the flags counted (the stem-down 32nd and 64th get a
-// flag too many, some eighths and sixteenths none).  The page-wide
-// whole-note search takes four or five rests of the second and third
-// measures for whole notes (the extra notes).
+// flag too many, some eighths and sixteenths none).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 100.0, 78.6, 11.2},
-    {"noise", 98.0, 78.6, 7.1},
-    {"blur", 99.0, 80.4, 17.5},
+    {"clean", 100.0, 83.1, 2.4},
+    {"noise", 98.4, 83.1, 1.6},
+    {"blur", 100.0, 83.1, 0.8},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
