@@ -15,16 +15,6 @@ namespace qn {
 
 namespace {
 
-int CentreX(const CRect& r)
-{
-    return (r.left + r.right) / 2;
-}
-
-int CentreY(const CRect& r)
-{
-    return (r.top + r.bottom) / 2;
-}
-
 } // namespace
 
 CTuplet::CTuplet(CRLE* rle, CLocPage* page) : m_pRLE(rle), m_pPage(page) {}
@@ -132,14 +122,14 @@ bool CTuplet::ConnectTuplets(const CTuplet* other, CLocStaveParams* params, int&
 {
     if (other == nullptr || params == nullptr || m_direction != other->m_direction)
         return false;
-    if (std::abs(CentreY(m_tupletRect) - CentreY(other->m_tupletRect)) >= 2 * params->m_nBeamThickness)
+    if (std::abs(m_tupletRect.CenterPoint().y - other->m_tupletRect.CenterPoint().y) >= 2 * params->m_nBeamThickness)
         return false;
     const int gap = std::max(m_tupletRect.left, other->m_tupletRect.left) -
                     std::min(m_tupletRect.right, other->m_tupletRect.right);
     if (gap >= 3 * params->m_nHalfNoteWidth)
         return false;
-    const int mine = CentreX(m_tupletRect);
-    const int theirs = CentreX(other->m_tupletRect);
+    const int mine = m_tupletRect.CenterPoint().x;
+    const int theirs = other->m_tupletRect.CenterPoint().x;
     auto readNumber = [&]() {
         number = m_pArches->RecognizeTupletNumber(numberRect, CalculateTriRect(0), params);
         return number >= 0;

@@ -18,8 +18,6 @@ namespace qn {
 
 namespace {
 
-int CentreX(const CRect& r) { return (r.left + r.right) / 2; }
-
 // Exchanges the page image that earlier passes erased and the one stored
 // before, and rebuilds the run-length image from the one now in place.
 void RestorePageImage(CLocPage& page)
@@ -60,7 +58,7 @@ const std::vector<std::unique_ptr<CLocStem>>& CEmfWholeNote::GetStems(int stave)
 void CEmfWholeNote::SetStick(CLocStem& stem)
 {
     const CRect& notes = stem.m_rcFull;
-    const int x = CentreX(notes);
+    const int x = notes.CenterPoint().x;
     stem.m_rcVertStick = CRect(x, notes.top, x, notes.bottom);
 }
 
@@ -82,10 +80,10 @@ bool CEmfWholeNote::AddWholeNote(int stave, CLocWholeNote& localizer)
         return false;
     auto& list = m_aStems[static_cast<size_t>(stave)];
     const int W = localizer.m_rcNotes[0].Width();
-    const int c = CentreX(localizer.m_rcNotes[0]);
+    const int c = localizer.m_rcNotes[0].CenterPoint().x;
     CLocStem* near = nullptr;
     for (auto& stem : list)
-        if (std::abs(CentreX(stem->m_rcFull) - c) < 2 * W) {
+        if (std::abs(stem->m_rcFull.CenterPoint().x - c) < 2 * W) {
             near = stem.get();
             break;
         }

@@ -14,16 +14,6 @@ namespace qn {
 
 namespace {
 
-int CentreX(const CRect& r)
-{
-    return (r.left + r.right) / 2;
-}
-
-int CentreY(const CRect& r)
-{
-    return (r.top + r.bottom) / 2;
-}
-
 CRect Union(const CRect& a, const CRect& b)
 {
     return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -213,7 +203,7 @@ int CLocBeamPage::DecideWhichStaveBelongsTo() const
     if (staves == 1)
         return 0;
     const CRect box = Box();
-    const int cx = CentreX(box);
+    const int cx = box.CenterPoint().x;
     for (int k = 0; k < staves; ++k) {
         const int a = page->GetStavesBoundary(k, cx);
         if (box.bottom <= a)
@@ -521,7 +511,7 @@ CLocBeamIterator::CLocBeamIterator(const CLocBeamPage& group, const CLocBeamIter
 bool CLocBeamIterator::IsUpperStem(const CLocStem& stem) const
 {
     const CRect& r = stem.m_rcVertStick;
-    return CentreY(r) < m_pBeamPage->m_Beam.YFromBeam(CentreX(r));
+    return r.CenterPoint().y < m_pBeamPage->m_Beam.YFromBeam(r.CenterPoint().x);
 }
 
 std::pair<int, int> CLocBeamIterator::GetNextBeam(int from) const
@@ -574,7 +564,7 @@ vireo::HorParlgrm CLocBeamIterator::operator*() const
     const int L = std::abs(m_nLevel);
     auto sideOf = [&](const CLocStem& s) {
         const CRect& r = s.m_rcVertStick;
-        return beam.YFromBeam(CentreX(r)) > CentreY(r) ? CLocStem::LOWER : CLocStem::UPPER;
+        return beam.YFromBeam(r.CenterPoint().x) > r.CenterPoint().y ? CLocStem::LOWER : CLocStem::UPPER;
     };
     const CLocStem& A = *(*m_spStems)[static_cast<size_t>(m_nBegin)];
     const CLocStem& B = *(*m_spStems)[static_cast<size_t>(m_nEnd - 1)];

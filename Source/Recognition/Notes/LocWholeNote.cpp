@@ -26,9 +26,6 @@ using noteimage::VSection;
 constexpr int kWholeNoteSymbol = 97;
 constexpr int kLastStave = 35;
 
-int CentreX(const CRect& r) { return (r.left + r.right) / 2; }
-int CentreY(const CRect& r) { return (r.top + r.bottom) / 2; }
-
 StaveDescr FreshStave()
 {
     StaveDescr d;
@@ -320,7 +317,7 @@ void CLocWholeNote::ImproveRectHorizontal(CRect& rect) const
     const int s = Spacing();
     if (rect.Width() <= 0 || rect.Height() <= 0 || s <= 0)
         return;
-    const int cy = CentreY(rect);
+    const int cy = rect.CenterPoint().y;
     const int width = m_pRLE->PageWidth();
     const int thin = static_cast<int>(std::ceil(0.4 * s));
     const int grow = std::max(2, static_cast<int>(0.1 * s));
@@ -399,7 +396,7 @@ void CLocWholeNote::ImproveRectVertical(CRect& rect) const
     if (s <= 0 || rect.Height() / s != 0 || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     const int height = m_pRLE->PageHeight();
-    int x = CentreX(rect);
+    int x = rect.CenterPoint().x;
     int a, b;
     bool moved = false;
     for (int steps = 0; rect.bottom < height && steps < 2 * s; ++steps) {
@@ -417,7 +414,7 @@ void CLocWholeNote::ImproveRectVertical(CRect& rect) const
         }
     if (rect.Height() / s != 0)
         return;
-    x = CentreX(rect);
+    x = rect.CenterPoint().x;
     for (int steps = 0; rect.top > 0 && steps < 2 * s; ++steps) {
         if (!HSection(*m_pRLE, x, rect.top, a, b) || a <= rect.left || b >= rect.right)
             break;
@@ -447,7 +444,7 @@ void CLocWholeNote::HoleRecognize(CRect& rect)
         double irregularity = 0.0;
         m_nHoleHeight = static_cast<int16_t>(HoleHeight(rect, irregularity));
         m_dHoleIrregularity = irregularity;
-        const int cx = CentreX(rect);
+        const int cx = rect.CenterPoint().x;
         for (int y : {rect.top + 1, rect.bottom - 2}) {
             int a, b;
             if (HSection(*m_pRLE, cx, y, a, b) && a > rect.left && b < rect.right && b - a > 0.4 * rect.Width()) {
@@ -458,7 +455,7 @@ void CLocWholeNote::HoleRecognize(CRect& rect)
         return;
     }
     const int lim = std::max(m_StaveDescr.lineThickness / 5 + 2, 9);
-    const int cx = CentreX(rect);
+    const int cx = rect.CenterPoint().x;
     bool found[2] = {false, false};   // upper, lower
     int edge[2] = {0, 0};             // the upper half's bottom, the lower half's top
     double irregular[2] = {0.0, 0.0};
@@ -509,7 +506,7 @@ void CLocWholeNote::HoleRecognize(CRect& rect)
 
 int CLocWholeNote::HoleWidth(const CRect& rect)
 {
-    const int cx = CentreX(rect), cy = CentreY(rect);
+    const int cx = rect.CenterPoint().x, cy = rect.CenterPoint().y;
     int from = 0, to = 0;
     bool any = false;
     for (int x = cx; x < rect.right; ++x) {
@@ -549,9 +546,9 @@ int CLocWholeNote::HoleWidth(const CRect& rect)
 
 int CLocWholeNote::HoleHeight(const CRect& rect, double& irregularity) const
 {
-    const int cx = CentreX(rect);
+    const int cx = rect.CenterPoint().x;
     int row = -1, a = 0, b = 0;
-    for (int y = CentreY(rect); y < rect.bottom; ++y)
+    for (int y = rect.CenterPoint().y; y < rect.bottom; ++y)
         if (HSection(*m_pRLE, cx, y, a, b)) {
             row = y;
             break;
@@ -583,7 +580,7 @@ bool CLocWholeNote::IsOnLine(const CRect& rect)
     const int H = rect.Height();
     if (H < 4)
         return false;
-    const int cy = CentreY(rect);
+    const int cy = rect.CenterPoint().y;
     auto across = [&](int y) {
         int a, b;
         return y >= 0 && !HSection(*m_pRLE, rect.left, y, a, b) && a <= rect.left && b >= rect.right;
@@ -609,12 +606,12 @@ bool CLocWholeNote::IsOnLine(const CRect& rect)
 
 int CLocWholeNote::CalculatePitch(const CRect& rect) const
 {
-    const StaveVCut cut = CutAt(CentreX(rect));
+    const StaveVCut cut = CutAt(rect.CenterPoint().x);
     const int n = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
     const double half = 0.5 * Spacing();
     if (n < 1 || !(half > 0))
         return 0;
-    const int cy = CentreY(rect);
+    const int cy = rect.CenterPoint().y;
     const int bottom = cut.lineY[n - 1], top = cut.lineY[0];
     const double e = (bottom - cy) / half;
     int f = static_cast<int>(e);
@@ -640,7 +637,7 @@ int CLocWholeNote::CalculatePitch(const CRect& rect) const
 int CLocWholeNote::CalculateVerticalLines(const CRect& rect) const
 {
     const int s = Spacing();
-    const int cx = CentreX(rect), cy = CentreY(rect);
+    const int cx = rect.CenterPoint().x, cy = rect.CenterPoint().y;
     int best = 0;
     for (int y : {(rect.top + cy) / 2, (cy + rect.bottom) / 2, cy}) {
         int count = 0;
@@ -687,7 +684,7 @@ int CLocWholeNote::CountLedgerLines(int pitch, const CRect& rect, const StaveDes
         return 0;
     const int a = pitch < 128 ? 128 - pitch : pitch - 136;
     StaveVCut cut{};
-    cut.x = CentreX(rect);
+    cut.x = rect.CenterPoint().x;
     CStaffCuts::GetStaveCutForDescr(&cut, &stave);
     const int n = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
     if (n < 1)

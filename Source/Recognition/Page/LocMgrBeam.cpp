@@ -17,11 +17,6 @@ namespace qn {
 
 namespace {
 
-int CentreX(const CRect& r)
-{
-    return (r.left + r.right) / 2;
-}
-
 // The leftmost left edge and the rightmost right edge of the group's stems.
 bool StemsSpan(const CLocBeamPage& g, int& left, int& right)
 {
@@ -432,7 +427,7 @@ void CLocMgrBeam::ExtendNoNotesBeamsStems()
                 continue;
             CLocStem copy = stem;
             const int B = params.m_nBeamThickness;
-            if (!copy.SetBeam(beam.YFromBeam(CentreX(stem.m_rcVertStick)), beam.m_ptStart.x, beam.m_ptEnd.x,
+            if (!copy.SetBeam(beam.YFromBeam(stem.m_rcVertStick.CenterPoint().x), beam.m_ptStart.x, beam.m_ptEnd.x,
                               (beam.m_nThickness + 2 * B + 1) / 3, beam.m_dSlope, info.m_eDirection) ||
                 copy.m_rcVertStick.IsRectEmpty())
                 continue;
@@ -640,7 +635,7 @@ void CLocMgrBeam::SetBeamsInStems()
             try {
                 CLocStem& stem = GetLocStem(info.m_nStave, info.m_nStem);
                 const int B = StaveParams(info.m_nStave).m_nBeamThickness;
-                if (!stem.SetBeam(b.YFromBeam(CentreX(stem.m_rcVertStick)), b.m_ptStart.x, b.m_ptEnd.x,
+                if (!stem.SetBeam(b.YFromBeam(stem.m_rcVertStick.CenterPoint().x), b.m_ptStart.x, b.m_ptEnd.x,
                                   (b.m_nThickness + 2 * B + 1) / 3, b.m_dSlope, info.m_eDirection)) {
                     g.RemoveStem(e);
                     continue;

@@ -36,16 +36,6 @@ long long SquaredDistance(const vireo::Point& a, const vireo::Point& b)
     return dx * dx + dy * dy;
 }
 
-int CentreX(const CRect& r)
-{
-    return (r.left + r.right) / 2;
-}
-
-int CentreY(const CRect& r)
-{
-    return (r.top + r.bottom) / 2;
-}
-
 bool IsEighthRest(const CLocMgrRest::TLocMgrRestData& rest)
 {
     return (rest.duration & 0xF) == 5;
@@ -308,20 +298,20 @@ bool CLocPage::FindArticulationOnStave(CRect& r, int bit, int k, int n, CLocStem
 {
     CLocStave& stave = *GetLocStave(n);
     const int W = stave.GetParams().m_nHalfNoteWidth;
-    const int rx = CentreX(r);
+    const int rx = r.CenterPoint().x;
     for (int j = 0; j < stave.m_nFirstEmptyStem; ++j) {
         CLocStem& B = stave.m_LocStems[j];
-        if (std::abs(CentreX(B.m_rcFull) - rx) >= W || (B.m_nArticulation & bit) == 0)
+        if (std::abs(B.m_rcFull.CenterPoint().x - rx) >= W || (B.m_nArticulation & bit) == 0)
             continue;
         const CRect& Q = B.m_rcArticulation[k];
         if (Overlaps(r, Q)) {
-            const int dA = owner != nullptr ? std::abs(CentreY(owner->m_rcFull) - CentreY(r)) : INT_MAX;
-            const int dB = std::abs(CentreY(B.m_rcFull) - CentreY(Q));
+            const int dA = owner != nullptr ? std::abs(owner->m_rcFull.CenterPoint().y - r.CenterPoint().y) : INT_MAX;
+            const int dB = std::abs(B.m_rcFull.CenterPoint().y - Q.CenterPoint().y);
             if (dA >= dB)
                 return true;
             B.m_nArticulation &= ~bit;
         }
-        if (rx - CentreX(Q) > 2 * W)
+        if (rx - Q.CenterPoint().x > 2 * W)
             return false;
     }
     return false;

@@ -24,7 +24,6 @@ int Mean(int a, int na, int b, int nb)
 }
 
 double CentreY(const CRect& r) { return (r.top + r.bottom) / 2.0; }
-int CentreX(const CRect& r) { return (r.left + r.right) / 2; }
 
 } // namespace
 
@@ -42,7 +41,7 @@ CPostRecogLineInfo::CPostRecogLineInfo(const COCRInfo& c)
         nChar = 1;
         AnchorPoint = CPoint(c.Rect.left, c.Rect.top);
         if (!TextHasOneOf(c.Recognized, kDescenders))
-            xp = CentreX(c.Rect);
+            xp = c.Rect.CenterPoint().x;
     } else {
         AnchorPoint = CPoint(-1, -1);
     }
@@ -78,10 +77,10 @@ void CPostRecogLineInfo::UpdateLine(const COCRInfo& c)
         UpdateLettersHeight(r.Height());
         if (!TextHasOneOf(c.Recognized, kDescenders)) {
             if (xp == xk) {
-                xp = CentreX(r);
+                xp = r.CenterPoint().x;
                 yp = r.bottom;
             } else {
-                xk = CentreX(r);
+                xk = r.CenterPoint().x;
                 yk = r.bottom;
             }
         }
@@ -210,7 +209,7 @@ bool CPostRecogLineInfo::IsUnderLine(const COCRInfo& c) const
 {
     const CRect& r = c.Rect;
     if (HasBaseline())
-        return r.bottom >= GetBase(CentreX(r)) + 5;
+        return r.bottom >= GetBase(r.CenterPoint().x) + 5;
     if (xp != 0)
         return r.bottom >= yp + 5;
     return std::abs(r.bottom - rcLine.bottom) >= 0.1 * r.Height();
@@ -240,7 +239,7 @@ void CPostRecogLineInfo::ClassifyLine(COCRInfo& c) const
     const int h = r.Height();
     bool low = false;
     if (HasBaseline()) {
-        low = r.bottom > GetBase(CentreX(r)) - h;
+        low = r.bottom > GetBase(r.CenterPoint().x) - h;
     } else if (yp != 0) {
         low = r.bottom > yp - 3 * h;
     } else {
@@ -258,7 +257,7 @@ void CPostRecogLineInfo::ClassifyDot(COCRInfo& c) const
     const int h = r.Height();
     bool keep = true;
     if (HasBaseline()) {
-        keep = r.bottom > GetBase(CentreX(r)) - h;
+        keep = r.bottom > GetBase(r.CenterPoint().x) - h;
     } else if (xp != 0) {
         // As with the baseline: a dot stays a dot when it reaches down to it.
         keep = r.bottom > yp - h;

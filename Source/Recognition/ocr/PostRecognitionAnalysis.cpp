@@ -47,8 +47,6 @@ bool StartsWithOneOf(const CString& text, const char* set)
     return !text.IsEmpty() && std::strchr(set, text[0]) != nullptr;
 }
 
-int CentreX(const CRect& r) { return (r.left + r.right) / 2; }
-
 // The line's baseline at x; its first point's y while the line has no
 // second point (a line of one character, or two at one x).
 double BaselineAt(const CPostRecogLineInfo& line, int x)
@@ -62,7 +60,7 @@ double BaselineAt(const CPostRecogLineInfo& line, int x)
 bool HangsLikeComma(const CPostRecogLineInfo& line, const COCRInfo& c)
 {
     const int h = c.Rect.Height();
-    return h <= 0.8 * line.avgCharHeight && c.Rect.bottom > BaselineAt(line, CentreX(c.Rect)) + 0.3 * h;
+    return h <= 0.8 * line.avgCharHeight && c.Rect.bottom > BaselineAt(line, c.Rect.CenterPoint().x) + 0.3 * h;
 }
 
 // The byte position of the first match of pattern, -1 for none.
