@@ -129,16 +129,25 @@ void CScannerDeviceManager::RefreshDeviceList()
     // Discovery may block for seconds, so the back end is asked here rather
     // than on the GUI thread; the back end stays until the future is ready.
     std::thread([promise, pimpl, self, generation, clock] {
+        std::vector<CScannerDeviceProperties> devices;
         try {
             clock->SleepFor(kRefreshDelay);
-            std::vector<CScannerDeviceProperties> devices = pimpl->GetDevices();
+            devices = pimpl->GetDevices();
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+            return;
+        }
+        // The refresh is over before its list reaches the GUI thread, so a
+        // refresh asked for once the list has arrived is never refused as
+        // still in progress.
+        promise->set_value();
+        try {
             PostTask([self, generation, devices = std::move(devices)]() mutable {
                 if (std::shared_ptr<CScannerDeviceManager*> manager = self.lock())
                     (*manager)->TakeDeviceList(generation, std::move(devices));
             });
-            promise->set_value();
-        } catch (...) {
-            promise->set_exception(std::current_exception());
+        } catch (const std::exception& e) {
+            QN_LOG(Warning) << "the scanner list could not be handed over: " << e.what();
         }
     }).detach();
     m_refreshFuture = std::move(future);
