@@ -303,10 +303,10 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
         QThread::msleep(100);
     // On a busy machine the name field's completion list can open late and
     // take the first Return, as it does for a user, who presses it again.
-    if (!QFileInfo::exists(saved) && HasDialog(WaitFor([](const test::StateReport&) { return true; }, 0), "Save as")) {
-        WaitForKeyboardIn("Save as");
+    if (!QFileInfo::exists(saved) &&
+        test::ReportValue(WaitForKeyboardIn("Save as", 2000), "keyboard window") == "Save as" &&
+        !QFileInfo::exists(saved))
         ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    }
     while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
         QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
@@ -327,10 +327,13 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     // Space plays and brings the Playback page.
     report = WaitForKeyboardIn(mainTitle);
     ASSERT_TRUE(test::PressKeys(m_display, "space"));
-    report = WaitFor([](const test::StateReport& r) {
-        return test::ReportValues(r, "recorded call").contains("CQuillatone4Doc::OnPlayOnOff") &&
-               test::ReportValue(r, "tool page") == "8";
-    });
+    // The synthesizer's start can take seconds on a busy machine.
+    report = WaitFor(
+        [](const test::StateReport& r) {
+            return test::ReportValues(r, "recorded call").contains("CQuillatone4Doc::OnPlayOnOff") &&
+                   test::ReportValue(r, "tool page") == "8";
+        },
+        30000);
     EXPECT_TRUE(test::ReportValues(report, "recorded call").contains("CQuillatone4Doc::OnPlayOnOff"))
         << test::ReportValues(report, "recorded call").join("\n").toStdString();
     EXPECT_EQ(test::ReportValue(report, "tool page"), "8");
