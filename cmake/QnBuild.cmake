@@ -83,6 +83,14 @@ endfunction()
 # is paid per shard rather than per test.  Tests run offscreen with a private
 # settings location.
 set(QN_TEST_SHARDS 4 CACHE STRING "ctest entries per test program")
+# A test program's sources compiled a batch at a time: a test file spends
+# most of its compile on what every file of its program shares (the test
+# framework's templates, the model's inline code), so batches halve a cold
+# build.  Off by default, as an edit then recompiles its whole batch;
+# scripts/test turns it on.  File-local helpers of test files must therefore
+# have names of their own within a program.
+option(QN_UNITY_TESTS "Compile each test program in batches of sources" OFF)
+set(QN_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch when QN_UNITY_TESTS is on")
 function(qn_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -92,6 +100,20 @@ function(qn_add_test name)
   target_link_libraries(${name} PRIVATE qn_testsupport ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QN_WARNINGS})
   target_precompile_headers(${name} PRIVATE ${QN_PCH_HEADER} <gtest/gtest.h>)
+  if(QN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${QN_UNITY_TEST_BATCH})
+    # Xlib's macros (KeyPress, None, Status...) would break the files batched
+    # after one that includes it.
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.cpp$")
+        file(STRINGS ${source} xlib REGEX "#include .*(X11/|X11Windows\\.h|VirtualDisplay\\.h|ProgramRoad\\.h)")
+        if(xlib)
+          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
+  endif()
   math(EXPR last "${QN_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)

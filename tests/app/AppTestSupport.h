@@ -7,6 +7,7 @@
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -20,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -33,6 +36,12 @@ namespace qn::test {
 inline CQuillatone4App* App()
 {
     return CQuillatone4App::GetInstance();
+}
+
+// Clicks one of the standard buttons of a dialog form's "buttonBox".
+inline void Click(CDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog->GetSafeHwnd()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which)->click();
 }
 
 // Answers every modal call with `answer` (or what the hook returns when it

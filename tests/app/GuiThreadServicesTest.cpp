@@ -1,6 +1,7 @@
 // The application's GUI-thread services: tasks, dialogs and message boxes
 // that worker threads hand to the GUI thread.
 #include "Quillatone4App.h"
+#include "AppTestSupport.h"
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -28,10 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-CQuillatone4App* App()
-{
-    return CQuillatone4App::GetInstance();
-}
+using test::App;
 
 // Runs the event loop until pred holds or ten seconds pass.
 bool ProcessUntil(const std::function<bool()>& pred)

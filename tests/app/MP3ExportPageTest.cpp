@@ -2,6 +2,7 @@
 // the dialog fills in, the stored values it shows and what it stores; a
 // picture of the page for the documentation.
 #include "Dialogs/Preferences/QNQtPropertiesMP3ExportPage.h"
+#include "AppTestSupport.h"
 #include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
@@ -26,10 +27,7 @@
 namespace qn {
 namespace {
 
-CQuillatone4App* App()
-{
-    return CQuillatone4App::GetInstance();
-}
+using test::App;
 
 std::vector<std::string> Items(const QComboBox* box)
 {

@@ -60,10 +60,7 @@ QNQtSpinBox* Spin(CDialog* dialog, int row)
     return Child<QNQtSpinBox>(dialog, kSpinNames[row]);
 }
 
-void Click(CDialog* dialog, QDialogButtonBox::StandardButton which)
-{
-    Child<QDialogButtonBox>(dialog, "buttonBox")->button(which)->click();
-}
+using test::Click;
 
 // The six numbers shown, and whether they (and the clef check box) can be
 // changed.

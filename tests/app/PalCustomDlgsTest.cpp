@@ -3,6 +3,7 @@
 // entered, Cancel keeps the numbers, and a number outside the rhythmic
 // group's range keeps the dialog open with the range message.
 #include "Dialogs/Palettes/PalCustomDlgs.h"
+#include "AppTestSupport.h"
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -33,10 +34,7 @@ QNQtSpinBox* Spin(CDialog* dialog, const char* name)
     return dialog->GetSafeHwnd()->findChild<QNQtSpinBox*>(QString::fromLatin1(name));
 }
 
-void Click(CDialog* dialog, QDialogButtonBox::StandardButton which)
-{
-    dialog->GetSafeHwnd()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which)->click();
-}
+using test::Click;
 
 // What a run saw: the dialog's class and title, the spin boxes' numbers
 // and ranges, and the message boxes shown over it.

@@ -1,4 +1,5 @@
 #include "Quillatone4App.h"
+#include "AppTestSupport.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -14,10 +15,7 @@
 namespace qn {
 namespace {
 
-CQuillatone4App* App()
-{
-    return CQuillatone4App::GetInstance();
-}
+using test::App;
 
 TEST(Quillatone4App, IsTheSingleApplicationObject)
 {

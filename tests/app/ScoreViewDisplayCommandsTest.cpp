@@ -107,7 +107,7 @@ int Count(const std::vector<std::string>& calls, const std::string& call)
 
 // A score of `parts` parts of `systems` systems; with the path of a scanned
 // page, that page is associated with the first page of part `imagePart`.
-std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& image = std::string(), int imagePart = 0)
+std::vector<char> PartsScoreBytes(int systems, int parts = 1, const std::string& image = std::string(), int imagePart = 0)
 {
     test::ChunkScore s(systems);
     s.AddClef(s.measure(0), 0);
@@ -160,7 +160,7 @@ private:
 
 TEST_F(ScoreViewDisplayCommandsTest, PageLayoutsSwitchTheScoreAndMarkTheirCommand)
 {
-    CQuillatone4View* view = Open(ScoreBytes(6));
+    CQuillatone4View* view = Open(PartsScoreBytes(6));
     ASSERT_NE(view, nullptr);
     using Handler = void (CQuillatone4View::*)();
     const struct
@@ -192,7 +192,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PageLayoutsSwitchTheScoreAndMarkTheirComman
 
 TEST_F(ScoreViewDisplayCommandsTest, TheLongViewNotesTheMagnifierInBothPanesOnlyWhenItShowsIt)
 {
-    CQuillatone4View* view = Open(ScoreBytes(6));
+    CQuillatone4View* view = Open(PartsScoreBytes(6));
     ASSERT_NE(view, nullptr);
     CQuillatone4View* other = view->GetOtherPane();
     ASSERT_NE(other, view);
@@ -216,7 +216,7 @@ TEST_F(ScoreViewDisplayCommandsTest, TheLongViewNotesTheMagnifierInBothPanesOnly
 
 TEST_F(ScoreViewDisplayCommandsTest, DisplaySwitchesInvertTheirSettingAndCheckTheirCommand)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     using Handler = void (CQuillatone4View::*)();
     using Update = void (CQuillatone4View::*)(CCmdUI*);
@@ -253,7 +253,7 @@ TEST_F(ScoreViewDisplayCommandsTest, DisplaySwitchesInvertTheirSettingAndCheckTh
 
 TEST_F(ScoreViewDisplayCommandsTest, MeasureNumbersOffAndOnAgainRestoreTheChoice)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     for (int choice : {2, 1}) {
         SCOPED_TRACE(choice);
@@ -270,7 +270,7 @@ TEST_F(ScoreViewDisplayCommandsTest, MeasureNumbersOffAndOnAgainRestoreTheChoice
 
 TEST_F(ScoreViewDisplayCommandsTest, PartNameCommandsSetTheirValueAndTheRadioFollowsTheValue)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     // Menu order 63580 to 63585 stores {0, 1, 2, 4, 5, 3}.
     const int values[] = {0, 1, 2, 4, 5, 3};
@@ -288,7 +288,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PartNameCommandsSetTheirValueAndTheRadioFol
 
 TEST_F(ScoreViewDisplayCommandsTest, VoiceColoursSetTheLowBitsOnlyAndTheVoiceButton)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     ScopedHiddenDword colours(CQuillatone4View::kVoiceColoursSetting, 0xF0 | 1);
     const struct
@@ -322,7 +322,7 @@ TEST_F(ScoreViewDisplayCommandsTest, VoiceColoursSetTheLowBitsOnlyAndTheVoiceBut
 
 TEST_F(ScoreViewDisplayCommandsTest, PlayAsWrittenBecomesOneFromAnyOtherValue)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     const struct
     {
@@ -339,7 +339,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PlayAsWrittenBecomesOneFromAnyOtherValue)
 
 TEST_F(ScoreViewDisplayCommandsTest, SelectorPagesShowHideOrTurnThePage)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CPaletteSelectorDlg* selector = m_frame->GetPaletteSelector();
     ASSERT_NE(selector, nullptr);
@@ -366,7 +366,7 @@ TEST_F(ScoreViewDisplayCommandsTest, SelectorPagesShowHideOrTurnThePage)
 
 TEST_F(ScoreViewDisplayCommandsTest, TheSymbolRowExplainsItselfUntilTheBoxIsTicked)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     const bool cycleBefore = App()->GetHiddenPropertyValue_bool(8347);
     App()->SetHiddenPropertyValue_bool(8348, true);
@@ -430,7 +430,7 @@ TEST_F(ScoreViewDisplayCommandsTest, ImageInformationNeedsAnImageThatIsARegularF
     test::RecordingAnswerer answerer(IDNO);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
-        CQuillatone4View* view = Open(ScoreBytes(2, 1, c.image), "images.enf");
+        CQuillatone4View* view = Open(PartsScoreBytes(2, 1, c.image), "images.enf");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateImageInfo, 32815).enabled, c.enabled);
         TakeStandInCalls();
@@ -445,7 +445,7 @@ TEST_F(ScoreViewDisplayCommandsTest, ImageInformationNeedsAnImageThatIsARegularF
 
 TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
 {
-    CQuillatone4View* view = Open(ScoreBytes(4));
+    CQuillatone4View* view = Open(PartsScoreBytes(4));
     ASSERT_NE(view, nullptr);
     using Handler = void (CQuillatone4View::*)();
     // A built command shows itself by its undo step (0: none, as without a
@@ -509,7 +509,7 @@ TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)
 {
     // One staff on every line: staves may be added, none removed, and no
     // ossia staff is current.
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     using Update = void (CQuillatone4View::*)(CCmdUI*);
@@ -542,7 +542,7 @@ TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)
 
 TEST_F(ScoreViewDisplayCommandsTest, OssiaCommandsActAtTheDragAnchorInThePageArea)
 {
-    CQuillatone4View* view = Open(ScoreBytes(8));
+    CQuillatone4View* view = Open(PartsScoreBytes(8));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     CScore* score = view->GetScore();
@@ -610,14 +610,14 @@ TEST_F(ScoreViewDisplayCommandsTest, FlipWithoutStemsFlipsTheStemDirectionOfNote
 
 TEST_F(ScoreViewDisplayCommandsTest, PartDeleteNeedsTwoPartsAndUndoesExactly)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2, 1));
+    CQuillatone4View* view = Open(PartsScoreBytes(2, 1));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePartDelete, 32831).enabled, 0);
     view->OnPartDelete();
     EXPECT_EQ(view->GetScore()->GetPartCount(), 1) << "the context refuses it as well";
     App()->CloseAllDocuments(1);
 
-    view = Open(ScoreBytes(2, 3), "parts.enf");
+    view = Open(PartsScoreBytes(2, 3), "parts.enf");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePartDelete, 32831).enabled, 1);
     CScoreContext* context = view->GetScoreContext();
@@ -643,7 +643,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PartDeleteNeedsTwoPartsAndUndoesExactly)
 
 TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsFollowIt)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
@@ -689,7 +689,7 @@ TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsF
 
 TEST_F(ScoreViewDisplayCommandsTest, TheImagePaneHandsTheCurveCommandsToTheScorePane)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CQuillatone4View* image = view->GetOtherPane();
     ASSERT_TRUE(image->IsImagePane());
@@ -703,7 +703,7 @@ TEST_F(ScoreViewDisplayCommandsTest, TheImagePaneHandsTheCurveCommandsToTheScore
 
 TEST_F(ScoreViewDisplayCommandsTest, ScorePropertiesOpensTheStructureMenuTitledInTheView)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     std::vector<ModalRequest> menus;
     ScopedModalAnswerer answerer([&](const ModalRequest& request) {
@@ -721,7 +721,7 @@ TEST_F(ScoreViewDisplayCommandsTest, ScorePropertiesOpensTheStructureMenuTitledI
 
 TEST_F(ScoreViewDisplayCommandsTest, CurvesAreNormalizedAndResetAsOneUndoableStep)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     // A step only when the curves changed; its undo gives the score back
     // byte for byte.
@@ -769,7 +769,7 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
     };
     for (const Case c : {Case{"cancel", IDCANCEL, false}, Case{"ok", IDOK, true}}) {
         SCOPED_TRACE(c.name);
-        CQuillatone4View* view = Open(ScoreBytes(3, 2, shown, 1), "assoc.enf");
+        CQuillatone4View* view = Open(PartsScoreBytes(3, 2, shown, 1), "assoc.enf");
         ASSERT_NE(view, nullptr);
         CQuillatone4View* scan = view->GetOtherPane();
         ASSERT_NE(scan, view);
@@ -821,7 +821,7 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
 
 TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     ClearRulers(view);
     int editors = 0;
@@ -843,7 +843,7 @@ TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
 
 TEST_F(ScoreViewDisplayCommandsTest, SystemDialogsShowTheHighlightWhileTheyRun)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     struct Case
@@ -875,14 +875,14 @@ TEST_F(ScoreViewDisplayCommandsTest, SystemDialogsShowTheHighlightWhileTheyRun)
 
 TEST_F(ScoreViewDisplayCommandsTest, PercussionMapNeedsAPercussionStaffInTheCurrentPart)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateMasterPercussionMap, 22446).enabled, 0);
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CMidiPlayRangeDialog range;
     TakeStandInCalls();
@@ -921,7 +921,7 @@ std::vector<CQuillatone4View*> ScorePanes(CQuillatone4Doc* doc)
 
 TEST_F(ScoreViewDisplayCommandsTest, GoToProposesTheCurrentPlaceAndJumpsToTheChoice)
 {
-    CQuillatone4View* view = Open(ScoreBytes(60));
+    CQuillatone4View* view = Open(PartsScoreBytes(60));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     const int pages = context->GetNumberOfPagesInScore();

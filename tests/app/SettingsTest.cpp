@@ -2,6 +2,7 @@
 // with its default, its store entry and its life across restarts, the
 // document's starting values, and the dialogs' pages.
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
+#include "AppTestSupport.h"
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
@@ -35,10 +36,7 @@
 namespace qn {
 namespace {
 
-CQuillatone4App* App()
-{
-    return CQuillatone4App::GetInstance();
-}
+using test::App;
 
 QString Key(unsigned id)
 {

@@ -48,7 +48,7 @@ public:
     int LoadFrame(unsigned int, unsigned int, CWnd*, CCreateContext*) override { return 0; }
 };
 
-void ClearStore()
+void ClearWholeStore()
 {
     CMacPreferences store(App()->GetRegistryKey(), App()->GetProfileName(), CMacPreferences::kCurrentUser,
                           CMacPreferences::kAnyHost);
@@ -125,7 +125,7 @@ protected:
     // Writes the fixture through the application's own settings.
     void WriteFixture(const StartCase& c)
     {
-        ClearStore();
+        ClearWholeStore();
         if (c.english)
             App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
         App()->InitializeProperties();
@@ -279,7 +279,7 @@ TEST_F(StartupTest, ResetClearsRecentFilesAndTheLanguage)
 
 TEST_F(StartupTest, QuietHeadlessStartAsksNothing)
 {
-    ClearStore();
+    ClearWholeStore();
     App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
     App()->InitializeProperties();
     App()->InitializeHiddenProperties();

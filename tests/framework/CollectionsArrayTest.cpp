@@ -1,4 +1,5 @@
 #include "Mac/MacMFC/Core/Array.h"
+#include "PointerTokens.h"
 #include "Mac/MacMFC/Core/PtrArray.h"
 #include "Mac/MacMFC/IO/Archive.h"
 #include "Mac/MacMFC/IO/File.h"
@@ -15,15 +16,8 @@ namespace {
 
 using Values = std::vector<int>;  // 0 stands for a null slot
 
-void* P(int n)
-{
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(n) << 4);
-}
-
-int N(const void* p)
-{
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) >> 4);
-}
+using test::N;
+using test::P;
 
 void Fill(CPtrArray& array, const Values& values)
 {

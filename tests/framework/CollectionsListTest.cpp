@@ -1,4 +1,5 @@
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "PointerTokens.h"
 #include "Mac/MacMFC/Core/ObList.h"
 #include "Mac/MacMFC/Core/PtrList.h"
 #include "Mac/MacMFC/IO/Archive.h"
@@ -16,16 +17,8 @@ namespace {
 
 using Values = std::vector<int>;
 
-// Distinct pointer values that are never dereferenced.
-void* P(int n)
-{
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(n) << 4);
-}
-
-int N(const void* p)
-{
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) >> 4);
-}
+using test::N;
+using test::P;
 
 // A list that shows its node blocks.
 class ProbeList : public CPtrList

@@ -19,7 +19,7 @@ void* K(unsigned int n)
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(n) << 4);
 }
 
-unsigned int N(const void* p)
+unsigned int HashOf(const void* p)
 {
     return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(p) >> 4);
 }
@@ -50,7 +50,7 @@ std::vector<unsigned int> Walk(const CMapPtrToPtr& map)
         void* key = nullptr;
         void* value = nullptr;
         map.GetNextAssoc(pos, key, value);
-        keys.push_back(N(key));
+        keys.push_back(HashOf(key));
         EXPECT_EQ(map.GetValueAt(key), value);
     }
     return keys;

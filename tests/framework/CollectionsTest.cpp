@@ -139,7 +139,7 @@ struct Item
     Item* link;
 };
 
-std::vector<int> Values(const CSimpleList& list)
+std::vector<int> ListValues(const CSimpleList& list)
 {
     std::vector<int> values;
     for (void* p = list.GetHead(); p != nullptr; p = list.GetNext(p))
@@ -157,7 +157,7 @@ TEST(SimpleList, AddHeadLinksThroughTheElementsField)
     list.AddHead(&b);
     list.AddHead(nullptr);
     EXPECT_EQ(b.link, &a);
-    EXPECT_EQ(Values(list), (std::vector<int>{2, 1}));
+    EXPECT_EQ(ListValues(list), (std::vector<int>{2, 1}));
 }
 
 TEST(SimpleList, Remove)
@@ -185,7 +185,7 @@ TEST(SimpleList, Remove)
             list.AddHead(&item);
         Item* target = c.remove >= 0 ? &items[c.remove] : c.remove == -1 ? &stranger : nullptr;
         EXPECT_EQ(list.Remove(target), c.removed);
-        EXPECT_EQ(Values(list), c.expected);
+        EXPECT_EQ(ListValues(list), c.expected);
     }
 }
 

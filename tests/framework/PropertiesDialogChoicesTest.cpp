@@ -40,30 +40,30 @@ namespace {
 
 using test::Tagged;
 
-constexpr unsigned int kFormTitleId = 7002;
-constexpr unsigned int kCommand = 59881;   // unused by the other suites: the registry is shared
+constexpr unsigned int kChoiceFormTitleId = 7002;
+constexpr unsigned int kChoiceCommand = 59881;   // unused by the other suites: the registry is shared
 const char* const kRestartMessage = "The language change will take effect after restart.";
 
 enum : int
 {
     kFontId = 500,
-    kColourId = 510,
+    kChoiceColourId = 510,
     kScaleId = 520, // double spin
-    kCountId = 530, // edit, up-down 531
-    kNameId = 540,
+    kChoiceCountId = 530, // edit, up-down 531
+    kChoiceNameId = 540,
     kRunId = 550,   // command button
 };
 
-QWidget* MakeForm(CDialogPropertiesManager*)
+QWidget* MakeChoicesForm(CDialogPropertiesManager*)
 {
     auto* form = new QWidget;
     new QVBoxLayout(form);
     Tagged<QPushButton>(form, kFontId);
-    Tagged<QPushButton>(form, kColourId);
+    Tagged<QPushButton>(form, kChoiceColourId);
     Tagged<QDoubleSpinBox>(form, kScaleId);
-    Tagged<QLineEdit>(form, kCountId);
-    Tagged<QSpinBox>(form, kCountId + 1);
-    Tagged<QLineEdit>(form, kNameId);
+    Tagged<QLineEdit>(form, kChoiceCountId);
+    Tagged<QSpinBox>(form, kChoiceCountId + 1);
+    Tagged<QLineEdit>(form, kChoiceNameId);
     Tagged<QPushButton>(form, kRunId);
     return form;
 }
@@ -112,7 +112,7 @@ std::function<void()>& OnTestCommand()
 void RegisterTestCommand()
 {
     static const bool registered = [] {
-        QNQtActionManager::Get().RegisterAction<CWinApp>(kCommand, [](CWinApp*) {
+        QNQtActionManager::Get().RegisterAction<CWinApp>(kChoiceCommand, [](CWinApp*) {
             if (OnTestCommand())
                 OnTestCommand()();
         });
@@ -139,26 +139,26 @@ protected:
         test::PropertiesProfileTest::SetUp();
         StoreLanguage(QLocale::English);
         QNQtPropertiesUIPage::Register();
-        CDialogPropertiesManager::RegisterPageForm(kFormTitleId, MakeForm);
+        CDialogPropertiesManager::RegisterPageForm(kChoiceFormTitleId, MakeChoicesForm);
         owner.InitializeProperties(true);
-        owner.CreatePage(kFormTitleId);
+        owner.CreatePage(kChoiceFormTitleId);
         owner.CreateGroup("Group", CRect(0, 0, 400, 400));
         owner.CreateItem_font(kFontId, true, test::MakeFont(-12, "Times"));
         owner.ItemButton(0u, CRect(0, 0, 60, 20), 1);
-        owner.CreateItem_dword(kColourId, true, 0x0000FF);
+        owner.CreateItem_dword(kChoiceColourId, true, 0x0000FF);
         owner.ItemButton(0u, CRect(0, 0, 60, 20), 1);
         owner.CreateItem_double(kScaleId, true, 2.5);
         owner.ItemSpin(CRect(0, 0, 60, 20), 1, 0.5, 7.5);
-        owner.CreateItem_int(kCountId, true, 5);
+        owner.CreateItem_int(kChoiceCountId, true, 5);
         owner.ItemEdit(CRect(0, 0, 100, 20), 1, 7, 1, 99, nullptr, 0u);
-        owner.CreateItem_string(kNameId, true, "Anna", false);
+        owner.CreateItem_string(kChoiceNameId, true, "Anna", false);
         owner.ItemEdit(CRect(0, 0, 100, 20), 1, 0, 0, 0, nullptr, 0u);
-        owner.CreateItem_command(kRunId, kCommand);
+        owner.CreateItem_command(kRunId, kChoiceCommand);
         owner.ItemButton(0u, CRect(0, 0, 60, 20), 1);
     }
     void TearDown() override
     {
-        CDialogPropertiesManager::UnregisterPageForm(kFormTitleId);
+        CDialogPropertiesManager::UnregisterPageForm(kChoiceFormTitleId);
         CDialogPropertiesManager::UnregisterPageForm(CDialogPropertiesManager::kUserInterfacePage);
         StoreLanguage(QLocale::AnyLanguage);
         test::PropertiesProfileTest::TearDown();
@@ -217,11 +217,11 @@ TEST_F(PropertiesDialogChoices, RejectedFontDialogLeavesTheDialogCopy)
 
 TEST_F(PropertiesDialogChoices, ColourButtonChoiceIsKeptOnOkAndDroppedOnCancel)
 {
-    const QVariant stored = test::StoredEntry(Set().GetItem(kColourId)->GetProfileKey());
+    const QVariant stored = test::StoredEntry(Set().GetItem(kChoiceColourId)->GetProfileKey());
     {
         Answerer answerer([](CDialogPropertiesManager* d) {
-            d->OnCommandRange(kColourId);
-            EXPECT_EQ(static_cast<CPropertyItem_dword*>(d->GetPropertiesManager()->GetItem(kColourId))->GetTempValue(),
+            d->OnCommandRange(kChoiceColourId);
+            EXPECT_EQ(static_cast<CPropertyItem_dword*>(d->GetPropertiesManager()->GetItem(kChoiceColourId))->GetTempValue(),
                       0xFF0000u);
             d->OnCancel();
         });
@@ -229,17 +229,17 @@ TEST_F(PropertiesDialogChoices, ColourButtonChoiceIsKeptOnOkAndDroppedOnCancel)
         EXPECT_EQ(Run(), 2);
         EXPECT_EQ(answerer.Count("CColorDialog"), 1);
     }
-    EXPECT_EQ(Set().GetPropertyValue_dword(kColourId), 0x0000FFu);
-    EXPECT_EQ(test::StoredEntry(Set().GetItem(kColourId)->GetProfileKey()), stored);
+    EXPECT_EQ(Set().GetPropertyValue_dword(kChoiceColourId), 0x0000FFu);
+    EXPECT_EQ(test::StoredEntry(Set().GetItem(kChoiceColourId)->GetProfileKey()), stored);
     {
         Answerer answerer([](CDialogPropertiesManager* d) {
-            d->OnCommandRange(kColourId);
+            d->OnCommandRange(kChoiceColourId);
             d->OnOK();
         });
         answerer.colour = QColor(0, 0, 255);
         EXPECT_EQ(Run(), 1);
     }
-    EXPECT_EQ(Set().GetPropertyValue_dword(kColourId), 0xFF0000u);
+    EXPECT_EQ(Set().GetPropertyValue_dword(kChoiceColourId), 0xFF0000u);
 }
 
 TEST_F(PropertiesDialogChoices, CommandButtonTakesTheControlsOverThenRunsTheCommand)
@@ -247,17 +247,17 @@ TEST_F(PropertiesDialogChoices, CommandButtonTakesTheControlsOverThenRunsTheComm
     CString seen;
     RegisterTestCommand();
     OnTestCommand() = [&seen, this] {
-        seen = static_cast<CPropertyItem_string*>(Set().GetItem(kNameId))->GetTempValue();
+        seen = static_cast<CPropertyItem_string*>(Set().GetItem(kChoiceNameId))->GetTempValue();
     };
     Answerer answerer([](CDialogPropertiesManager* d) {
-        Control<QLineEdit>(d, kNameId)->setText("Bert");
+        Control<QLineEdit>(d, kChoiceNameId)->setText("Bert");
         d->OnCommandRange(kRunId);
         d->OnCancel();
     });
     Run();
     OnTestCommand() = nullptr;
     EXPECT_EQ(seen, "Bert");
-    EXPECT_EQ(Set().GetPropertyValue_string(kNameId), "Anna") << "the command commits nothing";
+    EXPECT_EQ(Set().GetPropertyValue_string(kChoiceNameId), "Anna") << "the command commits nothing";
 }
 
 TEST_F(PropertiesDialogChoices, DoubleSpinControlExchangesItsValue)
@@ -290,14 +290,14 @@ TEST_F(PropertiesDialogChoices, UpDownStepsAreHeldToTheRange)
             step.iPos = c.position;
             step.iDelta = c.delta;
             long long result = -1;
-            d->OnRangeDeltaPos(kCountId + 1, &step.hdr, &result);
-            EXPECT_EQ(Control<QLineEdit>(d, kCountId)->text(), c.shown);
+            d->OnRangeDeltaPos(kChoiceCountId + 1, &step.hdr, &result);
+            EXPECT_EQ(Control<QLineEdit>(d, kChoiceCountId)->text(), c.shown);
             EXPECT_EQ(result, 0);
         }
         d->OnOK();
     });
     Run();
-    EXPECT_EQ(Set().GetPropertyValue_int(kCountId), 13);
+    EXPECT_EQ(Set().GetPropertyValue_int(kChoiceCountId), 13);
 }
 
 // --- The interface language ------------------------------------------------------
@@ -378,7 +378,7 @@ public:
     void ShowStoredChoice() override { m_log.push_back("show"); }
     void CommitChoice() override
     {
-        m_log.push_back(std::string("commit with ") + m_set.GetPropertyValue_string(kNameId).GetString());
+        m_log.push_back(std::string("commit with ") + m_set.GetPropertyValue_string(kChoiceNameId).GetString());
     }
 
 private:
@@ -394,14 +394,14 @@ TEST_F(PropertiesDialogChoices, FormsWithAChoiceOfTheirOwnAreShownAndCommittedBe
         kChoiceFormId, [&](CDialogPropertiesManager*) { return new ChoiceForm(Set(), log); });
     Answerer answerer([&](CDialogPropertiesManager* d) {
         EXPECT_EQ(log, (std::vector<std::string>{"show"}));
-        Control<QLineEdit>(d, kNameId)->setText("Bert");
+        Control<QLineEdit>(d, kChoiceNameId)->setText("Bert");
         d->OnApply();
         d->OnCancel();
     });
     Run();
     CDialogPropertiesManager::UnregisterPageForm(kChoiceFormId);
     EXPECT_EQ(log, (std::vector<std::string>{"show", "commit with Anna"}));
-    EXPECT_EQ(Set().GetPropertyValue_string(kNameId), "Bert");
+    EXPECT_EQ(Set().GetPropertyValue_string(kChoiceNameId), "Bert");
 }
 
 TEST_F(PropertiesDialogChoices, CommitRefreshHookRunsAfterTheValuesAreStored)
@@ -409,10 +409,10 @@ TEST_F(PropertiesDialogChoices, CommitRefreshHookRunsAfterTheValuesAreStored)
     int refreshed = 0;
     CDialogPropertiesManager::SetCommitRefreshHook([&] {
         ++refreshed;
-        EXPECT_EQ(Set().GetPropertyValue_string(kNameId), "Bert");
+        EXPECT_EQ(Set().GetPropertyValue_string(kChoiceNameId), "Bert");
     });
     Answerer answerer([&](CDialogPropertiesManager* d) {
-        Control<QLineEdit>(d, kNameId)->setText("Bert");
+        Control<QLineEdit>(d, kChoiceNameId)->setText("Bert");
         d->OnApply();
         d->OnCancel();
     });

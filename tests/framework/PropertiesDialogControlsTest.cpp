@@ -35,14 +35,14 @@ namespace {
 
 enum : unsigned int
 {
-    kCheckId = 400,
-    kCountId = 410,  // edit with up-down control 411
-    kRadioId = 420,  // 420, 421
-    kColourId = 430, // push button, swatch 430 + 0x4000
+    kCtlCheckId = 400,
+    kCtlCountId = 410,  // edit with up-down control 411
+    kCtlRadioId = 420,  // 420, 421
+    kCtlColourId = 430, // push button, swatch 430 + 0x4000
     kLevelId = 440,  // combo box
-    kVolumeId = 450, // slider, label 451
+    kCtlVolumeId = 450, // slider, label 451
     kPathId = 460,   // edit, push button 461
-    kRatioId = 470,  // second page
+    kCtlRatioId = 470,  // second page
 };
 
 constexpr int kX = 10;
@@ -69,14 +69,14 @@ protected:
         owner.InitializeProperties(false);
         owner.CreatePage("First");
         owner.CreateGroup("Group", CRect(0, 55, 500, 105));
-        owner.CreateItem_bool(kCheckId, false, true);
+        owner.CreateItem_bool(kCtlCheckId, false, true);
         owner.ItemCheck("Check", CRect(0, 0, 200, 20), 1);
-        owner.CreateItem_int(kCountId, false, 5);
+        owner.CreateItem_int(kCtlCountId, false, 5);
         owner.ItemEdit(CRect(0, 0, 100, 20), 1, 7, 1, 99, nullptr, 0u);
-        owner.CreateItem_int(kRadioId, false, 0);
+        owner.CreateItem_int(kCtlRadioId, false, 0);
         owner.ItemRadio(0u, CRect(0, 30, 80, 50), 1, 0);
         owner.ItemRadio(0u, CRect(90, 30, 170, 50), 1, 1);
-        owner.CreateItem_dword(kColourId, false, 0x0000FF);
+        owner.CreateItem_dword(kCtlColourId, false, 0x0000FF);
         owner.ItemButton(0u, CRect(0, 0, 60, 20), 1);
         owner.ItemStatic("", CRect(70, 0, 90, 20), 2, 0, 0);
         owner.ItemStatic("", CRect(100, 0, 120, 20), 0, 1, 0x00FF00);
@@ -84,14 +84,14 @@ protected:
         owner.CreateItem_int(kLevelId, false, 0);
         owner.ItemCombo(&levels, CRect(0, 0, 100, 20), 1, false);
         const tagRECT label{110, 0, 140, 20};
-        owner.CreateItem_int(kVolumeId, false, 25);
+        owner.CreateItem_int(kCtlVolumeId, false, 25);
         owner.ItemSlider(CRect(0, 0, 100, 20), 0, 100, 1, 1, &label, "%d");
         const tagRECT browse{110, 0, 170, 20};
         owner.CreateItem_string(kPathId, false, "", false);
         owner.ItemEdit(CRect(0, 0, 100, 20), 1, 2, 0, 0, &browse, 0u);
         owner.CreatePage("Second");
         owner.CreateGroup("Other", CRect(0, 0, 300, 100));
-        owner.CreateItem_double(kRatioId, false, 1.5);
+        owner.CreateItem_double(kCtlRatioId, false, 1.5);
         owner.ItemEdit(CRect(0, 0, 100, 20), 1, 0, 0, 0, nullptr, 0u);
     }
 
@@ -135,51 +135,51 @@ TEST_F(GeneratedControls, GroupBoxAndItemControlsSitAtTheirMovedRectangles)
         EXPECT_EQ(box->geometry(), Corners(10, 65, 510, 115));
         EXPECT_EQ(Group(0).GetRect(), CRect(0, 55, 500, 105)) << "the declaration stays as it was";
         // Items start 9 right of and 20 below the box's corner: (19, 85).
-        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCheckId))->geometry(), Corners(19, 85, 219, 105));
+        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCtlCheckId))->geometry(), Corners(19, 85, 219, 105));
         // An edit with an up-down control: 2 shorter at top and bottom, 20
         // narrower, and the up-down control from 5 to 20 right of it.
-        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCountId))->geometry(), Corners(19, 87, 99, 103));
-        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCountId + 1))->geometry(), Corners(104, 87, 119, 103));
+        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCtlCountId))->geometry(), Corners(19, 87, 99, 103));
+        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCtlCountId + 1))->geometry(), Corners(104, 87, 119, 103));
         // A plain edit is only made 2 shorter at top and bottom.
         EXPECT_EQ(WidgetOf(d->GetDlgItem(kPathId))->geometry(), Corners(19, 87, 119, 103));
         EXPECT_EQ(WidgetOf(d->GetDlgItem(kPathId + 1))->geometry(), Corners(129, 85, 189, 105));
-        EXPECT_EQ(WidgetOf(d->GetDlgItem(kVolumeId + 1))->geometry(), Corners(129, 85, 159, 105));
-        EXPECT_EQ(WidgetOf(d->GetDlgItem(kRadioId + 1))->geometry(), Corners(109, 115, 189, 135));
+        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCtlVolumeId + 1))->geometry(), Corners(129, 85, 159, 105));
+        EXPECT_EQ(WidgetOf(d->GetDlgItem(kCtlRadioId + 1))->geometry(), Corners(109, 115, 189, 135));
     });
 }
 
 TEST_F(GeneratedControls, EachDescriptionGivesItsKindOfControl)
 {
     RunWithControls([this](CDialogPropertiesManager* d) {
-        EXPECT_EQ(qobject_cast<QCheckBox*>(WidgetOf(d->GetDlgItem(kCheckId)))->text(), "Check");
-        auto* upDown = dynamic_cast<CSpinButtonCtrl*>(d->GetDlgItem(kCountId + 1));
+        EXPECT_EQ(qobject_cast<QCheckBox*>(WidgetOf(d->GetDlgItem(kCtlCheckId)))->text(), "Check");
+        auto* upDown = dynamic_cast<CSpinButtonCtrl*>(d->GetDlgItem(kCtlCountId + 1));
         ASSERT_NE(upDown, nullptr);
-        EXPECT_EQ(upDown->GetBuddy(), d->GetDlgItem(kCountId));
+        EXPECT_EQ(upDown->GetBuddy(), d->GetDlgItem(kCtlCountId));
         int lower = 0;
         int upper = 0;
         upDown->GetRange(lower, upper);
         EXPECT_EQ(lower, 1);
         EXPECT_EQ(upper, 99);
         // Only the first radio button starts a group.
-        EXPECT_NE(d->GetDlgItem(kRadioId)->GetStyle() & WS_GROUP, 0u);
-        EXPECT_EQ(d->GetDlgItem(kRadioId + 1)->GetStyle() & WS_GROUP, 0u);
-        EXPECT_NE(qobject_cast<QRadioButton*>(WidgetOf(d->GetDlgItem(kRadioId + 1))), nullptr);
+        EXPECT_NE(d->GetDlgItem(kCtlRadioId)->GetStyle() & WS_GROUP, 0u);
+        EXPECT_EQ(d->GetDlgItem(kCtlRadioId + 1)->GetStyle() & WS_GROUP, 0u);
+        EXPECT_NE(qobject_cast<QRadioButton*>(WidgetOf(d->GetDlgItem(kCtlRadioId + 1))), nullptr);
         auto* combo = qobject_cast<QComboBox*>(WidgetOf(d->GetDlgItem(kLevelId)));
         ASSERT_NE(combo, nullptr);
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->itemText(0), " low");
         EXPECT_EQ(combo->itemText(1), " high");
-        auto* slider = qobject_cast<QSlider*>(WidgetOf(d->GetDlgItem(kVolumeId)));
+        auto* slider = qobject_cast<QSlider*>(WidgetOf(d->GetDlgItem(kCtlVolumeId)));
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->maximum(), 100);
-        EXPECT_NE(qobject_cast<QLabel*>(WidgetOf(d->GetDlgItem(kVolumeId + 1))), nullptr);
+        EXPECT_NE(qobject_cast<QLabel*>(WidgetOf(d->GetDlgItem(kCtlVolumeId + 1))), nullptr);
         EXPECT_NE(qobject_cast<QPushButton*>(WidgetOf(d->GetDlgItem(kPathId + 1))), nullptr);
         // The colour item: its button, a swatch bound to it, a fixed swatch.
-        const auto& colourWindows = Item(kColourId)->GetDialogWindows();
+        const auto& colourWindows = Item(kCtlColourId)->GetDialogWindows();
         ASSERT_EQ(colourWindows.size(), 3u);
-        auto* bound = dynamic_cast<CPropertiesItemCtrl*>(d->GetDlgItem(kColourId + kAuxControlOffset));
+        auto* bound = dynamic_cast<CPropertiesItemCtrl*>(d->GetDlgItem(kCtlColourId + kAuxControlOffset));
         ASSERT_NE(bound, nullptr);
-        EXPECT_EQ(bound->GetItem(), Item(kColourId));
+        EXPECT_EQ(bound->GetItem(), Item(kCtlColourId));
         EXPECT_EQ(bound->GetColor(), -1);
         auto* fixed = dynamic_cast<CPropertiesItemCtrl*>(colourWindows.back());
         ASSERT_NE(fixed, nullptr);
@@ -216,7 +216,7 @@ TEST_F(GeneratedControls, UnbindingTwiceIsHarmlessAndTheDialogTakesItsControlsAl
     QPointer<QWidget> check;
     RunWithControls([&](CDialogPropertiesManager* d) {
         box = WidgetOf(Group(0).GetWindows().front());
-        check = WidgetOf(d->GetDlgItem(kCheckId));
+        check = WidgetOf(d->GetDlgItem(kCtlCheckId));
         Set().DestroyDialogPages();
         test::FlushDeferredDeletes();
         EXPECT_TRUE(box.isNull()) << "the group deletes its boxes";
@@ -237,7 +237,7 @@ TEST_F(GeneratedControls, BuildingWithoutARunningDialogMakesNothing)
     CDialogPropertiesManager dialog(false, 0, nullptr);
     Set().CreateDialogPages(&dialog, kX, kY, nullptr);
     EXPECT_TRUE(Group(0).GetWindows().empty());
-    EXPECT_TRUE(Item(kCheckId)->GetDialogWindows().empty());
+    EXPECT_TRUE(Item(kCtlCheckId)->GetDialogWindows().empty());
 }
 
 // --- The static control of generated pages ------------------------------------

@@ -30,7 +30,7 @@ constexpr unsigned int kThird = 59883;
 constexpr unsigned int kSlider = 59884;
 
 int g_runs[3] = {0, 0, 0};
-int g_sliderRuns = 0;
+int g_widgetSliderRuns = 0;
 
 void RegisterCommands()
 {
@@ -42,7 +42,7 @@ void RegisterCommands()
     registry.RegisterAction<CWinApp>(kFirst, [](CWinApp*) { ++g_runs[0]; });
     registry.RegisterAction<CWinApp>(kSecond, [](CWinApp*) { ++g_runs[1]; });
     registry.RegisterAction<CWinApp>(kThird, [](CWinApp*) { ++g_runs[2]; });
-    registry.RegisterAction<CWinApp>(kSlider, [](CWinApp*) { ++g_sliderRuns; });
+    registry.RegisterAction<CWinApp>(kSlider, [](CWinApp*) { ++g_widgetSliderRuns; });
     for (unsigned int nID : {kFirst, kSecond, kThird}) {
         QAction* action = registry.GetAction(nID);
         action->setToolTip(QStringLiteral("Tip %1").arg(nID));
@@ -53,7 +53,7 @@ void RegisterCommands()
 void ResetRuns()
 {
     g_runs[0] = g_runs[1] = g_runs[2] = 0;
-    g_sliderRuns = 0;
+    g_widgetSliderRuns = 0;
 }
 
 // A theme whose image identifiers tell the command, the state and the variant.
@@ -433,10 +433,10 @@ TEST_F(QNToolBoxSliderMouse, ChangeValueClampsReportsAndRunsOnce)
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toInt(), 50);
     EXPECT_EQ(changes.at(0).at(1).toInt(), 100);
-    EXPECT_EQ(g_sliderRuns, 1);
+    EXPECT_EQ(g_widgetSliderRuns, 1);
     slider.ChangeValue(100, false);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(g_sliderRuns, 1);
+    EXPECT_EQ(g_widgetSliderRuns, 1);
 }
 
 TEST_F(QNToolBoxSliderMouse, ThePressKeepsTheKnobAndADragMovesIt)
@@ -468,10 +468,10 @@ TEST_F(QNToolBoxSliderMouse, ThePressKeepsTheKnobAndADragMovesIt)
 TEST_F(QNToolBoxSliderMouse, TheReleaseRunsTheCommandEvenWithoutAChange)
 {
     Press(64);
-    g_sliderRuns = 0;
+    g_widgetSliderRuns = 0;
     Release(64);
     EXPECT_FALSE(slider.IsChecked());
-    EXPECT_EQ(g_sliderRuns, 1);
+    EXPECT_EQ(g_widgetSliderRuns, 1);
     EXPECT_EQ(changes.count(), 0);
 }
 
@@ -482,10 +482,10 @@ TEST_F(QNToolBoxSliderMouse, EventsReachTheHandlersThroughTheWindow)
     QMouseEvent move(QEvent::MouseMove, QPointF(89, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&slider, &move);
     EXPECT_EQ(slider.GetValue(), 75);
-    g_sliderRuns = 0;
+    g_widgetSliderRuns = 0;
     QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(89, 10));
     EXPECT_FALSE(slider.IsChecked());
-    EXPECT_EQ(g_sliderRuns, 1);
+    EXPECT_EQ(g_widgetSliderRuns, 1);
 }
 
 TEST(QNToolBoxSliderGeometry, AnEmptyRangeOrANarrowTrackNeverDividesByZero)

@@ -30,7 +30,7 @@ int Refs(const CString& s)
     return s.GetData()->nRefs;
 }
 
-bool IsSharedEmpty(const CString& s)
+bool IsTheSharedEmpty(const CString& s)
 {
     return s.GetData() == AfxGetEmptyString().GetData();
 }
@@ -79,9 +79,9 @@ TEST(StringEmpty, SharedEmptyBuffer)
     EXPECT_TRUE(empty.IsEmpty());
 
     CString s;
-    EXPECT_TRUE(IsSharedEmpty(s));
+    EXPECT_TRUE(IsTheSharedEmpty(s));
     CString copy(s);
-    EXPECT_TRUE(IsSharedEmpty(copy));
+    EXPECT_TRUE(IsTheSharedEmpty(copy));
     EXPECT_EQ(Refs(empty), -1) << "the empty buffer is never counted";
 }
 
@@ -118,7 +118,7 @@ TEST(StringConstruction, TextAndExactCapacity)
         EXPECT_EQ(Bytes(s), c.bytes);
         EXPECT_EQ(s.GetAllocLength(), static_cast<int>(c.bytes.size()));
         EXPECT_EQ(s[s.GetLength()], '\0');
-        EXPECT_EQ(IsSharedEmpty(s), c.bytes.empty());
+        EXPECT_EQ(IsTheSharedEmpty(s), c.bytes.empty());
     }
 }
 
@@ -252,7 +252,7 @@ TEST(StringConcatenation, OperatorPlusGivesExactCapacity)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Bytes(c.result), c.bytes);
         EXPECT_EQ(c.result.GetAllocLength(), static_cast<int>(c.bytes.size()));
-        EXPECT_EQ(IsSharedEmpty(c.result), c.bytes.empty());
+        EXPECT_EQ(IsTheSharedEmpty(c.result), c.bytes.empty());
     }
     EXPECT_EQ(Refs(ab), 1);
 }
@@ -311,7 +311,7 @@ TEST(StringConcatenation, NothingToAppend)
     s += "";
     s += static_cast<const char*>(nullptr);
     s += CString();
-    EXPECT_TRUE(IsSharedEmpty(s));
+    EXPECT_TRUE(IsTheSharedEmpty(s));
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +406,7 @@ TEST(StringBuffer, FreeExtra)
     CString blank = WithCapacity("", 20);
     EXPECT_EQ(blank.GetAllocLength(), 20);
     blank.FreeExtra();
-    EXPECT_TRUE(IsSharedEmpty(blank));
+    EXPECT_TRUE(IsTheSharedEmpty(blank));
 }
 
 TEST(StringBuffer, LockAndUnlock)
@@ -427,7 +427,7 @@ TEST(StringBuffer, LockAndUnlock)
     CString empty;
     empty.LockBuffer();
     empty.UnlockBuffer();
-    EXPECT_TRUE(IsSharedEmpty(empty));
+    EXPECT_TRUE(IsTheSharedEmpty(empty));
     EXPECT_EQ(Refs(empty), -1);
 }
 
@@ -444,7 +444,7 @@ TEST(StringBuffer, Empty)
     CString a("abc");
     CString b(a);
     b.Empty();
-    EXPECT_TRUE(IsSharedEmpty(b));
+    EXPECT_TRUE(IsTheSharedEmpty(b));
     EXPECT_EQ(Refs(a), 1);
 
     CString locked("locked");
@@ -534,7 +534,7 @@ TEST(StringExtraction, ClampedRanges)
         EXPECT_EQ(c.result.GetLength(), length);
         EXPECT_EQ(c.result.GetAllocLength(), length);
         if (length == 0) {
-            EXPECT_TRUE(IsSharedEmpty(c.result));
+            EXPECT_TRUE(IsTheSharedEmpty(c.result));
         } else {
             EXPECT_NE(c.result.GetData(), six.GetData()) << "each result has a buffer of its own";
         }
@@ -643,7 +643,7 @@ TEST(StringModification, ReplaceBytes)
 
     CString empty;
     EXPECT_EQ(empty.Replace('a', 'b'), 0);
-    EXPECT_TRUE(IsSharedEmpty(empty));
+    EXPECT_TRUE(IsTheSharedEmpty(empty));
 }
 
 TEST(StringModification, ReplaceText)
@@ -1137,7 +1137,7 @@ TEST(StringElements, ConstructCopyAndDestruct)
     CString* elements = reinterpret_cast<CString*>(storage);
     ConstructElements(elements, 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(IsSharedEmpty(elements[i]));
+        EXPECT_TRUE(IsTheSharedEmpty(elements[i]));
 
     const CString source[3] = {CString("a"), CString("b"), CString("c")};
     CopyElements(elements, source, 3);
@@ -1147,7 +1147,7 @@ TEST(StringElements, ConstructCopyAndDestruct)
     elements[2].LockBuffer();
     DestructElements(elements, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(IsSharedEmpty(elements[i]));
+        EXPECT_TRUE(IsTheSharedEmpty(elements[i]));
         EXPECT_EQ(Refs(source[i]), 1);
     }
 }

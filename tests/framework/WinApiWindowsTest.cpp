@@ -22,11 +22,7 @@ namespace {
 
 using test::FlushDeferredDeletes;
 
-void Tag(QWidget* widget, int id, unsigned int kind)
-{
-    const ControlID value{id, kind};
-    SetControlID(widget, &value);
-}
+using test::Tag;
 
 QWidget* Handle(std::intptr_t value)
 {

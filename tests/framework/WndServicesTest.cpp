@@ -60,11 +60,7 @@ void ProcessFor(int milliseconds)
     loop.exec();
 }
 
-void Tag(QWidget* widget, int id, unsigned int kind)
-{
-    const ControlID value{id, kind};
-    SetControlID(widget, &value);
-}
+using test::Tag;
 
 // Counts the ticks and paints it receives.
 class RecordingWnd : public CWnd

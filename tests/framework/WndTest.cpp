@@ -74,12 +74,7 @@ std::string KindName(unsigned int kind)
     return name;
 }
 
-ControlID Tag(QWidget* widget, int id, unsigned int kind)
-{
-    const ControlID value{id, kind};
-    SetControlID(widget, &value);
-    return value;
-}
+using test::Tag;
 
 // A window class whose widget is a plain QWidget made by CreateMacView.
 class PlainWindow : public CWnd

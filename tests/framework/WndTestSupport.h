@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtCore/QCoreApplication>
@@ -13,6 +15,14 @@ namespace qn::test {
 inline void FlushDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Gives a widget a control id and kind, as a dialog form's controls have.
+inline ControlID Tag(QWidget* widget, int id, unsigned int kind)
+{
+    const ControlID value{id, kind};
+    SetControlID(widget, &value);
+    return value;
 }
 
 // Makes a window the module's main window for the lifetime of a scope.

@@ -24,7 +24,7 @@ std::vector<char> RecordHeader(int length)
     return Bytes({0x63, 0x6C, 0x65, 0x66, (length >> 8) & 0xFF, length & 0xFF, 0x00, 0x00, 0x00, 0x01});
 }
 
-struct DamageCase
+struct DamagedFileCase
 {
     const char* name;
     std::vector<char> bytes;
@@ -41,7 +41,7 @@ void OpenRecord(CENFLoader& reader)
     reader.BeginRecord();
 }
 
-std::vector<DamageCase> DamageCases()
+std::vector<DamagedFileCase> DamagedFileCases()
 {
     const std::vector<char> nextRecord = RecordHeader(10);
     return {
@@ -127,7 +127,7 @@ std::vector<DamageCase> DamageCases()
 
 TEST(ENFDamagedFile, EachCaseIsReportedAsDamagedWithoutMovingTheCursor)
 {
-    for (const DamageCase& c : DamageCases()) {
+    for (const DamagedFileCase& c : DamagedFileCases()) {
         CENFLoader reader(c.bytes, nullptr);
         c.prepare(reader);
         const long long cursor = reader.m_cursor;

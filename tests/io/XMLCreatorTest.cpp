@@ -21,7 +21,7 @@ std::string Output(const CXMLCreator& writer)
     return std::string(writer.GetBytes(), static_cast<std::size_t>(writer.GetLength()));
 }
 
-std::string Text(const CString& s)
+std::string CreatedText(const CString& s)
 {
     return std::string(s.GetString(), static_cast<std::size_t>(s.GetLength()));
 }
@@ -113,15 +113,15 @@ struct Node
 void ExpectSameTree(const CQNXmlElement* element, const Node& expected)
 {
     ASSERT_NE(element, nullptr) << expected.name;
-    EXPECT_EQ(Text(element->m_strName), expected.name);
+    EXPECT_EQ(CreatedText(element->m_strName), expected.name);
     std::vector<std::pair<std::string, std::string>> attributes;
     for (const CQNXmlAttribute* a = element->m_pFirstAttribute; a != nullptr; a = a->m_pNextAttribute)
-        attributes.emplace_back(Text(a->m_strName), Text(a->m_strValue));
+        attributes.emplace_back(CreatedText(a->m_strName), CreatedText(a->m_strValue));
     EXPECT_EQ(attributes, expected.attributes) << expected.name;
     if (expected.children.empty())
-        EXPECT_EQ(Text(element->m_strText), expected.text) << expected.name;
+        EXPECT_EQ(CreatedText(element->m_strText), expected.text) << expected.name;
     else
-        EXPECT_EQ(Text(element->m_strText).find_first_not_of("\r\n\t"), std::string::npos) << expected.name;
+        EXPECT_EQ(CreatedText(element->m_strText).find_first_not_of("\r\n\t"), std::string::npos) << expected.name;
     ASSERT_EQ(element->m_nChildCount, static_cast<int>(expected.children.size())) << expected.name;
     const CQNXmlElement* child = element->m_pFirstChild;
     for (const Node& node : expected.children) {

@@ -108,7 +108,7 @@ std::string Utf8(const QString& text)
 }
 
 // What a rendering reported to its progress.
-struct Progress
+struct RenderProgress
 {
     std::atomic<int> begun{0};
     std::atomic<int> ended{0};
@@ -219,7 +219,7 @@ protected:
         ASSERT_TRUE(WriteFile(m_midi, MidiFile(kArpeggio, kArpeggioEnd)));
     }
 
-    bool Render(const QString& output, const char* type, Progress* progress = nullptr,
+    bool Render(const QString& output, const char* type, RenderProgress* progress = nullptr,
                 const char* font = kSineFont)
     {
         return ConvertMidiToAudioFast(progress, Utf8(m_midi).c_str(), Utf8(output).c_str(), font, type);
@@ -374,7 +374,7 @@ TEST_F(AudioRenderingTest, AFailedRenderingReportsFalseAndKeepsTheOldFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Progress progress;
+        RenderProgress progress;
         EXPECT_FALSE(ConvertMidiToAudioFast(&progress, Utf8(c.midi).c_str(), Utf8(c.output).c_str(), c.font.c_str(),
                                             c.type));
         EXPECT_EQ(progress.begun.load(), 0) << "no progress before the rendering starts";
@@ -388,7 +388,7 @@ TEST_F(AudioRenderingTest, ACancelEndsTheRenderingSoonAndLeavesNoFile)
     // Ten minutes of music: far longer than a cancel takes.
     ASSERT_TRUE(WriteFile(m_midi, MidiFile({{60, 0, 960 * 600}}, 960 * 600)));
     const QString output = m_dir.filePath("long.wav");
-    Progress progress;
+    RenderProgress progress;
     std::chrono::steady_clock::time_point asked;
     std::thread canceller([&] {
         while (progress.begun.load() == 0)

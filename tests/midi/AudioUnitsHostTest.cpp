@@ -32,8 +32,8 @@ using test::ScopedFakeAudioUnitService;
 using test::ScopedLogCapture;
 
 constexpr std::uint32_t kDls = 1684828960;      // 'dls '
-constexpr std::uint32_t kApple = 1634758764;    // 'appl'
-const std::string kSineRecord = "Test: Sine|3|1635085685|1936289381|1413829460";
+constexpr std::uint32_t kHostApple = 1634758764;    // 'appl'
+const std::string kHostSineRecord = "Test: Sine|3|1635085685|1936289381|1413829460";
 const std::string kOtherRecord = "Test: Other|2|1635085685|1|1";
 
 // The settings the host reads, with the fake service's components: our sine
@@ -53,7 +53,7 @@ protected:
              "Test: Sine"},
             {FakeAudioUnitService::Description(kAudioUnitType_MusicDevice, 1, 1), "Test: Other"},
             {FakeAudioUnitService::Description(kAudioUnitType_Effect, FourCC("gain"), FourCC("TEST")), "Test: Gain"},
-            {FakeAudioUnitService::Description(kAudioUnitType_Output, FourCC("def "), kApple), "Apple: DefaultOutput"},
+            {FakeAudioUnitService::Description(kAudioUnitType_Output, FourCC("def "), kHostApple), "Apple: DefaultOutput"},
         };
     }
     void TearDown() override { CGProperties::getInstance() = m_saved; }
@@ -91,7 +91,7 @@ TEST_F(AudioUnitsHostTest, AnEmptyChainIsTheOutputUnitAloneAndGetsTheMessages)
 
 TEST_F(AudioUnitsHostTest, TwoRowsLoadTheFirstWithOneWarningAndChainItIntoTheOutput)
 {
-    SetChain(kSineRecord + ";" + kOtherRecord);
+    SetChain(kHostSineRecord + ";" + kOtherRecord);
     CAudioUnitsHost host;
     m_log.Take();
     ASSERT_TRUE(host.Initialize());
@@ -114,7 +114,7 @@ TEST_F(AudioUnitsHostTest, TwoRowsLoadTheFirstWithOneWarningAndChainItIntoTheOut
 
 TEST_F(AudioUnitsHostTest, ACreationCompletingAtOnceDoesNotFinishTheLoad)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     m_fake->deferredNames = {"Apple: DefaultOutput"};
     CAudioUnitsHost host;
     host.LoadPlugins();
@@ -130,7 +130,7 @@ TEST_F(AudioUnitsHostTest, ACreationCompletingAtOnceDoesNotFinishTheLoad)
 
 TEST_F(AudioUnitsHostTest, InitializeWaitsForCompletionsFromAnotherThread)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     m_fake->completion = FakeAudioUnitService::Completion::OtherThread;
     CAudioUnitsHost host;
     ASSERT_TRUE(host.Initialize());
@@ -140,7 +140,7 @@ TEST_F(AudioUnitsHostTest, InitializeWaitsForCompletionsFromAnotherThread)
 
 TEST_F(AudioUnitsHostTest, ACreationThatNeverCompletesFailsInTimeAndItsLateUnitIsDisposed)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     m_fake->completion = FakeAudioUnitService::Completion::Deferred;
     {
         CAudioUnitsHost host;
@@ -195,7 +195,7 @@ TEST_F(AudioUnitsHostTest, AnEmptyChainRefusesStartStopMidiAndTheWriter)
 
 TEST_F(AudioUnitsHostTest, FinalizeUninitializesEveryUnitEvenAfterAFailure)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     m_fake->components[0].failsToUninitialize = true;
     CAudioUnitsHost host;
     ASSERT_TRUE(host.Initialize());
@@ -212,7 +212,7 @@ TEST_F(AudioUnitsHostTest, FinalizeUninitializesEveryUnitEvenAfterAFailure)
 
 TEST_F(AudioUnitsHostTest, ASecondWriterUnhooksTheFirst)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     CAudioUnitsHost host;
     ASSERT_TRUE(host.Initialize());
     QTemporaryDir dir;
@@ -230,7 +230,7 @@ TEST_F(AudioUnitsHostTest, ASecondWriterUnhooksTheFirst)
 
 TEST(AudioUnitsHostText, PluginStrings)
 {
-    EXPECT_EQ(std::string(CAudioUnitsHost::PluginToString(kAudioUnitType_MusicDevice, kDls, kApple).GetString()),
+    EXPECT_EQ(std::string(CAudioUnitsHost::PluginToString(kAudioUnitType_MusicDevice, kDls, kHostApple).GetString()),
               "1635085685 1684828960 1634758764");
     EXPECT_EQ(std::string(CAudioUnitsHost::PluginToString(0xFFFFFFFFu, 0, 1).GetString()), "-1 0 1")
         << "signed decimal";
@@ -255,7 +255,7 @@ TEST(AudioUnitsHostText, PluginStrings)
     ASSERT_TRUE(CAudioUnitsHost::StringToPlugin("1635085685 1684828960 1634758764", type, subtype, maker));
     EXPECT_EQ(type, kAudioUnitType_MusicDevice);
     EXPECT_EQ(subtype, kDls);
-    EXPECT_EQ(maker, kApple);
+    EXPECT_EQ(maker, kHostApple);
     EXPECT_FALSE(CAudioUnitsHost::StringToPlugin(nullptr, type, subtype, maker));
 }
 
@@ -273,7 +273,7 @@ TEST(AudioUnitsHostDefaults, InstalledDefaultsFillTheLibraryAndTheFirstByNameIsT
     ScopedFakeAudioUnitService fake;
     fake->components = {
         {FakeAudioUnitService::Description(kAudioUnitType_MusicDevice, FourCC("GARA"), FourCC("GaRR")), "Z Player"},
-        {FakeAudioUnitService::Description(kAudioUnitType_MusicDevice, kDls, kApple), "Apple: DLSMusicDevice"},
+        {FakeAudioUnitService::Description(kAudioUnitType_MusicDevice, kDls, kHostApple), "Apple: DLSMusicDevice"},
     };
     const std::vector<CString> plugins = CAudioUnitsHost::GetDefaultPlugins();
     ASSERT_EQ(plugins.size(), 2u);
@@ -302,7 +302,7 @@ std::vector<int> LeftSamples(const QString& path)
 
 TEST_F(AudioUnitsHostTest, ANotePlayedThroughTheChainIsRecordedFromItsFirstSound)
 {
-    SetChain(kSineRecord);
+    SetChain(kHostSineRecord);
     QTemporaryDir dir;
     const QString path = dir.filePath("played.aiff");
     {

@@ -31,14 +31,6 @@ std::string StateText()
     return out.str();
 }
 
-std::vector<Sent> Messages()
-{
-    std::vector<Sent> sent = Log().Take();
-    for (Sent& s : sent)
-        s.word &= 0xFFFFFF;
-    return sent;
-}
-
 class TimerCommandsTest : public TimerCoreTest
 {
 protected:

@@ -9,15 +9,6 @@ namespace {
 
 using Dll = CMidiTimerDll;
 
-// The messages sent since the last look, without the slot bits.
-std::vector<Sent> Messages()
-{
-    std::vector<Sent> sent = Log().Take();
-    for (Sent& s : sent)
-        s.word &= 0xFFFFFF;
-    return sent;
-}
-
 class TimerPassTest : public TimerCoreTest
 {
 protected:

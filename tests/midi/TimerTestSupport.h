@@ -52,6 +52,15 @@ private:
 };
 SentLog& Log();
 
+// The messages sent since the last take, each word cut to its three bytes.
+inline std::vector<Sent> Messages()
+{
+    std::vector<Sent> sent = Log().Take();
+    for (Sent& s : sent)
+        s.word &= 0xFFFFFF;
+    return sent;
+}
+
 // What happened to the devices besides messages ("open 1", "reset 1",
 // "close 1", "volume 1 <hex>").
 std::vector<std::string> TakeDeviceEvents();

@@ -39,7 +39,7 @@ private:
 };
 
 // Lines at rows 100, 120, 140, 160 and 180, 2 rows thick.
-NotePage Page(const std::function<void(NoteDrawing&)>& draw, int lines = 5)
+NotePage MultiRestPage(const std::function<void(NoteDrawing&)>& draw, int lines = 5)
 {
     NotePage::Options o;
     o.height = 260;
@@ -80,7 +80,7 @@ TEST(MultimeasureRest, TheSignInAMeasure)
         {"four lines", [](NoteDrawing& d) { Sign(d, 300, 385); }, 4, false, CRect()},
     };
     for (const Case& c : cases) {
-        NotePage p = Page(c.draw, c.lines);
+        NotePage p = MultiRestPage(c.draw, c.lines);
         vireo::Vireo recognizer;
         CLocMultimeasureRest rest(p.ctx->rle(), p.ctx->page().staves[0], p.routines(), recognizer);
         EXPECT_EQ(rest.Recognize(kMeasure), c.found) << c.name;
@@ -93,7 +93,7 @@ TEST(MultimeasureRest, TheSignInAMeasure)
 
 TEST(MultimeasureRest, PartScores)
 {
-    NotePage p = Page([](NoteDrawing& d) { Sign(d, 300, 385); });
+    NotePage p = MultiRestPage([](NoteDrawing& d) { Sign(d, 300, 385); });
     vireo::Vireo recognizer;
     CLocMultimeasureRest rest(p.ctx->rle(), p.ctx->page().staves[0], p.routines(), recognizer);
     ASSERT_TRUE(rest.PrepareCut(kMeasure));
@@ -147,7 +147,7 @@ TEST(MultimeasureRest, CountsFromTheTextResults)
 TEST(MultimeasureRest, TheCountRectangle)
 {
     // A "3" drawn above the stave over the bar's middle half.
-    NotePage p = Page([](NoteDrawing& d) {
+    NotePage p = MultiRestPage([](NoteDrawing& d) {
         Sign(d, 300, 385);
         d.page.Fill(330, 70, 350, 90);
     });

@@ -52,7 +52,7 @@ void RunPostedTasks()
         QCoreApplication::processEvents();
 }
 
-IMGSTRUCT* MakePage(bool bitonal, int width, int height)
+IMGSTRUCT* MakeRuledPage(bool bitonal, int width, int height)
 {
     IMGSTRUCT* page = CreateImg();
     EXPECT_EQ(AllocImgstruct(page, height, width, bitonal ? BINARY : GRAY), 0);
@@ -92,7 +92,7 @@ protected:
     {
         std::vector<IMGSTRUCT*> pages;
         for (bool bitonal : kinds)
-            pages.push_back(MakePage(bitonal, 80, 60));
+            pages.push_back(MakeRuledPage(bitonal, 80, 60));
         const QString path = m_dir.filePath(name);
         EXPECT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), static_cast<int>(pages.size()),
                                        CImageDoc::kFormatTiffPackBits),
@@ -290,7 +290,7 @@ TEST_F(ImageWindowTest, ZoomClicksGoFrom10To400PercentAndTheKeysTo8)
 
 TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
 {
-    std::vector<IMGSTRUCT*> pages = {MakePage(true, 3000, 3000)};
+    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
     const QString path = m_dir.filePath("large.tif");
     ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
     FreeImg(pages[0]);
@@ -395,7 +395,7 @@ TEST_F(ImageWindowTest, ARightDragCopiesAndALeftDragMovesTheSelection)
 TEST_F(ImageWindowTest, PrintingOffersEveryPageAndCentresALandscapePage)
 {
     // Three pages, the second one landscape; ink in stripes over the whole page.
-    std::vector<IMGSTRUCT*> pages = {MakePage(true, 80, 120), MakePage(true, 240, 80), MakePage(true, 80, 120)};
+    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 80, 120), MakeRuledPage(true, 240, 80), MakeRuledPage(true, 80, 120)};
     const QString path = m_dir.filePath("print.tif");
     ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 3, CImageDoc::kFormatTiffG4), 0);
     for (IMGSTRUCT* page : pages)
@@ -450,7 +450,7 @@ TEST_F(ImageWindowTest, PrintingOffersEveryPageAndCentresALandscapePage)
 
 TEST_F(ImageWindowTest, SaveAsPdfWritesEveryPageAndReplacesAFileOnlyWhenDone)
 {
-    std::vector<IMGSTRUCT*> pages = {MakePage(true, 80, 120), MakePage(true, 240, 80), MakePage(true, 80, 120)};
+    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 80, 120), MakeRuledPage(true, 240, 80), MakeRuledPage(true, 80, 120)};
     const QString path = m_dir.filePath("pages.tif");
     ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 3, CImageDoc::kFormatTiffG4), 0);
     for (IMGSTRUCT* page : pages)

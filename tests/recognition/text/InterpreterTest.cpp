@@ -2,6 +2,7 @@
 // its writing into a score creator; the chord-name reader; the dictionary's
 // clean-up of placeholder letters.
 #include "Recognition/Page/LocPage.h"
+#include "TextTestSupport.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
 #include "Recognition/Text/OcrInterpreter.h"
@@ -18,7 +19,7 @@ using namespace qn;
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+using texttest::Str;
 
 // An engine whose lines the test writes, inserting through its interpreter.
 class LinesEngine : public DummyOcr

@@ -12,7 +12,7 @@ using namespace qn;
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+using texttest::Str;
 
 COCRInfo Sym(const char* text, int left, int top, int right, int bottom, int group = 1, int line = 0)
 {

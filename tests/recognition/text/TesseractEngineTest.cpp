@@ -25,7 +25,7 @@ using texttest::Page;
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+using texttest::Str;
 
 // A picture of width x height, 1 bit deep, with pixel (x, y) set where ink.
 Pix* Picture(int width, int height, const std::function<bool(int, int)>& ink)

@@ -32,7 +32,7 @@ namespace {
 
 const auto* const g_app = ::testing::AddGlobalTestEnvironment(new texttest::CoreApplicationEnvironment);
 
-std::string Str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+using texttest::Str;
 
 std::string Texts(const std::list<COCRInfo>& results)
 {

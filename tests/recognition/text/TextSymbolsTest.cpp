@@ -12,7 +12,7 @@ using texttest::Symbol;
 
 namespace {
 
-std::string Str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+using texttest::Str;
 
 COCRInfo Result(const char* text, CRect rect, int group, const char* alternative = "")
 {

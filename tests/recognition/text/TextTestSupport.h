@@ -3,6 +3,7 @@
 // picture, as the recognition run hands pages to the engines.
 #pragma once
 
+#include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Text/QNPix.h"
@@ -22,6 +23,11 @@
 #include <vector>
 
 namespace texttest {
+
+inline std::string Str(const qn::CString& s)
+{
+    return std::string(s.GetString(), s.GetLength());
+}
 
 struct Text
 {

@@ -24,7 +24,7 @@ namespace {
 
 using namespace test;
 
-constexpr int kMiddleLine = 0x88004;  // own staff, staff pitch 0x8004
+constexpr int kDrumMiddleLine = 0x88004;  // own staff, staff pitch 0x8004
 constexpr int kBottomLine = 0x88000;
 
 TEST(DrumSet, EachKitIsTheFiveLineKitWithItsOuterPositionsCleared)
@@ -59,9 +59,9 @@ TEST(DrumSet, ANewDrumSetHoldsTheDefaultKits)
 TEST(DrumSet, TheMiddleLinePlaysTheCrashCymbalAndTheBottomLineTheOpenHiHat)
 {
     const CDrumSet drums;
-    EXPECT_EQ(drums.GetMidiPitch(5, kMiddleLine), 49);
+    EXPECT_EQ(drums.GetMidiPitch(5, kDrumMiddleLine), 49);
     EXPECT_EQ(drums.GetMidiPitch(5, kBottomLine), 46);
-    EXPECT_EQ(drums.GetMidiPitch(1, kMiddleLine), 49);
+    EXPECT_EQ(drums.GetMidiPitch(1, kDrumMiddleLine), 49);
 }
 
 struct LinesCase
@@ -103,7 +103,7 @@ TEST(DrumSet, FindsTheLowestPlaceOfANote)
 TEST(DrumSet, StoresANoteOnlyInsideThePositions)
 {
     CDrumSet drums;
-    drums.SetMidiPitchForStaffPitch(3, kMiddleLine, 70);
+    drums.SetMidiPitchForStaffPitch(3, kDrumMiddleLine, 70);
     EXPECT_EQ(drums.GetEntry(3, 12), 70);
     EXPECT_EQ(drums.GetEntry(5, 12), 49);
     const CDrumSet before = drums;
@@ -175,8 +175,8 @@ TEST(DrumSet, ATrackOfOneNoteGetsAOneLineStaffWithTheNoteOnItsLine)
     CDrumSet drums;
     const std::array<char, 256> used = Used({38});
     ASSERT_EQ(drums.SetupForPitches(used.data()), 1);
-    EXPECT_EQ(drums.GetMidiPitch(1, kMiddleLine), 38);
-    EXPECT_EQ(drums.GetStaffPitchForMidiPitch(1, 38), kMiddleLine);
+    EXPECT_EQ(drums.GetMidiPitch(1, kDrumMiddleLine), 38);
+    EXPECT_EQ(drums.GetStaffPitchForMidiPitch(1, 38), kDrumMiddleLine);
 }
 
 TEST(DrumSet, ManyNotesFillTheFiveLineKitFromTheMiddleOutwards)
@@ -303,8 +303,8 @@ TEST(DrumSet, EveryStaffOfAFileOf575TakesTheFilesTableAsItsFiveLineKit)
     EXPECT_EQ(loader.m_cursor, at);
     EXPECT_EQ(first.GetDrumSet(), expected);
     EXPECT_EQ(second.GetDrumSet(), expected);
-    EXPECT_EQ(first.GetDrumSet().GetMidiPitch(5, kMiddleLine), 112);
-    EXPECT_EQ(first.GetDrumSet().GetMidiPitch(1, kMiddleLine), 49);  // kits 1 to 4 stay
+    EXPECT_EQ(first.GetDrumSet().GetMidiPitch(5, kDrumMiddleLine), 112);
+    EXPECT_EQ(first.GetDrumSet().GetMidiPitch(1, kDrumMiddleLine), 49);  // kits 1 to 4 stay
 }
 
 
@@ -362,8 +362,8 @@ TEST(DrumSet, EveryStaffOfAScoreFileOf575PlaysTheFilesOneTableOnFiveLines)
         expected.SetMidiPitchForStaffPitch(5, CDrumSet::kFirstPitch + position, 100 + position);
     for (int staff = 0; staff < 2; ++staff) {
         EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet(), expected) << staff;
-        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(5, kMiddleLine), 112);
-        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(1, kMiddleLine), 49);
+        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(5, kDrumMiddleLine), 112);
+        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(1, kDrumMiddleLine), 49);
     }
     // Saved again, each staff holds the five kits itself.
     CQuillatone4Doc again;

@@ -18,7 +18,7 @@ namespace {
 using namespace test;
 
 constexpr int kOwn = 0x80000;
-constexpr int kE4 = kOwn | 0x8000;  // bottom line
+constexpr int kOwnE4 = kOwn | 0x8000;  // bottom line
 
 class StemOperationsTest : public ::testing::Test
 {
@@ -28,7 +28,7 @@ protected:
         event = s.AddEvent(s.measure(0), 4000);
         stem = s.AddStem(event, 0);
         for (int step : {0, 2, 4, 7})
-            s.AddNote(stem, kE4 + step);
+            s.AddNote(stem, kOwnE4 + step);
         s.Settle();
     }
     CScoreOperator& op() { return s.op(); }
@@ -140,18 +140,18 @@ TEST_F(StemOperationsTest, SplittingAVoice)
     EXPECT_TRUE(lower->IsStemDown());
     EXPECT_EQ(lower->GetDuration(), kQuarter);
     ASSERT_EQ(lower->GetNotesCount(), 2);
-    EXPECT_EQ(lower->GetFirstNote()->GetPitch(), kE4);
-    EXPECT_EQ(lower->GetLastNote()->GetPitch(), kE4 + 2);
-    EXPECT_EQ(stem->GetFirstNote()->GetPitch(), kE4 + 4);
+    EXPECT_EQ(lower->GetFirstNote()->GetPitch(), kOwnE4);
+    EXPECT_EQ(lower->GetLastNote()->GetPitch(), kOwnE4 + 2);
+    EXPECT_EQ(stem->GetFirstNote()->GetPitch(), kOwnE4 + 4);
     // An event without a free voice, or an odd chord, stays as it is.
-    s.AddNote(s.AddStem(event, 2), kE4 + 1);
-    s.AddNote(s.AddStem(event, 3), kE4 + 3);
+    s.AddNote(s.AddStem(event, 2), kOwnE4 + 1);
+    s.AddNote(s.AddStem(event, 3), kOwnE4 + 3);
     const std::vector<char> full = SaveBytes(s.score());
     InAction([&] { stem->SplitVoice(&op()); });
     EXPECT_TRUE(SaveBytes(s.score()) == full);
     CStemChunk* odd = s.AddStem(s.AddEvent(s.measure(1), 100), 0);
     for (int step : {0, 2, 4})
-        s.AddNote(odd, kE4 + step);
+        s.AddNote(odd, kOwnE4 + step);
     const std::vector<char> withOdd = SaveBytes(s.score());
     InAction([&] { odd->SplitVoice(&op()); });
     EXPECT_TRUE(SaveBytes(s.score()) == withOdd);
@@ -162,7 +162,7 @@ TEST_F(StemOperationsTest, PartialBeamDirectionClonedNotesAndHeads)
     s.ExpectUndoAndRedo([&] { InAction([&] { stem->ChangeHalfBeamDirection(&op()); }); });
     EXPECT_EQ(stem->GetPartialBeamDirection(), 0);
     CStemChunk* other = s.AddStem(s.AddEvent(s.measure(0), 9000), 0);
-    s.AddNote(other, kE4 + 2);
+    s.AddNote(other, kOwnE4 + 2);
     s.Settle();
     s.ExpectUndoAndRedo([&] { InAction([&] { other->CloneNotesFrom(&op(), stem); }); });
     EXPECT_EQ(other->GetNotesCount(), 4);
@@ -194,11 +194,11 @@ TEST_F(StemOperationsTest, TwoNoteTremoloPartners)
     for (const Case& c : cases) {
         ChunkScore t;
         CStemChunk* first = t.AddStem(t.AddEvent(t.measure(), 1000), 0);
-        t.AddNote(first, kE4);
+        t.AddNote(first, kOwnE4);
         CVerticalEventChunk* nextEvent = t.AddEvent(t.measure(), 9000);
         nextEvent->SetGraceTypeDirect(c.grace);
         CStemChunk* second = t.AddStem(nextEvent, 0, c.value, c.dots);
-        t.AddNote(second, kE4 + 1);
+        t.AddNote(second, kOwnE4 + 1);
         EXPECT_EQ(first->GetLongTremoloCandidate(), c.partner ? second : nullptr) << c.value << " " << c.dots;
         EXPECT_EQ(first->IsOperationRealizable(nullptr, 0x10, 16564, 0), c.partner);
     }

@@ -34,9 +34,9 @@ int Altered(const CAccidentalModifiers& state)
 }
 
 // Three staves in one system, as the chain tests use them.
-struct ThreeStaves
+struct ThreeStaffScore
 {
-    ThreeStaves()
+    ThreeStaffScore()
     {
         built.AddStaff();
         built.AddStaff();
@@ -49,7 +49,7 @@ struct ThreeStaves
 
 TEST(VisitingEvent, OneVisitingEventPerBandMadeOnDemand)
 {
-    ThreeStaves s;
+    ThreeStaffScore s;
     CVerticalEventChunk* event = s.built.AddEvent(s.middle(), 9000);
     EXPECT_EQ(CountVisiting(s.top()), 0);
     EXPECT_EQ(event->GetVisitingVe(kPitchOwnStaff), nullptr);
@@ -79,7 +79,7 @@ TEST(VisitingEvent, OneVisitingEventPerBandMadeOnDemand)
 
 TEST(VisitingEvent, TheTopAndBottomStavesFallBackToTheEventsOwnState)
 {
-    ThreeStaves s;
+    ThreeStaffScore s;
     CVerticalEventChunk* top = s.built.AddEvent(s.top(), 9000);
     CVerticalEventChunk* bottom = s.built.AddEvent(s.bottom(), 9000);
     EXPECT_EQ(top->GetClef(kPitchStaffAbove), top->GetClef());
@@ -216,7 +216,7 @@ TEST(VisitingEvent, AVisitingEventWhoseOwnerIsGoneForwardsNothingAndLeavesBefore
 
 TEST(VisitingEvent, DeletingTheOwnerTakesItsVisitingEventsAlongAndUndoMakesThemAgain)
 {
-    ThreeStaves s;
+    ThreeStaffScore s;
     CVerticalEventChunk* cross = s.built.AddEvent(s.middle(), 10000);
     CStemChunk* chord = s.built.AddStem(cross, 0);
     s.built.AddNote(chord, 0x208004, kAccidentalSharp);

@@ -19,11 +19,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using Draw = std::function<void(COrlaneFont&)>;
 
-Calls Glyphs(const Draw& draw)
-{
-    return FontGlyphs(20, 20, 10.0, draw);
-}
-
 // Bytes 13 and 14 of a stem's marks: the accidental drawn above an
 // ornament sign and the one drawn below it.
 constexpr auto kAboveSign = static_cast<CStemArticulation::Field>(13);

@@ -16,11 +16,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using Draw = std::function<void(COrlaneFont&)>;
 
-Calls Glyphs(const Draw& draw)
-{
-    return FontGlyphs(20, 20, 10.0, draw);
-}
-
 struct Zoom10 : OnePage
 {
     Zoom10() { device.calls.clear(); }
@@ -227,16 +222,14 @@ std::vector<NamedDrawing> SignatureOperations()
     };
 }
 
-void AsItIs(OnePage&) {}
-
 TEST(SignatureDrawing, LeavesTheStacksAsItFoundThem)
 {
-    ExpectDrawingKeepsTheStacks(SignatureOperations(), AsItIs);
+    ExpectDrawingKeepsTheStacks(SignatureOperations());
 }
 
 TEST(SignatureDrawing, DrawsNothingWithoutADeviceOrAStaff)
 {
-    ExpectNothingWithoutADeviceOrAStaff(SignatureOperations(), AsItIs);
+    ExpectNothingWithoutADeviceOrAStaff(SignatureOperations());
 }
 
 } // namespace

@@ -40,11 +40,6 @@ struct Ready : OnePage
     ~Ready() { dc.RestoreColor(1); }
 };
 
-Calls Glyphs(const Draw& draw, int lineDistance = 20, double zoom = 10.0)
-{
-    return FontGlyphs(lineDistance, lineDistance, zoom, draw);
-}
-
 Calls Join(Calls first, const Calls& second)
 {
     first.insert(first.end(), second.begin(), second.end());
@@ -522,11 +517,9 @@ std::vector<NamedDrawing> SpanningOperations()
     };
 }
 
-void AsItIs(OnePage&) {}
-
 TEST(SpanningLines, LeaveTheStacksAsTheyFoundThem)
 {
-    ExpectDrawingKeepsTheStacks(SpanningOperations(), AsItIs);
+    ExpectDrawingKeepsTheStacks(SpanningOperations());
 }
 
 TEST(SpanningLines, LeaveTheDevicesPenSelectedAndTheClipOff)
@@ -545,7 +538,7 @@ TEST(SpanningLines, LeaveTheDevicesPenSelectedAndTheClipOff)
 
 TEST(SpanningLines, DrawNothingWithoutADeviceOrAStaff)
 {
-    ExpectNothingWithoutADeviceOrAStaff(SpanningOperations(), AsItIs);
+    ExpectNothingWithoutADeviceOrAStaff(SpanningOperations());
 }
 
 } // namespace

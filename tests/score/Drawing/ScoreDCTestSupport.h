@@ -239,6 +239,14 @@ struct OnePage
     RecordingCDC device;
 };
 
+// The glyph calls of `draw` at a line distance (also the typical distance)
+// and zoom.
+inline std::vector<std::string> Glyphs(const std::function<void(COrlaneFont&)>& draw, int lineDistance = 20,
+                                       double zoom = 10.0)
+{
+    return FontGlyphs(lineDistance, lineDistance, zoom, draw);
+}
+
 // Drawing operations of the context by name, for checks over all of them.
 using NamedDrawing = std::pair<const char*, std::function<void(CScoreDC&)>>;
 
@@ -246,7 +254,7 @@ using NamedDrawing = std::pair<const char*, std::function<void(CScoreDC&)>>;
 // set, draws something and leaves the pen, brush and text-colour stacks and
 // the current x as it found them.
 inline void ExpectDrawingKeepsTheStacks(const std::vector<NamedDrawing>& operations,
-                                        const std::function<void(OnePage&)>& prepare)
+                                        const std::function<void(OnePage&)>& prepare = [](OnePage&) {})
 {
     for (const auto& [name, draw] : operations) {
         OnePage page;
@@ -270,7 +278,7 @@ inline void ExpectDrawingKeepsTheStacks(const std::vector<NamedDrawing>& operati
 // Each operation draws nothing once painting has ended, nor on a page
 // without staves.
 inline void ExpectNothingWithoutADeviceOrAStaff(const std::vector<NamedDrawing>& operations,
-                                                const std::function<void(OnePage&)>& prepare)
+                                                const std::function<void(OnePage&)>& prepare = [](OnePage&) {})
 {
     for (const auto& [name, draw] : operations) {
         OnePage page;

@@ -208,16 +208,14 @@ std::vector<NamedDrawing> PointOperations()
     };
 }
 
-void AsItIs(OnePage&) {}
-
 TEST(PointSymbols, LeaveTheStacksAsTheyFoundThem)
 {
-    ExpectDrawingKeepsTheStacks(PointOperations(), AsItIs);
+    ExpectDrawingKeepsTheStacks(PointOperations());
 }
 
 TEST(PointSymbols, DrawNothingWithoutADeviceOrAStaff)
 {
-    ExpectNothingWithoutADeviceOrAStaff(PointOperations(), AsItIs);
+    ExpectNothingWithoutADeviceOrAStaff(PointOperations());
 }
 
 } // namespace

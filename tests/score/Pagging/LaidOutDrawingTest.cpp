@@ -671,7 +671,7 @@ TEST_F(LaidOutDrawingTest, OnATieTheUpperLineKeepsTheClosestStaff)
 // --- The selection rectangle over a page ---------------------------------------
 
 // A band from (x1, y1) to (x2, y2), layout x and device y.
-CSelectionRect Band(int x1, int y1, int x2, int y2)
+CSelectionRect SelectionBand(int x1, int y1, int x2, int y2)
 {
     CSelectionRect band;
     band.SetSelBegin(CPointEx(CPoint(x1, y1), CPoint(x1, y1)));
@@ -714,7 +714,7 @@ TEST_F(LaidOutDrawingTest, APagePassesTheSelectionToEveryLineAndStaffInOrder)
         ASSERT_NE(top, nullptr);
         ASSERT_NE(bottom, nullptr);
         // From the middle line of one staff to the middle line of the other.
-        CSelectionRect band = Band(x, top->m_nTop + 2 * top->m_nLineDistance, x + 10,
+        CSelectionRect band = SelectionBand(x, top->m_nTop + 2 * top->m_nLineDistance, x + 10,
                                    bottom->m_nTop + 2 * bottom->m_nLineDistance);
         CSelection selection;
         selection.SetSelectionRect(&band);
@@ -743,7 +743,7 @@ TEST_F(LaidOutDrawingTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelection)
     // The band covers the first two lines from left to right.
     const CDCStaffInfo* top = dc.GetStaffInfo(0, 0);
     const CDCStaffInfo* second = dc.GetStaffInfo(0, 1);
-    CSelectionRect band = Band(-100000, top->m_nTop - 10, 100000, second->m_nTop + 4 * second->m_nLineDistance + 10);
+    CSelectionRect band = SelectionBand(-100000, top->m_nTop - 10, 100000, second->m_nTop + 4 * second->m_nLineDistance + 10);
     CSelection selection;
     selection.SetSelectionRect(&band);
     page->FindActiveRects(&selection, &dc, CChunk::kModeSelectAll, 0, 0);

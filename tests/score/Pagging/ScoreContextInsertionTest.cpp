@@ -46,7 +46,7 @@
 namespace qn::test {
 namespace {
 
-constexpr uint8_t kToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
+constexpr uint8_t kInsertToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
 
 // A view stand-in: draws nowhere, answers the dialogs as told and keeps
 // what it was asked.
@@ -136,7 +136,7 @@ protected:
     {
         CEMFPalettes::GetInstance()->UncheckAll(1);
         if (command != 0)
-            CEMFPalettes::GetInstance()->SetCommandState(command, kToolOn);
+            CEMFPalettes::GetInstance()->SetCommandState(command, kInsertToolOn);
     }
     static void Modifier(unsigned command, bool on)
     {

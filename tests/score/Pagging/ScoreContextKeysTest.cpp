@@ -47,11 +47,11 @@ constexpr unsigned kPageUp = 33;
 constexpr unsigned kPageDown = 34;
 constexpr unsigned kEnd = 35;
 constexpr unsigned kHome = 36;
-constexpr unsigned kLeft = 37;
+constexpr unsigned kKeyLeft = 37;
 constexpr unsigned kUp = 38;
 constexpr unsigned kRight = 39;
 constexpr unsigned kDown = 40;
-constexpr unsigned kDelete = 46;
+constexpr unsigned kKeyDelete = 46;
 
 // The view as the keys see it: its timers, repaints, drawing context and
 // busy flag.
@@ -81,11 +81,11 @@ public:
     int updates = 0;
 };
 
-class PalettesReset
+class KeysPalettesReset
 {
 public:
-    PalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
-    ~PalettesReset()
+    KeysPalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
+    ~KeysPalettesReset()
     {
         CEMFPalettes::GetInstance()->Reset();
         CEMFPalettes::GetInstance()->Flags(~0U, 0);
@@ -154,7 +154,7 @@ protected:
         EXPECT_EQ(last->GetCaptionID(), caption);
     }
 
-    PalettesReset palettes;
+    KeysPalettesReset palettes;
     KeysHost host;
     CPart* m_part = nullptr;
     std::unique_ptr<CScoreContext> context;
@@ -299,20 +299,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EditedTextCase{"LastCharacterDeleted", {kBackspace}, "", 44126, "dolc"},
                       EditedTextCase{"Emptied", {kBackspace, kBackspace, kBackspace, kBackspace, kBackspace}, "",
                                      44127, ""},
-                      EditedTextCase{"Unchanged", {kLeft, kRight}, "", 0, "dolce"}),
+                      EditedTextCase{"Unchanged", {kKeyLeft, kRight}, "", 0, "dolce"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeysTest, EveryKeyGoesToATextEditorAndNoneToTheView)
 {
     context->StartTextEditing(PointOnStaff(3000), CScoreContext::kEditingNewText);
     ASSERT_NE(editor(), nullptr);
-    for (unsigned key : {kPageUp, kPageDown, kHome, kEnd, kLeft, kRight, kUp, kDown, kEnter, kDelete, kBackspace,
+    for (unsigned key : {kPageUp, kPageDown, kHome, kEnd, kKeyLeft, kRight, kUp, kDown, kEnter, kKeyDelete, kBackspace,
                          kTab, 65u, 17u})
         EXPECT_TRUE(context->ProcessKey(key, 0)) << key;
     EXPECT_NE(editor(), nullptr);
     // Without an editor nothing is taken.
     context->FinishTextEditing(false);
-    for (unsigned key : {kPageUp, kEscape, kEnter, kLeft})
+    for (unsigned key : {kPageUp, kEscape, kEnter, kKeyLeft})
         EXPECT_FALSE(context->ProcessKey(key, 0)) << key;
     EXPECT_FALSE(context->ProcessChar('a', 0));
 }
@@ -323,7 +323,7 @@ TEST_F(KeysTest, CopyCutAndPasteGoToTheEditorOnly)
     Type("ab\xc3\xa9");
     {
         CScopedKeyModifiers shift(Qt::ShiftModifier);
-        context->ProcessKey(kLeft, 0);
+        context->ProcessKey(kKeyLeft, 0);
     }
     const std::vector<char> before = SaveBytes(score());
     const unsigned steps = undo().GetUndoStackLength();
@@ -486,7 +486,7 @@ TEST_F(FretTest, EnterEscapeAndSpaceEndTheEntryAndReachTheView)
         bool ends;
     };
     const Case cases[] = {{kEnter, false, true}, {kEscape, false, true}, {kSpace, false, true},
-                          {'7', true, false},    {kDelete, true, false}, {kPageDown, false, false},
+                          {'7', true, false},    {kKeyDelete, true, false}, {kPageDown, false, false},
                           {65, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -652,7 +652,7 @@ TEST_F(LyricTest, LeftAndRightAtTheEndsMoveBetweenSyllables)
     EXPECT_EQ(EditedEvent(), 1);
     Type("men");
     context->ProcessKey(kHome, 0);
-    EXPECT_TRUE(context->ProcessKey(kLeft, 0));
+    EXPECT_TRUE(context->ProcessKey(kKeyLeft, 0));
     EXPECT_EQ(EditedEvent(), 0);
     EXPECT_TRUE(editor()->IsCarretAtEnd());
     EXPECT_EQ(Syllable(1), "men| ");
@@ -664,7 +664,7 @@ TEST_F(LyricTest, LeftAndRightAtTheEndsMoveBetweenSyllables)
     // Left at the first syllable likewise.
     EditLyric(0);
     context->ProcessKey(kHome, 0);
-    EXPECT_TRUE(context->ProcessKey(kLeft, 0));
+    EXPECT_TRUE(context->ProcessKey(kKeyLeft, 0));
     EXPECT_EQ(editor(), nullptr);
 }
 

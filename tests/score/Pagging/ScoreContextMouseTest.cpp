@@ -44,9 +44,9 @@ namespace {
 constexpr unsigned kShift = 0x4;
 constexpr unsigned kControl = 0x8;
 constexpr unsigned kMeta = 0x4000;
-constexpr unsigned kLeft = 0x1;
-constexpr unsigned kNote14 = 16403;
-constexpr uint8_t kToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
+constexpr unsigned kLeftButton = 0x1;
+constexpr unsigned kMouseNote14 = 16403;
+constexpr uint8_t kMouseToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
 
 // The view as the mouse sees it: its scroll bars, timers, zoom requests,
 // cursor and clipboard, all recorded.
@@ -144,7 +144,7 @@ protected:
     {
         Palettes().UncheckAll(1);
         if (command != 0)
-            Palettes().SetCommandState(command, kToolOn);
+            Palettes().SetCommandState(command, kMouseToolOn);
     }
     CENFStaff* LaidOut(int staff)
     {
@@ -294,7 +294,7 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
     ASSERT_NE(stem, nullptr);
     const CPoint point = c.overStem ? PointOver(stem) : PointAt(0, 1, 0x800A);
     Mode(c.mode);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     host.playing = c.playing;
     context.SetCurrentVoice(2);
     context.MouseMove(point, 0);
@@ -327,7 +327,7 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
 }
 
 constexpr uint32_t kInsert = CEMFPalettes::kModeInsert;
-constexpr uint32_t kDelete = CEMFPalettes::kModeDelete;
+constexpr uint32_t kMouseDeleteMode = CEMFPalettes::kModeDelete;
 constexpr uint32_t kSelect = CEMFPalettes::kModeSelect;
 constexpr uint32_t kVoice = CEMFPalettes::kModeVoiceNumber;
 constexpr uint32_t kZoom = CEMFPalettes::kModeZoom;
@@ -345,8 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ControlPicksTheSymbolsTool", kInsert, kControl, false, true, false, true, false, false, 0, 0},
         RouteCase{"MetaPicksTheSymbolsTool", kInsert, kMeta, false, true, false, true, false, false, 0, 0},
         RouteCase{"ShiftControlIsNoPick", kInsert, kShift | kControl, false, true, true, false, false, false, 0, 0},
-        RouteCase{"DeleteTheStem", kDelete, 0, false, true, false, false, false, false, 0, 44011},
-        RouteCase{"DeleteWhilePlaying", kDelete, 0, true, true, false, false, false, false, 0, 0},
+        RouteCase{"DeleteTheStem", kMouseDeleteMode, 0, false, true, false, false, false, false, 0, 44011},
+        RouteCase{"DeleteWhilePlaying", kMouseDeleteMode, 0, true, true, false, false, false, false, 0, 0},
         RouteCase{"VoiceEvenWhilePlaying", kVoice, 0, true, true, false, false, false, false, 0, 44095},
         RouteCase{"SelectStartsABand", kSelect, 0, false, true, false, false, false, false, 2, 0},
         RouteCase{"SelectWithShiftControl", kSelect, kShift | kControl, false, true, false, false, false, false, 2, 0},
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MouseTest, APressOutsideEveryStaffOnlyShowsThePosition)
 {
     Mode(kInsert);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     const CPoint nowhere(-5000, -5000);
     EXPECT_TRUE(context.LButtonClick(nowhere, 0));
     ASSERT_FALSE(host.positions.empty());
@@ -376,7 +376,7 @@ TEST_F(MouseTest, APressOutsideEveryStaffOnlyShowsThePosition)
 TEST_F(MouseTest, AShownLaneTakesThePressUnlessZoomingOrPanning)
 {
     const CPoint at = PointAt(0, 1, 0x8004);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     // (lane shown: velocity or tempo, mode, code after the press, edit open)
     const struct { bool velocity; uint32_t mode; int code; int depth; } cases[] = {
         {true, kInsert, CScoreContext::kMouseVelocityLane, 1},
@@ -441,8 +441,8 @@ TEST_F(MouseTest, AShapeDragIsOneStepOfItsCaption)
         ASSERT_TRUE(context.LButtonClick(from, 0));
         EXPECT_EQ(context.m_nMouseMode, CScoreContext::kMouseShapeDrag);
         EXPECT_EQ(s.op().m_nDepth, 1);
-        EXPECT_TRUE(context.MouseMove(CPoint(from.x, twoUp), kLeft));
-        EXPECT_TRUE(context.MouseMove(CPoint(from.x, threeUp), kLeft));
+        EXPECT_TRUE(context.MouseMove(CPoint(from.x, twoUp), kLeftButton));
+        EXPECT_TRUE(context.MouseMove(CPoint(from.x, threeUp), kLeftButton));
         EXPECT_EQ(note->GetPitch() & 0xFFFF, (pitch + 3) & 0xFFFF);
         context.LButtonUp(CPoint(from.x, threeUp));
     });
@@ -460,7 +460,7 @@ TEST_F(MouseTest, AShapeDragEndedByTheOtherButtonLeavesNoEditOpen)
     const std::vector<char> before = SaveBytes(s.score());
     const unsigned steps = Steps();
     ASSERT_TRUE(context.LButtonClick(from, 0));
-    context.MouseMove(CPoint(from.x, from.y - 40), kLeft);
+    context.MouseMove(CPoint(from.x, from.y - 40), kLeftButton);
     context.RButtonUp(CPoint(from.x, from.y - 40));
     EXPECT_EQ(s.op().m_nDepth, 0);
     EXPECT_EQ(context.m_nMouseMode, 0);
@@ -485,13 +485,13 @@ TEST_F(MouseTest, ADragWhosePointVanishesEndsAsARelease)
     ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseShapeDrag);
     CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.measureOf(0, 2)->GetStaff());
     beam->AssociateDirect(stem);
-    EXPECT_FALSE(context.MouseMove(CPoint(from.x, from.y - 30), kLeft));
+    EXPECT_FALSE(context.MouseMove(CPoint(from.x, from.y - 30), kLeftButton));
     EXPECT_EQ(context.m_nMouseMode, 0);
     EXPECT_EQ(s.op().m_nDepth, 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(context.GetCurrentRect(), nullptr);
     // Later moves are plain moves.
-    context.MouseMove(CPoint(from.x, from.y - 60), kLeft);
+    context.MouseMove(CPoint(from.x, from.y - 60), kLeftButton);
     EXPECT_EQ(Steps(), steps + 1);
 }
 
@@ -543,7 +543,7 @@ TEST_P(MouseAutoScrollTest, HalfTheDistanceBeyondTheEdgeEachTurn)
     ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseSelectBand);
     host.timers.clear();
     const CPoint drag(c.scroll.x + c.drag.x, c.scroll.y + c.drag.y);
-    context.MouseMove(drag, kLeft);
+    context.MouseMove(drag, kLeftButton);
     ASSERT_EQ(host.timers.size(), c.outside ? 1u : 0u);
     if (c.outside) {
         EXPECT_EQ(host.timers[0], std::make_pair(CScoreContext::kAutoScrollTimer, 0u));
@@ -577,11 +577,11 @@ TEST_F(MouseTest, TheAutoScrollTimerIsKilledInsideAndAtTheRelease)
     host.limit = CPoint(1000, 1000);
     Mode(kSelect);
     context.LButtonClick(CPoint(200, 150), 0);
-    context.MouseMove(CPoint(200, 400), kLeft);
+    context.MouseMove(CPoint(200, 400), kLeftButton);
     EXPECT_TRUE(host.HasTimer(CScoreContext::kAutoScrollTimer));
     host.killed.clear();
     host.timers.clear();
-    context.MouseMove(CPoint(200, 200), kLeft);
+    context.MouseMove(CPoint(200, 200), kLeftButton);
     EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kAutoScrollTimer});
     EXPECT_TRUE(host.timers.empty());
     host.killed.clear();
@@ -601,7 +601,7 @@ TEST_F(MouseTest, ZoomModeZoomsToTheBandAndOutAroundTheRightRelease)
     const CPoint to(from.x + 300, from.y + 200);
     context.LButtonClick(from, 0);
     ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseZoomBand);
-    context.MouseMove(to, kLeft);
+    context.MouseMove(to, kLeftButton);
     context.LButtonUp(to);
     ASSERT_EQ(host.zoomedTo.size(), 1u);
     EXPECT_EQ(host.zoomedTo[0], CRect(from, to));
@@ -654,9 +654,9 @@ TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
     Mode(kInsert);
     Tool(0);
     // Legato, a hairpin and Trill together.
-    Palettes().SetCommandState(16436, kToolOn);
-    Palettes().SetCommandState(16504, kToolOn);
-    Palettes().SetCommandState(16440, kToolOn);
+    Palettes().SetCommandState(16436, kMouseToolOn);
+    Palettes().SetCommandState(16504, kMouseToolOn);
+    Palettes().SetCommandState(16440, kMouseToolOn);
     // Around the treble's beamed notes of the second system.
     const CPoint from = PointAt(0, 1, 0x800F, 0.02);
     const CPoint to = PointAt(0, 1, 0x7FFA, 0.98);
@@ -669,8 +669,8 @@ TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
     context.SetSelectionRect(std::move(band));
     context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
     for (int step = 1; step <= 4; ++step)
-        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), kLeft);
-    context.MouseMove(to, kLeft);
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), kLeftButton);
+    context.MouseMove(to, kLeftButton);
     context.LButtonUp(to);
     EXPECT_EQ(context.GetSelectionRect(), nullptr) << "the band goes";
     EXPECT_NE(context.GetSelection(), nullptr) << "the selection stays";
@@ -689,7 +689,7 @@ TEST_F(MouseTest, ASpanningBandOverEmptySpaceMakesNothingAndLeavesNoBand)
 {
     Mode(kInsert);
     Tool(0);
-    Palettes().SetCommandState(16436, kToolOn);
+    Palettes().SetCommandState(16436, kMouseToolOn);
     const CPoint from = PointAt(0, 2, 0x8014, 0.02);
     const CPoint to = PointAt(0, 2, 0x8012, 0.98);
     const unsigned steps = Steps();
@@ -698,8 +698,8 @@ TEST_F(MouseTest, ASpanningBandOverEmptySpaceMakesNothingAndLeavesNoBand)
     band->SetSelBegin(CPointEx(from, 100.0));
     context.SetSelectionRect(std::move(band));
     context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
-    context.MouseMove(to, kLeft);
-    context.MouseMove(to, kLeft);
+    context.MouseMove(to, kLeftButton);
+    context.MouseMove(to, kLeftButton);
     context.LButtonUp(to);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(s.op().m_nDepth, 0);
@@ -712,7 +712,7 @@ TEST_F(MouseTest, ASpanningBandOverEmptySpaceMakesNothingAndLeavesNoBand)
 TEST_F(MouseTest, TheShadowNoteSnapsFourUnitsLeftOfTheSymbolUnderTheMouse)
 {
     Mode(kInsert);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     CStemChunk* stem = Eighth();
     const CPoint over = PointOver(stem);
     // The cursor is drawn before the move finds the symbol: it snaps from
@@ -744,7 +744,7 @@ TEST_F(MouseTest, TheShadowNoteSnapsFourUnitsLeftOfTheSymbolUnderTheMouse)
 TEST_F(MouseTest, APressHidesTheCursorUntilTheMouseMovesAndAReleaseSkipsThreeErasures)
 {
     Mode(kInsert);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     const CPoint empty = PointAt(0, 1, 0x8003);
     context.MouseMove(empty, 0);
     ASSERT_TRUE(context.GetShadowNote()->m_bVisible);
@@ -801,7 +801,7 @@ TEST_F(MouseTest, ZoomAndHandModesKeepTheCursorBit)
 TEST_F(MouseTest, LeavingTheViewTakesTheHighlightAway)
 {
     Mode(kInsert);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     CStemChunk* stem = Eighth();
     context.MouseMove(PointOver(stem), 0);
     ASSERT_NE(context.GetCurrentRect(), nullptr);
@@ -980,12 +980,12 @@ TEST_F(MouseTest, UnknownTimersDoNothing)
 TEST_F(MouseTest, WhileATextIsEditedTheMouseGoesToTheEditorOrEndsTheEditing)
 {
     Mode(kInsert);
-    Tool(kNote14);
+    Tool(kMouseNote14);
     const CPoint at = PointAt(0, 1, 0x8004);
     context.StartTextEditing(CPointEx(at, 100.0), CScoreContext::kEditingNewText);
     ASSERT_NE(context.GetActiveTextEditor(), nullptr);
     // A move reaches the editor; only a drag asks for a repaint.
-    EXPECT_TRUE(context.MouseMove(at, kLeft));
+    EXPECT_TRUE(context.MouseMove(at, kLeftButton));
     EXPECT_FALSE(context.MouseMove(at, 0));
     const unsigned steps = Steps();
     // A click in the text keeps the editing, a right press does nothing.

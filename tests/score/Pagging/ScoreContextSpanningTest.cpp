@@ -146,11 +146,11 @@ public:
 };
 
 // The palettes at their start state around each test.
-class PalettesReset
+class SpanningPalettesReset
 {
 public:
-    PalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
-    ~PalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
+    SpanningPalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
+    ~SpanningPalettesReset() { CEMFPalettes::GetInstance()->Reset(); }
 };
 
 class SpanningTest : public ::testing::Test
@@ -223,7 +223,7 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
 
-    PalettesReset palettes;
+    SpanningPalettesReset palettes;
     SpanScore s;
     SpanHost host;
     CScoreContext context;
@@ -253,7 +253,7 @@ std::vector<CChunk*> QuarterStems(SpanScore& s, std::initializer_list<int> index
 
 TEST(SpanningMinimum, EachToolNeedsItsMinimumOfSymbolsOnTheCurrentStaff)
 {
-    PalettesReset palettes;
+    SpanningPalettesReset palettes;
     const auto one = [](SpanScore& s) { return QuarterStems(s, {1}); };
     const auto two = [](SpanScore& s) { return QuarterStems(s, {0, 2}); };
     const auto twice = [](SpanScore& s) { return QuarterStems(s, {1, 1}); };

@@ -81,11 +81,11 @@ private:
 };
 
 // Palettes back at their start state around each test.
-class PalettesReset
+class StatePalettesReset
 {
 public:
-    PalettesReset() { Reset(); }
-    ~PalettesReset() { Reset(); }
+    StatePalettesReset() { Reset(); }
+    ~StatePalettesReset() { Reset(); }
 
 private:
     static void Reset()
@@ -465,7 +465,7 @@ protected:
                         return stem;
         return nullptr;
     }
-    PalettesReset palettes;
+    StatePalettesReset palettes;
     TwoStaffScore s;
     RecordingHost host;
     CScoreContext context;

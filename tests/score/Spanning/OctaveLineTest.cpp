@@ -18,7 +18,7 @@
 namespace qn::test {
 namespace {
 
-constexpr int kOwnBand = 0x80000;
+constexpr int kOctaveOwnBand = 0x80000;
 constexpr int kMiddleLine = 0x8004;
 
 class OctaveScore : public DynamicSpanScore
@@ -36,7 +36,7 @@ public:
     CStemChunk* Stem(CMeasure* in, int position, int voice = 0)
     {
         CStemChunk* stem = AddStem(AddEvent(in, position), voice);
-        AddNote(stem, kOwnBand | kMiddleLine);
+        AddNote(stem, kOctaveOwnBand | kMiddleLine);
         return stem;
     }
 };

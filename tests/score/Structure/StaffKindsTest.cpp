@@ -28,7 +28,7 @@ using namespace test;
 constexpr unsigned char kSharps = CKeySignatureChunk::kSharps;
 constexpr unsigned char kFlats = CKeySignatureChunk::kFlats;
 
-CStaff& StaffOf(ChunkScore& s)
+CStaff& KindStaffOf(ChunkScore& s)
 {
     return *s.manager().GetStaffRef(0);
 }
@@ -57,7 +57,7 @@ void WriteKeys(ChunkScore& s, const std::vector<Key>& keys)
         CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(static_cast<int>(i)));
         key->Set(keys[i].count, keys[i].kind, true);
     }
-    StaffOf(s).CheckKeySignatures();
+    KindStaffOf(s).CheckKeySignatures();
     s.Settle();
 }
 
@@ -65,7 +65,7 @@ void WriteKeys(ChunkScore& s, const std::vector<Key>& keys)
 std::vector<Key> WrittenKeys(ChunkScore& s)
 {
     std::vector<Key> keys;
-    for (int i = 0; i < StaffOf(s).GetNumOfMeasures(); ++i) {
+    for (int i = 0; i < KindStaffOf(s).GetNumOfMeasures(); ++i) {
         const CKeySignatureChunk* key = s.measure(i)->GetKeySignature();
         if (key != nullptr && key->IsFirst(s.measure(i)))
             keys.push_back({key->GetAccidentalCount(), key->GetAccidentalKind()});
@@ -104,8 +104,8 @@ TEST(StaffKinds, TheClefAtTheStartTellsTheKind)
         if (c.clef != 0)
             AddClef(s, 0, 0, c.clef);
         s.Settle();
-        EXPECT_EQ(StaffOf(s).IsPercussionStaff(), c.percussion);
-        EXPECT_EQ(StaffOf(s).IsTabulature(), c.tablature);
+        EXPECT_EQ(KindStaffOf(s).IsPercussionStaff(), c.percussion);
+        EXPECT_EQ(KindStaffOf(s).IsTabulature(), c.tablature);
         EXPECT_EQ(s.measure(1)->IsTabulatureMeasure(), c.tablature);
     }
     CStaff empty(9);
@@ -119,7 +119,7 @@ TEST(StaffKinds, WithTheSwitchOffTheClefsInForceStayAsTheyAre)
     CClefChunk* treble = AddClef(s, 0, 0, kClefTreble);
     CClefChunk* bass = AddClef(s, 1, 16000, kClefBass);
     s.Settle();
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = KindStaffOf(s);
     ASSERT_EQ(s.measure(2)->GetBeginingClef(), bass);
 
     staff.TurnOffClefRecalculationAndSignatures();
@@ -150,7 +150,7 @@ TEST(StaffKinds, TheDynamicsInForceAreRebuiltAlongTheStaff)
     ChunkScore s(3);
     CDynaSymbolChunk* forte = s.AddDynamics(s.measure(0), 5000, 8);
     CDynaSymbolChunk* piano = s.AddDynamics(s.measure(2), 3000, 4);
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = KindStaffOf(s);
     staff.RecalculateDynamicsInfo();
     const CDynaSymbolChunk* expected[3][2] = {{nullptr, forte}, {forte, forte}, {forte, piano}};
     for (int i = 0; i < 3; ++i) {
@@ -216,7 +216,7 @@ TEST(StaffKeys, ARepeatedKeyGoes)
         SCOPED_TRACE(Describe(c.written));
         ChunkScore s(3);
         WriteKeys(s, c.written);
-        StaffOf(s).RemoveDuplicateSignatures(nullptr);
+        KindStaffOf(s).RemoveDuplicateSignatures(nullptr);
         EXPECT_EQ(Describe(WrittenKeys(s)), Describe(c.left));
     }
 }
@@ -241,7 +241,7 @@ TEST(StaffKeys, TheFirstVisibleMeasuresKeyBecomesTheOnlyOne)
         WriteKeys(s, c.written);
         for (int i = 0; i < c.firstVisible; ++i)
             s.measure(i)->SetVisibleDirect(false);
-        StaffOf(s).UnifyKeySignatures_BasedOnFirstMeasure(nullptr);
+        KindStaffOf(s).UnifyKeySignatures_BasedOnFirstMeasure(nullptr);
         EXPECT_EQ(Describe(WrittenKeys(s)), Describe({c.unified, kNone, kNone}));
         const CKeySignatureChunk* key = s.measure(0)->GetKeySignature();
         ASSERT_NE(key, nullptr);
@@ -255,7 +255,7 @@ TEST(StaffKeys, AllKeysCanGo)
 {
     ChunkScore s(3);
     WriteKeys(s, {{1, kSharps}, kNone, {4, kFlats}});
-    StaffOf(s).RemoveAllKeySignatures(nullptr);
+    KindStaffOf(s).RemoveAllKeySignatures(nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(s.measure(i)->GetKeySignature(), nullptr) << i;
 }
@@ -281,7 +281,7 @@ TEST(StaffKeys, AHiddenFirstMeasureTakesTheClefAndKeyTheFirstVisibleOneShows)
         WriteKeys(s, {kNone, {2, kSharps}, kNone});
         s.measure(0)->SetVisibleDirect(!c.firstHidden);
         const std::vector<char> before = SaveBytes(s.score());
-        StaffOf(s).SetupClefKeyInFirstHiddenMeasure(&s.op());
+        KindStaffOf(s).SetupClefKeyInFirstHiddenMeasure(&s.op());
         if (!c.firstHidden) {
             EXPECT_EQ(SaveBytes(s.score()), before);
             EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
@@ -300,7 +300,7 @@ TEST(StaffKeys, TheKeySearchStopsAtTheFirstVisibleMeasure)
     WriteKeys(s, {kNone, {1, kSharps}, {3, kFlats}, {5, kSharps}});
     s.measure(0)->SetVisibleDirect(false);
     s.measure(1)->SetVisibleDirect(false);
-    StaffOf(s).SetupClefKeyInFirstHiddenMeasure(nullptr);
+    KindStaffOf(s).SetupClefKeyInFirstHiddenMeasure(nullptr);
     // The last key before the first visible measure wins; later keys stay.
     EXPECT_EQ(Describe(WrittenKeys(s)), Describe({{3, kFlats}, kNone, kNone, {5, kSharps}}));
 }
@@ -312,7 +312,7 @@ TEST(StaffKeys, TheKeySearchStopsAtTheFirstVisibleMeasure)
 std::vector<std::vector<int>> ClefTypes(ChunkScore& s)
 {
     std::vector<std::vector<int>> types;
-    for (int i = 0; i < StaffOf(s).GetNumOfMeasures(); ++i) {
+    for (int i = 0; i < KindStaffOf(s).GetNumOfMeasures(); ++i) {
         types.emplace_back();
         for (const CMeasureChunk* chunk : s.measure(i)->GetChunks())
             if (chunk->GetType() == CClefChunk::kType)
@@ -356,7 +356,7 @@ TEST(StaffConversions, ATablatureTakesItsLinesOffsetAndTemplateFromTheStringCoun
         SCOPED_TRACE(c.strings);
         ChunkScore s;
         BuildMelody(s);
-        ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), c.strings, {}, false, nullptr));
+        ASSERT_TRUE(KindStaffOf(s).MakeTabulature(&s.op(), c.strings, {}, false, nullptr));
         EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
         EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionInsertClef);
         for (int i = 0; i < 2; ++i) {
@@ -366,10 +366,10 @@ TEST(StaffConversions, ATablatureTakesItsLinesOffsetAndTemplateFromTheStringCoun
             EXPECT_EQ(s.measure(i)->GetKeySignature(), nullptr);
         }
         EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefTablature}, {}}));
-        EXPECT_TRUE(StaffOf(s).IsTabulature());
-        EXPECT_EQ(StaffOf(s).GetTemplateIndex(), c.templateIndex);
+        EXPECT_TRUE(KindStaffOf(s).IsTabulature());
+        EXPECT_EQ(KindStaffOf(s).GetTemplateIndex(), c.templateIndex);
         for (int voice = 0; voice < CStaff::kVoices; ++voice)
-            EXPECT_TRUE(StaffOf(s).IsTemplateInstrument(voice));
+            EXPECT_TRUE(KindStaffOf(s).IsTemplateInstrument(voice));
     }
 }
 
@@ -380,7 +380,7 @@ TEST(StaffConversions, FewerThanTwoStringsAreRefusedAndNothingIsRecorded)
         ChunkScore s;
         BuildMelody(s);
         const std::vector<char> before = SaveBytes(s.score());
-        EXPECT_FALSE(StaffOf(s).MakeTabulature(&s.op(), strings, {40, 45}, true, nullptr));
+        EXPECT_FALSE(KindStaffOf(s).MakeTabulature(&s.op(), strings, {40, 45}, true, nullptr));
         EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
         EXPECT_EQ(SaveBytes(s.score()), before);
     }
@@ -405,7 +405,7 @@ TEST(StaffConversions, TheTuningsFirstEntryTunesTheLastString)
         SCOPED_TRACE(c.name);
         ChunkScore s;
         BuildMelody(s);
-        ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), c.strings, c.tuning, false, nullptr));
+        ASSERT_TRUE(KindStaffOf(s).MakeTabulature(&s.op(), c.strings, c.tuning, false, nullptr));
         const CClefChunk* clef = s.measure(0)->GetBeginingClef();
         ASSERT_NE(clef, nullptr);
         std::vector<int> pitches;
@@ -429,11 +429,11 @@ TEST(StaffConversions, BackToMelodyTheLineCountChoosesTheClef)
         SCOPED_TRACE(c.strings);
         ChunkScore s;
         BuildMelody(s);
-        ASSERT_TRUE(StaffOf(s).MakeTabulature(nullptr, c.strings, {}, false, nullptr));
-        StaffOf(s).MakeMelodyStaff(&s.op(), nullptr);
+        ASSERT_TRUE(KindStaffOf(s).MakeTabulature(nullptr, c.strings, {}, false, nullptr));
+        KindStaffOf(s).MakeMelodyStaff(&s.op(), nullptr);
         EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionInsertClef);
         EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{c.clef}, {}}));
-        EXPECT_FALSE(StaffOf(s).IsTabulature());
+        EXPECT_FALSE(KindStaffOf(s).IsTabulature());
         EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
         EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineOffset), 0x8000);
         EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineDistance), c.distance);
@@ -446,7 +446,7 @@ TEST(StaffConversions, AFewLinedStaffKeepsItsLineDistanceAsMelody)
     BuildMelody(s);
     s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 1);
     s.measure(1)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 2);
-    StaffOf(s).MakeMelodyStaff(nullptr, nullptr);
+    KindStaffOf(s).MakeMelodyStaff(nullptr, nullptr);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 609);
         EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
@@ -457,14 +457,14 @@ TEST(StaffConversions, APercussionStaffHasOnlyItsClefAndNoKey)
 {
     ChunkScore s;
     BuildMelody(s);
-    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    KindStaffOf(s).MakePercussionStaff(&s.op(), nullptr);
     EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
     EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefPercussion}, {}}));
-    EXPECT_TRUE(StaffOf(s).IsPercussionStaff());
+    EXPECT_TRUE(KindStaffOf(s).IsPercussionStaff());
     EXPECT_EQ(s.measure(0)->GetKeySignature(), nullptr);
     // Again: nothing changes and nothing is recorded.
     const std::vector<char> before = SaveBytes(s.score());
-    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    KindStaffOf(s).MakePercussionStaff(&s.op(), nullptr);
     EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
     EXPECT_EQ(SaveBytes(s.score()), before);
 }
@@ -473,8 +473,8 @@ TEST(StaffConversions, ATablatureBecomesPercussionThroughMelody)
 {
     ChunkScore s;
     BuildMelody(s);
-    ASSERT_TRUE(StaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr));
-    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    ASSERT_TRUE(KindStaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr));
+    KindStaffOf(s).MakePercussionStaff(&s.op(), nullptr);
     EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
     EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefPercussion}, {}}));
     EXPECT_EQ(s.measure(0)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
@@ -485,10 +485,10 @@ TEST(StaffConversions, EveryProgressRangeAConversionOpensItCloses)
     ChunkScore s;
     BuildMelody(s);
     CProgressInterface progress([](CProgressInterface*, void*) { return 0; }, nullptr, 0);
-    StaffOf(s).MakeMelodyStaff(&s.op(), &progress);
-    ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), 6, {}, false, &progress));
-    StaffOf(s).MakePercussionStaff(&s.op(), &progress);
-    EXPECT_TRUE(StaffOf(s).IsPercussionStaff());
+    KindStaffOf(s).MakeMelodyStaff(&s.op(), &progress);
+    ASSERT_TRUE(KindStaffOf(s).MakeTabulature(&s.op(), 6, {}, false, &progress));
+    KindStaffOf(s).MakePercussionStaff(&s.op(), &progress);
+    EXPECT_TRUE(KindStaffOf(s).IsPercussionStaff());
     // Back in the outermost range of one step: one step completes it.
     progress.Step();
     EXPECT_DOUBLE_EQ(progress.GetPos(), 1.0);
@@ -512,7 +512,7 @@ TEST(StaffClefs, OneClefOfTheFirstVisibleMeasuresType)
         s.Settle();
         for (int i = 0; i < c.hidden; ++i)
             s.measure(i)->SetVisibleDirect(false);
-        StaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(nullptr, false);
+        KindStaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(nullptr, false);
         const int first = c.hidden == 0 ? kClefAlto : static_cast<int>(c.expected);
         EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{first}, {}}));
     }
@@ -522,7 +522,7 @@ TEST(StaffClefs, AllClefsGo)
 {
     ChunkScore s;
     BuildMelody(s);
-    StaffOf(s).RemoveAllClefs(nullptr);
+    KindStaffOf(s).RemoveAllClefs(nullptr);
     EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{}, {}}));
     EXPECT_EQ(s.measure(1)->GetBeginingClef(), nullptr);
 }
@@ -588,7 +588,7 @@ void BuildHiddenStart(ChunkScore& s)
 void BuildTablature(ChunkScore& s)
 {
     BuildStaff(s);
-    StaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr);
+    KindStaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr);
     auto* stem = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
     EXPECT_TRUE(stem->InsertSelfToVE(s.AddEvent(s.measure(1), 6000)));
     CTabulatureNoteChunk* note = stem->CreateNote(s.NewID());
@@ -609,48 +609,48 @@ TEST(StaffEditsUndo, EveryRecordingEditUndoesAndRedoesWhole)
 {
     const RecordedEdit edits[] = {
         {"name and abbreviation", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetNameAndNameAbbr(&op, "Viola", "Va."); }},
-        {"template", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetTemplateIndex(&op, 1); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetNameAndNameAbbr(&op, "Viola", "Va."); }},
+        {"template", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetTemplateIndex(&op, 1); }},
         {"program", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetInstrumentNumber(&op, 1, 12); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetInstrumentNumber(&op, 1, 12); }},
         {"drum set", CStaff::kCaptionChangeDrumSet, BuildStaff,
          [](ChunkScore& s, CScoreOperator& op) {
-             CDrumSet drums = StaffOf(s).GetDrumSet();
+             CDrumSet drums = KindStaffOf(s).GetDrumSet();
              drums.SetWithSwap(3, 12, 81);
-             StaffOf(s).SetDrumSet(&op, drums);
+             KindStaffOf(s).SetDrumSet(&op, drums);
          }},
         {"controller", CStaff::kCaptionChangeController, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetControllerValue(&op, 2, 7, 90); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetControllerValue(&op, 2, 7, 90); }},
         {"pan", CStaff::kCaptionChangeController, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetPan(&op, 64); }},
-        {"name chunk", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).UpdateNameChunk(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetPan(&op, 64); }},
+        {"name chunk", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).UpdateNameChunk(&op); }},
         {"all keys", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllKeySignatures(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).RemoveAllKeySignatures(&op); }},
         {"repeated keys", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveDuplicateSignatures(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).RemoveDuplicateSignatures(&op); }},
         {"one key", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).UnifyKeySignatures_BasedOnFirstMeasure(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).UnifyKeySignatures_BasedOnFirstMeasure(&op); }},
         {"hidden start", 0, BuildHiddenStart,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetupClefKeyInFirstHiddenMeasure(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).SetupClefKeyInFirstHiddenMeasure(&op); }},
         {"tablature", CStaff::kCaptionInsertClef, BuildStaff,
          [](ChunkScore& s, CScoreOperator& op) {
-             StaffOf(s).MakeTabulature(&op, 6, {64, 59, 55, 50, 45, 40}, true, nullptr);
+             KindStaffOf(s).MakeTabulature(&op, 6, {64, 59, 55, 50, 45, 40}, true, nullptr);
          }},
         {"tablature of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeTabulature(&op, 6, {}, true, nullptr); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).MakeTabulature(&op, 6, {}, true, nullptr); }},
         {"percussion", CStaff::kCaptionInsertClef, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).MakePercussionStaff(&op, nullptr); }},
         {"percussion of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).MakePercussionStaff(&op, nullptr); }},
         {"melody", CStaff::kCaptionInsertClef, BuildTablature,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeMelodyStaff(&op, nullptr); }},
-        {"all clefs", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllClefs(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).MakeMelodyStaff(&op, nullptr); }},
+        {"all clefs", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).RemoveAllClefs(&op); }},
         {"all beginning clefs", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllBegClefs(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).RemoveAllBegClefs(&op); }},
         {"one clef", 0, BuildStaff,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(&op, false); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(&op, false); }},
         {"useless clefs", 0, BuildUselessClef,
-         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveUselessClefs(&op); }},
+         [](ChunkScore& s, CScoreOperator& op) { KindStaffOf(s).RemoveUselessClefs(&op); }},
     };
     for (const RecordedEdit& edit : edits)
         ExpectRecordedEdit(edit);

@@ -47,7 +47,7 @@ void GiveVoices(ChunkScore& s)
     s.score().SetVoices(&voices);
 }
 
-CStaff& StaffOf(ChunkScore& s, int index = 0)
+CStaff& NamedStaffOf(ChunkScore& s, int index = 0)
 {
     return *s.manager().GetStaffRef(index);
 }
@@ -89,7 +89,7 @@ TEST(StaffName, ANameEqualToTheTemplatesIsStoredEmptyAndFollowsTheTemplate)
         SCOPED_TRACE(c.name);
         ChunkScore s;
         GiveVoices(s);
-        CStaff& staff = StaffOf(s);
+        CStaff& staff = NamedStaffOf(s);
         s.op().BeginOperation(0);
         staff.SetNameAndNameAbbr(&s.op(), c.name, c.abbreviation);
         s.op().FinishOperation();
@@ -108,9 +108,9 @@ TEST(StaffName, ATemplateNameThatFillsItsFieldIsReadToTheFieldsEnd)
 {
     ChunkScore s;
     GiveVoices(s);
-    StaffOf(s).SetTemplateIndexChecked(2);
-    EXPECT_EQ(Text(StaffOf(s).GetName()), std::string(26, 'N'));
-    EXPECT_EQ(Text(StaffOf(s).GetNameAbbr()), std::string(12, 'S'));
+    NamedStaffOf(s).SetTemplateIndexChecked(2);
+    EXPECT_EQ(Text(NamedStaffOf(s).GetName()), std::string(26, 'N'));
+    EXPECT_EQ(Text(NamedStaffOf(s).GetNameAbbr()), std::string(12, 'S'));
 }
 
 TEST(StaffName, AStaffWithoutScoreOrTemplateShowsItsOwnNameOrNothing)
@@ -121,8 +121,8 @@ TEST(StaffName, AStaffWithoutScoreOrTemplateShowsItsOwnNameOrNothing)
     loose.SetNameDirect("Solo");
     EXPECT_EQ(Text(loose.GetName()), "Solo");
     ChunkScore s;  // an empty voice table
-    EXPECT_EQ(Text(StaffOf(s).GetName()), "");
-    EXPECT_EQ(Text(StaffOf(s).GetNameAbbr()), "");
+    EXPECT_EQ(Text(NamedStaffOf(s).GetName()), "");
+    EXPECT_EQ(Text(NamedStaffOf(s).GetNameAbbr()), "");
 }
 
 TEST(StaffName, AnOssiaIsNamedByItsPlaceAndLosesItsNameChunk)
@@ -135,7 +135,7 @@ TEST(StaffName, AnOssiaIsNamedByItsPlaceAndLosesItsNameChunk)
     for (const auto& c : cases) {
         ChunkScore s;
         GiveVoices(s);
-        CStaff& staff = StaffOf(s);
+        CStaff& staff = NamedStaffOf(s);
         staff.SetNameDirect("Violin", "Vl.");
         staff.UpdateNameChunk(nullptr);
         ASSERT_EQ(NameChunks(staff).size(), 1u);
@@ -163,7 +163,7 @@ TEST(StaffName, TheNameChunkIsMadeOnceAtTimeZeroOfTheFirstMeasureAndRenewed)
 {
     ChunkScore s(2);
     GiveVoices(s);
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     EXPECT_EQ(staff.GetNameChunk(), nullptr);
     staff.UpdateNameChunk(nullptr);
     const CMetaEvChunk* chunk = staff.GetNameChunk();
@@ -188,7 +188,7 @@ TEST(StaffName, TheFirstNameChunkInSlotOrderIsTheOneKeptUpToDate)
 {
     ChunkScore s(2);
     GiveVoices(s);
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     CMetaEvChunk::CreateText(nullptr, s.measure(1), s.NewID(), CStaff::kNameMetaType, 0, "Later");
     CMetaEvChunk::CreateText(nullptr, s.measure(1), s.NewID(), CStaff::kNameMetaType, 0, "Latest");
     EXPECT_EQ(Text(staff.GetNameChunk()->GetTextData()), "Later");
@@ -200,8 +200,8 @@ TEST(StaffName, LoadingGivesAStaffWithoutANameChunkItsChunkAndRecordsNothing)
 {
     ChunkScore s(2);
     GiveVoices(s);
-    StaffOf(s).SetNameDirect("Viola");
-    ASSERT_EQ(StaffOf(s).GetNameChunk(), nullptr);
+    NamedStaffOf(s).SetNameDirect("Viola");
+    ASSERT_EQ(NamedStaffOf(s).GetNameChunk(), nullptr);
     CQuillatone4Doc loaded;
     ASSERT_TRUE(LoadScore(loaded, SaveBytes(s.score())).loaded);
     CStaff& staff = *loaded.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
@@ -222,7 +222,7 @@ TEST(StaffName, LoadingRenewsAStaleNameAndTakesItFromAnOssia)
 {
     ChunkScore s(2);
     GiveVoices(s);
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     staff.SetNameDirect("Viola");
     staff.UpdateNameChunk(nullptr);
     // A file whose chunk text no longer matches the stored name.
@@ -261,7 +261,7 @@ TEST(StaffInstruments, TheTemplatesProgramIsStoredAsNone)
         SCOPED_TRACE(c.program);
         ChunkScore s;
         GiveVoices(s);
-        CStaff& staff = StaffOf(s);
+        CStaff& staff = NamedStaffOf(s);
         s.op().BeginOperation(0);
         staff.SetInstrumentNumber(&s.op(), 2, c.program);
         s.op().FinishOperation();
@@ -285,7 +285,7 @@ TEST(StaffInstruments, ProgramNamesFollowTheVoiceTablesSet)
 TEST(StaffInstruments, APercussionStaffPlaysTheDocumentsPercussionInstrumentOnEveryVoice)
 {
     ChunkScore s;
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     CMidiInstrument* own = staff.GetInstrument(1, nullptr);
     ASSERT_NE(own, nullptr);
     EXPECT_NE(staff.GetInstrument(0, nullptr), own);
@@ -342,7 +342,7 @@ TEST(StaffInstruments, TheDocumentsListMakesAndHoldsTheInstruments)
 TEST(StaffInstruments, AFreeStandingInstrumentGivenToAVoiceBecomesTheStaffsAndThenTheLists)
 {
     ChunkScore s;
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     auto* instrument = new CMidiInstrument;
     instrument->SetBasicInstrument(12);
     staff.SetInstrument(instrument, 3);
@@ -369,7 +369,7 @@ TEST(StaffInstruments, InstrumentsOfADeletedStaffForgetIt)
 TEST(StaffInstruments, TheMidiTrackIsTheStaffsTwinBothWays)
 {
     ChunkScore s;
-    CStaff& staff = StaffOf(s);
+    CStaff& staff = NamedStaffOf(s);
     CMidiPart part(1, nullptr);
     CMidiTrack* track = part.AddTrack(2, {3});
     EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
@@ -391,7 +391,7 @@ TEST(StaffInstruments, APanOf64GivesFourControllersOf8192)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pan);
         ChunkScore s;
-        CStaff& staff = StaffOf(s);
+        CStaff& staff = NamedStaffOf(s);
         staff.SetPan(&s.op(), c.pan);
         EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
         EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionChangeController);

@@ -29,7 +29,7 @@ CSystem* SystemAt(ChunkScore& s, int index)
 
 // Runs the edit inside one action of the score's operator.
 template <typename F>
-void InOneAction(ChunkScore& s, F edit)
+void InOneDivideAction(ChunkScore& s, F edit)
 {
     s.op().BeginOperation(0);
     edit();
@@ -57,7 +57,7 @@ TEST(SystemDivideTest, TheMultiRestGoesWithTheLargerPart)
         ChunkScore s;
         SystemAt(s, 0)->SetMultiRest(4);
         CSystem* created = nullptr;
-        s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = SystemAt(s, 0)->DivideSystem(c.x, &s.op()); }); });
+        s.ExpectUndoAndRedo([&] { InOneDivideAction(s, [&] { created = SystemAt(s, 0)->DivideSystem(c.x, &s.op()); }); });
         ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
         // Redo made the new system again: the first one is gone.
         ASSERT_NE(created, nullptr);
@@ -86,7 +86,7 @@ TEST(SystemDivideTest, DividingHandsTheRightChunksAndThePropertiesToTheNewSystem
     CSystem* created = nullptr;
     // The middle of the inside the line left the system splits at 16384.
     const int middle = s.InsideMiddleX();
-    s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = system->DivideSystem(middle, &s.op()); }); });
+    s.ExpectUndoAndRedo([&] { InOneDivideAction(s, [&] { created = system->DivideSystem(middle, &s.op()); }); });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 3u);
     // Redo made the new system again: the first one is gone.
     ASSERT_NE(created, nullptr);
@@ -117,7 +117,7 @@ TEST(SystemDivideTest, ASplitOutsideTheSystemChangesNothing)
         s.AddEvent(s.measure(0), 1000);
         const std::vector<char> before = SaveBytes(s.score());
         CSystem* created = reinterpret_cast<CSystem*>(1);
-        InOneAction(s, [&] { created = SystemAt(s, 0)->DivideSystem(x, &s.op()); });
+        InOneDivideAction(s, [&] { created = SystemAt(s, 0)->DivideSystem(x, &s.op()); });
         EXPECT_EQ(created, nullptr);
         EXPECT_TRUE(SaveBytes(s.score()) == before);
         EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
@@ -144,7 +144,7 @@ TEST(SystemDivideTest, AJoinKeepsTheLargerMultiRestOnlyWithoutEvents)
         if (c.note)
             s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 16384), 0), 0x8004);
         s.Settle();
-        InOneAction(s, [&] { SystemAt(s, 0)->JoinSystemWith(SystemAt(s, 1), &s.op(), false); });
+        InOneDivideAction(s, [&] { SystemAt(s, 0)->JoinSystemWith(SystemAt(s, 1), &s.op(), false); });
         EXPECT_EQ(SystemAt(s, 0)->GetMultiRest(), c.joined);
         EXPECT_EQ(s.measure(0)->GetNumVEs(), c.note ? 1 : 0);
     }
@@ -176,7 +176,7 @@ TEST(SystemDivideTest, DeletingTheBarlineJoinsTheSystemsAroundIt)
     const uint32_t kept = SystemAt(s, 1)->GetEndBarline()->GetID();
     const uint32_t third = SystemAt(s, 2)->GetID();
     s.ExpectUndoAndRedo([&] {
-        InOneAction(s, [&] { EXPECT_TRUE(SystemAt(s, 0)->GetEndBarline()->Remove(&s.op(), false, nullptr)); });
+        InOneDivideAction(s, [&] { EXPECT_TRUE(SystemAt(s, 0)->GetEndBarline()->Remove(&s.op(), false, nullptr)); });
     });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
     EXPECT_EQ(SystemAt(s, 0)->GetFavouriteWidth(), 4000);
@@ -193,7 +193,7 @@ TEST(SystemDivideTest, DeletingTheBarlineWithoutHistoryMakesTheSameScore)
 {
     ChunkScore recorded(3);
     BuildThree(recorded);
-    InOneAction(recorded, [&] { recorded.manager().GetSystemRef(0)->GetEndBarline()->Remove(&recorded.op(), false, nullptr); });
+    InOneDivideAction(recorded, [&] { recorded.manager().GetSystemRef(0)->GetEndBarline()->Remove(&recorded.op(), false, nullptr); });
     ChunkScore direct(3);
     BuildThree(direct);
     direct.manager().GetSystemRef(0)->GetEndBarline()->Remove(nullptr, false, nullptr);
@@ -235,7 +235,7 @@ TEST(SystemDivideTest, TheFirstBottomEmptyStaffLiesUnderTheLastVisibleMeasure)
         const uint32_t n = s.doc.GetIdGenerator().m_nLastID;
         CStaff* staff = nullptr;
         bool created = false;
-        InOneAction(s, [&] { created = SystemAt(s, 0)->GetCreateFirstBottomEmptyStaff(&s.op(), staff); });
+        InOneDivideAction(s, [&] { created = SystemAt(s, 0)->GetCreateFirstBottomEmptyStaff(&s.op(), staff); });
         EXPECT_EQ(created, c.created);
         ASSERT_NE(staff, nullptr);
         EXPECT_EQ(staff->GetIndex(), c.staff);
@@ -281,7 +281,7 @@ TEST(SystemDivideTest, MergingUpMovesTheStavesIntoANewStaffOfTheUpperSystem)
     BuildMergeable(s);
     const uint32_t lowerMeasure = s.measure(1)->GetID();
     s.ExpectUndoAndRedo([&] {
-        InOneAction(s, [&] { EXPECT_TRUE(SystemAt(s, 1)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
+        InOneDivideAction(s, [&] { EXPECT_TRUE(SystemAt(s, 1)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
     });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 1u);
     ASSERT_EQ(s.manager().GetNumOfStaffs(), 2);
@@ -297,7 +297,7 @@ TEST(SystemDivideTest, MergingDownIsMergingTheLowerSystemUp)
 {
     ChunkScore recorded(2);
     BuildMergeable(recorded);
-    InOneAction(recorded, [&] { EXPECT_TRUE(SystemAt(recorded, 0)->MergeWithSystemDown(SystemAt(recorded, 1), &recorded.op())); });
+    InOneDivideAction(recorded, [&] { EXPECT_TRUE(SystemAt(recorded, 0)->MergeWithSystemDown(SystemAt(recorded, 1), &recorded.op())); });
     ChunkScore direct(2);
     BuildMergeable(direct);
     EXPECT_TRUE(SystemAt(direct, 1)->MergeWithSystemUp(SystemAt(direct, 0), nullptr));
@@ -322,7 +322,7 @@ TEST(SystemDivideTest, AMergeIntoAFreeStaffCreatesNone)
     s.Settle();
     const uint32_t moved = s.measureOf(1, 1)->GetID();
     s.ExpectUndoAndRedo([&] {
-        InOneAction(s, [&] { EXPECT_TRUE(SystemAt(s, 1)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
+        InOneDivideAction(s, [&] { EXPECT_TRUE(SystemAt(s, 1)->MergeWithSystemUp(SystemAt(s, 0), &s.op())); });
     });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 1u);
     EXPECT_EQ(s.manager().GetNumOfStaffs(), 2);
@@ -344,7 +344,7 @@ TEST(SystemDivideTest, SwappingExchangesTwoCellsAndIsItsOwnInverse)
     CStaff* first = s.manager().GetStaffRef(0);
     CStaff* second = s.manager().GetStaffRef(1);
     s.ExpectUndoAndRedo([&] {
-        InOneAction(s, [&] { CSystem::SwapMeasures(&s.op(), first, SystemAt(s, 0), second, SystemAt(s, 1)); });
+        InOneDivideAction(s, [&] { CSystem::SwapMeasures(&s.op(), first, SystemAt(s, 0), second, SystemAt(s, 1)); });
     });
     EXPECT_EQ(s.measureOf(0, 0)->GetID(), b);
     EXPECT_EQ(s.measureOf(1, 1)->GetID(), a);
@@ -357,7 +357,7 @@ TEST(SystemDivideTest, ASwapWhosePlaceIsGoneFailsAndChangesNothing)
     s.AddStaff();
     COpSwapMeasures swap(s.manager().GetStaffRef(0), SystemAt(s, 0), s.manager().GetStaffRef(1), SystemAt(s, 2));
     swap.SetScore(&s.score());
-    InOneAction(s, [&] { SystemAt(s, 2)->Remove(&s.op()); });
+    InOneDivideAction(s, [&] { SystemAt(s, 2)->Remove(&s.op()); });
     swap.InvalidatePointers();
     const std::vector<char> before = SaveBytes(s.score());
     EXPECT_FALSE(swap.Execute());
@@ -366,7 +366,7 @@ TEST(SystemDivideTest, ASwapWhosePlaceIsGoneFailsAndChangesNothing)
     // of the first.
     COpSwapMeasures other(s.manager().GetStaffRef(0), SystemAt(s, 0), s.manager().GetStaffRef(1), SystemAt(s, 1));
     other.SetScore(&s.score());
-    InOneAction(s, [&] { SystemAt(s, 1)->Remove(&s.op()); });
+    InOneDivideAction(s, [&] { SystemAt(s, 1)->Remove(&s.op()); });
     EXPECT_FALSE(other.Execute());
     EXPECT_TRUE(SaveBytes(s.score()) != before);
     ExpectSoundGrid(s.score());
@@ -433,7 +433,7 @@ TEST(SystemDivideTest, WhatAnEmptySystemRemovalKeeps)
     {
         // The system where a time signature begins.
         ChunkScore s(2);
-        InOneAction(s, [&] { SystemAt(s, 1)->SetTimeSignature(&s.op(), 3, 4); });
+        InOneDivideAction(s, [&] { SystemAt(s, 1)->SetTimeSignature(&s.op(), 3, 4); });
         EXPECT_FALSE(SystemAt(s, 1)->IsEmpty());
         EXPECT_FALSE(SystemAt(s, 1)->RemoveSelfIfEmpty(nullptr, false));
         EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
@@ -513,10 +513,10 @@ TEST(SystemDivideTest, RemovingTheContentsEmptiesEveryMeasure)
     BuildThree(s);
     s.AddStaff();
     s.measureOf(1, 0)->SetVisibleDirect(true);
-    InOneAction(s, [&] { SystemAt(s, 0)->SetTimeSignature(&s.op(), 3, 4); });
-    InOneAction(s, [&] { SystemAt(s, 1)->SetTimeSignature(&s.op(), 6, 8); });
+    InOneDivideAction(s, [&] { SystemAt(s, 0)->SetTimeSignature(&s.op(), 3, 4); });
+    InOneDivideAction(s, [&] { SystemAt(s, 1)->SetTimeSignature(&s.op(), 6, 8); });
     s.measure(0)->SetRepeatLastMeasureDirect(true);
-    s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { SystemAt(s, 1)->RemoveContents(&s.op()); }); });
+    s.ExpectUndoAndRedo([&] { InOneDivideAction(s, [&] { SystemAt(s, 1)->RemoveContents(&s.op()); }); });
     CSystem* system = SystemAt(s, 1);
     EXPECT_TRUE(system->IsEmpty());
     EXPECT_TRUE(s.measure(1)->GetChunks().empty());
@@ -537,7 +537,7 @@ TEST(SystemDivideTest, RemovingAllMeasuresListsThemAndUndoGivesThemBack)
     const std::vector<CMeasure*> measures = {system->GetMeasureRef(0), system->GetMeasureRef(1)};
     const std::vector<char> before = SaveBytes(s.score());
     CScoreObjectList removed;
-    InOneAction(s, [&] { system->RemoveAllMeasures(&s.op(), &removed); });
+    InOneDivideAction(s, [&] { system->RemoveAllMeasures(&s.op(), &removed); });
     EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
     for (const CMeasure* measure : measures)
         EXPECT_TRUE(removed.Contains(measure));
@@ -603,7 +603,7 @@ TEST(SystemDivideTest, EveryEditIsOneActionThatUndoAndRedoReplay)
         SCOPED_TRACE(edit.name);
         ChunkScore s(3);
         BuildEditable(s);
-        s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { edit.change(s, &s.op()); }); });
+        s.ExpectUndoAndRedo([&] { InOneDivideAction(s, [&] { edit.change(s, &s.op()); }); });
     }
 }
 
@@ -613,7 +613,7 @@ TEST(SystemDivideTest, EveryEditWithoutHistoryMakesTheSameScore)
         SCOPED_TRACE(edit.name);
         ChunkScore recorded(3);
         BuildEditable(recorded);
-        InOneAction(recorded, [&] { edit.change(recorded, &recorded.op()); });
+        InOneDivideAction(recorded, [&] { edit.change(recorded, &recorded.op()); });
         EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
 
         ChunkScore direct(3);

@@ -190,7 +190,7 @@ std::string EventPositions(const CMeasure* measure)
     return text.empty() ? "-" : text;
 }
 
-std::string Music(ChunkScore& s)
+std::string PastedMusic(ChunkScore& s)
 {
     std::string text;
     for (unsigned long i = 0; i < s.manager().GetNumOfSystems(); ++i)
@@ -226,7 +226,7 @@ TEST(PartPaste, SystemsThenSpanningSymbolsWithTheClefCleanUpOnlyWhenInserting)
         CPasteAssociationsMap map;
         s.ExpectUndoAndRedo(
             [&] { clip.manager().PasteCopyOfSelf(&s.manager(), 1, &s.op(), &map, &options); });
-        EXPECT_EQ(Music(s), c.music);
+        EXPECT_EQ(PastedMusic(s), c.music);
         EXPECT_EQ(Clefs(s), c.clefs);
         ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
         const CLongChunkData* hairpin = s.staff()->GetLongChunks().front();
