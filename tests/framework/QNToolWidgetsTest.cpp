@@ -24,10 +24,10 @@ namespace qn {
 namespace {
 
 // Commands of these tests only.
-constexpr unsigned int kFirst = 59881;
-constexpr unsigned int kSecond = 59882;
-constexpr unsigned int kThird = 59883;
-constexpr unsigned int kSlider = 59884;
+constexpr unsigned int kFirst = 59871;
+constexpr unsigned int kSecond = 59872;
+constexpr unsigned int kThird = 59873;
+constexpr unsigned int kSlider = 59874;
 
 int g_runs[3] = {0, 0, 0};
 int g_widgetSliderRuns = 0;
