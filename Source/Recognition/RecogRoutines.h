@@ -37,7 +37,7 @@ class CRecogThreadWorker;
 // The page's images as the stages reach them.
 struct RecogImg
 {
-    tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel
+    tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel, ink in clear bits
     IMGSTRUCT* grey = nullptr;         // 8-bit grey page
     Pix* pix = nullptr;                // the leptonica picture
 
