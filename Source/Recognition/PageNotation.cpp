@@ -593,7 +593,9 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
         for (int i = 1; i <= 3; ++i)
             buffers.Clear(i, 4);
         int counter = 0;
-        for (int m = 1; m <= count; ++m) {
+        // From the stave's first measure, as the stem search above: a row
+        // that begins with the system's start barline has no measure 1.
+        for (int m = f; m <= count; ++m) {
             if (SetMeasureRectangles(static_cast<short>(m), rects, row) == 0)
                 break;
             QNRECT copy = rects[1];

@@ -523,7 +523,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)",
         // Once in each pass: no tie fits without a page score.
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
-        "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
+        "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
         "CLocMgrLongPedal 0", "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
 }

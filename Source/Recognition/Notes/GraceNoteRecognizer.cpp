@@ -1,6 +1,7 @@
 #include "Recognition/Notes/GraceNoteRecognizer.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/ocr/LinearScores.h"
 
 #include <algorithm>
 
@@ -31,22 +32,12 @@ char CGraceNoteRecognizer::Recognize(CImage* image)
 
 void CGraceNoteRecognizer::Scores(const CVector& features, double* scores) const
 {
-    const int n = std::min(kFeatures, features.GetSize());
-    for (int k = 0; k < kClasses; ++k)
-        scores[k] = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double v = features.GetA(i) * m_adScale[i] + m_adTranslation[i];
-        for (int k = 0; k < kClasses; ++k)
-            scores[k] += v * m_adWeights[3 * i + k];
-    }
-    for (int k = 0; k < kClasses; ++k)
-        scores[k] -= m_adThreshold[k];
+    linearscores::Scores(features, kFeatures, kClasses, m_adScale, m_adTranslation, m_adWeights, m_adThreshold,
+                         scores);
 }
 
 int CGraceNoteRecognizer::Classification(const CVector& features, double& score, int& second)
 {
-    second = -1;
-    score = 0.0;
     const int n = std::min(kFeatures, features.GetSize());
     for (int i = 0; i < n; ++i)
         m_vScaled.SetA(i, features.GetA(i) * m_adScale[i] + m_adTranslation[i]);
@@ -57,25 +48,7 @@ int CGraceNoteRecognizer::Classification(const CVector& features, double& score,
 
 int CGraceNoteRecognizer::Decide(const double* s, double& score, int& second)
 {
-    second = -1;
-    int best = s[0] > 0.0 ? 0 : -1;
-    double bestScore = best == 0 ? s[0] : 0.0;
-    double secondScore = 0.0;
-    for (int k = 1; k < kClasses; ++k) {
-        if (s[k] > bestScore) {
-            if (best >= 0) {
-                second = best;
-                secondScore = bestScore;
-            }
-            best = k;
-            bestScore = s[k];
-        } else if (s[k] > secondScore) {
-            second = k;
-            secondScore = s[k];
-        }
-    }
-    score = bestScore;
-    return best;
+    return linearscores::Decide(s, kClasses, score, second);
 }
 
 void CGraceNoteRecognizer::GetScale(double* out) const { std::copy_n(m_adScale, kFeatures, out); }

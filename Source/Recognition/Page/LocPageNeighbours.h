@@ -13,6 +13,7 @@
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrJumps.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
@@ -54,7 +55,6 @@ private:
 
 QN_LOC_MGR(CLocMgrGuitarChord)
 QN_LOC_MGR(CLocMgrTrill)
-QN_LOC_MGR(CLocMgrJumps)
 QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrMeasureRepeat)
 QN_LOC_MGR(CLocMgrLongPedal)
