@@ -8,16 +8,15 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Structure/System.h"
 
+#include "BoxPagesTruth.h"
 #include "RunSettings.h"
 #include "WholePageRun.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ std::string JumpsDir()
 struct Sign
 {
     int kind;   // 1 segno, 2 coda
-    int line, measure;
+    int line;
 };
 
 struct JumpPage
@@ -41,25 +40,16 @@ struct JumpPage
     std::vector<Sign> signs;
 };
 
+// The page truth: each jump row's value is its kind, its further numbers
+// its line and measure.
 std::vector<JumpPage> ReadJumpTruth()
 {
     std::vector<JumpPage> pages;
-    std::ifstream in(JumpsDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            pages.emplace_back();
-            int dpi = 0;
-            words >> pages.back().file >> dpi >> pages.back().kind;
-        } else if (tag == "jump" && !pages.empty()) {
-            int l, t, r, b;
-            Sign s{};
-            words >> l >> t >> r >> b >> s.kind >> s.line >> s.measure;
-            pages.back().signs.push_back(s);
-        }
+    for (const test::TruthPage& page : test::ReadBoxTruth(JumpsDir() + "truth.txt")) {
+        pages.push_back({page.file, page.kind, {}});
+        for (const test::TruthRow& r : page.rows)
+            if (r.tag == "jump" && !r.extra.empty())
+                pages.back().signs.push_back({r.value, r.extra[0]});
     }
     return pages;
 }
@@ -69,12 +59,10 @@ struct Figures
     int all = 0, right = 0, extra = 0;
 };
 
-// A jump sign of the page score: its barline's place (line, measure, and
-// whether it ends that measure) and its kind.
+// A jump sign of the page score: the line of its barline and its kind.
 struct Written
 {
-    int line, measure;
-    bool atEnd;
+    int line;
     int type;
 };
 
@@ -89,15 +77,14 @@ Figures RunJumpPage(const JumpPage& page)
     std::set<const CJumpChunk*> seen;
     int lineIndex = 0;
     for (CSystem* head : run.creator->GetLineHeads()) {
-        int m = 0;
-        for (CSystem* s = head; s != nullptr; s = s->GetNextSystem(), ++m) {
+        for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
             if (s != head && run.creator->IsMeasureFirstInSystem(s))
                 break;
-            for (const auto& [barline, atEnd] : {std::pair{s->GetBegBarline(), false}, {s->GetEndBarline(), true}})
+            for (const CBarlineChunk* barline : {s->GetBegBarline(), s->GetEndBarline()})
                 for (int i = 0; barline != nullptr && i < barline->GetJumpCount(); ++i) {
                     const CJumpChunk* jump = barline->GetJumpSymbol(i);
                     if (seen.insert(jump).second)
-                        written.push_back({lineIndex, m, atEnd, jump->GetRepeatType()});
+                        written.push_back({lineIndex, jump->GetRepeatType()});
                 }
         }
         ++lineIndex;

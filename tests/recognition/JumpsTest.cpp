@@ -4,7 +4,7 @@
 #include "Mac/MacOthers/Imaging/Image.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Symbols/JumpsRecognizer.h"
-#include "Recognition/ocr/LinearScores.h"
+#include "Recognition/ocr/LinearFeatureClassifier.h"
 
 #include "StaffTestSupport.h"
 
@@ -114,7 +114,7 @@ TEST(Jumps, TheDecisionRule)
     for (const Case& c : cases) {
         double score = -5;
         int second = -5;
-        EXPECT_EQ(linearscores::Decide(c.s, 3, score, second), c.winner) << c.what;
+        EXPECT_EQ(CLinearFeatureClassifier::Decide(c.s, score, second), c.winner) << c.what;
         EXPECT_EQ(second, c.second) << c.what;
         EXPECT_DOUBLE_EQ(score, c.score) << c.what;
     }

@@ -20,9 +20,11 @@
 
 namespace qn::test {
 
-// The loaded item through the page entry into the builder; false when the
-// page cannot be read or the run fails.
-inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocScoreCreator& creator)
+// The loaded item through the page entry into the builder (with tuplets,
+// the tuplet search on); false when the page cannot be read or the run
+// fails.
+inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocScoreCreator& creator,
+                               bool tuplets = false)
 {
     if (!item.LoadImage(true))
         return false;
@@ -34,6 +36,7 @@ inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocSc
     page.pix = item.m_picture.Get();
     page.pageNumber = 1;
     page.item = &item;
+    page.tuplets = tuplets ? 1 : 0;
     context.pageBuilder = &creator;
     return context.CallRecognition(&page, nullptr);
 }
