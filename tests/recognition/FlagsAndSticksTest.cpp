@@ -111,6 +111,31 @@ TEST(Flags, ValleysEndABump)
     }
 }
 
+TEST(Flags, TheNetworksSquareStartsAtTheStemsEnd)
+{
+    // A flag stroke two spacings away from a stem's end (spacing 20): the
+    // outline begins there, but the flag the network is shown (and the stem
+    // keeps) reaches to the stem's end, as every flag does.
+    struct Row
+    {
+        bool top;
+        int from, to;   // the stroke's rows at the stem and 15 columns right
+    };
+    for (const Row& r : {Row{true, 292, 312}, Row{false, 270, 290}}) {
+        NotePage p = Page([&](NoteDrawing& d) {
+            d.page.Fill(300, 250, 303, 340);
+            d.Band(303, r.from, 318, r.to, 6);
+        });
+        CRect stem(300, 250, 303, 340), flag;
+        p.routines().CheckForFlag(stem, r.top, flag, p.params());
+        ASSERT_FALSE(flag.IsRectEmpty()) << r.top;
+        if (r.top)
+            EXPECT_EQ(flag.top, 250);
+        else
+            EXPECT_EQ(flag.bottom, 340);
+    }
+}
+
 TEST(Flags, TheProfileCountsTheFlags)
 {
     struct Row

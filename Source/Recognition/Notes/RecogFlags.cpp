@@ -357,6 +357,12 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     const int bumps = CountProfileFlags(profile, h, top, s);
     if (CheckForNFlag(stem, top, flag, params, profile) == 0 && !FindPotentialFlag(stem, top, flag, params))
         return 0;
+    // Flags hang from the stem's end: the square the network sees is
+    // centred on them from there, however far from it the outline began.
+    if (top)
+        flag.top = std::min(flag.top, stem.top);
+    else
+        flag.bottom = std::max(flag.bottom, stem.bottom);
     const CPoint sc = stem.CenterPoint();
     const CPoint fc = flag.CenterPoint();
     const vireo::Rect square{sc.x - H / 2, fc.y - H / 2, H, H};
