@@ -292,8 +292,9 @@ public:
 
     // --- Flags at a stem end (Notes/RecogFlags.cpp) -------------------------
     // Flags are looked for right of the stem; top: they hang from its top.
-    // The number of flags (0 to 5) from the outline and the flag network;
-    // only the network's answers for one to five flags count.
+    // The number of flags (0 to 5): found by the outline and the flag
+    // network (only its answers for one to five flags count), counted by
+    // the profile's bumps where they show any, else by the network.
     int CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
     // The number of dense bands next to the stem end (0 to 5), without the
     // network.
@@ -304,6 +305,12 @@ public:
     // The flags of a flag-network answer: one to five for its five flag
     // classes, none for anything else.
     static int FlagsOfNetAnswer(int type);
+    // The flags of the right-side profile of a stem (n rows, top: the flags
+    // hang from its top): its bumps, each rising by a quarter of a line
+    // spacing over the valley before it, falling back to half its peak for two rows and
+    // wider than a quarter of a spacing, counted away from the notehead
+    // (the line spacing at the notehead's end is left out); at most 5.
+    static int CountProfileFlags(const short* profile, int n, bool top, int spacing);
     void NormalizeBuffer(short* values, int n, int limit, bool clean) const;
     int CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params, const short* profile) const;
     bool LookForNFlag(int& pos, int n, QNRECT& block, const short* profile, CLocStaveParams& params, int stemWidth,
