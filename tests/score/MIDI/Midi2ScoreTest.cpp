@@ -626,6 +626,52 @@ TEST(Midi2ScoreTest, ANoteWhoseClefTellsNoPitchComesBackWithItsPitchWhenTheRecon
     EXPECT_EQ(Twin(back)->GetPitch(), 63);
 }
 
+// A note the score refuses in the middle of a reconversion (the first
+// note, a later note, a note of a triplet): the action is cancelled with the MIDI edit that led to it, so
+// the score file and both MIDI files are those of before, nothing is
+// recorded and the live conversion is on again; the next edit is written.
+TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWere)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Note> notes;
+        int refused;  // insertions made before the refused one
+    } rows[] = {
+        {"first note", {{0, 120, 60}, {120, 360, 64}}, 0},
+        {"second note", {{0, 120, 60}, {120, 360, 64}}, 1},
+        {"triplet note", {{0, 80, 60}, {80, 80, 62}, {160, 80, 64}, {240, 240, 65}}, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+            c.Line(c.s.measure(1), {{65, kWhole}});
+        });
+        const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+        const SmfBytes smfBefore = r.c.Smf(0);
+        const SmfBytes shownBefore = r.c.Smf(1);
+        const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+        bool written = true;
+        CMidi2Score::RefuseNoteInsertionForTests(row.refused);
+        {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            r.ReplaceNotes(r.Midi(0), row.notes, touched);
+            written = CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        }
+        CMidi2Score::RefuseNoteInsertionForTests(-1);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(CScore2Midi::IsOn());
+        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+        EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
+        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, row.notes); });
+    }
+}
+
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
 {
     Reconversion r;

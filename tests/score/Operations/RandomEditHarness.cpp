@@ -2859,6 +2859,14 @@ bool Run::EditOnce(int step)
     }
     if (undo.GetUndoStackLength() == before) {
         ++m_result.refused;
+        // An edit that was tried and refused (or cancelled) leaves both
+        // files as they were.
+        if (!what.empty()) {
+            m_log.push_back("refused: " + std::string(kind.name) + ": " + what);
+            if (!CheckAgainst(m_cursor, "after a refused edit"))
+                return false;
+            m_log.pop_back();
+        }
         return true;
     }
     // A new action drops the redo steps.
