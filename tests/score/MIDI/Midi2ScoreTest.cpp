@@ -672,6 +672,30 @@ TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWer
     }
 }
 
+// The views' quantisation: the notes of a track snapped onto the grid and
+// the track written back into the notation, one undoable step; undo gives
+// back the saved files of before, redo those of after.
+TEST(Midi2ScoreTest, AQuantisedTrackWrittenBackIsOneUndoStep)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kEighth}, {62, kQuarter}, {64, kEighth}, {65, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&r.c.s.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(r.c.Track(), 120, 120);
+        CMidi2Score::ReconvertTrack(r.c.Track(), &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    // Starts to the nearest quarter (half way down), lengths up to whole
+    // quarters: the second note joins the first as a chord.
+    EXPECT_EQ(r.Describe(0), "q(2) q h");
+    EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 120, 60}, {0, 120, 62}, {120, 120, 64}, {240, 240, 65}}));
+}
+
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
 {
     Reconversion r;
