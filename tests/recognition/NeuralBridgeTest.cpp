@@ -5,7 +5,9 @@
 #include "Recognition/Symbols/StaffLinesLocalizer.h"
 #include "Recognition/Symbols/VireoRecognizer.h"
 
+#include "Recognition/Notes/LocBeam.h"
 #include "Recognition/Notes/LocNote.h"
+#include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrRest.h"
 #include "vireo/Image.h"
 
@@ -352,6 +354,25 @@ TEST(NeuralBridge, PiecesAStaffLineCutApartAreMeasuredAsOneSymbol)
     EXPECT_EQ(cleaned->at(303, 110), 255);
 }
 
+TEST(NeuralBridge, AnExtentMeasuredAgainIsClassifiedOnce)
+{
+    // A bar longer than the stave is high (40): each measurement is limited
+    // to a stave height around its seed, so seeds 10 columns apart give two
+    // extents with the same corner and different widths.
+    BridgePage p([](NoteDrawing& d) { d.page.Fill(300, 60, 500, 66); });
+    StaffLinesLocalizer lines(p.page.loc());   // no lines: nothing is drawn back
+    const auto cleaned = ImageOf(p.page.page);
+    p.bridge.setCleanedImage(cleaned.get());
+    p.bridge.setStaffLines(&lines);
+    const vireo::Rect a{300, 60, 5, 5};
+    const vireo::Rect b{310, 60, 5, 5};
+    p.bridge.run({a, b, a, b}, nullptr);
+    ASSERT_EQ(p.bridge.measuredRects.size(), 2u);
+    EXPECT_EQ(p.bridge.measuredRects[0], (vireo::Rect{300, 60, 20, 6}));
+    EXPECT_EQ(p.bridge.measuredRects[1], (vireo::Rect{300, 60, 30, 6}));
+    EXPECT_EQ(p.asked, 2);
+}
+
 TEST(NeuralBridge, WithoutAStaveNothingIsMeasured)
 {
     TestPage blank(200, 200);
@@ -482,6 +503,36 @@ TEST(NeuralBridgeInsertion, APedalMarkTheManagerRefusesIsNotInserted)
     ASSERT_EQ(bridge.inserted.size(), 1u);
     ASSERT_EQ(bridge.notInserted.size(), 1u);
     EXPECT_FLOAT_EQ(bridge.notInserted[0]->confidence, 0.8f) << "the copy the manager already holds";
+}
+
+TEST(NeuralBridgeInsertion, ABandAlongARecognizedBeamIsNoSymbol)
+{
+    // Line distance 20 (lines at rows 100 to 180).  Three beams drawn as one
+    // black block at rows 104 to 135 between stems at 300 and 400; the
+    // beam group knows only the first.  What is left of the block between
+    // the second line and the middle line has a whole rest's place and
+    // shape.
+    for (const bool group : {false, true}) {
+        NotePage p(Spaced(20), [](NoteDrawing& d) {
+            d.page.Fill(300, 104, 401, 136);
+            d.page.Fill(300, 104, 304, 181);
+            d.page.Fill(397, 104, 401, 181);
+        });
+        if (group) {
+            p.stave()->InsertStem(CRect(300, 104, 304, 181));
+            p.stave()->InsertStem(CRect(397, 104, 401, 181));
+            CLocBeam beam(&p.loc());
+            beam.SetFirstBeam(CPoint(300, 104), CPoint(400, 104), 8);
+            beam.m_bRecognized = 1;
+            beam.m_nNumBeams = 1;
+            p.loc().m_mgrBeam.InsertBeam(beam, 0, 0, CLocStem::UPPER);
+            p.loc().m_mgrBeam.GetGroup(0).AddStem(0, 1, CLocStem::UPPER);
+        }
+        const auto rest = Record(vireo::Rect{330, 121, 30, 14}, vireo::Rest1, 0.95f);
+        const VireoRecognizer bridge = Inserting(p, {rest});
+        EXPECT_EQ(p.loc().m_mgrRest.GetSymbolCount(), group ? 0 : 1) << group;
+        EXPECT_EQ(bridge.notInserted.size(), group ? 1u : 0u) << group;
+    }
 }
 
 TEST(NeuralBridgeInsertion, AccidentalsGoOntoTheNoteAtTheirPoint)

@@ -9,6 +9,7 @@
 #include "vireo/Vireo.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace qn {
 
@@ -16,9 +17,11 @@ namespace {
 
 const vireo::Rect kNoExtent{-1, -1, -1, -1};
 
+// By x, then y; extents of one place by width and height, so that an
+// extent measured twice is always found again.
 bool ByXThenY(const vireo::Rect& a, const vireo::Rect& b)
 {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
+    return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
 }
 
 } // namespace

@@ -173,7 +173,9 @@ void VireoRecognizer::insertSymbolsToLocPage()
     for (const auto& record : accepted) {
         const vireo::SymbolData& d = *record;
         bool done = false;
-        if (page == nullptr) {
+        // A beam level the beam stage missed stays on the cleaned page, and
+        // the network takes such a band for a symbol (a whole rest mostly).
+        if (page == nullptr || page->IsBeamNeighbourhood(VireoUtil::toCRect(d.rect), 0)) {
             notInserted.push_back(&d);
             continue;
         }
