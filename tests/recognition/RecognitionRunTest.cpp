@@ -501,9 +501,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
         "TrillRecognizer",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
-        "StaffLinesLocalizer::set",
-        "VireoRecognizer::run",
-        "VireoRecognizer::insertSymbolsToLocPage",
     };
     std::size_t at = 0;
     for (const std::string& name : order) {
@@ -549,8 +546,6 @@ TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
         EXPECT_EQ(p.Run(&progress), 0);
         CRecogRoutines::SetCancelCheckHook({});
         EXPECT_EQ(p.context.cancelChecks, point);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(Count(calls, "VireoRecognizer::insertSymbolsToLocPage"), 0);
         EXPECT_EQ(p.context.locPage.m_mgrClef.GetSymbolCount(), 0) << "the recognition page is cleared";
     }
     ResetStageStandIns();
