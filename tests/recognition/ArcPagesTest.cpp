@@ -358,7 +358,8 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
             truthTies += shape.kind == "tie" ? 1 : 0;
             truthSlurs += shape.kind == "slur" ? 1 : 0;
         }
-        test::WholePageRun run(ArcPagesDir() + t.file);
+      for (const bool tuplets : {false, true}) {
+        test::WholePageRun run(ArcPagesDir() + t.file, tuplets);
         ASSERT_TRUE(run.recognized) << t.file;
         int ties = 0, slurs = 0;
         test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
@@ -371,15 +372,17 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
                 ++slurs;
         });
         const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
-        std::printf("%s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
-                    truthTies, slurs, truthSlurs);
+        std::printf("%s, tuplets %s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n",
+                    t.kind.c_str(), tuplets ? "on" : "off", ties, truthTies, slurs, truthSlurs);
+        // With tuplets on no slur may become a tuplet: the figures stay.
         for (const RecordedWholeRun& r : kRecordedWholeRun)
             if (t.kind == r.kind) {
-                EXPECT_GE(foundTies, r.ties) << t.kind;
-                EXPECT_GE(foundSlurs, r.slurs) << t.kind;
-                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind;
-                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind;
+                EXPECT_GE(foundTies, r.ties) << t.kind << tuplets;
+                EXPECT_GE(foundSlurs, r.slurs) << t.kind << tuplets;
+                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind << tuplets;
+                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind << tuplets;
             }
+      }
     }
 }
 
