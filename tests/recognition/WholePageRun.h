@@ -64,13 +64,13 @@ void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
 
 struct WholePageRun
 {
-    explicit WholePageRun(const std::string& path) : item(path.c_str(), 1, nullptr)
+    explicit WholePageRun(const std::string& path, bool tuplets = false) : item(path.c_str(), 1, nullptr)
     {
         score.CreateScoreEmpty(nullptr);
         creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
         creator->BeginPart();
         context = std::make_unique<CRecogRoutines>(nullptr);
-        recognized = RecognizeWholePage(item, *context, *creator);
+        recognized = RecognizeWholePage(item, *context, *creator, tuplets);
     }
 
     // The measures of every line of the page score, in page order.
