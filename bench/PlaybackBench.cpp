@@ -12,6 +12,14 @@
 // against their due time on the play clock (goal: 99th percentile below
 // 2 ms, Release).
 // QN_PLAYBACK_BENCH_SECONDS sets the length (30 s).
+//
+// BM_FirstNoteOfAStart: playback started again and again on a part of
+// sixteenths, as Space does; for each start, how much later than the notes
+// after it the first note comes (its lateness less the median lateness of
+// the next five, so the clock's origin does not count), and how long the
+// start took until the first note sounded.  Goal: the first note as
+// punctual as the others (first_late p50 and p90 within the 1 ms clock).
+// QN_PLAYBACK_BENCH_STARTS sets the number of starts (40).
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
@@ -108,10 +116,10 @@ struct Due
     std::uint32_t key;
 };
 
-// The document: an empty score and its MIDI twin, to which 30 parts of one
+// The document: an empty score and its MIDI twin, to which parts of one
 // track each are added through the model's calls, every part with its own
 // instrument and key.  One tick a millisecond.  `due` gets every note message with its play time.
-std::unique_ptr<CQuillatone4Doc> BuildScore(int measures, std::vector<Due>& due)
+std::unique_ptr<CQuillatone4Doc> BuildScore(int parts, int measures, std::vector<Due>& due)
 {
     auto doc = std::make_unique<CQuillatone4Doc>();
     doc->SetScore(new CScore);
@@ -125,7 +133,7 @@ std::unique_ptr<CQuillatone4Doc> BuildScore(int measures, std::vector<Due>& due)
         tempo->SetTempo(480000);
 
     CInstrumentList& instruments = doc->GetInstrumentList();
-    for (int p = 0; p < kParts; ++p) {
+    for (int p = 0; p < parts; ++p) {
         CMidiInstrument* instrument = instruments.MakeInstrument();
         instrument->SetDevice(1);
         instrument->SetChannel(p % 16);
@@ -155,6 +163,54 @@ std::unique_ptr<CQuillatone4Doc> BuildScore(int measures, std::vector<Due>& due)
     return doc;
 }
 
+// The playback engine to the stamping device, with posted tasks run by
+// the benchmark's thread as the GUI thread.
+class Engine
+{
+public:
+    Engine() : m_stamping(tasks, [] { return Microseconds() / 1000; }, Receive)
+    {
+        MidiPlaybackViews views;
+        views.updateAllViews = [](CMidi*, long long, CObject*) {};
+        views.updateMidiViews = [](CMidi*, long long, CObject*) {};
+        views.consolesPeriod = [](CMidi*) {};
+        views.consolesUpdate = [](CMidi*, long long) {};
+        views.updateCommandUI = [] {};
+        SetMidiPlaybackViews(views);
+        Dll::LoadDLL(nullptr, nullptr);
+        ResetTimerCoreForTest();
+        CMidiPlayback::DeleteInstance();
+        playback = CMidiPlayback::GetInstance();
+        m_savedMask = playback->GetDeviceMask();
+        playback->SetDeviceMask(0b10);  // slot 1: internal device 0, the stamping one
+    }
+    ~Engine()
+    {
+        playback->SetDeviceMask(m_savedMask);
+        CMidiPlayback::DeleteInstance();
+        Dll::UnloadDLL(nullptr);
+        CNativeSoundsPlayer::GetInstance()->DeleteDevices();
+        SetMidiPlaybackViews({});
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    std::shared_ptr<qn::bench::PostedTasks> tasks = std::make_shared<qn::bench::PostedTasks>();
+    CMidiPlayback* playback = nullptr;
+
+private:
+    qn::bench::StampingEngine m_stamping;
+    int m_savedMask = 0;
+};
+
+void ClearReceived(std::size_t expected)
+{
+    std::lock_guard<std::mutex> lock(g_received.mutex);
+    g_received.notes.clear();
+    g_received.notes.reserve(expected + 1024);
+    g_received.count = 0;
+}
+
 int Seconds()
 {
     const char* value = std::getenv("QN_PLAYBACK_BENCH_SECONDS");
@@ -166,7 +222,7 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
 {
     const int measures = std::max(1, static_cast<int>(Seconds() * 1000 / kMeasure));
     std::vector<Due> due;
-    std::unique_ptr<CQuillatone4Doc> doc = BuildScore(measures, due);
+    std::unique_ptr<CQuillatone4Doc> doc = BuildScore(kParts, measures, due);
     CMidi* midi = doc->GetMidi();
     // Every message of one key in play order, matched in turn with what the
     // device received of that key.
@@ -182,21 +238,9 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
     }
     const std::int64_t endMs = measures * kMeasure;
 
-    auto tasks = std::make_shared<qn::bench::PostedTasks>();
-    const qn::bench::StampingEngine engine(tasks, [] { return Microseconds() / 1000; }, Receive);
-    MidiPlaybackViews views;
-    views.updateAllViews = [](CMidi*, long long, CObject*) {};
-    views.updateMidiViews = [](CMidi*, long long, CObject*) {};
-    views.consolesPeriod = [](CMidi*) {};
-    views.consolesUpdate = [](CMidi*, long long) {};
-    views.updateCommandUI = [] {};
-    SetMidiPlaybackViews(views);
-    Dll::LoadDLL(nullptr, nullptr);
-    ResetTimerCoreForTest();
-    CMidiPlayback::DeleteInstance();
-    CMidiPlayback* playback = CMidiPlayback::GetInstance();
-    const int savedMask = playback->GetDeviceMask();
-    playback->SetDeviceMask(0b10);  // slot 1: internal device 0, the stamping one
+    Engine engine;
+    const std::shared_ptr<qn::bench::PostedTasks>& tasks = engine.tasks;
+    CMidiPlayback* playback = engine.playback;
 
     std::vector<double> lateness;
     std::size_t underruns = 0;
@@ -204,12 +248,7 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
     std::size_t missing = 0;
     std::size_t blocks = 0;
     for (auto _ : state) {
-        {
-            std::lock_guard<std::mutex> lock(g_received.mutex);
-            g_received.notes.clear();
-            g_received.notes.reserve(due.size() + 1024);
-            g_received.count = 0;
-        }
+        ClearReceived(due.size());
         midi->CreateState(false)->JumpToPlayTime(0);
         midi->StartPlayback();
         if (!playback->IsPlaying()) {
@@ -300,14 +339,89 @@ void BM_PlaybackWithBlockedGuiThread(benchmark::State& state)
     state.counters["late_p50_ms"] = at(0.5);
     state.counters["late_p99_ms"] = at(0.99);
     state.counters["late_max_ms"] = lateness.empty() ? 0.0 : lateness.back();
-
-    playback->SetDeviceMask(savedMask);
-    CMidiPlayback::DeleteInstance();
-    Dll::UnloadDLL(nullptr);
-    CNativeSoundsPlayer::GetInstance()->DeleteDevices();
-    SetMidiPlaybackViews({});
 }
 BENCHMARK(BM_PlaybackWithBlockedGuiThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int Starts()
+{
+    const char* value = std::getenv("QN_PLAYBACK_BENCH_STARTS");
+    const int starts = value != nullptr ? std::atoi(value) : 40;
+    return starts > 0 ? starts : 40;
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * (values.size() - 1))];
+}
+
+void BM_FirstNoteOfAStart(benchmark::State& state)
+{
+    constexpr std::size_t kNotesLooked = 6;
+    std::vector<Due> due;
+    std::unique_ptr<CQuillatone4Doc> doc = BuildScore(1, 1, due);
+    CMidi* midi = doc->GetMidi();
+    std::vector<std::int64_t> onTimes;
+    for (const Due& d : due)
+        if ((d.key & 0xF0) == 0x90)
+            onTimes.push_back(d.ms);
+    std::sort(onTimes.begin(), onTimes.end());
+    onTimes.resize(kNotesLooked);
+
+    Engine engine;
+    std::vector<double> firstLate;
+    std::vector<double> startToFirst;
+    int failed = 0;
+    for (auto _ : state) {
+        for (int start = 0; start < Starts(); ++start) {
+            ClearReceived(64);
+            midi->CreateState(false)->JumpToPlayTime(0);
+            const std::int64_t pressed = Microseconds();
+            midi->StartPlayback();
+            if (!engine.playback->IsPlaying()) {
+                state.SkipWithError("the playback did not start");
+                return;
+            }
+            std::vector<std::int64_t> ons;
+            const std::int64_t deadline = pressed + (onTimes.back() + 500) * 1000;
+            while (Microseconds() < deadline) {
+                engine.tasks->RunFor(std::chrono::milliseconds(5));
+                std::lock_guard<std::mutex> lock(g_received.mutex);
+                ons.clear();
+                for (const Stamp& stamp : g_received.notes)
+                    if ((stamp.key & 0xF0) == 0x90)
+                        ons.push_back(stamp.us);
+                if (ons.size() >= kNotesLooked)
+                    break;
+            }
+            engine.playback->Stop();
+            for (int i = 0; i < 5; ++i)
+                engine.tasks->RunFor(std::chrono::milliseconds(1));
+            if (ons.size() < kNotesLooked) {
+                ++failed;
+                continue;
+            }
+            // Lateness against an arbitrary origin: only the differences count.
+            std::vector<double> later;
+            for (std::size_t k = 1; k < kNotesLooked; ++k)
+                later.push_back((ons[k] - onTimes[k] * 1000) / 1000.0);
+            firstLate.push_back((ons[0] - onTimes[0] * 1000) / 1000.0 - Quantile(later, 0.5));
+            startToFirst.push_back((ons[0] - pressed) / 1000.0);
+            // Starts a little apart, as a user's are.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    state.counters["starts"] = static_cast<double>(firstLate.size());
+    state.counters["failed"] = failed;
+    state.counters["first_late_p50_ms"] = Quantile(firstLate, 0.5);
+    state.counters["first_late_p90_ms"] = Quantile(firstLate, 0.9);
+    state.counters["first_late_max_ms"] = Quantile(firstLate, 1.0);
+    state.counters["start_to_first_p50_ms"] = Quantile(startToFirst, 0.5);
+    state.counters["start_to_first_max_ms"] = Quantile(startToFirst, 1.0);
+}
+BENCHMARK(BM_FirstNoteOfAStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -24,22 +24,76 @@ endif()
 set(QN_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, address or thread")
 set_property(CACHE QN_SANITIZE PROPERTY STRINGS "" address thread)
 set(QN_SANITIZER_ENVIRONMENT)
+# QN_SANITIZE_ONLY (a list of folders of the repository, with QN_SANITIZE)
+# compiles only the sources under those folders with the sanitizer and the
+# rest as the plain Debug build does, so that a check of one area is built
+# in minutes in a warm build folder (the other objects stay as they are:
+# only the programs are linked again); every program links the sanitizer's
+# runtime.  AddressSanitizer then reports what those sources do wrong with
+# memory.  ThreadSanitizer sees only the accesses of those sources, and the
+# synchronization of the others only where it goes through the system's
+# threads and mutexes: list the folders of every lock, atomic flag and
+# thread class the checked code relies on as well.
+set(QN_SANITIZE_ONLY "" CACHE STRING "With QN_SANITIZE: only the sources under these folders are instrumented")
+set(QN_SANITIZER_COMPILE_OPTIONS)
 if(QN_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+  set(QN_SANITIZER_COMPILE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer
+                                   -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   set(QN_SANITIZER_ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 elseif(QN_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  set(QN_SANITIZER_COMPILE_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
   set(QN_SANITIZER_ENVIRONMENT
       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-suppressions.txt")
 elseif(NOT QN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QN_SANITIZE must be empty, address or thread (not '${QN_SANITIZE}')")
 endif()
+if(QN_SANITIZE_ONLY STREQUAL "")
+  add_compile_options(${QN_SANITIZER_COMPILE_OPTIONS})
+endif()
+
+# Instruments those sources of a target that lie under QN_SANITIZE_ONLY's
+# folders (nothing without that list: every source is instrumented then).
+# A target whose sources all lie there is instrumented as a whole, so that
+# its precompiled header is built the same way and stays usable.
+function(qn_sanitize_sources target)
+  if(QN_SANITIZE_ONLY STREQUAL "" OR NOT QN_SANITIZER_COMPILE_OPTIONS)
+    return()
+  endif()
+  set(inside)
+  set(outside FALSE)
+  foreach(source IN LISTS ARGN)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    set(found FALSE)
+    foreach(folder IN LISTS QN_SANITIZE_ONLY)
+      string(REGEX REPLACE "/+$" "" folder "${folder}")
+      string(FIND "${source}" "${CMAKE_SOURCE_DIR}/${folder}/" at)
+      if(at EQUAL 0)
+        set(found TRUE)
+        break()
+      endif()
+    endforeach()
+    if(found)
+      list(APPEND inside ${source})
+    else()
+      set(outside TRUE)
+    endif()
+  endforeach()
+  if(NOT inside)
+    return()
+  endif()
+  if(outside)
+    set_property(SOURCE ${inside} APPEND PROPERTY COMPILE_OPTIONS ${QN_SANITIZER_COMPILE_OPTIONS})
+  else()
+    target_compile_options(${target} PRIVATE ${QN_SANITIZER_COMPILE_OPTIONS})
+  endif()
+endfunction()
 
 # LLVM's linker links the test programs and benchmarks several times faster
 # than the default one, which matters on a cold two-core build.
@@ -72,6 +126,7 @@ function(qn_add_library name)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/QnEmpty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
+  qn_sanitize_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   qn_target_defaults(${name})
@@ -96,6 +151,7 @@ function(qn_add_test name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h)
   add_executable(${name} ${sources})
+  qn_sanitize_sources(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QN_BIN_DIR})
   target_link_libraries(${name} PRIVATE qn_testsupport ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QN_WARNINGS})

@@ -51,11 +51,27 @@ public:
     // nothing at all happens when none is left.  The old notation of every
     // staff is kept aside for the time of the call, so that note
     // appearance, beams and positions carry over on every staff.
-    static void ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op);
+    // What is written is checked: when the score refused a note's
+    // insertion, the open action is cancelled (the caller's
+    // enclosing one too, with the MIDI edit that led here), so score and
+    // MIDI model are as they were before it, and the result is false (an
+    // operator that records nothing cannot take back what was written).
+    static bool ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op);
     // Every measure of a track that has a staff (nothing otherwise).
-    static void ReconvertTrack(CMidiTrack* track, CScoreOperator* op);
-    // Every track of a part that has a score part.
-    static void ReconvertPart(CMidiPart* part, CScoreOperator* op);
+    static bool ReconvertTrack(CMidiTrack* track, CScoreOperator* op);
+    // Every track of a part that has a score part; the first failure ends
+    // it with the action cancelled.
+    static bool ReconvertPart(CMidiPart* part, CScoreOperator* op);
+    // True when the note spans at least one point of the measure's grid,
+    // so that its conversion must write a score note.
+    static bool WritesNotes(const CMidiNote* note, const CMidiMeasure* midiMeasure);
+    // The insertions of score notes the score refused since the last call
+    // (the count starts again at 0).
+    static int TakeRefusedInsertions();
+    // For tests: after `count` more insertions of score notes by the
+    // conversion, the next one is refused as the score would refuse it
+    // (once; -1, the default, refuses none).
+    static void RefuseNoteInsertionForTests(int count);
     // Sorts the measures (system, then the higher track first) and adds,
     // in order and without duplicates, the measures of every piece of the
     // note's chain (ties and added notes); a null note only sorts.

@@ -121,8 +121,55 @@ bool Stays(const CMidiTrackEvent* event)
     return change != nullptr && change->IsDefault();
 }
 
-void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures)
+// The identifiers of the automatic program changes at the start of the
+// track, in their order.
+std::vector<uint32_t> AutoProgramChangeIDs(const CMidiTrack* track)
 {
+    std::vector<uint32_t> ids;
+    if (const CMidiMeasure* first = track != nullptr ? track->GetFirstMeasure() : nullptr)
+        for (CMidiTrackEvent* event : first->GetEvents())
+            if (Stays(event))
+                ids.push_back(event->GetID());
+    return ids;
+}
+
+// The automatic program changes that are there again (under their own
+// identifiers) take the order they had: a removal that ends the use of an
+// instrument takes its program change along, and the conversion puts it
+// back after those of the other instruments, which would change the order
+// of the played file's program changes at the start.
+void RestoreAutoProgramChangeOrder(CMidiTrack* track, const std::vector<uint32_t>& ids)
+{
+    CMidiMeasure* first = track != nullptr ? track->GetFirstMeasure() : nullptr;
+    if (first == nullptr || ids.size() < 2 || AutoProgramChangeIDs(track) == ids)
+        return;
+    // Each placed before the equal events, the last one first.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+        if (CMidiTrackEvent* event = first->GetEventByID(*id); event != nullptr && Stays(event))
+            first->SortEvent(event);
+}
+
+// The order of the automatic program changes of every track of the
+// measures, by the track's identifier.
+using AutoProgramOrders = std::vector<std::pair<uint32_t, std::vector<uint32_t>>>;
+
+AutoProgramOrders AutoProgramOrdersOf(const std::vector<CMidiMeasure*>& measures)
+{
+    AutoProgramOrders orders;
+    for (CMidiMeasure* measure : measures)
+        if (const CMidiTrack* track = measure->GetTrack();
+            track != nullptr && std::none_of(orders.begin(), orders.end(), [track](const auto& order) {
+                return order.first == track->GetID();
+            }))
+            orders.emplace_back(track->GetID(), AutoProgramChangeIDs(track));
+    return orders;
+}
+
+// Makes the measures again; the automatic program changes of their tracks
+// end in the order given (the order they have now when none is given).
+void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures, const AutoProgramOrders* wanted = nullptr)
+{
+    const AutoProgramOrders orders = wanted != nullptr ? *wanted : AutoProgramOrdersOf(measures);
     for (CMidiMeasure* measure : measures) {
         measure->RemoveAllGroups();
         // A removal may take other events along, before the one removed as
@@ -145,6 +192,12 @@ void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures)
             track->UpdateEOTFromScore();
     for (CMidiMeasure* measure : measures)
         CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+    for (const auto& [trackID, ids] : orders)
+        for (CMidiMeasure* measure : measures)
+            if (CMidiTrack* track = measure->GetTrack(); track != nullptr && track->GetID() == trackID) {
+                RestoreAutoProgramChangeOrder(track, ids);
+                break;
+            }
 }
 
 // Keeps the MIDI measures of a reconversion true to the notation through
@@ -162,8 +215,11 @@ public:
         kAfterTheFirstRun,  // every run but the first
         kAlways,
     };
-    COpMidiMeasuresFromScore(CMidi* midi, std::vector<IdPath> paths, When runs, When inverseRuns)
-        : m_paths(std::move(paths)), m_runs(runs), m_inverseRuns(inverseRuns)
+    // `orders`: the order of the tracks' automatic program changes that a
+    // run gives back (the one of the moment the atom is made).
+    COpMidiMeasuresFromScore(CMidi* midi, std::vector<IdPath> paths, When runs, When inverseRuns,
+                             AutoProgramOrders orders)
+        : m_paths(std::move(paths)), m_runs(runs), m_inverseRuns(inverseRuns), m_orders(std::move(orders))
     {
         SetMidi(midi);
         m_nDepth = kMeasure;
@@ -184,19 +240,20 @@ public:
                 pointers.pMeasure->GetCorrespondingScoreMeasure() != nullptr)
                 measures.push_back(pointers.pMeasure);
         }
-        RegenerateFromScore(measures);
+        RegenerateFromScore(measures, &m_orders);
         return true;
     }
     CAtomOperation* CreateInverted() override
     {
-        return new COpMidiMeasuresFromScore(GetMidi(), m_paths, m_inverseRuns == kNever ? kNever : kAlways, kNever);
+        return new COpMidiMeasuresFromScore(GetMidi(), m_paths, m_inverseRuns == kNever ? kNever : kAlways, kNever,
+                                            m_orders);
     }
 
     static std::vector<IdPath> PathsOf(const std::vector<CMidiMeasure*>& measures)
     {
         std::vector<IdPath> paths;
         for (CMidiMeasure* measure : measures) {
-            COpMidiMeasuresFromScore probe(nullptr, {}, kNever, kNever);
+            COpMidiMeasuresFromScore probe(nullptr, {}, kNever, kNever, {});
             IdPath ids{};
             MidiPathPointers pointers;
             probe.SetMeasure(measure, ids, pointers);
@@ -209,12 +266,20 @@ private:
     std::vector<IdPath> m_paths;
     When m_runs;
     When m_inverseRuns;
+    AutoProgramOrders m_orders;
     bool m_bRanOnce = false;
 };
 
+void ForgetWrittenNotes(CMidiMeasure* measure)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = CMidi2Score::NoteOf(event))
+            note->SetWrittenNotes(nullptr, nullptr);
+}
+
 } // namespace
 
-void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
 {
     struct Pair
     {
@@ -229,7 +294,7 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 score != nullptr && score->GetStaff() != nullptr)
                 pairs.push_back({midiMeasure, score, nullptr});
     if (pairs.empty())
-        return;
+        return true;
 
     CScopedScoreAction action(op);
     std::vector<CMidiMeasure*> reconverted;
@@ -240,7 +305,7 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     if (records) {
         auto* first = new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
                                                    COpMidiMeasuresFromScore::kNever,
-                                                   COpMidiMeasuresFromScore::kAlways);
+                                                   COpMidiMeasuresFromScore::kAlways, AutoProgramOrdersOf(reconverted));
         op->m_pOperation->InsertFirst(first);
     }
     // The score edits below must not flow back into the MIDI measures that
@@ -273,8 +338,26 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->ResetVoicesFromNotes();
     }
     TiePairs ties;
+    TakeRefusedInsertions();
     for (const Pair& pair : pairs)
         ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+    if (TakeRefusedInsertions() > 0) {
+        // The notes written so far are taken back with the open action;
+        // the MIDI measures keep their score measures and lose the links
+        // to the old notation's copy, which goes with this call.
+        for (const Pair& pair : pairs) {
+            ForgetWrittenNotes(pair.midi);
+            pair.midi->DetachEvents();
+            pair.midi->DetachCorrespondingScoreObject();
+            pair.midi->SetCorrespondingScoreMeasure(pair.score);
+        }
+        switchedOff.reset();
+        if (op != nullptr)
+            op->CancelOperation();
+        if (midi != nullptr)
+            midi->RecalculateAllParts(false);
+        return false;
+    }
     for (const Pair& pair : pairs)
         TieNotes(pair.midi, op, ties);
     for (const Pair& pair : pairs) {
@@ -298,26 +381,29 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     if (records)
         op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
                                                      COpMidiMeasuresFromScore::kAfterTheFirstRun,
-                                                     COpMidiMeasuresFromScore::kNever));
+                                                     COpMidiMeasuresFromScore::kNever, AutoProgramOrdersOf(reconverted)));
+    return true;
 }
 
-void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
+bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
 {
     if (track == nullptr || track->GetCorrespondingStaff() == nullptr)
-        return;
+        return true;
     std::vector<CMidiMeasure*> measures;
     for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
         measures.push_back(measure);
-    ReconvertMeasures(measures, op);
+    return ReconvertMeasures(measures, op);
 }
 
-void CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
+bool CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
 {
     if (part == nullptr || part->GetCorrespondingPart() == nullptr)
-        return;
+        return true;
     CScopedScoreAction action(op);
     for (int i = 0; i < part->GetNumTracks(false); ++i)
-        ReconvertTrack(part->GetTrack(i), op);
+        if (!ReconvertTrack(part->GetTrack(i), op))
+            return false;
+    return true;
 }
 
 void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures)

@@ -98,6 +98,18 @@ long long WritableOf(long long units)
     return CMidi2Score::IsWritable(units) ? units : units + 1;
 }
 
+// The insertion the tests have the score refuse (-1: none).
+int g_refusedInsertion = -1;
+// The insertions of notes the score refused since the count was reset.
+int g_failedInsertions = 0;
+
+bool InsertionRefused()
+{
+    if (g_refusedInsertion < 0)
+        return false;
+    return g_refusedInsertion-- == 0;
+}
+
 CNoteChunk* AsNote(CNoteBaseChunk* note)
 {
     return note != nullptr && note->GetType() == CNoteChunk::kType ? static_cast<CNoteChunk*>(note) : nullptr;
@@ -242,9 +254,16 @@ private:
             m_measure->InsertRestAtPercentPos(m_op, fraction, flags, m_voice);
             return nullptr;
         }
-        if (m_measure->IsTabulatureMeasure())
-            return m_measure->InsertTabulatureNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
-        return m_measure->InsertNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+        CNoteBaseChunk* made = nullptr;
+        if (InsertionRefused())
+            made = nullptr;
+        else if (m_measure->IsTabulatureMeasure())
+            made = m_measure->InsertTabulatureNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+        else
+            made = m_measure->InsertNoteAtPercentPos(m_op, m_pitch, fraction, flags, m_voice);
+        if (made == nullptr)
+            ++g_failedInsertions;
+        return made;
     }
 
     CScoreOperator* m_op;
@@ -296,6 +315,26 @@ CMidiNote* CMidi2Score::EndOwnerOf(CMidiTrackEvent* event)
 {
     auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
     return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
+}
+
+bool CMidi2Score::WritesNotes(const CMidiNote* note, const CMidiMeasure* midiMeasure)
+{
+    const Scale scale(midiMeasure);
+    if (note == nullptr || !scale.valid)
+        return false;
+    return scale.Point(NoteEnd(note)) > scale.Point(note->GetDisplayTime());
+}
+
+int CMidi2Score::TakeRefusedInsertions()
+{
+    const int count = g_failedInsertions;
+    g_failedInsertions = 0;
+    return count;
+}
+
+void CMidi2Score::RefuseNoteInsertionForTests(int count)
+{
+    g_refusedInsertion = count;
 }
 
 bool CMidi2Score::IsWritable(long long units)
@@ -400,10 +439,15 @@ void WriteTuplet(TupletState& state, const Scale& scale, CMeasure* scoreMeasure,
         note->SetWrittenNotes(nullptr, nullptr);
         // Tuplet notes lie off the grid of plain values: their own time.
         const double fraction = static_cast<double>(note->GetDisplayTime()) / static_cast<double>(scale.measure);
-        CNoteBaseChunk* made = scoreMeasure->InsertNoteAtPercentPos(op, note->GetPitch() - transposition, fraction,
-                                                                    static_cast<int>(state.nominal), voice);
-        if (made == nullptr)
+        CNoteBaseChunk* made = InsertionRefused()
+                                   ? nullptr
+                                   : scoreMeasure->InsertNoteAtPercentPos(op, note->GetPitch() - transposition,
+                                                                          fraction, static_cast<int>(state.nominal),
+                                                                          voice);
+        if (made == nullptr) {
+            ++g_failedInsertions;
             continue;
+        }
         note->SetWrittenNotes(made, made);
         CMidi2Score::ConvertNoteProperties(note, op);
         written.push_back(made);

@@ -19,6 +19,7 @@
 #include <array>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qn {
 
@@ -68,12 +69,25 @@ void CMidiMeasure::RecalculateAll(bool withGroups)
 
 void CMidiMeasure::SetupTimePosFromScore(bool)
 {
-    for (CMidiTrackEvent* event : m_events.snapshot()) {
-        if (event->GetMeasure() != this || event->IsAutomatic() || event->GetStatus() == CMidiTrackEvent::kNoteOff)
+    // A conversion may take events out of the measure and delete them (a
+    // tie made or undone deletes the end event of the note it joins): after
+    // each one the events still to visit are kept only while they are
+    // listed, so none that is gone is read.  Only events made from the
+    // score are converted, a notation measure's few.
+    std::vector<CMidiTrackEvent*> pending = m_events.snapshot();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        CMidiTrackEvent* event = pending[i];
+        if (event == nullptr || event->GetMeasure() != this || event->IsAutomatic() ||
+            event->GetStatus() == CMidiTrackEvent::kNoteOff)
             continue;
         if (event->GetCorrespondingScoreObject() == nullptr)
             continue;
         CScore2Midi::ConvertScoreChunk(event);
+        const std::vector<CMidiTrackEvent*> listed = m_events.snapshot();
+        const std::unordered_set<const CMidiTrackEvent*> live(listed.begin(), listed.end());
+        for (std::size_t j = i + 1; j < pending.size(); ++j)
+            if (live.count(pending[j]) == 0)
+                pending[j] = nullptr;
     }
     SortEvents();
     PutMomentsInScoreOrder();

@@ -17,7 +17,8 @@
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/StaffLinesLocalizer.h"
+#include "Recognition/Symbols/VireoRecognizer.h"
 #include "vireo/Image.h"
 #include "vireo/Vireo.h"
 
@@ -263,6 +264,12 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     }
     locPage.m_pVireo = &vireo;
     locPage.m_pFloodFill = flood.get();
+    // The bridge classifies what nothing else claimed on the page the
+    // networks read (the original, not the cleaned one).
+    VireoRecognizer bridge(&vireo);
+    StaffLinesLocalizer staffLines(locPage);
+    bridge.setSourceImage(grey);
+    bridge.setPage(&locPage);
     // However the pass ends (a stage may throw), the page record gets its
     // own bitmap back, with its pixels, while it is certainly there.
     struct GiveBitmapBack
@@ -593,7 +600,9 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
         for (int i = 1; i <= 3; ++i)
             buffers.Clear(i, 4);
         int counter = 0;
-        for (int m = 1; m <= count; ++m) {
+        // From the stave's first measure, as the stem search above: a row
+        // that begins with the system's start barline has no measure 1.
+        for (int m = f; m <= count; ++m) {
             if (SetMeasureRectangles(static_cast<short>(m), rects, row) == 0)
                 break;
             QNRECT copy = rects[1];
@@ -639,8 +648,11 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     step();
     if (cancelled())
         return leave(0);
-    std::unique_ptr<vireo::Image> left;
-    locPage.RemoveFromImage(page, descr, &left);
+    // The page with everything recognized erased, for measuring what is left.
+    std::unique_ptr<vireo::Image> cleaned;
+    locPage.RemoveFromImage(page, descr, &cleaned);
+    if (cleaned != nullptr && cleaned->determineIfhasBlackBackground())
+        cleaned->invert();
     step();
     if (cancelled())
         return leave(0);
@@ -659,9 +671,13 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
         return leave(0);
 
     // The neural pass over what is left, then everything into the builder.
-    StageStandInCall("StaffLinesLocalizer::set");
-    StageStandInCall("VireoRecognizer::run");
-    StageStandInCall("VireoRecognizer::insertSymbolsToLocPage");
+    bridge.setCleanedImage(cleaned.get());
+    if (crle.colRuns != nullptr) {
+        staffLines.set(crle);
+        bridge.setStaffLines(&staffLines);
+    }
+    bridge.run(candidates, nullptr);
+    bridge.insertSymbolsToLocPage();
     if (pageBuilder != nullptr)
         locPage.InsertToEMF(*pageBuilder, 0);
     result = 1;

@@ -37,7 +37,7 @@ class CRecogThreadWorker;
 // The page's images as the stages reach them.
 struct RecogImg
 {
-    tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel
+    tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel, ink in clear bits
     IMGSTRUCT* grey = nullptr;         // 8-bit grey page
     Pix* pix = nullptr;                // the leptonica picture
 
@@ -249,6 +249,129 @@ public:
     // in order (an empty one, or one finding list 6 full, is skipped).
     int CompactGuitarTraces(short** buffers, QNRECT* rects, int capacity = kNoteTraceListValues);
 
+    // --- Hairpins and arcs traced from a seed (Traces/CrescArcTraces.cpp) ----
+    // Trace lists: list[0].left the number of traces n, traces in list[1] to
+    // list[n].  Each context holds its own two lists of kTraceListSlots.
+    static constexpr int kTraceListSlots = 249;
+    // A traced line's ends: left x, top and bottom of the black section
+    // there, right x, top and bottom there.
+    struct CREdges
+    {
+        short leftX = 0, leftTop = 0, leftBottom = 0;
+        short rightX = 0, rightTop = 0, rightBottom = 0;
+    };
+    void CrescInit() { m_crTrace[0].left = 0; }
+    void ArcInit() { m_arcTrace[0].left = 0; }
+    QNRECT* CrescTraces() { return m_crTrace; }
+    QNRECT* ArcTraces() { return m_arcTrace; }
+    // Appends r unless an identical trace is held; the count, -1 when the
+    // list is full.
+    static int CRTraceInsert(QNRECT* list, const QNRECT* r);
+    // The slot of a trace identical to r; 0 for none.
+    static int CRTraceFind(const QNRECT* list, const QNRECT* r);
+    // The first trace whose left (right) end lies within tol of r's.
+    static int CRTraceFindBgn(const QNRECT* list, const QNRECT* r, int tol);
+    static int CRTraceFindEnd(const QNRECT* list, const QNRECT* r, int tol);
+    static int CRTraceLineFindX(const QNRECT* list, int xa, int xb, int y);
+    static int CRTraceCoverFindX(const QNRECT* list, int xa, int xb, int top, int bottom);
+    static int CRTracePartCoverFindX(const QNRECT* list, int xa, int xb, int top, int bottom);
+    static bool CRRectCmp(const QNRECT* a, const QNRECT* b);
+    static void CRRectCpy(QNRECT* to, const QNRECT* from);
+    // 2 when [b1, b2] lies within [a1, a2], 1 when they overlap otherwise,
+    // 0 when they are disjoint.
+    static int CRLinesCover(int a1, int a2, int b1, int b2);
+    // Whether r is no trace of list 1 (ends within a resolution unit) nor
+    // crossed by one of list 2.
+    bool ARCIsNewSign(const QNRECT* list1, const QNRECT* list2, const QNRECT* unused, const QNRECT* r) const;
+    // Black sections of column x (rows y1 to y2, y2 excluded): narrows the
+    // range to the section holding y1 (or the first below it), or holding
+    // y2 - 1 (or the last above it); false when the range holds none.
+    bool FRNextUSectionY(short& y1, short& y2, int x) const;
+    bool FRNextLSectionY(short& y1, short& y2, int x) const;
+    // The black sections of row y between xa and xb (xb excluded), clipped,
+    // as pairs into out (at most capacity pairs); their number.
+    int CRBlackSectionsX(short* out, int capacity, int xa, int xb, int y) const;
+    int CRBlackSectionsY(short* out, int capacity, int y1, int y2, int x) const;
+    // Narrows [xa, xb) to the longest black section of row y inside it
+    // (clipped; the Ext form keeps the whole run); its length, 0 when there
+    // is none (the range unchanged).
+    int CRMaxBlackSectionX(short& xa, short& xb, int y) const;
+    int CRMaxBlackSectionXExt(short& xa, short& xb, int y) const;
+    // Scales from the stave height h at the first cut: 2h^2 / a with the
+    // factor a / (2h), and 0.4h / (a / (4h)) with the factor a / (4h); 0
+    // (and a factor of 0) for a or h of 0.
+    static short CRCalculateRectWidth(short unused, short a, const StaveDescr* stave, float* factor);
+    static short ARCCalculateRectWidth(short unused, short a, const StaveDescr* stave, float* factor);
+    // The staff line (0 the top line) whose band, the line's y +- tol, the
+    // rows top to bottom (bottom excluded) reach; -1 for none.
+    static int ARCGetStaveForPoints(const StaveVCut* cut, int top, int bottom, int tol);
+    // The same on the current stave at x, with that line's y.
+    int ARCGetStaveForPointsExt(int x, int top, int bottom, int tol, int* lineY) const;
+    // Row y in half spaces above the bottom line of the stave at x, plus
+    // 128; the stave height at x into height, the remainder into rest.
+    static int ARCGetRelativePitch(int x, int y, int* height, const PageDescr* descr, int stave, int* rest = nullptr);
+    // Whether a staff line of the current stave at (xa + xb) / 2 lies in
+    // rows top to bottom (bottom excluded).
+    bool ARCMaxIsOnLine(int xa, int xb, int top, int bottom) const;
+    // The run of a projection above a around pos: its highest value (-1
+    // when values[pos] is not above a), that value's index in peak, the
+    // run's first and last index in pos and end.
+    static int CRGetPeak(const short* values, int count, int a, int& pos, int& end, int& peak);
+    // The next run above a from pos toward the start (up) or the end; its
+    // highest value (-1 for none), its index in peak, its ends in from, to.
+    static int CRFindNextPeak(const short* values, int count, int a, int pos, bool up, int& peak, int& from, int& to);
+    // Follows a thin line from the seed to the left, then to the right,
+    // within columns x0 to right and rows y0 to bottom; fits y = slope x +
+    // intercept (relative to x0, y0); the Ext form steps over white gaps of
+    // at most a resolution unit.  False for fewer than two points.
+    bool CRFindEdgesAndLine(int x0, int y0, int right, int bottom, int seedX, int seedY, CREdges& edges,
+                            float& slope, float& intercept) const;
+    bool CRFindEdgesAndLineExt(int x0, int y0, int right, int bottom, int seedX, int seedY, CREdges& edges,
+                               float& slope, float& intercept) const;
+    // Whether two traced arms make a hairpin: 1 meeting at the left
+    // (crescendo), 2 at the right (decrescendo), 0 neither.  Order 1: the
+    // second arm lies above the first; order 0: below.
+    static int CRValidateSign(const CREdges& e1, const CREdges& e2, float slope1, float slope2, int a, int b,
+                              int order);
+    // A hairpin from a seed: traced within A's columns and B's rows; its
+    // kind (0 none) and the union of its arms into out.  buffer: a value
+    // per row of A.
+    int CRIdentifySignByTg(short* buffer, int seedX, int seedY1, int seedY2, const QNRECT& A, const QNRECT& B,
+                           QNRECT* out) const;
+    // Whether the traced extremes make an arc: 1 an arch opening downward,
+    // 2 one opening upward, 0 neither.  apex 1 is the highest section, apex
+    // 2 the lowest, of the arc traced between the edges.
+    int ARCValidateSign(const CREdges& e, int apex1Top, int apex1Bottom, int apex1X, int apex2Top, int apex2Bottom,
+                        int apex2X, int thickness, int space, int tolerance) const;
+
+    // --- Ties leaving the side of a chord (Traces/TieTracing.cpp) ------------
+    // Note slots: kTieSlots values, one per note of a chord, the low byte the
+    // note's staff position code, the high byte its tie flags.  A tie code:
+    // the low byte the staff position code of the tie's end, kTieDown when
+    // the end is not above the start, kTieFound always, kTieRight or kTieLeft
+    // for the direction it was traced in.
+    static constexpr int kTieSlots = 8;
+    enum : unsigned { kTieFound = 0x100, kTieDown = 0x200, kTieLeft = 0x1000, kTieRight = 0x2000 };
+    // The ties leaving r's left edge (traced right) and its right edge
+    // (traced left), each attached to its note.
+    void FindTies(unsigned short* notes, QNRECT* r, int unused);
+    // The code of the curve followed from r's left (direction +1) or right
+    // edge from row y, probing rows y - probe, y, y + probe in turn; 0 when
+    // it crosses r or leaves its rows.
+    int TiesTrace(QNRECT* r, int y, int direction, int probe, int c);
+    // Whether the run at (x, y) is a staff line of the current stave.
+    bool Check_Tie_Line(QNRECT* r, int x, int y, int c);
+    // The length of the run of column x through y inside r's rows, less 1.
+    int Thick(QNRECT* r, int x, int y);
+    // The rows of the black run at (x, y) from y down inside r; 0 on white.
+    int TraceDown(QNRECT* r, int x, int y);
+    // Attaches the tie to the slot whose staff position is nearest its end
+    // (the later of equals); the distance, 0x7fff for empty slots.
+    static int TiesToNote(unsigned short* notes, unsigned short code);
+    // The staff position code of row y on the current stave at x (137 on
+    // the top line, one less each half space lower) and its remainder.
+    int AbsoluteToRelative(int x, int y, int* remainder = nullptr);
+
     // --- Note traces and rectangle helpers (Notes/NoteTraces.cpp) -------------
     // The rectangle lists above as the note routines read them: [0] end,
     // [3] the current entry, QNRECT entries from 4 in ascending left then
@@ -292,8 +415,9 @@ public:
 
     // --- Flags at a stem end (Notes/RecogFlags.cpp) -------------------------
     // Flags are looked for right of the stem; top: they hang from its top.
-    // The number of flags (0 to 5) from the outline and the flag network;
-    // only the network's answers for one to five flags count.
+    // The number of flags (0 to 5): found by the outline and the flag
+    // network (only its answers for one to five flags count), counted by
+    // the profile's bumps where they show any, else by the network.
     int CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
     // The number of dense bands next to the stem end (0 to 5), without the
     // network.
@@ -304,6 +428,12 @@ public:
     // The flags of a flag-network answer: one to five for its five flag
     // classes, none for anything else.
     static int FlagsOfNetAnswer(int type);
+    // The flags of the right-side profile of a stem (n rows, top: the flags
+    // hang from its top): its bumps, each rising by a quarter of a line
+    // spacing over the valley before it, falling back to half its peak for two rows and
+    // wider than a quarter of a spacing, counted away from the notehead
+    // (the line spacing at the notehead's end is left out); at most 5.
+    static int CountProfileFlags(const short* profile, int n, bool top, int spacing);
     void NormalizeBuffer(short* values, int n, int limit, bool clean) const;
     int CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params, const short* profile) const;
     bool LookForNFlag(int& pos, int n, QNRECT& block, const short* profile, CLocStaveParams& params, int stemWidth,
@@ -710,6 +840,10 @@ public:
     CStaffCuts staffCuts;
 
 private:
+    // The hairpin and arc trace lists of this context.
+    QNRECT m_crTrace[kTraceListSlots + 1]{};
+    QNRECT m_arcTrace[kTraceListSlots + 1]{};
+
     int W() const { return pageHeader.width; }
     int H() const { return pageHeader.height; }
     short* SmallProj();

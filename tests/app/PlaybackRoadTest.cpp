@@ -134,14 +134,87 @@ protected:
         test::App()->SetHiddenPropertyValue_string(kSlotAFonts, m_fonts);
     }
 
+    // The program opens the score at `scorePath`, slot A writing its sound
+    // into `wav` with the sound font at `font`; Space plays it to its end.
+    // With `lookWhilePlaying` two reports a second apart must show the
+    // play time advancing and a note lit, and the window is grabbed while
+    // a note is lit.  The program is closed at the end.
+    void PlayThroughSlotA(const QString& scorePath, const QString& wav, const char* font, bool lookWhilePlaying)
+    {
+        test::App()->InitializeHiddenProperties();
+        test::App()->SetHiddenPropertyValue_string(
+            kSlotASettings, CString(("audio.driver:file;audio.file.name:" + wav).toUtf8().constData()));
+        test::App()->SetHiddenPropertyValue_string(kSlotAFonts, CString(font));
+        ASSERT_TRUE(Start({scorePath}, false));
+        test::StateReport report =
+            WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
+        ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
+        // The main window, whose title gains the score's name as it opens.
+        const auto hasKeyboard = [](const test::StateReport& r) {
+            return test::ReportValue(r, "keyboard window").startsWith(kProgramTitle);
+        };
+        // The window may be shown again as the score opens: focus it until the
+        // program says it has the keyboard.
+        for (int attempt = 0; attempt < 5 && !hasKeyboard(report); ++attempt) {
+            QThread::msleep(500);
+            test::FocusWindow(m_display, m_window);
+            report = WaitFor(hasKeyboard, 1500);
+        }
+        ASSERT_TRUE(hasKeyboard(report))
+            << "the window has not the keyboard; dialogs: "
+            << test::ReportValues(report, "dialog").join(", ").toStdString()
+            << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
+        ASSERT_TRUE(test::PressKeys(m_display, "space"));
+        const auto playing = [](const test::StateReport& r) {
+            return test::ReportValue(r, "playback").startsWith("playing 1");
+        };
+        report = WaitFor(playing, 10000);
+        ASSERT_TRUE(playing(report)) << test::ReportValue(report, "playback").toStdString() << " | keyboard "
+                                     << test::ReportValue(report, "keyboard window").toStdString() << " | focus "
+                                     << test::ReportValue(report, "focus widget").toStdString();
+        if (lookWhilePlaying) {
+            const auto timeOf = [](const test::StateReport& r) {
+                return test::ReportValue(r, "playback").section(" | ", 1, 1).section(' ', 1, 1).toLongLong();
+            };
+            const auto litOf = [](const test::StateReport& r) {
+                return test::ReportValue(r, "playback").section(" | ", 2, 2).section(' ', 1);
+            };
+            QThread::msleep(400);
+            const test::StateReport first = WaitFor([](const test::StateReport&) { return true; }, 0);
+            QThread::msleep(1000);
+            const test::StateReport second = WaitFor([](const test::StateReport&) { return true; }, 0);
+            EXPECT_GT(timeOf(second), timeOf(first)) << "the play time does not advance";
+            const QString lit = !litOf(first).isEmpty() ? litOf(first) : litOf(second);
+            EXPECT_FALSE(lit.isEmpty()) << "no note lit";
+            // The picture while a note is lit (notes and rests take turns).
+            WaitFor([&](const test::StateReport& r) { return !litOf(r).isEmpty(); }, 3000);
+            const QImage window = test::GrabWindow(m_display, m_window);
+            if (!window.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
+                window.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("playback-lit-note.png"), "PNG");
+        }
+        report = WaitFor(
+            [](const test::StateReport& r) { return test::ReportValue(r, "playback").startsWith("playing 0"); },
+            10000);
+        EXPECT_TRUE(test::ReportValue(report, "playback").startsWith("playing 0")) << "playback did not end";
+        // The synthesizer writes on (silence) after the end: what it holds of
+        // the notes reaches the file.
+        QThread::msleep(1000);
+        m_program.reset();
+    }
+
 private:
     CString m_settings;
     CString m_fonts;
 };
 
-// Disabled: in this road the program's main window does not get the X
-// keyboard (its report keeps "keyboard window: <none>" after FocusWindow),
-// while the drum-track road's does; the cause is not found yet.
+int Peak(const Wave& w)
+{
+    int peak = 0;
+    for (int v : w.left)
+        peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
 TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
 {
     const QString wav = Path("slot-a.wav");
@@ -149,83 +222,25 @@ TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
     std::vector<ExpectedNote> expected;
     delete WriteScore(scorePath, &expected);
     ASSERT_EQ(expected.size(), 4u);
-    test::App()->InitializeHiddenProperties();
-    test::App()->SetHiddenPropertyValue_string(
-        kSlotASettings, CString(("audio.driver:file;audio.file.name:" + wav).toUtf8().constData()));
-    test::App()->SetHiddenPropertyValue_string(kSlotAFonts, CString(QN_SINE_FONT));
-    ASSERT_TRUE(Start({scorePath}, false));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    // The main window, whose title gains the score's name as it opens.
-    const auto hasKeyboard = [](const test::StateReport& r) {
-        return test::ReportValue(r, "keyboard window").startsWith(kProgramTitle);
-    };
-    // The window may be shown again as the score opens: focus it until the
-    // program says it has the keyboard.
-    for (int attempt = 0; attempt < 5 && !hasKeyboard(report); ++attempt) {
-        QThread::msleep(500);
-        test::FocusWindow(m_display, m_window);
-        report = WaitFor(hasKeyboard, 1500);
-    }
-    ASSERT_TRUE(hasKeyboard(report))
-        << "the window has not the keyboard; dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString()
-        << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
-    ASSERT_TRUE(test::PressKeys(m_display, "space"));
-    const auto playing = [](const test::StateReport& r) {
-        return test::ReportValue(r, "playback").startsWith("playing 1");
-    };
-    report = WaitFor(playing, 10000);
-    ASSERT_TRUE(playing(report)) << test::ReportValue(report, "playback").toStdString()  << " | keyboard "
-                                 << test::ReportValue(report, "keyboard window").toStdString() << " | focus "
-                                 << test::ReportValue(report, "focus widget").toStdString();
-    const auto timeOf = [](const test::StateReport& r) {
-        return test::ReportValue(r, "playback").section(" | ", 1, 1).section(' ', 1, 1).toLongLong();
-    };
-    const auto litOf = [](const test::StateReport& r) {
-        return test::ReportValue(r, "playback").section(" | ", 2, 2).section(' ', 1);
-    };
-    QThread::msleep(400);
-    const test::StateReport first = WaitFor([](const test::StateReport&) { return true; }, 0);
-    QThread::msleep(1000);
-    const test::StateReport second = WaitFor([](const test::StateReport&) { return true; }, 0);
-    EXPECT_GT(timeOf(second), timeOf(first)) << "the play time does not advance";
-    const QString lit = !litOf(first).isEmpty() ? litOf(first) : litOf(second);
-    EXPECT_FALSE(lit.isEmpty()) << "no note lit";
-    // The picture while a note is lit (notes and rests take turns).
-    WaitFor([&](const test::StateReport& r) { return !litOf(r).isEmpty(); }, 3000);
-    const QImage window = test::GrabWindow(m_display, m_window);
-    if (!window.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
-        window.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("playback-lit-note.png"), "PNG");
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "playback").startsWith("playing 0"); },
-                     10000);
-    EXPECT_TRUE(test::ReportValue(report, "playback").startsWith("playing 0")) << "playback did not end";
-    // The synthesizer writes on (silence) after the end: what it holds of
-    // the notes reaches the file.
-    QThread::msleep(1000);
-    m_program.reset();
+    PlayThroughSlotA(scorePath, wav, QN_SINE_FONT, true);
+    if (HasFatalFailure())
+        return;
 
     const Wave w = ReadWave(wav);
     ASSERT_GT(w.rate, 0) << "no WAVE file written at " << wav.toStdString();
-    int peak = 0;
-    for (int v : w.left)
-        peak = std::max(peak, std::abs(v));
+    const int peak = Peak(w);
     ASSERT_GT(peak, 100) << "silent";
     const double start = Onset(w, 0, peak);
     ASSERT_GE(start, 0);
-    // Each note's onset near where the first one puts it; the score's times
-    // shifted by the one offset that fits them best (the median) must give
-    // every onset within 5 ms.
+    // Each note's onset where the first one puts it: the score's times
+    // shifted so that the first note is on time give every onset within
+    // 5 ms.
     std::vector<double> onsets;
-    std::vector<double> offsets;
     for (const ExpectedNote& n : expected) {
         const double near = start + (n.seconds - expected.front().seconds);
         onsets.push_back(Onset(w, near - 0.05, peak));
-        offsets.push_back(onsets.back() - n.seconds);
     }
-    std::vector<double> sorted = offsets;
-    std::sort(sorted.begin(), sorted.end());
-    const double offset = sorted[sorted.size() / 2];
+    const double offset = onsets.front() - expected.front().seconds;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedNote& n = expected[i];
         SCOPED_TRACE(n.pitch);
@@ -234,10 +249,28 @@ TEST_F(PlaybackRoad, SpacePlaysTheScoreThroughTheSynthesizerAndLightsItsNotes)
         const double measured = Frequency(w, onsets[i] + 0.03, onsets[i] + 0.2);
         EXPECT_NEAR(1200.0 * std::log2(measured / hz), 0.0, 10.0) << measured << " Hz";
     }
-    std::cout << "[ onsets ] deviations from the score's times (ms):";
+    std::cout << "[ onsets ] deviations from the score's times after the first (ms):";
     for (std::size_t i = 0; i < expected.size(); ++i)
         std::cout << ' ' << (onsets[i] - expected[i].seconds - offset) * 1000.0;
     std::cout << std::endl;
+}
+
+// The font a fresh install plays with: the distribution's General MIDI font.
+TEST_F(PlaybackRoad, TheDistributionsFontSoundsTheScore)
+{
+    constexpr const char* kGeneralMidi = "/usr/share/sounds/sf2/default-GM.sf2";
+    if (!QFile::exists(QString::fromUtf8(kGeneralMidi)))
+        GTEST_SKIP() << "the General MIDI sound font is not installed (timgm6mb-soundfont)";
+    const QString wav = Path("slot-a-gm.wav");
+    const QString scorePath = Path("Rising.enf");
+    std::vector<ExpectedNote> expected;
+    delete WriteScore(scorePath, &expected);
+    PlayThroughSlotA(scorePath, wav, kGeneralMidi, false);
+    if (HasFatalFailure())
+        return;
+    const Wave w = ReadWave(wav);
+    ASSERT_GT(w.rate, 0) << "no WAVE file written at " << wav.toStdString();
+    EXPECT_GT(Peak(w), 100) << "silent";
 }
 
 } // namespace

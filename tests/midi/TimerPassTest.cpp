@@ -191,6 +191,27 @@ TEST_F(TimerPassTest, TasksCarryTheGenerationOfTheFilling)
     EXPECT_NE(Dll::CBufGetGeneration(buffer), before) << "so the playback object can tell the task is stale";
 }
 
+// A timer thread slow to start (7 ms here) delays the whole piece, not its
+// first note alone: the first event is due when the first pass is, one
+// period after the timer runs, and the next follows at its distance.
+TEST_F(TimerPassTest, TheTimersStartDelaysNoNoteMoreThanTheOthers)
+{
+    MillisecondTicks();
+    PutRecord(buffer, Record(0, Word(1, 0x643C90)));
+    PutRecord(buffer, Record(100, Word(1, 0x643E90)));
+    timerStartMs = 7;
+    Start(0b10);
+    std::vector<std::int64_t> sentAt;
+    for (int pass = 0; pass < 200 && sentAt.size() < 2; ++pass) {
+        ++clock;
+        TimerProc16(77, 0, kCurrentTime, 0, 0);
+        for (std::size_t n = Messages().size(); n > 0; --n)
+            sentAt.push_back(clock);
+    }
+    ASSERT_EQ(sentAt.size(), 2u);
+    EXPECT_EQ(sentAt[1] - sentAt[0], 100) << "the first note was late by " << 100 - (sentAt[1] - sentAt[0]) << " ms";
+}
+
 TEST_F(TimerPassTest, StartingAndStoppingTheTimer)
 {
     MillisecondTicks();
@@ -198,7 +219,8 @@ TEST_F(TimerPassTest, StartingAndStoppingTheTimer)
     EXPECT_EQ(timerPeriods, std::vector<std::uint32_t>{1}) << "a 1 ms period stays 1 ms";
     {
         CTimerCoreLock lock;
-        EXPECT_EQ(TimerCore().liTimePlayOffset, clock - 480) << "an empty buffer starts at the start tick";
+        EXPECT_EQ(TimerCore().liTimePlayOffset, clock + 1 - 480)
+            << "an empty buffer starts at the start tick, reached when the first pass is due";
     }
     EXPECT_EQ(Dll::StartTimer(0, 0, 0, 0, 0, nullptr, buffer, 0, 0b10), 0u) << "period 0 only stops";
     EXPECT_EQ(timersKilled, 1);

@@ -132,6 +132,7 @@ void TimerCoreTest::SetUp()
     services.clock = [this] { return clock; };
     services.setEvent = [this](std::uint32_t period, TimerCoreServices::TimerCallback, std::uint32_t) {
         timerPeriods.push_back(period);
+        clock += timerStartMs;
         return std::uint64_t(77);
     };
     services.killEvent = [this](std::uint64_t) {

@@ -209,6 +209,7 @@ protected:
 
     std::int64_t clock = 1000;
     std::vector<std::uint32_t> timerPeriods; // what setEvent was asked for
+    std::int64_t timerStartMs = 0;           // how long setEvent takes on the clock
     int timersKilled = 0;
     std::vector<std::function<void()>> tasks;
     RecordingPlayback playback;

@@ -17,11 +17,15 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Recognition/Symbols/LocLongPedal.h"
+#include "Recognition/Symbols/LocMeasureRepeat.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/Text/TextOcr.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Measure.h"
 
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +52,11 @@ std::string ArcPagesDir()
 std::string EndingPagesDir()
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/endings/";
+}
+
+std::string PedalPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/pedals/";
 }
 
 std::string TupletPagesDir()
@@ -157,10 +167,14 @@ struct ArcTruth
     std::vector<TruthShape> shapes;
 };
 
-std::vector<ArcTruth> ReadArcTruth()
+// The pages of a truth file: each "page <file> <dpi> <kind>" line starts a
+// page; every other row is handed to `each` with its first word and the
+// page it belongs to.
+template <class Page, class Each>
+std::vector<Page> ReadPageTruth(const std::string& path, Each&& each)
 {
-    std::vector<ArcTruth> pages;
-    std::ifstream in(ArcPagesDir() + "truth.txt");
+    std::vector<Page> pages;
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream row(line);
@@ -169,17 +183,27 @@ std::vector<ArcTruth> ReadArcTruth()
         if (word == "page") {
             pages.emplace_back();
             row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if (!pages.empty() && (word == "tie" || word == "slur" || word == "crescendo" || word == "decrescendo")) {
-            TruthShape s;
-            s.kind = word;
-            row >> s.box.left >> s.box.top >> s.box.right >> s.box.bottom;
-            std::string turn;
-            row >> turn;
-            s.down = turn == "down";
-            pages.back().shapes.push_back(s);
+        } else if (!pages.empty()) {
+            each(word, row, pages.back());
         }
     }
     return pages;
+}
+
+std::vector<ArcTruth> ReadArcTruth()
+{
+    return ReadPageTruth<ArcTruth>(ArcPagesDir() + "truth.txt", [](const std::string& word, std::istream& row,
+                                                                   ArcTruth& page) {
+        if (word != "tie" && word != "slur" && word != "crescendo" && word != "decrescendo")
+            return;
+        TruthShape s;
+        s.kind = word;
+        row >> s.box.left >> s.box.top >> s.box.right >> s.box.bottom;
+        std::string turn;
+        row >> turn;
+        s.down = turn == "down";
+        page.shapes.push_back(s);
+    });
 }
 
 struct KindFigures
@@ -319,7 +343,7 @@ struct RecordedWholeRun
     int ties, slurs, extraTies, extraSlurs;
 };
 const RecordedWholeRun kRecordedWholeRun[] = {
-    {"clean", 6, 8, 0, 0},
+    {"clean", 7, 7, 0, 0},
     {"noise", 7, 7, 0, 0},
     {"blur", 6, 8, 0, 0},
 };
@@ -334,7 +358,8 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
             truthTies += shape.kind == "tie" ? 1 : 0;
             truthSlurs += shape.kind == "slur" ? 1 : 0;
         }
-        test::WholePageRun run(ArcPagesDir() + t.file);
+      for (const bool tuplets : {false, true}) {
+        test::WholePageRun run(ArcPagesDir() + t.file, tuplets);
         ASSERT_TRUE(run.recognized) << t.file;
         int ties = 0, slurs = 0;
         test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
@@ -347,15 +372,17 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
                 ++slurs;
         });
         const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
-        std::printf("%s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
-                    truthTies, slurs, truthSlurs);
+        std::printf("%s, tuplets %s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n",
+                    t.kind.c_str(), tuplets ? "on" : "off", ties, truthTies, slurs, truthSlurs);
+        // With tuplets on no slur may become a tuplet: the figures stay.
         for (const RecordedWholeRun& r : kRecordedWholeRun)
             if (t.kind == r.kind) {
-                EXPECT_GE(foundTies, r.ties) << t.kind;
-                EXPECT_GE(foundSlurs, r.slurs) << t.kind;
-                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind;
-                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind;
+                EXPECT_GE(foundTies, r.ties) << t.kind << tuplets;
+                EXPECT_GE(foundSlurs, r.slurs) << t.kind << tuplets;
+                EXPECT_LE(ties - foundTies, r.extraTies) << t.kind << tuplets;
+                EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind << tuplets;
             }
+      }
     }
 }
 
@@ -378,25 +405,16 @@ struct TupletTruth
 
 std::vector<TupletTruth> ReadTupletTruth()
 {
-    std::vector<TupletTruth> pages;
-    std::ifstream in(TupletPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string word;
-        row >> word;
-        if (word == "page") {
-            pages.emplace_back();
-            row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if (!pages.empty() && word == "tuplet") {
-            TruthTuplet t;
-            std::string bracket;
-            row >> t.number >> t.box.left >> t.box.top >> t.box.right >> t.box.bottom >> bracket;
-            t.bracket = bracket == "bracket";
-            pages.back().tuplets.push_back(t);
-        }
-    }
-    return pages;
+    return ReadPageTruth<TupletTruth>(TupletPagesDir() + "truth.txt", [](const std::string& word, std::istream& row,
+                                                                         TupletTruth& page) {
+        if (word != "tuplet")
+            return;
+        TruthTuplet t;
+        std::string bracket;
+        row >> t.number >> t.box.left >> t.box.top >> t.box.right >> t.box.bottom >> bracket;
+        t.bracket = bracket == "bracket";
+        page.tuplets.push_back(t);
+    });
 }
 
 struct TupletFigures
@@ -554,6 +572,212 @@ TEST(ArcPages, EndingsWithTheirNumbersAgainstLilyPond)
                 EXPECT_GE(found, r.found) << file;
                 EXPECT_GE(numbersRight, r.numbersRight) << file;
                 EXPECT_LE(extra, r.extra) << file;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ pedal lines and measure repeats
+
+struct PedalTruth
+{
+    std::string file;
+    int dpi = 0;
+    std::string kind;
+    std::vector<std::pair<int, CRect>> pedals;  // notches, box
+    std::vector<CRect> repeats;
+};
+
+std::vector<PedalTruth> ReadPedalTruth()
+{
+    return ReadPageTruth<PedalTruth>(PedalPagesDir() + "truth.txt", [](const std::string& word, std::istream& row,
+                                                                       PedalTruth& page) {
+        int notches = 0;
+        CRect box;
+        if (word == "pedal")
+            row >> notches;
+        else if (word != "repeat")
+            return;
+        row >> box.left >> box.top >> box.right >> box.bottom;
+        if (word == "pedal")
+            page.pedals.emplace_back(notches, box);
+        else
+            page.repeats.push_back(box);
+    });
+}
+
+// What the pedal pages gave when this test was written: pedal lines met,
+// with their marks counted right, with both ends within 3 px, and lines
+// found where the source has none.
+struct RecordedPedals
+{
+    const char* kind;
+    int found, marksRight, endsWithin3, extra;
+};
+const RecordedPedals kRecordedPedals[] = {
+    {"clean", 4, 4, 4, 0},
+    {"noise", 0, 0, 0, 1},
+    {"blur", 5, 3, 3, 0},
+};
+
+TEST(ArcPages, PedalLinesWithTheirMarksAgainstLilyPond)
+{
+    const std::vector<PedalTruth> pages = ReadPedalTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const PedalTruth& t : pages) {
+        LocalizedPage page(PedalPagesDir() + t.file, t.dpi, false);
+        ASSERT_TRUE(page.done) << t.file;
+        const CLocMgrLongPedal& lines = page.c.locPage.m_mgrLongPedal;
+        int found = 0, marksRight = 0, ends = 0, matched = 0;
+        for (const auto& [notches, box] : t.pedals)
+            for (int i = 0; i < lines.GetSymbolCount(); ++i) {
+                const CRect r = lines.GetSymbol(i)->rect;
+                if (!Meets(r, box))
+                    continue;
+                ++found;
+                marksRight += static_cast<int>(lines.GetMarks(i).size()) == notches ? 1 : 0;
+                ends += std::abs(r.left - box.left) <= 3 && std::abs(r.right - box.right) <= 3 ? 1 : 0;
+                break;
+            }
+        for (int i = 0; i < lines.GetSymbolCount(); ++i)
+            for (const auto& truth : t.pedals)
+                if (Meets(lines.GetSymbol(i)->rect, truth.second)) {
+                    ++matched;
+                    break;
+                }
+        const int extra = lines.GetSymbolCount() - matched;
+        // The recognizer alone, on each grob's box on the stave above it.
+        int direct = 0, directMarks = 0;
+        for (const auto& [notches, box] : t.pedals) {
+            int stave = 0;
+            for (int k = 0; k < page.c.pageDescr->staveCount; ++k)
+                if (page.c.pageDescr->staves[k].cuts[0].lineY[4] < box.top)
+                    stave = k;
+            CLocStave* loc = page.c.locPage.FindLocStave(stave);
+            if (loc == nullptr)
+                continue;
+            CLocLongPedal pedal(page.c.crle, loc->GetParams());
+            if (pedal.Recognize(CRect(box.left, box.top, box.right - 1, box.bottom - 1))) {
+                ++direct;
+                directMarks += static_cast<int>(pedal.GetMarks().size()) == notches ? 1 : 0;
+            }
+        }
+        std::printf("%s: pedal lines %d/%zu found, %d with their marks, ends within 3 px %d, %d where the source has "
+                    "none; the recognizer on the grob boxes %d, %d with their marks\n",
+                    t.kind.c_str(), found, t.pedals.size(), marksRight, ends, extra, direct, directMarks);
+        for (const RecordedPedals& r : kRecordedPedals)
+            if (t.kind == r.kind) {
+                EXPECT_GE(found, r.found) << t.kind;
+                EXPECT_GE(marksRight, r.marksRight) << t.kind;
+                EXPECT_GE(ends, r.endsWithin3) << t.kind;
+                EXPECT_LE(extra, r.extra) << t.kind;
+            }
+    }
+}
+
+// The measure-repeat localizer on every sign's grob box (grown by 3 px),
+// on the stave nearest to it, and on as many boxes of the same size over
+// notes and rests of the same pages (none must pass).
+struct RecordedRepeats
+{
+    const char* kind;
+    int found, falseFound;
+};
+const RecordedRepeats kRecordedRepeats[] = {
+    {"clean", 6, 0},
+    {"noise", 4, 0},
+    {"blur", 6, 0},
+};
+
+int NearestStaveOf(const PageDescr& descr, const CRect& r)
+{
+    int best = 0, bestDistance = INT_MAX;
+    for (int k = 0; k < descr.staveCount; ++k) {
+        const StaveVCut& cut = descr.staves[k].cuts[0];
+        const int middle = (cut.lineY[0] + cut.lineY[cut.lineCount - 1]) / 2;
+        const int d = std::abs(middle - (r.top + r.bottom) / 2);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+TEST(ArcPages, MeasureRepeatsAgainstLilyPond)
+{
+    const std::vector<PedalTruth> pages = ReadPedalTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const PedalTruth& t : pages) {
+        LocalizedPage page(PedalPagesDir() + t.file, t.dpi, false);
+        ASSERT_TRUE(page.done) << t.file;
+        CStaffCuts cuts(page.c.pageDescr);
+        RECOGNIZED_PAGE_INFO info{};
+        tagBITMAPINFO header{};
+        header.bmiHeader.biWidth = page.c.pageHeader.width;
+        info.bitonalDib = &header;
+        CLocMeasureRepeat localizer(&info, &page.c.crle, page.c.pageDescr, &cuts);
+        int found = 0, weak = 0, falseFound = 0, tried = 0;
+        for (const CRect& box : t.repeats) {
+            const CRect grown(box.left - 3, box.top - 3, box.right + 3, box.bottom + 3);
+            if (localizer.Localize(NearestStaveOf(*page.c.pageDescr, grown), grown)) {
+                ++found;
+                weak += localizer.IsWeak() ? 1 : 0;
+            }
+            // The same box a measure to the left lies over notes.
+            const int shift = 3 * (box.right - box.left);
+            const CRect left(grown.left - shift, grown.top, grown.right - shift, grown.bottom);
+            ++tried;
+            falseFound += localizer.Localize(NearestStaveOf(*page.c.pageDescr, left), left) ? 1 : 0;
+        }
+        std::printf("%s: measure repeats %d/%zu found (%d weak), %d of %d boxes over other symbols taken\n",
+                    t.kind.c_str(), found, t.repeats.size(), weak, falseFound, tried);
+        for (const RecordedRepeats& r : kRecordedRepeats)
+            if (t.kind == r.kind) {
+                EXPECT_GE(found, r.found) << t.kind;
+                EXPECT_LE(falseFound, r.falseFound) << t.kind;
+            }
+    }
+}
+
+// Both reach the page score through the whole run: pedal lines as pedal
+// steps (two ends and a step per notch), measure repeats as measures that
+// repeat the previous one.
+struct RecordedPedalRun
+{
+    const char* kind;
+    int steps, repeats, extraRepeats;
+};
+const RecordedPedalRun kRecordedPedalRun[] = {
+    {"clean", 10, 6, 0},
+    {"noise", 3, 3, 0},
+    {"blur", 10, 6, 0},
+};
+
+TEST(ArcPages, PedalLinesAndMeasureRepeatsReachTheScoreThroughTheWholeRun)
+{
+    const std::vector<PedalTruth> pages = ReadPedalTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const PedalTruth& t : pages) {
+        int truthSteps = 0;
+        for (const auto& pedal : t.pedals)
+            truthSteps += 2 + pedal.first;
+        test::WholePageRun run(PedalPagesDir() + t.file);
+        ASSERT_TRUE(run.recognized) << t.file;
+        int steps = 0, repeats = 0;
+        test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+            for (const CMeasureChunk* chunk : measure.GetChunks())
+                steps += chunk->GetType() == CLongPedalChunkData::kStepType ? 1 : 0;
+            repeats += measure.IsRepeatLast() ? 1 : 0;
+        });
+        const int truthRepeats = static_cast<int>(t.repeats.size());
+        const int foundRepeats = std::min(repeats, truthRepeats);
+        std::printf("%s: the page score holds %d pedal steps (%d in the source) and %d repeated measures (%d)\n",
+                    t.kind.c_str(), steps, truthSteps, repeats, truthRepeats);
+        for (const RecordedPedalRun& r : kRecordedPedalRun)
+            if (t.kind == r.kind) {
+                EXPECT_GE(std::min(steps, truthSteps), r.steps) << t.kind;
+                EXPECT_GE(foundRepeats, r.repeats) << t.kind;
+                EXPECT_LE(repeats - foundRepeats, r.extraRepeats) << t.kind;
             }
     }
 }

@@ -2,7 +2,7 @@
 // (make-rest-pages.py, make-dynamics-pages.py):
 //
 //   page <file> <dpi> <kind>
-//   <tag> <left> <top> <right> <bottom> <value>
+//   <tag> <left> <top> <right> <bottom> <value> [<more numbers>]
 //
 // right and bottom exclusive.
 #pragma once
@@ -21,6 +21,7 @@ struct TruthRow
     std::string tag;
     CRect box;
     int value = 0;
+    std::vector<int> extra;   // further numbers of the row, when it has any
 };
 
 struct TruthPage
@@ -51,6 +52,8 @@ inline std::vector<TruthPage> ReadBoxTruth(const std::string& path)
             int l = 0, t = 0, rr = 0, b = 0;
             words >> l >> t >> rr >> b >> r.value;
             r.box = CRect(l, t, rr, b);
+            for (int v = 0; words >> v;)
+                r.extra.push_back(v);
             pages.back().rows.push_back(r);
         }
     }

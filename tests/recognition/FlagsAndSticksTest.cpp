@@ -111,6 +111,84 @@ TEST(Flags, ValleysEndABump)
     }
 }
 
+TEST(Flags, TheNetworksSquareStartsAtTheStemsEnd)
+{
+    // A flag stroke two spacings away from a stem's end (spacing 20): the
+    // outline begins there, but the flag the network is shown (and the stem
+    // keeps) reaches to the stem's end, as every flag does.
+    struct Row
+    {
+        bool top;
+        int from, to;   // the stroke's rows at the stem and 15 columns right
+    };
+    for (const Row& r : {Row{true, 292, 312}, Row{false, 270, 290}}) {
+        NotePage p = Page([&](NoteDrawing& d) {
+            d.page.Fill(300, 250, 303, 340);
+            d.Band(303, r.from, 318, r.to, 6);
+        });
+        CRect stem(300, 250, 303, 340), flag;
+        p.routines().CheckForFlag(stem, r.top, flag, p.params());
+        ASSERT_FALSE(flag.IsRectEmpty()) << r.top;
+        if (r.top)
+            EXPECT_EQ(flag.top, 250);
+        else
+            EXPECT_EQ(flag.bottom, 340);
+    }
+}
+
+TEST(Flags, TheProfileCountsTheFlags)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<short> profile;
+        bool top;
+        int flags;
+    };
+    // Line spacing 8: bumps rise by 3 over the valley before them, are
+    // wider than 3 rows and end where two rows fall to half the peak; the
+    // last 8 rows at the notehead's end are not looked at.
+    const std::vector<short> head(8, 0);
+    auto withHead = [&](std::vector<short> v, bool top) {
+        if (top)
+            v.insert(v.end(), {2, 6, 8, 8, 8, 6, 2, 0});
+        else
+            v.insert(v.begin(), {0, 2, 6, 8, 8, 8, 6, 2});
+        return v;
+    };
+    const Row rows[] = {
+        {"one flag hanging from the top", withHead({1, 2, 3, 4, 5, 6, 7, 8, 4, 1, 1, 1, 1, 1, 1, 1}, true), true, 1},
+        {"three flags from the top",
+         withHead({2, 3, 5, 7, 8, 2, 1, 2, 4, 6, 8, 9, 2, 1, 3, 5, 7, 8, 9, 1, 1, 1}, true), true, 3},
+        // A flag rising from the stem's bottom falls slowly: its long tail
+        // is one flag, not one more each time it passes the rise.
+        {"one flag rising from the bottom", withHead({1, 1, 1, 1, 1, 1, 1, 6, 11, 10, 9, 8, 7, 6, 5, 5, 5, 4, 4, 3,
+                                                      2, 2, 1, 1}, false), false, 1},
+        {"two flags from the bottom", withHead({1, 1, 1, 1, 5, 10, 9, 8, 7, 6, 5, 4, 3, 2, 2, 1, 2, 3, 5, 7, 9, 8,
+                                                7, 6, 5, 4, 3, 2, 1}, false), false, 2},
+        // A gap of one row in the ink does not split a flag.
+        {"a one-row gap", withHead({1, 2, 3, 4, 4, 6, 2, 6, 6, 7, 8, 9, 4, 1, 1, 1}, true), true, 1},
+        // A shallower dip between two flags of a blurred page still splits them.
+        {"a shallow valley", withHead({1, 3, 5, 7, 9, 10, 9, 8, 6, 5, 4, 4, 4, 5, 6, 7, 8, 9, 10, 6, 1, 1}, true),
+         true, 2},
+        {"a speck at the free end", withHead({6, 4, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true), true, 0},
+        {"a bare stem with its notehead", withHead(std::vector<short>(16, 1), false), false, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CRecogRoutines::CountProfileFlags(r.profile.data(), static_cast<int>(r.profile.size()), r.top, 8),
+                  r.flags)
+            << r.what;
+    const short bare[] = {0, 5, 9, 5, 0};
+    EXPECT_EQ(CRecogRoutines::CountProfileFlags(bare, 5, true, 0), 0);
+    EXPECT_EQ(CRecogRoutines::CountProfileFlags(bare, 5, true, 5), 0);
+    EXPECT_EQ(CRecogRoutines::CountProfileFlags(nullptr, 5, true, 2), 0);
+    std::vector<short> many;
+    for (int k = 0; k < 7; ++k)
+        many.insert(many.end(), {1, 4, 7, 9, 9, 2, 1});
+    many.insert(many.end(), head.begin(), head.end());
+    EXPECT_EQ(CRecogRoutines::CountProfileFlags(many.data(), static_cast<int>(many.size()), true, 8), 5);
+}
+
 TEST(Flags, TracedFlagLengthAndWidth)
 {
     // H 80, five lines: a flag must be longer than H / 5 = 16 rows (4/5 of

@@ -505,7 +505,8 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         if (c.rfind("CLocScoreCreator::InsertBarline", 0) == 0 || c.rfind("CLocScoreCreator::InsertKeySign", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertPedal", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertPedal", 0) == 0 || c.rfind("CLocScoreCreator::InsertMeasureRepeat", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertLongPedal", 0) == 0 ||
             c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
@@ -523,8 +524,9 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)",
         // Once in each pass: no tie fits without a page score.
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
-        "CLocMgrJumps 0", "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0", "CLocMgrMeasureRepeat 0",
-        "CLocMgrLongPedal 0", "CLocMgrTrill 0", "CLocMgrFingering 0"};
+        "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0",
+        "CLocScoreCreator::InsertMeasureRepeat(0,10,0)", "CLocScoreCreator::InsertLongPedalToCurrentStaff(0,10,0)",
+        "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
 }
 

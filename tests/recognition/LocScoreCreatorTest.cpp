@@ -786,6 +786,48 @@ TEST(LocScoreCreatorSpanning, JumpSymbolsOnBarlines)
     }
 }
 
+TEST(LocScoreCreatorSpanning, TheMeasureRepeatManagerMarksAWeakSignsMeasureOnlyWhenEmpty)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    f.creator->InsertBarlineToCurrentSystem(0, 1000, -1);
+    f.creator->InsertStemWithVEToCurrentStaff(0, 500, static_cast<ENF_DURATION>(4), 0, true, nullptr);
+    CLocMgrMeasureRepeat signs(nullptr);
+    signs.Add(0, CRect(450, 120, 550, 160), true);    // weak, over a note
+    signs.Add(0, CRect(1500, 120, 1600, 160), true);  // weak, in an empty measure
+    signs.Manage();
+    ASSERT_EQ(signs.GetSymbolCount(), 2);
+    EXPECT_EQ(signs.GetSymbol(0)->rect.left, 450) << "the signs keep their order";
+    signs.InsertSymbolToEMF(0, *f.creator, 0);
+    signs.InsertSymbolToEMF(1, *f.creator, 0);
+    EXPECT_FALSE(f.System(0)->GetMeasureRef(0)->IsRepeatLast());
+    EXPECT_TRUE(f.System(1)->GetMeasureRef(0)->IsRepeatLast());
+    // A sure sign marks its measure whatever it holds.
+    signs.Add(0, CRect(450, 120, 550, 160), false);
+    signs.InsertSymbolToEMF(2, *f.creator, 0);
+    EXPECT_TRUE(f.System(0)->GetMeasureRef(0)->IsRepeatLast());
+}
+
+TEST(LocScoreCreatorSpanning, ThePedalManagerJoinsMeetingLinesAndWritesAStepPerMark)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CLocMgrLongPedal lines(nullptr);
+    lines.Merge(0, CRect(300, 200, 700, 230), {500});
+    lines.Merge(0, CRect(650, 205, 1200, 228), {800, 500});
+    lines.Merge(0, CRect(1500, 200, 1600, 230), {});
+    ASSERT_EQ(lines.GetSymbolCount(), 2);
+    EXPECT_EQ(lines.GetSymbol(0)->rect, CRect(300, 200, 1200, 230));
+    EXPECT_EQ(lines.GetSymbol(1)->rect, CRect(1500, 200, 1600, 230));
+    EXPECT_EQ(lines.GetMarks(0), (std::list<int>{800, 500})) << "each mark once";
+    EXPECT_TRUE(lines.GetMarks(1).empty());
+    lines.InsertSymbolToEMF(0, *f.creator, 0);
+    int steps = 0;
+    for (const CMeasureChunk* chunk : f.System(0)->GetMeasureRef(0)->GetChunks())
+        steps += chunk->GetType() == CLongPedalChunkData::kStepType;
+    EXPECT_EQ(steps, 4);
+}
+
 TEST(LocScoreCreatorSpanning, LongPedalStepsAndArpeggios)
 {
     PageFixture f({SyntheticStave{}});

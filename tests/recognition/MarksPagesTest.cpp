@@ -4,19 +4,27 @@
 // network for the pedal marks, the second pass's arpeggio test over every
 // area, and the octave-line pass with the text engine; each found mark
 // matched against the engraved mark its box meets.
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocOttava.h"
+#include "Recognition/Symbols/StaveLines.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 #include "vireo/Vireo.h"
 
 #include "BoxPagesTruth.h"
 #include "RecognizerPageImage.h"
 #include "RunSettings.h"
+#include "WholePageRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -165,20 +173,113 @@ TEST(MarksPages, OctaveLinesWithTheirSide)
         test::RunSettings settings;
         MarksPage p;
         ASSERT_TRUE(p.Load(page)) << page.file;
-        // The text engine reads the page's bitonal bitmap.
+        // The text engine reads the page record's bitmap, as in a run.
         CRecogItem item((MarksDir() + page.file).c_str(), 1, nullptr);
         ASSERT_TRUE(item.LoadImage(true)) << page.file;
         p.c.images.bitmap = item.m_bitonal.GetDIBPtr();
         CLocOttava& ottava = p.c.locPage.m_ottava;
         ottava.Localize(p.c.pageDescr, nullptr);
+        // Each line's side as the builder writes it: above or below its
+        // stave's middle line; apart, the hooks the pass saw.
         std::vector<Found> found;
-        for (const CLocOttava::All8& a : ottava.Lines())
-            found.push_back({a.rect, a.direction == 1 ? 1 : a.direction == -1 ? -1 : 0});
+        int hooks = 0;
+        for (const CLocOttava::All8& a : ottava.Lines()) {
+            const StaveDescr& stave = p.c.pageDescr->staves[a.stave];
+            const int middle = (StaveLineAt(stave, a.rect.left, false) + StaveLineAt(stave, a.rect.left, true)) / 2;
+            found.push_back({a.rect, (a.rect.top + a.rect.bottom) / 2 < middle ? 1 : -1});
+            hooks += a.direction != 0 ? 1 : 0;
+        }
+        p.c.images.bitmap = nullptr;
         const Figures f = Match(page, "ottava", found);
         Report(page, "octave lines", f);
-        // The dotted lines are found, but the text engine reads no 8 before
-        // them yet: nothing is taken, and nothing false.
-        Check(page, f, {{"clean", 0, 0, 0}, {"noise", 0, 0, 0}, {"blur", 0, 0, 0}});
+        std::cout << "  with a hook seen: " << hooks << "\n";
+        // LilyPond joins the hook to the last dash: that piece is taller than
+        // half a line distance and is no element, so the hook beside the
+        // last element is mostly not seen.  The blurred copy's dashes run
+        // into each other.
+        Check(page, f, {{"clean", 8, 0, 0}, {"noise", 8, 0, 0}, {"blur", 0, 0, 0}});
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// A page builder that also lists the tuplets it is given.
+class TupletListingCreator : public CLocScoreCreator
+{
+public:
+    using CLocScoreCreator::CLocScoreCreator;
+    CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number) override
+    {
+        numbers.push_back(number);
+        return CLocScoreCreator::InsertTupletToCurrentStaff(slot, rect, number);
+    }
+    std::vector<int> numbers;
+};
+
+// Through the whole run, where the page is erased before the second pass:
+// per line, the arpeggios across both staves (a linked pair) and those of
+// one stave, against the engraved ones (each line: one across the staves,
+// two on the upper stave); and, the tuplet search on, no octave line (its 8
+// before a dashed bracket) taken for a tuplet of 8.
+TEST(MarksPages, ArpeggiosAndOctaveLinesThroughTheWholeRun)
+{
+    int checked = 0;
+    for (const TruthPage& page : test::ReadBoxTruth(MarksDir() + "truth.txt")) {
+        test::RunSettings settings;
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        TupletListingCreator creator(&score, nullptr);
+        creator.BeginPart();
+        CRecogItem item((MarksDir() + page.file).c_str(), 1, nullptr);
+        CRecogRoutines context(nullptr);
+        ASSERT_TRUE(test::RecognizeWholePage(item, context, creator, true)) << page.file;
+        int lines = 0, across = 0, oneStave = 0, extraAcross = 0, extraOne = 0;
+        for (CSystem* head : creator.GetLineHeads()) {
+            int a = 0, one = 0;
+            for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+                if (s != head && creator.IsMeasureFirstInSystem(s))
+                    break;
+                for (int staff = 0; staff < 2; ++staff) {
+                    const CMeasure* m = s->GetMeasureRef(staff);
+                    if (m == nullptr)
+                        continue;
+                    for (CMeasureChunk* c : m->GetChunks()) {
+                        const auto* event = dynamic_cast<const CVerticalEventChunk*>(c);
+                        const auto* arpeggio =
+                            event != nullptr ? dynamic_cast<const CArpeggioChunk*>(event->GetArpeggio()) : nullptr;
+                        if (arpeggio == nullptr)
+                            continue;
+                        if (arpeggio->GetDown() != nullptr)
+                            ++a;   // the upper half of a pair
+                        else if (arpeggio->GetUp() == nullptr)
+                            ++one;
+                    }
+                }
+            }
+            across += std::min(a, 1);
+            extraAcross += std::max(0, a - 1);
+            oneStave += std::min(one, 2);
+            extraOne += std::max(0, one - 2);
+            ++lines;
+        }
+        const int eights = static_cast<int>(std::count(creator.numbers.begin(), creator.numbers.end(), 8));
+        std::cout << page.file << " through the run, " << lines << " lines: arpeggios across the staves " << across
+                  << "/4 (" << extraAcross << " more), on one stave " << oneStave << "/8 (" << extraOne
+                  << " more); tuplets " << creator.numbers.size() << ", of 8: " << eights << "\n";
+        EXPECT_EQ(eights, 0) << page.file;
+        // Floors of what the run finds now: few of the arpeggios reach the
+        // score, none falsely.
+        const struct
+        {
+            const char* kind;
+            int across, oneStave;
+        } floors[] = {{"clean", 0, 2}, {"noise", 1, 0}, {"blur", 1, 0}};
+        for (const auto& floor : floors)
+            if (page.kind == floor.kind) {
+                EXPECT_GE(across, floor.across) << page.file;
+                EXPECT_GE(oneStave, floor.oneStave) << page.file;
+            }
+        EXPECT_EQ(extraAcross + extraOne, 0) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);

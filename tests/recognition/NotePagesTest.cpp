@@ -270,9 +270,9 @@ struct Recorded
     double found, extent, precision, beamEnds, beamCounts, plainEnds, flags, noFlags;
 };
 const Recorded kRecorded[] = {
-    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0, 45.4, 100.0},
-    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0, 36.3, 100.0},
-    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0, 44.4, 100.0},
+    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0, 100.0, 100.0},
+    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0, 100.0, 100.0},
+    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0, 100.0, 100.0},
 };
 
 TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
@@ -519,19 +519,22 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
 
 // --- The whole recognition run: notes.ly into a score ----------------------------
 
-// The written value of each note of notes.ly in reading order (kNotePitches):
-// a quarter unless beams or flags (from the truth stems) make it shorter;
-// the two halves are named.
-std::vector<int> WrittenValues(const NoteTruth& t, const std::vector<int>& order)
-{
-    std::vector<int> values;
-    for (size_t k = 0; k < order.size(); ++k) {
-        const StemTruth& st = t.stems[static_cast<size_t>(order[k])];
-        const int n = std::max(st.beams[0], st.beams[1]) + st.flags[0] + st.flags[1];
-        values.push_back(k == 2 || k == 103 ? kHalf : kQuarter + n);
-    }
-    return values;
-}
+// The written value of each note of notes.ly in reading order (kNotePitches),
+// as the score gives a stem's duration: 3 a half, 4 a quarter, 5 an eighth
+// and so on to 8 a 64th, dots left out.  Taken from the source rather than
+// from the beams of the truth stems, which count too few beams on a few
+// ends of slanted groups.
+const int kNoteValues[] = {
+    // system 1
+    4, 4, 3, 5, 5, 6, 6, 7, 7, 8, 8, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 5, 5,
+    // system 2
+    5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 4, 4, 4, 4, 4, 4, 5, 5, 5,
+    5, 4, 5,
+    // system 3
+    5, 5, 5, 5, 6, 6, 6, 6, 5, 5, 5, 5, 7, 7, 7, 7, 4, 4, 5, 6, 5, 6, 5, 6, 6, 5, 4,
+    // system 4
+    5, 5, 6, 6, 4, 3, 6, 6, 5, 4, 5, 5, 5, 5, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5};
+static_assert(std::size(kNoteValues) == std::size(kNotePitches), "one value per note");
 
 struct RunNoteFigures
 {
@@ -562,7 +565,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     const std::vector<int> order = ReadingOrder(t.stems);
     if (order.size() != std::size(kNotePitches))
         return f;
-    const std::vector<int> values = WrittenValues(t, order);
+    const std::vector<int> values(std::begin(kNoteValues), std::end(kNoteValues));
     test::WholePageRun run(NotePagesDir() + t.file);
     if (!run.recognized)
         return f;
@@ -611,9 +614,12 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
         gotPitch.push_back(g.first);
     f.byPitch = CommonRun(wantPitch, gotPitch);
     f.byValue = CommonRun(want, got);
-    if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+    if (std::getenv("QN_NOTE_PAGES_DEBUG")) {
+        for (const auto& w : want)
+            std::printf("  truth note %d value %d\n", w.first, w.second);
         for (const auto& g : got)
             std::printf("  score note %d value %d\n", g.first, g.second);
+    }
     return f;
 }
 
@@ -626,12 +632,10 @@ struct RecordedRun
     const char* kind;
     double byPitch, byValue, extra;
 };
-// Values go wrong with the flags counted (the stem-down 32nd and 64th get a
-// flag too many, some eighths and sixteenths none).
 const RecordedRun kRecordedRun[] = {
-    {"clean", 100.0, 83.1, 2.4},
-    {"noise", 98.4, 83.1, 1.6},
-    {"blur", 100.0, 83.1, 0.8},
+    {"clean", 100.0, 100.0, 0.0},
+    {"noise", 98.4, 97.6, 1.6},
+    {"blur", 100.0, 100.0, 0.8},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)

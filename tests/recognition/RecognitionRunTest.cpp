@@ -489,21 +489,18 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     // The stave rectangles of step 9 are built for real and leave no call;
     // step 9's once-per-system walk is counted by the fret pass below.
     // The stem passes, the erasing and the arc search are real and leave no
-    // call; FindJumps still stands in.
+    // call, and so is the jump search.
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CLocMgrTimeSign::RecognizeInStave"), 0);
     EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), nullptr) << "setting 522 off";
     EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
+    EXPECT_EQ(Count(calls, "CLocPage::FindJumps"), 0);
     const std::vector<std::string> order{
-        "CLocPage::FindJumps",
         "CLocPage::RecognizeTABNumbers",
         // The second pass over what is left: its trill step still stands in.
         "TrillRecognizer",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
-        "StaffLinesLocalizer::set",
-        "VireoRecognizer::run",
-        "VireoRecognizer::insertSymbolsToLocPage",
     };
     std::size_t at = 0;
     for (const std::string& name : order) {
@@ -549,8 +546,6 @@ TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
         EXPECT_EQ(p.Run(&progress), 0);
         CRecogRoutines::SetCancelCheckHook({});
         EXPECT_EQ(p.context.cancelChecks, point);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(Count(calls, "VireoRecognizer::insertSymbolsToLocPage"), 0);
         EXPECT_EQ(p.context.locPage.m_mgrClef.GetSymbolCount(), 0) << "the recognition page is cleared";
     }
     ResetStageStandIns();

@@ -313,6 +313,31 @@ TEST(TupletBrackets, AWholeBracketWithItsNumberIsFoundAndTheArcOnItDropped)
     EXPECT_EQ(t.arches().GetTuplet(tuplet.m_numberRect), &tuplet);
 }
 
+TEST(TupletBrackets, ANumberReadOverARecognizedNoteheadLeavesTheArcAnArc)
+{
+    for (const bool note : {false, true}) {
+        TupletPage t(
+            [](NoteDrawing& d) { d.page.Fill(292, 50, 308, 74); },
+            [](const CRect&) { return std::vector<std::string>{"2"}; });
+        if (note) {
+            CLocStave& stave = *t.page.stave();
+            stave.InsertStem(CRect(306, 30, 308, 74));
+            CLocStem& stem = stave.m_LocStems[stave.GetStemCount() - 1];
+            stem.m_LocNotes[0] = test::MakeNote(&t.page.loc(), CRect(292, 50, 308, 74), true, true, 140);
+            stem.m_nFirstEmptyNote = 1;
+        }
+        t.Localize();
+        const size_t before = t.arches().GetTuplets().size();
+        // An arch from x 200 to 400 whose crest lies above the blob.
+        CArcheInfo arc(CPoint(200, 80), CPoint(400, 80), false);
+        arc.m_rect = CRect(280, 40, 320, 44);
+        arc.m_bigRect = CRect(200, 40, 400, 80);
+        arc.m_nStave = 0;
+        EXPECT_EQ(t.arches().ChangeArcToTuplet(arc), !note) << (note ? "over a notehead" : "a number");
+        EXPECT_EQ(t.arches().GetTuplets().size() - before, note ? 0u : 1u);
+    }
+}
+
 TEST(TupletBrackets, WithTupletsOffNothingIsFound)
 {
     TupletPage t([](NoteDrawing& d) {

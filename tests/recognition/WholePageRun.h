@@ -20,9 +20,11 @@
 
 namespace qn::test {
 
-// The loaded item through the page entry into the builder; false when the
-// page cannot be read or the run fails.
-inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocScoreCreator& creator)
+// The loaded item through the page entry into the builder (with tuplets,
+// the tuplet search on); false when the page cannot be read or the run
+// fails.
+inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocScoreCreator& creator,
+                               bool tuplets = false)
 {
     if (!item.LoadImage(true))
         return false;
@@ -34,6 +36,7 @@ inline bool RecognizeWholePage(CRecogItem& item, CRecogRoutines& context, CLocSc
     page.pix = item.m_picture.Get();
     page.pageNumber = 1;
     page.item = &item;
+    page.tuplets = tuplets ? 1 : 0;
     context.pageBuilder = &creator;
     return context.CallRecognition(&page, nullptr);
 }
@@ -61,13 +64,13 @@ void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
 
 struct WholePageRun
 {
-    explicit WholePageRun(const std::string& path) : item(path.c_str(), 1, nullptr)
+    explicit WholePageRun(const std::string& path, bool tuplets = false) : item(path.c_str(), 1, nullptr)
     {
         score.CreateScoreEmpty(nullptr);
         creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
         creator->BeginPart();
         context = std::make_unique<CRecogRoutines>(nullptr);
-        recognized = RecognizeWholePage(item, *context, *creator);
+        recognized = RecognizeWholePage(item, *context, *creator, tuplets);
     }
 
     // The measures of every line of the page score, in page order.

@@ -580,12 +580,17 @@ std::uint32_t StartTimer16(std::uint32_t period, std::uint32_t msPerStave, std::
         return 1;
     }
     timeBeginPeriod(period);
-    MidiTimerDllExitCriticalSection();
+    // The lock stays held: a pass that came before the play clock below is
+    // set is skipped (it only tries the lock).
     const std::uint64_t timer = SetEvent(period, kCurrentTime);
-    MidiTimerDllEnterCriticalSection();
     g_core.hTimer = timer;
-    if (timer != 0)
+    if (timer != 0) {
         g_core.timerstatus16 = 1;
+        // The play clock starts now that the timer runs, at the first event's
+        // time one period on, when the first pass is due: the thread's start
+        // does not make the first note later than those after it.
+        g_core.liTimePlayOffset = CoreClockNow() + static_cast<std::int64_t>(period) - u;
+    }
     return static_cast<std::uint32_t>(g_core.timerstatus16);
 }
 

@@ -581,22 +581,12 @@ bool CLocArches::IsLongPedal(const CRect& rect, int stave)
     if (m_pLocPage->IsLongPedal(rect))
         return true;
     CLocStave* loc = m_pLocPage->FindLocStave(stave);
-    CLocLongPedal pedal(m_pRLE, loc != nullptr ? &loc->GetParams() : &m_params);
+    if (m_pRLE == nullptr)
+        return false;
+    CLocLongPedal pedal(*m_pRLE, loc != nullptr ? loc->GetParams() : m_params);
     if (!pedal.Recognize(rect))
         return false;
-    CRect found = pedal.GetRect();
-    CLocMgr& manager = m_pLocPage->m_mgrLongPedal;
-    for (int i = 0; i < manager.GetSymbolCount(); ++i) {
-        const CRect held = manager.GetSymbol(i)->rect;
-        if (held.left <= found.right && found.left <= held.right && held.top <= found.bottom &&
-            found.top <= held.bottom) {
-            found = CRect(std::min(held.left, found.left), std::min(held.top, found.top),
-                          std::max(held.right, found.right), std::max(held.bottom, found.bottom));
-            manager.RemoveSymbol(i);
-            break;
-        }
-    }
-    manager.AddSymbol(stave, found);
+    m_pLocPage->m_mgrLongPedal.Merge(stave, pedal.GetRect(), pedal.GetMarks());
     return true;
 }
 

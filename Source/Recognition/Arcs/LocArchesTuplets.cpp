@@ -334,16 +334,22 @@ bool CLocArches::ChangeArcToTuplet(const CArcheInfo& arc)
     const int direction = turnedUp ? +1 : -1;
     CRect area = turnedUp ? CRect(crest.left, crest.top - 2 * s, crest.right, crest.top)
                           : CRect(crest.left, crest.bottom, crest.right, crest.bottom + 2 * s);
+    // A "number" read over a recognized notehead is the notehead (the text
+    // engine takes a solid head for a 2).
+    const auto read = [&](CRect& found, const CRect& where) {
+        found = where;
+        const int n = RecognizeTupletNumber(found, where, &m_params);
+        return n >= 2 && n <= 10 && (m_pLocPage == nullptr || !m_pLocPage->IsNotehead(found)) ? n : -1;
+    };
     CRect found = area;
-    int number = RecognizeTupletNumber(found, area, &m_params);
-    if (number < 2 || number > 10) {
+    int number = read(found, area);
+    if (number < 0) {
         const int cx = (big.left + big.right) / 2;
         const int w = big.right - big.left;
         const int h = big.bottom - big.top;
         area = CRect(cx - w / 8, big.top + h / 4, cx + w / 8, big.bottom - h / 4);
-        found = area;
-        number = RecognizeTupletNumber(found, area, &m_params);
-        if (number < 2 || number > 10)
+        number = read(found, area);
+        if (number < 0)
             return false;
     }
     if (arc.m_nStave < 0 || arc.m_nStave >= m_nStaveCount)

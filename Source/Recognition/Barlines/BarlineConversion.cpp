@@ -265,7 +265,7 @@ int CRecogRoutines::ConvertBarlinesToEmf(PageDescr* page, BarlineTable* tablePtr
                         left = row[d - 2][kBarLeft];
                         right = row[d][kBarRight];
                         g = 1;
-                        if (Thin(row[d - 2]) && Thick(row[d - 1]) && Thin(row[d]))
+                        if (Thin(row[d - 2]) && qn::Thick(row[d - 1]) && Thin(row[d]))
                             code = 140;
                         done = true;
                     }
@@ -279,7 +279,7 @@ int CRecogRoutines::ConvertBarlinesToEmf(PageDescr* page, BarlineTable* tablePtr
                     } else {
                         left = row[d - 1][kBarLeft];
                         right = row[d - 1][kBarRight];
-                        code = Thin(row[d - 1]) || Thick(row[d - 1]) ? 129 : 128;
+                        code = Thin(row[d - 1]) || qn::Thick(row[d - 1]) ? 129 : 128;
                     }
                 }
                 if (first) {
@@ -318,7 +318,7 @@ int CRecogRoutines::ConvertBarlinesToEmf(PageDescr* page, BarlineTable* tablePtr
                 const StaffEdges st = Staff(page->staves[s]);
                 short* e = row[n - 1];
                 if (first && st.right - e[kBarRight] > ((st.bottom - st.top) >> 1)) {
-                    const int code = Thin(e) || Thick(e) ? 129 : 128;
+                    const int code = Thin(e) || qn::Thick(e) ? 129 : 128;
                     locPage.m_mgrBarline.Add(s0, CRect(e[kBarLeft] - st.left, 0, 0, 0), false,
                                              ENF1xTo2x::GetBarlineType(code));
                 }

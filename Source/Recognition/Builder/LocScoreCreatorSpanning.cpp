@@ -317,6 +317,11 @@ CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect
 CLongPedalChunkData* CLocScoreCreator::InsertLongPedalToCurrentStaff(int slot, const CRect& rect,
                                                                    const std::vector<int>& marks)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertLongPedalToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(marks.size()) + ")");
+        return nullptr;
+    }
     const int top = PitchAt(slot, rect.top);
     const int bottom = PitchAt(slot, rect.bottom);
     int x1 = 0, x2 = 0;
@@ -394,6 +399,11 @@ CArpeggioChunk* CLocScoreCreator::InsertArpeggio(int slot, CVerticalEventChunk* 
 
 CMeasureChunk* CLocScoreCreator::InsertMeasureRepeat(int slot, const CRect& rect, bool onlyIfEmpty)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertMeasureRepeat(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + "," + std::to_string(onlyIfEmpty ? 1 : 0) + ")");
+        return nullptr;
+    }
     int xs = 0;
     CMeasure* m = MeasureAtPixel(slot, (rect.left + rect.right) / 2, xs);
     if (m == nullptr)

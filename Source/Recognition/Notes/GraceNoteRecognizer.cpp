@@ -1,87 +1,21 @@
 #include "Recognition/Notes/GraceNoteRecognizer.h"
 
-#include "Mac/MacMFC/Core/Geometry.h"
-
-#include <algorithm>
-
 namespace qn {
 
+namespace {
+constexpr char kSymbols[CLinearFeatureClassifier::kClasses] = {'0', '1', '2'};
+}
+
 CGraceNoteRecognizer::CGraceNoteRecognizer()
-    : m_acSymbols{'0', '1', '2'}, m_vFeatures(kFeatures), m_vScaled(kFeatures)
+    : CLinearFeatureClassifier(gracetables::Scale(), gracetables::Translation(), gracetables::Threshold(),
+                               gracetables::Weights(), kSymbols)
 {
-    m_Features.SetPictureInterface(this);
-    std::copy_n(gracetables::Scale(), kFeatures, m_adScale);
-    std::copy_n(gracetables::Translation(), kFeatures, m_adTranslation);
-    std::copy_n(gracetables::Threshold(), kClasses, m_adThreshold);
-    std::copy_n(gracetables::Weights(), kFeatures * kClasses, m_adWeights);
 }
 
 char CGraceNoteRecognizer::Recognize(CImage* image)
 {
-    CRect whole(0, 0, 0, 0);
-    SetImage(image, whole);
-    SetNormalized(true);
-    m_Features.CalculateFeatures(true);
-    int width = 0;
-    int height = 0;
-    m_Features.CreateFeaturesVector(kFeatures, m_vFeatures, width, height);
-    const int k = Classification(m_vFeatures, m_dScore, m_nSecond);
-    return k < 0 ? kBlank : m_acSymbols[k];
+    const int k = ClassifyImage(image);
+    return k < 0 ? kBlank : Symbol(k);
 }
-
-void CGraceNoteRecognizer::Scores(const CVector& features, double* scores) const
-{
-    const int n = std::min(kFeatures, features.GetSize());
-    for (int k = 0; k < kClasses; ++k)
-        scores[k] = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double v = features.GetA(i) * m_adScale[i] + m_adTranslation[i];
-        for (int k = 0; k < kClasses; ++k)
-            scores[k] += v * m_adWeights[3 * i + k];
-    }
-    for (int k = 0; k < kClasses; ++k)
-        scores[k] -= m_adThreshold[k];
-}
-
-int CGraceNoteRecognizer::Classification(const CVector& features, double& score, int& second)
-{
-    second = -1;
-    score = 0.0;
-    const int n = std::min(kFeatures, features.GetSize());
-    for (int i = 0; i < n; ++i)
-        m_vScaled.SetA(i, features.GetA(i) * m_adScale[i] + m_adTranslation[i]);
-    double s[kClasses];
-    Scores(features, s);
-    return Decide(s, score, second);
-}
-
-int CGraceNoteRecognizer::Decide(const double* s, double& score, int& second)
-{
-    second = -1;
-    int best = s[0] > 0.0 ? 0 : -1;
-    double bestScore = best == 0 ? s[0] : 0.0;
-    double secondScore = 0.0;
-    for (int k = 1; k < kClasses; ++k) {
-        if (s[k] > bestScore) {
-            if (best >= 0) {
-                second = best;
-                secondScore = bestScore;
-            }
-            best = k;
-            bestScore = s[k];
-        } else if (s[k] > secondScore) {
-            second = k;
-            secondScore = s[k];
-        }
-    }
-    score = bestScore;
-    return best;
-}
-
-void CGraceNoteRecognizer::GetScale(double* out) const { std::copy_n(m_adScale, kFeatures, out); }
-void CGraceNoteRecognizer::GetTranslation(double* out) const { std::copy_n(m_adTranslation, kFeatures, out); }
-void CGraceNoteRecognizer::GetWages(double* out) const { std::copy_n(m_adWeights, kFeatures * kClasses, out); }
-void CGraceNoteRecognizer::GetThreshold(double* out) const { std::copy_n(m_adThreshold, kClasses, out); }
-void CGraceNoteRecognizer::GetSymbols(char* out) const { std::copy_n(m_acSymbols, kClasses, out); }
 
 } // namespace qn

@@ -3,6 +3,7 @@
 // and the one-note stem handed to the page's grace-note manager.
 #include "Mac/MacOthers/Imaging/Image.h"
 #include "Recognition/Notes/GraceNoteRecognizer.h"
+#include "Recognition/Notes/InkImage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
@@ -21,18 +22,6 @@ namespace {
 
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
-
-// The box's ink (set bits) as an image of its own.
-CImage CutOut(const CRLE& rle, const CRect& box)
-{
-    CImage image(box.Width(), box.Height());
-    image.Erase(0);
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            if (noteimage::IsBlack(rle, x, y))
-                image.SetAtXY(x - box.left, y - box.top, 1);
-    return image;
-}
 
 } // namespace
 
@@ -150,7 +139,7 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     if (ImproveGraceNoteRect(&box, params) != 1)
         return false;
 
-    CImage cut = CutOut(*m_pLocPage->GetRLE(), box);
+    CImage cut = noteimage::InkImage(*m_pLocPage->GetRLE(), box);
     CGraceNoteRecognizer recognizer;
     const char answer = recognizer.Recognize(&cut);
     // Only a class of a grace note counts; "0" and a blank do not.

@@ -353,14 +353,66 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     GetSampleProyectionXConst_xmin(stem.right - 1, stem.top, stem.bottom, stem.right - 1, profile);
     const int limit = params.GetLineCount() == 5 ? H / 5 : (4 * s) / 5;
     NormalizeBuffer(profile, h, limit, true);
+    // Counted now: the stroke search below reuses the profile's buffer.
+    const int bumps = CountProfileFlags(profile, h, top, s);
     if (CheckForNFlag(stem, top, flag, params, profile) == 0 && !FindPotentialFlag(stem, top, flag, params))
         return 0;
+    // Flags hang from the stem's end: the square the network sees is
+    // centred on them from there, however far from it the outline began.
+    if (top)
+        flag.top = std::min(flag.top, stem.top);
+    else
+        flag.bottom = std::max(flag.bottom, stem.bottom);
     const CPoint sc = stem.CenterPoint();
     const CPoint fc = flag.CenterPoint();
     const vireo::Rect square{sc.x - H / 2, fc.y - H / 2, H, H};
     if (!locPage.IsWithinPageBoundaries(square) || locPage.m_pVireo == nullptr)
         return 0;
-    return FlagsOfNetAnswer(static_cast<int>(locPage.m_pVireo->recognizeFlag(square).type));
+    const int net = FlagsOfNetAnswer(static_cast<int>(locPage.m_pVireo->recognizeFlag(square).type));
+    if (net == 0)
+        return 0;
+    // The network tells a flag from other ink; the bumps of the profile
+    // count the flags (the network's count of flags hanging from a stem's
+    // bottom is often one or three too many).
+    return bumps > 0 ? bumps : net;
+}
+
+int CRecogRoutines::CountProfileFlags(const short* profile, int n, bool top, int spacing)
+{
+    if (profile == nullptr || spacing <= 0 || n <= spacing)
+        return 0;
+    const int first = top ? 0 : spacing;
+    const int end = top ? n - spacing : n;
+    // A bump rises by `rise` over the lowest value since the last one and
+    // ends when it falls back to half its peak for two rows (a single row
+    // is a gap in the ink); one `width` rows or fewer from the start of its
+    // rise is a speck.
+    const int rise = std::max(3, spacing / 4);
+    const int width = std::max(3, spacing / 4);
+    int count = 0;
+    int low = profile[first], lowAt = first;   // the valley before the next bump
+    int peak = 0;                              // the bump's peak, 0 outside one
+    for (int i = first; i < end; ++i) {
+        const int v = profile[i];
+        if (peak == 0) {
+            if (v <= low) {
+                low = v;
+                lowAt = i;
+            } else if (v - low >= rise) {
+                peak = v;
+            }
+        } else if (v > peak) {
+            peak = v;
+        } else if (2 * v <= peak && i + 1 < end && 2 * profile[i + 1] <= peak) {
+            count += i - lowAt > width;
+            peak = 0;
+            low = v;
+            lowAt = i;
+        }
+    }
+    if (peak > 0)
+        count += end - lowAt > width;
+    return std::min(count, kMaxFlags);
 }
 
 int CRecogRoutines::FlagsOfNetAnswer(int type)

@@ -12,6 +12,7 @@
 #include "Recognition/Page/LocRemover.h"
 #include "vireo/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ namespace qn {
 class CRLE;
 class CStaffCuts;
 class CRecogRoutines;
+class CImage;
 class CLocStave;
 class CLocStaveParams;
 class CLocStem;
@@ -163,6 +165,10 @@ public:
     // LocPagePasses.cpp holds those not built yet).
     void FindSteams(StaveTriple& triple, short** traces, QNRECT* rects, short k);
     void FindJumps(StaveDescr* stave, QNRECT* rect, short** traces, int* counter, int k, tagBITMAPINFO* bitmap);
+    // One jump candidate of stave k: grown to its ink, classified, and kept
+    // as a segno or a coda unless a larger jump already holds its place;
+    // lastX gets its right edge (LocPageJumps.cpp).
+    void ImproveJumps(QNRECT* r, StaveDescr* stave, int* lastX, int k, tagBITMAPINFO* bitmap);
     void StoreStemsOnStave(int k, short** traces);
     void ChooseSticksWidth();
     void CorrectStemsAssignment();
@@ -240,6 +246,9 @@ public:
     CRecogRoutines* m_pRecogRoutines;
     vireo::Vireo* m_pVireo = nullptr;
     FloodFill* m_pFloodFill = nullptr;
+    // The jump candidates' classifier (its ink and page rectangle in, 'S',
+    // 'C' or '0' out); unset, the trained classifier answers.
+    std::function<char(CImage& ink, const CRect& rect)> m_jumpClassifier;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     int m_nStaves = 0;

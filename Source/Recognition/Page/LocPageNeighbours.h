@@ -13,7 +13,10 @@
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrJumps.h"
 #include "Recognition/Page/LocMgrKeySign.h"
+#include "Recognition/Page/LocMgrLongPedal.h"
+#include "Recognition/Page/LocMgrMeasureRepeat.h"
 #include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
 #include "Recognition/Page/LocSingleDigits.h"
@@ -54,10 +57,7 @@ private:
 
 QN_LOC_MGR(CLocMgrGuitarChord)
 QN_LOC_MGR(CLocMgrTrill)
-QN_LOC_MGR(CLocMgrJumps)
 QN_LOC_MGR(CLocMgrOssia)
-QN_LOC_MGR(CLocMgrMeasureRepeat)
-QN_LOC_MGR(CLocMgrLongPedal)
 QN_LOC_MGR(CLocMgrFingering)
 #undef QN_LOC_MGR
 

@@ -11,11 +11,6 @@
 
 namespace qn {
 
-void CLocPage::FindJumps(StaveDescr*, QNRECT*, short**, int*, int, tagBITMAPINFO*)
-{
-    StageStandInCall("CLocPage::FindJumps");
-}
-
 #define QN_PAGE_PASS(Name)                   \
     void CLocPage::Name()                    \
     {                                        \

@@ -35,10 +35,12 @@ void CSymbol::WriteEach(CLocScoreCreator& creator, int slot, const std::function
     }
 }
 
-void CSymbol::Add(int stave, const CRect& rect)
+bool CSymbol::Add(int stave, const CRect& rect)
 {
-    if (!CLocMgr::IsSymbol(VireoUtil::toVireoRect(rect), 700))
-        AddSymbol(stave, rect);
+    if (CLocMgr::IsSymbol(VireoUtil::toVireoRect(rect), 700))
+        return false;
+    AddSymbol(stave, rect);
+    return true;
 }
 
 bool CSymbol::IsSymbol(const CRect& rect, int stave) const

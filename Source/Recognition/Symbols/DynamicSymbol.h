@@ -25,8 +25,9 @@ public:
     explicit CSymbol(CLocPage* page) : CLocMgr(page) {}
     void Init(const PageDescr* descr) { m_pageDescr = descr; }
     const PageDescr* GetPageDescr() const { return m_pageDescr; }
-    // Appends (stave, rect) unless a held record covers 700 per mille of it.
-    void Add(int stave, const CRect& rect);
+    // Appends (stave, rect) unless a held record covers 700 per mille of it;
+    // whether it was appended.
+    bool Add(int stave, const CRect& rect);
     // Whether a held record of the stave contains rect.
     bool IsSymbol(const CRect& rect, int stave) const;
     // The distance of the candidate's invariants (each times 1000) to the

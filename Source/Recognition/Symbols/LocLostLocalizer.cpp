@@ -15,6 +15,7 @@
 #include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocRest.h"
+#include "vireo/Vireo.h"
 
 #include <algorithm>
 #include <climits>
@@ -89,7 +90,8 @@ bool Fits16(int v)
 
 CLocLostLocalizer::CLocLostLocalizer(CRLE& rle, CStaffCuts* cuts, RECOGNIZED_PAGE_INFO* info, PageDescr* descr,
                                      CLocPage* page, CEmfWholeNote* wholeNotes)
-    : m_rle(rle), m_cuts(cuts), m_info(info), m_descr(descr), m_page(page), m_wholeNotes(wholeNotes)
+    : m_rle(rle), m_cuts(cuts), m_info(info), m_descr(descr), m_page(page), m_wholeNotes(wholeNotes),
+      m_measureRepeat(info, &rle, descr, cuts)
 {
     if (rle.tiff != nullptr) {
         m_width = rle.PageWidth();
@@ -458,6 +460,8 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         m_wholeNote = std::make_unique<CLocWholeNote>(&m_rle, m_cuts, m_descr, nullptr, m_page);
     if ((m_mask & kDynamics) != 0)
         m_dynamic = std::make_unique<CLocDynamic>(m_rle, m_cuts, m_descr, m_page);
+    if ((m_mask & kMeasureRepeats) != 0)
+        m_measureRepeat.Initialize(m_info, &m_rle, m_descr, m_cuts);
     // The recognizers go on every way out.
     struct Release
     {
@@ -646,7 +650,32 @@ bool CLocLostLocalizer::RecognizeInRect(Candidate& rect)
         if (m_dynamic->Recognize(copy, s))
             return true;
     }
+    if ((m_mask & kMeasureRepeats) != 0 && RecognizeMeasureRepeat(rect, s))
+        return true;
     return false;
+}
+
+bool CLocLostLocalizer::RecognizeMeasureRepeat(Candidate& rect, int stave)
+{
+    if (m_page == nullptr || m_descr == nullptr || !m_measureRepeat.Localize(stave, ToCRect(rect)))
+        return false;
+    const CRect sign = m_measureRepeat.GetRect();
+    const int cx = sign.left + (sign.Width() - 1) / 2;
+    const int cy = sign.top + (sign.Height() - 1) / 2;
+    StaveVCut cut{};
+    cut.x = cx;
+    CStaffCuts::GetStaveCutForDescr(&cut, &m_descr->staves[stave]);
+    const int lines = std::clamp(cut.lineCount, 1, kMaxCutLines);
+    int side = cut.lineY[lines - 1] - cut.lineY[0] + 1;
+    if (lines <= 3)
+        side += 2 * cut.extra;
+    const vireo::Rect square{cx - side / 2, cy - side / 2, side, side};
+    if (!m_page->IsWithinPageBoundaries(square) || m_page->m_pVireo == nullptr)
+        return false;
+    if (m_page->m_pVireo->recognizeSimileMark(square).type != vireo::SymbolType::SimileMark)
+        return false;
+    m_page->m_mgrMeasureRepeat.Add(stave, sign, m_measureRepeat.IsWeak());
+    return true;
 }
 
 void CLocLostLocalizer::RecognizeWithJoin(int averageLineDistance, CProgressInterface* progress)

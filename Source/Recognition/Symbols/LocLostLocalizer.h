@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Symbols/LocMeasureRepeat.h"
 #include "vireo/Geometry.h"
 
 #include <cstdint>
@@ -123,6 +124,9 @@ private:
     bool RecognizeRest(Candidate& rect, int stave);
     bool RecognizeWholeNote(Candidate& rect, int stave);
     bool RecognizeArpeggio(Candidate& rect, int stave);
+    // A measure-repeat sign the neural recognizer confirms goes to the
+    // page's measure-repeat manager.
+    bool RecognizeMeasureRepeat(Candidate& rect, int stave);
     // The page-wide whole-note search over the given blobs and along the
     // ledger lines; its notes go to the whole-note manager and the
     // candidates they cover leave the list.
@@ -148,6 +152,7 @@ private:
     CEmfWholeNote* m_wholeNotes;
     std::unique_ptr<CLocWholeNote> m_wholeNote;
     std::unique_ptr<CLocDynamic> m_dynamic;
+    CLocMeasureRepeat m_measureRepeat;
     // The arpeggio test's scratch: one value per page column.
     std::vector<short> m_arpeggioScratch;
 };

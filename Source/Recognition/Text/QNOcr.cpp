@@ -89,10 +89,12 @@ std::unique_ptr<CImage> CQNOcr::ExtractArea(const RecogImg& page, const CRect& r
     const tagBITMAPINFO* dib = page.bitmap;
     const size_t stride = static_cast<size_t>((size.width + 31) / 32) * 4;
     const auto* rows = reinterpret_cast<const unsigned char*>(dib) + dib->bmiHeader.biSize + 8;
+    // The page bitmap keeps its ink in clear bits (as the run tables read
+    // it); the area's image holds it in set bits.
     for (int y = r.top; y < r.bottom; ++y) {
         const unsigned char* row = rows + static_cast<size_t>(size.height - 1 - y) * stride;
         for (int x = r.left; x < r.right; ++x)
-            if (row[x >> 3] & (0x80 >> (x & 7)))
+            if ((row[x >> 3] & (0x80 >> (x & 7))) == 0)
                 image->SetAtXY(x - r.left, y - r.top, 1);
     }
     return image;

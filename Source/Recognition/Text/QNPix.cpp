@@ -153,13 +153,14 @@ std::vector<unsigned char> ToBitonalDib(Pix* pix)
     for (int y = 0; y < height; ++y) {
         const l_uint32* line = data + static_cast<size_t>(y) * wpl;
         unsigned char* row = rows + static_cast<size_t>(height - 1 - y) * stride;
+        // The picture's black as clear bits, the bits that fill a row white.
         for (size_t b = 0; b < stride; ++b)
-            row[b] = static_cast<unsigned char>(line[b / 4] >> (24 - 8 * (b % 4)));
+            row[b] = static_cast<unsigned char>(~(line[b / 4] >> (24 - 8 * (b % 4))));
         const int tail = width % 8;
         if (tail != 0)
-            row[(width - 1) / 8] &= static_cast<unsigned char>(0xFF << (8 - tail));
+            row[(width - 1) / 8] |= static_cast<unsigned char>(0xFF >> tail);
         for (size_t b = (width + 7) / 8; b < stride; ++b)
-            row[b] = 0;
+            row[b] = 0xFF;
     }
     return dib;
 }

@@ -62,8 +62,9 @@ void CopyImage(Pix* destination, Pix* source, int x, int y);
 // Pixel by pixel; positions outside the destination are skipped.
 void CopyPixels(Pix* destination, Pix* source, int x, int y);
 // A 1-bit picture as the recognition's page bitmap: a 40-byte header, two
-// palette entries and the rows bottom row first, each filled to 32 bits, a
-// set bit where the picture is black; empty for another depth.
+// palette entries and the rows bottom row first, each filled to 32 bits
+// with white, a clear bit where the picture is black (as the page record's
+// bitmap keeps its ink); empty for another depth.
 std::vector<unsigned char> ToBitonalDib(Pix* pix);
 
 } // namespace qn_pix

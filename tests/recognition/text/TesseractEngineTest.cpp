@@ -137,7 +137,7 @@ TEST(LeptonicaPicture, PageBitmapHoldsThePicturesInk)
         ASSERT_NE(image, nullptr) << width;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < width; ++x)
-                EXPECT_EQ(image->at(x, y) == 255, ink(x, y)) << width << ": " << x << "," << y;
+                EXPECT_EQ(image->at(x, y) == 0, ink(x, y)) << width << ": " << x << "," << y;
     }
     QNPix grey(pixCreate(4, 4, 8));
     EXPECT_TRUE(qn_pix::ToBitonalDib(grey.Get()).empty());

@@ -626,6 +626,76 @@ TEST(Midi2ScoreTest, ANoteWhoseClefTellsNoPitchComesBackWithItsPitchWhenTheRecon
     EXPECT_EQ(Twin(back)->GetPitch(), 63);
 }
 
+// A note the score refuses in the middle of a reconversion (the first
+// note, a later note, a note of a triplet): the action is cancelled with the MIDI edit that led to it, so
+// the score file and both MIDI files are those of before, nothing is
+// recorded and the live conversion is on again; the next edit is written.
+TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWere)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Note> notes;
+        int refused;  // insertions made before the refused one
+    } rows[] = {
+        {"first note", {{0, 120, 60}, {120, 360, 64}}, 0},
+        {"second note", {{0, 120, 60}, {120, 360, 64}}, 1},
+        {"triplet note", {{0, 80, 60}, {80, 80, 62}, {160, 80, 64}, {240, 240, 65}}, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+            c.Line(c.s.measure(1), {{65, kWhole}});
+        });
+        const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+        const SmfBytes smfBefore = r.c.Smf(0);
+        const SmfBytes shownBefore = r.c.Smf(1);
+        const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+        bool written = true;
+        CMidi2Score::RefuseNoteInsertionForTests(row.refused);
+        {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            r.ReplaceNotes(r.Midi(0), row.notes, touched);
+            written = CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        }
+        CMidi2Score::RefuseNoteInsertionForTests(-1);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(CScore2Midi::IsOn());
+        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+        EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
+        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, row.notes); });
+    }
+}
+
+// The views' quantisation: the notes of a track snapped onto the grid and
+// the track written back into the notation, one undoable step; undo gives
+// back the saved files of before, redo those of after.
+TEST(Midi2ScoreTest, AQuantisedTrackWrittenBackIsOneUndoStep)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kEighth}, {62, kQuarter}, {64, kEighth}, {65, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&r.c.s.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(r.c.Track(), 120, 120);
+        CMidi2Score::ReconvertTrack(r.c.Track(), &r.c.s.op());
+        r.c.midi->RearrangeScorePages();
+    });
+    // Starts to the nearest quarter (half way down), lengths up to whole
+    // quarters: the second note joins the first as a chord.
+    EXPECT_EQ(r.Describe(0), "q(2) q h");
+    EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 120, 60}, {0, 120, 62}, {120, 120, 64}, {240, 240, 65}}));
+}
+
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
 {
     Reconversion r;

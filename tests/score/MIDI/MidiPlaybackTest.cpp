@@ -22,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -391,49 +392,116 @@ std::vector<std::string> Canonical(std::vector<std::string> stream)
     return stream;
 }
 
-// A repeat, a tempo change, a drum track and notes across barlines: the
-// device receives what mido reads from the model's file, in order.
+// A canonical stream without the ends that would cut a later note of the
+// same key still sounding (one channel per fixture): a synthesizer would
+// silence both at the earlier end.
+std::vector<std::string> WithoutCutEnds(const std::vector<std::string>& stream)
+{
+    std::vector<std::string> kept;
+    std::map<std::string, int> sounding;  // key -> notes started and not ended
+    for (const std::string& s : stream) {
+        const std::size_t colon = s.find(':');
+        const std::string rest = s.substr(colon + 1);
+        const bool on = rest.rfind("on:", 0) == 0;
+        const std::string key = rest.substr(rest.find(':') + 1);
+        int& count = sounding[key];
+        if (on) {
+            ++count;
+        } else if (--count > 0) {
+            continue;
+        }
+        kept.push_back(s);
+    }
+    return kept;
+}
+
+// Fixtures built through the score's and the model's calls, each played to
+// the rig's device, which must receive what mido reads from the model's
+// file, in order: a repeat with a tempo change and drums; a first and
+// second ending; notes tied over barlines; two overlapping notes of one
+// pitch (the earlier one's end would cut the later one: it is not sent,
+// and left out of mido's stream the same way).
 TEST(MidiPlayback, TheDeviceReceivesWhatMidoReadsFromTheFile)
 {
     QTemporaryDir folder;
     const QString python = FindPythonWithMido(folder.path());
     if (python.isEmpty())
         GTEST_SKIP() << "python3 with mido is not installed";
-    PlaybackRig rig;
-    MidiDocument d(3);
-    ApplyRepeatLayout(d.s, "|: m m :| m");
-    MillisecondTicks(*d.midi, 120);
-    CMidiPart* part = d.AddLinkedPart();
-    CMidiTrack* track = part->GetTrack(1);
-    const long bar = part->GetSystem(0)->GetMeasureDuration();
-    ASSERT_EQ(bar, 480);
-    for (int s = 0; s < 3; ++s) {
-        Note(d, track->GetMeasure(s), 0, 120, 60 + 2 * s);
-        Note(d, track->GetMeasure(s), 240, 240, 67 + s);
-    }
-    // The file's tempo at its start (the model's default tempo goes into no
-    // track), then a quicker one from the second measure on.
-    d.Add(part->GetTempoTrack()->GetMeasure(0), 0, new CMidiTempo(d.midi->GenID()))->SetTempo(120000);
-    auto* tempo = d.Add(part->GetTempoTrack()->GetMeasure(1), 0, new CMidiTempo(d.midi->GenID()));
-    tempo->SetTempo(60000);
-    // Drums on channel 10 in the same track.
-    CMidiInstrument* drums = RigInstrument(d, 9);
-    for (int s = 0; s < 3; ++s)
-        Note(d, track->GetMeasure(s), 120, 60, 36)->SetInstrument(drums);
-
-    const std::vector<unsigned char> bytes = CMidiFileWriter(d.midi).WriteToMemory(0);
-    const QString path = folder.filePath(QStringLiteral("fixture.mid"));
+    struct Fixture
     {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    }
-    const std::vector<std::string> expected = Canonical(MidoStream(python, path));
-    ASSERT_EQ(expected.size(), 2u * 3 * 5) << "5 passes of 3 notes, each started and ended";
+        const char* name;
+        int systems;
+        const char* layout;
+        std::size_t messages;  // in mido's stream, overlaps left out
+        std::function<void(MidiDocument&, CMidiPart*)> build;
+    };
+    const Fixture fixtures[] = {
+        {"repeat, tempo change, drums", 3, "|: m m :| m", 2u * 3 * 5,
+         [](MidiDocument& d, CMidiPart* part) {
+             CMidiTrack* track = part->GetTrack(1);
+             for (int s = 0; s < 3; ++s) {
+                 Note(d, track->GetMeasure(s), 0, 120, 60 + 2 * s);
+                 Note(d, track->GetMeasure(s), 240, 240, 67 + s);
+             }
+             // A quicker tempo from the second measure on.
+             d.Add(part->GetTempoTrack()->GetMeasure(1), 0, new CMidiTempo(d.midi->GenID()))->SetTempo(60000);
+             // Drums on channel 10 in the same track.
+             CMidiInstrument* drums = RigInstrument(d, 9);
+             for (int s = 0; s < 3; ++s)
+                 Note(d, track->GetMeasure(s), 120, 60, 36)->SetInstrument(drums);
+         }},
+        {"first and second ending", 4, "|: m [1 m :| ] [2 m ] m", 2u * 5,
+         [](MidiDocument& d, CMidiPart* part) {
+             for (int s = 0; s < 4; ++s)
+                 Note(d, part->GetTrack(1)->GetMeasure(s), 0, 240, 60 + s);
+         }},
+        {"ties over barlines", 3, "m m m", 2u * 2,
+         [](MidiDocument& d, CMidiPart* part) {
+             CMidiTrack* track = part->GetTrack(1);
+             CMidiNote* a = Note(d, track->GetMeasure(0), 240, 240, 60);
+             CMidiNote* b = Note(d, track->GetMeasure(1), 0, 480, 60);
+             CMidiNote* c = Note(d, track->GetMeasure(2), 0, 120, 60);
+             a->SetNextTiedNote(b);
+             b->SetPrevTiedNote(a);
+             b->SetNextTiedNote(c);
+             c->SetPrevTiedNote(b);
+             Note(d, track->GetMeasure(2), 240, 120, 64);
+         }},
+        {"overlapping notes of one pitch", 2, "m m", 2u * 3 - 1,
+         [](MidiDocument& d, CMidiPart* part) {
+             CMidiTrack* track = part->GetTrack(1);
+             Note(d, track->GetMeasure(0), 0, 480, 60);
+             Note(d, track->GetMeasure(0), 240, 480, 60);
+             Note(d, track->GetMeasure(1), 360, 60, 62);
+         }},
+    };
+    for (const Fixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        PlaybackRig rig;
+        MidiDocument d(fixture.systems);
+        ApplyRepeatLayout(d.s, fixture.layout);
+        MillisecondTicks(*d.midi, 120);
+        CMidiPart* part = d.AddLinkedPart();
+        ASSERT_EQ(part->GetSystem(0)->GetMeasureDuration(), 480);
+        // The file's tempo at its start (the model's default tempo goes into
+        // no track).
+        d.Add(part->GetTempoTrack()->GetMeasure(0), 0, new CMidiTempo(d.midi->GenID()))->SetTempo(120000);
+        fixture.build(d, part);
 
-    rig.Play(*d.midi);
-    rig.RunUntil(10000);
-    ExpectNotes(Canonical(rig.Notes()), expected);
+        const std::vector<unsigned char> bytes = CMidiFileWriter(d.midi).WriteToMemory(0);
+        const QString path = folder.filePath(QStringLiteral("fixture.mid"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        }
+        const std::vector<std::string> expected = WithoutCutEnds(Canonical(MidoStream(python, path)));
+        EXPECT_EQ(expected.size(), fixture.messages) << ::testing::PrintToString(expected);
+
+        rig.Play(*d.midi);
+        rig.RunUntil(10000);
+        ExpectNotes(Canonical(rig.Notes()), expected);
+    }
 }
 
 } // namespace
@@ -540,6 +608,60 @@ TEST(MidiPlayback, ATieAcrossTheBarlineSoundsOncePerPass)
     rig.Play(*d.midi);
     rig.RunUntil(4000);
     ExpectNotes(rig.Notes(), {"240:on:60", "720:off:60", "1200:on:60", "1680:off:60"});
+}
+
+// Tempo comes from the first part's tempo track alone: a tempo in the
+// second part's (four times quicker) is not played, and the notes keep
+// their times.
+TEST(MidiPlayback, ATempoOutsideTheFirstPartsTempoTrackIsNotPlayed)
+{
+    PlaybackRig rig;
+    MidiDocument d;
+    MillisecondTicks(*d.midi, 480);
+    CMidiPart* first = d.AddPart(2, 1);
+    CMidiPart* second = d.AddPart(2, 1);
+    ASSERT_EQ(d.midi->GetTempoTrack(), first->GetTempoTrack());
+    d.Add(second->GetTempoTrack()->GetMeasure(0), 240, new CMidiTempo(d.midi->GenID()))->SetTempo(120000);
+    Note(d, first->GetTrack(1)->GetMeasure(0), 0, 100, 60);
+    Note(d, second->GetTrack(1)->GetMeasure(0), 480, 100, 62);
+    rig.Play(*d.midi);
+    rig.RunUntil(2000);
+    ExpectNotes(rig.Notes(), {"0:on:60", "100:off:60", "480:on:62", "580:off:62"});
+}
+
+// A range to the end of the eighth measure (score time 3840) with the
+// first two measures repeated inside it ends at play time 4800, after the
+// repeat: the notes of the measures after the range never sound.  The
+// whole piece has no end time and plays them.
+TEST(MidiPlayback, ThePlayRangeEndsAtItsScoreTimeAfterTheRepeatInside)
+{
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole piece" : "measures 1 to 8");
+        PlaybackRig rig;
+        MidiDocument d(10);
+        ApplyRepeatLayout(d.s, "|: m m :| m m m m m m m m");
+        MillisecondTicks(*d.midi, 120);
+        CMidiPart* part = d.AddLinkedPart();
+        for (int m = 0; m < 10; ++m)
+            Note(d, part->GetTrack(1)->GetMeasure(m), 0, 240, 60 + m);
+        d.midi->m_bWholePiece = whole;
+        d.midi->m_nPlayRangeFirst = 0;
+        d.midi->m_nPlayRangeLast = 7;
+        rig.Play(*d.midi);
+        EXPECT_EQ(d.midi->GetState()->GetEndPlayTime(), whole ? -1 : 4800);
+        rig.RunUntil(4900);
+        EXPECT_EQ(CMidiPlayback::GetInstance()->IsPlaying(), whole) << "stopped at the range's end";
+        rig.RunUntil(10000);
+        std::vector<std::string> expected;
+        for (int m : {0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+            const long at = static_cast<long>(expected.size() / 2) * 480;
+            if (!whole && m >= 8)
+                break;
+            expected.push_back(std::to_string(at) + ":on:" + std::to_string(60 + m));
+            expected.push_back(std::to_string(at + 240) + ":off:" + std::to_string(60 + m));
+        }
+        ExpectNotes(rig.Notes(), expected);
+    }
 }
 
 // The buffer is asked for more while it still holds a good part of its

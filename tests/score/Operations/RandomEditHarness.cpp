@@ -845,6 +845,44 @@ const std::vector<Run::Kind>& Run::Kinds()
         tool(context, &selection);
         return what;
     };
+    // The MIDI clipboard as the MIDI views use it (with the MIDI twin
+    // only): a measure's events pasted at a beat of another measure in one
+    // of the three modes; the touched measures are written back into the
+    // notation in the same action.  With `refuse`, the score refuses one of
+    // the notes the reconversion writes, which cancels the action.
+    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse) -> std::string {
+        CMeasure* from = r.PickMeasure();
+        CMeasure* to = r.PickMeasure();
+        CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
+        CMidiMeasure* target = to != nullptr ? to->GetCorrespondingMidiMeasure() : nullptr;
+        if (r.m_midi == nullptr || source == nullptr || target == nullptr || target->GetSystem() == nullptr ||
+            target->GetTrack() == nullptr)
+            return {};
+        CMidiClipboard clipboard;
+        source->ToCopyAll(true, true);
+        const bool copied = clipboard.CopyTrack(source->GetTrack());
+        source->ToCopyAll(false, true);
+        if (!copied)
+            return {};
+        static const char* const kModes[] = {"mix", "replace", "insert"};
+        const int mode = r.Uniform(0, 2);
+        const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
+        const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
+                                 " of " + Where(to) + " (" + kModes[mode] + ")";
+        // The score refuses a note after a few insertions (when the
+        // paste writes fewer, it is written).
+        const int refused = refuse ? r.Uniform(0, 3) : -1;
+        op.BeginOperation(44093);
+        if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
+                            static_cast<MidiPasteMode>(mode), false, false)) {
+            CMidi2Score::RefuseNoteInsertionForTests(refused);
+            CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
+            CMidi2Score::RefuseNoteInsertionForTests(-1);
+        }
+        r.m_midi->RearrangeScorePages();
+        op.FinishOperation();
+        return what;
+    };
     static const std::vector<Kind> kinds = {
         // A controller event kept in a measure (volume, pan, modulation or
         // the sustain pedal) at a time inside it, for a voice or none.
@@ -953,37 +991,12 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what;
          }},
         // The MIDI clipboard as the MIDI views use it (with the MIDI twin
-        // only): a measure's events pasted at a beat of another measure in
-        // one of the three modes, or one note of a measure cut; the touched
+        // only): a paste, or one note of a measure cut; the touched
         // measures are written back into the notation in the same action.
-        {"midi-paste",
-         [](Run& r, CScoreOperator& op) -> std::string {
-             CMeasure* from = r.PickMeasure();
-             CMeasure* to = r.PickMeasure();
-             CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
-             CMidiMeasure* target = to != nullptr ? to->GetCorrespondingMidiMeasure() : nullptr;
-             if (r.m_midi == nullptr || source == nullptr || target == nullptr || target->GetSystem() == nullptr ||
-                 target->GetTrack() == nullptr)
-                 return {};
-             CMidiClipboard clipboard;
-             source->ToCopyAll(true, true);
-             const bool copied = clipboard.CopyTrack(source->GetTrack());
-             source->ToCopyAll(false, true);
-             if (!copied)
-                 return {};
-             static const char* const kModes[] = {"mix", "replace", "insert"};
-             const int mode = r.Uniform(0, 2);
-             const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
-             const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
-                                      " of " + Where(to) + " (" + kModes[mode] + ")";
-             op.BeginOperation(44093);
-             if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
-                                 static_cast<MidiPasteMode>(mode), false, false))
-                 CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
-             r.m_midi->RearrangeScorePages();
-             op.FinishOperation();
-             return what;
-         }},
+        {"midi-paste", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, false); }},
+        // A paste whose reconversion meets a note the score refuses: nothing
+        // is recorded and both files stay as they were.
+        {"midi-refused", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, true); }},
         {"midi-cut",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
@@ -2859,6 +2872,14 @@ bool Run::EditOnce(int step)
     }
     if (undo.GetUndoStackLength() == before) {
         ++m_result.refused;
+        // An edit that was tried and refused (or cancelled) leaves both
+        // files as they were.
+        if (!what.empty()) {
+            m_log.push_back("refused: " + std::string(kind.name) + ": " + what);
+            if (!CheckAgainst(m_cursor, "after a refused edit"))
+                return false;
+            m_log.pop_back();
+        }
         return true;
     }
     // A new action drops the redo steps.

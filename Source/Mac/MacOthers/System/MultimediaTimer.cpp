@@ -110,8 +110,13 @@ bool CMultimediaTimer::SetEvent(unsigned int delay, unsigned int, Callback callb
     m_user = user;
     m_period = delay;
     m_running = true;
+    {
+        std::lock_guard<std::mutex> lock(m_startMutex);
+        m_loopStarted = false;
+    }
     try {
-        return m_thread->Run();
+        if (!m_thread->Run())
+            return false;
     } catch (const std::system_error&) {
         m_running = false;
         m_thread.reset();
@@ -119,12 +124,17 @@ bool CMultimediaTimer::SetEvent(unsigned int delay, unsigned int, Callback callb
         m_user = 0;
         return false;
     }
+    std::unique_lock<std::mutex> lock(m_startMutex);
+    m_startCondition.wait(lock, [this] { return m_loopStarted; });
+    return true;
 }
 
 void CMultimediaTimer::StartTimer()
 {
-    if (!m_thread)
+    if (!m_thread) {
+        TellLoopStarted();
         return;
+    }
     const int period = static_cast<int>(std::min<unsigned int>(m_period, INT_MAX));
     // A loop that sleeps between its passes may run above the others; one
     // calling back to back (period 0) would take its core from them.
@@ -146,6 +156,7 @@ bool CMultimediaTimer::InstallTimer(int delay, int period)
     // that fell more than a period behind starts counting again from now
     // rather than calling back to back.
     Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delay, 0));
+    TellLoopStarted();
     if (delay > 0)
         std::this_thread::sleep_until(due);
     while (m_running) {
@@ -162,6 +173,15 @@ bool CMultimediaTimer::InstallTimer(int delay, int period)
     }
     m_destroyedInCallback = nullptr;
     return true;
+}
+
+void CMultimediaTimer::TellLoopStarted()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_startMutex);
+        m_loopStarted = true;
+    }
+    m_startCondition.notify_all();
 }
 
 bool CMultimediaTimer::RemoveTimer()

@@ -6,7 +6,9 @@
 #include "Mac/MacOthers/System/MacTimer.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace qn {
 
@@ -46,7 +48,10 @@ public:
     // Starts calling callback every delay milliseconds, the first call one
     // period from now.  False, starting nothing, for a type other than
     // kPeriodic, for a timer already started, or when no thread can be made.
-    // The resolution is ignored.
+    // The resolution is ignored.  Returns once the thread runs at its
+    // priority and has its first call due, so that what the thread's start
+    // costs (creation, scheduling, the priority request) delays no call: a
+    // clock read after SetEvent finds the first call one period on.
     bool SetEvent(unsigned int delay, unsigned int resolution, Callback callback, unsigned long long user,
                   unsigned int type);
 
@@ -83,6 +88,9 @@ public:
     static ThreadPriority LastTimerThreadPriority();
 
 private:
+    // Lets SetEvent return: the loop's first call is due.
+    void TellLoopStarted();
+
     std::unique_ptr<CMultimediaTimerThread> m_thread;
     Callback m_callback = nullptr;
     unsigned long long m_user = 0;
@@ -91,6 +99,10 @@ private:
     // Points at the running loop's flag that says the timer was destroyed by
     // its own callback; used only on the timer thread.
     bool* m_destroyedInCallback = nullptr;
+    // Set by the thread once its first call is due; SetEvent waits for it.
+    std::mutex m_startMutex;
+    std::condition_variable m_startCondition;
+    bool m_loopStarted = false;
 };
 
 } // namespace qn

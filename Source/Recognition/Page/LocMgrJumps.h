@@ -1,0 +1,27 @@
+// The page's jump marks: a segno ('S') or coda ('C') with its stave and
+// rectangle, written into the builder as the sign on the measure's barline.
+#pragma once
+
+#include "Recognition/Page/LocMgr.h"
+
+namespace qn {
+
+class CLocMgrJumps : public CLocMgr
+{
+public:
+    struct TLocMgrJumpsData : TLocMgrData
+    {
+        TLocMgrJumpsData(int s, const CRect& r, char k) : TLocMgrData(s, r), kind(k) {}
+        char kind;
+    };
+
+    explicit CLocMgrJumps(CLocPage* page) : CLocMgr(page) {}
+    void Add(int stave, const CRect& rect, char kind);
+    // The kind of record i ('S', 'C'); '\0' for a plain record.
+    char GetKind(int i) const;
+    // A segno as the segno sign, a coda as the coda sign; other kinds are
+    // not written.
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
+};
+
+} // namespace qn

@@ -1,0 +1,124 @@
+// The last recognizer of a page pass: the rectangles nothing else claimed
+// are measured on the cleaned page (staff lines out, then the pieces of line
+// crossing a symbol drawn back), kept when of a symbol's size, classified by
+// the musical-symbols network on the original page, and what the network
+// names with enough confidence goes into the recognition page: rests to the
+// rest manager, pedal marks to the pedal managers (under setting 522),
+// accidentals onto their notes.  Every intermediate list is kept, so that a
+// second run over the same rectangles can take the earlier answers over
+// instead of classifying again.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
+
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace vireo {
+class Image;
+class Vireo;
+}
+
+namespace qn {
+
+class CLocPage;
+class CLocStave;
+class FloodFill;
+class StaffLinesLocalizer;
+
+class VireoRecognizer
+{
+public:
+    // A whole or half rest that fits its stave.
+    struct RestInfo
+    {
+        int stave = 0;
+        CRect rect;
+        int duration = 0;   // 2 whole, 3 half
+    };
+    using Accidental = std::tuple<const vireo::SymbolData*, unsigned int, CPoint>;
+    // What answers in place of the network (tests); null asks the network.
+    using SymbolNet = std::function<std::shared_ptr<vireo::SymbolData>(const vireo::Rect&)>;
+
+    explicit VireoRecognizer(const vireo::Vireo* recognizer);
+
+    void setStaffLines(const StaffLinesLocalizer* lines) { staffLines = lines; }
+    void setSourceImage(std::shared_ptr<vireo::Image> image) { sourceImage = std::move(image); }
+    void setCleanedImage(const vireo::Image* image) { cleanedImage = image; }
+    void setPage(CLocPage* p) { page = p; }
+    void setSymbolNet(SymbolNet net) { symbolNet = std::move(net); }
+
+    void clear();
+    // Measures, sorts and classifies the rectangles; an earlier bridge's
+    // answers for identical candidate rectangles are taken over.
+    void run(const std::vector<vireo::Rect>& rects, const VireoRecognizer* earlier);
+    void removeOutside();
+    void removeRecognizedAsText();
+    void correct();
+    void preprocess();
+    void process(const VireoRecognizer* earlier);
+
+    // The extent of the object in r as the fill sees it in the working image
+    // (the staff-line pieces crossing it drawn back); (-1, -1, -1, -1) when r
+    // holds no black pixel or the page has no stave.
+    vireo::Rect findMbr(const vireo::Rect& r, FloodFill& fill, vireo::Image& image) const;
+    // Draws the staff-line parts crossing r (grown by a row above and below)
+    // black; false when no line crosses it.
+    bool redrawAdjacentLines(const vireo::Rect& r, vireo::Image& image) const;
+    bool isTooSmallOrTooLarge(const vireo::Rect& r) const;
+
+    // Everything accepted into the page; each record ends in `inserted` or
+    // `notInserted`.
+    void insertSymbolsToLocPage();
+    CLocStave* findStaveForSymbol(const vireo::SymbolData& d, int* stave) const;
+
+    bool verifyRest1OrRest2(const vireo::SymbolData& d, RestInfo& info) const;
+    bool insertRest4ToLocPage(const vireo::SymbolData& d);
+    bool insertRest8ToLocPage(const vireo::SymbolData& d);
+    bool insertRest16ToLocPage(const vireo::SymbolData& d);
+    bool insertRest32ToLocPage(const vireo::SymbolData& d);
+    bool insertRest64ToLocPage(const vireo::SymbolData& d);
+    bool insertRest128ToLocPage(const vireo::SymbolData& d);
+    // Whether the manager took the mark (one it already covers is refused).
+    bool insertPedalUpToLocPage(const vireo::SymbolData& d);
+    bool insertPedalDownToLocPage(const vireo::SymbolData& d);
+    void insertAccidentals(const std::vector<Accidental>& list);
+
+    const vireo::Vireo* recognizer;
+    const StaffLinesLocalizer* staffLines = nullptr;
+    std::shared_ptr<vireo::Image> sourceImage;
+    const vireo::Image* cleanedImage = nullptr;
+    CLocPage* page = nullptr;
+    std::vector<vireo::Rect> rects;
+    std::vector<const vireo::Rect*> insideRects;
+    std::vector<const vireo::Rect*> nonTextRects;
+    std::vector<vireo::Rect> measuredRects;
+    std::vector<const vireo::Rect*> measuredTextRects;
+    std::vector<const vireo::Rect*> wrongSizeRects;
+    std::vector<const vireo::Rect*> candidateRects;
+    std::vector<std::shared_ptr<vireo::SymbolData>> rejected;
+    std::vector<std::shared_ptr<vireo::SymbolData>> accepted;
+    std::vector<const vireo::SymbolData*> notInserted;
+    std::vector<const vireo::SymbolData*> inserted;
+    std::vector<const vireo::Rect*> textRects;
+
+private:
+    // The short rests: taller than `minHeight` line distances, wider than
+    // half a line distance (when `checkWidth`), within the stave's lines
+    // (with a margin of half a line distance when `halfMargin`).
+    bool insertShortRest(const vireo::SymbolData& d, double minHeight, bool checkWidth, bool halfMargin,
+                         int duration);
+    bool insertPedal(const vireo::SymbolData& d, bool up);
+    // Line distance and stave height of the stave nearest to r; zeros
+    // without a stave.
+    std::pair<int, int> staveMeasures(const vireo::Rect& r) const;
+    std::shared_ptr<vireo::SymbolData> classify(const vireo::Rect& r) const;
+
+    SymbolNet symbolNet;
+};
+
+} // namespace qn

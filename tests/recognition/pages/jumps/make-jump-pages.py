@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Makes the jump-sign test page: jumps.ly (a stave per line, four measures
+each, segno and coda signs over barlines inside the lines among rehearsal
+letters, fingerings, dynamics and tempo words), written by this script.
+
+The source is engraved in black and once with the segno signs red and the
+coda signs blue; the ground truth is read from the coloured render: the
+coloured blobs of one sign, joined when they lie close, give its box (left,
+top, right, bottom, right and bottom exclusive).  The 300-dpi page also
+gets noisy and blurred copies.  truth.txt lists per page file:
+
+  page <file> <dpi> <kind>
+  jump <left> <top> <right> <bottom> <1 segno, 2 coda> <line> <measure>
+
+line and measure count from 0 in reading order; the sign stands over the
+barline in front of that measure.
+
+make() also serves the classifier's training (tools/jump-train): other
+staff sizes and music variants, made in a scratch folder.
+
+Needs lilypond and ImageMagick's convert.  Run from anywhere:
+  tests/recognition/pages/jumps/make-jump-pages.py
+"""
+import importlib.util
+import os
+import random
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def load(name, path):
+    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, "..", *path))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+notes = load("make_note_pages", ("notes", "make-note-pages.py"))
+pages = notes.pages
+
+SEGNO = '\\mark \\markup { \\musicglyph "scripts.segno" }'
+CODA = '\\mark \\markup { \\musicglyph "scripts.coda" }'
+SEGNO_RED = '\\mark \\markup { \\with-color #red \\musicglyph "scripts.segno" }'
+CODA_BLUE = '\\mark \\markup { \\with-color #blue \\musicglyph "scripts.coda" }'
+# Music of one measure; what stands over the barlines between measures.
+MEASURES = ["c''4 d'' e'' f''", "g'2 a'4-3 b'-4", "e'8 f' g' a' b'4 c''", "f''2\\p d''", "a'4 c'' e''2",
+            "b4 d' g'2\\mf", "c'1", "d''4. c''8 b'2", "g'4 g' r2", "e''4 c'' g' e'"]
+OTHERS = ["\\mark \\default", "\\tempo \"Allegro\"", "\\mark \\markup \\box \"B\"", "\\key g \\major",
+          "\\key c \\major", "\\clef bass", "\\clef treble", "\\mark \\markup \"Fine\"",
+          "\\mark \\markup \"D.C.\"", "\\mark \\markup \\bold \"12\"", "\\mark \\markup \\italic \"To Coda\"",
+          "", ""]
+
+
+def source(lines, seed, size):
+    """The page's music and its signs: (ly text, [(kind, line, measure)])."""
+    rng = random.Random(seed)
+    body = []
+    signs = []
+    for line in range(lines):
+        bars = []
+        for m in range(4):
+            before = ""
+            if m > 0:
+                pick = rng.random()
+                if pick < 0.35:
+                    before = SEGNO
+                    signs.append((1, line, m))
+                elif pick < 0.7:
+                    before = CODA
+                    signs.append((2, line, m))
+                else:
+                    before = rng.choice(OTHERS)
+            elif line > 0 and rng.random() < 0.3:
+                before = "\\clef treble"
+            bars.append("%s %s |" % (before, rng.choice(MEASURES)))
+        body.append("  " + " ".join(bars) + " \\break")
+    text = ('\\version "2.22.0"\n'
+            '#(set-global-staff-size %d)\n'
+            '\\paper { #(set-paper-size "letter") indent = 0 ragged-right = ##f ragged-last = ##f '
+            'ragged-bottom = ##t }\n'
+            '\\header { tagline = ##f }\n'
+            '%% Made by make-jump-pages.py: segno and coda signs over barlines.\n'
+            '\\score { \\new Staff { \\clef treble \\time 4/4\n%s\n  \\bar "|." } }\n') % (size, "\n".join(body))
+    return text, signs
+
+
+def joined(mask, gap):
+    """The coloured blobs, those lying within gap of each other joined."""
+    boxes = [list(b) for b in notes.stems(mask, min_height=1)]
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(boxes)):
+            for j in range(i + 1, len(boxes)):
+                a, b = boxes[i], boxes[j]
+                if a[0] - gap < b[2] and b[0] - gap < a[2] and a[1] - gap < b[3] and b[1] - gap < a[3]:
+                    boxes[i] = [min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3])]
+                    del boxes[j]
+                    merged = True
+                    break
+            if merged:
+                break
+    return sorted((tuple(b) for b in boxes), key=lambda b: (b[1] // 40, b[0]))
+
+
+def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
+    """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
+    [(tif, dpi, kind, rows)], each row (tag, box, value, line, measure)."""
+    text, signs = source(lines, seed, size)
+    ly = os.path.join(out_dir, name + ".ly")
+    with open(ly, "w") as f:
+        f.write(text)
+    scratch = work or out_dir
+    base = os.path.join(scratch, "%s-%d" % (name, dpi))
+    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, ly)
+    coloured = os.path.join(scratch, name + "-coloured.ly")
+    with open(coloured, "w") as f:
+        f.write(text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
+    png = os.path.join(scratch, name + "-coloured")
+    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+    gap = max(4, size // 3)
+    red = joined(notes.mask(png + ".png", "red", png + "-red.pbm"), gap)
+    blue = joined(notes.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
+    # Reading order of the found boxes against the source's signs: by line
+    # (rows bands), then from the left.
+    found = sorted([(b, 1) for b in red] + [(b, 2) for b in blue], key=lambda e: (e[0][1], e[0][0]))
+    lines_of = []
+    for b, v in found:
+        if lines_of and abs(lines_of[-1][-1][0][1] - b[1]) < 10 * size / 20 * 12:
+            lines_of[-1].append((b, v))
+        else:
+            lines_of.append([(b, v)])
+    ordered = [e for line in lines_of for e in sorted(line, key=lambda e: e[0][0])]
+    if len(ordered) != len(signs):
+        raise SystemExit("%s: %d coloured signs for %d in the source" % (name, len(ordered), len(signs)))
+    rows = []
+    for (b, v), (kind, line, measure) in zip(ordered, signs):
+        if v != kind:
+            raise SystemExit("%s: sign order differs from the source" % name)
+        rows.append(("jump", b, v, line, measure))
+    out = []
+    for kind, extra in (("clean", ()),
+                        ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                        ("blur", ("-blur", "0x1.5"))):
+        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
+        pages.write_tiff(base + ".png", os.path.join(out_dir, tif), dpi, extra)
+        out.append((tif, dpi, kind, rows))
+    return out
+
+
+def write_truth(path, made, script="make-jump-pages.py"):
+    with open(path, "w") as out:
+        out.write("# Made by %s; see there for the format.\n" % script)
+        for tif, dpi, kind, rows in made:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for tag, (x0, y0, x1, y1), v, line, measure in rows:
+                out.write("%s %d %d %d %d %d %d %d\n" % (tag, x0, y0, x1, y1, v, line, measure))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as work:
+        made = make(HERE, "jumps", size=20, seed=1, work=work)
+    write_truth(os.path.join(HERE, "truth.txt"), made)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
