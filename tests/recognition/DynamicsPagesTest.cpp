@@ -39,7 +39,7 @@ std::string DynamicsDir()
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/dynamics/";
 }
 
-std::vector<TruthPage> ReadTruth()
+std::vector<TruthPage> ReadDynamicsTruth()
 {
     return test::ReadBoxTruth(DynamicsDir() + "truth.txt");
 }
@@ -106,7 +106,7 @@ TEST(DynamicsPages, MarksByKindThroughTheEarlySecondPass)
 {
     const DynamicsFloor floors[] = {{"clean", 666, 0, 0}, {"noise", 296, 0, 0}, {"blur", 666, 0, 0}};
     int checked = 0;
-    for (const TruthPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadDynamicsTruth()) {
         const DynamicsFigures f = RunPage(page);
         const int all = static_cast<int>(page.rows.size());
         ASSERT_GT(all, 0) << page.file;
@@ -134,7 +134,7 @@ TEST(DynamicsPages, MarksReachTheScoreThroughTheWholeRun)
     settings.SetBool(522, true);
     const std::map<std::string, int> floors = {{"clean", 18}, {"noise", 8}, {"blur", 18}};
     int checked = 0;
-    for (const TruthPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadDynamicsTruth()) {
         CScore score;
         score.CreateScoreEmpty(nullptr);
         CLocScoreCreator creator(&score, nullptr);

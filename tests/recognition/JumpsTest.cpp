@@ -125,10 +125,10 @@ TEST(Jumps, TheDecisionRule)
 // The two-stave page (line distance 20, first stave's top line at 300), a
 // scripted classifier that answers `answer` and counts its calls, and the
 // band of a measure starting at x 500.
-struct JumpPage : test::TwoStavePage
+struct JumpSearchPage : test::TwoStavePage
 {
     template <class Draw>
-    JumpPage(Draw draw, char answer) : TwoStavePage(draw)
+    JumpSearchPage(Draw draw, char answer) : TwoStavePage(draw)
     {
         CLocPage& page = ctx.context.locPage;
         page.m_jumpClassifier = [this, answer](CImage&, const CRect& r) {
@@ -182,7 +182,7 @@ TEST(Jumps, TheSearchKeepsWhatTheClassifierNames)
          0},
     };
     for (const Case& c : cases) {
-        JumpPage p(c.draw, c.answer);
+        JumpSearchPage p(c.draw, c.answer);
         p.Find();
         EXPECT_EQ(static_cast<int>(p.asked.size()), c.asked) << c.what;
         ASSERT_EQ(p.Page().m_mgrJumps.GetSymbolCount(), c.kept) << c.what;
@@ -198,7 +198,7 @@ TEST(Jumps, AJumpOverlappingAnotherKeepsTheLarger)
     const auto draw = [](test::TestPage& p) { p.Fill(490, 215, 520, 265); };
     {
         // A larger jump already there: the candidate goes, lastX past it.
-        JumpPage p(draw, 'S');
+        JumpSearchPage p(draw, 'S');
         p.Page().m_mgrJumps.Add(0, CRect(480, 200, 540, 280), 'C');
         QNRECT r{490, 215, 520, 265};
         int lastX = 0;
@@ -210,7 +210,7 @@ TEST(Jumps, AJumpOverlappingAnotherKeepsTheLarger)
     }
     {
         // A smaller one: replaced by the candidate.
-        JumpPage p(draw, 'S');
+        JumpSearchPage p(draw, 'S');
         p.Page().m_mgrJumps.Add(0, CRect(495, 220, 505, 230), 'C');
         p.Page().m_mgrJumps.Add(1, CRect(900, 220, 905, 230), 'C');
         p.Find();
@@ -222,7 +222,7 @@ TEST(Jumps, AJumpOverlappingAnotherKeepsTheLarger)
 
 TEST(Jumps, BandsOfOneStaveDoNotOverlap)
 {
-    JumpPage p([](test::TestPage& page) { page.Fill(490, 215, 520, 265); }, 'S');
+    JumpSearchPage p([](test::TestPage& page) { page.Fill(490, 215, 520, 265); }, 'S');
     QNRECT measure{500, 200, 700, 400};
     int lastX = 0;
     p.Page().FindJumps(&p.ctx.page().staves[0], &measure, nullptr, &lastX, 0, nullptr);

@@ -40,7 +40,7 @@ std::string RestPagesDir()
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/rests/";
 }
 
-std::vector<TruthPage> ReadTruth()
+std::vector<TruthPage> ReadRestTruth()
 {
     return test::ReadBoxTruth(RestPagesDir() + "truth.txt");
 }
@@ -109,7 +109,7 @@ struct DurationTally
 
 TEST(RestPages, RestsGetTheirDuration)
 {
-    const std::vector<TruthPage> pages = ReadTruth();
+    const std::vector<TruthPage> pages = ReadRestTruth();
     const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 626, 12}, {"blur", 903, 0}};
     int checked = 0;
     for (const TruthPage& page : pages) {
@@ -134,7 +134,7 @@ TEST(RestPages, RestsGetTheirDuration)
 
 TEST(RestPages, MultiMeasureRestSigns)
 {
-    const std::vector<TruthPage> pages = ReadTruth();
+    const std::vector<TruthPage> pages = ReadRestTruth();
     const std::map<std::string, int> floors = {{"clean", 1000}, {"noise", 111}, {"blur", 1000}};
     int checked = 0;
     vireo::Vireo recognizer;
@@ -247,7 +247,7 @@ TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
 {
     const RunRestFloor floors[] = {{"clean", 1000, 0, 0}, {"noise", 975, 12, 0}, {"blur", 1000, 0, 0}};
     int checked = 0;
-    for (const TruthPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadRestTruth()) {
         if (page.file.rfind("rests", 0) != 0)
             continue;
         const RunRestFigures f = RunRestPage(page);
@@ -291,7 +291,7 @@ TEST(RestPages, TheNeuralPathOnTheEngravedBoxes)
     // Floors in per mille: right duration, another duration.
     const RestFloor floors[] = {{"clean", 1000, 0}, {"noise", 1000, 0}, {"blur", 1000, 0}};
     int checked = 0;
-    for (const TruthPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadRestTruth()) {
         if (page.file.rfind("rests", 0) != 0)
             continue;
         SecondPassPage p;
@@ -319,7 +319,7 @@ TEST(RestPages, TheNeuralPathOnTheEngravedBoxes)
 TEST(RestPages, TheSecondPassFindsRestsByBothPaths)
 {
     int checked = 0;
-    for (const TruthPage& page : ReadTruth()) {
+    for (const TruthPage& page : ReadRestTruth()) {
         if (page.file.rfind("rests", 0) != 0)
             continue;
         SecondPassPage p;

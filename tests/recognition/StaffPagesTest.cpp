@@ -30,7 +30,7 @@ struct TruthStave
     std::vector<int> ys;
 };
 
-struct TruthPage
+struct StaffTruthPage
 {
     std::string file;
     int dpi = 0;
@@ -45,9 +45,9 @@ std::string PagesDir()
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/";
 }
 
-std::vector<TruthPage> ReadTruth()
+std::vector<StaffTruthPage> ReadStaffTruth()
 {
-    std::vector<TruthPage> pages;
+    std::vector<StaffTruthPage> pages;
     QFile file(QString::fromStdString(PagesDir() + "truth.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return pages;
@@ -58,7 +58,7 @@ std::vector<TruthPage> ReadTruth()
         if (parts.isEmpty() || parts[0].startsWith('#'))
             continue;
         if (parts[0] == "page" && parts.size() >= 6) {
-            TruthPage page;
+            StaffTruthPage page;
             page.file = parts[1].toStdString();
             page.dpi = parts[2].toInt();
             page.kind = parts[3].toStdString();
@@ -106,7 +106,7 @@ struct Result
     double wantedSkew = 0;
 };
 
-Result Measure(const TruthPage& truth, CRecogRoutines& context,
+Result Measure(const StaffTruthPage& truth, CRecogRoutines& context,
                PageStructureMethod method = PageStructureMethod::Handles)
 {
     Result r;
@@ -178,7 +178,7 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context,
 
 TEST(StaffPages, LilyPondPages)
 {
-    const std::vector<TruthPage> pages = ReadTruth();
+    const std::vector<StaffTruthPage> pages = ReadStaffTruth();
     ASSERT_FALSE(pages.empty());
     CRecogRoutines context(nullptr);
     // The page of forty staves warns once; the others never.
@@ -189,7 +189,7 @@ TEST(StaffPages, LilyPondPages)
     });
     std::ostringstream table;
     table << "file                     dpi kind       staves  order  dy start end systems pairs skew (wanted)\n";
-    for (const TruthPage& truth : pages) {
+    for (const StaffTruthPage& truth : pages) {
         boxes.clear();
         const Result r = Measure(truth, context);
         char line[256];
@@ -260,14 +260,14 @@ TEST(StaffPages, WorkersShowTheirMessagesThroughTheRunner)
 // handles on the same pages: staves found, their line rows and ends, systems.
 TEST(StaffPages, PieceLocalizerAgainstTheHandles)
 {
-    const std::vector<TruthPage> pages = ReadTruth();
+    const std::vector<StaffTruthPage> pages = ReadStaffTruth();
     ASSERT_FALSE(pages.empty());
     CRecogRoutines context(nullptr);
     ScopedModalAnswerer answerer([&](const ModalRequest&) { return QVariant(1); });
     std::ostringstream table;
     table << "file                     dpi kind        handles: staves order dy start end sys | pieces: staves order dy start end sys\n";
     int cleanHandles = 0, cleanPieces = 0, cleanWanted = 0;
-    for (const TruthPage& truth : pages) {
+    for (const StaffTruthPage& truth : pages) {
         if (truth.staves.empty() || truth.staves.size() > kMaxStaves)
             continue;
         const Result h = Measure(truth, context, PageStructureMethod::Handles);

@@ -34,7 +34,7 @@ const auto* const g_app = ::testing::AddGlobalTestEnvironment(new texttest::Core
 
 using texttest::Str;
 
-std::string Texts(const std::list<COCRInfo>& results)
+std::string ResultTexts(const std::list<COCRInfo>& results)
 {
     std::string out;
     for (const COCRInfo& r : results)
@@ -204,8 +204,8 @@ TEST(InHouseEngine, DigitsOfARectangleLeftToRightInPageCoordinates)
     const CRect rect(200, 80, 300, 150);
     engine.RecognizeInRect(page.Images(), rect);
     const std::list<COCRInfo>& results = engine.GetResults();
-    ASSERT_EQ(results.size(), 2u) << Texts(results);
-    EXPECT_EQ(Texts(results), "12");
+    ASSERT_EQ(results.size(), 2u) << ResultTexts(results);
+    EXPECT_EQ(ResultTexts(results), "12");
     const CRect ink = page.InkBox(rect);
     EXPECT_EQ(results.front().Rect.left, ink.left);
     EXPECT_EQ(results.back().Rect.right, ink.right);
@@ -232,7 +232,7 @@ TEST(InHouseEngine, TwoQuestionsAccumulateAndTheSecondAreaGetsBothBands)
     CQNOcr engine(std::make_unique<texttest::ScriptedSymbols>(), nullptr);
     engine.RecognizeInRect(page.Images(), CRect(10, 20, 80, 100));
     engine.RecognizeInRect(page.Images(), CRect(300, 30, 400, 100));
-    EXPECT_EQ(Texts(engine.GetResults()), "34");
+    EXPECT_EQ(ResultTexts(engine.GetResults()), "34");
     const std::list<CRect> bands = engine.RecogRects();
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_EQ(bands.front(), CRect(0, 0, 70, 80));
