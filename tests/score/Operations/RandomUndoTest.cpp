@@ -356,35 +356,35 @@ TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
     ExpectRunsPass(options, {33u});
 }
 
-// Longer runs of every marking against a fresh conversion: a trilled note
-// that a slur carried across the barline, made shorter again, leaves no
-// continuation behind (seeds 25 and 33), and a trill taken away leaves
-// the note tied into its continuation (seed 21 at its end).
-TEST(RandomUndo, LongerRunsOfEveryMarkingPlayAsAFreshConversion)
+// Runs of `edits` edits of every marking and controller among the note
+// edits, with the twin compared against a fresh conversion.
+RandomUndoOptions EveryMarkingAgainstAFreshConversion(int edits)
 {
     RandomUndoOptions options;
-    options.edits = 80;
+    options.edits = edits;
     options.midi = true;
     options.fresh = true;
     options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
                                    "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
                                    "dots");
-    ExpectRunsPass(options, {25u, 33u});
+    return options;
+}
+
+// Longer runs of every marking against a fresh conversion: a trilled note
+// that a slur carried across the barline, made shorter again, leaves no
+// continuation behind (seeds 25 and 33).
+TEST(RandomUndo, LongerRunsOfEveryMarkingPlayAsAFreshConversion)
+{
+    ExpectRunsPass(EveryMarkingAgainstAFreshConversion(80), {25u, 33u});
 }
 
 // More of them: a tenuto note tied to the next at the end of a full measure
 // was performed before the tie was made, and its continuation sounded on
-// alone (seed 21); a trill's notes over a note made shorter (seed 18).
+// alone; a trill taken away leaves its note tied into its continuation
+// (seed 21); a trill over a note made shorter (seed 18).
 TEST(RandomUndo, MoreLongerRunsOfEveryMarkingPlayAsAFreshConversion)
 {
-    RandomUndoOptions options;
-    options.edits = 80;
-    options.midi = true;
-    options.fresh = true;
-    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
-                                   "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
-                                   "dots");
-    ExpectRunsPass(options, {18u, 21u});
+    ExpectRunsPass(EveryMarkingAgainstAFreshConversion(80), {18u, 21u});
 }
 
 // Systems deleted among notation and tablature notes on the tablature
