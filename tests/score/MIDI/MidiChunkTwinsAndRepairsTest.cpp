@@ -309,6 +309,36 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
     EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
 }
 
+// Two measures of halves, C and D, then E and F, linked to the twin; the D.
+CNoteChunk* LinkedHalves(ConvertedScore& c)
+{
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    CNoteChunk* second =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    c.Link();
+    return second;
+}
+
+// A slur from the D to the E (which carries the D across the barline), in
+// an open action; false when refused.
+bool SlurTheSecondHalf(ConvertedScore& c)
+{
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(1), 20000);
+    if (slur != nullptr)
+        slur->ChangeVoice(&c.s.op(), 0);
+    return slur != nullptr;
+}
+
+// A trill over the D alone, in an open action; false when refused.
+bool TrillTheSecondHalf(ConvertedScore& c)
+{
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(0), 28000);
+    if (trill != nullptr)
+        trill->ChangeVoice(&c.s.op(), 0);
+    return trill != nullptr;
+}
+
 // A trilled half at the third beat under a slur that carries it across the
 // barline: its continuation follows the trill notes.  The half made a
 // quarter no longer reaches the barline: the continuation goes, as a fresh
@@ -316,18 +346,10 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
 TEST(MidiRepairsTest, ASlurredTrilledNoteNoLongerReachingTheBarlineLeavesNoContinuation)
 {
     ConvertedScore c(2);
-    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
-    CNoteChunk* trilledNote =
-        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
-    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
-    c.Link();
+    CNoteChunk* trilledNote = LinkedHalves(c);
     c.s.op().BeginOperation(44000);
-    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(1), 20000);
-    ASSERT_NE(slur, nullptr);
-    slur->ChangeVoice(&c.s.op(), 0);
-    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(0), 28000);
-    ASSERT_NE(trill, nullptr);
-    trill->ChangeVoice(&c.s.op(), 0);
+    ASSERT_TRUE(SlurTheSecondHalf(c));
+    ASSERT_TRUE(TrillTheSecondHalf(c));
     c.s.op().FinishOperation();
     const std::vector<std::vector<std::string>> across = PlayedTrack(c.Track());
     ASSERT_EQ(across, FreshlyConverted(c.s));
@@ -352,24 +374,16 @@ TEST(MidiRepairsTest, ASlurredTrilledNoteNoLongerReachingTheBarlineLeavesNoConti
 TEST(MidiRepairsTest, ATrillTakenFromASlurredNoteLeavesItTiedIntoItsContinuation)
 {
     ConvertedScore c(2);
-    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
-    CNoteChunk* half =
-        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
-    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
-    c.Link();
+    CNoteChunk* half = LinkedHalves(c);
     c.s.op().BeginOperation(44000);
-    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(1), 20000);
-    ASSERT_NE(slur, nullptr);
-    slur->ChangeVoice(&c.s.op(), 0);
+    ASSERT_TRUE(SlurTheSecondHalf(c));
     c.s.op().FinishOperation();
     const std::vector<std::vector<std::string>> slurred = PlayedTrack(c.Track());
     ASSERT_EQ(slurred, FreshlyConverted(c.s));
     ASSERT_EQ(slurred[1].size(), 3u) << "the half's continuation sounds in the second measure";
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44001);
-        CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(0), 28000);
-        ASSERT_NE(trill, nullptr);
-        trill->ChangeVoice(&c.s.op(), 0);
+        ASSERT_TRUE(TrillTheSecondHalf(c));
         c.s.op().FinishOperation();
         EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the trill";
     });
