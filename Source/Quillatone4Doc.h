@@ -160,6 +160,9 @@ public:
     // The model's playback styles as the document's settings ask: swing
     // added or removed, the randomizer added, given its ranges or removed.
     void UpdateMidiStyles();
+    // The "Document Preferences" dialog over `parent`; closed with OK, the
+    // playback styles follow the values it stored.  Its answer.
+    int EditSettings(CWnd* parent);
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);

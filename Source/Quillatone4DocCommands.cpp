@@ -238,6 +238,14 @@ void CQuillatone4Doc::OnOptionsSwingPlayback()
     UpdateMidiStyles();
 }
 
+int CQuillatone4Doc::EditSettings(CWnd* parent)
+{
+    const int answer = UserPropertiesDialog(parent, true, -1);
+    if (answer == IDOK)
+        UpdateMidiStyles();
+    return answer;
+}
+
 void CQuillatone4Doc::UpdateMidiStyles()
 {
     CMidi* midi = GetMidi();

@@ -587,7 +587,7 @@ void CQuillatone4View::OnDocumentSettings()
     CQuillatone4Doc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    doc->UserPropertiesDialog(this, true, -1);
+    doc->EditSettings(this);
     if (m_pScoreContext != nullptr)
         m_pScoreContext->RearrangePages();
     if (CScore* score = doc->GetScore())

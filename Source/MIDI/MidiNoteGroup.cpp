@@ -322,15 +322,27 @@ void CMidiNoteGroup::RemoveAdded(const std::vector<CMidiTrackEvent*>& items, std
         m_added.erase(found);
         // Its tied continuations go with it.
         std::vector<CMidiTrackEvent*> chain{event};
-        if (auto* note = dynamic_cast<CMidiNote*>(event))
+        if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+            CMidiNote* last = note;
             for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr && next->GetAddingGroup() == this;
                  next = next->GetNextTiedNote())
-                chain.push_back(next);
+                chain.push_back(last = next);
+            // A figure's last note carries the continuation another group
+            // laid out for the main note (ContinueSavedTie): it goes too,
+            // else it would sound on alone; the main note's measure, marked
+            // by the note or group leaving, lays it out again.
+            CMidiNote* carried = last->GetNextTiedNote() != nullptr ? last->GetNextTiedNote() : last->GetNextAddedNote();
+            if (carried != nullptr && carried->IsAutomatic() && carried->GetAddingGroup() != this &&
+                carried->GetCorrespondingScoreNote() == nullptr && carried->GetMeasure() != note->GetMeasure())
+                for (CMidiNote* next = carried; next != nullptr && next->IsAutomatic(); next = next->GetNextTiedNote())
+                    chain.push_back(next);
+        }
         m_bRemoving = true;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             CMidiTrackEvent* item = *it;
             m_added.erase(std::remove(m_added.begin(), m_added.end(), item), m_added.end());
-            item->SetAddingGroup(nullptr);
+            if (item->GetAddingGroup() == this)
+                item->SetAddingGroup(nullptr);  // another group's item tells that group as it goes
             if (item->GetMeasure() != nullptr)
                 item->RemoveSelfFromMeasure(item->GetMeasure(), true);
             else

@@ -122,13 +122,46 @@ int SoundingPitch(const CNoteBaseChunk* note, const CMidiNote* twin)
     return CMidiNote::ClampPitch(pitch);
 }
 
+// The automatic notes an earlier run of the groups laid out after the
+// note: its tied continuations, and the continuation that the last note
+// of a figure took over from it (tied to it, or chained as its next added
+// note in a later measure).  The figure's own notes in the note's measure
+// stay for the figure to use again.
 void RemoveAutomaticTiedNotes(CMidiNote* note)
 {
-    CMidiNote* next = note->GetNextTiedNote();
-    while (next != nullptr && next->IsAutomatic()) {
-        CMidiNote* after = next->GetNextTiedNote();
-        next->RemoveSelfFromMeasure(next->GetMeasure(), true);
-        next = after;
+    const CMidiMeasure* home = note->GetMeasure();
+    std::vector<CMidiNote*> doomed;
+    const auto take = [&doomed](CMidiNote* gone) {
+        if (std::find(doomed.begin(), doomed.end(), gone) != doomed.end())
+            return false;  // a damaged chain comes round again
+        doomed.push_back(gone);
+        return true;
+    };
+    const auto takeTiedAfter = [&take](const CMidiNote* from) {
+        for (CMidiNote* next = from->GetNextTiedNote(); next != nullptr && next->IsAutomatic() && take(next);
+             next = next->GetNextTiedNote()) {
+        }
+    };
+    // Bounded: a damaged chain must not hang the conversion.
+    const CMidiNote* link = note;
+    for (int steps = 0; link != nullptr && steps < 4096; ++steps) {
+        takeTiedAfter(link);
+        CMidiNote* added = link->GetNextAddedNote();
+        if (added == nullptr || !added->IsAutomatic())
+            break;
+        if (added->GetMeasure() != home) {
+            if (take(added))
+                takeTiedAfter(added);
+            break;
+        }
+        link = added;
+    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        CMidiNote* gone = *it;
+        if (gone->GetMeasure() != nullptr)
+            gone->RemoveSelfFromMeasure(gone->GetMeasure(), true);
+        else
+            delete gone;
     }
 }
 
@@ -606,6 +639,12 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
                                 !AreNotesSequential(previous->GetTime() + previous->GetDuration(),
                                                     previous->GetMeasure(), offset, midiMeasure)))
         previous = nullptr;
+    // The note tied on from the one before takes the place of what the
+    // groups laid out after that one while the tie was not yet there (an
+    // earlier note whose measure was performed before this note had its
+    // twin): those continuations would sound on alone.
+    if (previous != nullptr && previous->GetNextTiedNote() != midiNote)
+        RemoveAutomaticTiedNotes(previous);
     midiNote->SetPrevTiedNote(previous);
     midiNote->SetPrevAddedNote(nullptr);
 

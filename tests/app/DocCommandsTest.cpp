@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
 #include "MIDI/MidiStyles.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -159,14 +160,21 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
                                                             "CQuillatone4Doc::OnMidiEventlist"}));
 }
 
-TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
+// A MIDI twin converted from the settled score, linked to its document.
+CMidi* LinkMidi(ChunkScore& s)
 {
-    ChunkScore s;
     s.Settle();
     auto* midi = new CMidi;
     midi->CreateMidi(&s.doc);
     midi->SetNewCorrespondingScore(&s.score());
     s.doc.SetMidi(midi);
+    return midi;
+}
+
+TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
+{
+    ChunkScore s;
+    CMidi* midi = LinkMidi(s);
     CMidiStylesGroup& styles = midi->GetStyles();
     s.doc.OnOptionsSwingPlayback();
     EXPECT_TRUE(s.doc.GetPropertyValue_bool(8322));
@@ -185,6 +193,37 @@ TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
     s.doc.OnRandomizer();
     EXPECT_TRUE(styles.IsEmpty());
     EXPECT_FALSE(s.doc.GetPropertyValue_bool(8323));
+}
+
+// "Document Preferences" closed with OK: the playback styles follow the
+// values the dialog stored; closed with Cancel, the model keeps its styles
+// (the values, set here as the dialog would store them, wait for the next
+// OK or command).
+TEST(DocCommands, TheSettingsDialogClosedWithOkSetsThePlaybackStyles)
+{
+    ChunkScore s;
+    CMidi* midi = LinkMidi(s);
+    const CMidiStylesGroup& styles = midi->GetStyles();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        int asked = 0;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::Dialog) {
+                ++asked;
+                s.doc.SetPropertyValue_bool(8322, true);
+                s.doc.SetPropertyValue_bool(8323, true);
+                s.doc.SetPropertyValue_int(8324, 9);
+            }
+            return ok ? IDOK : IDCANCEL;
+        });
+        EXPECT_EQ(s.doc.EditSettings(nullptr), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(asked, 1) << "the dialog is asked through the modal seam";
+        EXPECT_EQ(styles.GetStyle(kMidiGroupSwing) != nullptr, ok);
+        const auto* random = dynamic_cast<const CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle));
+        EXPECT_EQ(random != nullptr, ok);
+        if (random != nullptr)
+            EXPECT_EQ(random->GetTimeRange(), 9u);
+    }
 }
 
 // The styles are the document's settings, kept in its score file: a score

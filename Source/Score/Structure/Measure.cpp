@@ -194,12 +194,28 @@ void CMeasure::CarrySignaturesToNext(CScoreOperator* op)
             }
         }
     }
-    // The clef the measure changes to goes on at the start of the next one.
-    if (next != nullptr && m_pEndingClef != nullptr && m_pEndingClef != m_pBeginingClef &&
-        next->GetBeginingClef() == m_pEndingClef) {
+    // A clef of this measure's own that governs the next one goes on at
+    // the start of it, unless the clef in force there without it reads
+    // alike (the one the measure before ends with, or for a first measure
+    // the default clef): a changed clef, and the bass or tablature clef a
+    // first measure begins with (the rest of the staff would fall back to
+    // the default clef, a tablature lose its tuning and its notes their
+    // pitches).
+    const CClefChunk* instead = GetPrevMeasure() != nullptr ? GetPrevMeasure()->GetEndingClef() : nullptr;
+    const auto readsAlike = [](const CClefChunk& clef, const CClefChunk* other) {
+        return other != nullptr ? clef.GetClefType() == other->GetClefType() &&
+                                      clef.GetStringPitches() == other->GetStringPitches()
+                                : clef.GetClefType() == kClefTreble && clef.GetStringPitches().empty();
+    };
+    if (next != nullptr && m_pEndingClef != nullptr && m_pEndingClef->GetMeasure() == this &&
+        next->GetBeginingClef() == m_pEndingClef && !readsAlike(*m_pEndingClef, instead)) {
         const ClefType type = m_pEndingClef->GetClefType();
-        if (CClefChunk* clef = CClefChunk::InsertClef(op, next, 0, NewScoreID(op, generator)))
+        const std::vector<int> tuning = m_pEndingClef->GetStringPitches();
+        if (CClefChunk* clef = CClefChunk::InsertClef(op, next, 0, NewScoreID(op, generator))) {
             clef->SetClefType(op, type);
+            for (std::size_t string = 0; string < tuning.size(); ++string)
+                clef->SetMidiPitchForTabulatureString(op, static_cast<int>(string), tuning[string]);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -51,21 +52,32 @@ void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
 
 void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
 {
-    while (!m_chunks.empty()) {
-        CMeasureChunk* chunk = m_chunks.front();
-        // Visiting copies are no content: their owners make them again.
-        if (!IsVisitingCopy(chunk))
-            chunk->Remove(op, nullptr);
-        if (m_chunks.empty() || m_chunks.front() != chunk)
-            continue;
-        // Still first: its own removal did not take it (a marker whose
-        // symbol is gone, a visiting copy).  Recorded through the generic
-        // deletion when undo can make its kind again, else taken out
-        // directly; either way the loop comes to its end.
-        const bool recorded = OperatorRecords(op) && COpMeasureChunkIns::CreatesType(chunk->GetType()) &&
-                              op->ExecuteAtom(new COpMeasureChunkDel(chunk));
-        if (!recorded && !m_chunks.empty() && m_chunks.front() == chunk)
-            RemoveChunk(chunk, true, nullptr);
+    // The clefs go last: the events read their pitches through them, and
+    // a note performed again on its way out (its stem's articulation
+    // cleared first) must still find its own clef, not the default one.
+    // Undo gives the clefs back first.
+    const auto firstOf = [this](bool clefs) -> CMeasureChunk* {
+        for (CMeasureChunk* chunk : m_chunks)
+            if ((chunk->GetType() == CClefChunk::kType) == clefs)
+                return chunk;
+        return nullptr;
+    };
+    for (const bool clefs : {false, true}) {
+        while (CMeasureChunk* chunk = firstOf(clefs)) {
+            // Visiting copies are no content: their owners make them again.
+            if (!IsVisitingCopy(chunk))
+                chunk->Remove(op, nullptr);
+            if (firstOf(clefs) != chunk)
+                continue;
+            // Still first: its own removal did not take it (a marker whose
+            // symbol is gone, a visiting copy).  Recorded through the
+            // generic deletion when undo can make its kind again, else
+            // taken out directly; either way the loop comes to its end.
+            const bool recorded = OperatorRecords(op) && COpMeasureChunkIns::CreatesType(chunk->GetType()) &&
+                                  op->ExecuteAtom(new COpMeasureChunkDel(chunk));
+            if (!recorded && firstOf(clefs) == chunk)
+                RemoveChunk(chunk, true, nullptr);
+        }
     }
     if (m_bRepeatLast)
         SetRepeatLastMeasure(op, false);

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -17,6 +18,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 
@@ -483,6 +485,16 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
 void CSystem::Remove(CScoreOperator* op)
 {
     const bool records = op != nullptr && op->m_pUndoManager != nullptr;
+    // The staves whose names stand in this system, the first: their names
+    // go on in the new first system, as loading the score would put them.
+    CSystemManager* manager = m_pSystemManager;
+    std::vector<CStaff*> named;
+    if (manager != nullptr && GetPrevSystem() == nullptr && GetNextSystem() != nullptr)
+        for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
+            if (CStaff* staff = manager->GetStaffRef(i))
+                if (const CMetaEvChunk* name = staff->GetNameChunk();
+                    name != nullptr && name->GetMeasure() != nullptr && name->GetMeasure()->GetSystem() == this)
+                    named.push_back(staff);
     // A time signature that begins here goes on in the next system.
     if (CSystem* next = GetNextSystem())
         MoveSignaturesTo(op, next);
@@ -499,6 +511,8 @@ void CSystem::Remove(CScoreOperator* op)
     } else {
         RemoveSelf(true, nullptr);
     }
+    for (CStaff* staff : named)
+        staff->UpdateNameChunk(records ? op : nullptr);
 }
 
 void CSystem::EmptyForRemoval(CScoreOperator* op)

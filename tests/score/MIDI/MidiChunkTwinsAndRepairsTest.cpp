@@ -309,6 +309,112 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
     EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
 }
 
+// Two measures of halves, C and D, then E and F, linked to the twin; the D.
+CNoteChunk* LinkedHalves(ConvertedScore& c)
+{
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 4000), 0, kHalf), ConvertedScore::StaffPitchOf(60));
+    CNoteChunk* second =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 20000), 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    c.Link();
+    return second;
+}
+
+// A slur from the D to the E (which carries the D across the barline), in
+// an open action; false when refused.
+bool SlurTheSecondHalf(ConvertedScore& c)
+{
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(1), 20000);
+    if (slur != nullptr)
+        slur->ChangeVoice(&c.s.op(), 0);
+    return slur != nullptr;
+}
+
+// A trill over the D alone, in an open action; false when refused.
+bool TrillTheSecondHalf(ConvertedScore& c)
+{
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(0), 16000, c.s.measure(0), 28000);
+    if (trill != nullptr)
+        trill->ChangeVoice(&c.s.op(), 0);
+    return trill != nullptr;
+}
+
+// A trilled half at the third beat under a slur that carries it across the
+// barline: its continuation follows the trill notes.  The half made a
+// quarter no longer reaches the barline: the continuation goes, as a fresh
+// conversion plays it, through undo and redo.
+TEST(MidiRepairsTest, ASlurredTrilledNoteNoLongerReachingTheBarlineLeavesNoContinuation)
+{
+    ConvertedScore c(2);
+    CNoteChunk* trilledNote = LinkedHalves(c);
+    c.s.op().BeginOperation(44000);
+    ASSERT_TRUE(SlurTheSecondHalf(c));
+    ASSERT_TRUE(TrillTheSecondHalf(c));
+    c.s.op().FinishOperation();
+    const std::vector<std::vector<std::string>> across = PlayedTrack(c.Track());
+    ASSERT_EQ(across, FreshlyConverted(c.s));
+    ASSERT_GT(across[0].size(), 3u) << "the half is trilled";
+    ASSERT_EQ(across[1].size(), 3u) << "its continuation sounds in the second measure";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        trilledNote->GetStem()->SetDuration(&c.s.op(), kQuarter);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the new value";
+        EXPECT_EQ(PlayedTrack(c.Track())[1].size(), 2u) << "no continuation";
+    });
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(PlayedTrack(c.Track()), across) << "after the new value's undo";
+}
+
+// A half carried across the barline by a slur, then trilled: the trill
+// notes take the continuation after them; the trill taken away again
+// leaves the half tied on into its continuation, as before, through undo
+// and redo.
+TEST(MidiRepairsTest, ATrillTakenFromASlurredNoteLeavesItTiedIntoItsContinuation)
+{
+    ConvertedScore c(2);
+    CNoteChunk* half = LinkedHalves(c);
+    c.s.op().BeginOperation(44000);
+    ASSERT_TRUE(SlurTheSecondHalf(c));
+    c.s.op().FinishOperation();
+    const std::vector<std::vector<std::string>> slurred = PlayedTrack(c.Track());
+    ASSERT_EQ(slurred, FreshlyConverted(c.s));
+    ASSERT_EQ(slurred[1].size(), 3u) << "the half's continuation sounds in the second measure";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        ASSERT_TRUE(TrillTheSecondHalf(c));
+        c.s.op().FinishOperation();
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the trill";
+    });
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(PlayedTrack(c.Track()), slurred) << "after the trill's undo";
+    ASSERT_NE(Twin(half), nullptr);
+    EXPECT_NE(Twin(half)->GetNextTiedNote(), nullptr) << "the half is tied into its continuation";
+}
+
+// Notes past the end of a full measure start at its end and last no time.
+// Of two such notes tied together, the first held on by a tenuto: the
+// conversion performs the measure before the second note has its twin, so
+// the tenuto lays a continuation out for the first; once the tie joins
+// them that continuation goes (it sounded alone in the next measure).
+TEST(MidiRepairsTest, AContinuationGoesWhenATieJoinsItsNoteToTheNext)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{60, kWhole}, {62, kQuarter}, {62, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+    CStemArticulation tenuto;
+    tenuto.SetByte(CStemArticulation::kTenuto, 1);
+    tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[1]->GetStem()->SetArticulationDirect(tenuto);
+    ASSERT_NE(notes[1]->InsertTie(nullptr, false), nullptr);
+    c.Link();
+    ASSERT_NE(Twin(notes[1]), nullptr);
+    EXPECT_EQ(Twin(notes[1])->GetNextTiedNote(), Twin(notes[2]));
+    EXPECT_EQ(PlayedTrack(c.Track())[1], (std::vector<std::string>{"64@0+240", "65@240+240"}));
+}
+
 // The channel events of a track in playing order: "time:status/subtype"
 // (the fixture's staff has no name, a loaded one an empty one).
 std::vector<std::string> EventOrder(const CMidiTrack* track)

@@ -418,6 +418,56 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
     EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
 }
 
+// A staff whose only clef, a bass clef, begins the first system: with that
+// system deleted the clef goes on at the start of the next one, whose
+// notes keep their pitches (they fell back to the default treble clef).
+TEST(Score2MidiTest, TheClefOfTheDeletedFirstSystemGoesOnInTheNext)
+{
+    ConvertedScore c(2);
+    c.s.AddClef(c.s.measure(0), 0, kClefBass);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    const std::vector<CNoteChunk*> later = c.Line(c.s.measure(1), {{64, kWhole}});
+    c.Link();
+    const int pitch = Twin(later[0])->GetPitch();
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    });
+    const CClefChunk* clef = c.s.measure(0)->GetBeginingClef();
+    ASSERT_NE(clef, nullptr);
+    EXPECT_EQ(clef->GetClefType(), kClefBass);
+    EXPECT_EQ(clef->GetMeasure(), c.s.measure(0));
+    EXPECT_EQ(Twin(later[0])->GetPitch(), pitch);
+}
+
+// The staves' names stand in the first system: with it deleted they go on
+// in the new first system, and the file names its tracks as the score
+// opened again does, through undo and redo.
+TEST(Score2MidiTest, TheStaffNamesGoOnInTheNewFirstSystem)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.staff(0)->SetNameDirect(CString("Flute"));
+    c.s.staff(1)->SetNameDirect(CString("Cello"));
+    c.s.part().UpdateStaffNameChunks();
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    });
+    for (int staff = 0; staff < 2; ++staff) {
+        const CMetaEvChunk* name = c.s.staff(staff)->GetNameChunk();
+        ASSERT_NE(name, nullptr) << "staff " << staff;
+        EXPECT_EQ(name->GetMeasure(), c.s.measureOf(staff, 0));
+        EXPECT_EQ(name->GetTextData(), CString(staff == 0 ? "Flute" : "Cello"));
+    }
+    CQuillatone4Doc reopened;
+    ASSERT_TRUE(LoadScore(reopened, SaveBytes(c.s.score())).loaded);
+    EXPECT_EQ(c.Smf(0), CMidiFileWriter(&ConvertAsOpened(reopened)).WriteToMemory(0));
+}
+
 // With its first system deleted the file still starts with the default
 // tempo and the time signature, and deleting the new first system is
 // undone to that file.
@@ -524,6 +574,32 @@ TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchKeepsItsTwinsPitchThroughUndo)
     ASSERT_NE(note, nullptr);
     ASSERT_NE(Twin(note), nullptr);
     EXPECT_EQ(Twin(note)->GetPitch(), 64);
+}
+
+// Such a note in the first system, which is then deleted: the note goes
+// after the tablature clef that began the system, and undo gives it back
+// with the pitch its twin played, not the one a clef the staff does not
+// have would give it.
+TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchComesBackWithItsDeletedSystem)
+{
+    ConvertedScore c(2);
+    c.AddTablatureStaff(2);
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44009);
+        ASSERT_NE(c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 62, 0.75, 0x80, 1), nullptr);
+        ASSERT_NE(c.s.measureOf(1, 1)->InsertNoteAtPercentPos(&c.s.op(), 67, 0.25, 0x80, 0), nullptr);
+    }
+    const auto* note =
+        dynamic_cast<CNoteChunk*>(c.s.measureOf(1, 0)->GetVerticalEvents().back()->GetVoiceChunk(1)->GetFirstNote());
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tablature clef tells no pitch";
+    ASSERT_NE(Twin(note), nullptr);
+    ASSERT_EQ(Twin(note)->GetPitch(), 62);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+    });
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)

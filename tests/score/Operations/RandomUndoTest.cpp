@@ -171,16 +171,15 @@ TEST(RandomUndo, NoteValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("note+,note-,pitch,midi,tie-,insert-tie,dynamics,value,dots");
 }
 
-// Not run yet: with the twin linked, the other kinds still find undone or
-// redone edits whose played file differs (some slurs, hairpins, trills,
-// controllers, articulations, fermatas and lane velocities), e.g.
+// Every kind of note edit and marking with the twin linked.  To look for
+// more, e.g.
 //   QN_UNDO_MIDI=1 QN_UNDO_SEED=3 QN_UNDO_EDITS=80 QN_UNDO_KINDS=<the kinds below>
 //   qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
 // (QN_UNDO_DUMP=prefix writes both scores and both played files;
 // QN_UNDO_FRESH=1 also compares the twin with a fresh conversion of the
 // save after every edit, undo and redo, which names the step where the twin
 // first goes wrong).
-TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+TEST(RandomUndo, EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
     // With the score's MIDI twin linked: notes, ties, controllers,
     // dynamics and hairpins, articulations and fermatas; after every undo
@@ -381,6 +380,53 @@ TEST(RandomUndo, EditsOfEveryMarkingPlayAsAFreshConversion)
     ExpectRunsPass(options, {1u, 9u});
     options.edits = 24;
     ExpectRunsPass(options, {33u});
+}
+
+// Runs of `edits` edits of every marking and controller among the note
+// edits, with the twin compared against a fresh conversion.
+RandomUndoOptions EveryMarkingAgainstAFreshConversion(int edits)
+{
+    RandomUndoOptions options;
+    options.edits = edits;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,span-hairpin,"
+                                   "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,"
+                                   "dots");
+    return options;
+}
+
+// Longer runs of every marking against a fresh conversion: a trilled note
+// that a slur carried across the barline, made shorter again, leaves no
+// continuation behind (seeds 25 and 33).
+TEST(RandomUndo, LongerRunsOfEveryMarkingPlayAsAFreshConversion)
+{
+    ExpectRunsPass(EveryMarkingAgainstAFreshConversion(80), {25u, 33u});
+}
+
+// More of them: a tenuto note tied to the next at the end of a full measure
+// was performed before the tie was made, and its continuation sounded on
+// alone; a trill taken away leaves its note tied into its continuation
+// (seed 21); a trill over a note made shorter (seed 18).
+TEST(RandomUndo, MoreLongerRunsOfEveryMarkingPlayAsAFreshConversion)
+{
+    ExpectRunsPass(EveryMarkingAgainstAFreshConversion(80), {18u, 21u});
+}
+
+// Systems deleted among notation and tablature notes on the tablature
+// staff, whose clef tells no pitch: the clef that begins the deleted first
+// system goes on in the next, the events of a deleted measure leave while
+// their clef still stands, and the staves' names go on in the new first
+// system; after every edit, undo and redo the files are those saved and
+// the twin plays as a fresh conversion does.
+TEST(RandomUndo, SystemDeletionsAmongTablatureEditsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 60;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("system-,note+,note-,entry-tab-stem,delete-tab-stem");
+    ExpectRunsPass(options, {1u, 2u, 16u, 17u, 19u});
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
