@@ -164,6 +164,11 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
             ++result.pages;
             progress.Step(1);
         }
+        // A stop asked for while the last page rendered is a stop too.
+        if (progress.WasCancel()) {
+            result.cancelled = true;
+            return Fail(result, QString("The conversion of %1 was stopped").arg(pdfName));
+        }
     }
     if (!target.Commit())
         return Fail(result, QString("Cannot replace the TIFF file %1").arg(tiffName));
