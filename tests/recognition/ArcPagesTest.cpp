@@ -311,8 +311,10 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
 // ------------------------------------------------------------------ the whole run
 
 // What the whole run wrote when this test was written: ties and slurs of
-// the page score (counted, not placed: a found one is one up to the truth's
-// count, an extra one one beyond it).
+// the score a user gets (counted, not placed: a found one is one up to the
+// truth's count, an extra one one beyond it).  A worker fills the page
+// record from the settings (tuplets read, fixed mode 4); on the blurred
+// page one slur less reaches the score than with a zeroed record.
 struct RecordedWholeRun
 {
     const char* kind;
@@ -321,7 +323,7 @@ struct RecordedWholeRun
 const RecordedWholeRun kRecordedWholeRun[] = {
     {"clean", 6, 8, 0, 0},
     {"noise", 7, 7, 0, 0},
-    {"blur", 6, 8, 0, 0},
+    {"blur", 6, 7, 0, 0},
 };
 
 TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
@@ -337,7 +339,7 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
         test::WholePageRun run(ArcPagesDir() + t.file);
         ASSERT_TRUE(run.recognized) << t.file;
         int ties = 0, slurs = 0;
-        test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+        run.ForEachMeasure([&](const CMeasure& measure) {
             for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
                 if (auto* stem = dynamic_cast<CStemChunk*>(d))
                     for (const CNoteChunk* n : stem->GetNotes().GetList())
@@ -347,7 +349,7 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
                 ++slurs;
         });
         const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
-        std::printf("%s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
+        std::printf("%s: the score holds %d ties (%d in the source) and %d slurs (%d)\n", t.kind.c_str(), ties,
                     truthTies, slurs, truthSlurs);
         for (const RecordedWholeRun& r : kRecordedWholeRun)
             if (t.kind == r.kind) {

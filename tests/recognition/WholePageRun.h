@@ -1,14 +1,18 @@
 // A page file through the program's page entry (staff detection, barlines,
 // the page's symbol passes) into a page score builder, loaded and handed
 // over as a recognition worker does it; a skewed page is taken as it is,
-// not turned and tried again.
+// not turned and tried again.  WholePageRun goes through the whole run
+// instead: merge, recalculation and layout included.
 #pragma once
 
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn::test {
@@ -59,37 +64,62 @@ void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
         }
 }
 
+// A page file through the program's own recognition run, as a user starts
+// it from the recognition dialog: one worker recognizes the page into a page
+// score, the run merges it into the document's score and recalculates that,
+// and the lines are laid out on pages.  What the run gives is read from the
+// score a user sees.
 struct WholePageRun
 {
-    explicit WholePageRun(const std::string& path) : item(path.c_str(), 1, nullptr)
+    explicit WholePageRun(const std::string& path)
     {
         score.CreateScoreEmpty(nullptr);
-        creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
-        creator->BeginPart();
-        context = std::make_unique<CRecogRoutines>(nullptr);
-        recognized = RecognizeWholePage(item, *context, *creator);
+        auto* item = new CRecogItem(path.c_str(), 1, nullptr);
+        list.AddTail(item);
+        // The run passes over an item that did not load.
+        if (!item->LoadImage(true))
+            return;
+        CRecognition::SetWorkerCount(1);
+        CRecognition run(&score, &list, nullptr);
+        // The run refuses the GUI thread (a failed page asks the user there).
+        std::thread worker([&] { recognized = run.Recognize(nullptr); });
+        worker.join();
+        CRecognition::SetWorkerCount(0);
     }
 
-    // The measures of every line of the page score, in page order.
-    std::vector<int> MeasuresPerLine() const
+    // The lines of the score in page order.
+    std::vector<const CENFSystem*> Lines() const
     {
-        std::vector<int> out;
-        for (CSystem* head : creator->GetLineHeads()) {
-            int measures = 0;
-            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
-                if (m != head && creator->IsMeasureFirstInSystem(m))
-                    break;
-                ++measures;
-            }
-            out.push_back(measures);
-        }
+        std::vector<const CENFSystem*> out;
+        for (const CENFPage* page : score.GetPageRefs())
+            for (int line = 0; page != nullptr && line < page->GetNumOfSystems(); ++line)
+                if (const CENFSystem* system = page->GetENFSystem(line))
+                    out.push_back(system);
         return out;
     }
 
-    CRecogItem item;
+    // The measures of every line, in page order.
+    std::vector<int> MeasuresPerLine() const
+    {
+        std::vector<int> out;
+        for (const CENFSystem* line : Lines())
+            out.push_back(line->GetNumOfSystems());
+        return out;
+    }
+
+    // Each measure of the first staff, line by line, in reading order.
+    template <class F>
+    void ForEachMeasure(F&& each) const
+    {
+        for (const CENFSystem* line : Lines())
+            for (int m = 0; m < line->GetNumOfSystems(); ++m)
+                if (const CSystem* column = line->GetSystem(m))
+                    if (const CMeasure* measure = column->GetMeasureRef(0))
+                        each(*measure);
+    }
+
     CScore score;
-    std::unique_ptr<CLocScoreCreator> creator;
-    std::unique_ptr<CRecogRoutines> context;
+    CRecogList list;
     bool recognized = false;
 };
 
