@@ -359,7 +359,7 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
             truthSlurs += shape.kind == "slur" ? 1 : 0;
         }
       for (const bool tuplets : {false, true}) {
-        test::WholePageRun run(ArcPagesDir() + t.file, tuplets);
+        test::PageScoreRun run(ArcPagesDir() + t.file, tuplets);
         ASSERT_TRUE(run.recognized) << t.file;
         int ties = 0, slurs = 0;
         test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
@@ -761,7 +761,7 @@ TEST(ArcPages, PedalLinesAndMeasureRepeatsReachTheScoreThroughTheWholeRun)
         int truthSteps = 0;
         for (const auto& pedal : t.pedals)
             truthSteps += 2 + pedal.first;
-        test::WholePageRun run(PedalPagesDir() + t.file);
+        test::PageScoreRun run(PedalPagesDir() + t.file);
         ASSERT_TRUE(run.recognized) << t.file;
         int steps = 0, repeats = 0;
         test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {

@@ -288,9 +288,10 @@ TEST(BarlinePages, EightWorkersAtOnceEqualOneThread)
 
 TEST(BarlinePages, MeasuresThroughTheWholeRun)
 {
-    // The clean 300-dpi pages through the whole page run, every symbol pass
-    // included: the measures of each line of the page score against the
-    // source's, counted in the lines whose count is right.
+    // The clean 300-dpi pages through the program's recognition run, every
+    // symbol pass, the merge and the recalculation included: the measures
+    // of each line of the score a user gets against the source's, counted
+    // in the lines whose count is right.
     const std::vector<BarTruth> truth = ReadBarTruth();
     if (truth.empty())
         GTEST_SKIP() << "no barline pages";
@@ -323,13 +324,11 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
         }
     }
     std::printf("lines counted right %d/%d, measures %d/%d\n", linesRight, lines, measuresRight, measuresTruth);
-    // Today's figures (lines that open with a repeat sign get a measure
-    // more: the sign stands more than half a staff height right of the
-    // line's start, and the score builder splits the first measure there;
-    // the two half-note stems ending the third line of a single stave pass
-    // every test of a barline standing alone).
-    EXPECT_GE(linesRight, 12);
-    EXPECT_GE(measuresRight, 48);
+    // Today's figures (the two half-note stems ending the third line of a
+    // single stave pass every test of a barline standing alone, so that
+    // line has two measures more).
+    EXPECT_GE(linesRight, 17);
+    EXPECT_GE(measuresRight, 68);
 }
 
 

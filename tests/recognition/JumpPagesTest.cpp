@@ -70,7 +70,7 @@ Figures RunJumpPage(const JumpPage& page)
 {
     Figures f;
     f.all = static_cast<int>(page.signs.size());
-    test::WholePageRun run(JumpsDir() + page.file);
+    test::PageScoreRun run(JumpsDir() + page.file);
     if (!run.recognized)
         return f;
     std::vector<Written> written;

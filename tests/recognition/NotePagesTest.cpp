@@ -556,9 +556,9 @@ int CommonRun(const std::vector<T>& a, const std::vector<T>& b)
     return m[a.size()][b.size()];
 }
 
-// The page through the program's page entry (staff detection, barlines,
-// the page's symbol passes) into a page score; its notes in reading order
-// against notes.ly.
+// The page through the program's recognition run (staff detection,
+// barlines, the page's symbol passes, merge and recalculation); the notes
+// of the score in reading order against notes.ly.
 RunNoteFigures RunWholePage(const NoteTruth& t)
 {
     RunNoteFigures f;
@@ -569,7 +569,6 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     test::WholePageRun run(NotePagesDir() + t.file);
     if (!run.recognized)
         return f;
-    CLocScoreCreator& creator = *run.creator;
 
     // The truth of the staves found (the run gives its page blocks back,
     // so the staff detection runs once more): the notes whose stems lie on
@@ -594,7 +593,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
             }
         }
     }
-    test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+    run.ForEachMeasure([&](const CMeasure& measure) {
         for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
             auto* stem = dynamic_cast<CStemChunk*>(d);
             if (stem == nullptr)
@@ -924,8 +923,8 @@ struct WholeFigures
     int dotsRight = 0;    // right chords with their dots right
 };
 
-// The page through the whole run into a page score; its whole notes in
-// reading order against the table.
+// The page through the whole recognition run; the whole notes of the
+// score in reading order against the table.
 WholeFigures RunWholeNotes(const NoteTruth& t)
 {
     WholeFigures f;
@@ -938,7 +937,7 @@ WholeFigures RunWholeNotes(const NoteTruth& t)
         return f;
     std::vector<std::vector<int>> got;
     std::vector<int> gotDots;
-    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+    run.ForEachMeasure([&](const CMeasure& measure) {
         for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
             auto* stem = dynamic_cast<CStemChunk*>(d);
             if (stem == nullptr || stem->GetDuration() != kWhole)

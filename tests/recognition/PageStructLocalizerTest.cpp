@@ -300,6 +300,31 @@ TEST(PageStructLocalizer, AMissedLineIsTakenIntoAGapOnlyWhenTheGapsComeOutEven)
     }
 }
 
+TEST(PageStructLocalizer, TwoLinesMissingInOneGapAreBothTakenIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> singles;
+        std::vector<int> avgYs;
+    };
+    const Case cases[] = {
+        {"both lines there", {140, 160}, {101, 121, 141, 161, 181}},
+        {"both there, the lower one listed first", {160, 140}, {101, 121, 141, 161, 181}},
+        {"only the lower one: no line one gap below the upper, nothing taken", {160}, {101, 121, 181}},
+        {"a line off the even places stays out", {150}, {101, 121, 181}},
+    };
+    for (const Case& c : cases) {
+        HandLocalizer h;
+        Loc::StaffData* staff = h.Staff(100, 900, {100, 120, 180});
+        for (int y : c.singles)
+            h.Line(100, 900, y);
+        while (h.loc.FindMissedLinesBetweenStaffLines(staff)) {
+        }
+        EXPECT_EQ(AvgYs(staff), c.avgYs) << c.name;
+    }
+}
+
 TEST(PageStructLocalizer, MissedLinesAboveAndBelowAreFoundOrRebuiltFromTwoPieces)
 {
     HandLocalizer h;
@@ -573,4 +598,45 @@ TEST(PageStructLocalizer, TwoColumnsOfStavesAreABrokenSystemOnADrawnPage)
     }
     EXPECT_EQ(lefts, (std::vector<int>{1, 1, 13, 13}));
     EXPECT_EQ(flags, (std::vector<int>{0x03, 0x05, 0x30, 0x50}));
+}
+
+TEST(PageStructLocalizer, PiecesKeepTheRowsOfTheirLineWhereNoteheadsTouchIt)
+{
+    // A line three rows thick with noteheads sitting on it: the pieces are
+    // cut where the heads begin and end, and every piece keeps the rows of
+    // the line (the rows around it only decide where a piece ends).
+    TestPage page(1000, 400);
+    page.Fill(100, 200, 901, 203);
+    for (int x = 150; x < 900; x += 100)
+        page.Fill(x, 195, x + 12, 200);
+    DrawnLocalizer d(page);
+    d.loc.SearchLinesInRect(0, CRect(100, 190, 900, 210));
+    ASSERT_GE(d.loc.partRects.size(), 8u);
+    for (const CRect& piece : d.loc.partRects) {
+        EXPECT_EQ(piece.top, 200) << piece.left;
+        EXPECT_EQ(piece.bottom, 202) << piece.left;
+    }
+}
+
+TEST(PageStructLocalizer, AOneLineStaveEndsAtItsBarlineNotBeyond)
+{
+    // A one-line stave above a five-line one, both ended by one barline:
+    // the one-line stave has no height to measure the barline against, and
+    // its end stays at the barline instead of running over the white paper.
+    TestPage page(2000, 700);
+    page.Line(150, 150, 1850, 150, 3);
+    for (int x = 250; x < 1800; x += 120)
+        page.Fill(x, 110, x + 3, 152);
+    page.Stave(150, 1850, 300, 20, 3);
+    for (int x : {150, 1846})
+        page.Fill(x, 150, x + 4, 383);
+    PageContext context(page, 300);
+    ASSERT_EQ(context.context.GetPageStruct_NonStandard(), 1);
+    const PageDescr& d = context.page();
+    ASSERT_EQ(d.staveCount, 2);
+    EXPECT_EQ(d.staves[0].cuts[0].lineCount, 1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(d.staves[k].endX, 1849, 2) << k;
+        EXPECT_EQ(d.staves[k].cuts[d.staves[k].cutCount - 1].x, d.staves[k].endX) << k;
+    }
 }

@@ -279,6 +279,15 @@ TEST(StaffPages, PieceLocalizerAgainstTheHandles)
                       h.maxDy, h.maxStart, h.maxEnd, h.systems ? "yes" : "no", p.found, p.expected,
                       p.order ? "yes" : "no", p.maxDy, p.maxStart, p.maxEnd, p.systems ? "yes" : "no");
         table << line;
+        // The pieces find every stave of these pages, one-line staves
+        // included, with their lines, ends and systems.
+        const bool degraded = truth.kind != "clean";
+        EXPECT_EQ(p.found, p.expected) << truth.file;
+        EXPECT_TRUE(p.order) << truth.file;
+        EXPECT_LE(p.maxDy, degraded ? 3 : 1) << truth.file;
+        EXPECT_LE(p.maxStart, truth.dpi >= 600 ? 5 : 3) << truth.file;
+        EXPECT_LE(p.maxEnd, 3) << truth.file;
+        EXPECT_TRUE(p.systems) << truth.file;
         if (truth.kind == "clean") {
             cleanWanted += p.expected;
             cleanHandles += h.order ? h.found : 0;
@@ -288,4 +297,5 @@ TEST(StaffPages, PieceLocalizerAgainstTheHandles)
     table << "clean pages, staves found in order: handles " << cleanHandles << "/" << cleanWanted << ", pieces "
           << cleanPieces << "/" << cleanWanted << "\n";
     std::printf("%s", table.str().c_str());
+    EXPECT_EQ(cleanPieces, cleanWanted);
 }

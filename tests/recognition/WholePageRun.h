@@ -1,14 +1,18 @@
 // A page file through the program's page entry (staff detection, barlines,
 // the page's symbol passes) into a page score builder, loaded and handed
 // over as a recognition worker does it; a skewed page is taken as it is,
-// not turned and tried again.
+// not turned and tried again.  WholePageRun goes through the whole run
+// instead: merge, recalculation and layout included.
 #pragma once
 
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn::test {
@@ -62,9 +67,11 @@ void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
         }
 }
 
-struct WholePageRun
+// A page file through the page entry into a page score of its own, without
+// the run's merge and recalculation (with tuplets, the tuplet search on).
+struct PageScoreRun
 {
-    explicit WholePageRun(const std::string& path, bool tuplets = false) : item(path.c_str(), 1, nullptr)
+    explicit PageScoreRun(const std::string& path, bool tuplets = false) : item(path.c_str(), 1, nullptr)
     {
         score.CreateScoreEmpty(nullptr);
         creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
@@ -93,6 +100,66 @@ struct WholePageRun
     CScore score;
     std::unique_ptr<CLocScoreCreator> creator;
     std::unique_ptr<CRecogRoutines> context;
+    bool recognized = false;
+};
+
+
+// A page file through the program's own recognition run, as a user starts
+// it from the recognition dialog: one worker recognizes the page into a page
+// score, the run merges it into the document's score and recalculates that,
+// and the lines are laid out on pages.  What the run gives is read from the
+// score a user sees.
+struct WholePageRun
+{
+    explicit WholePageRun(const std::string& path)
+    {
+        score.CreateScoreEmpty(nullptr);
+        auto* item = new CRecogItem(path.c_str(), 1, nullptr);
+        list.AddTail(item);
+        // The run passes over an item that did not load.
+        if (!item->LoadImage(true))
+            return;
+        CRecognition::SetWorkerCount(1);
+        CRecognition run(&score, &list, nullptr);
+        // The run refuses the GUI thread (a failed page asks the user there).
+        std::thread worker([&] { recognized = run.Recognize(nullptr); });
+        worker.join();
+        CRecognition::SetWorkerCount(0);
+    }
+
+    // The lines of the score in page order.
+    std::vector<const CENFSystem*> Lines() const
+    {
+        std::vector<const CENFSystem*> out;
+        for (const CENFPage* page : score.GetPageRefs())
+            for (int line = 0; page != nullptr && line < page->GetNumOfSystems(); ++line)
+                if (const CENFSystem* system = page->GetENFSystem(line))
+                    out.push_back(system);
+        return out;
+    }
+
+    // The measures of every line, in page order.
+    std::vector<int> MeasuresPerLine() const
+    {
+        std::vector<int> out;
+        for (const CENFSystem* line : Lines())
+            out.push_back(line->GetNumOfSystems());
+        return out;
+    }
+
+    // Each measure of the first staff, line by line, in reading order.
+    template <class F>
+    void ForEachMeasure(F&& each) const
+    {
+        for (const CENFSystem* line : Lines())
+            for (int m = 0; m < line->GetNumOfSystems(); ++m)
+                if (const CSystem* column = line->GetSystem(m))
+                    if (const CMeasure* measure = column->GetMeasureRef(0))
+                        each(*measure);
+    }
+
+    CScore score;
+    CRecogList list;
     bool recognized = false;
 };
 

@@ -307,7 +307,7 @@ void CPageStructLocalizer::SearchLinesInRect(int part, const CRect& segment)
             return std::abs(pu - pv) > 2 && (pu >= 2 * pv || pv >= 2 * pu);
         };
         const auto keepPiece = [&](int from, int to) {
-            CRect piece(wide.left + from, wide.top, wide.left + to, wide.bottom);
+            CRect piece(wide.left + from, band.top, wide.left + to, band.bottom);
             CRect probe = piece;
             const int h = RowProjection(probe, m_rectRowProj);
             int top = -1, bottom = -1;

@@ -305,7 +305,18 @@ bool CPageStructLocalizer::FindMissedLinesBetweenStaffLines(StaffData* staff)
     const int tol = Width(staff->rect) / 10;
     int b = 0, c = 0;
     staff->GetMaxDistancePos(b, c);
-    LinesData* L = ConstructLineOnPos(staff->rect.left, staff->rect.right, (b + c) / 2, tol, (c - b) / 4, b, c);
+    int smallest = 0, largest = 0;
+    staff->GetMinMaxDistances(smallest, largest);
+    // A gap of three or four of the smallest lacks two or three lines: the
+    // middle of it is no line's place, so the first missing line is looked
+    // for one smallest gap below the upper line, and the next call finds
+    // the following one.  (Taken at the middle, any line left a gap twice
+    // another and was undone, so such a staff was never completed.)
+    const int parts = smallest > 0 ? (c - b + smallest / 2) / smallest : 0;
+    const bool several = parts >= 3 && parts <= 4;
+    const int y = several ? b + (c - b) / parts : (b + c) / 2;
+    const int reach = several ? (c - b) / (2 * parts) : (c - b) / 4;
+    LinesData* L = ConstructLineOnPos(staff->rect.left, staff->rect.right, y, tol, reach, b, c);
     if (L == nullptr)
         return false;
     const CRect keptRect = staff->rect;
@@ -319,7 +330,11 @@ bool CPageStructLocalizer::FindMissedLinesBetweenStaffLines(StaffData* staff)
     // A line clipped away entirely added nothing: a failure, or the caller
     // would ask again for ever.
     const bool added = L->staff == staff;
-    if (!added || maxGap >= 2 * minGap) {
+    // With several lines missing the gaps stay uneven until the last one is
+    // in: the line must stand one smallest gap below the upper line.
+    const bool even = several ? std::abs(L->avgY - b - smallest) <= std::max(smallest / 4, 1)
+                              : maxGap < 2 * minGap;
+    if (!added || !even) {
         if (added)
             staff->RemoveLine(L);
         *L = keptLine;

@@ -271,7 +271,9 @@ short CRecogRoutines::GetSystems()
         Projection q = project(S.endX, last.lineY[0], S.endX + span, BottomLine(last) + 1);
         if (!q.valid)
             return;
-        const int column = rightMax(q, height - height / 8);
+        // A stave of one line has no height: its end moves only to a column
+        // with black on the line's row, never over white paper.
+        const int column = rightMax(q, std::max(height - height / 8, 1));
         if (column >= q.r.left) {
             S.endX = column;
             S.cuts[LastCut(S)].x = column;
