@@ -9,6 +9,7 @@
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/ProgressDlg.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -30,7 +31,9 @@
 
 #include <tiffio.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace qn {
 namespace {
@@ -257,6 +260,37 @@ ModalAnswerer RunningProgress(std::function<void(CProgressDlg*)> during)
     };
 }
 
+// Cancels the conversion as soon as it runs, from a thread of its own: on a
+// loaded machine the dialog's Cancel may come only after a short conversion
+// has ended, and the test would then see a finished file.
+class CancelWhenRunning
+{
+public:
+    CancelWhenRunning()
+        : m_thread([this] {
+              while (!m_stop.load()) {
+                  if (CProgressInterface::IsAnyRunning()) {
+                      CProgressInterface::CancelAllRunning();
+                      return;
+                  }
+                  std::this_thread::yield();
+              }
+          })
+    {
+    }
+    ~CancelWhenRunning()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    CancelWhenRunning(const CancelWhenRunning&) = delete;
+    CancelWhenRunning& operator=(const CancelWhenRunning&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // The visible window of the conversion's two paths, or null.
 QWidget* StatusWindow()
 {
@@ -302,6 +336,7 @@ TEST_F(PdfToTiffTest, CancelInTheProgressDialogLeavesNoFileAndTellsNothing)
     {
         // A new target: nothing is left.
         test::RecordingAnswerer answers(IDOK, RunningProgress(cancel));
+        const CancelWhenRunning early;
         EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
         EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CProgressInterface"});
         EXPECT_FALSE(QFile::exists(tiff));
@@ -322,6 +357,7 @@ TEST_F(PdfToTiffTest, CancelInTheProgressDialogLeavesNoFileAndTellsNothing)
                 return QVariantList{IDOK, CPdfToTiffFileExistDlg::kConvertAgain};
             return RunningProgress(cancel)(request);
         });
+        const CancelWhenRunning early;
         EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
         EXPECT_EQ(answers.calls,
                   (std::vector<std::string>{"dialog:CPdfToTiffFileExistDlg", "dialog:CProgressInterface"}));
