@@ -30,12 +30,13 @@ python3-numpy, lilypond and ImageMagick; never run by the build or tests.
 """
 import argparse
 import hashlib
-import importlib.util
 import json
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 import numpy as np
 
@@ -55,10 +56,8 @@ LAMBDA = 1.0
 
 def page_script():
     path = os.path.join(ROOT, "tests", "recognition", "pages", "jumps", "make-jump-pages.py")
-    spec = importlib.util.spec_from_file_location("make_jump_pages", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The page script's functions, loaded without running its main block.
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="make_jump_pages"))
 
 
 def read_rows(path):
