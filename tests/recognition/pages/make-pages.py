@@ -13,12 +13,13 @@ Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/make-pages.py
 """
 import os
-import re
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from pagekit import COPIES, run, staves_from_svg, to_pixels, write_tiff  # noqa: E402,F401
+
 SOURCES = {
     # name: (staves per system, resolutions)
     "piano": (2, [150, 300, 600]),
@@ -28,46 +29,6 @@ SOURCES = {
     "ruled": (1, [150, 300, 600]),
     "many": (1, [300]),
 }
-
-
-def run(*args):
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def staves_from_svg(path):
-    """The staves of an SVG page in millimetres: (x0, x1, [y...])."""
-    text = open(path).read()
-    m = re.search(r'width="([\d.]+)mm" height="([\d.]+)mm" viewBox="[\d.\-]+ [\d.\-]+ ([\d.]+) ([\d.]+)"', text)
-    mm = float(m.group(1)) / float(m.group(3))
-    lines = []
-    for g in re.finditer(r'<g transform="translate\(([\d.\-]+), ([\d.\-]+)\)">\s*<line [^>]*stroke-width="([\d.]+)"'
-                         r'[^>]*x1="([\d.\-]+)" y1="([\d.\-]+)" x2="([\d.\-]+)" y2="([\d.\-]+)"', text):
-        tx, ty, w, x1, y1, x2, y2 = map(float, g.groups())
-        if y1 != y2 or x2 - x1 < 10:
-            continue
-        lines.append(((tx + x1 - w / 2) * mm, (tx + x2 + w / 2) * mm, (ty + y1) * mm))
-    lines.sort(key=lambda l: (l[2], l[0]))
-    staves = []
-    for x0, x1, y in lines:
-        if staves:
-            s = staves[-1]
-            same = abs(s[0] - x0) < 0.2 and abs(s[1] - x1) < 0.2
-            gap = y - s[2][-1]
-            if same and ((len(s[2]) == 1 and gap < 3.6) or (len(s[2]) > 1 and abs(gap - (s[2][1] - s[2][0])) < 0.05)):
-                s[2].append(y)
-                continue
-        staves.append((x0, x1, [y]))
-    return staves
-
-
-def to_pixels(staves, dpi, dx=0.0, dy=0.0):
-    k = dpi / 25.4
-    return [(round(x0 * k + dx), round(x1 * k + dx), [round(y * k - 0.5 + dy) for y in ys]) for x0, x1, ys in staves]
-
-
-def write_tiff(png, tif, dpi, extra=()):
-    run("convert", png, "-colorspace", "Gray", *extra, "-threshold", "50%", "-type", "bilevel",
-        "-units", "PixelsPerInch", "-density", str(dpi), "-compress", "Group4", tif)
 
 
 def main():
@@ -93,9 +54,9 @@ def main():
                                ("-background", "white", "-rotate", str(angle), "+repage"))
                     truth.append((tif, 300, "rotated", angle, per_system, []))
                 write_tiff(pngs[300], os.path.join(HERE, "piano-noise.tif"), 300,
-                           ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse"))
+                           dict(COPIES)["noise"])
                 truth.append(("piano-noise.tif", 300, "noise", 0, per_system, to_pixels(staves, 300)))
-                write_tiff(pngs[300], os.path.join(HERE, "piano-blur.tif"), 300, ("-blur", "0x1.5"))
+                write_tiff(pngs[300], os.path.join(HERE, "piano-blur.tif"), 300, dict(COPIES)["blur"])
                 truth.append(("piano-blur.tif", 300, "blur", 0, per_system, to_pixels(staves, 300)))
                 write_tiff(pngs[200], os.path.join(HERE, "piano-200.tif"), 200)
                 truth.append(("piano-200.tif", 200, "clean", 0, per_system, to_pixels(staves, 200)))

@@ -16,16 +16,14 @@ line, : repeat dots.  Rotated copies list their signs with x 0.
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/barlines/make-barline-pages.py
 """
-import importlib.util
 import os
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
-pages = importlib.util.module_from_spec(found)
-found.loader.exec_module(pages)
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
+from pagekit import COPIES, read_pbm, run  # noqa: E402,F401
 
 SOURCES = {
     # name: staves per system
@@ -34,32 +32,6 @@ SOURCES = {
     "barlines-group": 4,
 }
 RED = "\\layout { \\context { \\Score \\override BarLine.color = #red \\override SpanBar.color = #red } }\n"
-
-
-def run(*args):
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def read_pbm(path):
-    """Width, height and rows (bytes) of a binary PBM; a set bit is black."""
-    data = open(path, "rb").read()
-    fields = []
-    pos = 0
-    while len(fields) < 3:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            while data[pos:pos + 1] != b"\n":
-                pos += 1
-            continue
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    pos += 1
-    w, h = int(fields[1]), int(fields[2])
-    stride = (w + 7) // 8
-    return w, h, [data[pos + y * stride:pos + (y + 1) * stride] for y in range(h)]
 
 
 def red_columns(mask, top, bottom):
@@ -114,7 +86,7 @@ def main():
                 out.write(open(source).read().replace('\\include "bars.ily"',
                                                       '\\include "%s"\n%s' % (os.path.join(HERE, "bars.ily"), RED)))
             run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), source)
-            staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+            staves = pagekit.staves_from_svg(os.path.join(work, name + ".svg"))
             for dpi in (200, 300):
                 base = os.path.join(work, "%s-%d" % (name, dpi))
                 run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
@@ -124,27 +96,27 @@ def main():
                     "-fill", "black", "-opaque", "red", "-threshold", "50%", mask)
                 m = read_pbm(mask)
                 rows = []
-                for k, (x0, x1, ys) in enumerate(pages.to_pixels(staves, dpi)):
+                for k, (x0, x1, ys) in enumerate(pagekit.to_pixels(staves, dpi)):
                     spacing = (ys[-1] - ys[0]) / max(1, len(ys) - 1)
                     counts = red_columns(m, ys[0] + 1, ys[-1] - 1)
                     rows.append((k, ys[0], signs(counts, ys[-1] - ys[0] - 1, spacing)))
                 tif = "%s-%d.tif" % (name, dpi)
-                pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi)
+                pagekit.write_tiff(base + ".png", os.path.join(HERE, tif), dpi)
                 truth.append((tif, dpi, "clean", 0, per_system, rows))
                 if dpi != 300:
                     continue
                 for angle in (0.5, 1, 2):
                     tif = "%s-rot%s.tif" % (name, angle)
-                    pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
+                    pagekit.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
                                      ("-background", "white", "-rotate", str(angle), "+repage"))
                     truth.append((tif, dpi, "rotated", angle, per_system,
                                   [(k, 0, [(0, 0, s) for _, _, s in r]) for k, _, r in rows]))
                 tif = "%s-noise.tif" % name
-                pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
-                                 ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse"))
+                pagekit.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
+                                 dict(COPIES)["noise"])
                 truth.append((tif, dpi, "noise", 0, per_system, rows))
                 tif = "%s-blur.tif" % name
-                pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, ("-blur", "0x1.5"))
+                pagekit.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, dict(COPIES)["blur"])
                 truth.append((tif, dpi, "blur", 0, per_system, rows))
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
         out.write("# Made by make-barline-pages.py from the LilyPond sources; see there for the format.\n")

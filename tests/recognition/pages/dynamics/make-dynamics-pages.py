@@ -17,17 +17,13 @@ and blurred copies.  truth.txt lists per page file:
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/dynamics/make-dynamics-pages.py
 """
-import importlib.util
 import os
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-found = importlib.util.spec_from_file_location("make_note_pages",
-                                               os.path.join(HERE, "..", "notes", "make-note-pages.py"))
-notes = importlib.util.module_from_spec(found)
-found.loader.exec_module(notes)
-pages = notes.pages
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
 
 CODES = {"pp": 4, "p": 5, "mp": 6, "mf": 7, "f": 8, "ff": 9, "sf": 11, "sfz": 12, "fp": 15}
 # Three rounds of every mark, two half notes a measure, four measures a
@@ -35,9 +31,6 @@ CODES = {"pp": 4, "p": 5, "mp": 6, "mf": 7, "f": 8, "ff": 9, "sf": 11, "sfz": 12
 MARKS = ["p", "pp", "mp", "mf", "f", "ff", "fp", "sf", "sfz",
          "mf", "p", "sfz", "f", "pp", "sf", "mp", "ff", "fp",
          "ff", "sf", "p", "fp", "mp", "sfz", "pp", "f", "mf"]
-HEADER = ('\\version "2.22.0"\n'
-          '\\paper { #(set-paper-size "letter") indent = 0 ragged-right = ##f ragged-last = ##f ragged-bottom = ##t }\n'
-          '\\header { tagline = ##f }\n')
 COLOURS = "\\layout { \\context { \\Voice \\override DynamicText.color = #red } }\n"
 
 
@@ -49,11 +42,11 @@ def write_source():
         lines.append("  " + " | ".join(measures[i:i + 4]) + " | \\break")
     lines += ["  \\bar \"|.\"", "}", "\\score { \\new Staff \\music }"]
     with open(os.path.join(HERE, "dynamics.ly"), "w") as out:
-        out.write(HEADER + "\n".join(lines) + "\n")
+        out.write(pagekit.LETTER_HEADER + "\n".join(lines) + "\n")
 
 
 def marks(mask, staves, gap):
-    boxes = notes.stems(mask, min_height=3)
+    boxes = pagekit.blobs(mask, min_height=3)
     # The letters of one mark stand side by side: join boxes whose rows
     # overlap and whose columns are less than `gap` apart.
     boxes = sorted(boxes)
@@ -65,46 +58,26 @@ def marks(mask, staves, gap):
                 break
         else:
             joined.append(b)
-
-    def system(box):
-        mid = (box[1] + box[3]) / 2
-        return min(range(len(staves)), key=lambda k: abs(mid - (staves[k][2][0] + staves[k][2][-1]) / 2))
-    return sorted(joined, key=lambda b: (system(b), b[0]))
+    return pagekit.by_system(joined, staves)
 
 
 def main():
     write_source()
-    truth = []
     name = "dynamics"
+    dpi = 300
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(HERE, name + ".ly")
-        coloured = os.path.join(work, name + "-colour.ly")
-        with open(coloured, "w") as out:
-            out.write(open(source).read().replace("\\score {", COLOURS + "\\score {"))
-        run = notes.run
-        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), source)
-        staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
-        dpi = 300
+        staves = pagekit.svg_staves(source, work, name)
         base = os.path.join(work, "%s-%d" % (name, dpi))
-        run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
-        run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
-        mask = notes.mask(base + "-c.png", "red", base + "-mask.pbm")
-        boxes = marks(mask, pages.to_pixels(staves, dpi), 12)
+        pagekit.engrave(source, base, dpi, pagekit.colour_before_score(open(source).read(), COLOURS))
+        mask = pagekit.mask(base + "-c.png", "red", base + "-mask.pbm")
+        boxes = marks(mask, pagekit.to_pixels(staves, dpi), 12)
         if len(boxes) != len(MARKS):
             raise SystemExit("%s: %d coloured marks, expected %d" % (name, len(boxes), len(MARKS)))
-        rows = list(zip(boxes, [CODES[m] for m in MARKS]))
-        for kind, extra in (("clean", ()),
-                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                            ("blur", ("-blur", "0x1.5"))):
-            tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-            truth.append((tif, dpi, kind, rows))
-    with open(os.path.join(HERE, "truth.txt"), "w") as out:
-        out.write("# Made by make-dynamics-pages.py; see there for the format.\n")
-        for tif, dpi, kind, rows in truth:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for (x0, y0, x1, y1), v in rows:
-                out.write("dynamic %d %d %d %d %d\n" % (x0, y0, x1, y1, v))
+        rows = ["dynamic %d %d %d %d %d" % (box + (CODES[m],)) for box, m in zip(boxes, MARKS)]
+        made = [page + (rows,) for page in pagekit.write_copies(base + ".png", HERE, name, dpi)]
+    pagekit.write_truth(os.path.join(HERE, "truth.txt"), "# Made by make-dynamics-pages.py; see there for the format.",
+                        made)
 
 
 if __name__ == "__main__":

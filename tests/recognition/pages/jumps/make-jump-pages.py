@@ -21,24 +21,14 @@ staff sizes and music variants, made in a scratch folder.
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/jumps/make-jump-pages.py
 """
-import importlib.util
 import os
 import random
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def load(name, path):
-    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, "..", *path))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-notes = load("make_note_pages", ("notes", "make-note-pages.py"))
-pages = notes.pages
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
 
 SEGNO = '\\mark \\markup { \\musicglyph "scripts.segno" }'
 CODA = '\\mark \\markup { \\musicglyph "scripts.coda" }'
@@ -88,7 +78,7 @@ def source(lines, seed, size):
 
 def joined(mask, gap):
     """The coloured blobs, those lying within gap of each other joined."""
-    boxes = [list(b) for b in notes.stems(mask, min_height=1)]
+    boxes = [list(b) for b in pagekit.blobs(mask, min_height=1)]
     merged = True
     while merged:
         merged = False
@@ -107,22 +97,18 @@ def joined(mask, gap):
 
 def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
     """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
-    [(tif, dpi, kind, rows)], each row (tag, box, value, line, measure)."""
+    [(tif, dpi, kind, rows)], each row a line of the truth file."""
     text, signs = source(lines, seed, size)
     ly = os.path.join(out_dir, name + ".ly")
     with open(ly, "w") as f:
         f.write(text)
     scratch = work or out_dir
     base = os.path.join(scratch, "%s-%d" % (name, dpi))
-    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, ly)
-    coloured = os.path.join(scratch, name + "-coloured.ly")
-    with open(coloured, "w") as f:
-        f.write(text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
-    png = os.path.join(scratch, name + "-coloured")
-    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+    pagekit.engrave(ly, base, dpi, text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
+    png = base + "-c"
     gap = max(4, size // 3)
-    red = joined(notes.mask(png + ".png", "red", png + "-red.pbm"), gap)
-    blue = joined(notes.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
+    red = joined(pagekit.mask(png + ".png", "red", png + "-red.pbm"), gap)
+    blue = joined(pagekit.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
     # Reading order of the found boxes against the source's signs: by line
     # (rows bands), then from the left.
     found = sorted([(b, 1) for b in red] + [(b, 2) for b in blue], key=lambda e: (e[0][1], e[0][0]))
@@ -139,24 +125,12 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
     for (b, v), (kind, line, measure) in zip(ordered, signs):
         if v != kind:
             raise SystemExit("%s: sign order differs from the source" % name)
-        rows.append(("jump", b, v, line, measure))
-    out = []
-    for kind, extra in (("clean", ()),
-                        ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                        ("blur", ("-blur", "0x1.5"))):
-        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-        pages.write_tiff(base + ".png", os.path.join(out_dir, tif), dpi, extra)
-        out.append((tif, dpi, kind, rows))
-    return out
+        rows.append("jump %d %d %d %d %d %d %d" % (b + (v, line, measure)))
+    return [page + (rows,) for page in pagekit.write_copies(base + ".png", out_dir, name, dpi)]
 
 
 def write_truth(path, made, script="make-jump-pages.py"):
-    with open(path, "w") as out:
-        out.write("# Made by %s; see there for the format.\n" % script)
-        for tif, dpi, kind, rows in made:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for tag, (x0, y0, x1, y1), v, line, measure in rows:
-                out.write("%s %d %d %d %d %d %d %d\n" % (tag, x0, y0, x1, y1, v, line, measure))
+    pagekit.write_truth(path, "# Made by %s; see there for the format." % script, made)
 
 
 def main():
