@@ -54,37 +54,6 @@ bool WriteMarkedScore(const QString& path)
 
 class AutoDrumTrackRoad : public test::ProgramRoad
 {
-protected:
-    test::StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
-    {
-        return WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "keyboard window") == title; },
-                       timeoutMs);
-    }
-    static bool HasDialog(const test::StateReport& report, const QString& title)
-    {
-        return test::ReportValues(report, "dialog").contains(title);
-    }
-    // The place "x y w h" of a dialog's widget, empty when not shown.
-    static QStringList Widget(const test::StateReport& report, const QString& name)
-    {
-        for (const QString& value : test::ReportValues(report, "dialog widget")) {
-            const QStringList parts = value.split(" | ");
-            if (parts.size() >= 2 && parts[0] == name)
-                return parts[1].split(' ');
-        }
-        return {};
-    }
-    // Clicks a dialog's widget at a fraction of its width and a distance
-    // from its top; false when the report does not show it.
-    bool ClickWidget(const test::StateReport& report, const QString& name, double across = 0.5, int down = -1)
-    {
-        const QStringList place = Widget(report, name);
-        if (place.size() != 4)
-            return false;
-        const int y = down < 0 ? place[1].toInt() + place[3].toInt() / 2 : place[1].toInt() + down;
-        test::ClickAt(m_display, place[0].toInt() + static_cast<int>(place[2].toInt() * across), y);
-        return true;
-    }
 };
 
 TEST_F(AutoDrumTrackRoad, APatternPlacedThroughTheEditorPlaysOnChannelTen)
@@ -107,12 +76,12 @@ TEST_F(AutoDrumTrackRoad, APatternPlacedThroughTheEditorPlaysOnChannelTen)
     report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Automatic Drum Track..."); });
     ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Automatic Drum Track..."; }));
     const QString editor = QStringLiteral("Automatic Drum Track");
-    report = WaitFor([&](const test::StateReport& r) { return HasDialog(r, editor) && !Widget(r, "btnInsert").isEmpty(); });
+    report = WaitFor([&](const test::StateReport& r) { return HasDialog(r, editor) && !DialogWidgetPlace(r, "btnInsert").isEmpty(); });
     ASSERT_TRUE(HasDialog(report, editor)) << "the editor did not open";
     // The first pattern of the table (below its header), then Insert.
-    ASSERT_TRUE(ClickWidget(report, "tableWidgetDrum", 0.25, 40));
+    ASSERT_TRUE(ClickDialogWidget(report, "tableWidgetDrum", 0.25, 40));
     QThread::msleep(300);
-    ASSERT_TRUE(ClickWidget(report, "btnInsert"));
+    ASSERT_TRUE(ClickDialogWidget(report, "btnInsert"));
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     // The whole screen: the editor stands over the score's window.
@@ -132,51 +101,9 @@ TEST_F(AutoDrumTrackRoad, APatternPlacedThroughTheEditorPlaysOnChannelTen)
     QThread::msleep(300);
 
     // File > Save As, MIDI Format 1.
-    report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Save &As..."); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Save &As..."; }));
-    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
-    ASSERT_TRUE(HasDialog(report, "Save as"));
-    report = WaitFor([](const test::StateReport& r) { return !Widget(r, "fileTypeCombo").isEmpty(); }, 5000);
-    ASSERT_TRUE(ClickWidget(report, "fileTypeCombo")) << "no file type box";
-    QThread::msleep(300);
-    ASSERT_TRUE(test::PressKeys(m_display, "End"));
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    QThread::msleep(300);
     const QString midi = Path("Marked.mid");
-    report = WaitFor([](const test::StateReport& r) { return !Widget(r, "fileNameEdit").isEmpty(); }, 5000);
-    ASSERT_TRUE(ClickWidget(report, "fileNameEdit")) << "no file name field";
-    QThread::msleep(200);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
-    ASSERT_TRUE(test::TypeText(m_display, midi));
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    // The program asks what the file is for; its proposal (for playback,
-    // the articulations performed) is taken with Return.
-    const auto boxHasKeyboard = [](const test::StateReport& r) {
-        return test::ReportValue(r, "message window").endsWith(" | 1");
-    };
-    report = WaitForValue("message window", [](const QString&) { return true; }, 10000);
-    ASSERT_TRUE(test::ReportValue(report, "message").contains("playback only")) << "the program asked nothing";
-    report = WaitFor(boxHasKeyboard, 2000);
-    if (!boxHasKeyboard(report)) {
-        const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
-        if (box != 0)
-            test::FocusWindow(m_display, box);
-        report = WaitFor(boxHasKeyboard, 5000);
-    }
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(midi) && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(midi)) << "nothing written at " << midi.toStdString() << "; the folder holds "
-                                         << QDir(m_dir.path()).entryList(QDir::Files).join(", ").toStdString() << "\n"
-                                         << test::ReportValues(WaitFor([](const test::StateReport&) { return true; }, 0),
-                                                               "message")
-                                                .join("\n")
-                                                .toStdString();
-    QThread::msleep(300);
+    const QString failure = SaveAsMidi(midi);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const QByteArray head = ReadBytes(midi).left(14);
     ASSERT_EQ(head.left(4), QByteArray("MThd"));
     EXPECT_EQ(static_cast<int>(head[9]), 1) << "not format 1";

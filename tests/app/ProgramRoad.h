@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -128,6 +129,104 @@ protected:
             QThread::msleep(300);
         }
         return true;
+    }
+
+    static bool HasDialog(const StateReport& report, const QString& title)
+    {
+        return ReportValues(report, "dialog").contains(title);
+    }
+
+    // The place "x y w h" of a shown dialog's widget, empty when not shown.
+    static QStringList DialogWidgetPlace(const StateReport& report, const QString& name)
+    {
+        for (const QString& value : ReportValues(report, "dialog widget")) {
+            const QStringList parts = value.split(" | ");
+            if (parts.size() >= 2 && parts[0] == name)
+                return parts[1].split(' ');
+        }
+        return {};
+    }
+
+    // Clicks a dialog's widget at a fraction of its width and a distance
+    // from its top (its middle row when negative); false when the report
+    // does not show it.
+    bool ClickDialogWidget(const StateReport& report, const QString& name, double across = 0.5, int down = -1)
+    {
+        const QStringList place = DialogWidgetPlace(report, name);
+        if (place.size() != 4)
+            return false;
+        const int y = down < 0 ? place[1].toInt() + place[3].toInt() / 2 : place[1].toInt() + down;
+        ClickAt(m_display, place[0].toInt() + static_cast<int>(place[2].toInt() * across), y);
+        return true;
+    }
+
+    StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
+    {
+        return WaitFor([&](const StateReport& r) { return ReportValue(r, "keyboard window") == title; }, timeoutMs);
+    }
+
+    // File > Save As... (or the Save as dialog shown already) of the active
+    // score in MIDI Format 1 at `path`, the
+    // program's question what the file is for answered with its proposal;
+    // empty when the file was written, else what went wrong.
+    QString SaveAsMidi(const QString& path)
+    {
+        StateReport report = WaitFor([](const StateReport&) { return true; }, 0);
+        // A recognized score asks for its file name by itself.
+        if (!HasDialog(report, "Save as")) {
+            if (!ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }))
+                return QStringLiteral("no File menu");
+            report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Save &As..."); });
+            if (!ClickItem(report, "menu item", [](const QString& text) { return text == "Save &As..."; }))
+                return "no Save As... item among: " + ReportValues(report, "menu item").join(", ") +
+                       "; dialogs: " + ReportValues(report, "dialog").join(", ") +
+                       "; messages: " + ReportValues(report, "message").join(", ");
+        }
+        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); });
+        if (!HasDialog(report, "Save as"))
+            return QStringLiteral("no Save as dialog");
+        report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileTypeCombo").isEmpty(); }, 5000);
+        if (!ClickDialogWidget(report, "fileTypeCombo"))
+            return QStringLiteral("no file type box");
+        QThread::msleep(300);
+        // MIDI Format 1 is the last type.
+        PressKeys(m_display, "End");
+        PressKeys(m_display, "Return");
+        QThread::msleep(300);
+        report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); }, 5000);
+        if (!ClickDialogWidget(report, "fileNameEdit"))
+            return QStringLiteral("no file name field");
+        QThread::msleep(200);
+        PressKeys(m_display, "Ctrl+A");
+        TypeText(m_display, path);
+        PressKeys(m_display, "Return");
+        // The program asks what the file is for; its proposal (for playback,
+        // the articulations performed) is taken with Return.
+        const auto boxHasKeyboard = [](const StateReport& r) {
+            return ReportValue(r, "message window").endsWith(" | 1");
+        };
+        report = WaitForValue("message window", [](const QString&) { return true; }, 10000);
+        if (!ReportValue(report, "message").contains("playback only"))
+            return QStringLiteral("the program asked nothing");
+        report = WaitFor(boxHasKeyboard, 2000);
+        if (!boxHasKeyboard(report)) {
+            const Window box = ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+            if (box != 0)
+                FocusWindow(m_display, box);
+            report = WaitFor(boxHasKeyboard, 5000);
+        }
+        PressKeys(m_display, "Return");
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 10000)
+            QThread::msleep(100);
+        if (!QFileInfo::exists(path))
+            return "nothing written at " + path + "; messages: " +
+                   ReportValues(WaitFor([](const StateReport&) { return true; }, 0), "message").join("\n");
+        // The file is renamed into place whole; give the program a moment to
+        // close its question.
+        QThread::msleep(300);
+        return {};
     }
 
     // Keeps the picture of the window the report made last, for a person to

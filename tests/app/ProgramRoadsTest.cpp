@@ -155,11 +155,6 @@ QString DocumentLine(const test::StateReport& report, const QString& title)
     return {};
 }
 
-bool HasDialog(const test::StateReport& report, const QString& title)
-{
-    return test::ReportValues(report, "dialog").contains(title);
-}
-
 TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedFileAlone)
 {
     const QString xml = Path("Song.xml");
@@ -305,8 +300,9 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     // take the first Return, as it does for a user, who presses it again.
     if (!QFileInfo::exists(saved) &&
         test::ReportValue(WaitForKeyboardIn("Save as", 2000), "keyboard window") == "Save as" &&
-        !QFileInfo::exists(saved))
+        !QFileInfo::exists(saved)) {
         ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    }
     while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
         QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();

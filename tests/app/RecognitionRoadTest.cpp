@@ -1,13 +1,16 @@
 // The recognition as a user takes it: the real program under a private X
-// server, File > Recognize..., a three-page TIFF of our LilyPond barline
-// pages added in the dialog, Begin Recognition; the score's lines (their
-// staves and measures, from the live state report) against LilyPond's.
+// server, File > Recognize..., a TIFF of our LilyPond pages added in the
+// dialog, Begin Recognition; the score's lines (their staves and measures,
+// from the live state report) against LilyPond's, and the notes of a page
+// of clefs and keys, saved as MIDI, by the pitches they sound.
 #include "ProgramRoad.h"
+#include "../io/MusicXML/OtherPrograms.h"
 
 #include "../recognition/BarlinePagesTruth.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
@@ -35,6 +38,27 @@ protected:
             timeoutMs);
         return ClickItem(report, "dialog widget", [&](const QString& name) { return name == objectName; });
     }
+
+    // Starts the program and recognizes the pages of `tiff` through File >
+    // Recognize...: the file added in the dialog, Begin Recognition.
+    void RecognizeThroughTheDialog(const QString& tiff)
+    {
+        ASSERT_TRUE(Start({}));
+        ASSERT_TRUE(Menu({"&File", "&Recognize..."}));
+        test::StateReport report = WaitFor(
+            [](const test::StateReport& r) { return test::ReportValues(r, "dialog").contains("Begin Recognition"); });
+        ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Begin Recognition")) << "no recognition dialog";
+        ASSERT_TRUE(ClickWidget("addFilesButton"));
+        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() >= 2; });
+        const Window chooser = test::FindWindow(m_display, DefaultRootWindow(m_display), "Add Files to List");
+        ASSERT_NE(chooser, 0u) << "no file dialog";
+        test::FocusWindow(m_display, chooser);
+        QThread::msleep(500);
+        ASSERT_TRUE(test::TypeText(m_display, tiff));
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
+        ASSERT_TRUE(ClickWidget("beginButton"));
+    }
 };
 
 TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
@@ -55,21 +79,10 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     const QString pages = Path("three.tif");
     ASSERT_EQ(QProcess::execute("tiffcp", sources + QStringList{pages}), 0);
 
-    ASSERT_TRUE(Start({}));
-    ASSERT_TRUE(Menu({"&File", "&Recognize..."}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").contains("Begin Recognition"); });
-    ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Begin Recognition")) << "no recognition dialog";
-    ASSERT_TRUE(ClickWidget("addFilesButton"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() >= 2; });
-    const Window chooser = test::FindWindow(m_display, DefaultRootWindow(m_display), "Add Files to List");
-    ASSERT_NE(chooser, 0u) << "no file dialog";
-    test::FocusWindow(m_display, chooser);
-    QThread::msleep(500);
-    ASSERT_TRUE(test::TypeText(m_display, pages));
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
-    ASSERT_TRUE(ClickWidget("beginButton"));
+    RecognizeThroughTheDialog(pages);
+    if (HasFatalFailure())
+        return;
+    test::StateReport report;
 
     // The score: one line per stave of the pages, in page order.
     std::vector<std::pair<int, int>> expected;  // staves, measures per line
@@ -107,6 +120,117 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     // What the barline stage reaches on these pages (docs/recognition-accuracy.md):
     // lines opening with a repeat sign get one measure more.
     EXPECT_GE(measuresRight * 10, measuresTruth * 6);
+}
+
+// The lines of the pitch page's truth: the sounding pitches of each line.
+std::vector<std::vector<int>> ReadPitchTruth(const QString& path)
+{
+    std::vector<std::vector<int>> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        if (f.size() < 4 || f[0] != "line")
+            continue;
+        std::vector<int> pitches;
+        for (int i = 3; i < f.size(); ++i)
+            pitches.push_back(f[i].toInt());
+        lines.push_back(pitches);
+    }
+    return lines;
+}
+
+// How many of `truth` a longest common subsequence with `found` keeps: the
+// notes sounding their pitch in their order, whatever was missed or added.
+int InOrder(const std::vector<int>& truth, const std::vector<int>& found)
+{
+    std::vector<int> row(found.size() + 1, 0);
+    for (int t : truth) {
+        int diagonal = 0;
+        for (std::size_t j = 1; j <= found.size(); ++j) {
+            const int up = row[j];
+            row[j] = t == found[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = up;
+        }
+    }
+    return row.back();
+}
+
+// A page of eight lines under treble, bass, alto and tenor clefs with keys
+// of up to four sharps or flats, quarter notes that follow the key: the
+// score saved as MIDI sounds the notes LilyPond engraved only when clefs and
+// keys were read.
+TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
+{
+    const QString python = test::FindPythonWithMido(m_dir.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with mido is not installed";
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
+    const std::vector<std::vector<int>> truth = ReadPitchTruth(folder + "truth.txt");
+    ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
+    RecognizeThroughTheDialog(folder + "pitches-300.tif");
+    if (HasFatalFailure())
+        return;
+    test::StateReport report = WaitFor(
+        [&](const test::StateReport& r) {
+            return test::ReportValues(r, "score line").size() >= static_cast<int>(truth.size());
+        },
+        180000);
+    QThread::msleep(1000);
+    ASSERT_EQ(test::ReportValues(report, "score line").size(), static_cast<int>(truth.size())) << "lines of the score";
+    KeepPicture("recognition-pitches.png");
+    // The recognition report after the run: closed with its default button.
+    report = WaitFor(
+        [](const test::StateReport& r) {
+            return !test::ReportValue(r, "message window").isEmpty() || HasDialog(r, "System Report");
+        },
+        10000);
+    if (!test::ReportValue(report, "message window").isEmpty() || HasDialog(report, "System Report")) {
+        const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+        test::FocusWindow(m_display, box != 0 ? box : test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                                                       "System Report"));
+        QThread::msleep(300);
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+        report = WaitFor(
+            [](const test::StateReport& r) {
+                return test::ReportValue(r, "message window").isEmpty() && !HasDialog(r, "System Report");
+            },
+            10000);
+    }
+    // The program then asks where to save the new score.
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
+    if (!HasDialog(report, "Save as"))
+        test::FocusWindow(m_display, m_window);
+    const QString midi = Path("Pitches.mid");
+    const QString failure = SaveAsMidi(midi);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    // The notes mido reads, in time order.
+    const test::ProgramRun run = test::RunProgram(
+        python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), midi}, m_dir.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    std::vector<std::pair<long long, int>> onsets;
+    for (const QString& line : QString::fromStdString(run.output).split('\n')) {
+        const QStringList f = line.split(' ');
+        if (f.size() >= 5 && f[1] == "note_on" && f[4] != "0")
+            onsets.emplace_back(f[0].toLongLong(), f[3].toInt());
+    }
+    std::stable_sort(onsets.begin(), onsets.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> found;
+    for (const auto& onset : onsets)
+        found.push_back(onset.second);
+    std::vector<int> all;
+    for (const std::vector<int>& line : truth)
+        all.insert(all.end(), line.begin(), line.end());
+    const int right = InOrder(all, found);
+    std::printf("notes sounding their pitch in order %d/%zu, notes in the file %zu\n", right, all.size(),
+                found.size());
+    // Every note sounds its pitch on the clean page (docs/recognition-accuracy.md):
+    // a point of slack.
+    EXPECT_GE(right * 100, static_cast<int>(all.size()) * 99);
+    EXPECT_LE(found.size(), all.size() + 1) << "notes added";
 }
 
 } // namespace

@@ -135,9 +135,9 @@ protected:
     {
         const test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
         QStringList lines;
-        for (const QString& name : {"dialog", "dialog widget", "message", "message button"})
+        for (const char* name : {"dialog", "dialog widget", "message", "message button"})
             for (const QString& value : test::ReportValues(report, name))
-                lines << name + ": " + value;
+                lines << QString::fromLatin1(name) + ": " + value;
         return "\n" + lines.join("\n").toStdString();
     }
 
