@@ -99,14 +99,17 @@ def write_tiff(png, tif, dpi, extra=()):
         "-units", "PixelsPerInch", "-density", str(dpi), "-compress", "Group4", tif)
 
 
-def write_copies(png, out_dir, name, dpi, kinds=None):
+def write_copies(png, out_dir, name, dpi, kinds=None, seed=None):
     """The page and its degraded copies as name-<dpi>.tif, name-noise.tif
-    and name-blur.tif in out_dir (only the kinds named, when named);
-    returns (file, dpi, kind) for each."""
+    and name-blur.tif in out_dir (only the kinds named, when named; the
+    noise drawn from `seed` when given, so that the page can be made again
+    alike); returns (file, dpi, kind) for each."""
     made = []
     for kind, extra in COPIES:
         if kinds is not None and kind not in kinds:
             continue
+        if kind == "noise" and seed is not None:
+            extra = ("-seed", str(seed)) + tuple(extra)
         tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
         write_tiff(png, os.path.join(out_dir, tif), dpi, extra)
         made.append((tif, dpi, kind))

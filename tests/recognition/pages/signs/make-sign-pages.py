@@ -30,18 +30,13 @@ lilypond and ImageMagick's convert.  Run from anywhere:
 or, for the cancellation page alone,
   tests/recognition/pages/signs/make-sign-pages.py cancels
 """
-import importlib.util
 import os
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
-pages = importlib.util.module_from_spec(found)
-found.loader.exec_module(pages)
-found = importlib.util.spec_from_file_location("make_note_pages", os.path.join(HERE, "..", "notes", "make-note-pages.py"))
-notes = importlib.util.module_from_spec(found)
-found.loader.exec_module(notes)
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
 
 KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10}
 # The pitch of the middle line under each clef.
@@ -87,7 +82,7 @@ def source():
 def clefs(red, staves):
     """Per stave, the red boxes near it joined across gaps under half a
     spacing, left to right."""
-    boxes = notes.stems(red, 0)
+    boxes = pagekit.blobs(red, 0)
     out = []
     for k, (x0, x1, ys) in enumerate(staves):
         spacing = (ys[-1] - ys[0]) / 4
@@ -109,26 +104,18 @@ def engrave(name, text, grob, work, dpi=300):
     src = os.path.join(HERE, name + ".ly")
     with open(src, "w") as out:
         out.write(text)
-    coloured = os.path.join(work, name + "-colour.ly")
-    with open(coloured, "w") as out:
-        out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override %s.color = #red } }\n\\score {" % grob))
-    notes.run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), src)
-    staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+    staves = pagekit.svg_staves(src, work, name)
     base = os.path.join(work, "%s-%d" % (name, dpi))
-    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, src)
-    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
-    red = notes.mask(base + "-c.png", "red", base + "-red.pbm")
-    return base, red, pages.to_pixels(staves, dpi)
+    pagekit.engrave(src, base, dpi, pagekit.colour_before_score(
+        text, "\\layout { \\context { \\Staff \\override %s.color = #red } }\n" % grob))
+    red = pagekit.mask(base + "-c.png", "red", base + "-red.pbm")
+    return base, red, pagekit.to_pixels(staves, dpi)
 
 
 def write_pages(name, base, rows, truth, dpi=300):
-    """The clean page and its noisy and blurred copies."""
-    for kind, extra in (("clean", ()),
-                        ("noise", ("-seed", "74", "-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                        ("blur", ("-blur", "0x1.5"))):
-        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-        pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-        truth.append((tif, dpi, kind, rows))
+    """The clean page and its noisy and blurred copies (the noise drawn
+    alike each time)."""
+    truth.extend(page + (rows,) for page in pagekit.write_copies(base + ".png", HERE, name, dpi, seed=74))
 
 
 # The key page: (clef, key, sharps (0) or flats (1), count) per line.
@@ -240,8 +227,8 @@ def make_cancels(truth_rows):
         with open(coloured, "w") as out:
             out.write(text.replace("\\score {", "\\layout { \\context { \\Staff \\override KeySignature.color = #blue } }\n"
                                    "\\score {"))
-        notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=300", "-o", base + "-b", coloured)
-        blue = notes.mask(base + "-b.png", "blue", base + "-blue.pbm")
+        pagekit.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=300", "-o", base + "-b", coloured)
+        blue = pagekit.mask(base + "-b.png", "blue", base + "-blue.pbm")
         naturals, keys = clefs(red, px), clefs(blue, px)
         if len(naturals) != len(CANCEL_LINES):
             raise SystemExit("cancel staves: %d, expected %d" % (len(naturals), len(CANCEL_LINES)))
