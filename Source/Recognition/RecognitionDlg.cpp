@@ -654,8 +654,13 @@ int CRecognitionDlg::DoModal()
     if (m_bFormOpened || m_bEndedForImageEditor)
         return code == IDOK ? IDOK : IDCANCEL;
     // Answered through the modal seam: the end code is the button pressed on
-    // the dialog as it opened with the stored settings.
+    // the dialog as it opened, with the stored settings and the image
+    // editor's file listed.
     Preferences(0);
+    if (!g_ImageEditorRecogFile.IsEmpty())
+        AddFileToList(g_ImageEditorRecogFile.GetString());
+    if (m_bEndedForImageEditor)
+        return IDCANCEL;
     if (code == IDOK && BeginRecognition())
         return IDOK;
     CancelDialog();
