@@ -1,5 +1,7 @@
 #include "Recognition/RecognitionDlg.h"
 
+#include "Mac/MacMFC/Controls/DataExchange.h"
+#include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"
@@ -7,29 +9,28 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/RecogList.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTemporaryFile>
-#include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -53,8 +54,11 @@ constexpr unsigned int kSettingPercussion = 547;
 constexpr unsigned int kMsgPart = 24620;
 constexpr unsigned int kMsgCompressedBmp = 63057;
 constexpr unsigned int kMsgUnsupported = 63041;
+constexpr unsigned int kFirstPressName = 22001;
+constexpr unsigned int kMsgSelectFolder = 24621;
+constexpr unsigned int kSettingAddFolder = 269;
+constexpr unsigned int kAppAboutCommand = 57664;
 constexpr int kMaxSelection = 128;
-const char* const kFretboardTexts[] = {"10", "8", "6", "5", "4"};
 
 QString Tr(const char* text)
 {
@@ -143,7 +147,109 @@ void CRecognitionDlg::SetPdfConverter(PdfConverter converter)
 
 IMPLEMENT_DYNAMIC(CRecognitionDlg, CDialog)
 
-CRecognitionDlg::CRecognitionDlg(CWnd* pParentWnd) : CDialog(pParentWnd) {}
+BEGIN_MESSAGE_MAP(CRecognitionDlg, CDialog)
+    ON_BN_CLICKED(CRecognitionDlg::kAddButton, OnAdd)
+    ON_BN_CLICKED(CRecognitionDlg::kRemoveButton, OnRemove)
+    ON_BN_CLICKED(CRecognitionDlg::kUpButton, OnUp)
+    ON_BN_CLICKED(CRecognitionDlg::kDownButton, OnDown)
+    ON_BN_CLICKED(CRecognitionDlg::kSaveAsButton, OnSaveAs)
+    ON_BN_CLICKED(CRecognitionDlg::kGroupButton, OnGroup)
+    ON_BN_CLICKED(CRecognitionDlg::kAboutCommand, OnAbout)
+    ON_LBN_DBLCLK(CRecognitionDlg::kFileList, OnPreview)
+    ON_LBN_SELCHANGE(CRecognitionDlg::kFileList, OnSelChange)
+    ON_BN_CLICKED(CRecognitionDlg::kAutoPreviewCommand, OnAutoPreview)
+    ON_BN_CLICKED(CRecognitionDlg::kTextCheck, OnControlsEnable)
+    ON_BN_CLICKED(CRecognitionDlg::kTupletsCheck, OnControlsEnable)
+    ON_BN_CLICKED(CRecognitionDlg::kNonStandardCheck, OnControlsEnable)
+    ON_NOTIFY(CRecognitionDlg::kTabSelChange, CRecognitionDlg::kOptionsTabs, OnSelchangeOptionsTab)
+END_MESSAGE_MAP()
+
+namespace {
+
+using FormImpl = QNQtDialogUIImpl<Ui::CRecognitionDlg>;
+
+// A click or a list's notification reaches the dialog's message map as the
+// control's command; a control without its object (a button) sends a plain
+// command, which reaches the same handler.
+void SendCommand(CDialog* dialog, int id, unsigned int code, QWidget* control)
+{
+    const bool bound = code != 0 && CWnd::FromHandle(control) != nullptr;
+    const WPARAM wParam = static_cast<WPARAM>(static_cast<unsigned int>(id) | (bound ? code << 16 : 0u));
+    const LPARAM lParam = bound ? static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(control)) : 0;
+    dialog->WindowProc(WM_COMMAND, wParam, lParam);
+}
+
+} // namespace
+
+CRecognitionDlg::CRecognitionDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
+{
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
+        auto* ui = new FormImpl;
+        CWnd* parent = GetParent();
+        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
+        const Ui::CRecognitionDlg& form = ui->GetForm();
+        const struct
+        {
+            QWidget* control;
+            int id;
+            unsigned int kind;
+        } controls[] = {
+            {form.tabWidget, kOptionsTabs, kControlKindTabs},
+            {form.previewLabel, kPreviewPicture, kControlKindStatic},
+            {form.textCheckBox, kTextCheck, kControlKindCheckBox},
+            {form.dictionaryComboBox, kDictionaryCombo, kControlKindCombo},
+            {form.lyricsCheckBox, kLyricsCheck, kControlKindCheckBox},
+            {form.suppressChordCheckBox, kSuppressChordsCheck, kControlKindCheckBox},
+            {form.suppressLyricsCheckBox, kSuppressLyricsCheck, kControlKindCheckBox},
+            {form.checkSupressFingerings, kFingeringsCheck, kControlKindCheckBox},
+            {form.tupletsCheckBox, kTupletsCheck, kControlKindCheckBox},
+            {form.tripletsCheckBox, kTripletsCheck, kControlKindCheckBox},
+            {form.pedalsCheckBox, kPedalsCheck, kControlKindCheckBox},
+            {form.bowingsCheckBox, kBowingsCheck, kControlKindCheckBox},
+            {form.hymnalFontsCheckBox, kHymnalCheck, kControlKindCheckBox},
+            {form.ossiasCheckBox, kOssiasCheck, kControlKindCheckBox},
+            {form.nonstandardStaffCheckBox, kNonStandardCheck, kControlKindCheckBox},
+            {form.convert4StaffToPercCheckBox, kPercussionCheck, kControlKindCheckBox},
+            {form.fretboardLabel, kFretboardLabel, kControlKindStatic},
+            {form.voicesComboBox, kVoicesCombo, kControlKindCombo},
+            {form.linkingComboBox, kLinkingCombo, kControlKindCombo},
+            {form.fretboardComboBox, kFretboardCombo, kControlKindCombo},
+            {form.ocrComboBox, kOcrCombo, kControlKindCombo},
+            {form.listWidget, kFileList, kControlKindListBox},
+            {form.addFilesButton, kAddButton, kControlKindButton},
+            {form.removeFilesButton, kRemoveButton, kControlKindButton},
+            {form.moveUpButton, kUpButton, kControlKindButton},
+            {form.moveDownButton, kDownButton, kControlKindButton},
+            {form.saveAsButton, kSaveAsButton, kControlKindButton},
+            {form.groupToScorePartButton, kGroupButton, kControlKindButton},
+        };
+        for (const auto& c : controls)
+            SetControlID(c.control, c.id, c.kind);
+        for (const auto& c : controls) {
+            auto* button = qobject_cast<QAbstractButton*>(c.control);
+            if (button == nullptr)
+                continue;
+            const int id = c.id;
+            QObject::connect(button, &QAbstractButton::clicked, dialog,
+                             [this, id, button] { SendCommand(this, id, 0, button); });
+        }
+        QListWidget* list = form.listWidget;
+        QObject::connect(list, &QListWidget::itemSelectionChanged, dialog,
+                         [this, list] { SendCommand(this, kFileList, 1, list); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
+                         [this, list] { SendCommand(this, kFileList, 2, list); });
+        QTabWidget* tabs = form.tabWidget;
+        QObject::connect(tabs, &QTabWidget::currentChanged, dialog, [this, tabs] {
+            NMHDR header;
+            header.hwndFrom = tabs;
+            header.idFrom = kOptionsTabs;
+            header.code = kTabSelChange;
+            WindowProc(WM_NOTIFY, static_cast<WPARAM>(kOptionsTabs),
+                       static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(&header)));
+        });
+        return dialog;
+    });
+}
 
 CRecognitionDlg::~CRecognitionDlg()
 {
@@ -231,8 +337,8 @@ int CRecognitionDlg::AddFileToList(const char* path)
             if (CWinApp* app = AfxGetApp())
                 app->OpenDocumentFile(file.GetString());
             m_bEndedForImageEditor = true;
-            if (m_form != nullptr)
-                m_form->done(IDCANCEL);
+            if (FormRunning())
+                EndDialog(IDCANCEL);
         }
     }
     CGear gear;
@@ -259,6 +365,17 @@ int CRecognitionDlg::AddFileToList(const char* path)
 
 void CRecognitionDlg::OnRemove()
 {
+    if (GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0) {
+        // Nothing is removed: the preview shows the next name instead.
+        ::qn::MessageBeep(0);
+        m_strPreviewText = CString::LoadString_(kFirstPressName + static_cast<unsigned int>(std::max(m_nPressCount, 0)));
+        ++m_nPressCount;
+        if (CWnd* picture = FormRunning() ? GetDlgItem(kPreviewPicture) : nullptr) {
+            if (auto* label = qobject_cast<QLabel*>(picture->GetSafeHwnd()))
+                label->setText(QString::fromUtf8(m_strPreviewText.GetString()));
+        }
+        return;
+    }
     if (m_selection.empty())
         return;
     const int first = m_selection.front();
@@ -270,6 +387,7 @@ void CRecognitionDlg::OnRemove()
     if (!m_entries.empty())
         m_selection.push_back(std::min(first, GetEntryCount() - 1));
     RefreshForm();
+    OnSelChange();
 }
 
 void CRecognitionDlg::Swap(int a, int b)
@@ -316,7 +434,7 @@ void CRecognitionDlg::OnGroup()
         name = answer.toString();
     } else {
         bool ok = false;
-        name = QInputDialog::getText(m_form.get(), Tr("Part Name"), Tr("Name of the score part:"), QLineEdit::Normal,
+        name = QInputDialog::getText(GetSafeHwnd(), Tr("Part Name"), Tr("Name of the score part:"), QLineEdit::Normal,
                                      request.caption, &ok);
         if (!ok)
             return;
@@ -392,6 +510,55 @@ bool CRecognitionDlg::SaveListAs(const CString& chosen, unsigned int code)
     return true;
 }
 
+void CRecognitionDlg::OnAdd()
+{
+    IPropertiesOwner* settings = Settings();
+    const CString stored = settings != nullptr ? settings->GetHiddenPropertyValue_string(kSettingAddFolder) : CString();
+    CString folder = stored;
+    if (GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0) {
+        ::qn::MessageBeep(0);
+        if (BrowseFolder(kMsgSelectFolder, folder) == IDCANCEL)
+            folder = stored;
+    }
+    const QStringList files = QNQtFileDialog::OpenMany(
+        QNQtFileDialog::FilterImages | QNQtFileDialog::FilterAllFiles, QNQtFileDialog::FilterImages,
+        QString::fromUtf8(folder.GetString()));
+    if (files.isEmpty())
+        return;
+    CWinApp* app = AfxGetApp();
+    for (const QString& file : files) {
+        const QByteArray path = file.toUtf8();
+        AddFileToList(path.constData());
+        if (app != nullptr)
+            app->AddToRecentFileList(path.constData());
+    }
+    OnControlsEnable();
+    if (settings != nullptr)
+        settings->SetHiddenPropertyValue_string(
+            kSettingAddFolder, CString(QFileInfo(files.back()).absolutePath().toUtf8().constData()));
+}
+
+void CRecognitionDlg::OnSaveAs()
+{
+    QNQtFileDialog::Filter chosen = QNQtFileDialog::FilterTiffG4;
+    const QString path = QNQtFileDialog::SaveAs(QNQtFileDialog::FilterTiffUncompressed | QNQtFileDialog::FilterTiffG4,
+                                                QNQtFileDialog::FilterTiffG4, QString(), &chosen);
+    if (path.isEmpty())
+        return;
+    const unsigned int code = chosen == QNQtFileDialog::FilterTiffUncompressed ? 40 : 262184;
+    if (!SaveListAs(CString(path.toUtf8().constData()), code))
+        ::qn::MessageBoxA(GetSafeHwnd(), Tr("The pages could not be saved.").toUtf8().constData(),
+                          Tr("Save As").toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
+    OnSelChange();
+}
+
+void CRecognitionDlg::OnAbout()
+{
+    // The application's About dialog, through its command.
+    if (CWinApp* app = AfxGetApp())
+        app->OnCmdMsg(kAppAboutCommand, 0, nullptr, nullptr);
+}
+
 CRecognitionDlg::Enabled CRecognitionDlg::ControlsEnable() const
 {
     Enabled e{};
@@ -406,6 +573,13 @@ CRecognitionDlg::Enabled CRecognitionDlg::ControlsEnable() const
     e.triplets = m_options.tuplets;
     e.percussion = false;  // follows the non-standard staff option, which is never on
     return e;
+}
+
+void CRecognitionDlg::OnControlsEnable()
+{
+    if (FormRunning())
+        m_options.tuplets = IsDlgButtonChecked(kTupletsCheck) != 0;
+    RefreshForm();
 }
 
 bool CRecognitionDlg::BeginRecognition()
@@ -473,193 +647,122 @@ void CRecognitionDlg::Preferences(int store)
 
 int CRecognitionDlg::DoModal()
 {
+    m_bFormOpened = false;
+    if (m_bEndedForImageEditor)
+        return IDCANCEL;
+    const int code = CDialog::DoModal();
+    if (m_bFormOpened || m_bEndedForImageEditor)
+        return code == IDOK ? IDOK : IDCANCEL;
+    // Answered through the modal seam: the end code is the button pressed on
+    // the dialog as it opened, with the stored settings and the image
+    // editor's file listed.
     Preferences(0);
     if (!g_ImageEditorRecogFile.IsEmpty())
         AddFileToList(g_ImageEditorRecogFile.GetString());
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CRecognitionDlg");
-    request.detail = QVariant::fromValue(static_cast<void*>(this));
-    QVariant answer;
     if (m_bEndedForImageEditor)
         return IDCANCEL;
-    if (AnswerModal(request, &answer)) {
-        if (!m_bEndedForImageEditor && answer.toInt() == IDOK && BeginRecognition())
-            return IDOK;
-        if (!m_bEndedForImageEditor)
-            CancelDialog();
-        return IDCANCEL;
-    }
-    OpenForm();
-    const int code = m_form->exec();
-    m_form.reset();
-    if (code == IDOK)
+    if (code == IDOK && BeginRecognition())
         return IDOK;
-    // Ended for the image editor, the settings are not stored; the items go
-    // with the dialog.
-    if (!m_bEndedForImageEditor)
-        CancelDialog();
+    CancelDialog();
     return IDCANCEL;
 }
 
-void CRecognitionDlg::OpenForm()
+int CRecognitionDlg::OnInitDialog()
 {
-    m_form = std::make_unique<QDialog>(QApplication::activeWindow());
-    QDialog* form = m_form.get();
-    // A window that goes away while the dialog runs takes the form with it:
-    // the pointer lets go rather than delete it a second time.
-    QObject::connect(form, &QObject::destroyed, [this, form] {
-        if (m_form.get() == form)
-            (void)m_form.release();
-    });
-    form->setObjectName(QStringLiteral("CRecognitionDlg"));
-    form->setWindowTitle(Tr("Begin Recognition"));
-    auto* row = new QHBoxLayout(form);
-    auto* tabs = new QTabWidget(form);
-    tabs->setObjectName(QStringLiteral("tabWidget"));
-    auto* previewTab = new QWidget;
-    previewTab->setObjectName(QStringLiteral("tab_2"));
-    auto* preview = new QLabel(previewTab);
-    preview->setObjectName(QStringLiteral("previewLabel"));
-    preview->setAlignment(Qt::AlignCenter);
-    preview->setMinimumSize(240, 320);
-    auto* previewLayout = new QVBoxLayout(previewTab);
-    previewLayout->addWidget(preview);
-    // Shown only on the "Preview" tab.
-    preview->setVisible(false);
-    m_preview.Attach(preview);
-    auto* optionsTab = new QWidget;
-    optionsTab->setObjectName(QStringLiteral("tab"));
-    auto* options = new QVBoxLayout(optionsTab);
-    const auto check = [&](const char* name, const QString& text, bool Options::*member, bool enabled) {
-        auto* box = new QCheckBox(text, optionsTab);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setEnabled(enabled);
-        if (member != nullptr) {
-            box->setChecked(m_options.*member);
-            QObject::connect(box, &QCheckBox::toggled, form, [this, member](bool on) {
-                m_options.*member = on;
-                RefreshForm();
-            });
-        }
-        options->addWidget(box);
-        return box;
-    };
-    check("textCheckBox", Tr("Text"), nullptr, false);
-    check("tupletsCheckBox", Tr("Tuplets"), &Options::tuplets, true);
-    check("tripletsCheckBox", Tr("Limit to Triplets"), &Options::triplets, true);
-    check("pedalsCheckBox", Tr("Pedals"), &Options::pedals, true);
-    check("bowingsCheckBox", Tr("Bowings"), &Options::bowings, true);
-    check("hymnalFontsCheckBox", Tr("Hymnal Fonts"), &Options::hymnal, true);
-    check("ossiasCheckBox", Tr("Ossias"), &Options::ossias, true);
-    const auto combo = [&](const char* name, const QString& label, const QStringList& items, int index) {
-        auto* line = new QHBoxLayout;
-        auto* text = new QLabel(label, optionsTab);
-        auto* box = new QComboBox(optionsTab);
-        box->setObjectName(QString::fromLatin1(name));
-        box->addItems(items);
-        box->setCurrentIndex(std::clamp(index, 0, static_cast<int>(items.size()) - 1));
-        line->addWidget(text);
-        line->addWidget(box);
-        options->addLayout(line);
-        return box;
-    };
-    auto* voices = combo("voicesComboBox", Tr("Join Offset Voices"),
-                         {Tr("Exactly aligned"), Tr("Within 1/8 of a notehead"), Tr("Within 1/4 of a notehead"),
-                          Tr("Within 1/2 of a notehead"), Tr("Within 3/4 of a notehead")},
-                         m_options.joinVoices);
-    QObject::connect(voices, qOverload<int>(&QComboBox::currentIndexChanged), form,
-                     [this](int i) { m_options.joinVoices = i; });
-    auto* linking = combo("linkingComboBox", Tr("Part Linking"),
-                          {Tr("Add new parts to top"), Tr("Add new parts to bottom")}, m_options.partLinking);
-    QObject::connect(linking, qOverload<int>(&QComboBox::currentIndexChanged), form,
-                     [this](int i) { m_options.partLinking = i; });
-    QStringList frets;
-    for (const char* f : kFretboardTexts)
-        frets << QString::fromLatin1(f);
-    auto* fretboard = combo("fretboardComboBox", Tr("Fretboard Strings"), frets,
-                            std::max(0, static_cast<int>(frets.indexOf(QString::number(m_options.fretboard)))));
-    fretboard->setEnabled(m_options.fretboard >= 1);
-    QObject::connect(fretboard, &QComboBox::currentTextChanged, form,
-                     [this](const QString& t) { m_options.fretboard = t.toInt(); });
-    options->addStretch();
-    tabs->addTab(previewTab, Tr("Preview"));
-    tabs->addTab(optionsTab, Tr("Options"));
-    tabs->setCurrentWidget(optionsTab);
-    QObject::connect(tabs, &QTabWidget::currentChanged, form,
-                     [this, tabs, previewTab](int) { OnSelchangeOptionsTab(tabs->currentWidget() == previewTab); });
-    row->addWidget(tabs);
-
-    auto* list = new QListWidget(form);
-    list->setObjectName(QStringLiteral("listWidget"));
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setMinimumWidth(260);
-    row->addWidget(list);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, form, [this, list] {
-        std::vector<int> selected;
-        for (QListWidgetItem* item : list->selectedItems())
-            selected.push_back(list->row(item));
-        SetSelection(selected);
-        RefreshForm();
-        OnSelChange();
-    });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, form, [this](QListWidgetItem*) { OnPreview(); });
-
-    auto* column = new QVBoxLayout;
-    const auto button = [&](const char* name, const QString& text, auto handler) {
-        auto* b = new QPushButton(text, form);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, form, handler);
-        column->addWidget(b);
-        return b;
-    };
-    button("addFilesButton", Tr("Add Files to List..."), [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            m_form.get(), Tr("Add Files to List"), QString(),
-            Tr("Image Files (*.tif *.tiff *.pdf *.bmp);;All Files (*.*, *)"));
-        for (const QString& f : files)
-            AddFileToList(f.toUtf8().constData());
-    });
-    button("removeFilesButton", Tr("Remove Files from List"), [this] { OnRemove(); });
-    button("moveUpButton", Tr("Move Up"), [this] { OnUp(); });
-    button("moveDownButton", Tr("Move Down"), [this] { OnDown(); });
-    button("saveAsButton", Tr("Save As..."), [this] {
-        QString filter = Tr("Tiff CCITT G4 (*.tif *.tiff)");
-        const QString path = QFileDialog::getSaveFileName(
-            m_form.get(), Tr("Save As"), QString(), Tr("Tiff Uncompressed (*.tif *.tiff);;") + filter, &filter);
-        if (!path.isEmpty() && !SaveListAs(CString(path), filter.startsWith("Tiff Uncompressed") ? 40 : 262184))
-            ::qn::MessageBoxA(nullptr, "The pages could not be saved.", "Save As", MB_OK | MB_ICONEXCLAMATION);
-    });
-    auto* group = button("groupToScorePartButton", Tr("Group to Score-Part..."), [this] { OnGroup(); });
-    group->setVisible(false);
-    column->addStretch();
-    auto* box = new QDialogButtonBox(Qt::Vertical, form);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    auto* begin = box->addButton(Tr("Begin Recognition"), QDialogButtonBox::AcceptRole);
-    begin->setObjectName(QStringLiteral("beginButton"));
-    begin->setDefault(true);
-    box->addButton(QDialogButtonBox::Cancel);
-    QObject::connect(box, &QDialogButtonBox::accepted, form, [this] {
-        if (BeginRecognition())
-            m_form->done(IDOK);
-        else
-            RefreshForm();
-    });
-    QObject::connect(box, &QDialogButtonBox::rejected, form, [this] { m_form->done(IDCANCEL); });
-    column->addWidget(box);
-    row->addLayout(column);
-    form->resize(760, 420);
+    m_bFormOpened = true;
+    Preferences(0);
+    CDialog::OnInitDialog();
+    m_fileList.ModifyStyle(0, LBS_SORT);
+    m_fretboardStatic.EnableWindow(m_options.fretboard >= 1 ? 1 : 0);
+    if (CWnd* fretboard = GetDlgItem(kFretboardCombo))
+        fretboard->EnableWindow(m_options.fretboard >= 1 ? 1 : 0);
+    if (auto* tabs = qobject_cast<QTabWidget*>(GetDlgItem(kOptionsTabs) != nullptr
+                                                  ? GetDlgItem(kOptionsTabs)->GetSafeHwnd()
+                                                  : nullptr)) {
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(1);
+    }
+    if (CWnd* picture = GetDlgItem(kPreviewPicture))
+        picture->ShowWindow(SW_HIDE);
+    if (CWnd* group = GetDlgItem(kGroupButton))
+        group->ShowWindow(SW_HIDE);
     RefreshForm();
+    if (!g_ImageEditorRecogFile.IsEmpty()) {
+        AddFileToList(g_ImageEditorRecogFile.GetString());
+        OnControlsEnable();
+    }
+    return 1;
+}
+
+void CRecognitionDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kFileList, m_fileList);
+    DDX_Control(pDX, kPreviewPicture, m_preview);
+    DDX_Control(pDX, kFretboardLabel, m_fretboardStatic);
+    DDX_CBIndex(pDX, kVoicesCombo, m_options.joinVoices);
+    DDX_CBIndex(pDX, kLinkingCombo, m_options.partLinking);
+    const struct
+    {
+        int id;
+        bool Options::*member;
+    } checks[] = {{kTupletsCheck, &Options::tuplets}, {kTripletsCheck, &Options::triplets},
+                  {kPercussionCheck, &Options::percussion}, {kHymnalCheck, &Options::hymnal},
+                  {kPedalsCheck, &Options::pedals}, {kBowingsCheck, &Options::bowings},
+                  {kOssiasCheck, &Options::ossias}};
+    for (const auto& c : checks) {
+        int checked = m_options.*c.member ? 1 : 0;
+        DDX_Check(pDX, c.id, checked);
+        m_options.*c.member = checked != 0;
+    }
+    // The number of strings is shown as its text, and taken back only while
+    // the setting is in use.
+    auto* fretboard = qobject_cast<QComboBox*>(GetDlgItem(kFretboardCombo) != nullptr
+                                                   ? GetDlgItem(kFretboardCombo)->GetSafeHwnd()
+                                                   : nullptr);
+    if (fretboard != nullptr) {
+        if (pDX->m_bSaveAndValidate == 0) {
+            if (m_options.fretboard >= 1) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%i", m_options.fretboard);
+                const int index = fretboard->findText(QString::fromLatin1(text));
+                if (index >= 0)
+                    fretboard->setCurrentIndex(index);
+            }
+        } else if (m_options.fretboard >= 1) {
+            m_options.fretboard = fretboard->currentText().toInt();
+        }
+    }
+}
+
+void CRecognitionDlg::OnOK()
+{
+    const int mask = KindMask(false);
+    if (GetEntryCount() == 0 || mask == 3) {
+        OnControlsEnable();
+        return;
+    }
+    if (!UpdateData(1))
+        return;
+    if (!BeginRecognition()) {
+        OnControlsEnable();
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void CRecognitionDlg::OnCancel()
+{
+    UpdateData(1);
+    CancelDialog();
+    EndDialog(IDCANCEL);
 }
 
 bool CRecognitionDlg::PreviewTabCurrent() const
 {
-    if (m_form == nullptr)
-        return false;
-    const auto* tabs = m_form->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
-    return tabs != nullptr && tabs->currentWidget() != nullptr &&
-           tabs->currentWidget()->objectName() == QLatin1String("tab_2");
+    const CWnd* tabs = FormRunning() ? GetDlgItem(kOptionsTabs) : nullptr;
+    const auto* widget = tabs != nullptr ? qobject_cast<const QTabWidget*>(tabs->GetSafeHwnd()) : nullptr;
+    return widget != nullptr && widget->currentIndex() == 0;
 }
 
 void CRecognitionDlg::PreviewEntry(int i)
@@ -680,55 +783,75 @@ void CRecognitionDlg::PreviewEntry(int i)
 
 void CRecognitionDlg::OnSelChange()
 {
-    if (PreviewTabCurrent() && m_selection.size() == 1)
+    if (FormRunning() && m_fileList.GetSafeHwnd() != nullptr) {
+        std::vector<int> rows(static_cast<size_t>(kMaxSelection));
+        const int count = m_fileList.GetSelItems(kMaxSelection, rows.data());
+        rows.resize(static_cast<size_t>(std::max(count, 0)));
+        SetSelection(rows);
+    }
+    if (PreviewTabCurrent() && m_selection.size() == 1 && KindMask(true) == 2)
         PreviewEntry(m_selection.front());
     else
         m_preview.SetPreviewImage(nullptr, 0);
-    RefreshForm();
+    OnControlsEnable();
 }
 
 void CRecognitionDlg::OnPreview()
 {
-    // The current entry: the one selected (the list is refilled on every
-    // change, which forgets Qt's current row), else the list's current row.
-    const auto* list = m_form != nullptr ? m_form->findChild<QListWidget*>(QStringLiteral("listWidget")) : nullptr;
+    // The current entry: the one selected, else the list's caret row.
     if (m_selection.size() == 1)
         PreviewEntry(m_selection.front());
     else
-        PreviewEntry(list != nullptr ? list->currentRow() : -1);
+        PreviewEntry(m_fileList.GetSafeHwnd() != nullptr ? m_fileList.GetCaretIndex() : -1);
 }
 
-void CRecognitionDlg::OnSelchangeOptionsTab(bool previewTab)
+void CRecognitionDlg::OnSelchangeOptionsTab(NMHDR*, LRESULT*)
 {
-    if (QWidget* label = m_preview.GetSafeHwnd())
-        label->setVisible(previewTab);
+    const bool previewTab = PreviewTabCurrent();
+    if (CWnd* picture = GetDlgItem(kPreviewPicture))
+        picture->ShowWindow(previewTab ? SW_SHOW : SW_HIDE);
     if (previewTab && GetEntryCount() > 0)
         OnPreview();
 }
 
 void CRecognitionDlg::RefreshForm()
 {
-    if (m_form == nullptr)
+    if (!FormRunning())
         return;
-    auto* list = m_form->findChild<QListWidget*>(QStringLiteral("listWidget"));
-    if (list != nullptr) {
+    if (QWidget* list = m_fileList.GetSafeHwnd()) {
         const QSignalBlocker blocker(list);
-        list->clear();
-        for (const Entry& entry : m_entries)
-            list->addItem(QString::fromUtf8(entry.text.GetString()));
-        for (int i : m_selection)
-            if (QListWidgetItem* item = list->item(i))
-                item->setSelected(true);
+        bool same = m_fileList.GetCount() == GetEntryCount();
+        for (int i = 0; same && i < GetEntryCount(); ++i) {
+            CString text;
+            m_fileList.GetText(i, text);
+            same = std::strcmp(text.GetString(), m_entries[static_cast<size_t>(i)].text.GetString()) == 0 &&
+                   m_fileList.GetItemDataPtr(i) == m_entries[static_cast<size_t>(i)].item;
+        }
+        if (!same) {
+            m_fileList.ResetContent();
+            for (const Entry& entry : m_entries)
+                m_fileList.SetItemDataPtr(m_fileList.InsertString(-1, entry.text.GetString()), entry.item);
+        }
+        for (int i = 0; i < GetEntryCount(); ++i) {
+            const bool selected = std::binary_search(m_selection.begin(), m_selection.end(), i);
+            if ((m_fileList.GetSel(i) > 0) != selected)
+                m_fileList.SetSel(i, selected ? 1 : 0);
+        }
     }
     const Enabled e = ControlsEnable();
-    const std::pair<const char*, bool> states[] = {
-        {"removeFilesButton", e.remove}, {"moveUpButton", e.up},      {"moveDownButton", e.down},
-        {"saveAsButton", e.saveAs},      {"groupToScorePartButton", e.group}, {"beginButton", e.begin}};
-    for (const auto& [name, on] : states)
-        if (auto* b = m_form->findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(on);
-    if (auto* triplets = m_form->findChild<QCheckBox*>(QStringLiteral("tripletsCheckBox")))
-        triplets->setEnabled(e.triplets);
+    const std::pair<int, bool> states[] = {
+        {kRemoveButton, e.remove},     {kUpButton, e.up},     {kDownButton, e.down},
+        {kSaveAsButton, e.saveAs},     {kGroupButton, e.group}, {IDOK, e.begin},
+        {kTripletsCheck, e.triplets},  {kPercussionCheck, e.percussion},
+        {kTextCheck, false},           {kDictionaryCombo, false}, {kLyricsCheck, false},
+        {kSuppressChordsCheck, false}, {kSuppressLyricsCheck, false}, {kFingeringsCheck, false},
+        {kNonStandardCheck, false}};
+    for (const auto& [id, on] : states)
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(on ? 1 : 0);
+    if (CWnd* dictionary = GetDlgItem(kDictionaryCombo))
+        if (auto* combo = qobject_cast<QComboBox*>(dictionary->GetSafeHwnd()))
+            combo->setCurrentIndex(combo->count() - 1);
 }
 
 } // namespace qn

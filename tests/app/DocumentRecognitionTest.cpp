@@ -23,6 +23,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -89,10 +90,17 @@ protected:
             }
             m_dialogs.push_back(request.text.toStdString());
             if (request.text == "CRecognitionDlg") {
-                auto* dialog = static_cast<CRecognitionDlg*>(request.detail.value<void*>());
-                for (const CString& path : m_offered)
-                    dialog->AddFileToList(path.GetString());
-                return QVariant(recognitionDialog);
+                // The dialog's form runs: the files are added, then its button.
+                return QVariant::fromValue(DialogModalAction([this, recognitionDialog](CDialog* dialog) {
+                    auto* recognition = static_cast<CRecognitionDlg*>(dialog);
+                    for (const CString& path : m_offered)
+                        recognition->AddFileToList(path.GetString());
+                    if (recognitionDialog == IDOK)
+                        recognition->OnOK();
+                    // A list that cannot begin keeps the dialog open.
+                    if (recognition->GetSafeHwnd() != nullptr && recognition->GetSafeHwnd()->isVisible())
+                        recognition->OnCancel();
+                }));
             }
             // Progress dialogs return at once; their work is joined.
             return QVariant(IDOK);

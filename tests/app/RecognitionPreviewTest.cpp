@@ -6,23 +6,18 @@
 #include "AppTestSupport.h"
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabWidget>
 
-#include <functional>
 #include <string>
 
 namespace qn {
@@ -55,29 +50,15 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
     ASSERT_EQ(d.AddFileToList(a.c_str()), 1);
     ASSERT_EQ(d.AddFileToList(song.c_str()), 2);
     bool ran = false;
-    const auto shownForm = [] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("CRecognitionDlg") && widget->isVisible())
-                return qobject_cast<QDialog*>(widget);
-        return static_cast<QDialog*>(nullptr);
-    };
-    // The timers go with the test.
-    QObject guard;
-    std::function<void()> drive;
-    drive = [&] {
-        // Until the dialog's run has shown its form.
-        QDialog* form = shownForm();
-        if (form == nullptr) {
-            QTimer::singleShot(20, &guard, drive);
-            return;
-        }
+    const auto drive = [&](CDialog* dialog) {
         ran = true;
+        QWidget* form = dialog->GetSafeHwnd();
         auto* tabs = form->findChild<QTabWidget*>("tabWidget");
         auto* list = form->findChild<QListWidget*>("listWidget");
         auto* label = form->findChild<QLabel*>("previewLabel");
         if (!(tabs != nullptr && list != nullptr && label != nullptr)) {
             ADD_FAILURE() << "tabs != nullptr && list != nullptr && label != nullptr";
-            form->reject();
+            d.OnCancel();
             return;
         }
         const auto shown = [&] { return !d.GetPreview().GetDisplayBitmap().isNull(); };
@@ -93,7 +74,7 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
         EXPECT_TRUE(label->isVisible());
         if (!(shown())) {
             ADD_FAILURE() << "shown()";
-            form->reject();
+            d.OnCancel();
             return;
         }
         EXPECT_TRUE(pictured());
@@ -116,7 +97,7 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
         list->clearSelection();
         if (!(QFile::remove(QString::fromStdString(a)))) {
             ADD_FAILURE() << "QFile::remove(QString::fromStdString(a))";
-            form->reject();
+            d.OnCancel();
             return;
         }
         list->setCurrentRow(0);
@@ -127,12 +108,13 @@ TEST_F(RecognitionPreviewTest, ThePreviewTabShowsTheOneSelectedPage)
         // Back on "Options" the picture is hidden.
         tabs->setCurrentWidget(form->findChild<QWidget*>("tab"));
         EXPECT_FALSE(label->isVisible());
-        form->reject();
+        d.OnCancel();
     };
-    // Windows of earlier tests waiting to go, gone first: the dialog's form
-    // belongs to the active window.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTimer::singleShot(0, &guard, drive);
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.kind == ModalRequest::Kind::Dialog && request.text == "CRecognitionDlg")
+            return QVariant::fromValue(DialogModalAction(drive));
+        return QVariant(IDOK);
+    });
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_TRUE(ran);
 }

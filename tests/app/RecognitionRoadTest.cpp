@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Begin Recognition")) << "no recognition dialog";
         ASSERT_TRUE(ClickWidget("addFilesButton"));
         report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() >= 2; });
-        const Window chooser = test::FindWindow(m_display, DefaultRootWindow(m_display), "Add Files to List");
+        const Window chooser = test::FindWindow(m_display, DefaultRootWindow(m_display), "Select one or more files to open");
         ASSERT_NE(chooser, 0u) << "no file dialog";
         test::FocusWindow(m_display, chooser);
         QThread::msleep(500);

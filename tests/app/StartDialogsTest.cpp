@@ -23,9 +23,13 @@ namespace {
 // Runs the dialog for real; the step runs once its modal loop runs.
 int RunWith(CDialog& dialog, const std::function<void(CDialog*)>& step)
 {
-    ScopedModalAnswerer answerer([step](const ModalRequest& request) -> QVariant {
+    // The step drives this dialog; a dialog it opens in turn is cancelled.
+    const QString name = QString::fromUtf8(dialog.GetRuntimeClass()->m_lpszClassName);
+    ScopedModalAnswerer answerer([step, name](const ModalRequest& request) -> QVariant {
         if (request.kind != ModalRequest::Kind::Dialog)
             return QVariant(IDOK);
+        if (request.text != name)
+            return QVariant(IDCANCEL);
         return QVariant::fromValue(DialogModalAction(step));
     });
     return dialog.DoModal();

@@ -278,21 +278,27 @@ TEST_F(RecognitionDialog, ThePdfQuestionIsAskedUntilItsBoxIsTicked)
     CRecognitionDlg::SetPdfConverter({});
 }
 
-TEST_F(RecognitionDialog, TheSeamHandsTheDialogToItsAnswerer)
+TEST_F(RecognitionDialog, AnEndCodeFromTheSeamIsTheButtonPressed)
 {
     const std::string a = Page("a.tif");
     for (const int code : {IDOK, IDCANCEL}) {
         SCOPED_TRACE(code);
+        m_owner.SetHiddenPropertyValue_bool(522, true);
+        std::vector<std::string> asked;
         ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-            if (request.text == "CRecognitionDlg")
-                static_cast<CRecognitionDlg*>(request.detail.value<void*>())->AddFileToList(a.c_str());
+            asked.push_back(request.text.toStdString());
             return QVariant(code);
         });
         CRecogList list;
         CRecognitionDlg d(nullptr);
         d.m_pRecogList = &list;
+        d.AddFileToList(a.c_str());
         EXPECT_EQ(d.DoModal(), code);
+        EXPECT_EQ(asked, std::vector<std::string>{"CRecognitionDlg"}) << "asked once, under the dialog's name";
         EXPECT_EQ(list.GetCount(), code == IDOK ? 2 : 0);
+        EXPECT_EQ(d.GetEntryCount(), 0);
+        // The stored settings are kept, not replaced by the dialog's defaults.
+        EXPECT_TRUE(CGProperties::GetHiddenBool(522, false));
     }
 }
 
