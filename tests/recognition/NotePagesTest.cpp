@@ -1004,8 +1004,8 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 95.5, 93.9, 95.5, 0.0},
-    {"noise", 86.4, 87.9, 86.4, 0.0},
+    {"clean", 100.0, 100.0, 100.0, 0.0},
+    {"noise", 90.9, 93.9, 90.9, 0.0},
     {"blur", 86.4, 87.9, 86.4, 0.0},
 };
 
