@@ -177,17 +177,20 @@ TEST(WholeNotes, AClusterNeighbourASecondLowerIsFound)
     EXPECT_NEAR(w.m_rcNotes[0].left, 318, 3);
 }
 
+// g, a and b of a cluster of seconds: the a in the space at level 131 moved
+// to the right of the g and b on the lines below and above it.
+void DrawSecondsCluster(test::NoteDrawing& d)
+{
+    DrawWhole(d, 300, 141);
+    DrawWhole(d, 300, 161);
+    DrawWhole(d, 335, 151);
+}
+
 TEST(WholeNotes, BothNeighboursOfANoteMovedRightInAClusterAreFound)
 {
-    // g, a and b of a cluster: the a in the space at level 131 moved to the
-    // right, the notes on the lines below and above it on the left.  The
-    // one above lies on the left, so it is looked for although nothing lies
-    // right of the a.
-    WholePage p([](test::NoteDrawing& d) {
-        DrawWhole(d, 300, 141);
-        DrawWhole(d, 300, 161);
-        DrawWhole(d, 335, 151);
-    });
+    // The note above the a lies on its left, so it is looked for although
+    // nothing lies right of the a.
+    WholePage p(DrawSecondsCluster);
     CLocWholeNote w = p.Localizer();
     ASSERT_TRUE(w.SelectStave(0));
     const CRect moved(318, 141, 353, 162);
@@ -219,6 +222,24 @@ TEST(WholeNotes, ANeighbourTouchingTheNoteIsFittedToOneNotesWidth)
         EXPECT_LE(w.m_rcNotes[1].Width(), moved.Width() + moved.Width() / 10) << ax;
         EXPECT_NEAR(w.m_rcNotes[1].left, 283, 3) << ax;
     }
+}
+
+TEST(WholeNotes, ANoteFoundElsewhereBringsTheNotesTouchingIt)
+{
+    // The band search's window over the a of g, a and b (narrower than the
+    // note): the g and the b beside it join it; a stave outside 0..35 or an
+    // empty window finds nothing.
+    WholePage p(DrawSecondsCluster);
+    CLocWholeNote w = p.Localizer();
+    const CRect window(320, 141, 352, 162);
+    ASSERT_EQ(w.RecognizeAround(window, 131, 0, p.page.params()), 2);
+    EXPECT_EQ(w.m_rcNotes[0], window);
+    EXPECT_EQ(w.m_nPitches[0], 131);
+    EXPECT_EQ(std::min(w.m_nPitches[1], w.m_nPitches[2]), 130);
+    EXPECT_EQ(std::max(w.m_nPitches[1], w.m_nPitches[2]), 132);
+    EXPECT_EQ(w.RecognizeAround(window, 131, 40, p.page.params()), 0);
+    EXPECT_EQ(w.getCount(), 0);
+    EXPECT_EQ(w.RecognizeAround(CRect(320, 141, 320, 162), 131, 0, p.page.params()), 0);
 }
 
 TEST(WholeNotes, ANoteStaysWithTheConfirmedNoteOfItsCluster)

@@ -147,6 +147,16 @@ bool CLocWholeNote::Recognize(CRect& rect, int stave, int& result, int&, CLocSta
     return m_nCount > 0;
 }
 
+int CLocWholeNote::RecognizeAround(const CRect& note, int pitch, int stave, CLocStaveParams& params)
+{
+    m_nCount = 0;
+    if (m_pRLE == nullptr || !SelectStave(stave) || Spacing() <= 0 || note.Width() <= 0 || note.Height() <= 0)
+        return 0;
+    Append(note, pitch);
+    RecognizeCluster(note, params, 0);
+    return m_nCount - 1;
+}
+
 void CLocWholeNote::RecognizeCluster(const CRect& note, CLocStaveParams& params, int cluster)
 {
     const int W = note.Width(), H = note.Height();
@@ -161,12 +171,14 @@ void CLocWholeNote::RecognizeCluster(const CRect& note, CLocStaveParams& params,
                 continue;
             // A neighbour touching the note runs on into its ring; the notes
             // of a cluster are of one size, so its side towards the note is
-            // set one note's width from its outer side.
-            if (r.Width() > W + W / 10) {
+            // set one note's width (or the page's mean, when wider: a note
+            // found by a window of the band search) from its outer side.
+            const int width = std::max(W, m_nStatCount > 0 ? static_cast<int>(m_dMeanWidth) : 0);
+            if (r.Width() > width + width / 10) {
                 if (side < 0)
-                    r.right = r.left + W;
+                    r.right = r.left + width;
                 else
-                    r.left = r.right - W;
+                    r.left = r.right - width;
             }
             if (EvaluateRect(r, params)) {
                 Append(r, m_nPitch, cluster);

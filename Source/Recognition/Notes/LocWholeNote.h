@@ -38,6 +38,10 @@ public:
     // set to 0.  True when at least one note was found and kept.
     bool Recognize(CRect& rect, int stave, int& result, int& unused, CLocStaveParams& params);
     void ClearNotes() { m_nCount = 0; }
+    // The notes a second apart that touch a whole note found elsewhere on
+    // stave `stave`: the list becomes that note followed by the neighbours
+    // the search beside it finds (one cluster); answers their number.
+    int RecognizeAround(const CRect& note, int pitch, int stave, CLocStaveParams& params);
     // Appends a note found elsewhere while the list has room.
     void InsertExternalNote(const CRect& rect, int pitch);
     int getCount() const { return m_nCount; }
