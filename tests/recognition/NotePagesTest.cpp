@@ -1005,7 +1005,7 @@ struct RecordedWholes
 };
 const RecordedWholes kRecordedWholes[] = {
     {"clean", 100.0, 100.0, 100.0, 0.0},
-    {"noise", 95.5, 97.0, 95.5, 0.0},
+    {"noise", 100.0, 100.0, 100.0, 0.0},
     {"blur", 86.4, 87.9, 86.4, 0.0},
 };
 

@@ -70,6 +70,23 @@ TEST(WholeNotes, ANoteInASpaceOrOnALineIsFittedAndAccepted)
     }
 }
 
+TEST(WholeNotes, AWhitePixelOfNoiseDoesNotSplitTheRingIntoStrokes)
+{
+    // Single white columns cut through both sides of the ring above and
+    // below its middle, as impulse noise does: still two strokes a row.
+    WholePage p([](test::NoteDrawing& d) {
+        DrawWhole(d, 300, 151);
+        for (const int x : {287, 313})
+            d.Clear(x, 141, x + 1, 162);
+    });
+    CLocWholeNote w = p.Localizer();
+    ASSERT_TRUE(w.SelectStave(0));
+    CRect r(283, 141, 318, 162);
+    EXPECT_EQ(w.CalculateVerticalLines(r), 2);
+    EXPECT_TRUE(w.EvaluateRect(r, p.page.params()));
+    EXPECT_EQ(w.m_nPitch, 131);
+}
+
 TEST(WholeNotes, AHoleOpenAtTheTopIsRefused)
 {
     // The ring cut through above the hole over 15 columns (more than 0.4 W).

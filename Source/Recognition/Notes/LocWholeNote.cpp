@@ -692,6 +692,14 @@ int CLocWholeNote::CalculateVerticalLines(const CRect& rect) const
             if (white)
                 continue;
             const int run = BlackRunLength((a + b) / 2, y);
+            // A white pixel of noise does not split a stroke in two.
+            for (int wa, wb, na, nb; b < rect.right;) {
+                if (!HSection(*m_pRLE, b, y, wa, wb) || wb - wa != 1 || wb >= rect.right ||
+                    HSection(*m_pRLE, wb, y, na, nb))
+                    break;
+                b = std::min<int>(nb, rect.right);
+            }
+            x = b;
             if (y != cy) {
                 if (b - a >= 3 || run > 0.2 * s)
                     ++count;
