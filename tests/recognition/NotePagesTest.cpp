@@ -270,9 +270,9 @@ struct Recorded
     double found, extent, precision, beamEnds, beamCounts, plainEnds, flags, noFlags;
 };
 const Recorded kRecorded[] = {
-    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0, 100.0, 100.0},
-    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0, 100.0, 100.0},
-    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0, 100.0, 100.0},
+    {"clean", 100.0, 56.5, 79.5, 100.0, 100.0, 100.0, 100.0, 100.0},
+    {"noise", 100.0, 52.4, 78.0, 87.1, 84.9, 100.0, 100.0, 100.0},
+    {"blur", 99.2, 63.4, 80.4, 100.0, 100.0, 100.0, 100.0, 100.0},
 };
 
 TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
@@ -521,9 +521,8 @@ TEST(NotePages, NotesAndPitchesAgainstLilyPond)
 
 // The written value of each note of notes.ly in reading order (kNotePitches),
 // as the score gives a stem's duration: 3 a half, 4 a quarter, 5 an eighth
-// and so on to 8 a 64th, dots left out.  Taken from the source rather than
-// from the beams of the truth stems, which count too few beams on a few
-// ends of slanted groups.
+// and so on to 8 a 64th, dots left out.  Taken from the source; the beams
+// and flags of the truth stems must agree with it (checked below).
 const int kNoteValues[] = {
     // system 1
     4, 4, 3, 5, 5, 6, 6, 7, 7, 8, 8, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 5, 5, 5, 5,
@@ -535,6 +534,24 @@ const int kNoteValues[] = {
     // system 4
     5, 5, 6, 6, 4, 3, 6, 6, 5, 4, 5, 5, 5, 5, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5};
 static_assert(std::size(kNoteValues) == std::size(kNotePitches), "one value per note");
+
+// The beams (or else the flags) the page script reads at each stem's ends
+// give its written value: a quarter or longer none, an eighth one, and so
+// on.  The script once read too few beams on the ends of slanted groups
+// whose beams are drawn over the stems.
+TEST(NotePages, TruthBeamsAndFlagsGiveTheWrittenValues)
+{
+    for (const NoteTruth& t : ReadNoteTruth()) {
+        const std::vector<int> order = ReadingOrder(t.stems);
+        ASSERT_EQ(order.size(), std::size(kNoteValues)) << t.file;
+        for (size_t k = 0; k < order.size(); ++k) {
+            const StemTruth& st = t.stems[static_cast<size_t>(order[k])];
+            const int beams = std::max(st.beams[0], st.beams[1]);
+            const int strokes = beams > 0 ? beams : std::max(st.flags[0], st.flags[1]);
+            EXPECT_EQ(strokes, std::max(kNoteValues[k] - 4, 0)) << t.file << " note " << k << " stem at " << st.left;
+        }
+    }
+}
 
 struct RunNoteFigures
 {
@@ -862,9 +879,9 @@ struct RecordedBeams
 // The pages' fourth stave, found since the stave search stopped stepping
 // over it, brings seven groups, one of them not pure.
 const RecordedBeams kRecordedBeams[] = {
-    {"clean", 96.9, 89.2, 96.4, 100.0},
-    {"noise", 96.9, 90.3, 96.4, 100.0},
-    {"blur", 96.8, 89.1, 92.9, 100.0},
+    {"clean", 100.0, 100.0, 96.4, 100.0},
+    {"noise", 100.0, 97.8, 96.4, 100.0},
+    {"blur", 100.0, 100.0, 92.9, 100.0},
 };
 
 TEST(NotePages, BeamGroupsAgainstLilyPond)
@@ -987,8 +1004,8 @@ struct RecordedWholes
     double chords, notes, dotted, extra;
 };
 const RecordedWholes kRecordedWholes[] = {
-    {"clean", 95.5, 93.9, 95.5, 0.0},
-    {"noise", 86.4, 87.9, 86.4, 0.0},
+    {"clean", 100.0, 100.0, 100.0, 0.0},
+    {"noise", 100.0, 100.0, 100.0, 0.0},
     {"blur", 86.4, 87.9, 86.4, 0.0},
 };
 

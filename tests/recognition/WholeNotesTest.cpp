@@ -70,6 +70,23 @@ TEST(WholeNotes, ANoteInASpaceOrOnALineIsFittedAndAccepted)
     }
 }
 
+TEST(WholeNotes, AWhitePixelOfNoiseDoesNotSplitTheRingIntoStrokes)
+{
+    // Single white columns cut through both sides of the ring above and
+    // below its middle, as impulse noise does: still two strokes a row.
+    WholePage p([](test::NoteDrawing& d) {
+        DrawWhole(d, 300, 151);
+        for (const int x : {287, 313})
+            d.Clear(x, 141, x + 1, 162);
+    });
+    CLocWholeNote w = p.Localizer();
+    ASSERT_TRUE(w.SelectStave(0));
+    CRect r(283, 141, 318, 162);
+    EXPECT_EQ(w.CalculateVerticalLines(r), 2);
+    EXPECT_TRUE(w.EvaluateRect(r, p.page.params()));
+    EXPECT_EQ(w.m_nPitch, 131);
+}
+
 TEST(WholeNotes, AHoleOpenAtTheTopIsRefused)
 {
     // The ring cut through above the hole over 15 columns (more than 0.4 W).
@@ -175,6 +192,95 @@ TEST(WholeNotes, AClusterNeighbourASecondLowerIsFound)
     ASSERT_EQ(w.getCount(), 1);
     EXPECT_EQ(w.m_nPitches[0], 130);
     EXPECT_NEAR(w.m_rcNotes[0].left, 318, 3);
+}
+
+// g, a and b of a cluster of seconds: the a in the space at level 131 moved
+// to the right of the g and b on the lines below and above it.
+void DrawSecondsCluster(test::NoteDrawing& d)
+{
+    DrawWhole(d, 300, 141);
+    DrawWhole(d, 300, 161);
+    DrawWhole(d, 335, 151);
+}
+
+TEST(WholeNotes, BothNeighboursOfANoteMovedRightInAClusterAreFound)
+{
+    // The note above the a lies on its left, so it is looked for although
+    // nothing lies right of the a.
+    WholePage p(DrawSecondsCluster);
+    CLocWholeNote w = p.Localizer();
+    ASSERT_TRUE(w.SelectStave(0));
+    const CRect moved(318, 141, 353, 162);
+    w.InsertExternalNote(moved, 131);
+    w.RecognizeCluster(moved, p.page.params(), 0);
+    std::vector<int> pitches(w.m_nPitches, w.m_nPitches + w.getCount());
+    std::sort(pitches.begin(), pitches.end());
+    EXPECT_EQ(pitches, (std::vector<int>{130, 131, 132}));
+    for (int i = 0; i < w.getCount(); ++i)
+        EXPECT_EQ(w.m_nClusters[i], 0) << i;
+}
+
+TEST(WholeNotes, ANeighbourTouchingTheNoteIsFittedToOneNotesWidth)
+{
+    // The a in the space at level 131 moved right so far that its ring runs
+    // into the g on the line below: the g's fit would run on into the a.
+    for (const int ax : {335, 333, 331, 329}) {
+        WholePage p([ax](test::NoteDrawing& d) {
+            DrawWhole(d, 300, 161);
+            DrawWhole(d, ax, 151);
+        });
+        CLocWholeNote w = p.Localizer();
+        ASSERT_TRUE(w.SelectStave(0));
+        const CRect moved(ax - 17, 141, ax + 18, 162);
+        w.InsertExternalNote(moved, 131);
+        w.RecognizeCluster(moved, p.page.params(), 0);
+        ASSERT_EQ(w.getCount(), 2) << ax;
+        EXPECT_EQ(w.m_nPitches[1], 130) << ax;
+        EXPECT_LE(w.m_rcNotes[1].Width(), moved.Width() + moved.Width() / 10) << ax;
+        EXPECT_NEAR(w.m_rcNotes[1].left, 283, 3) << ax;
+    }
+}
+
+TEST(WholeNotes, ANoteFoundElsewhereBringsTheNotesTouchingIt)
+{
+    // The band search's window over the a of g, a and b (narrower than the
+    // note): the g and the b beside it join it; a stave outside 0..35 or an
+    // empty window finds nothing.
+    WholePage p(DrawSecondsCluster);
+    CLocWholeNote w = p.Localizer();
+    const CRect window(320, 141, 352, 162);
+    ASSERT_EQ(w.RecognizeAround(window, 131, 0, p.page.params()), 2);
+    EXPECT_EQ(w.m_rcNotes[0], window);
+    EXPECT_EQ(w.m_nPitches[0], 131);
+    EXPECT_EQ(std::min(w.m_nPitches[1], w.m_nPitches[2]), 130);
+    EXPECT_EQ(std::max(w.m_nPitches[1], w.m_nPitches[2]), 132);
+    EXPECT_EQ(w.RecognizeAround(window, 131, 40, p.page.params()), 0);
+    EXPECT_EQ(w.getCount(), 0);
+    EXPECT_EQ(w.RecognizeAround(CRect(320, 141, 320, 162), 131, 0, p.page.params()), 0);
+}
+
+TEST(WholeNotes, ANoteStaysWithTheConfirmedNoteOfItsCluster)
+{
+    // No network: only the note whose square leaves the page is confirmed.
+    // Its neighbour a second higher shares its square with it and stays
+    // when it was found beside it, not when it was found on its own.
+    WholePage p([](test::NoteDrawing&) {});
+    for (const bool cluster : {true, false}) {
+        CLocWholeNote w = p.Localizer();
+        ASSERT_TRUE(w.SelectStave(0));
+        w.InsertExternalNote(CRect(9, 151, 44, 172), 130);
+        w.InsertExternalNote(CRect(44, 141, 79, 162), 131);
+        w.InsertExternalNote(CRect(300, 141, 335, 162), 131);
+        if (cluster)
+            w.m_nClusters[1] = 0;
+        w.VerifyWithNet();
+        ASSERT_EQ(w.getCount(), cluster ? 2 : 1) << cluster;
+        EXPECT_EQ(w.m_rcNotes[0].left, 9);
+        if (cluster) {
+            EXPECT_EQ(w.m_rcNotes[1].left, 44);
+            EXPECT_EQ(w.m_nClusters[1], 0);
+        }
+    }
 }
 
 TEST(WholeNotes, DegenerateStavesFindNothing)

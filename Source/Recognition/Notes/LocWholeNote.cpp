@@ -44,15 +44,19 @@ CLocWholeNote::CLocWholeNote(CRLE* rle, CStaffCuts* cuts, const PageDescr* pageD
     for (CRect& r : m_rcNotes)
         r = CRect(0, 0, 0, 0);
     std::fill(std::begin(m_nPitches), std::end(m_nPitches), 0);
+    std::fill(std::begin(m_nClusters), std::end(m_nClusters), static_cast<int16_t>(0));
 }
 
-void CLocWholeNote::Append(const CRect& rect, int pitch)
+int CLocWholeNote::Append(const CRect& rect, int pitch, int cluster)
 {
     if (m_nCount >= kMaxNotes)
-        return;
-    m_rcNotes[m_nCount] = rect;
-    m_nPitches[m_nCount] = pitch;
+        return -1;
+    const int index = m_nCount;
+    m_rcNotes[index] = rect;
+    m_nPitches[index] = pitch;
+    m_nClusters[index] = static_cast<int16_t>(cluster >= 0 && cluster < index ? cluster : index);
     ++m_nCount;
+    return index;
 }
 
 void CLocWholeNote::InsertExternalNote(const CRect& rect, int pitch) { Append(rect, pitch); }
@@ -134,8 +138,8 @@ bool CLocWholeNote::Recognize(CRect& rect, int stave, int& result, int&, CLocSta
                 whole = slice.left < slice.right && ImproveRect(slice) && EvaluateRect(slice, params);
             }
             if (whole) {
-                Append(slice, m_nPitch);
-                RecognizeCluster(slice, params);
+                const int index = Append(slice, m_nPitch);
+                RecognizeCluster(slice, params, index);
             }
         }
     }
@@ -143,7 +147,17 @@ bool CLocWholeNote::Recognize(CRect& rect, int stave, int& result, int&, CLocSta
     return m_nCount > 0;
 }
 
-void CLocWholeNote::RecognizeCluster(const CRect& note, CLocStaveParams& params)
+int CLocWholeNote::RecognizeAround(const CRect& note, int pitch, int stave, CLocStaveParams& params)
+{
+    m_nCount = 0;
+    if (m_pRLE == nullptr || !SelectStave(stave) || Spacing() <= 0 || note.Width() <= 0 || note.Height() <= 0)
+        return 0;
+    Append(note, pitch);
+    RecognizeCluster(note, params, 0);
+    return m_nCount - 1;
+}
+
+void CLocWholeNote::RecognizeCluster(const CRect& note, CLocStaveParams& params, int cluster)
 {
     const int W = note.Width(), H = note.Height();
     const int shift = static_cast<int>(0.7 * W);
@@ -153,40 +167,66 @@ void CLocWholeNote::RecognizeCluster(const CRect& note, CLocStaveParams& params)
                                       : CRect(note.right, note.top + dy, note.right + W, note.bottom + dy);
         const CRect shifted(note.left + side * shift, note.top + dy, note.right + side * shift, note.bottom + dy);
         for (CRect r : {beside, shifted}) {
-            if (ImproveRect(r) && EvaluateRect(r, params)) {
-                Append(r, m_nPitch);
+            if (!ImproveRect(r))
+                continue;
+            // A neighbour touching the note runs on into its ring; the notes
+            // of a cluster are of one size, so its side towards the note is
+            // set one note's width (or the page's mean, when wider: a note
+            // found by a window of the band search) from its outer side.
+            const int width = std::max(W, m_nStatCount > 0 ? static_cast<int>(m_dMeanWidth) : 0);
+            if (r.Width() > width + width / 10) {
+                if (side < 0)
+                    r.right = r.left + width;
+                else
+                    r.left = r.right - width;
+            }
+            if (EvaluateRect(r, params)) {
+                Append(r, m_nPitch, cluster);
                 return true;
             }
         }
         return false;
     };
+    // The note a second higher lies on the left of a note moved to the
+    // right of its cluster, so the left is tried whatever the right gave.
     tryAt(-1, H / 2);
     tryAt(1, H / 2);
-    if (!tryAt(1, -H / 2))
-        return;
+    tryAt(1, -H / 2);
     tryAt(-1, -H / 2);
 }
 
 void CLocWholeNote::VerifyWithNet()
 {
+    // The network judges one note in its square; a note of a cluster of
+    // seconds shares its square with the neighbours touching it, which the
+    // network was not shown, so a cluster stays when one of its notes is
+    // confirmed.
     const int s = Spacing();
-    for (int i = 0; i < m_nCount;) {
+    bool confirmed[kMaxNotes] = {};
+    for (int i = 0; i < m_nCount; ++i) {
         const vireo::Rect square = CLocNote::CreateRectForNet(VireoUtil::toVireoRect(m_rcNotes[i]), s);
         bool keep = true;
         if (m_pPage == nullptr || m_pPage->IsWithinPageBoundaries(square)) {
             const vireo::Vireo* net = m_pPage != nullptr ? m_pPage->m_pVireo : nullptr;
             keep = net != nullptr && static_cast<int>(net->recognizeWholeNote(square).type) == kWholeNoteSymbol;
         }
-        if (keep) {
-            ++i;
-            continue;
-        }
-        for (int k = i; k + 1 < m_nCount; ++k) {
-            m_rcNotes[k] = m_rcNotes[k + 1];
-            m_nPitches[k] = m_nPitches[k + 1];
-        }
-        --m_nCount;
+        if (keep)
+            confirmed[std::clamp<int>(m_nClusters[i], 0, i)] = true;
     }
+    int kept = 0;
+    int moved[kMaxNotes] = {};   // the new index of each kept entry
+    for (int i = 0; i < m_nCount; ++i) {
+        const int cluster = std::clamp<int>(m_nClusters[i], 0, i);
+        if (!confirmed[cluster])
+            continue;
+        moved[i] = kept;
+        m_rcNotes[kept] = m_rcNotes[i];
+        m_nPitches[kept] = m_nPitches[i];
+        // The cluster's first note stays with it and moves first.
+        m_nClusters[kept] = static_cast<int16_t>(moved[cluster]);
+        ++kept;
+    }
+    m_nCount = static_cast<int16_t>(kept);
 }
 
 // --- The chain of measurements ------------------------------------------------------------
@@ -652,6 +692,14 @@ int CLocWholeNote::CalculateVerticalLines(const CRect& rect) const
             if (white)
                 continue;
             const int run = BlackRunLength((a + b) / 2, y);
+            // A white pixel of noise does not split a stroke in two.
+            for (int wa, wb, na, nb; b < rect.right;) {
+                if (!HSection(*m_pRLE, b, y, wa, wb) || wb - wa != 1 || wb >= rect.right ||
+                    HSection(*m_pRLE, wb, y, na, nb))
+                    break;
+                b = std::min<int>(nb, rect.right);
+            }
+            x = b;
             if (y != cy) {
                 if (b - a >= 3 || run > 0.2 * s)
                     ++count;

@@ -38,6 +38,10 @@ public:
     // set to 0.  True when at least one note was found and kept.
     bool Recognize(CRect& rect, int stave, int& result, int& unused, CLocStaveParams& params);
     void ClearNotes() { m_nCount = 0; }
+    // The notes a second apart that touch a whole note found elsewhere on
+    // stave `stave`: the list becomes that note followed by the neighbours
+    // the search beside it finds (one cluster); answers their number.
+    int RecognizeAround(const CRect& note, int pitch, int stave, CLocStaveParams& params);
     // Appends a note found elsewhere while the list has room.
     void InsertExternalNote(const CRect& rect, int pitch);
     int getCount() const { return m_nCount; }
@@ -54,7 +58,12 @@ public:
     void ImproveRectHorizontal(CRect& rect) const;
     void ImproveRectVertical(CRect& rect) const;
     void RemoveArches(CRect& rect) const;
-    void RecognizeCluster(const CRect& note, CLocStaveParams& params);
+    // Looks beside `note` for the notes a second lower and higher on either
+    // side; those found join the cluster of the list entry `cluster` (each
+    // its own when -1).
+    void RecognizeCluster(const CRect& note, CLocStaveParams& params, int cluster = -1);
+    // Keeps the notes the whole-notes network confirms and those whose
+    // square leaves the page, with every note of their cluster.
     void VerifyWithNet();
     void HoleRecognize(CRect& rect);
     int HoleWidth(const CRect& rect);
@@ -86,12 +95,17 @@ public:
     double m_dHuY = 0.0, m_dHuX = 0.0;
     CRect m_rcNotes[kMaxNotes];
     int32_t m_nPitches[kMaxNotes];
+    // The list entry whose cluster each note belongs to (its own index for
+    // a note found alone).
+    int16_t m_nClusters[kMaxNotes];
     int32_t m_nPitch = 0;
     int32_t m_nVertLines = 0;
     int16_t m_nCount = 0;
 
 private:
-    void Append(const CRect& rect, int pitch);
+    // Appends a note of the cluster of entry `cluster` (-1: its own); the
+    // index it got, -1 when the list is full.
+    int Append(const CRect& rect, int pitch, int cluster = -1);
     bool HasPitch(int pitch) const;
     // Black pixels per column of rect (one value per column).
     const std::vector<int>& ColumnProfile(const CRect& rect);

@@ -1,6 +1,7 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Recognition/Notes/EmfWholeNote.h"
 #include "Recognition/Notes/LocWholeNote.h"
@@ -608,6 +609,28 @@ void CLocLostLocalizer::RecognizeWholeNotesOverPage(const std::vector<vireo::Rec
     }
     std::vector<WholeNotesRecognitionCenter::WholeNote> notes;
     center.Recognize(notes);
+
+    // The networks of the band search judge a note alone in its square, so
+    // the notes a second apart touching one it found are looked for beside
+    // it as the localizer looks beside its own.
+    const size_t found = m_wholeNote != nullptr ? notes.size() : 0;
+    for (size_t i = 0; i < found; ++i) {
+        const WholeNotesRecognitionCenter::WholeNote seed = notes[i];
+        CLocStave* stave = m_page->FindLocStave(seed.stave);
+        if (stave == nullptr)
+            continue;
+        const int added =
+            m_wholeNote->RecognizeAround(VireoUtil::toCRect(seed.rect), seed.pitch, seed.stave, stave->GetParams());
+        for (int k = 1; k <= added; ++k) {
+            const vireo::Rect r = VireoUtil::toVireoRect(m_wholeNote->m_rcNotes[k]);
+            const int pitch = m_wholeNote->m_nPitches[k];
+            const bool known = std::any_of(notes.begin(), notes.end(), [&](const auto& n) {
+                return n.stave == seed.stave && n.pitch == pitch && std::abs(n.rect.x - r.x) <= seed.rect.width;
+            });
+            if (!known)
+                notes.push_back({r, pitch, seed.stave});
+        }
+    }
     if (m_wholeNotes != nullptr) {
         try {
             WholeNotesRecognitionCenter::InsertToManager(notes, *m_wholeNotes);

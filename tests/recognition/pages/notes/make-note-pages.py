@@ -5,8 +5,9 @@ The source is engraved in black and once more with its Stem grobs red and
 its Beam grobs blue (its flags green); the ground truth is read from the coloured render: each
 stem as the box of a run of red columns (its left, top, right, bottom,
 right and bottom exclusive), and at each of its ends the number of blue
-bands that cross the column beside the stem within three spacings (and half
-the stem) of that end (its beams).  The 300-dpi page also gets
+bands that cross the column beside the stem from half the stem (at most
+three spacings) inside that end out beyond it (its beams; where the beams
+are drawn over the stem, the red box stops at the innermost one).  The 300-dpi page also gets
 noisy and blurred copies.  truth.txt lists per page file:
 
   page <file> <dpi> <kind>
@@ -88,21 +89,36 @@ def stems(red, min_height=10):
     return boxes
 
 
-def beams_at(blue, box, end, reach):
-    """The blue bands touching the stem at one end: counted down (or up) the
-    column beside the stem where the most of them cross."""
+def beams_at(blue, box, end, reach, spacing):
+    """The blue bands at one end of the stem, along the column beside it
+    where the most of them cross: from the end inwards (at most half the
+    stem) and outwards beyond it (at most reach), each way until a white
+    gap of half a spacing.  Where the beams are drawn over the stem, its red
+    box stops at the innermost one and the others lie beyond the end."""
     x0, y0, x1, y1 = box
-    reach = min(reach, (y1 - y0) // 2)
-    best = 0
-    for x in (x0 - 2, x1 + 1):
-        rows = range(y0 - 2, y0 + reach) if end == "top" else range(y1 + 1, y1 - reach, -1)
-        count, inside = 0, False
+    inside = min(reach, (y1 - y0) // 2)
+    tip, out = (y0, -1) if end == "top" else (y1 - 1, 1)
+    gap_limit = max(2, int(spacing / 2))
+
+    def bands(x, rows):
+        count, in_band, gap = 0, False, 0
         for y in rows:
             b = bit(blue, x, y)
-            if b and not inside:
+            if b and not in_band:
                 count += 1
-            inside = b
-        best = max(best, count)
+            in_band = b
+            gap = 0 if b else gap + 1
+            if gap > gap_limit:
+                break
+        return count
+
+    best = 0
+    for x in (x0 - 2, x1 + 1):
+        inwards = bands(x, (tip - out * k for k in range(inside)))
+        outwards = bands(x, (tip + out * k for k in range(1, reach + 1)))
+        # A band across the end is met by both walks.
+        across = bit(blue, x, tip) and bit(blue, x, tip + out)
+        best = max(best, inwards + outwards - (1 if across else 0))
     return best
 
 
@@ -172,7 +188,7 @@ def make(name):
             green = mask(base + "-c.png", "lime", base + "-green.pbm")
             spacing = [(ys[-1] - ys[0]) / max(1, len(ys) - 1) for _, _, ys in pages.to_pixels(staves, dpi)][0]
             reach = int(3 * spacing)
-            rows = [(b, beams_at(blue, b, "top", reach), beams_at(blue, b, "bottom", reach)) + flags_at(green, b, spacing)
+            rows = [(b, beams_at(blue, b, "top", reach, spacing), beams_at(blue, b, "bottom", reach, spacing)) + flags_at(green, b, spacing)
                     for b in stems(red)]
             rows = number_flags(rows, pages.to_pixels(staves, dpi), FLAGS[name])
             for kind, extra in (("clean", ()),
