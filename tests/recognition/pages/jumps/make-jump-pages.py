@@ -15,7 +15,7 @@ gets noisy and blurred copies.  truth.txt lists per page file:
 line and measure count from 0 in reading order; the sign stands over the
 barline in front of that measure.
 
-make() also serves the classifier's training (tools/jump-train): other
+make() also serves the classifier's training (tools/linear-train): other
 staff sizes and music variants, made in a scratch folder.
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
