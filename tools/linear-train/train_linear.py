@@ -70,6 +70,7 @@ TARGETS = {
         seed=7301,
         page_script="tests/recognition/pages/jumps/make-jump-pages.py",
         page_lines=lambda size: 9 if size > 22 else 11,
+        page_options={},
         held_out="tests/recognition/pages/jumps/truth.txt",
         held_out_text="tests/recognition/pages/jumps (staff size 20, clean, noise, blur)",
         tables="Source/Recognition/Symbols/JumpsTables.cpp",
@@ -99,6 +100,7 @@ TARGETS = {
         seed=7302,
         page_script="tests/recognition/pages/notes/make-grace-pages.py",
         page_lines=lambda size: 8 if size > 22 else 10,
+        page_options={"beamed": True},
         held_out="tests/recognition/pages/notes/truth-grace.txt",
         held_out_text="tests/recognition/pages/notes grace pages (staff size 20, clean, noise, blur)",
         tables="Source/Recognition/Notes/GraceNoteTables.cpp",
@@ -265,7 +267,7 @@ def main():
             made = []
             for n, size in enumerate(t["train_sizes"]):
                 made += script.make(work, "train-%d" % size, size=size, seed=seed + n, lines=t["page_lines"](size),
-                                    work=work)
+                                    work=work, **t["page_options"])
             truth = os.path.join(work, "train-truth.txt")
             script.write_truth(truth, made, "train_linear.py")
             y, x = make_rows(args.target, t, args.build, truth, os.path.join(work, "train.tsv"))

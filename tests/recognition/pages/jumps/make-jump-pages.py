@@ -133,19 +133,31 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
         else:
             lines_of.append([(b, v)])
     ordered = [e for line in lines_of for e in sorted(line, key=lambda e: e[0][0])]
-    if len(ordered) != len(signs):
-        raise SystemExit("%s: %d coloured signs for %d in the source" % (name, len(ordered), len(signs)))
+    rows = truth_rows(name, "jump", ordered, signs)
+    return write_copies(base + ".png", out_dir, name, dpi, rows)
+
+
+def truth_rows(name, tag, ordered, symbols):
+    """The coloured boxes in reading order, [(box, kind)], paired with the
+    source's symbols, [(kind, line, place)], as truth rows."""
+    if len(ordered) != len(symbols):
+        raise SystemExit("%s: %d coloured %s symbols for %d in the source" % (name, len(ordered), tag, len(symbols)))
     rows = []
-    for (b, v), (kind, line, measure) in zip(ordered, signs):
+    for (b, v), (kind, line, place) in zip(ordered, symbols):
         if v != kind:
-            raise SystemExit("%s: sign order differs from the source" % name)
-        rows.append(("jump", b, v, line, measure))
+            raise SystemExit("%s: %s order differs from the source" % (name, tag))
+        rows.append((tag, b, v, line, place))
+    return rows
+
+
+def write_copies(png, out_dir, name, dpi, rows):
+    """The page's clean, noisy and blurred TIFFs: [(tif, dpi, kind, rows)]."""
     out = []
     for kind, extra in (("clean", ()),
                         ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
                         ("blur", ("-blur", "0x1.5"))):
         tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-        pages.write_tiff(base + ".png", os.path.join(out_dir, tif), dpi, extra)
+        pages.write_tiff(png, os.path.join(out_dir, tif), dpi, extra)
         out.append((tif, dpi, kind, rows))
     return out
 

@@ -18,7 +18,8 @@ file:
 line and beat count from 0 in reading order (beat over the whole line).
 
 make() also serves the grace-note classifier's training (tools/linear-train):
-other staff sizes and music variants, made in a scratch folder.
+other staff sizes and music variants (with beamed notes), made in a scratch
+folder.
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/notes/make-grace-pages.py
@@ -61,8 +62,15 @@ def pitch(rng, altered):
     return p
 
 
-def beat(rng):
-    """One beat of ordinary music: (ly text, whether a grace may stand before it)."""
+def beat(rng, beamed=False):
+    """One beat of ordinary music: (ly text, whether a grace may stand before it).
+    With beamed, a third of the beats are beamed eighths and sixteenths,
+    whose close stems stand beside each other as a grace note does beside
+    its main note."""
+    if beamed and rng.random() < 0.35:
+        if rng.random() < 0.5:
+            return "%s8[ %s8]" % (pitch(rng, True), pitch(rng, True)), True
+        return "%s16[ %s %s %s]" % tuple(pitch(rng, True) for _ in range(4)), True
     pick = rng.random()
     if pick < 0.55:
         return "%s4" % pitch(rng, True), True
@@ -75,7 +83,7 @@ def beat(rng):
     return "r4", False
 
 
-def source(lines, seed, size, grace_share=0.45):
+def source(lines, seed, size, grace_share=0.45, beamed=False):
     """The page's music and its grace notes: (ly text, coloured ly text,
     [(kind, line, beat)])."""
     rng = random.Random(seed)
@@ -84,7 +92,7 @@ def source(lines, seed, size, grace_share=0.45):
     for line in range(lines):
         plain_line, colour_line = [], []
         for b in range(16):
-            music, can = beat(rng)
+            music, can = beat(rng, beamed)
             if can and rng.random() < grace_share:
                 command, kind, value = rng.choice(GRACES)
                 g = pitch(rng, True) + value
@@ -110,10 +118,10 @@ def source(lines, seed, size, grace_share=0.45):
     return head + "\n".join(body) + tail, head + "\n".join(coloured) + tail, graces
 
 
-def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None, grace_share=0.45):
+def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None, grace_share=0.45, beamed=False):
     """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
     [(tif, dpi, kind, rows)], each row (tag, box, value, line, beat)."""
-    text, coloured_text, graces = source(lines, seed, size, grace_share)
+    text, coloured_text, graces = source(lines, seed, size, grace_share, beamed)
     ly = os.path.join(out_dir, name + ".ly")
     with open(ly, "w") as f:
         f.write(text)
@@ -139,21 +147,8 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None, grace_sha
 
     found = [(b, 1) for b in red] + [(b, 2) for b in blue]
     ordered = sorted(found, key=lambda e: (stave_of(e[0]), e[0][0]))
-    if len(ordered) != len(graces):
-        raise SystemExit("%s: %d coloured grace notes for %d in the source" % (name, len(ordered), len(graces)))
-    rows = []
-    for (b, v), (kind, line, at) in zip(ordered, graces):
-        if v != kind:
-            raise SystemExit("%s: grace-note order differs from the source" % name)
-        rows.append(("grace", b, v, line, at))
-    out = []
-    for kind, extra in (("clean", ()),
-                        ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                        ("blur", ("-blur", "0x1.5"))):
-        tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-        pages.write_tiff(base + ".png", os.path.join(out_dir, tif), dpi, extra)
-        out.append((tif, dpi, kind, rows))
-    return out
+    rows = jumps.truth_rows(name, "grace", ordered, graces)
+    return jumps.write_copies(base + ".png", out_dir, name, dpi, rows)
 
 
 def write_truth(path, made, script="make-grace-pages.py"):
