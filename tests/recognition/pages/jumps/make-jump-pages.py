@@ -109,17 +109,8 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
     """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
     [(tif, dpi, kind, rows)], each row (tag, box, value, line, measure)."""
     text, signs = source(lines, seed, size)
-    ly = os.path.join(out_dir, name + ".ly")
-    with open(ly, "w") as f:
-        f.write(text)
     scratch = work or out_dir
-    base = os.path.join(scratch, "%s-%d" % (name, dpi))
-    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, ly)
-    coloured = os.path.join(scratch, name + "-coloured.ly")
-    with open(coloured, "w") as f:
-        f.write(text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
-    png = os.path.join(scratch, name + "-coloured")
-    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+    base, png, _ = engrave(out_dir, scratch, name, dpi, text, text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
     gap = max(4, size // 3)
     red = joined(notes.mask(png + ".png", "red", png + "-red.pbm"), gap)
     blue = joined(notes.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
@@ -135,6 +126,23 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
     ordered = [e for line in lines_of for e in sorted(line, key=lambda e: e[0][0])]
     rows = truth_rows(name, "jump", ordered, signs)
     return write_copies(base + ".png", out_dir, name, dpi, rows)
+
+
+def engrave(out_dir, scratch, name, dpi, text, coloured_text):
+    """Writes the source into out_dir and engraves it in black and coloured
+    into scratch: (black page base, coloured page base, its source), the
+    bases without ".png"."""
+    ly = os.path.join(out_dir, name + ".ly")
+    with open(ly, "w") as f:
+        f.write(text)
+    base = os.path.join(scratch, "%s-%d" % (name, dpi))
+    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, ly)
+    coloured = os.path.join(scratch, name + "-coloured.ly")
+    with open(coloured, "w") as f:
+        f.write(coloured_text)
+    png = os.path.join(scratch, name + "-coloured")
+    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+    return base, png, ly
 
 
 def truth_rows(name, tag, ordered, symbols):

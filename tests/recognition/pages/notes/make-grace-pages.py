@@ -122,17 +122,8 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None, grace_sha
     """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
     [(tif, dpi, kind, rows)], each row (tag, box, value, line, beat)."""
     text, coloured_text, graces = source(lines, seed, size, grace_share, beamed)
-    ly = os.path.join(out_dir, name + ".ly")
-    with open(ly, "w") as f:
-        f.write(text)
     scratch = work or out_dir
-    base = os.path.join(scratch, "%s-%d" % (name, dpi))
-    notes.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, ly)
-    coloured = os.path.join(scratch, name + "-coloured.ly")
-    with open(coloured, "w") as f:
-        f.write(coloured_text)
-    png = os.path.join(scratch, name + "-coloured")
-    notes.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+    base, png, ly = jumps.engrave(out_dir, scratch, name, dpi, text, coloured_text)
     gap = max(2, size // 8)
     red = jumps.joined(notes.mask(png + ".png", "red", png + "-red.pbm"), gap)
     blue = jumps.joined(notes.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
