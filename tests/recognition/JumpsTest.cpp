@@ -6,6 +6,7 @@
 #include "Recognition/Symbols/JumpsRecognizer.h"
 #include "Recognition/ocr/LinearFeatureClassifier.h"
 
+#include "LinearTablesCheck.h"
 #include "StaffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,43 +55,16 @@ TEST(Jumps, TheTablesKeepTheirFixedValuesAndRanges)
 }
 
 // The training script's held-out vectors and its scores of them
-// (tools/jump-train/train_jumps.py writes the file).
+// (tools/linear-train/train_linear.py writes the file); the tables as the
+// manifest describes them.
 TEST(Jumps, ScoresEqualTheTrainingScriptsOnHeldOutVectors)
 {
-    std::ifstream in(std::string(QN_SOURCE_DIR) + "/tests/recognition/data/jump-heldout.tsv");
-    ASSERT_TRUE(in.good());
     CJumpsRecognizer r;
-    std::string line;
-    int rows = 0, agreeing = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        std::string label, page, source;
-        int box[4];
-        double expected[3];
-        words >> label >> page >> source >> box[0] >> box[1] >> box[2] >> box[3] >> expected[0] >> expected[1] >>
-            expected[2];
-        CVector features(kN);
-        for (int i = 0; i < kN; ++i) {
-            double v = 0;
-            words >> v;
-            features.SetA(i, v);
-        }
-        ASSERT_FALSE(words.fail()) << "row " << rows;
-        double s[3];
-        r.Scores(features, s);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(s[k], expected[k], 1e-9) << "row " << rows << " class " << k;
-        double score = 0;
-        int second = -1;
-        const int k = r.Classification(features, score, second);
-        const char answer = k < 0 ? '0' : "CS0"[k];
-        agreeing += std::string(1, answer) == label ? 1 : 0;
-        ++rows;
-    }
-    EXPECT_GT(rows, 100);
-    std::cout << "held-out crops: " << agreeing << "/" << rows << " classified as labelled\n";
+    const test::HeldOutFigures f = test::CheckHeldOutScores(
+        std::string(QN_SOURCE_DIR) + "/tests/recognition/data/jump-heldout.tsv", r, "CS0", '0');
+    EXPECT_GT(f.rows, 100);
+    std::cout << "held-out crops: " << f.agreeing << "/" << f.rows << " classified as labelled\n";
+    test::CheckTablesManifest(std::string(QN_SOURCE_DIR) + "/tools/linear-train/manifest-jumps.json");
 }
 
 TEST(Jumps, TheDecisionRule)

@@ -486,10 +486,18 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
     for (CLocMgr* m : std::initializer_list<CLocMgr*>{
              &p.m_pedalPed, &p.m_pedalStar, &p.m_dynPPPP, &p.m_dynPPP, &p.m_dynPP, &p.m_dynP, &p.m_dynMP,
              &p.m_dynFP, &p.m_dynMF, &p.m_dynF, &p.m_dynFF, &p.m_dynFFF, &p.m_dynFFFF, &p.m_dynSF, &p.m_dynSFZ,
-             &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrGraceNotes, &p.m_mgrMeasureRepeat,
+             &p.m_mgrJumps, &p.m_mgrMultiMeasureRests, &p.m_mgrMeasureRepeat,
              &p.m_mgrLongPedal, &p.m_mgrTrill, &p.m_mgrFingering, &p.m_mgrGuitarChord, &p.m_mgrGuitar,
              &p.m_mgrText, &p.m_mgrTrash, &p.m_mgrOssia})
         m->AddSymbol(0, r);
+    // A grace note is written with its stem's pitch; a group without a
+    // stem has no pitch and is not written.
+    CLocMgrGraceNotes::TLocMgrGraceNotesData* grace = p.m_mgrGraceNotes.Add(0, r);
+    ASSERT_NE(grace, nullptr);
+    CLocStem graceStem(&p, true);
+    graceStem.GetEmptyLocNote().m_nEMFPitch = 130;
+    grace->stems.push_back(graceStem);
+    ASSERT_NE(p.m_mgrGraceNotes.Add(0, CRect(100, 10, 110, 20)), nullptr);
     // A stick without notes: no chord to write.
     p.GetLocStave(0)->InsertStem(CRect(50, 0, 52, 40));
     // An arc of stave 5: an arc makes its stave current before it is written.
@@ -506,7 +514,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
             c.rfind("CLocScoreCreator::InsertTimeSignature", 0) == 0 || c.rfind("CLocScoreCreator::InsertClef", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertPedal", 0) == 0 || c.rfind("CLocScoreCreator::InsertMeasureRepeat", 0) == 0 ||
-            c.rfind("CLocScoreCreator::InsertLongPedal", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertLongPedal", 0) == 0 || c.rfind("CLocScoreCreator::InsertGrace", 0) == 0 ||
             c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
@@ -524,7 +532,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::InsertDynaSymbolCurrentStaff(0,10,12)",
         // Once in each pass: no tie fits without a page score.
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
-        "CLocMgrMultiMeasureRests 0", "CLocMgrGraceNotes 0",
+        "CLocMgrMultiMeasureRests 0", "CLocScoreCreator::InsertGraceNote(0,10,130)",
         "CLocScoreCreator::InsertMeasureRepeat(0,10,0)", "CLocScoreCreator::InsertLongPedalToCurrentStaff(0,10,0)",
         "CLocMgrTrill 0", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);

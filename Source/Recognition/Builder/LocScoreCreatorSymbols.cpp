@@ -343,6 +343,11 @@ CBeamChunkData* CLocScoreCreator::CreateBeamInCurrentStaff(int slot, int yLeft, 
 
 CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int pitch)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertGraceNote(" + std::to_string(slot) + "," + std::to_string(rect.left) +
+                          "," + std::to_string(pitch) + ")");
+        return nullptr;
+    }
     int xs = 0;
     CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
     if (m == nullptr)

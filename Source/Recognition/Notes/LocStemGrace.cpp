@@ -140,8 +140,13 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         return false;
 
     CImage cut = noteimage::InkImage(*m_pLocPage->GetRLE(), box);
-    CGraceNoteRecognizer recognizer;
-    const char answer = recognizer.Recognize(&cut);
+    char answer = CGraceNoteRecognizer::kBlank;
+    if (m_pLocPage->m_graceClassifier) {
+        answer = m_pLocPage->m_graceClassifier(cut, box);
+    } else {
+        CGraceNoteRecognizer recognizer;
+        answer = recognizer.Recognize(&cut);
+    }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
         return false;

@@ -249,6 +249,9 @@ public:
     // The jump candidates' classifier (its ink and page rectangle in, 'S',
     // 'C' or '0' out); unset, the trained classifier answers.
     std::function<char(CImage& ink, const CRect& rect)> m_jumpClassifier;
+    // The grace-note candidates' classifier (its ink and page rectangle in,
+    // '0', '1', '2' or a blank out); unset, the trained classifier answers.
+    std::function<char(CImage& ink, const CRect& rect)> m_graceClassifier;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     int m_nStaves = 0;

@@ -32,4 +32,12 @@ void CLocMgrMultiMeasureRests::InsertSymbolToEMF(int i, CLocScoreCreator& creato
     creator.InsertMultiMeasureRest(slot, rect, count);
 }
 
+void CLocMgrGraceNotes::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
+{
+    const auto* group = dynamic_cast<const TLocMgrGraceNotesData*>(GetSymbol(i));
+    if (group == nullptr || group->stems.empty() || group->stems.front().m_nFirstEmptyNote < 1)
+        return;
+    creator.InsertGraceNote(slot, group->rect, group->stems.front().GetLocNote(0).m_nEMFPitch);
+}
+
 } // namespace qn

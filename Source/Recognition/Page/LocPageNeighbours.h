@@ -77,6 +77,10 @@ public:
     // box by at least half of the smaller of the two areas.
     TLocMgrGraceNotesData* Add(int stave, const CRect& r);
     TLocMgrGraceNotesData* GetGroup(int i);
+    // Writes group i as a grace note at its box with the pitch of its first
+    // stem's first note; a group without a stem or note has no pitch and is
+    // not written.
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
 // Multi-measure rests: each bar with the count of measures read above it,

@@ -21,7 +21,7 @@ public:
 };
 
 // The classifier's constant tables (JumpsTables.cpp, written by
-// tools/jump-train/train_jumps.py).
+// tools/linear-train/train_linear.py).
 namespace jumptables {
 const double* Scale();
 const double* Translation();

@@ -15,7 +15,7 @@ gets noisy and blurred copies.  truth.txt lists per page file:
 line and measure count from 0 in reading order; the sign stands over the
 barline in front of that measure.
 
-make() also serves the classifier's training (tools/jump-train): other
+make() also serves the classifier's training (tools/linear-train): other
 staff sizes and music variants, made in a scratch folder.
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
@@ -99,13 +99,8 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
     """Engraves the page into out_dir (clean, noise, blur TIFFs) and answers
     [(tif, dpi, kind, rows)], each row a line of the truth file."""
     text, signs = source(lines, seed, size)
-    ly = os.path.join(out_dir, name + ".ly")
-    with open(ly, "w") as f:
-        f.write(text)
     scratch = work or out_dir
-    base = os.path.join(scratch, "%s-%d" % (name, dpi))
-    pagekit.engrave(ly, base, dpi, text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
-    png = base + "-c"
+    base, png, _ = engrave(out_dir, scratch, name, dpi, text, text.replace(SEGNO, SEGNO_RED).replace(CODA, CODA_BLUE))
     gap = max(4, size // 3)
     red = joined(pagekit.mask(png + ".png", "red", png + "-red.pbm"), gap)
     blue = joined(pagekit.mask(png + ".png", "blue", png + "-blue.pbm"), gap)
@@ -119,14 +114,39 @@ def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
         else:
             lines_of.append([(b, v)])
     ordered = [e for line in lines_of for e in sorted(line, key=lambda e: e[0][0])]
-    if len(ordered) != len(signs):
-        raise SystemExit("%s: %d coloured signs for %d in the source" % (name, len(ordered), len(signs)))
+    rows = truth_rows(name, "jump", ordered, signs)
+    return write_copies(base + ".png", out_dir, name, dpi, rows)
+
+
+def engrave(out_dir, scratch, name, dpi, text, coloured_text):
+    """Writes the source into out_dir and engraves it in black and coloured
+    into scratch: (black page base, coloured page base, its source), the
+    bases without ".png"."""
+    ly = os.path.join(out_dir, name + ".ly")
+    with open(ly, "w") as f:
+        f.write(text)
+    base = os.path.join(scratch, "%s-%d" % (name, dpi))
+    pagekit.engrave(ly, base, dpi, coloured_text)
+    png = base + "-c"
+    return base, png, ly
+
+
+def truth_rows(name, tag, ordered, symbols):
+    """The coloured boxes in reading order, [(box, kind)], paired with the
+    source's symbols, [(kind, line, place)], as truth rows."""
+    if len(ordered) != len(symbols):
+        raise SystemExit("%s: %d coloured %s symbols for %d in the source" % (name, len(ordered), tag, len(symbols)))
     rows = []
-    for (b, v), (kind, line, measure) in zip(ordered, signs):
+    for (b, v), (kind, line, place) in zip(ordered, symbols):
         if v != kind:
-            raise SystemExit("%s: sign order differs from the source" % name)
-        rows.append("jump %d %d %d %d %d %d %d" % (b + (v, line, measure)))
-    return [page + (rows,) for page in pagekit.write_copies(base + ".png", out_dir, name, dpi)]
+            raise SystemExit("%s: %s order differs from the source" % (name, tag))
+        rows.append("%s %d %d %d %d %d %d %d" % ((tag,) + b + (v, line, place)))
+    return rows
+
+
+def write_copies(png, out_dir, name, dpi, rows):
+    """The page's clean, noisy and blurred TIFFs: [(tif, dpi, kind, rows)]."""
+    return [page + (rows,) for page in pagekit.write_copies(png, out_dir, name, dpi)]
 
 
 def write_truth(path, made, script="make-jump-pages.py"):
