@@ -1,5 +1,6 @@
-// The jump-sign classifier's tables, written by tools/jump-train/train_jumps.py
-// (seed 7301; see its manifest.json).  Fixed: the scale and translation of
+// The jump-sign classifier's tables, written by the training script now
+// tools/linear-train/train_linear.py (--target jumps, seed 7301; see
+// manifest-jumps.json beside it).  Fixed: the scale and translation of
 // features 1 to 6, the weights of the first three features and the
 // thresholds; the rest trained on LilyPond pages.
 #include "Recognition/Symbols/JumpsRecognizer.h"
