@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Core/ProgramCommandLine.h"
 #include "Dialogs/Editing/DialogPaste.h"
 #include "Dialogs/Preferences/QNQtPropertiesMP3ExportPage.h"
+#include "Dialogs/Preferences/QNQtPropertiesPlaybackPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -54,6 +55,7 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     // export's encoder.
     QNQtPropertiesUIPage::Register();
     QNQtPropertiesMP3ExportPage::Register();
+    QNQtPropertiesPlaybackPage::Register();
     MP3Encoder::Install();
     // The score's instrument templates follow the interface language.
     Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });

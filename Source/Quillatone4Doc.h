@@ -161,8 +161,15 @@ public:
     // added or removed, the randomizer added, given its ranges or removed.
     void UpdateMidiStyles();
     // The "Document Preferences" dialog over `parent`; closed with OK, the
-    // playback styles follow the values it stored.  Its answer.
+    // playback styles follow the values it stored, and so do the systems'
+    // locks when "Play all measures as written" changed.  Its answer.
     int EditSettings(CWnd* parent);
+    // Whether every measure plays as written rather than locked to its time
+    // signature (0 or 1).
+    static constexpr unsigned int kPlayAsWrittenSetting = 8321;
+    // The score's systems and its MIDI twin take up that setting: the locks
+    // to the time signatures and the time positions are set up again.
+    void ApplyPlayAsWritten();
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);

@@ -240,10 +240,22 @@ void CQuillatone4Doc::OnOptionsSwingPlayback()
 
 int CQuillatone4Doc::EditSettings(CWnd* parent)
 {
+    const int written = GetPropertyValue_int(kPlayAsWrittenSetting);
     const int answer = UserPropertiesDialog(parent, true, -1);
-    if (answer == IDOK)
-        UpdateMidiStyles();
+    if (answer != IDOK)
+        return answer;
+    if (GetPropertyValue_int(kPlayAsWrittenSetting) != written)
+        ApplyPlayAsWritten();
+    UpdateMidiStyles();
     return answer;
+}
+
+void CQuillatone4Doc::ApplyPlayAsWritten()
+{
+    if (CScore* score = GetScore()) {
+        score->SetupLockToTimeSignatureInMIDI();
+        score->SetupTimePositions();
+    }
 }
 
 void CQuillatone4Doc::UpdateMidiStyles()

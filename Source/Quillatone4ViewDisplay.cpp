@@ -35,7 +35,7 @@ constexpr unsigned int kPartNamesSetting = 8240;
 constexpr unsigned int kMeasureNumbersSetting = 8243;
 constexpr unsigned int kShowRhythmErrorsSetting = 8252;
 constexpr unsigned int kMeasureNumbersKeptSetting = 8299;  // hidden
-constexpr unsigned int kPlayAsWrittenSetting = 8321;
+constexpr unsigned int kPlayAsWrittenSetting = CQuillatone4Doc::kPlayAsWrittenSetting;
 
 constexpr unsigned int kFirstPartNamesCommand = 63580;
 // The part-name setting of 63580 to 63585, in menu order.
@@ -249,8 +249,7 @@ void CQuillatone4View::OnPlayAsWritten()
         return;
     const bool written = document->GetPropertyValue_int(kPlayAsWrittenSetting) == 1;
     document->SetPropertyValue_int(kPlayAsWrittenSetting, written ? 0 : 1);
-    score->SetupLockToTimeSignatureInMIDI();
-    score->SetupTimePositions();
+    document->ApplyPlayAsWritten();
     if (m_pScoreContext != nullptr)
         m_pScoreContext->RearrangePages();
     RefreshAllViews();

@@ -26,6 +26,15 @@ int Clamp7(int value)
     return value < 0 ? 0 : (value > 127 ? 127 : value);
 }
 
+// The velocity a message carries: a note-on of velocity 0 is a note-off to
+// every device and file reader (it would end another note of its pitch, or
+// be lost), so a note played at loudness 0 starts at the least velocity.
+int SentVelocity(unsigned status, int velocity)
+{
+    const int value = velocity & 0x7F;
+    return (status & 0xF0u) == CMidiTrackEvent::kNoteOn && value == 0 ? 1 : value;
+}
+
 // The next note of a walk along a chain: the tied neighbour, else the
 // added one.
 CMidiNote* Before(const CMidiNote* note)
@@ -429,9 +438,9 @@ unsigned CMidiNote::GetStatus(int message) const
 
 unsigned CMidiNote::GetShortMessage(int message) const
 {
-    const int velocity = message < 0 ? m_nOffVelocity : m_nVelocity;
-    return GetStatus(message) | (static_cast<unsigned>(m_nPitch & 0x7F) << 8) |
-           (static_cast<unsigned>(velocity & 0x7F) << 16);
+    const unsigned status = GetStatus(message);
+    const int velocity = SentVelocity(status, message < 0 ? m_nOffVelocity : m_nVelocity);
+    return status | (static_cast<unsigned>(m_nPitch & 0x7F) << 8) | (static_cast<unsigned>(velocity) << 16);
 }
 
 bool CMidiNote::Read(CMidiFileHelper* file)
@@ -455,7 +464,7 @@ bool CMidiNote::WriteMessage(CMidiFileHelper* file, unsigned status, int velocit
         return false;
     const unsigned char bytes[3] = {static_cast<unsigned char>(status & 0xFF),
                                     static_cast<unsigned char>(GetTransposedPitch()),
-                                    static_cast<unsigned char>(velocity & 0x7F)};
+                                    static_cast<unsigned char>(SentVelocity(status, velocity))};
     return file->WriteBytes(3, bytes);
 }
 

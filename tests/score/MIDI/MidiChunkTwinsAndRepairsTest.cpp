@@ -6,6 +6,9 @@
 #include "MIDI/MeasureLyrics.h"
 #include "MIDI/MidiSlur.h"
 #include "MIDI/MidiSysExEvents.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -91,6 +94,101 @@ TEST(MidiRepairsTest, RepeatedNotesUnderASlurDoNotOverlap)
     // the last D ends where the slur does.
     EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()),
               (std::vector<std::string>{"60@0+120", "60@120+150", "62@240+120", "62@360+120"}));
+}
+
+// A group that performs nothing itself: it holds the events a test lists as
+// added by it, so that a measure with it runs the repairs after its groups.
+class RepairProbeGroup : public CMidiNoteGroup
+{
+public:
+    RepairProbeGroup() : CMidiNoteGroup(1, kMidiGroupTrill) {}
+    void Add(CMidiTrackEvent* event) { ListAdded(event); }
+};
+
+// The sounding notes of a measure, sorted (the order of one moment is not
+// what these cases check).
+std::vector<std::string> SortedPlayed(const CMidiMeasure* measure)
+{
+    std::vector<std::string> notes = Played(measure);
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+// Notes that the groups left overlapping a note of their staff voice and
+// pitch: an automatic note gives way to the score's note (moved to its end,
+// or gone when nothing of it is left), a score note is never moved for an
+// automatic one, and notes of an instrument no staff plays are left alone.
+TEST(MidiRepairsTest, AutomaticNotesGiveWayToTheScoresNotesOfTheirPitch)
+{
+    const struct
+    {
+        const char* name;
+        long time;
+        long length;
+        int pitch;
+        bool ownInstrument;
+        std::vector<std::string> played;
+    } cases[] = {
+        {"over a note's end: moved to it", 60, 120, 60, false, {"60@0+120", "60@120+60", "64@120+120"}},
+        {"inside a note: gone", 30, 60, 60, false, {"60@0+120", "64@120+120"}},
+        {"before a note: cut where it starts", 60, 120, 64, false, {"60@0+120", "64@120+120", "64@60+60"}},
+        {"with a note: gone", 120, 60, 64, false, {"60@0+120", "64@120+120"}},
+        {"of an instrument no staff plays: kept", 60, 120, 60, true, {"60@0+120", "60@60+120", "64@120+120"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+        c.Link();
+        CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+        ASSERT_EQ(SortedPlayed(measure), (std::vector<std::string>{"60@0+120", "64@120+120"}));
+        RepairProbeGroup probe;
+        auto* added = new CMidiNote(c.midi->GenID(), *Twin(notes[0]));
+        added->SetInstrument(row.ownInstrument ? c.midi->CreateInstrumentForChannel(5) : Twin(notes[0])->GetInstrument());
+        added->SetPitch(row.pitch);
+        added->SetTimes(row.time, row.time);
+        measure->InsertEvent(added);
+        ASSERT_TRUE(measure->GetTrack()->SetNoteLength(added, row.length));
+        probe.Add(added);
+        probe.AddMeasureAssociation(measure);
+        measure->RecalculateAll(true);
+        EXPECT_EQ(SortedPlayed(measure), row.played);
+        EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    }
+}
+
+// Of the tempo events of one moment the last stays and the automatic ones
+// before it go; one the user put there stays.
+TEST(MidiRepairsTest, OfTheAutomaticTempoEventsOfOneMomentTheLastStays)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    CMidiMeasure* tempoMeasure = c.midi->GetPart(0)->GetSystem(0)->GetTempoMeasure();
+    ASSERT_NE(tempoMeasure, nullptr);
+    RepairProbeGroup probe;
+    const struct
+    {
+        long tempo;
+        bool automatic;
+    } events[] = {{500000, true}, {600000, false}, {400000, true}, {300000, true}};
+    for (const auto& e : events) {
+        auto* tempo = new CMidiTempo(c.midi->GenID());
+        tempo->SetTempo(e.tempo);
+        tempo->SetTimes(240, 240);
+        tempoMeasure->InsertEvent(tempo);
+        if (e.automatic)
+            probe.Add(tempo);
+    }
+    probe.AddMeasureAssociation(tempoMeasure);
+    tempoMeasure->RecalculateAll(true);
+    std::vector<long> left;
+    for (const CMidiTrackEvent* event : tempoMeasure->GetEvents())
+        if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event); tempo != nullptr && tempo->GetTime() == 240)
+            left.push_back(tempo->GetTempo());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<long>{300000, 600000}));
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
 }
 
 // The sounding notes of a track, measure by measure.

@@ -10,6 +10,7 @@
 #include "MIDI/MidiFermata.h"
 #include "MIDI/MidiGlissando.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTrill.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -367,6 +368,92 @@ TEST(MidiNoteGroupsTest, AnUndoneDynamicMarkGivesTheLaterMeasuresTheirLoudnessBa
                 for (CNoteBaseChunk* note = event->GetVoiceChunk(0)->GetFirstNote(); note != nullptr;
                      note = event->GetVoiceChunk(0)->GetNextNote(note))
                     EXPECT_EQ(Twin(note)->GetVelocity(), note->GetVelocity()) << "measure " << i;
+    }
+}
+
+// A group that performs nothing and lists the measures it was performed in.
+class RecalculationProbe : public CMidiNoteGroup
+{
+public:
+    RecalculationProbe() : CMidiNoteGroup(2, kMidiGroupTrill) {}
+    void RecalculateGroup(CMidiMeasure* measure) override { performed.push_back(measure); }
+    std::vector<CMidiMeasure*> performed;
+};
+
+// A measure marked dirty brings its system's tempo-track measure along, and
+// the model's default tempo goes back to the start of the first tempo
+// measure; a recalculation with nothing dirty touches nothing, not even
+// the default tempo.
+TEST(MidiNoteGroupsTest, ADirtyMeasureBringsItsSystemsTempoMeasureAlong)
+{
+    ConvertedScore c(6);
+    c.Link();
+    CMidiPart* part = c.midi->GetPart(0);
+    CMidiRecalculator* recalculator = part->GetRecalculator();
+    RecalculationProbe probe;
+    for (int i = 0; i < 6; ++i) {
+        probe.AddMeasureAssociation(part->GetSystem(i)->GetTempoMeasure());
+        probe.AddMeasureAssociation(c.s.measure(i)->GetCorrespondingMidiMeasure());
+    }
+    CMidiTempo* defaultTempo = c.midi->GetDefaultTempoEvent();
+    ASSERT_NE(defaultTempo, nullptr);
+    CMidiMeasure* firstTempoMeasure = part->GetSystem(0)->GetTempoMeasure();
+    ASSERT_EQ(defaultTempo->GetMeasure(), firstTempoMeasure);
+    // Taken out of its measure, as an edit of the tempo track may leave it.
+    defaultTempo->RemoveSelfFromMeasure(firstTempoMeasure, false);
+    recalculator->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(defaultTempo->GetMeasure(), nullptr) << "nothing was dirty";
+    EXPECT_TRUE(probe.performed.empty());
+
+    CMidiMeasure* fifth = c.s.measure(4)->GetCorrespondingMidiMeasure();
+    for (int i = 0; i < 3; ++i)
+        fifth->MarkForRecalculation(false);
+    const int runs = recalculator->GetRunCount();
+    recalculator->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(recalculator->GetRunCount(), runs + 1);
+    EXPECT_EQ(probe.performed, (std::vector<CMidiMeasure*>{fifth, part->GetSystem(4)->GetTempoMeasure()}))
+        << "once each, the staff's measure before the tempo track's";
+    EXPECT_EQ(defaultTempo->GetMeasure(), firstTempoMeasure);
+    EXPECT_EQ(defaultTempo->GetTime(), 0);
+}
+
+// Start times are moved from the first dirty system that is not locked to
+// its time signature on; dirty locked systems move none.  The fourth system
+// plays as written and its content grew by a quarter unnoticed.
+TEST(MidiNoteGroupsTest, StartTimesMoveFromTheFirstUnlockedDirtySystemOn)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> dirty;
+        bool moved;
+    } cases[] = {
+        {"a locked system", {1}, false},
+        {"a locked and an unlocked system", {1, 3}, true},
+        {"the unlocked system", {3}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(6);
+        c.s.system(3)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.Line(c.s.measure(3), {{60, kHalf}});
+        c.Link();
+        CMidiPart* part = c.midi->GetPart(0);
+        CMidiRecalculator* recalculator = part->GetRecalculator();
+        ASSERT_FALSE(part->GetSystem(3)->IsLockedToTimeSignature());
+        ASSERT_TRUE(part->GetSystem(1)->IsLockedToTimeSignature());
+        ASSERT_EQ(part->GetSystem(4)->GetStartTime(), 3 * 480 + 240);
+        // A quarter rest after the half note, the marks it made forgotten.
+        c.s.AddRestTo(c.s.AddEvent(c.s.measure(3), 20000), 0, kQuarter);
+        c.s.system(3)->SetupTimePositions();
+        for (CMidiMeasure* pending : std::vector<CMidiMeasure*>(recalculator->GetDirtyMeasures()))
+            recalculator->RemoveDirtyMeasure(pending);
+        ASSERT_EQ(part->GetSystem(4)->GetStartTime(), 3 * 480 + 240);
+        for (const int system : row.dirty)
+            c.s.measure(system)->GetCorrespondingMidiMeasure()->MarkForRecalculation(false);
+        recalculator->RecalculateDirtyMeasures(true);
+        EXPECT_EQ(part->GetSystem(4)->GetStartTime(), 3 * 480 + (row.moved ? 360 : 240));
+        EXPECT_EQ(part->GetSystem(5)->GetStartTime(), 4 * 480 + (row.moved ? 360 : 240));
     }
 }
 

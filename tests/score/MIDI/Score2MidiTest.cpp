@@ -10,6 +10,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -61,6 +62,32 @@ TEST(Score2MidiTest, OpeningBuildsAPartPerPartATrackPerNormalStaffAndAMeasurePer
     EXPECT_EQ(part->GetTrack(1)->GetEOT()->GetAbsTime(), 3 * 480);
 }
 
+// A tempo mark counts beats of its dotted note value; the twin plays
+// quarter beats, and a tempo changed on the twin goes back into the mark's
+// note value (both truncated).
+TEST(Score2MidiTest, TempoMarksTurnIntoQuarterBeatsAndBack)
+{
+    const struct
+    {
+        ENF_DURATION value;
+        int dots;
+        int mark;
+        int quarters;
+    } cases[] = {{kHalf, 0, 60, 120}, {kQuarter, 1, 60, 90}, {kQuarter, 0, 96, 96}, {kEighth, 0, 240, 120},
+                 {kEighth, 1, 100, 75}, {kWhole, 0, 30, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + "/" + std::to_string(c.dots) + " at " + std::to_string(c.mark));
+        EXPECT_EQ(CScore2Midi::GetBPMFromScoreTempo(c.value, c.dots, c.mark), c.quarters);
+        EXPECT_EQ(CScore2Midi::GetScoreTempoFromBPM(c.value, c.dots, c.quarters), c.mark);
+    }
+    // Truncated both ways: 100 quarters are 66 dotted quarters, which play 99.
+    EXPECT_EQ(CScore2Midi::GetScoreTempoFromBPM(kQuarter, 1, 100), 66);
+    EXPECT_EQ(CScore2Midi::GetBPMFromScoreTempo(kQuarter, 1, 66), 99);
+    // Kept to what the score file can hold, however fast the twin plays.
+    EXPECT_EQ(CScore2Midi::GetScoreTempoFromBPM(k128th, 0, 2147483647L), 65535);
+    EXPECT_EQ(CScore2Midi::GetScoreTempoFromBPM(kQuarter, 0, -5), 0);
+}
+
 TEST(Score2MidiTest, NotesTakeTheirPlaceAndLengthInTicksCutAtTheMeasureEnd)
 {
     ConvertedScore c;
@@ -85,6 +112,40 @@ TEST(Score2MidiTest, NotesTakeTheirPlaceAndLengthInTicksCutAtTheMeasureEnd)
         EXPECT_EQ(twin->GetVelocity(), notes[i]->GetVelocity());
         EXPECT_EQ(twin->GetCorrespondingScoreNote(), notes[i]);
     }
+}
+
+// A main note after an appoggiatura sounds later and shorter by the grace
+// note's lead, while its display time and length keep the notated ones.
+TEST(Score2MidiTest, AnAppoggiaturaDelaysAndShortensItsMainNoteButNotItsDisplay)
+{
+    ConvertedScore c;
+    CMeasure* measure = c.s.measure();
+    CNoteChunk* notes[3] = {};
+    const struct
+    {
+        int grace;
+        ENF_DURATION value;
+        int pitch;
+    } events[] = {{kGraceNone, kQuarter, 60}, {kGraceAppoggiatura, k16th, 64}, {kGraceNone, kQuarter, 62}};
+    for (int i = 0; i < 3; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(measure, 100 * (i + 1));
+        event->SetGraceTypeDirect(events[i].grace);
+        notes[i] = c.s.AddNote(c.s.AddStem(event, 0, events[i].value), ConvertedScore::StaffPitchOf(events[i].pitch));
+    }
+    c.Link();
+    const CMidiNote* grace = Twin(notes[1]);
+    const CMidiNote* main = Twin(notes[2]);
+    ASSERT_NE(grace, nullptr);
+    ASSERT_NE(main, nullptr);
+    // The grace note sounds on the beat for a sixteenth's length (30 of 120
+    // ticks a quarter); its main note follows it.
+    EXPECT_EQ(grace->GetTime(), 120);
+    EXPECT_EQ(main->GetTime(), 150);
+    EXPECT_EQ(main->GetDuration(), 90);
+    EXPECT_EQ(main->GetDisplayTime(), 120);
+    EXPECT_EQ(main->GetDisplayDuration(), 120);
+    EXPECT_EQ(Twin(notes[0])->GetTime(), 0);
+    EXPECT_EQ(Twin(notes[0])->GetDuration(), 120);
 }
 
 TEST(Score2MidiTest, TiedNotesOfOnePitchAcrossTheBarlineSoundAsOne)
@@ -361,6 +422,39 @@ TEST(Score2MidiTest, ControllersOfOneMomentPlayInTheScoresOrder)
     ConvertAsOpened(doc);
     const CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
     EXPECT_EQ(Controllers(staff->GetCorrespondingMidiTrack()->GetFirstMeasure()), inScore);
+}
+
+// A measure's edits through the operator: a new time signature re-times
+// the twin's systems from that measure on, a key signature changes the
+// pitches its notes play; do, undo and redo by whole saves.
+TEST(Score2MidiTest, AMeasuresTimeAndKeySignatureSetThroughTheOperatorPlayAtOnce)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}});
+    CMidi& midi = c.Link();
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetSystem(1)->GetStartTime(), 480);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44068);
+        ASSERT_NE(c.s.system(0)->SetTimeSignature(&c.s.op(), 3, 4), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(part->GetSystem(0)->GetNumerator(), 3);
+        EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 360);
+        EXPECT_EQ(Twin(second[0])->GetAbsTime(), 360);
+    });
+    EXPECT_EQ(Twin(second[0])->GetPitch(), 65);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44069);
+        ASSERT_NE(c.s.measure(1)->SetKeySignature(&c.s.op(), 2, CKeySignatureChunk::kSharps, false), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Twin(second[0])->GetPitch(), 66) << "F plays F sharp in D major";
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(second[0])->GetPitch(), 65);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 480);
+    EXPECT_EQ(Twin(second[0])->GetAbsTime(), 480);
 }
 
 TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePerTrack)

@@ -16,6 +16,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiNote.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -422,6 +423,58 @@ TEST(SmfByOtherPrograms, MuseScorePlaysTheNotationAReconversionWrote)
     const std::vector<Note> theirs =
         MidoNotes(tools.Dump(tools.Path("edited.mid")), DivisionOf(tools.Path("edited.mid")));
     EXPECT_EQ(PlayedDifferences(edited, theirs, 2), std::vector<std::string>{});
+}
+
+// A dynamic mark of volume 0 gives the notes under it velocity 0 in the
+// twin, and a note-on of velocity 0 is a note-off to every reader and
+// device: each note is still started, at the least velocity, so that our
+// reader and mido read every note of the twin from both codings and the
+// playback device gets a note-on.
+TEST(SmfByOtherPrograms, NotesUnderADynamicMarkOfVolumeZeroStayNotes)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}});
+    c.Line(c.s.measure(1), {{60, kQuarter}, {62, kQuarter}});
+    c.Link();
+    CDynaSymbolChunk* mark = nullptr;
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        mark = CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), 6, 0);
+        ASSERT_NE(mark, nullptr);
+    }
+    mark->ChangeVolume(&c.s.op(), 0);
+    const std::vector<Note> twins = ModelNotes(*c.midi);
+    ASSERT_EQ(twins.size(), 4u);
+    std::vector<const CMidiNote*> silent;
+    for (CVerticalEventChunk* event : c.s.measure(1)->GetVerticalEvents())
+        silent.push_back(Twin(event->GetVoiceChunk(0)->GetFirstNote()));
+    ASSERT_EQ(silent.size(), 2u);
+    for (const CMidiNote* note : silent) {
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(note->GetVelocity(), 0) << "the twin plays the mark's volume";
+        const unsigned message = note->GetShortMessage(1);
+        EXPECT_EQ(message & 0xF0u, 0x90u);
+        EXPECT_EQ((message >> 16) & 0x7Fu, 1u) << "the device gets a note-on";
+    }
+    Tools tools;
+    for (const int timeType : {0, 1}) {
+        SCOPED_TRACE(timeType == 0 ? "played" : "notated");
+        const SmfBytes bytes = c.Smf(timeType);
+        MidiDocument read;
+        CMidiFileReader reader(CString(""));
+        ASSERT_TRUE(reader.ReadFromMemory(read.midi, bytes.data(), static_cast<int64_t>(bytes.size())))
+            << reader.GetErrorText().GetString();
+        EXPECT_EQ(ModelNotes(*read.midi), twins) << "our reader";
+        if (tools.python.isEmpty())
+            continue;
+        const QString path = tools.Path(timeType == 0 ? "played.mid" : "notated.mid");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        file.close();
+        const std::string dump = tools.Dump(path);
+        EXPECT_EQ(MidoNotes(dump, DivisionOf(path)), twins) << "mido\n" << dump;
+    }
 }
 
 } // namespace
