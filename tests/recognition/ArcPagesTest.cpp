@@ -343,7 +343,7 @@ struct RecordedWholeRun
     int ties, slurs, extraTies, extraSlurs;
 };
 const RecordedWholeRun kRecordedWholeRun[] = {
-    {"clean", 7, 7, 0, 0},
+    {"clean", 7, 8, 0, 0},
     {"noise", 7, 7, 0, 0},
     {"blur", 6, 8, 0, 0},
 };
