@@ -269,6 +269,30 @@ public:
     int GetLineDistance(const short* list, short expected, short first) const;
     // Gaps between the strings of a frame from setting 513; -1 for any.
     static int FretboardStringsNumber();
+    // Lines of a frame: [0][0] the count plus one, lines (first, last row
+    // or column) from [1]; at most kGuitarLines.
+    static constexpr int kGuitarLines = 18;
+    using GuitarLines = short[20][2];
+    // Chains the string lines of traces[0] (from its value 1) about
+    // `spacing` apart into frames, analyses each and appends the accepted
+    // frames (left, top, right, bottom) to traces[6]; 1.
+    int FindGuitarTraces(short slot, QNRECT* unused, short spacing, short** traces);
+    // Analyses the frame candidate (strings about c apart): 0 when it is no
+    // frame; else the frame is added to the page's guitar chord manager,
+    // the candidate becomes the frame's rectangle and the result is 1 with
+    // a barre arch, -1 without.  traces[5] takes projections.
+    int GetGuitarTrace(short slot, QNRECT* candidate, short c, short** traces);
+    // Regularises a line list: lines too close dropped, one missing where a
+    // gap is twice the usual one put back; g the largest gap expected.
+    void CheckGuitarTrace(GuitarLines& lines, int g) const;
+    // Follows a ring up from its lower arc in the area (size a): outer top,
+    // inner top, inner bottom, outer bottom rows into v and outer left,
+    // inner left, inner right, outer right columns into h (zero when none);
+    // 0.
+    int FindOpenCircle(const QNRECT* area, short a, short (&v)[4], short (&h)[4]) const;
+    // An arch at least about minLength long in the area: the area becomes
+    // the arch's rectangle and 1; -1 when there is none.
+    int GetGuitarArc(short unused, QNRECT* area, short minLength) const;
     // String-line searches made (one per system the page pass asks).
     int guitarSearches = 0;
 
