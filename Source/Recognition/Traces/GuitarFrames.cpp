@@ -104,7 +104,8 @@ int CRecogRoutines::GetGuitarLines(short spacing, short first, const QNRECT* ban
     const int b = band->left;
     int i = std::max<int>(first, kListFirst);
     while (i + 4 <= list[kListEnd]) {
-        const int x = list[i], w = list[i + 1];
+        // The projection covers the band only.
+        const int x = list[i], w = std::min<int>(list[i + 1], band->right - x);
         StringLine line;
         if (w <= 0 || x < b || !NextStringLine(projection, b, x, x + w, spacing, u, line) || line.width <= 0) {
             std::memmove(list + i, list + i + 4, sizeof(short) * static_cast<size_t>(list[kListEnd] - i - 4));
