@@ -249,6 +249,53 @@ public:
     // in order (an empty one, or one finding list 6 full, is skipped).
     int CompactGuitarTraces(short** buffers, QNRECT* rects, int capacity = kNoteTraceListValues);
 
+    // --- String lines of guitar chord frames (Traces/GuitarFrames.cpp) ------
+    // Trace list 0 (kGuitarListValues values): value 0 the end index, value
+    // 1 the first record of the search, records (x, width, top y, height)
+    // from index 4.
+    static constexpr int kGuitarListValues = 1004;
+    // The string-line candidates in the band above the current stave
+    // (triple[1]; rects[1] its band) into traces[0], with traces[4] and
+    // traces[5] as projections; 1.
+    int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
+    // Splits the records of the list from `first` on into single thin lines
+    // by the band's column projection (index 0 the band's left); a record
+    // without a steep rise is deleted.  A split that would write past
+    // `capacity` values keeps the line and gives up the rest of the record.
+    int GetGuitarLines(short spacing, short first, const QNRECT* band, short* unused, short* list,
+                       const short* projection, int capacity = kGuitarListValues) const;
+    // The most frequent distance between neighbouring lines from record
+    // `first` on (expected about `expected`); 0 when no distance repeats.
+    int GetLineDistance(const short* list, short expected, short first) const;
+    // Gaps between the strings of a frame from setting 513; -1 for any.
+    static int FretboardStringsNumber();
+    // Lines of a frame: [0][0] the count plus one, lines (first, last row
+    // or column) from [1]; at most kGuitarLines.
+    static constexpr int kGuitarLines = 18;
+    using GuitarLines = short[20][2];
+    // Chains the string lines of traces[0] (from its value 1) about
+    // `spacing` apart into frames, analyses each and appends the accepted
+    // frames (left, top, right, bottom) to traces[6]; 1.
+    int FindGuitarTraces(short slot, QNRECT* unused, short spacing, short** traces);
+    // Analyses the frame candidate (strings about c apart): 0 when it is no
+    // frame; else the frame is added to the page's guitar chord manager,
+    // the candidate becomes the frame's rectangle and the result is 1 with
+    // a barre arch, -1 without.  traces[5] takes projections.
+    int GetGuitarTrace(short slot, QNRECT* candidate, short c, short** traces);
+    // Regularises a line list: lines too close dropped, one missing where a
+    // gap is twice the usual one put back; g the largest gap expected.
+    void CheckGuitarTrace(GuitarLines& lines, int g) const;
+    // Follows a ring up from its lower arc in the area (size a): outer top,
+    // inner top, inner bottom, outer bottom rows into v and outer left,
+    // inner left, inner right, outer right columns into h (zero when none);
+    // 0.
+    int FindOpenCircle(const QNRECT* area, short a, short (&v)[4], short (&h)[4]) const;
+    // An arch at least about minLength long in the area: the area becomes
+    // the arch's rectangle and 1; -1 when there is none.
+    int GetGuitarArc(short unused, QNRECT* area, short minLength) const;
+    // String-line searches made (one per system the page pass asks).
+    int guitarSearches = 0;
+
     // --- Hairpins and arcs traced from a seed (Traces/CrescArcTraces.cpp) ----
     // Trace lists: list[0].left the number of traces n, traces in list[1] to
     // list[n].  Each context holds its own two lists of kTraceListSlots.
@@ -320,6 +367,11 @@ public:
     // The next run above a from pos toward the start (up) or the end; its
     // highest value (-1 for none), its index in peak, its ends in from, to.
     static int CRFindNextPeak(const short* values, int count, int a, int pos, bool up, int& peak, int& from, int& to);
+    // The run above a nearest to where the search starts: from pos toward
+    // the start (up) or from p toward the end; its highest value (-1 for
+    // none) with its index in peak, the run's first index into pos and its
+    // last into p.
+    static int CRFindClosestPeak(const short* values, int end, int a, int& pos, int& p, int& peak, bool up);
     // Follows a thin line from the seed to the left, then to the right,
     // within columns x0 to right and rows y0 to bottom; fits y = slope x +
     // intercept (relative to x0, y0); the Ext form steps over white gaps of
@@ -343,6 +395,28 @@ public:
     // 2 the lowest, of the arc traced between the edges.
     int ARCValidateSign(const CREdges& e, int apex1Top, int apex1Bottom, int apex1X, int apex2Top, int apex2Bottom,
                         int apex2X, int thickness, int space, int tolerance) const;
+    // An arc from a seed section (column seedX, rows seedY to startRow):
+    // traced within the limit's rows, over the staff lines of the current
+    // stave between start's left and right; its kind (1 an arch opening
+    // downward, 2 one opening upward, 0 none), the arc into sign and the
+    // band between its ends into apex.  buffer, when given, receives the
+    // middle row of each traced column from limit.left (-1 where none was
+    // traced); it holds limit.right - limit.left values.
+    int ARCIdentifySignByTg(short* buffer, int seedX, int seedY, int startRow, const QNRECT& limit,
+                            const QNRECT& start, QNRECT* sign, QNRECT* apex) const;
+    // Follows the arc from column x (section y1 to y2, y2 excluded) to the
+    // right (direction 1) or left (0) off a staff line at lineY: above the
+    // line when the arc rises that way, below it when it falls, for at most
+    // 8 steps of `step` columns (8 resolution units for a slope of 0).
+    // True when a section lies wholly outside lineY +- c before the walk
+    // ends or a section reaches maxThickness; x, y1 and y2 then hold it.
+    bool ARCGetDisconnectArea(int& x, short& y1, short& y2, int lineY, int c, float slope, int maxThickness,
+                              int direction, int step) const;
+    // From a section of the arc between the edges (column x, rows y1 to
+    // y2, y2 excluded) to the highest (upward) or lowest one, over the
+    // horizontal runs through each section's middle; thickness is raised to
+    // the tallest section met.  False when a run leaves the arc's columns.
+    bool ARCFindExtremeSection(const CREdges& e, int& x, short& y1, short& y2, bool upward, int& thickness) const;
 
     // --- Ties leaving the side of a chord (Traces/TieTracing.cpp) ------------
     // Note slots: kTieSlots values, one per note of a chord, the low byte the
@@ -792,7 +866,6 @@ public:
     // built yet (StageStandIns.cpp): they record their calls.
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
-    int GetGuitarFretsInStave(short mode, StaveDescr* (&triple)[3], short** traces, QNRECT* rects);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
     // Inserts an ossia stave at k when it finds one in `search` (insert 1),
     // writing its right x into the marker; the least stage answers what

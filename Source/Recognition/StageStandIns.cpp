@@ -75,11 +75,6 @@ int StageStandInCall(const char* name, int normal)
 
 // --- The context's stages not built yet -------------------------------------
 
-int CRecogRoutines::GetGuitarFretsInStave(short, StaveDescr* (&)[3], short**, QNRECT*)
-{
-    return StageStandInCall("CRecogRoutines::GetGuitarFretsInStave", 0);
-}
-
 int CRecogRoutines::FindOssias(StaveDescr* (&)[3], short**, QNRECT* search, short k, short* marker,
                                PageDescr* descr, short insert)
 {

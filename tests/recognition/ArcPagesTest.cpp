@@ -25,6 +25,7 @@
 #include "Recognition/Text/TextOcr.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -297,9 +298,9 @@ struct RecordedArcs
     double arcRecall, arcPrecision, hairpinRecall, hairpinPrecision;
 };
 const RecordedArcs kRecordedArcs[] = {
-    {"clean", 87.5, 100.0, 100.0, 100.0},
-    {"noise", 93.8, 100.0, 100.0, 100.0},
-    {"blur", 93.8, 100.0, 100.0, 100.0},
+    {"clean", 93.8, 100.0, 100.0, 100.0},
+    {"noise", 100.0, 100.0, 100.0, 100.0},
+    {"blur", 100.0, 100.0, 100.0, 100.0},
 };
 
 TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
@@ -340,12 +341,12 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
 struct RecordedWholeRun
 {
     const char* kind;
-    int ties, slurs, extraTies, extraSlurs;
+    int ties, slurs, extraTies, extraSlurs, hairpins, extraHairpins;
 };
 const RecordedWholeRun kRecordedWholeRun[] = {
-    {"clean", 7, 7, 0, 0},
-    {"noise", 7, 7, 0, 0},
-    {"blur", 6, 8, 0, 0},
+    {"clean", 7, 8, 0, 0, 4, 0},
+    {"noise", 7, 7, 0, 0, 4, 0},
+    {"blur", 6, 8, 0, 0, 4, 0},
 };
 
 TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
@@ -353,16 +354,20 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
     const std::vector<ArcTruth> pages = ReadArcTruth();
     ASSERT_EQ(pages.size(), 3u);
     for (const ArcTruth& t : pages) {
-        int truthTies = 0, truthSlurs = 0;
+        int truthTies = 0, truthSlurs = 0, truthHairpins = 0;
         for (const TruthShape& shape : t.shapes) {
             truthTies += shape.kind == "tie" ? 1 : 0;
             truthSlurs += shape.kind == "slur" ? 1 : 0;
+            truthHairpins += shape.kind == "crescendo" || shape.kind == "decrescendo" ? 1 : 0;
         }
       for (const bool tuplets : {false, true}) {
         test::PageScoreRun run(ArcPagesDir() + t.file, tuplets);
         ASSERT_TRUE(run.recognized) << t.file;
-        int ties = 0, slurs = 0;
+        int ties = 0, slurs = 0, hairpins = 0;
         test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+            for (const CMeasureChunk* c = measure.GetFirstChunk(CHairpinChunkData::kBeginType); c != nullptr;
+                 c = measure.GetNextChunk(c, CHairpinChunkData::kBeginType))
+                ++hairpins;
             for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
                 if (auto* stem = dynamic_cast<CStemChunk*>(d))
                     for (const CNoteChunk* n : stem->GetNotes().GetList())
@@ -372,8 +377,11 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
                 ++slurs;
         });
         const int foundTies = std::min(ties, truthTies), foundSlurs = std::min(slurs, truthSlurs);
-        std::printf("%s, tuplets %s: the page score holds %d ties (%d in the source) and %d slurs (%d)\n",
-                    t.kind.c_str(), tuplets ? "on" : "off", ties, truthTies, slurs, truthSlurs);
+        const int foundHairpins = std::min(hairpins, truthHairpins);
+        std::printf("%s, tuplets %s: the page score holds %d ties (%d in the source), %d slurs (%d) and %d "
+                    "hairpins (%d)\n",
+                    t.kind.c_str(), tuplets ? "on" : "off", ties, truthTies, slurs, truthSlurs, hairpins,
+                    truthHairpins);
         // With tuplets on no slur may become a tuplet: the figures stay.
         for (const RecordedWholeRun& r : kRecordedWholeRun)
             if (t.kind == r.kind) {
@@ -381,6 +389,8 @@ TEST(ArcPages, TiesAndSlursReachTheScoreThroughTheWholeRun)
                 EXPECT_GE(foundSlurs, r.slurs) << t.kind << tuplets;
                 EXPECT_LE(ties - foundTies, r.extraTies) << t.kind << tuplets;
                 EXPECT_LE(slurs - foundSlurs, r.extraSlurs) << t.kind << tuplets;
+                EXPECT_GE(foundHairpins, r.hairpins) << t.kind << tuplets;
+                EXPECT_LE(hairpins - foundHairpins, r.extraHairpins) << t.kind << tuplets;
             }
       }
     }

@@ -493,7 +493,7 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CLocPage::StoreStemsOnStave"), 0);
     EXPECT_EQ(Count(calls, "CLocMgrTimeSign::RecognizeInStave"), 0);
     EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), nullptr) << "setting 522 off";
-    EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 0) << "setting 513 at 0";
+    EXPECT_EQ(p.context.guitarSearches, 0) << "setting 513 at 0";
     EXPECT_EQ(Count(calls, "CLocPage::FindJumps"), 0);
     const std::vector<std::string> order{
         "CLocPage::RecognizeTABNumbers",
@@ -525,7 +525,7 @@ TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
     // Only the early pass for pedal and dynamics marks gives the marks'
     // managers the page description.
     EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), p.page.descr.get());
-    EXPECT_EQ(Count(calls, "CRecogRoutines::GetGuitarFretsInStave"), 1);
+    EXPECT_EQ(p.context.guitarSearches, 1);
 }
 
 TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)

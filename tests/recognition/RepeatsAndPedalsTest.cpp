@@ -288,6 +288,14 @@ void Notch(NoteDrawing& d, int x0, int x1)
     d.Band(mid, kLine - 6, x1, kLine, 3);
 }
 
+// A line from 200 to 500 whose left end sinks gently, as a slur's does: a
+// plain end.
+void SlurLikeLine(NoteDrawing& d)
+{
+    d.Band(150, kLine + 3, 200, kLine, 3);
+    d.page.Fill(200, kLine, 500, kLine + 3);
+}
+
 struct PedalCase
 {
     NotePage page;
@@ -333,6 +341,9 @@ TEST(LongPedal, TwoNotchesGiveOneLineWithTwoMarks)
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_NEAR(marks.front(), 310, 3);
     EXPECT_NEAR(marks.back(), 480, 3);
+    // The joined line's ends are the hooks of its outer stretches.
+    EXPECT_EQ(pedal.GetLeftEnding(), CLocLongPedal::kHook);
+    EXPECT_EQ(pedal.GetRightEnding(), CLocLongPedal::kHook);
 }
 
 TEST(LongPedal, AShortLastStretchPassingOnlyAsASimpleLineIsJoined)
@@ -369,6 +380,24 @@ TEST(LongPedal, ShapesThatAreNoPedalLine)
              d.page.Fill(200, kLine - 5, 500, kLine + 3);
              Hook(d, 200, 30);
              Hook(d, 497, 30);
+         },
+         candidate},
+        // The flat top of a long slur: its end dips past a "notch" into a
+        // piece shorter than a line distance, and the other end is plain.
+        {"plain ends and a notch before a short piece",
+         [](NoteDrawing& d) {
+             SlurLikeLine(d);
+             Notch(d, 500, 520);
+             d.page.Fill(520, kLine, 545, kLine + 3);
+         },
+         candidate},
+        // A slur's end rising into a stem that reaches the stave: the end
+        // seems to go on, but nothing follows it.
+        {"a plain end and an end rising into a stem",
+         [](NoteDrawing& d) {
+             SlurLikeLine(d);
+             d.Band(500, kLine, 510, kLine - 6, 3);
+             d.page.Fill(510, 150, 513, kLine + 3);
          },
          candidate},
         {"a line too short",

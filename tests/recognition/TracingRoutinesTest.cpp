@@ -413,5 +413,172 @@ TEST(CrescArcTraces, ArcsOpenTowardTheirEndsAndAPieceOfStaffLineIsNone)
     EXPECT_EQ(p.c().ARCValidateSign(onLine, 119, 120, 350, 121, 122, 305, 2, 20, 3), 0);
 }
 
+TEST(CrescArcTraces, TheClosestPeakGivesTheRunAroundIt)
+{
+    const short values[] = {0, 1, 9, 12, 15, 9, 8, 11, 2, 0, 0, 14, 13, 0};
+    struct Case
+    {
+        int pos, p;
+        bool up;
+        int a, value, peak, first, last;
+    };
+    for (const Case& c : {
+             Case{8, 8, true, 8, 11, 7, 7, 7},      // up from 8: the nearest run, one value
+             Case{8, 8, false, 8, 14, 11, 11, 12},  // down from 8
+             Case{0, 3, false, 8, 15, 4, 2, 7},     // inside a run: all of it
+             Case{1, 1, true, 8, -1, -7, 1, 1},     // none above the start
+             Case{8, 8, true, 20, -1, -7, 8, 8},    // nothing above a
+         }) {
+        int pos = c.pos, p = c.p, peak = -7;
+        EXPECT_EQ(CRecogRoutines::CRFindClosestPeak(values, 14, c.a, pos, p, peak, c.up), c.value) << c.pos << c.up;
+        EXPECT_EQ(peak, c.peak) << c.pos << c.up;
+        EXPECT_EQ(pos, c.first) << c.pos << c.up;
+        EXPECT_EQ(p, c.last) << c.pos << c.up;
+    }
+}
+
+// An arch (bulge < 0) or a bowl from x 300 to 500 with its ends at row
+// `ends` and its extreme `bulge` rows away in the middle.
+void ArcCurve(TestPage& t, int ends, int bulge)
+{
+    Curve(t, 300, 500, [ends, bulge](double x) { return ends + bulge * std::sin(M_PI * (x - 300) / 200); });
+}
+
+TEST(CrescArcTraces, ArcsAreIdentifiedFromASeedAcrossStaffLinesAndGaps)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TestPage&)> draw;
+        int seedX, seedY;
+        QNRECT limit;
+        int kind, top, bottom;
+    };
+    const QNRECT below{250, 195, 550, 300}, over{250, 90, 550, 200};
+    for (const Case& c : std::vector<Case>{
+             {"an arch below the stave", [](TestPage& t) { ArcCurve(t, 260, -30); }, 400, 230, below, 1, 230, 261},
+             {"a bowl below the stave", [](TestPage& t) { ArcCurve(t, 230, 30); }, 400, 260, below, 2, 230, 261},
+             {"an arch across two staff lines on each side", [](TestPage& t) { ArcCurve(t, 175, -45); }, 400, 130,
+              over, 1, 130, 176},
+             {"an arch with a gap of two columns",
+              [](TestPage& t) {
+                  ArcCurve(t, 260, -30);
+                  for (int y = 225; y < 265; ++y)
+                      t.Set(350, y, false), t.Set(351, y, false);
+              },
+              400, 230, below, 1, 230, 261},
+             {"an arch leaving the limit's rows", [](TestPage& t) { ArcCurve(t, 260, -30); }, 310, 255,
+              QNRECT{250, 240, 550, 300}, 0, 0, 0},
+             {"a thin line on a staff line", [](TestPage& t) { t.Line(300, 140, 500, 140, 2); }, 400, 140, over, 0, 0,
+              0},
+         }) {
+        TracePage p(c.draw);
+        p.c().SetResolution(300);
+        std::vector<short> buffer(static_cast<size_t>(c.limit.right - c.limit.left));
+        QNRECT sign{}, apex{};
+        const QNRECT start{300, 0, 500, 300};
+        ASSERT_EQ(p.c().ARCIdentifySignByTg(buffer.data(), c.seedX, c.seedY, c.seedY + 1, c.limit, start, &sign, &apex),
+                  c.kind)
+            << c.what;
+        if (c.kind == 0)
+            continue;
+        EXPECT_EQ(sign.left, 300) << c.what;
+        EXPECT_EQ(sign.right, 500) << c.what;
+        EXPECT_NEAR(sign.top, c.top, 1) << c.what;
+        EXPECT_NEAR(sign.bottom, c.bottom, 1) << c.what;
+        // The band between the ends lies at the open side.
+        EXPECT_EQ(apex.left, 300) << c.what;
+        EXPECT_NEAR(c.kind == 1 ? apex.bottom : apex.top, c.kind == 1 ? c.bottom : c.top, 1) << c.what;
+        // The middle row of each traced column is kept.
+        EXPECT_NEAR(buffer[static_cast<size_t>(c.seedX - c.limit.left)], c.seedY, 1) << c.what;
+    }
+}
+
+TEST(CrescArcTraces, AnArcIsFollowedOffAStaffLine)
+{
+    // A line rising to the right (slope -0.2, two rows) across the staff
+    // line at 140.
+    TracePage p([](TestPage& t) { t.Line(300, 150, 400, 130, 2); });
+    p.c().SetResolution(300);  // u = 4, the band 140 +- 3
+    struct Case
+    {
+        const char* what;
+        int x, y1, y2;
+        float slope;
+        int maxThickness, direction, step;
+        bool found;
+    };
+    for (const Case& c : {
+             // From the line where they meet, rows 140 to 143.
+             Case{"rising to the right: off above the line", 340, 140, 144, -0.2f, 10, 1, 10, true},
+             Case{"too thick where it meets the line", 340, 140, 144, -0.2f, 3, 1, 10, false},
+             Case{"followed below the line to the left", 355, 139, 142, -0.2f, 10, 0, 10, true},
+             Case{"eight steps of one column are too short", 340, 140, 144, -0.2f, 10, 1, 1, false},
+         }) {
+        int x = c.x;
+        short y1 = static_cast<short>(c.y1), y2 = static_cast<short>(c.y2);
+        EXPECT_EQ(p.c().ARCGetDisconnectArea(x, y1, y2, 140, 3, c.slope, c.maxThickness, c.direction, c.step),
+                  c.found)
+            << c.what;
+        if (!c.found)
+            continue;
+        EXPECT_TRUE(y2 - 1 < 137 || y1 > 143) << c.what << " " << y1 << " " << y2;
+        EXPECT_NE(x, c.x) << c.what;
+    }
+    // A line lying on the staff line never leaves it; the page edge ends
+    // the walk.
+    TracePage flat([](TestPage& t) { t.Line(0, 140, 300, 140, 3); });
+    flat.c().SetResolution(300);
+    for (const int x0 : {200, 3}) {
+        int x = x0;
+        short y1 = 140, y2 = 143;
+        EXPECT_FALSE(flat.c().ARCGetDisconnectArea(x, y1, y2, 140, 3, 0.0f, 10, 0, 1)) << x0;
+        EXPECT_EQ(x, x0);
+    }
+}
+
+TEST(CrescArcTraces, TheExtremeSectionIsReachedAlongTheArc)
+{
+    // An arch six rows thick: its top rows at 230 in the middle, at 260 at
+    // the ends.
+    TracePage p([](TestPage& t) {
+        for (int k = 0; k < 6; k += 2)
+            ArcCurve(t, 260 + k, -30);
+    });
+    p.c().SetResolution(300);
+    const CRecogRoutines::CREdges ends{300, 260, 265, 500, 260, 265};
+    int x = 340, thickness = 0;
+    short y1 = 0, y2 = 0;
+    const auto sectionAt = [&](int column) {
+        x = column;
+        for (int y = 200; y < 300; ++y)
+            if (p.page.At(column, y)) {
+                y1 = static_cast<short>(y);
+                y2 = static_cast<short>(y + 1);
+                while (p.page.At(column, y2))
+                    ++y2;
+                return;
+            }
+    };
+    // Runs through the middle rows climb toward the top; near it one run
+    // spans the whole cap, which leaves the search within half the arc's
+    // thickness of the top.
+    sectionAt(340);
+    const int startTop = y1;
+    ASSERT_TRUE(p.c().ARCFindExtremeSection(ends, x, y1, y2, true, thickness));
+    EXPECT_LT(y1, startTop - 5);
+    EXPECT_NEAR(y1, 230, 3);
+    EXPECT_GE(thickness, 6);
+    // Downward from the same start: the left end.
+    sectionAt(340);
+    ASSERT_TRUE(p.c().ARCFindExtremeSection(ends, x, y1, y2, false, thickness));
+    EXPECT_GE(y2, 264);
+    EXPECT_LT(x, 310);
+    // A run across the cap leaves columns narrower than the arc.
+    sectionAt(340);
+    const CRecogRoutines::CREdges narrow{300, 260, 265, 398, 260, 265};
+    EXPECT_FALSE(p.c().ARCFindExtremeSection(narrow, x, y1, y2, true, thickness));
+}
+
 } // namespace
 } // namespace qn

@@ -10,6 +10,17 @@ void CLocMgrRecording::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int)
     creator.Record(std::string(m_name) + " " + std::to_string(GetSymbol(i)->stave));
 }
 
+void CLocMgrGuitarChord::Add(int stave, const CRect& rect, const CGuitarChunkData& chord)
+{
+    Append(std::make_unique<TLocMgrGuitarChordData>(stave, rect, chord));
+}
+
+CGuitarChunkData CLocMgrGuitarChord::GetChord(int i) const
+{
+    const auto* data = dynamic_cast<const TLocMgrGuitarChordData*>(GetSymbol(i));
+    return data != nullptr ? data->chord : CGuitarChunkData{};
+}
+
 void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int count)
 {
     Append(std::make_unique<TLocMgrMultiMeasureRestsData>(stave, rect, count));

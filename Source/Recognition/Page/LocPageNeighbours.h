@@ -10,6 +10,7 @@
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
@@ -55,7 +56,6 @@ private:
         explicit Name(CLocPage* page) : CLocMgrRecording(page, #Name) {}         \
     };
 
-QN_LOC_MGR(CLocMgrGuitarChord)
 QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrFingering)
@@ -99,6 +99,23 @@ public:
     // The count of record i; 0 for a record added without one.
     int GetCount(int i) const;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
+};
+
+// Guitar chord frames: each with the chord its diagram shows.  The
+// builder does not insert frames into the score: each is recorded.
+class CLocMgrGuitarChord : public CLocMgrRecording
+{
+public:
+    struct TLocMgrGuitarChordData : TLocMgrData
+    {
+        TLocMgrGuitarChordData(int s, const CRect& r, const CGuitarChunkData& c) : TLocMgrData(s, r), chord(c) {}
+        CGuitarChunkData chord;
+    };
+
+    explicit CLocMgrGuitarChord(CLocPage* page) : CLocMgrRecording(page, "CLocMgrGuitarChord") {}
+    void Add(int stave, const CRect& rect, const CGuitarChunkData& chord);
+    // The chord of record i; an empty one for a record added without it.
+    CGuitarChunkData GetChord(int i) const;
 };
 
 } // namespace qn

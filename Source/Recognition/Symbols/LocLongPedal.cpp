@@ -25,7 +25,10 @@ bool CLocLongPedal::Recognize(const CRect& candidate)
     m_marks.clear();
     if (!RecognizeAndOffset(candidate, true, true))
         return false;
-    return !(m_leftEnding == kPlain && m_rightEnding == kPlain && m_marks.empty());
+    // A pedal bracket opens or closes with a hook.  Without one, notches
+    // prove nothing: the flat top of a long slur whose end dips into a
+    // notehead has a "notch" and a short piece beyond it.
+    return m_leftEnding == kHook || m_rightEnding == kHook;
 }
 
 bool CLocLongPedal::CheckStave(const CRect& candidate)
@@ -58,12 +61,16 @@ bool CLocLongPedal::RecognizeAndOffset(const CRect& candidate, bool left, bool r
     m_line.right += 1;
     if (0.5 * line + 0.25 * e1 + 0.25 * e2 < 0.875)
         return false;
-    const Ending rightEnding = m_rightEnding;
-    if (left && m_leftEnding == kContinued)
-        OffsetSymbol(kLeft);
+    // Each followed end takes the kind of the farthest stretch joined; an
+    // end that seemed to go on past a notch but leads to no further
+    // stretch closes nothing and counts as plain.
+    Ending leftEnding = m_leftEnding, rightEnding = m_rightEnding;
+    if (left && leftEnding == kContinued)
+        leftEnding = OffsetSymbol(kLeft) ? m_leftEnding : kPlain;
+    if (right && rightEnding == kContinued)
+        rightEnding = OffsetSymbol(kRight) ? m_rightEnding : kPlain;
+    m_leftEnding = leftEnding;
     m_rightEnding = rightEnding;
-    if (m_rightEnding == kContinued && right)
-        OffsetSymbol(kRight);
     return true;
 }
 
@@ -173,25 +180,28 @@ double CLocLongPedal::RateEnding(int& p, Ending& ending, Direction direction)
     return 1.0;
 }
 
-void CLocLongPedal::OffsetSymbol(Direction direction)
+bool CLocLongPedal::OffsetSymbol(Direction direction)
 {
     const int ym = (m_savedLine.top + m_savedLine.bottom) / 2;
     const int column = direction == kLeft ? m_line.left - 1 : m_line.right;
     if (column < 0 || column >= PageWidth())
-        return;
+        return false;
     const PixelRun run = RowRunAt(*m_pRLE, column, ym);
     if (!run.black)
-        return;
+        return false;
     const CRect line = m_line, saved = m_savedLine;
     const CRect next(run.start, m_line.top, run.end, m_line.bottom);
-    if (RecognizeAndOffset(next, direction == kLeft, direction == kRight) || RecognizeSimpleLine(next)) {
+    const bool found = RecognizeAndOffset(next, direction == kLeft, direction == kRight) || RecognizeSimpleLine(next);
+    if (found) {
         m_marks.push_back(direction == kLeft ? (line.left + m_line.right) / 2 : (m_line.left + line.right) / 2);
         m_line = CRect(std::min(line.left, m_line.left), std::min(line.top, m_line.top),
                        std::max(line.right, m_line.right), std::max(line.bottom, m_line.bottom));
     } else {
         m_line = line;
-        m_savedLine = saved;
     }
+    // The other side goes on from this stretch's middle row.
+    m_savedLine = saved;
+    return found;
 }
 
 bool CLocLongPedal::RecognizeSimpleLine(const CRect& candidate)

@@ -23,8 +23,8 @@ public:
 
     CLocLongPedal(CRLE& rle, CLocStaveParams& params) : m_pRLE(&rle), m_pParams(&params) {}
 
-    // Whether the candidate holds a pedal line; its rectangle and marks are
-    // then kept.
+    // Whether the candidate holds a pedal line, a hook at one end at least;
+    // its rectangle and marks are then kept.
     bool Recognize(const CRect& candidate);
     const CRect& GetRect() const { return m_line; }
     // The x of each pedal mark (notch) along the line, the farthest
@@ -41,7 +41,9 @@ public:
     // How well the end at p (the line's left, or its last column) closes the
     // line in the direction; p moves to the end's last column.
     double RateEnding(int& p, Ending& ending, Direction direction);
-    void OffsetSymbol(Direction direction);
+    // Follows the line past the notch at its end in the direction; true
+    // when a further stretch was joined (a mark kept).
+    bool OffsetSymbol(Direction direction);
     bool RecognizeSimpleLine(const CRect& candidate);
     int GetThicknessLimit() const { return m_nThicknessLimit; }
 

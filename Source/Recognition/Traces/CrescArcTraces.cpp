@@ -460,6 +460,18 @@ int CRecogRoutines::CRFindNextPeak(const short* values, int count, int a, int po
     return -1;
 }
 
+int CRecogRoutines::CRFindClosestPeak(const short* values, int end, int a, int& pos, int& p, int& peak, bool up)
+{
+    int from = 0, to = 0, at = 0;
+    const int v = CRFindNextPeak(values, end, a, up ? pos : p, up, at, from, to);
+    if (v >= 0) {
+        peak = at;
+        pos = from;
+        p = to;
+    }
+    return v;
+}
+
 // --- Line tracing and hairpins ---------------------------------------------------------------
 
 bool CRecogRoutines::CRFindEdgesAndLine(int x0, int y0, int right, int bottom, int seedX, int seedY, CREdges& edges,
@@ -593,6 +605,213 @@ int CRecogRoutines::ARCValidateSign(const CREdges& e, int apex1Top, int apex1Bot
         inZone(apex2X) && nearEnd(apex1X))
         return 2;
     return 0;
+}
+
+// --- Arcs traced from a seed --------------------------------------------------------------
+
+namespace {
+
+// A black section of one column: rows top to bottom, bottom excluded.
+struct ArcSection
+{
+    int x = 0, top = 0, bottom = 0;
+    int Height() const { return bottom - top; }
+    int Middle() const { return (top + bottom - 1) / 2; }
+};
+
+// The section of column x meeting rows top to bottom (bottom excluded):
+// the one through the middle row when that is black, else the first met.
+bool SectionMeeting(const CRLE& rle, int x, int top, int bottom, ArcSection& out)
+{
+    const PixelRun middle = ColRunAt(rle, x, (top + bottom - 1) / 2);
+    if (middle.black) {
+        out = ArcSection{x, middle.start, middle.end};
+        return true;
+    }
+    for (int y = top; y < bottom; ++y) {
+        const PixelRun v = ColRunAt(rle, x, y);
+        if (v.black) {
+            out = ArcSection{x, v.start, v.end};
+            return true;
+        }
+        y = std::max(y, v.end - 1);
+    }
+    return false;
+}
+
+} // namespace
+
+bool CRecogRoutines::ARCGetDisconnectArea(int& x, short& y1, short& y2, int lineY, int c, float slope, int maxThickness,
+                                          int direction, int step) const
+{
+    const int u = std::max<int>(lineUnit, 1);
+    const int dx = direction == 1 ? 1 : -1;
+    const int columns = slope == 0.0f ? 8 * u : 8 * std::max(step, 1);
+    // Rows grow downwards: a negative slope rises to the right.
+    const bool above = slope == 0.0f ? (y1 + y2 - 1) / 2 < lineY : (slope < 0.0f) == (dx > 0);
+    int row = above ? y1 : y2 - 1;
+    for (int k = 1; k <= columns; ++k) {
+        const int cx = x + dx * k;
+        if (cx < 0 || cx >= crle.PageWidth())
+            return false;
+        PixelRun v = ColRunAt(crle, cx, row);
+        if (!v.black)
+            v = ColRunAt(crle, cx, above ? row - 1 : row + 1);
+        if (!v.black || v.Length() >= maxThickness)
+            return false;
+        if (v.end - 1 < lineY - c || v.start > lineY + c) {
+            x = cx;
+            y1 = static_cast<short>(v.start);
+            y2 = static_cast<short>(v.end);
+            return true;
+        }
+        row = above ? v.start : v.end - 1;
+    }
+    return false;
+}
+
+bool CRecogRoutines::ARCFindExtremeSection(const CREdges& e, int& x, short& y1, short& y2, bool upward,
+                                           int& thickness) const
+{
+    ArcSection cur{x, y1, y2};
+    thickness = std::max(thickness, cur.Height());
+    const bool leftLower = e.leftTop + e.leftBottom > e.rightTop + e.rightBottom;
+    // How far a section reaches the way searched: larger is further.
+    const auto reach = [upward](int top, int bottom) { return upward ? -top : bottom; };
+    for (;;) {
+        const int mid = cur.Middle();
+        const PixelRun h = RowRunAt(crle, cur.x, mid);
+        if (!h.black)
+            break;
+        if (h.start < e.leftX || h.end - 1 > e.rightX)
+            return false;
+        const PixelRun l = ColRunAt(crle, h.start, mid), r = ColRunAt(crle, h.end - 1, mid);
+        const int here = reach(cur.top, cur.bottom), rl = reach(l.start, l.end), rr = reach(r.start, r.end);
+        if (rl <= here && rr <= here)
+            break;
+        const bool goLeft = rl != rr ? rl > rr : (upward ? leftLower : !leftLower);
+        const PixelRun& v = goLeft ? l : r;
+        cur = ArcSection{goLeft ? h.start : h.end - 1, v.start, v.end};
+        thickness = std::max(thickness, cur.Height());
+    }
+    x = cur.x;
+    y1 = static_cast<short>(cur.top);
+    y2 = static_cast<short>(cur.bottom);
+    return true;
+}
+
+int CRecogRoutines::ARCIdentifySignByTg(short* buffer, int seedX, int seedY, int startRow, const QNRECT& limit,
+                                        const QNRECT& start, QNRECT* sign, QNRECT* apex) const
+{
+    const int u = std::max<int>(lineUnit, 1);
+    const int width = limit.right - limit.left;
+    if (buffer != nullptr && width > 0)
+        std::fill(buffer, buffer + width, short(-1));
+    StaveVCut leftCut{}, rightCut{};
+    if (width <= 0 || !CurrentCut(pageDescr, start.left, leftCut) || !CurrentCut(pageDescr, start.right - 1, rightCut))
+        return 0;
+    const int bandTop = std::min(leftCut.lineY[0], rightCut.lineY[0]);
+    const int bandBottom = std::max(leftCut.lineY[leftCut.lineCount - 1], rightCut.lineY[rightCut.lineCount - 1]);
+    const int space = (bandBottom - bandTop) / 4;
+    const int tol = 3 * u / 4;
+    if (seedX < limit.left || seedX >= limit.right)
+        return 0;
+    const PixelRun seed = ColRunAt(crle, seedX, (seedY + startRow) / 2);
+    if (!seed.black || seed.start < limit.top || seed.end > limit.bottom)
+        return 0;
+
+    const ArcSection first{seedX, seed.start, seed.end};
+    ArcSection ends[2], highest = first, lowest = first;
+    int thickness = first.Height();
+    const auto keep = [&](const ArcSection& s) {
+        if (buffer != nullptr)
+            buffer[s.x - limit.left] = static_cast<short>(s.Middle());
+        if (s.top < highest.top)
+            highest = s;
+        if (s.bottom > lowest.bottom)
+            lowest = s;
+        thickness = std::max(thickness, s.Height());
+    };
+    keep(first);
+    for (int side = 0; side < 2; ++side) {
+        const int dir = side == 0 ? -1 : 1;
+        ArcSection cur = first;
+        bool reachedLine = false;
+        for (;;) {
+            const float slope =
+                cur.x == first.x ? 0.0f : static_cast<float>(cur.Middle() - first.Middle()) / (cur.x - first.x);
+            ArcSection next;
+            bool found = false;
+            // The next column, or one across a gap of at most u columns
+            // where the line goes on (not once on a staff line nor where
+            // the arc has grown steep).
+            const int reach = reachedLine || std::abs(slope) > kMaxArmSlope ? 1 : 1 + u;
+            for (int g = 1; g <= reach && !found; ++g) {
+                const int nx = cur.x + dir * g;
+                if (nx < limit.left || nx >= limit.right)
+                    break;
+                found = SectionMeeting(crle, nx, cur.top - (g - 1), cur.bottom + (g - 1), next);
+            }
+            if (!found)
+                break;
+            if (next.top < limit.top || next.bottom > limit.bottom)
+                return 0;
+            StaveVCut cut{};
+            if (next.bottom > bandTop - tol && next.top <= bandBottom + tol && CurrentCut(pageDescr, next.x, cut)) {
+                const int k = ARCGetStaveForPoints(&cut, next.top, next.bottom, tol);
+                if (k >= 0) {
+                    // On a staff line: follow the arc off it.
+                    reachedLine = true;
+                    int x = cur.x;
+                    short y1 = static_cast<short>(cur.top), y2 = static_cast<short>(cur.bottom);
+                    const int step = std::clamp(RowRunAt(crle, cur.x, cur.Middle()).Length(), 1, width);
+                    if (!ARCGetDisconnectArea(x, y1, y2, cut.lineY[k], tol, slope, std::max(space, 2), dir > 0 ? 1 : 0,
+                                              step) ||
+                        x < limit.left || x >= limit.right)
+                        break;
+                    next = ArcSection{x, y1, y2};
+                    if (next.top < limit.top || next.bottom > limit.bottom)
+                        return 0;
+                }
+            }
+            cur = next;
+            keep(cur);
+        }
+        ends[side] = cur;
+    }
+
+    CREdges e{short(ends[0].x), short(ends[0].top),  short(ends[0].bottom - 1),
+              short(ends[1].x), short(ends[1].top), short(ends[1].bottom - 1)};
+    int x1 = highest.x, x2 = lowest.x;
+    short t1 = static_cast<short>(highest.top), b1 = static_cast<short>(highest.bottom);
+    short t2 = static_cast<short>(lowest.top), b2 = static_cast<short>(lowest.bottom);
+    if (!ARCFindExtremeSection(e, x1, t1, b1, true, thickness) ||
+        !ARCFindExtremeSection(e, x2, t2, b2, false, thickness))
+        return 0;
+    const int kind = ARCValidateSign(e, t1, b1 - 1, x1, t2, b2 - 1, x2, thickness, space, tol);
+    QNRECT s{}, a{};
+    s.left = a.left = e.leftX;
+    s.right = a.right = e.rightX;
+    if (kind == 1) {
+        s.top = t1;
+        s.bottom = std::max(e.leftBottom, e.rightBottom);
+        a.top = std::min(e.leftBottom, e.rightBottom);
+        a.bottom = s.bottom;
+    } else if (kind == 2) {
+        s.top = std::min(e.leftTop, e.rightTop);
+        s.bottom = static_cast<short>(b2 - 1);
+        a.top = s.top;
+        a.bottom = std::max(e.leftTop, e.rightTop);
+    } else {
+        return 0;
+    }
+    if (s.right - s.left <= s.bottom - s.top)
+        return 0;
+    if (sign != nullptr)
+        *sign = s;
+    if (apex != nullptr)
+        *apex = a;
+    return kind;
 }
 
 } // namespace qn
