@@ -117,6 +117,35 @@ TEST(BarlineDetection, ASingleStaveGetsItsMeasureLinesAndNotItsStem)
     EXPECT_EQ(row[0][kRowCount], 5);   // start line and three columns
 }
 
+TEST(BarlineDetection, AStemOfThreeAndAHalfSpacingsFromAnOuterLineIsNoBarline)
+{
+    // Half notes as engravers set them: the stem three and a half spacings
+    // long, its head on the top line (stem down) or on the bottom line
+    // (stem up), so the stem stops half a spacing short of the other
+    // outer line.  Only the measure line between them is a barline.
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    const auto hollowHead = [&](int x, int yMiddle) {
+        d.Fill(x, yMiddle - 10, x + 26, yMiddle - 7);
+        d.Fill(x, yMiddle + 7, x + 26, yMiddle + 10);
+        d.Fill(x, yMiddle - 10, x + 4, yMiddle + 10);
+        d.Fill(x + 22, yMiddle - 10, x + 26, yMiddle + 10);
+    };
+    hollowHead(700, 101);            // on the top line, the stem down from it
+    d.Fill(700, 101, 703, 101 + 70);
+    hollowHead(1300, 181);           // on the bottom line, the stem up from it
+    d.Fill(1323, 181 - 70, 1326, 181);
+    d.Bar(1100, 3, 100);
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 1);
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 1100:2 1880:2 1890:4 ");
+}
+
 // One stave with an opening line, the given barline at x = 800 and a plain
 // final barline; the types handed to the page's barline manager.
 struct Sign
