@@ -301,9 +301,7 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
         if (t.kind != "clean" || t.dpi != 300)
             continue;
         test::WholePageRun run(BarPagesDir() + t.file);
-        std::vector<int> want;
-        for (size_t s = 0; s < t.staves.size(); s += static_cast<size_t>(std::max(t.perSystem, 1)))
-            want.push_back(MeasuresDrawn(t.staves[s], t.endBarline[s]));
+        const std::vector<int> want = MeasuresPerLineDrawn(t);
         const std::vector<int> got = run.recognized ? run.MeasuresPerLine() : std::vector<int>();
         std::printf("%-28s lines %zu/%zu measures", t.file.c_str(), got.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {

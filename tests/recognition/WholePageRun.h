@@ -17,6 +17,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -122,8 +123,10 @@ struct WholePageRun
         CRecognition::SetWorkerCount(1);
         CRecognition run(&score, &list, nullptr);
         // The run refuses the GUI thread (a failed page asks the user there).
+        const auto start = std::chrono::steady_clock::now();
         std::thread worker([&] { recognized = run.Recognize(nullptr); });
         worker.join();
+        runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         CRecognition::SetWorkerCount(0);
     }
 
@@ -161,6 +164,7 @@ struct WholePageRun
     CScore score;
     CRecogList list;
     bool recognized = false;
+    double runSeconds = 0.0;   // the run's wall time, the page's loading left out
 };
 
 } // namespace qn::test
