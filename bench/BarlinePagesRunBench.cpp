@@ -4,10 +4,11 @@
 // symbol pass, the merge into the document's score and its recalculation.
 //
 // Counters per page: ms_per_page, the run's wall time (loading the page, the
-// document's work before the run, left out); lines and lines_right, the
-// lines of the score whose measure count is LilyPond's; measures and
-// measures_right, the measures LilyPond drew and those in the lines counted
-// right.  The time is the page's whole recognition (budget one second a
+// document's work before the run, left out); cpu_ms_per_page, the processor
+// time of the process meanwhile (the fairer figure on a busy machine);
+// lines and lines_right, the lines of the score whose measure count is
+// LilyPond's; measures and measures_right, the measures LilyPond drew and
+// those in the lines counted right.  The time is the page's whole recognition (budget one second a
 // page), not the barline stage's share (qn_barline_bench).
 #include "QtBenchMain.h"
 
@@ -41,11 +42,12 @@ void BarlinePageRun(benchmark::State& state, const BarTruth& truth)
     int linesRight = 0, measuresRight = 0, measures = 0;
     for (int m : want)
         measures += m;
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state) {
         test::WholePageRun run(BarPagesDir() + truth.file);
         state.SetIterationTime(run.runSeconds);
         seconds += run.runSeconds;
+        cpuSeconds += run.runCpuSeconds;
         const std::vector<int> got = run.recognized ? run.MeasuresPerLine() : std::vector<int>();
         // Line by line in page order (a lost or split line shifts the rest).
         linesRight = 0;
@@ -56,7 +58,9 @@ void BarlinePageRun(benchmark::State& state, const BarTruth& truth)
                 measuresRight += want[i];
             }
     }
-    state.counters["ms_per_page"] = 1000.0 * seconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double rounds = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ms_per_page"] = 1000.0 * seconds / rounds;
+    state.counters["cpu_ms_per_page"] = 1000.0 * cpuSeconds / rounds;
     state.counters["lines"] = static_cast<double>(want.size());
     state.counters["lines_right"] = linesRight;
     state.counters["measures"] = measures;
