@@ -117,9 +117,9 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     std::printf("lines %d/%zu, staves right in %d lines, measures %d/%d in lines counted right, notes %d\n",
                 static_cast<int>(lines.size()), expected.size(), stavesRight, measuresRight, measuresTruth, notes);
     EXPECT_EQ(stavesRight, lines.size());
-    // What the barline stage reaches on these pages (docs/recognition-accuracy.md):
-    // lines opening with a repeat sign get one measure more.
-    EXPECT_GE(measuresRight * 10, measuresTruth * 6);
+    // What the run reaches on these pages (docs/recognition-accuracy.md):
+    // every line but one of the noisy page, which gets a measure more.
+    EXPECT_GE(measuresRight, 68);
 }
 
 // The lines of the pitch page's truth: the sounding pitches of each line.

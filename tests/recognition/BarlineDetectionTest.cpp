@@ -117,6 +117,35 @@ TEST(BarlineDetection, ASingleStaveGetsItsMeasureLinesAndNotItsStem)
     EXPECT_EQ(row[0][kRowCount], 5);   // start line and three columns
 }
 
+TEST(BarlineDetection, AStemOfThreeAndAHalfSpacingsFromAnOuterLineIsNoBarline)
+{
+    // Half notes as engravers set them: the stem three and a half spacings
+    // long, its head on the top line (stem down) or on the bottom line
+    // (stem up), so the stem stops half a spacing short of the other
+    // outer line.  Only the measure line between them is a barline.
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    const auto hollowHead = [&](int x, int yMiddle) {
+        d.Fill(x, yMiddle - 10, x + 26, yMiddle - 7);
+        d.Fill(x, yMiddle + 7, x + 26, yMiddle + 10);
+        d.Fill(x, yMiddle - 10, x + 4, yMiddle + 10);
+        d.Fill(x + 22, yMiddle - 10, x + 26, yMiddle + 10);
+    };
+    hollowHead(700, 101);            // on the top line, the stem down from it
+    d.Fill(700, 101, 703, 101 + 70);
+    hollowHead(1300, 181);           // on the bottom line, the stem up from it
+    d.Fill(1323, 181 - 70, 1326, 181);
+    d.Bar(1100, 3, 100);
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 1);
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 1100:2 1880:2 1890:4 ");
+}
+
 // One stave with an opening line, the given barline at x = 800 and a plain
 // final barline; the types handed to the page's barline manager.
 struct Sign
@@ -243,6 +272,244 @@ TEST(BarlineDetection, AFailedBufferShowsTheMessageAndTouchesNothing)
     EXPECT_EQ(std::memcmp(&descrBefore, c.pageDescr, sizeof(PageDescr)), 0);
 }
 
+
+// Edge cases of the detection on drawn pages (u = 4, LD = 20): a stave at
+// y = 100 and, for a system, a second one at y = 260.
+TEST(BarlineDetection, APageOfOneStaveScansNoGapAndLinksNothing)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    d.Bar(600, 3, 100);
+    d.Fill(60, 90, 80, 200);   // a bracket-like stroke left of the stave
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 1);
+    ASSERT_TRUE(c.GetBarLines());
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(BarTableRow(c.spaceBarTable, s)[0][kRowCount], 0) << s;
+    EXPECT_EQ(c.pageDescr->staves[0].bracketFlags, 0);
+    EXPECT_EQ(c.pageDescr->staves[0].braceFlags, 0);
+    EXPECT_EQ(c.pageDescr->staves[0].barState, 0);
+}
+
+TEST(BarlineDetection, AStaveWhoseTracesAreAllRejectedKeepsAnEmptyRow)
+{
+    // Stems only: each trace is looked at and rejected.
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    for (int x = 500; x < 1800; x += 300) {
+        d.Fill(x, 40, x + 3, 160);
+        d.Fill(x - 12, 150, x + 3, 163);
+    }
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "");
+    EXPECT_EQ(BarTableRow(c.barlineTable, 0)[0][kRowCount], 1);
+}
+
+TEST(BarlineDetection, TheRectangleOfAStaveOfFewerThanFourLinesReachesASpacingFurther)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    const struct
+    {
+        int lines, top, bottom;
+    } cases[] = {
+        {5, 101 - 4, 181 + 4},
+        {4, 101 - 4, 161 + 4},
+        {3, 101 - 20 - 4, 141 + 20 + 4},
+        {1, 101 - 20 - 4, 101 + 20 + 4},
+    };
+    for (const auto& k : cases) {
+        StaveDescr s = c.pageDescr->staves[0];
+        for (int i = 0; i < s.cutCount; ++i)
+            s.cuts[i].lineCount = k.lines;
+        const QNRECT r = c.StaveBarRect(s);
+        EXPECT_EQ(r.top, k.top) << k.lines;
+        EXPECT_EQ(r.bottom, k.bottom) << k.lines;
+    }
+}
+
+// A line at 800, a thin one `gap` pixels after it, optional dots in the
+// spaces right of the pair (an outer space too).
+struct DotsCase
+{
+    const char* name;
+    int firstWidth, gap;
+    bool dotUpper, dotLower, dotOuter;
+    int dottedEntries;   // entries of the row with the dots bit
+};
+
+TEST(BarlineDetection, RepeatDotsOnlyInBothMiddleSpacesBesideAClosePair)
+{
+    const DotsCase cases[] = {
+        {"thick, thin, dots in both middle spaces", 10, 8, true, true, false, 1},
+        {"thin pair 4u apart is looked at", 3, 16 - 3, true, true, false, 1},
+        {"thin pair 5u apart is not", 3, 20 - 3 + 4, true, true, false, 0},
+        {"a dot in one middle space", 10, 8, true, false, false, 0},
+        {"dots and a blob in an outer space", 10, 8, true, true, true, 0},
+    };
+    for (const DotsCase& k : cases) {
+        Drawing d(2000, 320);
+        d.Stave(100, 1900, 100);
+        d.Bar(100, 3, 100);
+        d.Bar(800, k.firstWidth, 100);
+        const int second = 800 + k.firstWidth + k.gap;
+        d.Bar(second, 3, 100);
+        const int dx = second + 3 + 10;
+        if (k.dotUpper)
+            d.Dot(dx, 100 + 30 + 1);
+        if (k.dotLower)
+            d.Dot(dx, 100 + 50 + 1);
+        if (k.dotOuter)
+            d.Dot(dx, 100 + 10 + 1);
+        d.Bar(1880, 3, 100);
+        d.Bar(1890, 10, 100);
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d)) << k.name;
+        ASSERT_TRUE(c.GetBarLines()) << k.name;
+        int dotted = 0;
+        for (const Found& f : Row(c, 0))
+            dotted += (f.kind & kBarDots) != 0;
+        EXPECT_EQ(dotted, k.dottedEntries) << k.name << ": " << Text(Row(c, 0));
+    }
+}
+
+TEST(BarlineDetection, AFilledHeadAfterAThinBarlineIsNoRepeatDot)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    d.Bar(800, 3, 100);
+    d.Fill(812, 131, 836, 149);   // a filled head in the third space, half a space high
+    d.Fill(833, 70, 836, 140);    // and its stem
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_TRUE(c.GetBarLines());
+    for (const Found& f : Row(c, 0))
+        EXPECT_EQ(f.kind & kBarDots, 0) << Text(Row(c, 0));
+}
+
+// Two staves at y = 100 and 260 joined by lines through the gap at the
+// given x (width w each).
+void TwoStaveSystem(Drawing& d, const std::vector<std::pair<int, int>>& through)
+{
+    d.Stave(100, 1900, 100);
+    d.Stave(100, 1900, 260);
+    for (const auto& [x, w] : through)
+        d.Fill(x, 100, x + w, 260 + 83);
+}
+
+TEST(BarlineDetection, GapTracesAreThickUpToFourUnitsAndTooWideBeyond)
+{
+    // Lines through the gap, 3u and 6u wide: the gap's row keeps the first
+    // as thick and not the second.
+    Drawing d(2000, 480);
+    TwoStaveSystem(d, {{100, 3}, {600, 3}, {1000, 12}, {1400, 24}, {1880, 3}, {1890, 10}});
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.GetBarLines());
+    std::string gap;
+    const BarRow& row = BarTableRow(c.spaceBarTable, 1);
+    for (int e = 1; e < row[0][kRowCount]; ++e)
+        if (row[e][kBarLeft] > 900 && row[e][kBarLeft] < 1500 && row[e][kBarKind] != 0)
+            gap += std::to_string(row[e][kBarLeft]) + ":" + std::to_string(row[e][kBarKind]) + " ";
+    EXPECT_EQ(gap, "1000:4 ");
+}
+
+TEST(BarlineDetection, BarlinesOfOneWidthInASystemAreAllThin)
+{
+    // Every line through the gap 8 pixels (2u) wide: thick by itself, and
+    // the opening line keeps its width.
+    Drawing d(2000, 480);
+    TwoStaveSystem(d, {{100, 8}, {600, 8}, {1100, 8}, {1880, 8}});
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.GetBarLines());
+    for (int s = 0; s < 2; ++s)
+        for (const Found& f : Row(c, s))
+            EXPECT_EQ(f.kind & (kBarThin | kBarThick), kBarThin) << s << ": " << Text(Row(c, s));
+}
+
+TEST(BarlineDetection, ASystemWithTwoLinesThroughItsGapIsScannedStaveByStaveToo)
+{
+    // Only the opening and the closing line cross the gap; the measure
+    // lines stand in each stave alone.
+    Drawing d(2000, 480);
+    TwoStaveSystem(d, {{100, 3}, {1890, 3}});
+    for (int y : {100, 260}) {
+        d.Bar(700, 3, y);
+        d.Bar(1300, 3, y);
+    }
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.GetBarLines());
+    for (int s = 0; s < 2; ++s) {
+        std::vector<int> lefts;
+        for (const Found& f : Row(c, s))
+            lefts.push_back(f.left);
+        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 700), lefts.end()) << s << ": " << Text(Row(c, s));
+        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 1300), lefts.end()) << s << ": " << Text(Row(c, s));
+    }
+}
+
+TEST(BarlineDetection, AGapCrossedByOneLineMarksNoStave)
+{
+    // Only the opening line crosses the gap: the measure lines come from
+    // each stave's own scan and the gap marks neither stave.
+    Drawing d(2000, 480);
+    TwoStaveSystem(d, {{100, 3}});
+    for (int y : {100, 260}) {
+        d.Bar(700, 3, y);
+        d.Bar(1890, 3, y);
+    }
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.pageDescr->staves[1].beginFlags & kBeginJoinPrev) << DescribePageDescr(*c.pageDescr);
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(c.pageDescr->staves[0].barState & (2 | 4), 0);
+    EXPECT_EQ(c.pageDescr->staves[1].barState & (2 | 8), 0);
+    EXPECT_LT(BarTableRow(c.spaceBarTable, 1)[0][kRowCount], 3);
+    // (The upper stave's opening line runs on into the gap, so its own scan
+    // refuses it; the system's correction puts it back.)
+    for (int s = 0; s < 2; ++s) {
+        std::vector<int> lefts;
+        for (const Found& f : Row(c, s))
+            lefts.push_back(f.left);
+        EXPECT_EQ(lefts, (std::vector<int>{100, 700, 1890})) << s << ": " << Text(Row(c, s));
+    }
+}
+
+TEST(BarlineDetection, ABracketWiderThanAQuarterOfTheStaveIsNone)
+{
+    const struct
+    {
+        int width;
+        int links;   // bracket links of the upper stave
+    } cases[] = {{8, 4}, {24, 0}};
+    for (const auto& k : cases) {
+        Drawing d(2000, 480);
+        TwoStaveSystem(d, {{100, 3}, {600, 3}, {1890, 3}});
+        d.Fill(90 - k.width, 96, 90, 347);            // the stroke
+        d.Fill(90 - k.width, 90, 110, 96);            // its hooks
+        d.Fill(90 - k.width, 347, 110, 353);
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d)) << k.width;
+        ASSERT_EQ(c.pageDescr->staveCount, 2) << k.width;
+        ASSERT_TRUE(c.GetBarLines()) << k.width;
+        EXPECT_EQ(c.pageDescr->staves[0].bracketFlags, k.links) << k.width;
+    }
+}
 
 TEST(BarlineDetection, TheBracePickTakesInTheFlanksOfItsRuns)
 {

@@ -193,14 +193,14 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
         all.extra += sc.extra;
         all.typed += sc.typed;
         // What the barline stage reaches today: single staves, clean or
-        // degraded but straight, lose no barline and type each right (stems
-        // are sometimes taken for barlines).  A page whose staves the staff
-        // detection does not all find is only measured.
+        // degraded but straight, lose no barline, type each right and take
+        // no stem for one.  A page whose staves the staff detection does not
+        // all find is only measured.
         if (t.file.rfind("barlines-single", 0) == 0 && t.kind != "rotated") {
             EXPECT_EQ(r.staves, static_cast<int>(t.staves.size())) << t.file;
             EXPECT_EQ(sc.missed, 0) << t.file;
             EXPECT_EQ(sc.typed, sc.found) << t.file;
-            EXPECT_LE(sc.extra, 2) << t.file;
+            EXPECT_EQ(sc.extra, 0) << t.file;
         }
         // Braced and bracketed systems, straight and not blurred past
         // their staff lines, lose no stave and no barline either; but on
@@ -221,7 +221,8 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
     table << line;
     std::printf("%s", table.str().c_str());
     EXPECT_GE(all.found, 420);
-    EXPECT_GE(all.typed, 385);
+    EXPECT_GE(all.typed, 387);
+    EXPECT_LE(all.extra, 4);
 }
 
 TEST(BarlinePages, BracketedGroupsAreLinked)
@@ -300,9 +301,7 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
         if (t.kind != "clean" || t.dpi != 300)
             continue;
         test::WholePageRun run(BarPagesDir() + t.file);
-        std::vector<int> want;
-        for (size_t s = 0; s < t.staves.size(); s += static_cast<size_t>(std::max(t.perSystem, 1)))
-            want.push_back(MeasuresDrawn(t.staves[s], t.endBarline[s]));
+        const std::vector<int> want = MeasuresPerLineDrawn(t);
         const std::vector<int> got = run.recognized ? run.MeasuresPerLine() : std::vector<int>();
         std::printf("%-28s lines %zu/%zu measures", t.file.c_str(), got.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
@@ -324,11 +323,8 @@ TEST(BarlinePages, MeasuresThroughTheWholeRun)
         }
     }
     std::printf("lines counted right %d/%d, measures %d/%d\n", linesRight, lines, measuresRight, measuresTruth);
-    // Today's figures (the two half-note stems ending the third line of a
-    // single stave pass every test of a barline standing alone, so that
-    // line has two measures more).
-    EXPECT_GE(linesRight, 17);
-    EXPECT_GE(measuresRight, 68);
+    EXPECT_EQ(linesRight, lines);
+    EXPECT_EQ(measuresRight, measuresTruth);
 }
 
 

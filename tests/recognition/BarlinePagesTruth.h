@@ -46,6 +46,15 @@ inline int MeasuresDrawn(const std::vector<Sign>& signs, bool endBarline)
     return measures > 1 ? measures : 1;
 }
 
+// The measures LilyPond drew on each line of the page, in page order.
+inline std::vector<int> MeasuresPerLineDrawn(const BarTruth& t)
+{
+    std::vector<int> out;
+    for (size_t s = 0; s < t.staves.size(); s += static_cast<size_t>(std::max(t.perSystem, 1)))
+        out.push_back(MeasuresDrawn(t.staves[s], t.endBarline[s]));
+    return out;
+}
+
 inline std::vector<BarTruth> ReadBarTruth()
 {
     std::vector<BarTruth> pages;

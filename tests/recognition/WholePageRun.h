@@ -17,6 +17,9 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -122,8 +125,12 @@ struct WholePageRun
         CRecognition::SetWorkerCount(1);
         CRecognition run(&score, &list, nullptr);
         // The run refuses the GUI thread (a failed page asks the user there).
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         std::thread worker([&] { recognized = run.Recognize(nullptr); });
         worker.join();
+        runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        runCpuSeconds = ProcessCpuSeconds() - cpuStart;
         CRecognition::SetWorkerCount(0);
     }
 
@@ -161,6 +168,17 @@ struct WholePageRun
     CScore score;
     CRecogList list;
     bool recognized = false;
+    double runSeconds = 0.0;      // the run's wall time, the page's loading left out
+    double runCpuSeconds = 0.0;   // the processor time of all threads meanwhile
+
+private:
+    static double ProcessCpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
 };
 
 } // namespace qn::test

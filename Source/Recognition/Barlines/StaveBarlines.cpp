@@ -217,7 +217,10 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
         crle.VerifyRectOnPage(line);
         tagQNPOINT a{}, b{};
         crle.FindVerticalLine(&line, static_cast<short>(LD / 2), &a, &b, nullptr);
-        if (b.y - a.y < 4 * LD - LD / 2)
+        // A stem of three and a half spacings whose head sits on an outer
+        // line is as long as that; it stops short of the other outer line,
+        // where a barline crosses it.
+        if (b.y - a.y < 4 * LD - LD / 2 || a.y > Ty + u || b.y < By - u)
             kind = 0;
     }
 
