@@ -200,6 +200,10 @@ const VoiceCase kVoiceCases[] = {
     {"AQuarterAndAHalfOnBeatOneMakeAChordAndATie", 4, 4, {{0, 120, 60}, {0, 240, 64}}, "q(2)~ q rh", true},
     {"ThreeTripletEighthsMakeATuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 40, 64}},
      "8 3:2 8 3:2 8 3:2 rh.", true},
+    // The two pending notes are written one by one on the grid of 128ths
+    // (40 ticks are 42.67 units: 0-44 and 44-84), the quarter after them.
+    {"TwoTripletEighthsThenAQuarterMakeNoTuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 120, 64}},
+     "16~ 64. 128~ 32~ 32~ 128 q r64. r16 rh", false},
     {"ThreeDottedQuartersStayDotted", 4, 4, {{0, 180, 60}, {180, 180, 62}, {360, 120, 64}}, "q. q. q", true},
     {"AnEighthOnTheSecondEighthIn6_8", 6, 8, {{60, 60}}, "r8 8 rh", true},
     {"FiveBeatsIn5_4AreAWholeTiedToAQuarter", 5, 4, {{0, 600}}, "w~ q", true},
