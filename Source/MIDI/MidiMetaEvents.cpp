@@ -554,14 +554,16 @@ void CMidiTrackNameText::SetText(CString text)
 {
     CMidiMetaText::SetText(text);
     CMidiTrack* track = GetTrack();
-    if (track == nullptr)
+    // A staff's track is named by its staff, whose name changes through
+    // its own recorded edits (a new text of the event makes one): a name
+    // event converted from the score, one more pasted into the track or
+    // one brought back by an undo leaves the staff's name as it is.
+    if (track == nullptr || HasStaff(track))
         return;
-    if (!HasStaff(track)) {
-        // Only the first name event of a staffless track names it.
-        for (const CMidiTrackEvent* e = track->GetPrevEvent(this); e != nullptr; e = track->GetPrevEvent(e))
-            if (e->GetStatus() == kMeta && e->GetSubType() == kTrackName)
-                return;
-    }
+    // Only the first name event of a staffless track names it.
+    for (const CMidiTrackEvent* e = track->GetPrevEvent(this); e != nullptr; e = track->GetPrevEvent(e))
+        if (e->GetStatus() == kMeta && e->GetSubType() == kTrackName)
+            return;
     track->SetName(text);
 }
 

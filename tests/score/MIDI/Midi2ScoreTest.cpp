@@ -7,6 +7,7 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiFileHelper.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiTempo.h"
@@ -19,6 +20,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,10 @@ const VoiceCase kVoiceCases[] = {
     {"AQuarterAndAHalfOnBeatOneMakeAChordAndATie", 4, 4, {{0, 120, 60}, {0, 240, 64}}, "q(2)~ q rh", true},
     {"ThreeTripletEighthsMakeATuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 40, 64}},
      "8 3:2 8 3:2 8 3:2 rh.", true},
+    // The two pending notes are written one by one on the grid of 128ths
+    // (40 ticks are 42.67 units: 0-44 and 44-84), the quarter after them.
+    {"TwoTripletEighthsThenAQuarterMakeNoTuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 120, 64}},
+     "16~ 64. 128~ 32~ 32~ 128 q r64. r16 rh", false},
     {"ThreeDottedQuartersStayDotted", 4, 4, {{0, 180, 60}, {180, 180, 62}, {360, 120, 64}}, "q. q. q", true},
     {"AnEighthOnTheSecondEighthIn6_8", 6, 8, {{60, 60}}, "r8 8 rh", true},
     {"FiveBeatsIn5_4AreAWholeTiedToAQuarter", 5, 4, {{0, 600}}, "w~ q", true},
@@ -804,6 +810,38 @@ TEST(Midi2ScoreTest, ValuesWithDotsFinerThanTheGridAreWrittenAtTheNearestGridLen
         EXPECT_LE(std::abs(row.ticks - ticks), 30);
         EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
     }
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A staff's track holding a second name event (pasted into a later
+// measure): the staff keeps its own name when the event comes in and when
+// its measure is written back and made again, through undo and redo (the
+// last name event converted once renamed the staff, unrecorded).
+TEST(Midi2ScoreTest, AStaffKeepsItsNameWhenAnotherNameEventOfItsTrackIsMadeAgain)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{62, kWhole}});
+        c.s.staff(0)->UpdateNameChunk(nullptr);
+    });
+    CStaff* staff = r.c.s.staff(0);
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        staff->SetNameAndNameAbbr(&r.c.s.op(), "Flute", "Fl.");
+    }
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        ASSERT_NE(CMidiMetaText::OpInsert(&r.c.s.op(), CMidiMetaEvent::kTrackName, r.Midi(1), 60, "Oboe"), nullptr);
+    }
+    EXPECT_STREQ(staff->GetName().GetString(), "Flute");
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(1, {{0, 240, 64}}); });
+    EXPECT_STREQ(staff->GetName().GetString(), "Flute");
+    EXPECT_STREQ(staff->GetNameAbbr().GetString(), "Fl.");
 }
 
 } // namespace
