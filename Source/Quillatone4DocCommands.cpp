@@ -228,14 +228,20 @@ void CQuillatone4Doc::OnCreateAutoDrumTrack()
 
 void CQuillatone4Doc::OnRandomizer()
 {
+    if (m_pMidi == nullptr)
+        return;
     SwitchPropertyValue_bool(kRandomStyleSetting);
     UpdateMidiStyles();
+    UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CQuillatone4Doc::OnOptionsSwingPlayback()
 {
+    if (m_pMidi == nullptr)
+        return;
     SwitchPropertyValue_bool(kSwingStyleSetting);
     UpdateMidiStyles();
+    UpdateAllViews(nullptr, 0, nullptr);
 }
 
 int CQuillatone4Doc::EditSettings(CWnd* parent)
@@ -309,16 +315,22 @@ void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
                     notes += instrument->GetNoteCount();
     pCmdUI->Enable(notes > 0 ? 1 : 0);
 }
+// The styles are the settings of a document that owns its score and its
+// twin; a twin of another document is never shown as styled by this one.
 void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
 {
-    if (pCmdUI != nullptr)
-        pCmdUI->SetCheck(GetPropertyValue_bool(kRandomStyleSetting) ? 1 : 0);
+    if (pCmdUI == nullptr)
+        return;
+    pCmdUI->Enable(HasScore() && HasMidi() ? 1 : 0);
+    pCmdUI->SetCheck(HasMidi() && GetPropertyValue_bool(kRandomStyleSetting) ? 1 : 0);
 }
 
 void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI)
 {
-    if (pCmdUI != nullptr)
-        pCmdUI->SetCheck(GetPropertyValue_bool(kSwingStyleSetting) ? 1 : 0);
+    if (pCmdUI == nullptr)
+        return;
+    pCmdUI->Enable(HasScore() && HasMidi() ? 1 : 0);
+    pCmdUI->SetCheck(HasMidi() && GetPropertyValue_bool(kSwingStyleSetting) ? 1 : 0);
 }
 
 } // namespace qn

@@ -8,12 +8,15 @@
 #include "MidiViews.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/MIDI/PlaybackRig.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiState.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/Menu.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
 #include "MIDI/MidiStyles.h"
@@ -193,6 +196,55 @@ TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
     s.doc.OnRandomizer();
     EXPECT_TRUE(styles.IsEmpty());
     EXPECT_FALSE(s.doc.GetPropertyValue_bool(8323));
+}
+
+// The style commands belong to a document that owns its score and its twin:
+// disabled where either is another document's, checked only with a twin of
+// its own; without a twin a command changes nothing.
+TEST(DocCommands, TheStyleCommandsWaitForTheDocumentsOwnScoreAndTwin)
+{
+    using D = CQuillatone4Doc;
+    enum Twin { kNone, kOwn, kOthers };
+    const struct
+    {
+        const char* name;
+        bool ownScore;
+        Twin twin;
+        bool enabled;
+        bool checked;
+    } rows[] = {
+        {"its own score and twin", true, kOwn, true, true},
+        {"another document's twin", true, kOthers, false, false},
+        {"another document's score", false, kOwn, false, true},
+        {"no twin", true, kNone, false, false},
+    };
+    CQuillatone4Doc other;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CQuillatone4Doc doc;
+        auto* score = new CScore;
+        score->CreateScoreEmpty(row.ownScore ? &doc : &other);
+        doc.SetScore(score);
+        if (row.twin != kNone) {
+            auto* midi = new CMidi;
+            midi->CreateMidi(row.twin == kOwn ? &doc : &other);
+            doc.SetMidi(midi);
+        }
+        doc.SetPropertyValue_bool(8322, true);
+        doc.SetPropertyValue_bool(8323, true);
+        for (void (D::*update)(CCmdUI*) : {&D::OnUpdateRandomizer, &D::OnUpdateOptionsSwingPlayback}) {
+            CTestCmdUI state;
+            (doc.*update)(&state);
+            EXPECT_EQ(state.m_bEnabled != 0, row.enabled);
+            EXPECT_EQ(state.m_nCheck, row.checked ? 1 : 0);
+        }
+        if (row.twin == kNone) {
+            doc.OnRandomizer();
+            doc.OnOptionsSwingPlayback();
+            EXPECT_TRUE(doc.GetPropertyValue_bool(8322));
+            EXPECT_TRUE(doc.GetPropertyValue_bool(8323));
+        }
+    }
 }
 
 // "Document Preferences" closed with OK: the playback styles follow the
@@ -388,6 +440,101 @@ TEST_F(PlaybackKeysTest, FromTheImagePaneOrAMidiViewTheKeysReachTheSameDocument)
     EXPECT_EQ(Press(Qt::Key_Comma), std::vector<std::string>{"CQuillatone4Doc::OnRewind"});
     EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
     EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+}
+
+// A score of four measures, a whole note each: C D E F at ticks 0, 480,
+// 960 and 1440 (120 ticks a quarter).
+void WriteFourWholeNotes(const QString& path)
+{
+    ChunkScore score(4);
+    score.AddClef(score.measure(), 0, kClefTreble);
+    for (const int step : {0, 1, 2, 3})
+        score.AddNote(score.AddStem(score.AddEvent(score.measure(step), 4000), 0, kWhole),
+                      kPitchOwnStaff | (32766 + step));
+    score.Settle();
+    const std::vector<char> bytes = SaveBytes(score.score());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+// The key of the first note-on the rig's device received, -1 for none.
+int FirstKeyPlayed(const PlaybackRig& rig)
+{
+    for (const std::string& note : rig.Notes())
+        if (note.find(":on:") != std::string::npos)
+            return std::stoi(note.substr(note.rfind(':') + 1));
+    return -1;
+}
+
+// Space in a piano roll with its edit mark at tick 480 plays from there;
+// from the score view, with the mark at 0, or with playback paused, it
+// plays from where the play state stands.
+TEST_F(PlaybackKeysTest, SpaceInThePianoRollPlaysFromItsEditMark)
+{
+    PlaybackRig rig;
+    RecordingAnswerer answers(IDOK);
+    const QString path = m_dir.path() + "/whole.enf";
+    WriteFourWholeNotes(path);
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    CMidi* midi = document->GetMidi();
+    ASSERT_NE(midi, nullptr);
+    ActivateFirstView(document);
+    CView* score = App()->GetActiveView();
+    ASSERT_NE(dynamic_cast<CQuillatone4View*>(score), nullptr);
+    CView* roll = OpenPianoRoll(m_frame, document);
+    ASSERT_NE(roll, nullptr);
+    // Space from the view that has the keyboard; the first note sounded.
+    const auto playFrom = [&](CView* view) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+            m_frame->GetMDIArea()->setActiveSubWindow(sub);
+        frame->SetActiveView(view);
+        EXPECT_EQ(App()->GetActiveView(), view);
+        if (QWidget* widget = view->GetSafeHwnd())
+            widget->setFocus();
+        QCoreApplication::processEvents();
+        rig.received.clear();
+        rig.startClock = rig.clock;
+        EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+        EXPECT_TRUE(midi->IsPlaying());
+        rig.RunUntil(300);
+        return FirstKeyPlayed(rig);
+    };
+    const struct
+    {
+        const char* name;
+        CView* view;
+        long mark;
+        int firstKey;
+    } rows[] = {
+        {"piano roll, mark 480", roll, 480, 62},
+        {"score view, mark 480", score, 480, 60},
+        {"piano roll, mark 0", roll, 0, 60},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        midi->SetEditMarkTime(row.mark);
+        EXPECT_EQ(playFrom(row.view), row.firstKey);
+        document->OnStop();
+        EXPECT_FALSE(midi->IsPlaying());
+    }
+    // Paused past the second note's start, the piano roll's Space goes on
+    // from there, not from the mark: the third note is the next.
+    midi->SetEditMarkTime(0);
+    ASSERT_EQ(playFrom(roll), 60);
+    rig.RunUntil(2500);
+    EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+    ASSERT_FALSE(midi->IsPlaying());
+    ASSERT_TRUE(midi->IsPaused());
+    midi->SetEditMarkTime(480);
+    rig.received.clear();
+    rig.startClock = rig.clock;
+    EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+    rig.RunUntil(2500);
+    EXPECT_EQ(FirstKeyPlayed(rig), 64) << ::testing::PrintToString(rig.Notes());
+    document->OnStop();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Quillatone4Doc.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Structure/Score.h"
@@ -240,6 +242,38 @@ TEST_F(DrumTrackCreateDialogTest, ARangeWithoutPercussionNotesWritesNothing)
     ASSERT_EQ(outcome.asked.size(), 1u);
     EXPECT_EQ(outcome.asked[0].rfind("There aren't drum events", 0), 0u);
     EXPECT_FALSE(QFile::exists(UserFolder() + QStringLiteral("/Empty.qnd")));
+}
+
+// The document's drum-track command: offered only where the percussion
+// instruments carry notes; the dialog cancelled after a new name was typed
+// leaves the document's drum data as it was.
+TEST_F(DrumTrackCreateDialogTest, TheDocumentsCommandKeepsItsDrumDataWhenCancelled)
+{
+    ChunkScore silent(2);
+    silent.Settle();
+    auto* twin = new CMidi;
+    twin->CreateMidi(&silent.doc);
+    twin->SetNewCorrespondingScore(&silent.score());
+    silent.doc.SetMidi(twin);
+    CTestCmdUI withoutDrums;
+    silent.doc.OnUpdateCreateAutoDrumTrack(&withoutDrums);
+    EXPECT_FALSE(withoutDrums.m_bEnabled) << "no percussion notes";
+
+    DrumScore d(2);
+    CTestCmdUI withDrums;
+    d.s.doc.OnUpdateCreateAutoDrumTrack(&withDrums);
+    EXPECT_TRUE(withDrums.m_bEnabled);
+    d.s.doc.GetDrumData().SetName("Kept");
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([&](CDialog* running) {
+            Child<QLineEdit>(running, "lineEditName")->setText(QStringLiteral("Typed"));
+            Child<QDialogButtonBox>(running, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        }));
+    });
+    d.s.doc.OnCreateAutoDrumTrack();
+    EXPECT_EQ(std::string(d.s.doc.GetDrumData().GetName().GetString()), "Kept");
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Pagging/TabulatureVEOrganizer.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace qn {
@@ -154,6 +157,21 @@ CTabulatureNoteChunk* CMeasure::InsertTabulatureNoteAtPercentPos(CScoreOperator*
 {
     if (!IsMidiPitch(pitch))
         return nullptr;
+    // An event holds one note per string.  Placing a note in an event whose
+    // strings are all taken would have the event's organizer delete a note
+    // again (perhaps the new one, which the caller would then hold after its
+    // deletion): such a note is refused before anything is made.
+    int time = 0;
+    int position = 0;
+    if (!GetPercentPlace(fraction, time, position))
+        return nullptr;
+    if (const CVerticalEventChunk* present = FindVEforTime(time, true)) {
+        std::list<CTabulatureNoteChunk*> notes;
+        present->Tabulature_GetAllNotes(notes);
+        const int strings = std::min(GetNumStaffLines(), CTabulatureVEOrganizer::kMaxStrings);
+        if (strings >= 1 && static_cast<int>(notes.size()) >= strings)
+            return nullptr;
+    }
     auto* stem = static_cast<CTabulatureStemChunk*>(
         StemForNote(op, *this, fraction, flags, voice, CTabulatureStemChunk::kType));
     if (stem == nullptr)

@@ -34,14 +34,18 @@ TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
     c.Line(c.s.measure(), {{60, kQuarter}, {62, kQuarter}});
     c.Link();
     const std::vector<unsigned char> bytes{0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    CSysExEvChunk* sysex = nullptr;
+    // The chunks are found again by their identifiers after the redo, which
+    // made them anew.
+    uint32_t sysexId = 0;
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44000);
         // At the second beat: 43008 score units a quarter.
-        sysex = CSysExEvChunk::Create(&c.s.op(), c.s.measure(), c.s.NewID(), CSysExEvChunk::kSystemExclusive,
-                                      43008, bytes);
+        const CSysExEvChunk* made = CSysExEvChunk::Create(&c.s.op(), c.s.measure(), c.s.NewID(),
+                                                          CSysExEvChunk::kSystemExclusive, 43008, bytes);
+        sysexId = made != nullptr ? made->GetID() : 0;
         c.s.op().FinishOperation();
     });
+    auto* sysex = dynamic_cast<CSysExEvChunk*>(c.s.measure()->FindChunkByID(sysexId));
     ASSERT_NE(sysex, nullptr);
     CMidiSysExEvent* twin = sysex->GetCorrespondingMidiSysEx();
     ASSERT_NE(twin, nullptr);
@@ -50,12 +54,15 @@ TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
     EXPECT_EQ(twin->GetData(), bytes);
     EXPECT_EQ(twin->GetStatus(), CMidiTrackEvent::kSysEx);
 
-    CMetaEvChunk* text = nullptr;
+    uint32_t textId = 0;
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44000);
-        text = CMetaEvChunk::CreateText(&c.s.op(), c.s.measure(), c.s.NewID(), 1, 0, CString("Andante"));
+        const CMetaEvChunk* made =
+            CMetaEvChunk::CreateText(&c.s.op(), c.s.measure(), c.s.NewID(), 1, 0, CString("Andante"));
+        textId = made != nullptr ? made->GetID() : 0;
         c.s.op().FinishOperation();
     });
+    auto* text = dynamic_cast<CMetaEvChunk*>(c.s.measure()->FindChunkByID(textId));
     ASSERT_NE(text, nullptr);
     CMidiMetaEvent* meta = text->GetCorrespondingMidiMetaEv();
     ASSERT_NE(meta, nullptr);

@@ -9,7 +9,9 @@
 #include "../../io/MusicXML/OtherPrograms.h"
 #include "../Pagging/RepeatLayout.h"
 
+#include "MIDI/MidiDev.h"
 #include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiNotePlayer.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <tuple>
 
@@ -245,6 +248,39 @@ TEST(MidiPlayback, NoNoteStartsAtTheEndOfTheRange)
                                         [](const Stamped& s) { return (s.word & 0xFFFF) == 0x0BB0; });
     EXPECT_TRUE(controller) << "the controller at the end is played";
     EXPECT_FALSE(CMidiPlayback::GetInstance()->IsPlaying());
+}
+
+// A volume controller (7, 90 x 128) played sets the volume of its
+// instrument's channel, unless the user set the instrument's volume.
+TEST(MidiPlayback, APlayedVolumeControllerSetsTheChannelUnlessTheUserSetTheVolume)
+{
+    for (const bool byUser : {false, true}) {
+        SCOPED_TRACE(byUser ? "set by the user" : "not set by the user");
+        PlaybackRig rig;
+        MidiDocument d;
+        MillisecondTicks(*d.midi, 120);
+        CMidiTrack* track = d.AddPart(2, 1)->GetTrack(1);
+        CMidiInstrument* instrument = RigInstrument(d);
+        if (byUser)
+            instrument->SetVolume(64);
+        Note(d, track->GetMeasure(0), 0, 480, 60);
+        auto* control = d.Add(track->GetMeasure(0), 100, new CMidiControlEvent(d.midi->GenID()));
+        control->SetInstrument(instrument);
+        control->SetControllerNumber(7);
+        control->SetValue(90 * 128);
+        rig.Play(*d.midi);
+        rig.RunUntil(300);
+        const bool sent = std::any_of(rig.received.begin(), rig.received.end(),
+                                      [](const Stamped& s) { return (s.word & 0xFFF0) == 0x07B0; });
+        EXPECT_TRUE(sent) << "the controller is played";
+        CMidiOutDev* record = CMidiInstrumentManager::GetInstance()->GetDeviceRecord(instrument->GetDevice());
+        ASSERT_NE(record, nullptr);
+        const int channel = instrument->GetChannel();
+        ASSERT_TRUE(channel >= 0 && channel < 16);
+        EXPECT_EQ(record->m_channels[static_cast<std::size_t>(channel)].volume, byUser ? 64 : 90);
+        EXPECT_EQ(instrument->GetVolume(), byUser ? 64 : 90);
+        d.midi->StopPlayback();
+    }
 }
 
 // A shuttle move plays what lies between the old and the new position:
@@ -538,6 +574,39 @@ TEST(MidiNotePreview, LengthsAndHolds)
     playback->OnTimer(CMidiPlayback::kPreviewTimer);
     EXPECT_EQ(sent.back(), 0x4080u) << "its timer ends it";
     EXPECT_EQ(playback->GetPreviewEvent(), nullptr);
+    CMidiPlayback::SetMessageObserver(nullptr);
+}
+
+// A held preview on a model's instrument: another model closing leaves it
+// sounding; its own model closing silences it and lets the instrument go.
+TEST(MidiNotePreview, ClosingTheModelOfThePreviewedInstrumentSilencesIt)
+{
+    PlaybackRig rig;
+    std::vector<std::uint32_t> sent;
+    CMidiPlayback::SetMessageObserver([&sent](std::uint32_t word, std::uint32_t) { sent.push_back(word & 0xFFFF); });
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    auto other = std::make_unique<MidiDocument>();
+    RigInstrument(*other);
+    // The preview's note counts as a use of the instrument: the model
+    // closes without the check of its counts.
+    auto previewed = std::make_unique<ChunkScore>();
+    auto* midi = new CMidi;
+    previewed->doc.SetMidi(midi);
+    midi->CreateMidi(&previewed->doc);
+    CMidiInstrument* instrument = previewed->doc.GetInstrumentList().MakeInstrument();
+    instrument->SetDevice(1);
+    instrument->SetChannel(0);
+    CMidiNotePlayer::PlayNote(60, 0, instrument, true);
+    ASSERT_NE(playback->GetPreviewEvent(), nullptr);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x3C90u), 1);
+    other.reset();
+    EXPECT_NE(playback->GetPreviewEvent(), nullptr) << "another model's closing leaves the preview";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x3C80u), 0);
+    previewed.reset();
+    EXPECT_EQ(playback->GetPreviewEvent(), nullptr);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x3C80u), 1) << ::testing::PrintToString(sent);
+    ASSERT_NE(CMidiNotePlayer::GetPlayedNote(), nullptr);
+    EXPECT_EQ(CMidiNotePlayer::GetPlayedNote()->GetInstrument(), nullptr) << "no instrument of the closed model is kept";
     CMidiPlayback::SetMessageObserver(nullptr);
 }
 

@@ -398,14 +398,19 @@ TEST(Score2MidiTest, ControllersOfOneMomentPlayInTheScoresOrder)
     ConvertedScore c;
     c.Line(c.s.measure(), {{60, kQuarter}, {62, kQuarter}});
     c.Link();
-    std::vector<CControlEvChunk*> made;
+    // Found again by their identifiers: each redo makes its chunk anew.
+    std::vector<uint32_t> ids;
     for (const int controller : {7, 10})
         ExpectUndoRedoWithMidi(c, [&] {
             c.s.op().BeginOperation(44000);
-            made.push_back(
-                CControlEvChunk::Create(&c.s.op(), c.s.measure(), c.s.op().GetNewID(), 43008, 0, controller, 3 << 7));
+            const CControlEvChunk* control =
+                CControlEvChunk::Create(&c.s.op(), c.s.measure(), c.s.op().GetNewID(), 43008, 0, controller, 3 << 7);
+            ids.push_back(control != nullptr ? control->GetID() : 0);
             c.s.op().FinishOperation();
         });
+    std::vector<CControlEvChunk*> made;
+    for (const uint32_t id : ids)
+        made.push_back(dynamic_cast<CControlEvChunk*>(c.s.measure()->FindChunkByID(id)));
     ASSERT_EQ(made.size(), 2u);
     ASSERT_NE(made[0], nullptr);
     ASSERT_NE(made[1], nullptr);

@@ -10,13 +10,16 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/Operation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,57 @@ TEST(MeasureNoteInsertionTest, TablatureNotesTakeTheirStringFromThePitch)
     EXPECT_EQ(high->GetParent(), stem);
     EXPECT_EQ(high->GetMidiPitch(true), 64);
     EXPECT_EQ(s.measure()->GetNumVEs(), 1);
+}
+
+// The MIDI pitches of an event's tablature notes, lowest first.
+std::vector<int> TabPitchesAt(const CVerticalEventChunk* event)
+{
+    std::list<CTabulatureNoteChunk*> notes;
+    event->Tabulature_GetAllNotes(notes);
+    std::vector<int> pitches;
+    for (const CTabulatureNoteChunk* note : notes)
+        pitches.push_back(note->GetMidiPitch(false));
+    std::sort(pitches.begin(), pitches.end());
+    return pitches;
+}
+
+// Six notes take the six strings; a seventh, lower or higher, in the same
+// voice or another, is refused and the six stay (organizing the event had
+// deleted the highest note, the new one among them, whose deleted chunk
+// was handed back).
+TEST(MeasureNoteInsertionTest, ANoteBeyondTheStringsOfATablatureEventIsRefused)
+{
+    ChunkScore s;
+    BuildTablature(s);
+    const std::vector<int> chord{50, 55, 60, 64, 67, 71};
+    s.op().BeginOperation(0);
+    for (const int pitch : chord) {
+        CTabulatureNoteChunk* note = s.measure()->InsertTabulatureNoteAtPercentPos(&s.op(), pitch, 0.0, 0x40, 0);
+        ASSERT_NE(note, nullptr) << pitch;
+        EXPECT_EQ(note->GetMidiPitch(false), pitch);
+    }
+    s.op().FinishOperation();
+    ASSERT_EQ(s.measure()->GetNumVEs(), 1);
+    const CVerticalEventChunk* event = s.measure()->GetVerticalEvents().front();
+    ASSERT_EQ(TabPitchesAt(event), chord);
+    const std::vector<char> full = SaveBytes(s.score());
+    const struct
+    {
+        int pitch;
+        int voice;
+    } beyond[] = {{52, 0}, {76, 0}, {52, 1}, {76, -1}};
+    for (const auto& row : beyond) {
+        s.op().BeginOperation(0);
+        EXPECT_EQ(s.measure()->InsertTabulatureNoteAtPercentPos(&s.op(), row.pitch, 0.0, 0x40, row.voice), nullptr)
+            << row.pitch << " in voice " << row.voice;
+        s.op().FinishOperation();
+        EXPECT_EQ(TabPitchesAt(event), chord) << row.pitch << " in voice " << row.voice;
+        EXPECT_TRUE(SaveBytes(s.score()) == full) << "nothing made for " << row.pitch << " in voice " << row.voice;
+    }
+    // Another time of the measure still takes a note.
+    s.op().BeginOperation(0);
+    EXPECT_NE(s.measure()->InsertTabulatureNoteAtPercentPos(&s.op(), 76, 0.5, 0x40, 0), nullptr);
+    s.op().FinishOperation();
 }
 
 TEST(MeasureNoteInsertionTest, APitchOutsideTheMidiRangeInsertsNothing)
