@@ -18,28 +18,14 @@ file:
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/marks/make-mark-pages.py
 """
-import importlib.util
 import os
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
 
-
-def load(name, path):
-    found = importlib.util.spec_from_file_location(name, os.path.join(HERE, "..", *path))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-notes = load("make_note_pages", ("notes", "make-note-pages.py"))
-dynamics = load("make_dynamics_pages", ("dynamics", "make-dynamics-pages.py"))
-pages = notes.pages
-
-HEADER = ('\\version "2.22.0"\n'
-          '\\paper { #(set-paper-size "letter") indent = 0 ragged-right = ##f ragged-last = ##f ragged-bottom = ##t }\n'
-          '\\header { tagline = ##f }\n')
 # One system: four measures; the upper staff's chords arpeggiated, an octave
 # line over the third measure; the lower staff's pedal marks and an octave
 # line under its fourth measure.
@@ -60,13 +46,13 @@ def write_source():
     lines += ["}",
               "\\score { \\new PianoStaff \\with { connectArpeggios = ##t } << \\new Staff \\upper \\new Staff \\lower >> }"]
     with open(os.path.join(HERE, "marks.ly"), "w") as out:
-        out.write(HEADER + "\n".join(lines) + "\n")
+        out.write(pagekit.LETTER_HEADER + "\n".join(lines) + "\n")
 
 
 def joined(mask, staves, gap, min_height):
     """The red boxes, those whose rows overlap and whose columns lie less
     than `gap` apart joined, by staff and from the left."""
-    boxes = sorted(notes.stems(mask, min_height=min_height))
+    boxes = sorted(pagekit.blobs(mask, min_height))
     out = []
     for b in boxes:
         for i, j in enumerate(out):
@@ -85,27 +71,24 @@ def staff_of(box, staves):
 
 def main():
     write_source()
-    truth = []
     name = "marks"
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(HERE, name + ".ly")
-        run = notes.run
-        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), source)
-        staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+        staves = pagekit.svg_staves(source, work, name)
         dpi = 300
         base = os.path.join(work, "%s-%d" % (name, dpi))
-        run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
+        pagekit.run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
         # The octave lines' dashes read as one-line staves: five lines only.
-        px = [s for s in pages.to_pixels(staves, dpi) if len(s[2]) == 5]
+        px = [s for s in pagekit.to_pixels(staves, dpi) if len(s[2]) == 5]
         rows = []
         for tag, grob in GROBS.items():
             coloured = os.path.join(work, "%s-%s.ly" % (name, tag))
             layout = "\\layout { \\context { \\Score \\override %s.color = #red } }\n" % grob
             with open(coloured, "w") as out:
-                out.write(open(source).read().replace("\\score {", layout + "\\score {"))
+                out.write(pagekit.colour_before_score(open(source).read(), layout))
             png = os.path.join(work, "%s-%s" % (name, tag))
-            run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
-            mask = notes.mask(png + ".png", "red", png + ".pbm")
+            pagekit.run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", png, coloured)
+            mask = pagekit.mask(png + ".png", "red", png + ".pbm")
             boxes = joined(mask, px, 30 if tag == "ottava" else 12, 1 if tag == "ottava" else 3)
             for b in boxes:
                 if tag == "pedal":
@@ -116,20 +99,9 @@ def main():
                     value = 1 if (b[1] + b[3]) / 2 < px[k][2][0] else -1
                 else:
                     value = 0
-                rows.append((tag, b, value))
-        for kind, extra in (("clean", ()),
-                            ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                            ("blur", ("-blur", "0x1.5"))):
-            tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-            pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-            truth.append((tif, dpi, kind, rows))
-    with open(os.path.join(HERE, "truth.txt"), "w") as out:
-        out.write("# Made by make-mark-pages.py; see there for the format.\n")
-        for tif, dpi, kind, rows in truth:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for tag, (x0, y0, x1, y1), v in rows:
-                out.write("%s %d %d %d %d %d\n" % (tag, x0, y0, x1, y1, v))
-
+                rows.append("%s %d %d %d %d %d" % ((tag,) + b + (value,)))
+        made = [page + (rows,) for page in pagekit.write_copies(base + ".png", HERE, name, dpi)]
+    pagekit.write_truth(os.path.join(HERE, "truth.txt"), "# Made by make-mark-pages.py; see there for the format.", made)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -24,69 +24,21 @@ Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
 sources to make (both when none is named):
   tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes]
 """
-import importlib.util
 import os
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
-pages = importlib.util.module_from_spec(found)
-found.loader.exec_module(pages)
-found = importlib.util.spec_from_file_location("make_barline_pages",
-                                               os.path.join(HERE, "..", "barlines", "make-barline-pages.py"))
-bars = importlib.util.module_from_spec(found)
-found.loader.exec_module(bars)
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pagekit  # noqa: E402
+from pagekit import bit, mask, run  # noqa: E402,F401
 
 COLOURS = "\\layout { \\context { \\Voice \\override Stem.color = #red \\override Beam.color = #blue \\override Flag.color = #green } }\n"
 
 
-def run(*args):
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def mask(png, colour, out):
-    run("convert", png, "-fuzz", "35%", "-fill", "white", "+opaque", colour, "-fill", "black", "-opaque", colour,
-        "-threshold", "50%", out)
-    return bars.read_pbm(out)
-
-
-def bit(m, x, y):
-    w, h, rows = m
-    if x < 0 or y < 0 or x >= w or y >= h:
-        return False
-    return bool(rows[y][x // 8] & (0x80 >> (x % 8)))
-
-
 def stems(red, min_height=10):
-    """Boxes of the red strokes: connected runs of columns with red pixels,
-    split where a column's red rows do not meet its neighbour's; those at
-    least min_height rows high."""
-    w, h, rows = red
-    seen = set()
-    boxes = []
-    for y in range(h):
-        row = rows[y]
-        if not any(row):
-            continue
-        for x in range(w):
-            if (x, y) in seen or not bit(red, x, y):
-                continue
-            stack = [(x, y)]
-            seen.add((x, y))
-            x0 = x1 = x
-            y0 = y1 = y
-            while stack:
-                cx, cy = stack.pop()
-                x0, x1, y0, y1 = min(x0, cx), max(x1, cx), min(y0, cy), max(y1, cy)
-                for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
-                    if (nx, ny) not in seen and bit(red, nx, ny):
-                        seen.add((nx, ny))
-                        stack.append((nx, ny))
-            if y1 - y0 >= min_height:
-                boxes.append((x0, y0, x1 + 1, y1 + 1))
-    return boxes
+    """Boxes of the red strokes, those at least min_height rows high."""
+    return pagekit.blobs(red, min_height)
 
 
 def beams_at(blue, box, end, reach, spacing):
@@ -174,37 +126,23 @@ def make(name):
     truth = []
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(HERE, name + ".ly")
-        coloured = os.path.join(work, name + "-colour.ly")
-        with open(coloured, "w") as out:
-            out.write(open(source).read().replace("\\score {", COLOURS + "\\score {"))
-        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, name), source)
-        staves = pages.staves_from_svg(os.path.join(work, name + ".svg"))
+        staves = pagekit.svg_staves(source, work, name)
         for dpi in (300,):
             base = os.path.join(work, "%s-%d" % (name, dpi))
-            run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
-            run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+            pagekit.engrave(source, base, dpi, pagekit.colour_before_score(open(source).read(), COLOURS))
             red = mask(base + "-c.png", "red", base + "-red.pbm")
             blue = mask(base + "-c.png", "blue", base + "-blue.pbm")
             green = mask(base + "-c.png", "lime", base + "-green.pbm")
-            spacing = [(ys[-1] - ys[0]) / max(1, len(ys) - 1) for _, _, ys in pages.to_pixels(staves, dpi)][0]
+            spacing = [(ys[-1] - ys[0]) / max(1, len(ys) - 1) for _, _, ys in pagekit.to_pixels(staves, dpi)][0]
             reach = int(3 * spacing)
             rows = [(b, beams_at(blue, b, "top", reach, spacing), beams_at(blue, b, "bottom", reach, spacing)) + flags_at(green, b, spacing)
                     for b in stems(red)]
-            rows = number_flags(rows, pages.to_pixels(staves, dpi), FLAGS[name])
-            for kind, extra in (("clean", ()),
-                                ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
-                                ("blur", ("-blur", "0x1.5"))):
-                if kind not in KINDS[name]:
-                    continue
-                tif = "%s-%d.tif" % (name, dpi) if kind == "clean" else "%s-%s.tif" % (name, kind)
-                pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
-                truth.append((tif, dpi, kind, rows))
-    with open(os.path.join(HERE, TRUTH[name]), "w") as out:
-        out.write("# Made by make-note-pages.py from %s.ly; see there for the format.\n" % name)
-        for tif, dpi, kind, rows in truth:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for (x0, y0, x1, y1), top, bottom, ftop, fbottom in rows:
-                out.write("stem %d %d %d %d %d %d %d %d\n" % (x0, y0, x1, y1, top, bottom, ftop, fbottom))
+            rows = number_flags(rows, pagekit.to_pixels(staves, dpi), FLAGS[name])
+            lines = ["stem %d %d %d %d %d %d %d %d" % (b + (top, bottom, ftop, fbottom))
+                     for b, top, bottom, ftop, fbottom in rows]
+            truth += [page + (lines,) for page in pagekit.write_copies(base + ".png", HERE, name, dpi, KINDS[name])]
+    pagekit.write_truth(os.path.join(HERE, TRUTH[name]),
+                        "# Made by make-note-pages.py from %s.ly; see there for the format." % name, truth)
 
 
 def main():
