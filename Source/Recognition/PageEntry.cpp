@@ -3,6 +3,7 @@
 // opened in the page builder, barlines, the ossia stage and the symbol
 // passes, and every page block released at the end.
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -22,7 +23,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned int kSettingOssias = 529;
 // Resolutions outside this range are taken as its nearest end.
 constexpr int kMinResolution = 50;
 constexpr int kMaxResolution = 2400;

@@ -7,6 +7,7 @@
 // run's cancel flag is looked at twelve times; a cancelled page writes
 // nothing.
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -32,8 +33,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned int kSettingFretboardStrings = 513;
-constexpr unsigned int kSettingPedals = 522;
 
 constexpr unsigned int kMsgSignsMemory = 24657;
 constexpr unsigned int kMsgChordsMemory = 24656;

@@ -1,4 +1,5 @@
 #include "Recognition/Recognition.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Controls/MultithreadProgress.h"
 #include "Mac/MacMFC/Core/Logging.h"
@@ -23,8 +24,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned int kSettingSingleDigits = 515;
-constexpr unsigned int kSettingTuplets = 517;
 constexpr unsigned int kMsgRecognizing = 258;
 constexpr unsigned int kMsgPostprocessing = 272;
 // Page heights (inches) up to which a page is Letter, A4 and Legal.

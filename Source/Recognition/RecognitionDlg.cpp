@@ -1,4 +1,5 @@
 #include "Recognition/RecognitionDlg.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
@@ -41,16 +42,6 @@ CString g_ImageEditorRecogFile;
 
 namespace {
 
-constexpr unsigned int kSettingJoinVoices = 525;
-constexpr unsigned int kSettingPartLinking = 524;
-constexpr unsigned int kSettingFretboard = 513;
-constexpr unsigned int kSettingTuplets = 517;
-constexpr unsigned int kSettingTriplets = 533;
-constexpr unsigned int kSettingHymnal = 520;
-constexpr unsigned int kSettingPedals = 522;
-constexpr unsigned int kSettingBowings = 523;
-constexpr unsigned int kSettingOssias = 529;
-constexpr unsigned int kSettingPercussion = 547;
 constexpr unsigned int kMsgPart = 24620;
 constexpr unsigned int kMsgCompressedBmp = 63057;
 constexpr unsigned int kMsgUnsupported = 63041;
@@ -90,8 +81,6 @@ std::mutex g_pdfLock;
 CRecognitionDlg::PdfConverter g_pdfConverter;
 CRecognitionDlg::CheckedQuestion g_checkedQuestion;
 
-constexpr unsigned int kSettingOpenPdfInEditor = 544;
-constexpr unsigned int kSettingAskPdfQuestion = 545;
 constexpr unsigned int kMsgPdfQuestion = 63069;
 constexpr unsigned int kMsgDoNotShow = 63070;
 constexpr unsigned int kMsgOpenInEditor = 63071;
@@ -625,22 +614,22 @@ void CRecognitionDlg::Preferences(int store)
         unsigned id;
         bool Options::*member;
     };
-    const Flag flags[] = {{kSettingTuplets, &Options::tuplets},   {kSettingTriplets, &Options::triplets},
+    const Flag flags[] = {{kSettingTuplets, &Options::tuplets},   {kSettingTripletsOnly, &Options::triplets},
                           {kSettingHymnal, &Options::hymnal},     {kSettingPedals, &Options::pedals},
                           {kSettingBowings, &Options::bowings},   {kSettingOssias, &Options::ossias},
                           {kSettingPercussion, &Options::percussion}};
     if (store == 0) {
         m_options.joinVoices = CGProperties::GetHiddenInt(kSettingJoinVoices, 1);
         m_options.partLinking = CGProperties::GetHiddenInt(kSettingPartLinking, 0);
-        m_options.fretboard = CGProperties::GetHiddenInt(kSettingFretboard, 0);
+        m_options.fretboard = CGProperties::GetHiddenInt(kSettingFretboardStrings, 0);
         for (const Flag& f : flags)
             m_options.*f.member = CGProperties::GetHiddenBool(f.id, m_options.*f.member);
         return;
     }
     settings->SetHiddenPropertyValue_int(kSettingJoinVoices, m_options.joinVoices);
     settings->SetHiddenPropertyValue_int(kSettingPartLinking, m_options.partLinking);
-    if (CGProperties::GetHiddenInt(kSettingFretboard, 0) >= 1 && m_options.fretboard >= 1)
-        settings->SetHiddenPropertyValue_int(kSettingFretboard, m_options.fretboard);
+    if (CGProperties::GetHiddenInt(kSettingFretboardStrings, 0) >= 1 && m_options.fretboard >= 1)
+        settings->SetHiddenPropertyValue_int(kSettingFretboardStrings, m_options.fretboard);
     for (const Flag& f : flags)
         settings->SetHiddenPropertyValue_bool(f.id, m_options.*f.member);
 }

@@ -157,7 +157,7 @@ public:
     explicit PartLinkingSetting(int value)
     {
         m_owner.InitializeHiddenProperties(false);
-        m_owner.CreateItem_int(CLocScoreCreator::kSettingPartLinking, false, value);
+        m_owner.CreateItem_int(kSettingPartLinking, false, value);
         m_saved = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
     }
@@ -607,7 +607,7 @@ public:
     explicit TripletsOnlySetting(bool value)
     {
         m_owner.InitializeHiddenProperties(false);
-        m_owner.CreateItem_bool(CLocScoreCreator::kSettingTripletsOnly, false, value);
+        m_owner.CreateItem_bool(kSettingTripletsOnly, false, value);
         m_saved = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
     }

@@ -19,6 +19,7 @@
 // page leave Localize with what was found before them kept.
 #pragma once
 
+#include "Recognition/RecognitionSettings.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/Tuplet.h"
@@ -44,9 +45,6 @@ struct StaveDescr;
 class CLocArches
 {
 public:
-    // Hidden setting: tuplet recognition (on by default).
-    static constexpr unsigned int kSettingTuplets = 517;
-
     // A black vertical run of column x, rows top to bottom inclusive.
     struct ColumnRun
     {

@@ -15,6 +15,7 @@
 // throws CLocScoreCreatorError: the page's guarded pass fails that page only.
 #pragma once
 
+#include "Recognition/RecognitionSettings.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Builder/RecogPage.h"
 #include "Score/Pagging/PageInfo.h"
@@ -84,9 +85,6 @@ public:
     static constexpr int kNext = 0x7fff;        // SetCurrentSystem/Stave: one further
     static constexpr int kLogicalWidth = 32768;  // a measure's inside width in logical units
     static constexpr int kMaxTopMargin = 6858;   // three quarters of an inch
-    static constexpr int kSettingPartLinking = 524;
-    static constexpr int kSettingOssias = 529;
-    static constexpr int kSettingTripletsOnly = 533;
 
     // A builder without a page score: it writes nothing and records the
     // symbol writers' calls (the page framework's order).

@@ -69,7 +69,7 @@ bool CMetaLocScoreCreator::MergeScores()
     const std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (m_entries.empty() || m_target == nullptr)
         return false;
-    const bool addToTop = CGProperties::GetHiddenInt(CLocScoreCreator::kSettingPartLinking, 0) == 0;
+    const bool addToTop = CGProperties::GetHiddenInt(kSettingPartLinking, 0) == 0;
     CScoreIdGenerator& generator = m_target->GetIDGenerator();
     const uint32_t counter = generator.m_nLastID;
     for (Entry& entry : m_entries)

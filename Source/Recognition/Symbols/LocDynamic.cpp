@@ -1,4 +1,5 @@
 #include "Recognition/Symbols/LocDynamic.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -16,7 +17,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned int kSettingPedals = 522;
 
 // Adds r to the list unless the list covers 700 per mille of it.
 void Keep(CSymbol& list, int stave, const CRect& r)

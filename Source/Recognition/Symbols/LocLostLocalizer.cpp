@@ -1,4 +1,5 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
@@ -80,7 +81,6 @@ bool Inside(const CLocLostLocalizer::Candidate& inner, const CLocLostLocalizer::
 
 // The hidden setting that lets the neural recognizer read single digits
 // left on the page.
-constexpr unsigned int kSettingSingleDigits = 515;
 
 bool Fits16(int v)
 {

@@ -2,6 +2,7 @@
 // the stave it lies on (size against the line distance, position against
 // the staff lines, a note for an accidental) before it is added.
 #include "Recognition/Symbols/VireoRecognizer.h"
+#include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -15,7 +16,6 @@ namespace qn {
 namespace {
 
 // The hidden setting that lets pedal marks through.
-constexpr unsigned int kSettingPedals = 522;
 
 // The stave's cut at the rectangle's centre column (five lines expected).
 StaveVCut CutAtCentre(const CLocStave& stave, const vireo::Rect& r)

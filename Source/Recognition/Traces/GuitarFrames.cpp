@@ -8,6 +8,7 @@
 // column count in place of the top y.
 
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Recognition/RecognitionSettings.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Score/Chunks/GuitarChordChunk.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kListEnd = 0;
 constexpr int kListStart = 1;
 constexpr int kListFirst = 4;
-constexpr unsigned int kSettingFretboardStrings = 513;
 
 // The count of projection column c, never read left of the band.
 int CountAt(const short* projection, int bandLeft, int c)
