@@ -160,6 +160,8 @@ protected:
         return true;
     }
 
+    // The report once the program's window titled `title` takes the
+    // keyboard (or the last one when the time runs out).
     StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
     {
         return WaitFor([&](const StateReport& r) { return ReportValue(r, "keyboard window") == title; }, timeoutMs);

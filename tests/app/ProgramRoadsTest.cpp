@@ -84,14 +84,6 @@ const char* const kSmallMusicXML = R"(<?xml version="1.0" encoding="UTF-8"?>
 class ProgramRoads : public test::ProgramRoad
 {
 protected:
-    // The report once the program's window titled `title` takes the
-    // keyboard (or the last one when the time runs out).
-    test::StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
-    {
-        return WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "keyboard window") == title; },
-                       timeoutMs);
-    }
-
     // Answers the shown message box with a key, as a user does once the box
     // has the keyboard: the test waits for the box to take it (giving it the
     // focus as a click on it would, if the program did not), presses the
@@ -246,6 +238,78 @@ TEST_F(ProgramRoads, FileNewAsksForTheNewScoreAndItsOkMakesOne)
     EXPECT_FALSE(HasDialog(report, dialog));
     report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
     KeepPicture("new-score.png");
+}
+
+// The value of a slider of the shown dialog; -1 when it is not shown.
+int DialogSliderValue(const test::StateReport& report, const QString& name)
+{
+    for (const QString& value : test::ReportValues(report, "dialog widget")) {
+        const QStringList parts = value.split(" | ");
+        if (parts.size() >= 4 && parts[0] == name)
+            return parts[3].toInt();
+    }
+    return -1;
+}
+
+// Edit > Document Preferences... of a new score, its Playback page chosen in
+// the page list by typing its name: the start-time slider moved with the
+// keyboard is forgotten by Escape and kept by Return.
+TEST_F(ProgramRoads, TheDocumentPreferencesPlaybackPageKeepsWhatOkTakesAndCancelForgets)
+{
+    ASSERT_TRUE(Start({}));
+    test::StateReport report = WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+N"));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "New Quillatone Document"); });
+    report = WaitForKeyboardIn("New Quillatone Document");
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 1; });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "no score";
+    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+
+    // Opens the dialog on its Playback page; the start-time slider's value.
+    const auto openPlaybackPage = [&]() -> int {
+        if (!Menu({"&Edit", "Document Preferences..."}))
+            return -2;
+        report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "listWidget").isEmpty(); });
+        if (!ClickDialogWidget(report, "listWidget", 0.5, 10))
+            return -3;
+        QThread::msleep(300);
+        test::TypeText(m_display, QStringLiteral("Playback"));
+        report = WaitFor([](const test::StateReport& r) { return DialogSliderValue(r, "sliderStartTime") >= 0; }, 5000);
+        return DialogSliderValue(report, "sliderStartTime");
+    };
+    const int stored = openPlaybackPage();
+    ASSERT_GE(stored, 1) << "no Playback page; dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString();
+    ASSERT_LT(stored, 50);
+    // The whole screen: the dialog stands over the score's window.
+    const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+    if (!screen.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
+        screen.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("document-preferences-playback.png"), "PNG");
+    const QString title = test::ReportValues(report, "dialog").value(0);
+
+    // The slider to its end with the keyboard, then Escape.
+    ASSERT_TRUE(ClickDialogWidget(report, "sliderStartTime"));
+    QThread::msleep(200);
+    ASSERT_TRUE(test::PressKeys(m_display, "End"));
+    report = WaitFor([](const test::StateReport& r) { return DialogSliderValue(r, "sliderStartTime") == 50; }, 5000);
+    ASSERT_EQ(DialogSliderValue(report, "sliderStartTime"), 50);
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, title); });
+    ASSERT_FALSE(HasDialog(report, title)) << "Escape did not close the dialog";
+    EXPECT_EQ(openPlaybackPage(), stored) << "Cancel kept the slider's new value";
+
+    // Again, and Return keeps it.
+    ASSERT_TRUE(ClickDialogWidget(report, "sliderStartTime"));
+    QThread::msleep(200);
+    ASSERT_TRUE(test::PressKeys(m_display, "End"));
+    report = WaitFor([](const test::StateReport& r) { return DialogSliderValue(r, "sliderStartTime") == 50; }, 5000);
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, title); });
+    ASSERT_FALSE(HasDialog(report, title)) << "Return did not close the dialog";
+    EXPECT_EQ(openPlaybackPage(), 50) << "OK did not keep the slider's value";
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
 }
 
 // The items of the shown menus, without their places.
