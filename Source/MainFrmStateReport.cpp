@@ -247,6 +247,30 @@ void WritePalettes(QTextStream& out)
     }
 }
 
+// The tabs of the tool pages with their place on the screen, and each shown
+// command button of the current page: its command, place and whether it is
+// enabled.
+void WriteToolPages(const CBlueTabBar& tabs, QTextStream& out)
+{
+    const detail::QNQtBlueTabWidget* pages = tabs.GetTabs();
+    if (pages == nullptr || !tabs.isVisible())
+        return;
+    const QTabBar* bar = pages->GetBlueTabBar();
+    for (int i = 0; bar != nullptr && i < bar->count(); ++i)
+        out << "tool tab: " << bar->tabText(i) << " | "
+            << Place(QRect(bar->mapToGlobal(bar->tabRect(i).topLeft()), bar->tabRect(i).size())) << '\n';
+    const QWidget* page = tabs.GetTabWidget(static_cast<unsigned int>(tabs.GetCurrentTab()));
+    if (page == nullptr)
+        return;
+    for (const CQNToolBtn* button : page->findChildren<CQNToolBtn*>()) {
+        if (!button->isVisible() || button->GetCommandID() == 0)
+            continue;
+        out << "tool button: " << button->GetCommandID() << " | "
+            << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | "
+            << (button->isEnabled() ? 1 : 0) << '\n';
+    }
+}
+
 // The measure of a symbol as "staff.system" (both from 0), "?" for none.
 QString MeasureName(CChunk* chunk)
 {
@@ -491,8 +515,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     out << "menu bar: " << frame->GetMenuBarId() << '\n';
     // The tool page shown (its bit) and the services called last that are
     // not built yet (the playback engine's, say), newest last.
-    if (const CBlueTabBar* tabs = frame->GetBlueTabBar())
+    if (const CBlueTabBar* tabs = frame->GetBlueTabBar()) {
         out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
+        WriteToolPages(*tabs, out);
+    }
     for (const std::string& call : PeekStandInCalls(200))
         out << "recorded call: " << QString::fromStdString(call) << '\n';
     // The editor's tool and mode (the palettes' mode word).

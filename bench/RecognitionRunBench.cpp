@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,12 +108,19 @@ void RecognitionRun(benchmark::State& state)
 }
 BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One 300-dpi A4 page (the piano page, twelve staves) on one core, whole
-// and by stage: the page entry (CallRecognition), the staff detection
-// alone, the barlines after it, and the symbol passes with their setup.
+// One 300-dpi page on one core, whole and by stage: the page entry
+// (CallRecognition), the staff detection alone, the barlines after it, and
+// the symbol passes with their setup.  The second argument chooses the page:
+// 0 the piano page (A4, twelve staves), 1 the page of clefs and keys
+// (Letter, eight staves).
+const char* StagePage(int page)
+{
+    return page == 0 ? "/tests/recognition/pages/piano-300.tif" : "/tests/recognition/pages/pitches/pitches-300.tif";
+}
+
 struct OnePage
 {
-    OnePage() : item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str(), 1, nullptr)
+    explicit OnePage(const char* file) : item((std::string(QN_SOURCE_DIR) + file).c_str(), 1, nullptr)
     {
         item.LoadImage(true);
         score.CreateScoreEmpty(nullptr);
@@ -135,9 +143,9 @@ struct OnePage
 void PageStage(benchmark::State& state)
 {
     SetStageStandInsRecording(false);
-    OnePage one;
+    OnePage one(StagePage(static_cast<int>(state.range(1))));
     const int stage = static_cast<int>(state.range(0));
-    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str());
+    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(1)))).c_str());
     for (auto _ : state) {
         CRecogRoutines context(nullptr);
         CLocScoreCreator builder(&one.score, nullptr);
@@ -186,7 +194,78 @@ void PageStage(benchmark::State& state)
 }
 // 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
 // symbol passes.
-BENCHMARK(PageStage)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PageStage)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The symbol passes of one page by share: the time from the passes' start
+// to each of their twelve cancellation checks, and to their end, taken apart
+// into the parts between them (counters in ms per page).  Page 0 is the
+// piano page (A4, twelve staves), 1 the page of clefs and keys (Letter,
+// eight staves).
+void PageNotationShares(benchmark::State& state)
+{
+    static const char* const kShareNames[] = {
+        "a_setup_blocks_first_signs", "b_measure_traces_changes", "c_time_changes", "d_stave_rects_frames",
+        "e_pedals_dynamics", "f_stems_rests_jumps_keys_beams_heads", "g_stems_graces", "h_tablature",
+        "i_ottavas", "j_erased_page", "k_other_symbols", "l_arcs_fingerings", "m_neural_pass_inserts"};
+    constexpr int kShares = 13;
+    SetStageStandInsRecording(false);
+    const std::string path = std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(0)));
+    CRecogItem item(path.c_str(), 1, nullptr);
+    item.LoadImage(true);
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    IMGSTRUCT* image = LoadImg(path.c_str());
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> marks;
+    CRecogRoutines::SetCancelCheckHook([&marks](int) { marks.push_back(Clock::now()); });
+    double sums[kShares] = {};
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CRecogRoutines context(nullptr);
+        CLocScoreCreator builder(&score, nullptr);
+        builder.BeginPart();
+        context.pageBuilder = &builder;
+        RECOGNIZED_PAGE_INFO page;
+        std::memset(&page, 0, sizeof page);
+        page.pageNumber = 1;
+        page.bitonalDib = item.m_bitonal.GetDIBPtr();
+        page.greyImage = item.m_grey.GetImage();
+        page.pix = item.m_picture.Get();
+        RunPageStructure(context, image, 300);
+        context.GetBarLines();
+        context.ConvertBarlinesToEmf(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable), 1);
+        builder.BeginPage(nullptr, 1, CPageInfo(), 300);
+        builder.CreatePageStructure(context.pageDescr);
+        context.images = page.Images();
+        marks.clear();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        context.RecognizePageNotation(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable), &page,
+                                      nullptr);
+        const Clock::time_point end = Clock::now();
+        state.PauseTiming();
+        Clock::time_point from = start;
+        for (int i = 0; i < kShares; ++i) {
+            const Clock::time_point to = i < static_cast<int>(marks.size()) ? marks[static_cast<std::size_t>(i)] : end;
+            sums[i] += std::chrono::duration<double, std::milli>(std::max(to, from) - from).count();
+            from = std::max(to, from);
+        }
+        ++runs;
+        builder.EndPage();
+        builder.EndPart();
+        state.ResumeTiming();
+    }
+    CRecogRoutines::SetCancelCheckHook({});
+    for (int i = 0; i < kShares; ++i)
+        state.counters[kShareNames[i]] = runs > 0 ? sums[i] / runs : 0.0;
+    FreeImg(image);
+    SetStageStandInsRecording(true);
+}
+BENCHMARK(PageNotationShares)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

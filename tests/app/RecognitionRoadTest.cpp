@@ -2,8 +2,10 @@
 // server, File > Recognize..., a TIFF of our LilyPond pages added in the
 // dialog, Begin Recognition; the score's lines (their staves and measures,
 // from the live state report) against LilyPond's, and the notes of a page
-// of clefs and keys, saved as MIDI, by the pitches they sound.
+// of clefs and keys, saved as MIDI and exported as MusicXML, by the pitches
+// they sound and their values.
 #include "ProgramRoad.h"
+#include "../io/MusicXML/MusicXmlNoteReader.h"
 #include "../io/MusicXML/OtherPrograms.h"
 
 #include "../recognition/BarlinePagesTruth.h"
@@ -58,6 +60,78 @@ protected:
         ASSERT_TRUE(test::PressKeys(m_display, "Return"));
         report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
         ASSERT_TRUE(ClickWidget("beginButton"));
+    }
+
+    // Waits for the score of `lines` lines; closes the recognition report
+    // with its default button and waits for the program's question where to
+    // save the new score.
+    void AwaitTheRecognizedScore(int lines, const QString& picture)
+    {
+        test::StateReport report = WaitFor(
+            [&](const test::StateReport& r) { return test::ReportValues(r, "score line").size() >= lines; }, 180000);
+        QThread::msleep(1000);
+        ASSERT_EQ(test::ReportValues(report, "score line").size(), lines) << "lines of the score";
+        KeepPicture(picture);
+        report = WaitFor(
+            [](const test::StateReport& r) {
+                return !test::ReportValue(r, "message window").isEmpty() || HasDialog(r, "System Report");
+            },
+            10000);
+        if (!test::ReportValue(report, "message window").isEmpty() || HasDialog(report, "System Report")) {
+            const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+            test::FocusWindow(m_display, box != 0 ? box : test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                                                           "System Report"));
+            QThread::msleep(300);
+            ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+            report = WaitFor(
+                [](const test::StateReport& r) {
+                    return test::ReportValue(r, "message window").isEmpty() && !HasDialog(r, "System Report");
+                },
+                10000);
+        }
+        report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
+        if (!HasDialog(report, "Save as"))
+            test::FocusWindow(m_display, m_window);
+    }
+
+    // The Input/Output tool page's "Export to MusicXML file" button, the name
+    // typed into the save dialog; empty when the file was written, else what
+    // went wrong.
+    QString ExportMusicXml(const QString& path)
+    {
+        constexpr unsigned int kExportMusicXml = 32925;
+        test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+        if (!ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }))
+            return "no Input/Output tab among: " + test::ReportValues(report, "tool tab").join(", ");
+        const auto shown = [](const test::StateReport& r) {
+            for (const QString& value : test::ReportValues(r, "tool button"))
+                if (value.section(" | ", 0, 0).toUInt() == kExportMusicXml && value.endsWith(" | 1"))
+                    return true;
+            return false;
+        };
+        report = WaitFor(shown, 5000);
+        if (!ClickItem(report, "tool button",
+                       [](const QString& id) { return id.toUInt() == kExportMusicXml; }))
+            return "no export button among: " + test::ReportValues(report, "tool button").join(", ");
+        report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); },
+                         10000);
+        if (!HasDialog(report, "Save as") || !ClickDialogWidget(report, "fileNameEdit"))
+            return "no Save as dialog; dialogs: " + test::ReportValues(report, "dialog").join(", ");
+        QThread::msleep(200);
+        test::PressKeys(m_display, "Ctrl+A");
+        test::TypeText(m_display, path);
+        test::PressKeys(m_display, "Return");
+        // The writer runs behind a progress dialog; the file is whole once
+        // the dialogs are gone.
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
+            QThread::msleep(100);
+        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").isEmpty(); }, 20000);
+        if (!QFileInfo::exists(path))
+            return "nothing written at " + path + "; dialogs: " + test::ReportValues(report, "dialog").join(", ") +
+                   "; messages: " + test::ReportValues(report, "message").join(", ");
+        return {};
     }
 };
 
@@ -143,10 +217,11 @@ std::vector<std::vector<int>> ReadPitchTruth(const QString& path)
 
 // How many of `truth` a longest common subsequence with `found` keeps: the
 // notes sounding their pitch in their order, whatever was missed or added.
-int InOrder(const std::vector<int>& truth, const std::vector<int>& found)
+template <class Note>
+int InOrder(const std::vector<Note>& truth, const std::vector<Note>& found)
 {
     std::vector<int> row(found.size() + 1, 0);
-    for (int t : truth) {
+    for (const Note& t : truth) {
         int diagonal = 0;
         for (std::size_t j = 1; j <= found.size(); ++j) {
             const int up = row[j];
@@ -172,36 +247,10 @@ TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
     RecognizeThroughTheDialog(folder + "pitches-300.tif");
     if (HasFatalFailure())
         return;
-    test::StateReport report = WaitFor(
-        [&](const test::StateReport& r) {
-            return test::ReportValues(r, "score line").size() >= static_cast<int>(truth.size());
-        },
-        180000);
-    QThread::msleep(1000);
-    ASSERT_EQ(test::ReportValues(report, "score line").size(), static_cast<int>(truth.size())) << "lines of the score";
-    KeepPicture("recognition-pitches.png");
-    // The recognition report after the run: closed with its default button.
-    report = WaitFor(
-        [](const test::StateReport& r) {
-            return !test::ReportValue(r, "message window").isEmpty() || HasDialog(r, "System Report");
-        },
-        10000);
-    if (!test::ReportValue(report, "message window").isEmpty() || HasDialog(report, "System Report")) {
-        const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
-        test::FocusWindow(m_display, box != 0 ? box : test::FindWindow(m_display, DefaultRootWindow(m_display),
-                                                                       "System Report"));
-        QThread::msleep(300);
-        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-        report = WaitFor(
-            [](const test::StateReport& r) {
-                return test::ReportValue(r, "message window").isEmpty() && !HasDialog(r, "System Report");
-            },
-            10000);
-    }
     // The program then asks where to save the new score.
-    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
-    if (!HasDialog(report, "Save as"))
-        test::FocusWindow(m_display, m_window);
+    AwaitTheRecognizedScore(static_cast<int>(truth.size()), "recognition-pitches.png");
+    if (HasFatalFailure())
+        return;
     const QString midi = Path("Pitches.mid");
     const QString failure = SaveAsMidi(midi);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -230,6 +279,72 @@ TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
     // Every note sounds its pitch on the clean page (docs/recognition-accuracy.md):
     // a point of slack.
     EXPECT_GE(right * 100, static_cast<int>(all.size()) * 99);
+    EXPECT_LE(found.size(), all.size() + 1) << "notes added";
+}
+
+// The page of clefs and keys recognized, then exported through the
+// program's own MusicXML command: the file another program would read holds
+// the page's lines as measures of one stave, and its notes, in order, sound
+// the pitches LilyPond engraved with the value it engraved (every note of
+// the page is a quarter note).
+TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
+    const std::vector<std::vector<int>> truth = ReadPitchTruth(folder + "truth.txt");
+    ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
+    RecognizeThroughTheDialog(folder + "pitches-300.tif");
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(static_cast<int>(truth.size()), "recognition-musicxml.png");
+    if (HasFatalFailure())
+        return;
+    // The question where to save the score is put aside: the export needs no
+    // saved score.
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
+    if (HasDialog(report, "Save as")) {
+        WaitForKeyboardIn("Save as");
+        ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+        report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
+        ASSERT_FALSE(HasDialog(report, "Save as"));
+    }
+    const QString xml = Path("Pitches.xml");
+    const QString failure = ExportMusicXml(xml);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    KeepPicture("recognition-musicxml-exported.png");
+
+    test::MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    // The structure: each engraved line, a score of four measures, became
+    // a line of the one stave.
+    EXPECT_EQ(reading.staves, 1);
+    EXPECT_EQ(reading.measures, static_cast<int>(truth.size()) * 4);
+    // The notes in the order they sound (the reading is sorted by measure
+    // and onset) against the page's, by pitch, and by pitch and value.
+    std::vector<int> foundPitches;
+    std::vector<std::pair<int, std::string>> found;
+    for (const test::ScoreNote& note : reading.notes) {
+        if (note.grace)
+            continue;
+        foundPitches.push_back(note.pitch);
+        found.emplace_back(note.pitch, note.duration.ToString());
+    }
+    std::vector<int> allPitches;
+    std::vector<std::pair<int, std::string>> all;
+    for (const std::vector<int>& line : truth)
+        for (int pitch : line) {
+            allPitches.push_back(pitch);
+            all.emplace_back(pitch, test::QuarterTime::Of(1, 1).ToString());
+        }
+    const int pitchesRight = InOrder(allPitches, foundPitches);
+    const int notesRight = InOrder(all, found);
+    std::printf("MusicXML export: staves %d, measures %d; notes in order by pitch %d/%zu, by pitch and value "
+                "%d/%zu (%.1f %%), notes in the file %zu\n",
+                reading.staves, reading.measures, pitchesRight, all.size(), notesRight, all.size(),
+                100.0 * notesRight / static_cast<double>(all.size()), found.size());
+    // What the recognition reaches on this clean page (the MIDI road above
+    // hears every pitch): a point of slack.
+    EXPECT_GE(notesRight * 100, static_cast<int>(all.size()) * 99);
     EXPECT_LE(found.size(), all.size() + 1) << "notes added";
 }
 

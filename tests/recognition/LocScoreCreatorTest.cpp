@@ -364,6 +364,23 @@ TEST(LocScoreCreatorSlots, SystemAndStaveStepping)
     EXPECT_EQ(c.GetStaveNumberOnPage(0), 3);
 }
 
+// A lyric line belongs to the nearest stave above it; above every stave it
+// has none, and the slot stays where it was.
+TEST(LocScoreCreatorSlots, ALyricLineAboveEveryStaveLeavesTheSlot)
+{
+    PageFixture f(EvenPage(2, 1));  // lines at 150..230 and 350..430
+    CLocScoreCreator& c = *f.creator;
+    ASSERT_TRUE(c.SetStaveWithNumber(0, 1));
+    const CRecogStaff* before = c.GetCurrentStaff(0);
+    EXPECT_FALSE(c.SetStaffForLyric(0, 100));
+    EXPECT_EQ(c.GetCurrentStaff(0), before);
+    EXPECT_EQ(c.GetStaveNumberOnPage(0), 1);
+    EXPECT_TRUE(c.SetStaffForLyric(0, 300));
+    EXPECT_EQ(c.GetStaveNumberOnPage(0), 0);
+    EXPECT_TRUE(c.SetStaffForLyric(0, 500));
+    EXPECT_EQ(c.GetStaveNumberOnPage(0), 1);
+}
+
 TEST(LocScoreCreatorLookups, MeasureBeyondTheLineEndStaysInTheLastSystem)
 {
     PageFixture f({SyntheticStave{}});
