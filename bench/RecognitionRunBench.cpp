@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -199,9 +200,11 @@ BENCHMARK(PageStage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The symbol passes of one page by share: the time from the passes' start
-// to each of their twelve cancellation checks, and to their end, taken apart
-// into the parts between them (counters in ms per page).  Page 0 is the
+// The symbol passes of one page by share: the processor time of the
+// passes' thread from their start to each of their twelve cancellation
+// checks, and to their end, taken apart into the parts between them
+// (counters in ms per page; processor time, so that other programs on the
+// machine do not count).  Page 0 is the
 // piano page (A4, twelve staves), 1 the page of clefs and keys (Letter,
 // eight staves).
 void PageNotationShares(benchmark::State& state)
@@ -218,9 +221,13 @@ void PageNotationShares(benchmark::State& state)
     CScore score;
     score.CreateScoreEmpty(nullptr);
     IMGSTRUCT* image = LoadImg(path.c_str());
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> marks;
-    CRecogRoutines::SetCancelCheckHook([&marks](int) { marks.push_back(Clock::now()); });
+    const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    std::vector<double> marks;
+    CRecogRoutines::SetCancelCheckHook([&marks, &threadMs](int) { marks.push_back(threadMs()); });
     double sums[kShares] = {};
     int runs = 0;
     for (auto _ : state) {
@@ -243,16 +250,17 @@ void PageNotationShares(benchmark::State& state)
         context.images = page.Images();
         marks.clear();
         state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
+        const double start = threadMs();
         context.RecognizePageNotation(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable), &page,
                                       nullptr);
-        const Clock::time_point end = Clock::now();
+        const double end = threadMs();
         state.PauseTiming();
-        Clock::time_point from = start;
+        double from = start;
         for (int i = 0; i < kShares; ++i) {
-            const Clock::time_point to = i < static_cast<int>(marks.size()) ? marks[static_cast<std::size_t>(i)] : end;
-            sums[i] += std::chrono::duration<double, std::milli>(std::max(to, from) - from).count();
-            from = std::max(to, from);
+            const std::size_t at = static_cast<std::size_t>(i);
+            const double to = std::max(from, at < marks.size() ? marks[at] : end);
+            sums[i] += to - from;
+            from = to;
         }
         ++runs;
         builder.EndPage();
