@@ -30,6 +30,7 @@
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiState.h"
 #include "Quillatone4View.h"
+#include "Recognition/Recognition.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Chunks/Chunk.h"
@@ -518,6 +519,13 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (const CBlueTabBar* tabs = frame->GetBlueTabBar()) {
         out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
         WriteToolPages(*tabs, out);
+    }
+    // The pages each worker of the last recognition run took.
+    if (const std::vector<int> pages = CRecognition::GetLastRunPages(); !pages.empty()) {
+        out << "recognition pages by worker:";
+        for (int count : pages)
+            out << ' ' << count;
+        out << '\n';
     }
     for (const std::string& call : PeekStandInCalls(200))
         out << "recorded call: " << QString::fromStdString(call) << '\n';

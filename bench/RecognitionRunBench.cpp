@@ -4,7 +4,8 @@
 // symbol stages not built yet are stand-ins that record nothing.
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
-// pages times the workers; goal below 250 ms); speedup against one worker
+// pages times the workers; goal below 250 ms); cpu_ms_per_page, the
+// processor time of all the run's threads over the pages; speedup against one worker
 // (set by the 1-worker case run first); peak_rss_mb, the process's peak
 // resident memory.  Loading the pages (the document's work before the
 // run) is not timed.
@@ -74,7 +75,14 @@ void RecognitionRun(benchmark::State& state)
     });
     ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
     double seconds = 0.0;
+    double processorSeconds = 0.0;
     int runs = 0;
+    const auto processorNow = [] {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        return static_cast<double>(now.ru_utime.tv_sec + now.ru_stime.tv_sec) +
+               static_cast<double>(now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CRecogList> list = LoadedList();
@@ -82,6 +90,7 @@ void RecognitionRun(benchmark::State& state)
         score.CreateScoreEmpty(nullptr);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorNow();
         bool ok = false;
         std::thread run([&] {
             CRecognition recognition(&score, list.get(), nullptr);
@@ -89,6 +98,7 @@ void RecognitionRun(benchmark::State& state)
         });
         run.join();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processorSeconds += processorNow() - processorStart;
         ++runs;
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
@@ -99,6 +109,9 @@ void RecognitionRun(benchmark::State& state)
     if (workers == 1)
         g_oneWorkerSeconds = perRun;
     state.counters["ms_per_page"] = perRun * 1000.0 * std::min(workers, kPages) / kPages;
+    // The processor time of every thread of the run a page, which other
+    // programs on the machine do not change.
+    state.counters["cpu_ms_per_page"] = runs > 0 ? processorSeconds * 1000.0 / runs / kPages : 0.0;
     state.counters["speedup"] = perRun > 0.0 && g_oneWorkerSeconds > 0.0 ? g_oneWorkerSeconds / perRun : 0.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -34,6 +34,8 @@ constexpr double kLegalHeight = 14.0;
 std::atomic<int> g_workerCount{0};
 std::mutex g_recognizerLock;
 CRecognition::PageRecognizer g_recognizer;
+std::mutex g_lastRunLock;
+std::vector<int> g_lastRunPages;
 
 bool OnGuiThread()
 {
@@ -53,6 +55,12 @@ CRecognition::~CRecognition() = default;
 void CRecognition::SetWorkerCount(int count)
 {
     g_workerCount = std::max(count, 0);
+}
+
+std::vector<int> CRecognition::GetLastRunPages()
+{
+    std::lock_guard<std::mutex> lock(g_lastRunLock);
+    return g_lastRunPages;
 }
 
 int CRecognition::GetWorkerCount()
@@ -124,6 +132,7 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
         progress->SetMainMessage(kMsgRecognizing);
 
     const int n = GetWorkerCount();
+    m_pagesTaken.assign(static_cast<std::size_t>(n), 0);
     m_pSemaphore = std::make_unique<CSemaphore>(0, n);
     std::vector<std::unique_ptr<CRecogThread>> threads;
     int started = 0;
@@ -142,6 +151,12 @@ bool CRecognition::Recognize(CMultithreadProgressInterface* progress)
     for (auto& thread : threads)
         thread->Dispose();
     m_pSemaphore.reset();
+    {
+        std::lock_guard<std::mutex> lock(g_lastRunLock);
+        g_lastRunPages.clear();
+        for (const auto& thread : threads)
+            g_lastRunPages.push_back(m_pagesTaken[static_cast<std::size_t>(thread->Worker().m_nIndex)]);
+    }
     if (started == 0)
         return false;
 
@@ -189,6 +204,8 @@ bool CRecognition::GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& 
         }
         page.item = item;
         std::memcpy(page.fileName, item->GetPath().GetString(), length + 1);
+        if (worker.m_nIndex >= 0 && worker.m_nIndex < static_cast<int>(m_pagesTaken.size()))
+            ++m_pagesTaken[static_cast<std::size_t>(worker.m_nIndex)];
         return LoadImage(page, worker);
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace qn {
 
@@ -70,6 +71,9 @@ public:
     using PageRecognizer = std::function<bool(CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*)>;
     static void SetPageRecognizer(PageRecognizer recognizer);
     static PageRecognizer GetPageRecognizer();
+    // The pages each worker of the run that ended last took, one entry per
+    // worker started; empty before the first run.
+    static std::vector<int> GetLastRunPages();
 
 private:
     CRecogList* m_pList;
@@ -77,6 +81,8 @@ private:
     CMultithreadProgressInterface* m_pProgress = nullptr;
     std::unique_ptr<CSemaphore> m_pSemaphore;
     std::recursive_mutex m_lock;
+    // Pages handed to each worker, under the run's lock.
+    std::vector<int> m_pagesTaken;
 
     friend class CRecogThread;
     void ReleaseCompletion();

@@ -24,6 +24,25 @@
 namespace qn {
 namespace {
 
+// The lines of the pitch page's truth: the sounding pitches of each line.
+std::vector<std::vector<int>> ReadPitchTruth(const QString& path)
+{
+    std::vector<std::vector<int>> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        if (f.size() < 4 || f[0] != "line")
+            continue;
+        std::vector<int> pitches;
+        for (int i = 3; i < f.size(); ++i)
+            pitches.push_back(f[i].toInt());
+        lines.push_back(pitches);
+    }
+    return lines;
+}
+
 class RecognitionProgramRoad : public test::ProgramRoad
 {
 protected:
@@ -92,6 +111,19 @@ protected:
         report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
         if (!HasDialog(report, "Save as"))
             test::FocusWindow(m_display, m_window);
+    }
+
+    // The page of clefs and keys (its truth into `truth`) recognized
+    // through the dialog; the report closed, as AwaitTheRecognizedScore.
+    void RecognizeThePitchPage(std::vector<std::vector<int>>& truth, const QString& picture)
+    {
+        const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
+        truth = ReadPitchTruth(folder + "truth.txt");
+        ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
+        RecognizeThroughTheDialog(folder + "pitches-300.tif");
+        if (HasFatalFailure())
+            return;
+        AwaitTheRecognizedScore(static_cast<int>(truth.size()), picture);
     }
 
     // The Input/Output tool page's "Export to MusicXML file" button, the name
@@ -191,28 +223,22 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     std::printf("lines %d/%zu, staves right in %d lines, measures %d/%d in lines counted right, notes %d\n",
                 static_cast<int>(lines.size()), expected.size(), stavesRight, measuresRight, measuresTruth, notes);
     EXPECT_EQ(stavesRight, lines.size());
+    // The run's workers shared the pages: several took one where the
+    // machine has several cores.
+    const QStringList taken = test::ReportValue(report, "recognition pages by worker").split(' ', Qt::SkipEmptyParts);
+    int pagesTaken = 0;
+    int busyWorkers = 0;
+    for (const QString& count : taken) {
+        pagesTaken += count.toInt();
+        busyWorkers += count.toInt() > 0 ? 1 : 0;
+    }
+    std::printf("workers %d, of them with pages %d\n", static_cast<int>(taken.size()), busyWorkers);
+    EXPECT_EQ(pagesTaken, 3);
+    if (QThread::idealThreadCount() > 1)
+        EXPECT_GE(busyWorkers, 2);
     // What the run reaches on these pages (docs/recognition-accuracy.md):
     // every line but one of the noisy page, which gets a measure more.
     EXPECT_GE(measuresRight, 68);
-}
-
-// The lines of the pitch page's truth: the sounding pitches of each line.
-std::vector<std::vector<int>> ReadPitchTruth(const QString& path)
-{
-    std::vector<std::vector<int>> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
-        if (f.size() < 4 || f[0] != "line")
-            continue;
-        std::vector<int> pitches;
-        for (int i = 3; i < f.size(); ++i)
-            pitches.push_back(f[i].toInt());
-        lines.push_back(pitches);
-    }
-    return lines;
 }
 
 // How many of `truth` a longest common subsequence with `found` keeps: the
@@ -241,14 +267,9 @@ TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
     const QString python = test::FindPythonWithMido(m_dir.path());
     if (python.isEmpty())
         GTEST_SKIP() << "python3 with mido is not installed";
-    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
-    const std::vector<std::vector<int>> truth = ReadPitchTruth(folder + "truth.txt");
-    ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
-    RecognizeThroughTheDialog(folder + "pitches-300.tif");
-    if (HasFatalFailure())
-        return;
+    std::vector<std::vector<int>> truth;
     // The program then asks where to save the new score.
-    AwaitTheRecognizedScore(static_cast<int>(truth.size()), "recognition-pitches.png");
+    RecognizeThePitchPage(truth, "recognition-pitches.png");
     if (HasFatalFailure())
         return;
     const QString midi = Path("Pitches.mid");
@@ -289,13 +310,8 @@ TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
 // the page is a quarter note).
 TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
 {
-    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
-    const std::vector<std::vector<int>> truth = ReadPitchTruth(folder + "truth.txt");
-    ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
-    RecognizeThroughTheDialog(folder + "pitches-300.tif");
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(static_cast<int>(truth.size()), "recognition-musicxml.png");
+    std::vector<std::vector<int>> truth;
+    RecognizeThePitchPage(truth, "recognition-musicxml.png");
     if (HasFatalFailure())
         return;
     // The question where to save the score is put aside: the export needs no

@@ -31,6 +31,7 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <numeric>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -309,6 +310,11 @@ TEST_F(RecognitionWorkers, PagesMergeInListOrderWhateverOrderTheyFinish)
         ASSERT_EQ(f.target.GetPartCount(), kPages);
         for (int p = 0; p < kPages; ++p)
             EXPECT_EQ(f.target.GetPart(p)->GetSystemManager()->GetNumOfNoOssiaStaffs(), p + 1) << "part " << p;
+        // Each worker started has its count of pages taken; together the
+        // pages of the list, once each.
+        const std::vector<int> taken = CRecognition::GetLastRunPages();
+        EXPECT_EQ(taken.size(), static_cast<std::size_t>(workers));
+        EXPECT_EQ(std::accumulate(taken.begin(), taken.end(), 0), kPages);
     }
 }
 
