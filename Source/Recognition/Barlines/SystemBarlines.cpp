@@ -433,8 +433,9 @@ void CRecogRoutines::FindVerticalBarLinesInSystem(int j, int first, int end, int
         const auto [strokeLeft, strokeRight] = found[static_cast<size_t>(g - first)]
                                                    ? stroke[static_cast<size_t>(g - first)]
                                                    : std::make_pair(left, right);
-        if (high && BarProject(crle, std::min(left, strokeLeft) - u, top, std::max(right, strokeRight) + u, bottom).max <=
-                        (2 * LD + S.lineThickness) * S.cuts[0].lineCount / 5)
+        const int tallest =
+            BarProject(crle, std::min(left, strokeLeft) - u, top, std::max(right, strokeRight) + u, bottom).max;
+        if (high && tallest <= (2 * LD + S.lineThickness) * S.cuts[0].lineCount / 5)
             --B3;
     }
     if (B3 >= 0 && (B1 >= 0 || F)) {
