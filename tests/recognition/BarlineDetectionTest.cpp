@@ -858,5 +858,26 @@ TEST(BarlineDetection, TheThinMembersOfADoubleBarlineAllowMoreInkBetweenThem)
     }
 }
 
+
+TEST(BarlineDetection, HeadsTouchingAStrokeMakeItAStemAndAHeadBesideABarlineDoesNot)
+{
+    // A stroke across the stave with heads on its right in three spaces (a
+    // chord's stem), and a measure line with a head 5 pixels right of it.
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    d.Bar(1000, 3, 100);
+    d.Fill(1008, 124, 1028, 138);
+    d.Bar(1400, 3, 100);
+    for (int y : {104, 124, 144})
+        d.Fill(1403, y, 1423, y + 14);
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 1000:2 1880:2 1890:4 ");
+}
+
 } // namespace
 } // namespace qn
