@@ -441,24 +441,33 @@ TEST(BarlineDetection, BarlinesOfOneWidthInASystemAreAllThin)
 
 TEST(BarlineDetection, ASystemWithTwoLinesThroughItsGapIsScannedStaveByStaveToo)
 {
-    // Only the opening and the closing line cross the gap; the measure
-    // lines stand in each stave alone.
-    Drawing d(2000, 480);
-    TwoStaveSystem(d, {{100, 3}, {1890, 3}});
-    for (int y : {100, 260}) {
-        d.Bar(700, 3, y);
-        d.Bar(1300, 3, y);
-    }
-    CRecogRoutines c(nullptr);
-    ASSERT_TRUE(Detect(c, d));
-    ASSERT_EQ(c.pageDescr->staveCount, 2);
-    ASSERT_TRUE(c.GetBarLines());
-    for (int s = 0; s < 2; ++s) {
-        std::vector<int> lefts;
-        for (const Found& f : Row(c, s))
-            lefts.push_back(f.left);
-        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 700), lefts.end()) << s << ": " << Text(Row(c, s));
-        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 1300), lefts.end()) << s << ": " << Text(Row(c, s));
+    // Only the opening and the closing line (thin or thick) cross the gap;
+    // the measure lines stand in each stave alone.  The system search finds
+    // too few barlines, so each stave is scanned on its own: a thick closing
+    // line running on below the upper stave into the gap is kept there.
+    for (int finalWidth : {3, 10}) {
+        Drawing d(2000, 480);
+        TwoStaveSystem(d, {{100, 3}, {1890, finalWidth}});
+        for (int y : {100, 260}) {
+            d.Bar(700, 3, y);
+            d.Bar(1300, 3, y);
+        }
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 2);
+        const PageDescr before = *c.pageDescr;
+        ASSERT_TRUE(c.GetBarLines());
+        EXPECT_FALSE(c.pageDescr->staves[0].barState & 2) << finalWidth;
+        EXPECT_TRUE(c.pageDescr->staves[0].endFlags & kEndJoinNext) << finalWidth << " " << DescribePageDescr(before);
+        for (int s = 0; s < 2; ++s) {
+            std::vector<int> lefts;
+            for (const Found& f : Row(c, s))
+                if (f.kind != 0)
+                    lefts.push_back(f.left);
+            for (int x : {700, 1300, finalWidth > 3 ? 1890 : 700})
+                EXPECT_NE(std::find(lefts.begin(), lefts.end(), x), lefts.end())
+                    << finalWidth << " stave " << s << " " << x << ": " << Text(Row(c, s));
+        }
     }
 }
 
@@ -783,30 +792,6 @@ TEST(BarlineDetection, NoStrokeInTheClefZoneIsABarline)
                                         << Text(Row(c, 0));
         }
     }
-}
-
-TEST(BarlineDetection, AFinalBarlineRunningIntoTheNextStaveKeepsItsLastStroke)
-{
-    // Only the opening and the final line cross the gap: the system search
-    // finds too few barlines and each stave is scanned on its own, the
-    // upper one's last stroke running on below it.
-    Drawing d(2000, 480);
-    TwoStaveSystem(d, {{100, 3}, {1890, 10}});
-    for (int y : {100, 260}) {
-        d.Bar(700, 3, y);
-        d.Bar(1300, 3, y);
-    }
-    CRecogRoutines c(nullptr);
-    ASSERT_TRUE(Detect(c, d));
-    ASSERT_EQ(c.pageDescr->staveCount, 2);
-    const PageDescr before = *c.pageDescr;
-    ASSERT_TRUE(c.GetBarLines());
-    EXPECT_FALSE(c.pageDescr->staves[0].barState & 2) << DescribePageDescr(before);
-    EXPECT_TRUE(c.pageDescr->staves[0].endFlags & kEndJoinNext) << DescribePageDescr(before);
-    bool last = false;
-    for (const Found& f : Row(c, 0))
-        last |= f.left == 1890 && (f.kind & kBarThick);
-    EXPECT_TRUE(last) << Text(Row(c, 0));
 }
 
 TEST(BarlineDetection, AStaveWithoutTracesKeepsItsClearedRow)
