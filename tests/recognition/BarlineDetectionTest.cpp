@@ -441,24 +441,33 @@ TEST(BarlineDetection, BarlinesOfOneWidthInASystemAreAllThin)
 
 TEST(BarlineDetection, ASystemWithTwoLinesThroughItsGapIsScannedStaveByStaveToo)
 {
-    // Only the opening and the closing line cross the gap; the measure
-    // lines stand in each stave alone.
-    Drawing d(2000, 480);
-    TwoStaveSystem(d, {{100, 3}, {1890, 3}});
-    for (int y : {100, 260}) {
-        d.Bar(700, 3, y);
-        d.Bar(1300, 3, y);
-    }
-    CRecogRoutines c(nullptr);
-    ASSERT_TRUE(Detect(c, d));
-    ASSERT_EQ(c.pageDescr->staveCount, 2);
-    ASSERT_TRUE(c.GetBarLines());
-    for (int s = 0; s < 2; ++s) {
-        std::vector<int> lefts;
-        for (const Found& f : Row(c, s))
-            lefts.push_back(f.left);
-        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 700), lefts.end()) << s << ": " << Text(Row(c, s));
-        EXPECT_NE(std::find(lefts.begin(), lefts.end(), 1300), lefts.end()) << s << ": " << Text(Row(c, s));
+    // Only the opening and the closing line (thin or thick) cross the gap;
+    // the measure lines stand in each stave alone.  The system search finds
+    // too few barlines, so each stave is scanned on its own: a thick closing
+    // line running on below the upper stave into the gap is kept there.
+    for (int finalWidth : {3, 10}) {
+        Drawing d(2000, 480);
+        TwoStaveSystem(d, {{100, 3}, {1890, finalWidth}});
+        for (int y : {100, 260}) {
+            d.Bar(700, 3, y);
+            d.Bar(1300, 3, y);
+        }
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 2);
+        const PageDescr before = *c.pageDescr;
+        ASSERT_TRUE(c.GetBarLines());
+        EXPECT_FALSE(c.pageDescr->staves[0].barState & 2) << finalWidth;
+        EXPECT_TRUE(c.pageDescr->staves[0].endFlags & kEndJoinNext) << finalWidth << " " << DescribePageDescr(before);
+        for (int s = 0; s < 2; ++s) {
+            std::vector<int> lefts;
+            for (const Found& f : Row(c, s))
+                if (f.kind != 0)
+                    lefts.push_back(f.left);
+            for (int x : {700, 1300, finalWidth > 3 ? 1890 : 700})
+                EXPECT_NE(std::find(lefts.begin(), lefts.end(), x), lefts.end())
+                    << finalWidth << " stave " << s << " " << x << ": " << Text(Row(c, s));
+        }
     }
 }
 
@@ -547,6 +556,312 @@ TEST(BarlineDetection, TheBracePickTakesInTheFlanksOfItsRuns)
     EXPECT_GE(row2[8], 106);
     EXPECT_GE(row2[9], 114);
     EXPECT_LE(row2[9], 118);
+}
+
+
+// --- Edge cases of the gap traces, the system search and the stave scan ---
+
+// Forces the side balance of gap traces for one test.
+struct ForcedGapBalance
+{
+    explicit ForcedGapBalance(int answer) { CRecogRoutines::SetBarBalanceAnswer(answer); }
+    ~ForcedGapBalance() { CRecogRoutines::SetBarBalanceAnswer(0); }
+};
+
+// The kinds of the gap row above stave s, by left x.
+std::string GapRow(const CRecogRoutines& c, int s)
+{
+    std::string out;
+    const BarRow& row = BarTableRow(c.spaceBarTable, s);
+    for (int e = 1; e < row[0][kRowCount]; ++e)
+        out += std::to_string(row[e][kBarLeft]) + ":" + std::to_string(row[e][kBarKind]) + " ";
+    return out;
+}
+
+TEST(BarlineDetection, GapTracesTwoPixelsApartSkipTheSideBalance)
+{
+    // Every balance refused: only the members of a close pair keep a code.
+    const struct
+    {
+        int gap;
+        const char* pair;   // kinds of the pair in the gap row
+    } cases[] = {{2, "1000:2 1005:4 "}, {3, ""}};
+    for (const auto& k : cases) {
+        Drawing d(2000, 480);
+        TwoStaveSystem(d, {{100, 3}, {600, 3}, {1000, 3}, {1003 + k.gap, 10}, {1880, 3}, {1890, 10}});
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 2);
+        ForcedGapBalance refused(-1);
+        ASSERT_TRUE(c.GetBarLines());
+        std::string pair;
+        const BarRow& row = BarTableRow(c.spaceBarTable, 1);
+        for (int e = 1; e < row[0][kRowCount]; ++e)
+            if (row[e][kBarLeft] >= 1000 && row[e][kBarLeft] < 1100 && row[e][kBarKind] != 0)
+                pair += std::to_string(row[e][kBarLeft]) + ":" + std::to_string(row[e][kBarKind]) + " ";
+        EXPECT_EQ(pair, k.pair) << k.gap << ": " << GapRow(c, 1);
+    }
+}
+
+// Five lines dy pixels lower at x1 than at x0.
+void SkewedStave(Drawing& d, int x0, int x1, int y, int dy)
+{
+    for (int x = x0; x < x1; ++x) {
+        const int off = dy * (x - x0) / (x1 - x0);
+        for (int l = 0; l < 5; ++l)
+            d.Fill(x, y + off + l * 20, x + 1, y + off + l * 20 + 3);
+    }
+}
+
+TEST(BarlineDetection, AOneStaveSystemStillGetsItsInverseSkew)
+{
+    // Two systems of one stave each; the upper one falls 6 pixels.
+    for (int dy : {6, 0}) {
+        Drawing d(2000, 520);
+        SkewedStave(d, 100, 1900, 100, dy);
+        d.Stave(100, 1900, 360);
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 2) << dy;
+        ASSERT_FALSE(c.pageDescr->staves[1].beginFlags & kBeginJoinPrev);
+        ASSERT_TRUE(c.GetBarLines());
+        const CRecogRoutines::BarAlign& a = c.barAlign[0];
+        if (dy == 0) {
+            EXPECT_EQ(a.inverseSkew, 0);
+        } else {
+            EXPECT_GE(a.inverseSkew, 1800 / (dy + 1)) << DescribePageDescr(*c.pageDescr);
+            EXPECT_LE(a.inverseSkew, 1800 / (dy - 1)) << DescribePageDescr(*c.pageDescr);
+        }
+        EXPECT_EQ(a.mode, 2);
+        EXPECT_EQ(a.startOffset, 0);
+        EXPECT_EQ(a.endOffset, 0);
+    }
+}
+
+TEST(BarlineDetection, AlignedStavesMergeTheirGapsAtTheTracesOwnPlaces)
+{
+    // Three staves starting and ending together: the merge interpolates
+    // offsets of zero, so every candidate stands where its traces stand.
+    Drawing d(2000, 640);
+    for (int y : {100, 260, 420})
+        d.Stave(100, 1900, y);
+    for (const auto& [x, w] : std::vector<std::pair<int, int>>{{100, 3}, {600, 3}, {1100, 3}, {1880, 3}, {1890, 10}})
+        d.Fill(x, 100, x + w, 420 + 83);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 3);
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(c.barAlign[0].mode, 2);
+    for (int s = 1; s < 3; ++s) {
+        EXPECT_EQ(c.barAlign[s].startOffset, 0) << s;
+        EXPECT_EQ(c.barAlign[s].endOffset, 0) << s;
+    }
+    std::string merged;
+    const BarRow& row = BarTableRow(c.spaceBarTable, 0);
+    for (int e = 1; e < row[0][kRowCount]; ++e)
+        merged += std::to_string(row[e][kBarLeft]) + "-" + std::to_string(row[e][kBarRight]) + " ";
+    EXPECT_EQ(merged, "100-103 600-603 1100-1103 1880-1883 1890-1900 ") << GapRow(c, 1) << "| " << GapRow(c, 2);
+}
+
+
+TEST(BarlineDetection, ACandidateStandingApartInOneStaveIsDroppedFromFourUnits)
+{
+    // Three staves joined by lines through both gaps; at x = 1000 the line
+    // stands `apart` pixels right of the others in the middle stave.
+    const struct
+    {
+        int apart;
+        bool kept;
+    } cases[] = {{0, true}, {12, true}, {16, false}};
+    for (const auto& k : cases) {
+        Drawing d(2000, 640);
+        for (int y : {100, 260, 420})
+            d.Stave(100, 1900, y);
+        for (int x : {100, 600, 1400, 1880})
+            d.Fill(x, 100, x + 3, 420 + 83);
+        d.Fill(1890, 100, 1900, 420 + 83);
+        d.Fill(1000, 100, 1003, 260);
+        d.Fill(1000 + k.apart, 260, 1003 + k.apart, 260 + 83);
+        d.Fill(1000, 260 + 83, 1003, 420 + 83);
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 3);
+        ASSERT_TRUE(c.GetBarLines());
+        for (int s = 0; s < 3; ++s) {
+            bool found = false;
+            for (const Found& f : Row(c, s))
+                found |= f.left == (s == 1 ? 1000 + k.apart : 1000) && f.kind != 0;
+            EXPECT_EQ(found, k.kept) << k.apart << " stave " << s << ": " << Text(Row(c, s)) << " gaps "
+                                     << GapRow(c, 0);
+        }
+    }
+}
+
+TEST(BarlineDetection, AStrokeLeftOfTheStaveStartBecomesItsOpeningLine)
+{
+    // The system's opening line at x = 100 through both staves; the upper
+    // stave is taken to begin at `start` (its lines fading in).  (The lower
+    // stave's gap row brings the candidate: a gap entry ending left of its
+    // own stave's start is no candidate.)
+    const struct
+    {
+        int start;
+        bool moved;   // the upper stave's opening line put at its start
+    } cases[] = {{104, false}, {105, true}, {112, true}};   // 112: the stroke lies outside the moved entry
+    for (const auto& k : cases) {
+        Drawing d(2000, 480);
+        TwoStaveSystem(d, {{100, 3}, {600, 3}, {1100, 3}, {1880, 3}, {1890, 10}});
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 2);
+        c.pageDescr->staves[0].startX = k.start;
+        ASSERT_TRUE(c.GetBarLines());
+        const BarRow& upper = BarTableRow(c.barlineTable, 0);
+        const BarRow& lower = BarTableRow(c.barlineTable, 1);
+        ASSERT_GT(upper[0][kRowCount], 1);
+        EXPECT_EQ(lower[1][kBarLeft], 100) << Text(Row(c, 1));
+        EXPECT_EQ(upper[1][kBarLeft], k.moved ? k.start : 100) << k.start << ": " << Text(Row(c, 0));
+        EXPECT_EQ(upper[1][kBarRight] - upper[1][kBarLeft], k.moved ? 4 : 3) << k.start;
+        EXPECT_EQ(upper[1][kBarKind] & (kBarThin | kBarThick), kBarThin) << k.start;
+    }
+}
+
+TEST(BarlineDetection, AStaveWhereMostBarlinesStopAtItsTopIsUnlinkedFromTheStaveAbove)
+{
+    // Three staves without a final barline (their ends are linked by the
+    // system); the measure lines cross the upper gap, and in the lowest
+    // stave they stand alone (stopping at its top) or cross the lower gap too.
+    for (bool alone : {true, false}) {
+        Drawing d(2000, 640);
+        for (int y : {100, 260, 420})
+            d.Stave(100, 1900, y);
+        d.Fill(100, 100, 103, 420 + 83);
+        for (int x : {400, 700, 1000, 1300, 1600}) {
+            d.Fill(x, 100, x + 3, 260 + 83);
+            d.Fill(x, alone ? 420 : 260, x + 3, 420 + 83);
+        }
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(Detect(c, d));
+        ASSERT_EQ(c.pageDescr->staveCount, 3);
+        const PageDescr before = *c.pageDescr;
+        ASSERT_TRUE(before.staves[0].endFlags & kEndCompleted) << DescribePageDescr(before);
+        ASSERT_TRUE(c.GetBarLines());
+        const StaveDescr* S = c.pageDescr->staves;
+        const std::string where = std::string(alone ? "alone" : "through") + " " + DescribePageDescr(before);
+        EXPECT_EQ((S[2].barState & 8) != 0, !alone) << where;
+        EXPECT_EQ((S[1].barState & 4) != 0, !alone) << where;
+        EXPECT_EQ((S[2].endFlags & kEndJoinPrev) != 0, !alone && (before.staves[2].endFlags & kEndJoinPrev)) << where;
+        EXPECT_EQ((S[1].endFlags & kEndJoinNext) != 0, !alone && (before.staves[1].endFlags & kEndJoinNext)) << where;
+        EXPECT_TRUE(S[1].barState & 8) << where;
+        EXPECT_TRUE(S[0].barState & 4) << where;
+    }
+}
+
+TEST(BarlineDetection, NoStrokeInTheClefZoneIsABarline)
+{
+    // A clean line at the given distance from the stave's start, alone on
+    // a stave or in a system whose gap only the opening line crosses.
+    const struct
+    {
+        int offset;
+        bool barline;
+    } cases[] = {{28, false}, {32, false}, {36, false}, {44, true}, {60, true}};
+    for (bool system : {false, true}) {
+        for (const auto& k : cases) {
+            Drawing d(2000, 480);
+            if (system)
+                TwoStaveSystem(d, {{100, 3}});
+            else
+                d.Stave(100, 1900, 100);
+            for (int y : system ? std::vector<int>{100, 260} : std::vector<int>{100}) {
+                if (!system)
+                    d.Bar(100, 3, y);
+                d.Bar(100 + k.offset, 3, y);
+                d.Bar(1000, 3, y);
+                d.Bar(1890, 3, y);
+            }
+            CRecogRoutines c(nullptr);
+            ASSERT_TRUE(Detect(c, d));
+            ASSERT_TRUE(c.GetBarLines());
+            const int startX = c.pageDescr->staves[0].startX;
+            ASSERT_NEAR(startX, 100, 2) << k.offset;
+            bool found = false;
+            for (const Found& f : Row(c, 0))
+                found |= std::abs(f.left - (100 + k.offset)) <= 1 && f.kind != 0;
+            EXPECT_EQ(found, k.barline) << (system ? "system " : "stave ") << k.offset << " start " << startX << ": "
+                                        << Text(Row(c, 0));
+        }
+    }
+}
+
+TEST(BarlineDetection, AStaveWithoutTracesKeepsItsClearedRow)
+{
+    // The lower stave of two systems carries no stroke at all.
+    Drawing d(2000, 520);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    d.Bar(1000, 3, 100);
+    d.Bar(1890, 3, 100);
+    d.Stave(100, 1900, 360);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.GetBarLines());
+    const BarRow& row = BarTableRow(c.barlineTable, 1);
+    const std::vector<char> cleared(sizeof(BarRow), 0);
+    EXPECT_EQ(std::memcmp(&row, cleared.data(), sizeof(BarRow)), 0) << Text(Row(c, 1));
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 1000:2 1890:2 ");
+}
+
+TEST(BarlineDetection, TheThinMembersOfADoubleBarlineAllowMoreInkBetweenThem)
+{
+    // Lines stopping short of the outer lines (no clean stroke across the
+    // stave, so their sides are weighed); a short stroke in the fourth
+    // space, a spacing's ink, touches the right line of a thin pair from
+    // the left, or a lone line.  The pair's line has the neighbour's
+    // allowance on that side, the lone line has not.
+    Drawing d(2000, 480);
+    TwoStaveSystem(d, {{100, 3}});
+    for (int y : {100, 260}) {
+        for (int x : {800, 807, 1300})
+            d.Fill(x, y + 6, x + 3, y + 78);
+        d.Fill(799, y + 67, 807, y + 72);
+        d.Fill(1292, y + 67, 1300, y + 72);
+        d.Bar(1890, 3, y);
+    }
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.GetBarLines());
+    ASSERT_FALSE(c.pageDescr->staves[0].barState & 2);
+    for (int s = 0; s < 2; ++s) {
+        std::vector<int> lefts;
+        for (const Found& f : Row(c, s))
+            if (f.kind != 0)
+                lefts.push_back(f.left);
+        EXPECT_EQ(lefts, (std::vector<int>{100, 800, 807, 1890})) << s << ": " << Text(Row(c, s));
+    }
+}
+
+
+TEST(BarlineDetection, HeadsTouchingAStrokeMakeItAStemAndAHeadBesideABarlineDoesNot)
+{
+    // A stroke across the stave with heads on its right in three spaces (a
+    // chord's stem), and a measure line with a head 5 pixels right of it.
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    d.Bar(1000, 3, 100);
+    d.Fill(1008, 124, 1028, 138);
+    d.Bar(1400, 3, 100);
+    for (int y : {104, 124, 144})
+        d.Fill(1403, y, 1423, y + 14);
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 1000:2 1880:2 1890:4 ");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -226,6 +227,10 @@ void CRecogRoutines::FindVerticalBarLinesInSystem(int j, int first, int end, int
     const int alignMode = barAlign[first].mode;
     std::vector<int> shift(static_cast<size_t>(n), 0);
     std::vector<bool> found(static_cast<size_t>(n), false);
+    // Where each stave's stroke was found: the height of an opening line
+    // moved to the stave's start is measured over the stroke too (at the
+    // start alone it finds only the stave's lines).
+    std::vector<std::pair<int, int>> stroke(static_cast<size_t>(n), {0, 0});
     int s = 0;
     int thin = 0, thick = 0;
     short P[2000];
@@ -283,6 +288,7 @@ void CRecogRoutines::FindVerticalBarLinesInSystem(int j, int first, int end, int
             e[kBarKind] = 0;
             continue;
         }
+        stroke[static_cast<size_t>(g - first)] = {x, x + w};
         if (x + u < S.startX) {
             code = 2;
             x = S.startX;
@@ -424,8 +430,12 @@ void CRecogRoutines::FindVerticalBarLinesInSystem(int j, int first, int end, int
                 F = false;
             }
         }
-        if (high && BarProject(crle, left - u, top, right + u, bottom).max <=
-                        (2 * LD + S.lineThickness) * S.cuts[0].lineCount / 5)
+        const auto [strokeLeft, strokeRight] = found[static_cast<size_t>(g - first)]
+                                                   ? stroke[static_cast<size_t>(g - first)]
+                                                   : std::make_pair(left, right);
+        const int tallest =
+            BarProject(crle, std::min(left, strokeLeft) - u, top, std::max(right, strokeRight) + u, bottom).max;
+        if (high && tallest <= (2 * LD + S.lineThickness) * S.cuts[0].lineCount / 5)
             --B3;
     }
     if (B3 >= 0 && (B1 >= 0 || F)) {

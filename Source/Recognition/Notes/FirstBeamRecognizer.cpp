@@ -66,10 +66,19 @@ long long FirstBeamRecognizer::BandBlack(const vireo::HorParlgrm& b) const
     const CRLE* rle = m_pPage != nullptr ? m_pPage->GetRLE() : nullptr;
     if (rle == nullptr)
         return 0;
+    // The band's columns are neighbours: their records follow one another,
+    // so only the first is looked up.
+    const int first = std::max(b.top.p1.x, 0);
+    const int last = std::min(b.top.p2.x, rle->PageWidth() - 1);
+    if (first > last || rle->colRuns == nullptr)
+        return 0;
+    const short* record = rle->GetColPointer(static_cast<short>(first), rle->colRuns);
     long long sum = 0;
-    for (int x = b.top.p1.x; x <= b.top.p2.x; ++x) {
+    for (int x = first; x <= last; ++x, record += RunRecordLength(record)) {
         const int y = EdgeRow(b, x);
-        sum += noteimage::ColumnBlack(*rle, x, y, y + b.height);
+        const int top = std::max(y, 0), bottom = std::min(y + b.height, rle->PageHeight());
+        if (bottom > top)
+            sum += rle->GetRowColProjection(static_cast<short>(top), static_cast<short>(bottom), record);
     }
     return sum;
 }
