@@ -10,6 +10,7 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -330,6 +332,43 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
                 EXPECT_GE(hairpinRecall, r.hairpinRecall - 0.05) << t.kind;
                 EXPECT_GE(hairpinPrecision, r.hairpinPrecision - 0.05) << t.kind;
             }
+    }
+}
+
+// The arcs, endings and tuplets a localized page holds, as text.
+std::string LocalizedArcsText(const LocalizedPage& page)
+{
+    std::ostringstream out;
+    const CLocArches& arches = page.c.locPage.m_arches;
+    for (const auto& a : arches.GetArcs())
+        out << "arc " << a->m_nKind << " " << a->m_nTurned << " " << a->m_nStave << " " << a->m_leftEnd.x << ","
+            << a->m_leftEnd.y << " " << a->m_rightEnd.x << "," << a->m_rightEnd.y << "\n";
+    for (const auto& e : arches.GetEndings())
+        out << "ending " << e->GetRect().left << "," << e->GetRect().top << "," << e->GetRect().right << ","
+            << e->GetRect().bottom << "\n";
+    out << "tuplets " << arches.GetTuplets().size() << "\n";
+    return out.str();
+}
+
+TEST(ArcPages, TwoPagesOnTwoWorkersFindWhatOneThreadFinds)
+{
+    const std::vector<ArcTruth> pages = ReadArcTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    const auto localize = [&](const ArcTruth& t) {
+        LocalizedPage page(ArcPagesDir() + t.file, t.dpi, true);
+        return page.done ? LocalizedArcsText(page) : std::string();
+    };
+    const ArcTruth* two[2] = {&pages[0], &pages[2]};
+    std::string alone[2], together[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = localize(*two[i]);
+    std::thread first([&] { together[0] = localize(*two[0]); });
+    std::thread second([&] { together[1] = localize(*two[1]); });
+    first.join();
+    second.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(alone[i].find("arc "), std::string::npos) << two[i]->file;
+        EXPECT_EQ(together[i], alone[i]) << two[i]->file;
     }
 }
 
