@@ -5,6 +5,7 @@
 // stave measurements; no notes are recognized first, so the tie ends are
 // not refined onto note pairs, no short ties are looked for and no beam
 // groups offer their numbers.  Tuplet numbers are read by Tesseract.
+#include "PageTruthTestSupport.h"
 #include "RecognizerPageImage.h"
 #include "WholePageRun.h"
 
@@ -170,28 +171,7 @@ struct ArcTruth
     std::vector<TruthShape> shapes;
 };
 
-// The pages of a truth file: each "page <file> <dpi> <kind>" line starts a
-// page; every other row is handed to `each` with its first word and the
-// page it belongs to.
-template <class Page, class Each>
-std::vector<Page> ReadPageTruth(const std::string& path, Each&& each)
-{
-    std::vector<Page> pages;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string word;
-        row >> word;
-        if (word == "page") {
-            pages.emplace_back();
-            row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if (!pages.empty()) {
-            each(word, row, pages.back());
-        }
-    }
-    return pages;
-}
+using test::ReadPageTruth;
 
 std::vector<ArcTruth> ReadArcTruth()
 {

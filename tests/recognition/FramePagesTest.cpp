@@ -4,6 +4,7 @@
 // above every stave and the grouping and frame analysis; the frames kept by
 // the page's chord-frame manager are compared with the boxes and string
 // marks of the page's truth.
+#include "PageTruthTestSupport.h"
 #include "RunSettings.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,27 +35,19 @@ struct TruthFrame
     std::vector<int> words;  // one a string, left first
 };
 
-struct FramePage
+struct EngravedFramePage
 {
     std::string file, kind;
     int dpi = 300;
     std::vector<TruthFrame> frames;
 };
 
-std::vector<FramePage> ReadFrameTruth()
+std::vector<EngravedFramePage> ReadFrameTruth()
 {
-    std::vector<FramePage> pages;
-    std::ifstream in(FramePagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string word;
-        row >> word;
-        if (word == "page") {
-            FramePage p;
-            row >> p.file >> p.dpi >> p.kind;
-            pages.push_back(p);
-        } else if (word == "frame" && !pages.empty()) {
+    return test::ReadPageTruth<EngravedFramePage>(
+        FramePagesDir() + "truth.txt", [](const std::string& word, std::istream& row, EngravedFramePage& page) {
+            if (word != "frame")
+                return;
             TruthFrame f;
             int strings = 0;
             row >> strings >> f.box.left >> f.box.top >> f.box.right >> f.box.bottom;
@@ -65,10 +56,8 @@ std::vector<FramePage> ReadFrameTruth()
                 row >> std::hex >> w >> std::dec;
                 f.words.push_back(w);
             }
-            pages.back().frames.push_back(f);
-        }
-    }
-    return pages;
+            page.frames.push_back(f);
+        });
 }
 
 struct FrameFigures
@@ -95,7 +84,7 @@ bool FrameMeets(const CRect& a, const CRect& b)
     return 2LL * w * h >= smaller;
 }
 
-FrameFigures RunFramePage(const FramePage& t)
+FrameFigures RunFramePage(const EngravedFramePage& t)
 {
     FrameFigures f;
     f.truth = static_cast<int>(t.frames.size());
@@ -183,9 +172,9 @@ TEST(FramePages, ChordFramesAgainstLilyPond)
 {
     test::RunSettings settings;
     settings.SetInt(513, 0);  // frames of any string count
-    const std::vector<FramePage> pages = ReadFrameTruth();
+    const std::vector<EngravedFramePage> pages = ReadFrameTruth();
     ASSERT_EQ(pages.size(), 3u);
-    for (const FramePage& t : pages) {
+    for (const EngravedFramePage& t : pages) {
         const FrameFigures f = RunFramePage(t);
         const double got[5] = {FramePercent(f.met, f.truth), FramePercent(f.found - f.met, f.found),
                                FramePercent(f.strings, f.met), FramePercent(f.chords, f.met),
