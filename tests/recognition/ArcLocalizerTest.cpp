@@ -184,6 +184,37 @@ TEST(ArcLocalizer, RunsWithinTheLineToleranceAreStaffLines)
         EXPECT_EQ(arches.RecognizeArc(CRect(300, row, 360, row), true), passes) << row;
 }
 
+// The longest black run of the rows above the stave.
+int LongestRunAboveTheStave(const test::TestPage& page, int staveTop)
+{
+    int longest = 0;
+    for (int y = 0; y < staveTop - 2; ++y)
+        for (int x = 0, run = 0; x < page.width; ++x) {
+            run = page.At(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
+}
+
+TEST(ArcLocalizer, ARunAsLongAsTheHeadWidthIsNoCandidateOneLongerIs)
+{
+    // A small arch whose longest row run is R: with the half-note head
+    // width at R no row is searched, at R - 1 the arch is found.
+    const auto arch = [](NoteDrawing& d) { HalfEllipse(d, 300, 75, 60, 25, true); };
+    NotePage probe(NotePage::Options{}, arch);
+    const int R = LongestRunAboveTheStave(probe.page, probe.opts.top);
+    ASSERT_GT(R, 20);
+    ASSERT_LT(R, 80);
+    for (const auto& [width, arcs] : std::vector<std::pair<int, size_t>>{{R, 0u}, {R - 1, 1u}}) {
+        NotePage::Options o;
+        o.halfWidth = width;
+        NotePage p(o, arch);
+        CLocArches& arches = p.loc().m_arches;
+        arches.Localize(nullptr, &p.ctx->page(), p.bufferPointers);
+        EXPECT_EQ(arches.GetArcs().size(), arcs) << "head width " << width << ", longest run " << R;
+    }
+}
+
 TEST(ArcLocalizer, AnArchAboveTheStaveIsATieAndABowlBelowIt)
 {
     NotePage::Options o;

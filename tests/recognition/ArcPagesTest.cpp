@@ -5,11 +5,13 @@
 // stave measurements; no notes are recognized first, so the tie ends are
 // not refined onto note pairs, no short ties are looked for and no beam
 // groups offer their numbers.  Tuplet numbers are read by Tesseract.
+#include "PageTruthTestSupport.h"
 #include "RecognizerPageImage.h"
 #include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Arcs/Ending.h"
 #include "Recognition/Arcs/LocArches.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/StaveSticksRun.h"
@@ -40,6 +42,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -168,28 +171,7 @@ struct ArcTruth
     std::vector<TruthShape> shapes;
 };
 
-// The pages of a truth file: each "page <file> <dpi> <kind>" line starts a
-// page; every other row is handed to `each` with its first word and the
-// page it belongs to.
-template <class Page, class Each>
-std::vector<Page> ReadPageTruth(const std::string& path, Each&& each)
-{
-    std::vector<Page> pages;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string word;
-        row >> word;
-        if (word == "page") {
-            pages.emplace_back();
-            row >> pages.back().file >> pages.back().dpi >> pages.back().kind;
-        } else if (!pages.empty()) {
-            each(word, row, pages.back());
-        }
-    }
-    return pages;
-}
+using test::ReadPageTruth;
 
 std::vector<ArcTruth> ReadArcTruth()
 {
@@ -330,6 +312,43 @@ TEST(ArcPages, TiesSlursAndHairpinsAgainstLilyPond)
                 EXPECT_GE(hairpinRecall, r.hairpinRecall - 0.05) << t.kind;
                 EXPECT_GE(hairpinPrecision, r.hairpinPrecision - 0.05) << t.kind;
             }
+    }
+}
+
+// The arcs, endings and tuplets a localized page holds, as text.
+std::string LocalizedArcsText(const LocalizedPage& page)
+{
+    std::ostringstream out;
+    const CLocArches& arches = page.c.locPage.m_arches;
+    for (const auto& a : arches.GetArcs())
+        out << "arc " << a->m_nKind << " " << a->m_nTurned << " " << a->m_nStave << " " << a->m_leftEnd.x << ","
+            << a->m_leftEnd.y << " " << a->m_rightEnd.x << "," << a->m_rightEnd.y << "\n";
+    for (const auto& e : arches.GetEndings())
+        out << "ending " << e->GetRect().left << "," << e->GetRect().top << "," << e->GetRect().right << ","
+            << e->GetRect().bottom << "\n";
+    out << "tuplets " << arches.GetTuplets().size() << "\n";
+    return out.str();
+}
+
+TEST(ArcPages, TwoPagesOnTwoWorkersFindWhatOneThreadFinds)
+{
+    const std::vector<ArcTruth> pages = ReadArcTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    const auto localize = [&](const ArcTruth& t) {
+        LocalizedPage page(ArcPagesDir() + t.file, t.dpi, true);
+        return page.done ? LocalizedArcsText(page) : std::string();
+    };
+    const ArcTruth* two[2] = {&pages[0], &pages[2]};
+    std::string alone[2], together[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = localize(*two[i]);
+    std::thread first([&] { together[0] = localize(*two[0]); });
+    std::thread second([&] { together[1] = localize(*two[1]); });
+    first.join();
+    second.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(alone[i].find("arc "), std::string::npos) << two[i]->file;
+        EXPECT_EQ(together[i], alone[i]) << two[i]->file;
     }
 }
 

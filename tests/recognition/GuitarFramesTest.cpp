@@ -3,11 +3,14 @@
 // on projections made in the test and on a drawn fret diagram.
 #include "LocTestSupport.h"
 #include "RunSettings.h"
+#include "PageScoreTestSupport.h"
 #include "StaffTestSupport.h"
 
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,51 @@ TEST(GuitarFrames, AFrameGivesItsStringsFretsDotsAndRings)
     // The frame reaches up to the ring's top.
     EXPECT_EQ(frames.GetSymbol(0)->rect, CRect(200, 186, 272, 266));
     EXPECT_EQ(candidate.top, 186);
+}
+
+// A builder that keeps every chord frame it is handed.
+class FrameKeepingCreator : public CLocScoreCreator
+{
+public:
+    struct Frame
+    {
+        int slot;
+        CRect rect;
+        CGuitarChunkData chord;
+    };
+    using CLocScoreCreator::CLocScoreCreator;
+    bool InsertGuitarToCurrentStaff(int slot, CRect& rect, const CGuitarChunkData& data, bool b, int n) override
+    {
+        handed.push_back(Frame{slot, rect, data});
+        answers.push_back(CLocScoreCreator::InsertGuitarToCurrentStaff(slot, rect, data, b, n));
+        return answers.back();
+    }
+    std::vector<Frame> handed;
+    std::vector<bool> answers;
+};
+
+TEST(GuitarFrames, EachFrameReachesTheBuilderWhichWritesNoneIntoTheScore)
+{
+    FramePage p(DrawnFrame{});
+    QNRECT candidate{200, 180, 272, 270};
+    ASSERT_NE(p.ctx.context.GetGuitarTrace(0, &candidate, 14, p.pointers), 0);
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    FrameKeepingCreator creator(&score, nullptr);
+    creator.BeginPart();
+    creator.BeginPage(nullptr, 1, CPageInfo(), 300);
+    creator.CreatePageStructure(&p.ctx.page());
+    const std::vector<char> before = test::SaveScoreBytes(score);
+    p.ctx.context.locPage.InsertGuitarChordsToEMF(creator, 1);
+    ASSERT_EQ(creator.handed.size(), 1u);
+    EXPECT_EQ(creator.handed[0].slot, 1);
+    EXPECT_EQ(creator.handed[0].rect, CRect(200, 186, 272, 266));
+    EXPECT_EQ(creator.handed[0].chord.shapes[1], 0x13);
+    EXPECT_EQ(creator.handed[0].chord.GetStrings(), 6);
+    EXPECT_EQ(creator.answers, std::vector<bool>{false});
+    EXPECT_EQ(test::SaveScoreBytes(score), before);
+    creator.EndPage();
+    creator.EndPart();
 }
 
 TEST(GuitarFrames, ShapesThatAreNoFrameAreRejected)

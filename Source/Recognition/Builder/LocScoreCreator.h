@@ -38,6 +38,7 @@ class CTabulatureStemChunk;
 class CTabulatureNoteChunk;
 class CLongPedalChunkData;
 class CJumpChunk;
+struct CGuitarChunkData;
 class CArpeggioChunk;
 class CPedalChunk;
 class CDynaSymbolChunk;
@@ -253,6 +254,14 @@ public:
     virtual bool InsertTrill(const CRect&) { return false; }
     virtual bool InsertOctave(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertTextToCurrentStaff(const CRect&, const std::string& /*text*/) { return false; }
+    // A chord frame found on the page, its rectangle in page pixels, with the
+    // chord its diagram shows.  Frames are not written into the score:
+    // nothing is made and the answer is false.
+    virtual bool InsertGuitarToCurrentStaff(int /*slot*/, CRect& /*rect*/, const CGuitarChunkData& /*data*/,
+                                            bool /*unused*/, int /*unused*/)
+    {
+        return false;
+    }
 
     // State and statistics.
     CScore* GetScore() const { return m_score; }

@@ -21,6 +21,12 @@ CGuitarChunkData CLocMgrGuitarChord::GetChord(int i) const
     return data != nullptr ? data->chord : CGuitarChunkData{};
 }
 
+void CLocMgrGuitarChord::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
+{
+    CRect rect = GetSymbol(i)->rect;
+    creator.InsertGuitarToCurrentStaff(slot, rect, GetChord(i), false, 0);
+}
+
 void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int count)
 {
     Append(std::make_unique<TLocMgrMultiMeasureRestsData>(stave, rect, count));

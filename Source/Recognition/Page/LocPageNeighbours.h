@@ -101,8 +101,9 @@ public:
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
-// Guitar chord frames: each with the chord its diagram shows.  The
-// builder does not insert frames into the score: each is recorded.
+// Guitar chord frames: each with the chord its diagram shows, handed to
+// the builder with its rectangle (the builder writes no frame into the
+// score).
 class CLocMgrGuitarChord : public CLocMgrRecording
 {
 public:
@@ -116,6 +117,7 @@ public:
     void Add(int stave, const CRect& rect, const CGuitarChunkData& chord);
     // The chord of record i; an empty one for a record added without it.
     CGuitarChunkData GetChord(int i) const;
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
 } // namespace qn
