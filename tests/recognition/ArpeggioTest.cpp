@@ -17,16 +17,24 @@ namespace qn {
 namespace {
 
 // A vertical zigzag from row `top`, `waves` waves of `period` rows, swinging
-// 8 columns right of x and back, 4 pixels thick in each row.
-void DrawWaves(test::TestPage& p, int x, int top, int waves, int period, int gapRow = -1)
+// `swing` columns right of x and back, `thick` pixels thick in each row.
+void DrawWaves(test::TestPage& p, int x, int top, int waves, int period, int gapRow = -1, int swing = 8,
+               int thick = 4)
 {
     for (int i = 0; i < waves * period; ++i) {
         if (top + i == gapRow)
             continue;
         const int phase = i % period;
-        const int off = 8 * std::abs(2 * phase - period) / period;   // 8 .. 0 .. 8
-        p.Fill(x + off, top + i, x + off + 4, top + i + 1);
+        const int off = swing * std::abs(2 * phase - period) / period;   // swing .. 0 .. swing
+        p.Fill(x + off, top + i, x + off + thick, top + i + 1);
     }
+}
+
+// Staff lines 3 pixels thick across the page, `spacing` apart from row y.
+void DrawStaffLines(test::TestPage& p, int y, int spacing, int lines)
+{
+    for (int k = 0; k < lines; ++k)
+        p.Fill(0, y + k * spacing, 600, y + k * spacing + 3);
 }
 
 struct WavePage
@@ -71,6 +79,22 @@ TEST(Arpeggio, TheWavyLineTest)
          CRect(200, 100, 212, 196), 20, false},
         {"lower than twice its width", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
          CRect(150, 100, 260, 196), 20, false},
+        // A short sign within one stave, its waves as wide as engravers draw
+        // them: the staff lines crossing it are no part of its profile.
+        {"three wide waves", [](test::TestPage& p) { DrawWaves(p, 200, 100, 3, 22, -1, 10, 7); },
+         CRect(200, 100, 217, 166), 20, true},
+        {"three wide waves crossed by staff lines",
+         [](test::TestPage& p) {
+             DrawWaves(p, 200, 100, 3, 22, -1, 10, 7);
+             DrawStaffLines(p, 96, 20, 4);
+         },
+         CRect(200, 100, 217, 166), 20, true},
+        {"a straight bar crossed by staff lines",
+         [](test::TestPage& p) {
+             p.Fill(200, 100, 204, 200);
+             DrawStaffLines(p, 104, 20, 5);
+         },
+         CRect(200, 100, 204, 200), 20, false},
     };
     for (const Case& c : cases) {
         WavePage p(c.draw);
