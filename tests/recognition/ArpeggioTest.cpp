@@ -83,8 +83,10 @@ TEST(Arpeggio, TheWavyLineTest)
          CRect(200, 100, 212, 196), 20, false},
         {"lower than twice its width", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
          CRect(150, 100, 260, 196), 20, false},
-        // A short sign within one stave, its waves as wide as engravers draw
-        // them: the staff lines crossing it are no part of its profile.
+        // A short sign as wide as engravers draw it; within a stave, the
+        // staff lines crossing it widen the high part of its profile past a
+        // third of its height (a thirty-second rest with its flags, slanted,
+        // would pass with them left out).
         {"three wide waves", [](test::TestPage& p) { DrawWaves(p, 200, 100, 3, 22, -1, 10, 7); },
          CRect(200, 100, 217, 166), 20, true},
         {"three wide waves crossed by staff lines",
@@ -92,7 +94,7 @@ TEST(Arpeggio, TheWavyLineTest)
              DrawWaves(p, 200, 100, 3, 22, -1, 10, 7);
              DrawStaffLines(p, 96, 20, 4);
          },
-         CRect(200, 100, 217, 166), 20, true},
+         CRect(200, 100, 217, 166), 20, false},
         {"a straight bar crossed by staff lines",
          [](test::TestPage& p) {
              p.Fill(200, 100, 204, 200);

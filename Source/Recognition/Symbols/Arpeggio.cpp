@@ -93,16 +93,8 @@ bool IsArpeggioInRect(const CRLE& rle, CRect& rect, short* buffer, int cap, int 
     // The high part of the column profile, widened by half its width.
     if (w > cap)
         return false;
-    // Rows a longer line crosses from edge to edge (staff lines through a
-    // sign within a stave) add to every column alike: they are no part of
-    // the sign's profile.
-    int crossing = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const PixelRun run = RowRunAt(rle, r.left, y);
-        crossing += run.black && run.Covers(r.left, r.right) && run.Length() > w ? 1 : 0;
-    }
     for (int k = 0; k < w; ++k)
-        buffer[k] = static_cast<short>(ColBlackCount(rle, r.left + k, r.top, r.bottom) - crossing);
+        buffer[k] = static_cast<short>(ColBlackCount(rle, r.left + k, r.top, r.bottom));
     const int peak = static_cast<int>(std::max_element(buffer, buffer + w) - buffer);
     int L = peak, R = peak;
     while (L > 0 && buffer[L - 1] > h / 3)
