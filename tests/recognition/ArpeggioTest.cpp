@@ -3,8 +3,12 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Symbols/Arpeggio.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include "LocTestSupport.h"
+#include "PageScoreTestSupport.h"
 #include "StaffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +21,24 @@ namespace qn {
 namespace {
 
 // A vertical zigzag from row `top`, `waves` waves of `period` rows, swinging
-// 8 columns right of x and back, 4 pixels thick in each row.
-void DrawWaves(test::TestPage& p, int x, int top, int waves, int period, int gapRow = -1)
+// `swing` columns right of x and back, `thick` pixels thick in each row.
+void DrawWaves(test::TestPage& p, int x, int top, int waves, int period, int gapRow = -1, int swing = 8,
+               int thick = 4)
 {
     for (int i = 0; i < waves * period; ++i) {
         if (top + i == gapRow)
             continue;
         const int phase = i % period;
-        const int off = 8 * std::abs(2 * phase - period) / period;   // 8 .. 0 .. 8
-        p.Fill(x + off, top + i, x + off + 4, top + i + 1);
+        const int off = swing * std::abs(2 * phase - period) / period;   // swing .. 0 .. swing
+        p.Fill(x + off, top + i, x + off + thick, top + i + 1);
     }
+}
+
+// Staff lines 3 pixels thick across the page, `spacing` apart from row y.
+void DrawStaffLines(test::TestPage& p, int y, int spacing, int lines)
+{
+    for (int k = 0; k < lines; ++k)
+        p.Fill(0, y + k * spacing, 600, y + k * spacing + 3);
 }
 
 struct WavePage
@@ -71,6 +83,24 @@ TEST(Arpeggio, TheWavyLineTest)
          CRect(200, 100, 212, 196), 20, false},
         {"lower than twice its width", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
          CRect(150, 100, 260, 196), 20, false},
+        // A short sign as wide as engravers draw it; within a stave, the
+        // staff lines crossing it widen the high part of its profile past a
+        // third of its height (a thirty-second rest with its flags, slanted,
+        // would pass with them left out).
+        {"three wide waves", [](test::TestPage& p) { DrawWaves(p, 200, 100, 3, 22, -1, 10, 7); },
+         CRect(200, 100, 217, 166), 20, true},
+        {"three wide waves crossed by staff lines",
+         [](test::TestPage& p) {
+             DrawWaves(p, 200, 100, 3, 22, -1, 10, 7);
+             DrawStaffLines(p, 96, 20, 4);
+         },
+         CRect(200, 100, 217, 166), 20, false},
+        {"a straight bar crossed by staff lines",
+         [](test::TestPage& p) {
+             p.Fill(200, 100, 204, 200);
+             DrawStaffLines(p, 104, 20, 5);
+         },
+         CRect(200, 100, 204, 200), 20, false},
     };
     for (const Case& c : cases) {
         WavePage p(c.draw);
@@ -108,17 +138,17 @@ TEST(Arpeggio, TheSectionRule)
     EXPECT_EQ(left, -1) << "an empty row";
 }
 
-// Two staves at 300 and 600, lines 20 apart.
+// Staves at 300, 600 (and 900), lines 20 apart.
 struct ListPage
 {
-    ListPage() : page(1200, 900), ctx(page)
+    explicit ListPage(int staves = 2) : page(1200, 1200), ctx(page)
     {
         PageDescr& pd = ctx.page();
-        pd.staveCount = 2;
-        test::MakeStaveDescr(pd.staves[0], 100, 1100, 300, 20, 5, 10);
-        test::MakeStaveDescr(pd.staves[1], 100, 1100, 600, 20, 5, 10);
-        for (int k = 0; k < 2; ++k)
+        pd.staveCount = staves;
+        for (int k = 0; k < staves; ++k) {
+            test::MakeStaveDescr(pd.staves[k], 100, 1100, 300 * (k + 1), 20, 5, 10);
             ctx.context.locPage.SetStaveParams(k, &pd.staves[k], &ctx.context.pageHeader, 0, 0, 0);
+        }
     }
     CArpeggio& list() { return ctx.context.locPage.m_arpeggio; }
     test::TestPage page;
@@ -171,6 +201,92 @@ TEST(Arpeggio, WithoutASystemNothingIsWrittenAndTheListStays)
     CLocScoreCreator creator;
     EXPECT_FALSE(p.list().InsertToENF(creator, 0));
     EXPECT_EQ(p.list().GetCount(), 1);
+}
+
+// The list written into a page score whose system holds the list page's
+// staves: a chord with a note at `noteY` on each stave, its stem at x 600,
+// and one more at x 900 on the first stave.
+struct WrittenList
+{
+    explicit WrittenList(int staves) : list(staves), score(SystemOf(staves))
+    {
+        for (int k = 0; k < staves; ++k) {
+            EXPECT_TRUE(score.creator->SetStaveWithNumber(0, k));
+            events.push_back(Chord(600, 300 * (k + 1) + 20));
+        }
+        EXPECT_TRUE(score.creator->SetStaveWithNumber(0, 0));
+        events.push_back(Chord(900, 320));
+    }
+    static std::vector<test::SyntheticStave> SystemOf(int staves)
+    {
+        std::vector<test::SyntheticStave> out(static_cast<size_t>(staves));
+        for (int k = 0; k < staves; ++k) {
+            out[static_cast<size_t>(k)].top = 300 * (k + 1);
+            out[static_cast<size_t>(k)].right = 1100;
+            out[static_cast<size_t>(k)].joinNext = k + 1 < staves;
+        }
+        return out;
+    }
+    CVerticalEventChunk* Chord(int x, int noteY)
+    {
+        CStemChunk* stem = score.creator->InsertStemWithVEToCurrentStaff(0, x, static_cast<ENF_DURATION>(4), 0, true,
+                                                                         nullptr);
+        EXPECT_NE(stem, nullptr);
+        if (stem == nullptr)
+            return nullptr;
+        score.creator->InsertNoteToCurrentStem(130, 0, 0, CRect(x - 10, noteY, x + 10, noteY + 20));
+        return stem->GetVe();
+    }
+    static CArpeggioChunk* On(const CVerticalEventChunk* event)
+    {
+        return event != nullptr ? dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()) : nullptr;
+    }
+    ListPage list;
+    test::PageFixture score;
+    std::vector<CVerticalEventChunk*> events;
+};
+
+TEST(Arpeggio, AnArpeggioAcrossTheStavesGetsAChunkOnEachLinkedDownward)
+{
+    WrittenList w(2);
+    CArpeggio& a = w.list.list();
+    // Found on the upper stave, reaching over the lower one's top line;
+    // and one of the upper stave alone before the second chord.
+    ASSERT_TRUE(a.AddArpeggio(CRect(572, 310, 584, 690), 0));
+    ASSERT_TRUE(a.AddArpeggio(CRect(872, 300, 884, 380), 0));
+    ASSERT_EQ(a.GetLastStave(0), 1);
+    ASSERT_TRUE(a.InsertToENF(*w.score.creator, 0));
+    EXPECT_EQ(a.GetCount(), 0) << "written, the list is emptied";
+    CArpeggioChunk* upper = WrittenList::On(w.events[0]);
+    CArpeggioChunk* lower = WrittenList::On(w.events[1]);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(upper->GetDown(), lower);
+    EXPECT_EQ(lower->GetUp(), upper);
+    EXPECT_EQ(upper->GetUp(), nullptr);
+    EXPECT_EQ(lower->GetDown(), nullptr);
+    CArpeggioChunk* alone = WrittenList::On(w.events[2]);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetUp(), nullptr);
+    EXPECT_EQ(alone->GetDown(), nullptr);
+}
+
+TEST(Arpeggio, AnArpeggioOverThreeStavesIsWrittenOnTheMiddleOneToo)
+{
+    WrittenList w(3);
+    CArpeggio& a = w.list.list();
+    // Found on the middle stave, reaching above its neighbours' lines.
+    ASSERT_TRUE(a.AddArpeggio(CRect(572, 310, 584, 990), 1));
+    ASSERT_EQ(a.GetFirstStave(0), 0);
+    ASSERT_EQ(a.GetLastStave(0), 2);
+    ASSERT_TRUE(a.InsertToENF(*w.score.creator, 0));
+    CArpeggioChunk* chain[3] = {WrittenList::On(w.events[0]), WrittenList::On(w.events[1]),
+                                WrittenList::On(w.events[2])};
+    for (int k = 0; k < 3; ++k)
+        ASSERT_NE(chain[k], nullptr) << "stave " << k;
+    EXPECT_EQ(chain[0]->GetDown(), chain[1]);
+    EXPECT_EQ(chain[1]->GetDown(), chain[2]);
+    EXPECT_EQ(chain[2]->GetUp(), chain[1]);
 }
 
 } // namespace

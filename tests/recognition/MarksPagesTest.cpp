@@ -268,7 +268,10 @@ TEST(MarksPages, ArpeggiosAndOctaveLinesThroughTheWholeRun)
                   << " more); tuplets " << creator.numbers.size() << ", of 8: " << eights << "\n";
         EXPECT_EQ(eights, 0) << page.file;
         // Floors of what the run finds now: few of the arpeggios reach the
-        // score, none falsely.
+        // score, none falsely.  The lower half of an arpeggio across the
+        // staves is taken, with the chord beside it, for a clef change and
+        // erased before the second pass; those of one stave are crossed by
+        // its lines, which widen their column profile.
         const struct
         {
             const char* kind;

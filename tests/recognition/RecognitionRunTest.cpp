@@ -23,7 +23,11 @@
 #include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +420,45 @@ TEST_F(RecognitionWorkers, AThrowingStageFailsOnlyItsPage)
     EXPECT_EQ(m_boxes.size(), 2u);
     ASSERT_EQ(f.target.GetPartCount(), 1);
     EXPECT_EQ(f.target.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
+}
+
+// The rest and the marks pages through the program's own page recognizer,
+// each on a worker of its own (the ThreadSanitizer check of the symbol
+// passes runs this: scripts/tsan-workers): both reach the score, with their
+// rests and arpeggios.
+TEST_F(RecognitionWorkers, TwoEngravedPagesOnTwoWorkers)
+{
+    RunFixture f;
+    for (const char* name : {"rests/rests-300.tif", "marks/marks-300.tif"}) {
+        f.list.AddTail(new CRecogItem("/dummy", 0, new CRecogList));
+        auto* item = new CRecogItem(PagePath(name).c_str(), 1, nullptr);
+        ASSERT_TRUE(item->LoadImage(true)) << name;
+        f.list.AddTail(item);
+    }
+    CRecognition::SetWorkerCount(2);
+    CRecognition run(&f.target, &f.list, nullptr);
+    ASSERT_TRUE(RunOffTheGuiThread(run));
+    ASSERT_EQ(f.target.GetPartCount(), 2);
+    int rests[2] = {0, 0}, arpeggios[2] = {0, 0};
+    for (int p = 0; p < 2; ++p) {
+        const CSystemManager* manager = f.target.GetPart(p)->GetSystemManager();
+        for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i)
+            for (int staff = 0; staff < manager->GetNumOfStaffs(); ++staff) {
+                const CMeasure* m = manager->GetSystemRef(i)->GetMeasureRef(staff);
+                if (m == nullptr)
+                    continue;
+                for (CMeasureChunk* c : m->GetChunks()) {
+                    const auto* event = dynamic_cast<const CVerticalEventChunk*>(c);
+                    if (event == nullptr)
+                        continue;
+                    arpeggios[p] += event->GetArpeggio() != nullptr ? 1 : 0;
+                    for (const CDurationChunk* voice : event->GetVoices())
+                        rests[p] += dynamic_cast<const CRestChunk*>(voice) != nullptr ? 1 : 0;
+                }
+            }
+    }
+    EXPECT_GT(rests[0], 0) << "the rest page";
+    EXPECT_GT(arpeggios[1], 0) << "the marks page";
 }
 
 TEST_F(RecognitionWorkers, TheRunRefusesTheGuiThreadAndAnEmptyList)

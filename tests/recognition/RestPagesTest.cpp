@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -260,6 +261,62 @@ TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
                 EXPECT_LE(1000 * f.wrongValue / f.truth, floor.wrongAtMost + 10) << page.file;
                 EXPECT_LE(1000 * f.extra / f.truth, floor.extraAtMost + 10) << page.file;
             }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// Each multi-measure rest's count as the score holds it, through the whole
+// run: the counts of the page's measures in reading order against the
+// engraved ones (each engraved count taken once; they differ on the page).
+// The signs are found; the text engine reads few of LilyPond's counts above
+// them (a 5, sometimes a 4), and a count not read is 2: the R1*2 is right
+// by that.
+TEST(RestPages, MultiMeasureRestCountsThroughTheWholeRun)
+{
+    // Right at least, other counts at most.
+    const std::map<std::string, std::pair<int, int>> floors = {
+        {"clean", {2, 7}}, {"noise", {1, 1}}, {"blur", {1, 3}}};
+    int checked = 0;
+    for (const TruthPage& page : ReadRestTruth()) {
+        if (page.file.rfind("mmrests", 0) != 0)
+            continue;
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        CLocScoreCreator creator(&score, nullptr);
+        creator.BeginPart();
+        ASSERT_TRUE(test::RecognizeWholePage(RestPagesDir() + page.file, creator)) << page.file;
+        std::vector<int> engraved;
+        for (const TruthRow& r : page.rows)
+            if (r.tag == "multirest")
+                engraved.push_back(r.value);
+        std::vector<int> read;
+        for (CSystem* head : creator.GetLineHeads())
+            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+                if (m != head && creator.IsMeasureFirstInSystem(m))
+                    break;
+                if (m->GetMultiRest() > 0)
+                    read.push_back(m->GetMultiRest());
+            }
+        if (std::getenv("QN_REST_PAGES_DEBUG"))
+            for (int count : read)
+                std::cout << "  read count " << count << "\n";
+        int right = 0, other = 0;
+        std::vector<bool> taken(engraved.size(), false);
+        for (int count : read) {
+            const auto at = std::find(engraved.begin(), engraved.end(), count);
+            const size_t k = static_cast<size_t>(at - engraved.begin());
+            if (at != engraved.end() && !taken[k]) {
+                taken[k] = true;
+                ++right;
+            } else {
+                ++other;
+            }
+        }
+        std::cout << page.file << " through the run: " << right << "/" << engraved.size()
+                  << " multi-measure rests with their count, " << other << " other counts\n";
+        EXPECT_GE(right, floors.at(page.kind).first) << page.file;
+        EXPECT_LE(other, floors.at(page.kind).second) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);

@@ -263,7 +263,10 @@ bool CArpeggio::InsertToENF(CLocScoreCreator& creator, int slot)
                 const int top = event->GetRecogPosTop(), bottom = event->GetRecogPosBottom();
                 for (int i = 0; i < m_count; ++i) {
                     Item& a = m_items[i];
-                    if (a.inserted || (a.first != j && a.last != j) || a.rect.right >= right ||
+                    // Every stave the sign reaches, the middle ones of a
+                    // sign over three staves included: the chain of chunks
+                    // is the one arpeggio that is played.
+                    if (a.inserted || j < a.first || j > a.last || a.rect.right >= right ||
                         std::abs(left - a.rect.right) >= 1.5 * m || a.rect.bottom < top || bottom < a.rect.top)
                         continue;
                     a.chunk = creator.InsertArpeggio(slot, event, a.rect, a.chunk);
