@@ -844,5 +844,64 @@ TEST(Midi2ScoreTest, AStaffKeepsItsNameWhenAnotherNameEventOfItsTrackIsMadeAgain
     EXPECT_STREQ(staff->GetNameAbbr().GetString(), "Fl.");
 }
 
+// A new time for the second piece of a note tied over the barline (the
+// piece moves with its own length, before the piece it follows or into
+// it), written back while the score refuses one of the notes: the cancel
+// gives back both files, and the same edit written undoes and redoes to
+// the saved files.  The move once took the whole chain's length, and its
+// undo then put a piece into the measure after, which no rebuild covered.
+TEST(Midi2ScoreTest, ANewTimeOfATiedPieceCancelledOrUndoneLeavesNoPieceBehind)
+{
+    for (const long newTime : {0L, 120L, 240L, 400L, 540L}) {
+        for (const int refused : {-1, 0, 1}) {
+            SCOPED_TRACE("time " + std::to_string(newTime) + ", refused insertion " + std::to_string(refused));
+            Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+                c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+                c.Line(c.s.measure(1), {{65, kWhole}});
+            });
+            // A quarter from the last beat of measure 0 tied into measure 1:
+            // the whole note there becomes a quarter tied to a dotted half.
+            r.Replace(0, {{0, 120, 60}, {360, 240, 67}});
+            CMidiNote* piece = nullptr;
+            for (CMidiTrackEvent* event : r.Midi(1)->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event);
+                    note != nullptr && note->GetPrevTiedNote() != nullptr && note->GetTime() == 120)
+                    piece = note;
+            ASSERT_NE(piece, nullptr);
+            ASSERT_EQ(piece->GetDurationFromHere(kMidiPlayTime), 360);
+            const auto edit = [&r, piece, newTime] {
+                CScopedScoreAction action(&r.c.s.op(), 44154);
+                CMidiNote* first = piece->GetFirstTiedNote();
+                std::vector<CMidiMeasure*> touched;
+                CMidi2Score::AddNotesMeasures(first, touched);
+                CMidiTimeParam time(piece, 2, CString());
+                time.SetTimeType(kMidiDisplayTime);
+                time.UpdateFromEvent();
+                time.SetValue(newTime);
+                ASSERT_TRUE(time.UpdateInEvent(&r.c.s.op()));
+                EXPECT_EQ(piece->GetDurationFromHere(kMidiPlayTime), 360) << "the piece keeps its length";
+                CMidi2Score::AddNotesMeasures(first, touched);
+                CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+                r.c.midi->RearrangeScorePages();
+            };
+            if (refused < 0) {
+                ExpectUndoRedoWithMidi(r.c, edit);
+                continue;
+            }
+            const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+            const SmfBytes smfBefore = r.c.Smf(0);
+            const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+            CMidi2Score::RefuseNoteInsertionForTests(refused);
+            edit();
+            CMidi2Score::RefuseNoteInsertionForTests(-1);
+            EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+            EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+            EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+            EXPECT_TRUE(r.MidiNotes(2).empty()) << "a piece was left in measure 2";
+            EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        }
+    }
+}
+
 } // namespace
 } // namespace qn::test

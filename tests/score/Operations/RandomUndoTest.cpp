@@ -121,11 +121,12 @@ TEST(RandomUndo, ReconversionsThatMeetARefusedNoteLeaveBothFilesAsTheyWere)
     ExpectRunsPass(options, {1u, 2u});
 }
 
-// Known fault, left open: the cancel of a note's new time (an event-value
-// edit whose reconversion meets a refused note) leaves behind a tied piece
-// that the new time made in a measure outside the reconverted ones, so the
-// played file gains a note (the 36th attempt of seed 3).
-TEST(RandomUndo, DISABLED_ACancelledNewTimeOfANoteLeavesNoPieceBehind)
+// The cancel of a note's new time (an event-value edit whose reconversion
+// meets a refused note) leaves no tied piece behind in a measure outside
+// the reconverted ones (a moved piece once took its whole chain's length),
+// and a staff's name stays its own when measures holding more name events
+// of its track are made again (the last one converted named the staff).
+TEST(RandomUndo, ACancelledNewTimeOfANoteLeavesNoPieceBehind)
 {
     RandomUndoOptions options;
     options.edits = 40;
