@@ -905,3 +905,42 @@ TEST(Midi2ScoreTest, ANewTimeOfATiedPieceCancelledOrUndoneLeavesNoPieceBehind)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A chain tied within a measure and on over the barline sounds as its first
+// note.  An undo that brings a measure's notes back last first plays the
+// note tied on into the next measure, which no edit touched, while the
+// chain still starts at a later note of the measure, at that note's pitch;
+// when the measure then sets up its accidentals with all its notes back,
+// the measures its chains reach must be played again too.  Here the twin
+// of the tied-on note is left at another pitch, as such an undo left it.
+TEST(Midi2ScoreTest, AMeasureSettingUpItsAccidentalsPlaysAgainTheMeasuresItsChainsReach)
+{
+    CNoteChunk* tiedOn = nullptr;
+    Reconversion r(3, 4, 4, [&](ConvertedScore& c) {
+        c.s.measure(0)->SetKeySignature(nullptr, 4, 32, false);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{74, kHalf}, {74, kHalf}});
+        tiedOn = c.Line(c.s.measure(1), {{74, kWhole}}).front();
+        c.Line(c.s.measure(2), {{74, kWhole}});
+        first[0]->ChangeAccidental(nullptr, kAccidentalNatural);
+        for (CNoteChunk* note : first)
+            ASSERT_NE(note->InsertTie(nullptr, false), nullptr);
+    });
+    ASSERT_NE(tiedOn, nullptr);
+    ASSERT_EQ(tiedOn->GetMidiPitch(true), 73) << "a D flat by the key";
+    ASSERT_EQ(tiedOn->GetMidiPitch(false), 74) << "as the chain's first note, a D with its natural";
+    ASSERT_EQ(Twin(tiedOn)->GetPitch(), 74);
+    CMidiNote* untied = Twin(r.c.s.measure(2)->GetVerticalEvents().front()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(untied, nullptr);
+    Twin(tiedOn)->SetPitch(73);
+    untied->SetPitch(60);
+    r.c.s.measure(0)->SetupClefAndSignaturesinVEs();
+    r.c.midi->RecalculateAllParts(false);
+    EXPECT_EQ(Twin(tiedOn)->GetPitch(), 74);
+    EXPECT_EQ(untied->GetPitch(), 60) << "a measure no chain reaches is left as it is";
+}
+
+} // namespace
+} // namespace qn::test
