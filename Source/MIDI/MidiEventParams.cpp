@@ -383,7 +383,9 @@ bool CMidiNote::GetParamValue(int id, MidiTimeType type, long& value) const
 {
     switch (id) {
     case kParamDuration:
-        value = GetTotalDuration(type);
+        // A piece of a chain: its length and that of the pieces after it,
+        // so that its time and length end where the chain ends.
+        value = GetDurationFromHere(type);
         return true;
     case kParamPitch:
         value = m_nPitch;

@@ -213,7 +213,7 @@ void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
     // side, beyond the undo); a time beyond those a part may have changes
     // nothing.
     const auto* note = dynamic_cast<const CMidiNote*>(this);
-    const long reach = note != nullptr ? absoluteTime + note->GetTotalDuration(kMidiPlayTime) : absoluteTime;
+    const long reach = note != nullptr ? absoluteTime + note->GetDurationFromHere(kMidiPlayTime) : absoluteTime;
     if (part->OpCreateSystemForTime(op, reach, atEnd || note != nullptr) == nullptr)
         return;
     op->ExecuteAtom(new COpMidiEventTimeChg(this, absoluteTime, atEnd));

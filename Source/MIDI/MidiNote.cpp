@@ -279,6 +279,14 @@ long CMidiNote::GetTotalDuration(MidiTimeType type) const
     return total;
 }
 
+long CMidiNote::GetDurationFromHere(MidiTimeType type) const
+{
+    long total = 0;
+    for (const CMidiNote* note = this; note != nullptr; note = note->m_pNextTied)
+        total += note->GetDuration(type);
+    return total;
+}
+
 void CMidiNote::ShouldHaveEnd(bool& shouldHave, bool& positive) const
 {
     shouldHave = positive = false;
@@ -515,7 +523,7 @@ void CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity)
 
 void CMidiNote::OpChangeDuration(CScoreOperator* op, long total)
 {
-    if (op == nullptr || total == GetTotalDuration(kMidiPlayTime))
+    if (op == nullptr || total == GetDurationFromHere(kMidiPlayTime))
         return;
     CMidiTrack* track = GetTrack();
     CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
@@ -526,7 +534,7 @@ void CMidiNote::OpChangeDuration(CScoreOperator* op, long total)
 
 void CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long absoluteTime, long total)
 {
-    if (op == nullptr || (absoluteTime == GetAbsTime() && total == GetTotalDuration(kMidiPlayTime)))
+    if (op == nullptr || (absoluteTime == GetAbsTime() && total == GetDurationFromHere(kMidiPlayTime)))
         return;
     CMidiTrack* track = GetTrack();
     CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;

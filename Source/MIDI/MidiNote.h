@@ -83,6 +83,10 @@ public:
     CMidiDurationEndEvent* GetTiedEnd() const;
     // The durations of the whole chain (from its first note) added up.
     long GetTotalDuration(MidiTimeType type) const;
+    // The durations of this note and the chain's notes after it added up:
+    // the length a piece of the chain moves with and is given, and the
+    // length its move or new length gives back when it is undone.
+    long GetDurationFromHere(MidiTimeType type) const;
     void ShouldHaveEnd(bool& shouldHave, bool& positive) const;
 
     // Added-note chain.

@@ -400,7 +400,7 @@ CMidiNote* CMidiDurationParam::Note() const
 long CMidiDurationParam::ValueOfEvent() const
 {
     const CMidiNote* note = Note();
-    return note != nullptr ? note->GetTotalDuration(GetTimeType()) : GetValue();
+    return note != nullptr ? note->GetDurationFromHere(GetTimeType()) : GetValue();
 }
 
 long CMidiDurationParam::NoteTime() const

@@ -73,11 +73,13 @@ bool CMidiTrack::MoveNote(CMidiNote* note, long time, long totalLength)
 {
     if (note == nullptr)
         return false;
+    // A piece of a chain moves with its own length and that of the pieces
+    // after it, which is what the length below gives it again.
     if (totalLength < 0)
-        totalLength = note->GetTotalDuration(kMidiPlayTime);
+        totalLength = note->GetDurationFromHere(kMidiPlayTime);
     CMidiMeasure* home = note->GetMeasure();
     if (home != nullptr && home->GetTrack() == this && note->GetAbsTime() == time &&
-        note->GetTotalDuration(kMidiPlayTime) == totalLength)
+        note->GetDurationFromHere(kMidiPlayTime) == totalLength)
         return true;
     // The systems up to the note's end first: a time beyond those a part
     // may have changes nothing.

@@ -88,7 +88,7 @@ CAtomOperation* COpMidiEventTimeChg::CreateInverted()
 
 COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration)
     : CMidiEventAtom(note), m_nTimeBefore(note != nullptr ? note->GetAbsTime() : 0), m_nTimeAfter(time),
-      m_nDurationBefore(note != nullptr ? note->GetTotalDuration(kMidiPlayTime) : 0), m_nDurationAfter(duration)
+      m_nDurationBefore(note != nullptr ? note->GetDurationFromHere(kMidiPlayTime) : 0), m_nDurationAfter(duration)
 {
 }
 
@@ -125,7 +125,8 @@ CAtomOperation* COpMidiEventTimeDurationChg::CreateInverted()
 }
 
 COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
-    : CMidiEventAtom(note), m_nBefore(note != nullptr ? note->GetTotalDuration(kMidiPlayTime) : 0), m_nAfter(duration)
+    : CMidiEventAtom(note), m_nBefore(note != nullptr ? note->GetDurationFromHere(kMidiPlayTime) : 0),
+      m_nAfter(duration)
 {
 }
 

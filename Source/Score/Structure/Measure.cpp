@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace qn {
 
@@ -1023,6 +1024,39 @@ CVeBaseChunk* AsEventOrVisitor(CMeasureChunk* chunk)
     return static_cast<CVeBaseChunk*>(chunk);
 }
 
+// A tied chain sounds as its first note: when the walk over the measure of
+// a chain's first note runs, the chain's notes in later measures may sound
+// another pitch, and their MIDI measures are performed again as well (the
+// measure's own is marked by the walk).  Without this the twin of a note
+// tied on into a measure that no edit touched kept the pitch its chain had
+// before, e.g. when an undo brought the chain's first note back before the
+// note whose accidental it takes.
+void MarkTiedOnMidiMeasures(const CMeasure& measure)
+{
+    for (CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        for (CDurationChunk* stem : static_cast<CVerticalEventChunk*>(chunk)->GetVoices()) {
+            if (stem == nullptr || stem->GetType() != CStemChunk::kType)
+                continue;
+            for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+                if (note->GetPrevTiedNote() != nullptr || note->GetNextTiedNote() == nullptr)
+                    continue;
+                std::set<const CNoteBaseChunk*> seen{note};
+                const CMeasure* last = &measure;
+                for (CNoteBaseChunk* next = note->GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+                     next = next->GetNextTiedNote()) {
+                    CMeasure* in = next->GetParentMeasure();
+                    if (in != nullptr && in != last)
+                        if (CMidiMeasure* midi = in->GetCorrespondingMidiMeasure())
+                            midi->MarkForRecalculation(false);
+                    last = in;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CMeasure::SetupClefAndSignaturesinVEs()
@@ -1065,8 +1099,10 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     }
     for (std::size_t i = 0; i < count; ++i)
         (i < kOnStack ? onStack[i] : onHeap[i - kOnStack])->SetupAccidentalModifiers(running);
-    if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
+    if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
         midi->MarkForRecalculation(false);
+        MarkTiedOnMidiMeasures(*this);
+    }
     CVisitingVe::MarkOwnersForRecalculation(*this);
     NoteWalkRan(kSignatureWalk, start);
 }

@@ -844,5 +844,103 @@ TEST(Midi2ScoreTest, AStaffKeepsItsNameWhenAnotherNameEventOfItsTrackIsMadeAgain
     EXPECT_STREQ(staff->GetNameAbbr().GetString(), "Fl.");
 }
 
+// A new time for the second piece of a note tied over the barline (the
+// piece moves with its own length, before the piece it follows or into
+// it), written back while the score refuses one of the notes: the cancel
+// gives back both files, and the same edit written undoes and redoes to
+// the saved files.  The move once took the whole chain's length, and its
+// undo then put a piece into the measure after, which no rebuild covered.
+TEST(Midi2ScoreTest, ANewTimeOfATiedPieceCancelledOrUndoneLeavesNoPieceBehind)
+{
+    for (const long newTime : {0L, 120L, 240L, 400L, 540L}) {
+        for (const int refused : {-1, 0, 1}) {
+            SCOPED_TRACE("time " + std::to_string(newTime) + ", refused insertion " + std::to_string(refused));
+            Reconversion r(3, 4, 4, [](ConvertedScore& c) {
+                c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+                c.Line(c.s.measure(1), {{65, kWhole}});
+            });
+            // A quarter from the last beat of measure 0 tied into measure 1:
+            // the whole note there becomes a quarter tied to a dotted half.
+            r.Replace(0, {{0, 120, 60}, {360, 240, 67}});
+            CMidiNote* piece = nullptr;
+            for (CMidiTrackEvent* event : r.Midi(1)->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event);
+                    note != nullptr && note->GetPrevTiedNote() != nullptr && note->GetTime() == 120)
+                    piece = note;
+            ASSERT_NE(piece, nullptr);
+            ASSERT_EQ(piece->GetDurationFromHere(kMidiPlayTime), 360);
+            const auto edit = [&r, piece, newTime] {
+                CScopedScoreAction action(&r.c.s.op(), 44154);
+                CMidiNote* first = piece->GetFirstTiedNote();
+                std::vector<CMidiMeasure*> touched;
+                CMidi2Score::AddNotesMeasures(first, touched);
+                CMidiTimeParam time(piece, 2, CString());
+                time.SetTimeType(kMidiDisplayTime);
+                time.UpdateFromEvent();
+                time.SetValue(newTime);
+                ASSERT_TRUE(time.UpdateInEvent(&r.c.s.op()));
+                EXPECT_EQ(piece->GetDurationFromHere(kMidiPlayTime), 360) << "the piece keeps its length";
+                CMidi2Score::AddNotesMeasures(first, touched);
+                CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+                r.c.midi->RearrangeScorePages();
+            };
+            if (refused < 0) {
+                ExpectUndoRedoWithMidi(r.c, edit);
+                continue;
+            }
+            const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+            const SmfBytes smfBefore = r.c.Smf(0);
+            const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+            CMidi2Score::RefuseNoteInsertionForTests(refused);
+            edit();
+            CMidi2Score::RefuseNoteInsertionForTests(-1);
+            EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+            EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+            EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+            EXPECT_TRUE(r.MidiNotes(2).empty()) << "a piece was left in measure 2";
+            EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        }
+    }
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A chain tied within a measure and on over the barline sounds as its first
+// note.  An undo that brings a measure's notes back last first plays the
+// note tied on into the next measure, which no edit touched, while the
+// chain still starts at a later note of the measure, at that note's pitch;
+// when the measure then sets up its accidentals with all its notes back,
+// the measures its chains reach must be played again too.  Here the twin
+// of the tied-on note is left at another pitch, as such an undo left it.
+TEST(Midi2ScoreTest, AMeasureSettingUpItsAccidentalsPlaysAgainTheMeasuresItsChainsReach)
+{
+    CNoteChunk* tiedOn = nullptr;
+    Reconversion r(3, 4, 4, [&](ConvertedScore& c) {
+        c.s.measure(0)->SetKeySignature(nullptr, 4, 32, false);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{74, kHalf}, {74, kHalf}});
+        tiedOn = c.Line(c.s.measure(1), {{74, kWhole}}).front();
+        c.Line(c.s.measure(2), {{74, kWhole}});
+        first[0]->ChangeAccidental(nullptr, kAccidentalNatural);
+        for (CNoteChunk* note : first)
+            ASSERT_NE(note->InsertTie(nullptr, false), nullptr);
+    });
+    ASSERT_NE(tiedOn, nullptr);
+    ASSERT_EQ(tiedOn->GetMidiPitch(true), 73) << "a D flat by the key";
+    ASSERT_EQ(tiedOn->GetMidiPitch(false), 74) << "as the chain's first note, a D with its natural";
+    ASSERT_EQ(Twin(tiedOn)->GetPitch(), 74);
+    CMidiNote* untied = Twin(r.c.s.measure(2)->GetVerticalEvents().front()->GetVoiceChunk(0)->GetFirstNote());
+    ASSERT_NE(untied, nullptr);
+    Twin(tiedOn)->SetPitch(73);
+    untied->SetPitch(60);
+    r.c.s.measure(0)->SetupClefAndSignaturesinVEs();
+    r.c.midi->RecalculateAllParts(false);
+    EXPECT_EQ(Twin(tiedOn)->GetPitch(), 74);
+    EXPECT_EQ(untied->GetPitch(), 60) << "a measure no chain reaches is left as it is";
+}
+
 } // namespace
 } // namespace qn::test

@@ -99,10 +99,33 @@ TEST(RandomUndo, LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
     }
 }
 
+// Runs of 80 edits of the clipboard's pastes and cuts, among the seeds that
+// were run by hand (pastes 1 to 60, cuts 1 to 40 undo and redo to the saved
+// files); a few of them stay here.
+TEST(RandomUndo, EightyEditsOfTheMidiClipboardUndoAndRedoToTheSavedFiles)
+{
+    const struct
+    {
+        const char* kinds;
+        uint32_t seed;
+    } runs[] = {{"midi-paste", 7}, {"midi-cut", 7}, {"midi-cut", 23}};
+    for (const auto& run : runs) {
+        RandomUndoOptions options;
+        options.edits = 80;
+        options.midi = true;
+        options.kinds = ParseEditKinds(run.kinds);
+        options.seed = run.seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << run.kinds << " seed " << run.seed;
+    }
+}
+
 // The values of events edited as the event list writes them back (a row
 // of a list, a number within its bounds, a time, a length, a text, bytes):
 // after every undo and redo the score file and the played MIDI file are
-// those saved at that step.
+// those saved at that step (seed 2: a note tied on into a measure that the
+// undo of a reconversion left alone plays its chain's pitch again).
 TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
     ExpectMidiRunsPass("midi-value");
@@ -121,11 +144,12 @@ TEST(RandomUndo, ReconversionsThatMeetARefusedNoteLeaveBothFilesAsTheyWere)
     ExpectRunsPass(options, {1u, 2u});
 }
 
-// Known fault, left open: the cancel of a note's new time (an event-value
-// edit whose reconversion meets a refused note) leaves behind a tied piece
-// that the new time made in a measure outside the reconverted ones, so the
-// played file gains a note (the 36th attempt of seed 3).
-TEST(RandomUndo, DISABLED_ACancelledNewTimeOfANoteLeavesNoPieceBehind)
+// The cancel of a note's new time (an event-value edit whose reconversion
+// meets a refused note) leaves no tied piece behind in a measure outside
+// the reconverted ones (a moved piece once took its whole chain's length),
+// and a staff's name stays its own when measures holding more name events
+// of its track are made again (the last one converted named the staff).
+TEST(RandomUndo, ACancelledNewTimeOfANoteLeavesNoPieceBehind)
 {
     RandomUndoOptions options;
     options.edits = 40;
