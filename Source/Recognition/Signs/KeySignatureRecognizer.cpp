@@ -692,7 +692,9 @@ void FlatSignatureRecognizer::FillSections()
         FillSection(m_sections[3], {S(1), NS(9)}, {NS(7)});
         FillSection(m_sections[4], {NC(1)}, {NS(3)});
         FillSection(m_sections[5], {NC(-1)}, {NC(7)});
-        FillSection(m_sections[6], {C(-1)}, {});
+        // The seventh, F flat, in the space below the stave: its stem from
+        // the fifth space (counted down) to the space below the bottom line.
+        FillSection(m_sections[6], {S(7), C(9), NS(3)}, {});
         break;
     case KeySignature::kTenor:
         FillSection(m_sections[0], {NC(-2), S(1), S(3), NC(5)}, {});
