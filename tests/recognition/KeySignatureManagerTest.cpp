@@ -574,7 +574,9 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
 // that the key page and the cancellation page's line starts lack, one at
 // the start of each line (51 keys, the soprano's 14 first), clean, noisy
 // and blurred.  A key is right when an entry on its stave has its kind and
-// count over its columns; any other entry is wrong.  Figures per copy and
+// count over its columns; any other entry is wrong.  The nine keys of a
+// single accidental are never found (a single sharp, flat or natural is no
+// key to these recognizers).  Figures per copy and
 // per clef in docs/recognition-accuracy.md; a test fails when one drops by
 // more than a point.
 TEST(KeyPages, EveryKeyOfOneToSevenAccidentalsUnderFiveClefs)
@@ -622,7 +624,7 @@ TEST(KeyPages, EveryKeyOfOneToSevenAccidentalsUnderFiveClefs)
     {
         const char* kind;
         int right, wrong;
-    } goals[] = {{"clean", 35, 3}, {"noise", 34, 4}, {"blur", 35, 2}};
+    } goals[] = {{"clean", 42, 0}, {"noise", 41, 1}, {"blur", 42, 0}};
     for (const Goal& g : goals) {
         std::printf("%s: %d of %d right, %d wrong entries\n", g.kind, right[g.kind], total[g.kind], wrong[g.kind]);
         EXPECT_EQ(total[g.kind], 51) << g.kind;
@@ -631,22 +633,55 @@ TEST(KeyPages, EveryKeyOfOneToSevenAccidentalsUnderFiveClefs)
     }
 }
 
-// Seven flats under the bass clef as engraved (pages/signs/allkeys3-300.tif,
-// stave 2): the seventh, F flat, stands in the space below the stave.
-TEST(KeyPages, SevenBassFlatsWithTheLastBelowTheStave)
+// Seven flats as engraved: under the bass clef the seventh, F flat, stands
+// in the space below the stave (pages/signs/allkeys3-300.tif), under the
+// soprano clef in the third space from the top (allkeys2-300.tif), its stem
+// reaching up to the second space.
+TEST(KeyPages, SevenFlatsUnderTheBassAndSopranoClefs)
 {
-    const std::vector<SignPageTruth> pages = ReadKeyTruth("allkeys3-300");
+    struct Row
+    {
+        const char* page;
+        int clef;
+    } rows[] = {{"allkeys3-300", 2}, {"allkeys2-300", test::kTruthSopranoClef}};
+    for (const Row& r : rows) {
+        const std::vector<SignPageTruth> pages = ReadKeyTruth(r.page);
+        ASSERT_EQ(pages.size(), 1u) << r.page;
+        const SignPageTruth& t = pages[0];
+        const auto k = std::find_if(t.keys.begin(), t.keys.end(), [&](const KeyTruth& key) {
+            return key.clef == r.clef && key.flats == 1 && key.count == 7;
+        });
+        ASSERT_NE(k, t.keys.end()) << r.page;
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(t)) << r.page;
+        const auto* e = run.On(k->stave);
+        ASSERT_NE(e, nullptr) << r.page;
+        EXPECT_EQ(e->flat, 1) << r.page;
+        EXPECT_EQ(e->accCount, 7) << r.page;
+    }
+}
+
+// Sharps under the soprano clef as engraved within the stave
+// (pages/signs/allkeys1-300.tif, staves 1 to 6): F, then C on the bottom
+// line, G, D, A, E and B, each after the first a fourth down or a fifth
+// up.  Keys of two to seven sharps.
+TEST(KeyPages, SopranoSharpsWithinTheStave)
+{
+    const std::vector<SignPageTruth> pages = ReadKeyTruth("allkeys1-300");
     ASSERT_EQ(pages.size(), 1u);
-    const SignPageTruth& t = pages[0];
-    const auto k = std::find_if(t.keys.begin(), t.keys.end(),
-                                [](const KeyTruth& key) { return key.clef == 2 && key.flats == 1 && key.count == 7; });
-    ASSERT_NE(k, t.keys.end());
     KeyPageRun run;
-    ASSERT_TRUE(run.Run(t));
-    const auto* e = run.On(k->stave);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->flat, 1);
-    EXPECT_EQ(e->accCount, 7);
+    ASSERT_TRUE(run.Run(pages[0]));
+    int seen = 0;
+    for (const KeyTruth& k : pages[0].keys) {
+        if (k.clef != test::kTruthSopranoClef || k.flats != 0 || k.count < 2)
+            continue;
+        ++seen;
+        const auto* e = run.On(k.stave);
+        ASSERT_NE(e, nullptr) << "stave " << k.stave;
+        EXPECT_EQ(e->flat, 0) << "stave " << k.stave;
+        EXPECT_EQ(e->accCount, k.count) << "stave " << k.stave;
+    }
+    EXPECT_EQ(seen, 6);
 }
 
 // --- Cancelling naturals --------------------------------------------------------
