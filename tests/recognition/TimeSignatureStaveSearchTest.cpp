@@ -509,7 +509,7 @@ TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
     // The blurred cut times fail the check of cut time (as on the time
     // page).  The projections read the 12/8 at a line start as 2/8 (the
     // thin 1 left of the digits' block); on the noisy copy they miss a
-    // 9/8 and a 12/8, read a C as cut time and a 9/8 as 3/8.
+    // 9/8, both 12/8's and a C and read a 9/8 as 3/8.
     struct Goal
     {
         int networkStarts, networkChanges, projectionStarts, projectionChanges, wrong;
