@@ -30,13 +30,15 @@ are `cancel` rows, its key signatures (blue) `keyat` rows.  The four
 pages allkeys1 to allkeys4 hold, one at the start of each line, every key
 of one to seven sharps and flats under the treble, bass, alto, tenor and
 soprano clefs that the key and cancellation pages do not have (`key`
-rows).  The time-change page has a time signature at the start of each
-line and another one after two measures (`timeat` rows): 9/8 among them,
-and every time signature of the time page's kinds as a change.  Needs
+rows).  The clef-change page has mezzo-soprano and percussion clefs as
+changes inside measures (`clef` rows).  The time-change page has a time
+signature at the start of each line and another one after two measures
+(`timeat` rows): 9/8 among them, and every time signature of the time
+page's kinds as a change.  Needs
 lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
 or, for some pages alone (their rows in truth.txt replaced),
-  tests/recognition/pages/signs/make-sign-pages.py cancels allkeys timechanges
+  tests/recognition/pages/signs/make-sign-pages.py cancels allkeys timechanges clefchanges
 """
 import os
 import sys
@@ -74,9 +76,9 @@ def measure(clef):
     return "%s4 %s %s %s" % (m, m, m, m)
 
 
-def source():
+def source(lines=LINES, what="clefs at the starts of staves and as changes inside measures"):
     body = []
-    for start, change in LINES:
+    for start, change in lines:
         parts = ["\\clef %s" % start, measure(start), "|", measure(start), "|"]
         if change:
             m, n = MIDDLE[start], MIDDLE[change]
@@ -84,8 +86,7 @@ def source():
         else:
             parts += [measure(start), "|", measure(start), "|"]
         body.append("  " + " ".join(parts) + " \\break")
-    return ly_file("clefs at the starts of staves and as changes inside measures",
-                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
+    return ly_file(what, "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
 
 
 def clefs(red, staves):
@@ -105,6 +106,32 @@ def clefs(red, staves):
                 joined.append(b)
         out.append(joined)
     return out
+
+
+# The clef-change page: mezzo-soprano and percussion clefs as changes
+# inside measures, after each of the other clefs.
+CHANGE_LINES = [
+    ("treble", "mezzosoprano"), ("bass", "percussion"), ("alto", "mezzosoprano"), ("tenor", "percussion"),
+    ("treble", "percussion"), ("bass", "mezzosoprano"), ("mezzosoprano", "treble"), ("alto", "percussion"),
+    ("tenor", "mezzosoprano"), ("mezzosoprano", "bass"), ("treble", "mezzosoprano"), ("bass", "percussion"),
+]
+
+
+def clef_rows(name, lines, what, truth):
+    """Engraves a clef page of the lines, its clef rows into truth."""
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave(name, source(lines, what), "Clef", work)
+        found = clefs(red, px)
+        if len(found) != len(lines):
+            raise SystemExit("%s staves: %d, expected %d" % (name, len(found), len(lines)))
+        rows = []
+        for k, ((start, change), boxes) in enumerate(zip(lines, found)):
+            want = [start] + ([change] if change else [])
+            if len(boxes) != len(want):
+                raise SystemExit("%s stave %d: %d clefs, expected %d" % (name, k, len(boxes), len(want)))
+            for i, (kind, b) in enumerate(zip(want, boxes)):
+                rows.append((k, KINDS[kind]) + b + (i,))
+        write_pages(name, base, rows, truth)
 
 
 def engrave(name, text, grob, work, dpi=300):
@@ -220,6 +247,11 @@ TIME_CHANGE_LINES = [
 # signature that does not change is not printed again).
 
 
+# Clefs and time signatures not repeated at line ends.
+TIME_SETTINGS = ("  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                 "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n")
+
+
 def time_command(num, den):
     """The LilyPond time command of a time signature; its length as num/den."""
     if num == 0:
@@ -237,9 +269,7 @@ def time_change_source():
             bar = "%s1*%d/%d" % (MIDDLE[clef], n, d)
             parts += [sig, bar, "|", bar, "|"]
         body.append("  " + " ".join(parts) + " \\break")
-    return ly_file("time signatures at the starts of lines and as changes inside them",
-                   "  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-                   "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n", body)
+    return ly_file("time signatures at the starts of lines and as changes inside them", TIME_SETTINGS, body)
 
 
 def make_time_changes(truth_rows):
@@ -269,17 +299,10 @@ TIME_LINES = [
 def time_source():
     body = []
     for clef, num, den in TIME_LINES:
-        if num == 0:
-            sig = "\\defaultTimeSignature \\time %d/%d" % (4 if den == 4 else 2, den if den == 4 else 2)
-            num_, den_ = (4, 4) if den == 4 else (2, 2)
-        else:
-            sig = "\\numericTimeSignature \\time %d/%d" % (num, den)
-            num_, den_ = num, den
-        bar = "%s1*%d/%d" % (MIDDLE[clef], num_, den_)
+        sig, (n, d) = time_command(num, den)
+        bar = "%s1*%d/%d" % (MIDDLE[clef], n, d)
         body.append("  \\clef %s %s %s | %s | %s | %s | \\break" % (clef, sig, bar, bar, bar, bar))
-    return ly_file("time signatures under treble and bass clefs",
-                   "  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-                   "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n", body)
+    return ly_file("time signatures under treble and bass clefs", TIME_SETTINGS, body)
 
 
 def make_times(truth_rows):
@@ -369,6 +392,12 @@ def make_all_key_pages():
     return tagged("key", made)
 
 
+def make_clef_change_pages():
+    made = []
+    clef_rows("clefchanges", CHANGE_LINES, "mezzo-soprano and percussion clefs as changes inside measures", made)
+    return tagged("clef", made)
+
+
 def make_cancel_pages():
     made = []
     make_cancels(made)
@@ -382,7 +411,8 @@ def make_time_change_pages():
 
 
 # The pages that can be remade alone: name (the start of their files) and maker.
-ALONE = {"cancels": make_cancel_pages, "allkeys": make_all_key_pages, "timechanges": make_time_change_pages}
+ALONE = {"cancels": make_cancel_pages, "allkeys": make_all_key_pages, "timechanges": make_time_change_pages,
+         "clefchanges": make_clef_change_pages}
 
 
 def only(names):
@@ -410,19 +440,7 @@ def main():
             raise SystemExit("no such page set: %s (known: %s)" % (" ".join(unknown), " ".join(ALONE)))
         return only(sys.argv[1:])
     truth = []
-    with tempfile.TemporaryDirectory() as work:
-        base, red, px = engrave("clefs", source(), "Clef", work)
-        found = clefs(red, px)
-        if len(found) != len(LINES):
-            raise SystemExit("staves: %d, expected %d" % (len(found), len(LINES)))
-        rows = []
-        for k, ((start, change), boxes) in enumerate(zip(LINES, found)):
-            want = [start] + ([change] if change else [])
-            if len(boxes) != len(want):
-                raise SystemExit("stave %d: %d clefs, expected %d" % (k, len(boxes), len(want)))
-            for i, (name, b) in enumerate(zip(want, boxes)):
-                rows.append((k, KINDS[name]) + b + (i,))
-        write_pages("clefs", base, rows, truth)
+    clef_rows("clefs", LINES, "clefs at the starts of staves and as changes inside measures", truth)
     keys = []
     make_keys(keys)
     times = []
