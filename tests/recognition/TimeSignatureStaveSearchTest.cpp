@@ -550,10 +550,10 @@ TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
     EXPECT_EQ(seen, 3);
 }
 
-// The pages of quarter notes (the clef, key and cancellation pages, and
-// the pages of every key): their only time signature is the common time
-// of the first stave; the stems, noteheads and key signatures elsewhere
-// give no entry.  On the noisy copies the first stave's C fails the check
+// The pages of quarter notes (the clef, clef-change, key and cancellation
+// pages, and the pages of every key): their only time signature is the
+// common time of the first stave; the stems, noteheads and key signatures
+// elsewhere give no entry.  On the noisy copies the first stave's C fails the check
 // of common time.
 TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
 {
@@ -577,10 +577,10 @@ TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
         }
         std::printf("%s: %d entries\n%s", p.file.c_str(), m.GetSymbolCount(), log.c_str());
     }
-    EXPECT_EQ(pages, 21);
-    std::printf("first staves' common time %d of 9 and %d of 12 (all keys), wrong entries %d\n", first,
+    EXPECT_EQ(pages, 24);
+    std::printf("first staves' common time %d of 12 and %d of 12 (all keys), wrong entries %d\n", first,
                 firstOfAllKeys, wrong);
-    EXPECT_GE(first, 6);
+    EXPECT_GE(first, 8);
     EXPECT_GE(firstOfAllKeys, 10);
     EXPECT_EQ(wrong, 0);
 }
