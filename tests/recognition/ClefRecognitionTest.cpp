@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -397,11 +398,13 @@ using test::ClefTruth;
 using test::SignPageTruth;
 using test::SignPagesDir;
 
-std::vector<SignPageTruth> ReadClefTruth()
+// The pages with clef rows whose files start with the name (the key and
+// time pages of the same folder have no clef rows).
+std::vector<SignPageTruth> ReadClefTruth(const std::string& name = "clefs-")
 {
     std::vector<SignPageTruth> pages = test::ReadSignTruth();
-    // The key pages of the same folder have no clef lines.
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.clefs.empty(); }),
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [&](const SignPageTruth& p) { return p.clefs.empty() || !p.Named(name); }),
                 pages.end());
     return pages;
 }
@@ -409,6 +412,7 @@ std::vector<SignPageTruth> ReadClefTruth()
 struct ClefFigures
 {
     int staves = 0, starts = 0, startsRight = 0, changes = 0, changesRight = 0, falseChanges = 0;
+    std::map<int, int> changesRightOfKind;
     std::string log;
 };
 
@@ -490,6 +494,7 @@ ClefFigures RunClefPage(const SignPageTruth& t)
                 if (truth->change && truth->kind == gotKind && got.left < truth->right && truth->left < got.right)
                     right = true;
             right ? ++f.changesRight : ++f.falseChanges;
+            f.changesRightOfKind[gotKind] += right ? 1 : 0;
             std::snprintf(text, sizeof text, "stave %d change: %d at %d..%d %s\n", k, gotKind, int(got.left),
                           int(got.right), right ? "right" : "wrong");
             f.log += text;
@@ -525,6 +530,41 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
             if (t.kind == g.kind) {
                 EXPECT_GE(starts, g.startsPercent - 1) << t.file;
                 EXPECT_GE(changes, g.changesPercent - 1) << t.file;
+                EXPECT_LE(f.falseChanges, g.falseChanges) << t.file;
+            }
+    }
+}
+
+// The clef-change page (pages/signs/clefchanges-*.tif, make-sign-pages.py):
+// twelve lines under treble, bass, alto, tenor and mezzo-soprano clefs,
+// each with a clef change after two beats of its third measure: five to
+// the mezzo-soprano clef, five to the percussion clef, one to the treble
+// and one to the bass clef.  Figures of docs/recognition-accuracy.md.
+TEST(ClefPages, MezzoSopranoAndPercussionClefsAsChanges)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth("clefchanges");
+    ASSERT_EQ(pages.size(), 3u);
+    struct Goal
+    {
+        const char* kind;
+        int starts, changes, mezzo, percussion, falseChanges;
+    } goals[] = {{"clean", 12, 7, 5, 0, 0}, {"noise", 12, 6, 5, 0, 0}, {"blur", 12, 7, 5, 0, 0}};
+    for (const SignPageTruth& t : pages) {
+        const ClefFigures f = RunClefPage(t);
+        const int mezzo = f.changesRightOfKind.count(3) ? f.changesRightOfKind.at(3) : 0;
+        const int percussion = f.changesRightOfKind.count(10) ? f.changesRightOfKind.at(10) : 0;
+        std::printf("%s: staves %d, start clefs %d/%d, changes %d/%d (mezzo-soprano %d/5, percussion %d/5), false "
+                    "changes %d\n%s",
+                    t.file.c_str(), f.staves, f.startsRight, f.starts, f.changesRight, f.changes, mezzo, percussion,
+                    f.falseChanges, f.log.c_str());
+        EXPECT_EQ(f.staves, 12) << t.file;
+        EXPECT_EQ(f.changes, 12) << t.file;
+        for (const Goal& g : goals)
+            if (t.kind == g.kind) {
+                EXPECT_GE(f.startsRight, g.starts) << t.file;
+                EXPECT_GE(f.changesRight, g.changes) << t.file;
+                EXPECT_GE(mezzo, g.mezzo) << t.file;
+                EXPECT_GE(percussion, g.percussion) << t.file;
                 EXPECT_LE(f.falseChanges, g.falseChanges) << t.file;
             }
     }

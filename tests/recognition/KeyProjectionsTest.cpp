@@ -47,11 +47,11 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
         std::vector<int> sharps, flats;   // empty: no search
     } rows[] = {
         {0, {}, {}},
-        {1, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 8}},
-        {7, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 8}},   // treble an octave lower
+        {1, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}},
+        {7, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}},   // treble an octave lower
         {6, {}, {}},                                           // an octave higher
-        {2, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, 6}},
-        {8, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, 6}},
+        {2, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}},
+        {8, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}},
         {9, {}, {}},                                           // bass an octave lower
         {3, {5, 2, 6, 3, 7, 4, 8}, {1, 4, 0, 3, 6, 9, 5}},
         {4, {7, 4, 8, 5, 9, 6, 3}, {3, 6, 2, 5, 1, 4, 0}},
@@ -63,8 +63,8 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
         EXPECT_EQ(Positions(KeyOrderOf(r.clef, false)), r.sharps) << r.clef;
         EXPECT_EQ(Positions(KeyOrderOf(r.clef, true)), r.flats) << r.clef;
     }
-    EXPECT_EQ(treble_flats[6], 0x88) << "the seventh flat on the top line";
-    EXPECT_EQ(bass_flats[6], 0x86) << "and on the fourth line";
+    EXPECT_EQ(treble_flats[6], 0x81) << "the seventh flat in the lowest space";
+    EXPECT_EQ(bass_flats[6], 0x7f) << "and in the space below the stave";
 }
 
 // The staff-line thickness of every stave, as the barline detection
@@ -129,12 +129,14 @@ struct KeyCase
     int stave, clef, flats, count, left, top, right, bottom;
 };
 
-// Every key at a line start: those of the key pages and of the
-// cancellation pages.
-std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> KeyCases()
+// Every key at a line start of the pages whose files start with one of
+// the names.
+std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> KeyCases(const std::vector<std::string>& names)
 {
     std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> out;
     for (const SignPageTruth& p : test::ReadSignTruth()) {
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return p.Named(n); }))
+            continue;
         std::vector<KeyCase> cases;
         for (const test::KeyTruth& k : p.keys)
             cases.push_back({k.stave, k.clef, k.flats, k.count, k.left, k.top, k.right, k.bottom});
@@ -155,7 +157,7 @@ std::map<std::string, std::pair<SignPageTruth, std::vector<KeyCase>>> KeyCases()
 // point.
 TEST(KeyProjections, TheKeySignaturesAtTheLineStartsOfTheEngravedPages)
 {
-    const auto cases = KeyCases();
+    const auto cases = KeyCases({"keys-", "cancels-"});
     ASSERT_EQ(cases.size(), 6u);
     std::map<std::string, int> right, total;
     const std::map<std::string, int> goal = {{"clean", 24}, {"noise", 24}, {"blur", 24}};
@@ -187,6 +189,76 @@ TEST(KeyProjections, TheKeySignaturesAtTheLineStartsOfTheEngravedPages)
     }
 }
 
+// pages/signs/allkeys1-4 (make-sign-pages.py): the keys of one to seven
+// sharps and flats the pages above lack, one at each line start: 37 under
+// the treble, bass, alto and tenor clefs, 14 under the soprano clef.  The
+// soprano clef is no clef of the score (its C on the bottom line has no
+// kind), so the search has no order for it and finds nothing; its keys are
+// left to the image recognizers.  Figures in docs/recognition-accuracy.md;
+// a test fails when one drops by more than a point.
+TEST(KeyProjections, EveryKeyOfOneToSevenAccidentalsAtTheLineStarts)
+{
+    const auto cases = KeyCases({"allkeys"});
+    ASSERT_EQ(cases.size(), 12u);
+    std::map<std::string, int> right, total, soprano;
+    const std::map<std::string, int> goal = {{"clean", 37}, {"noise", 36}, {"blur", 37}};
+    for (const auto& [file, entry] : cases) {
+        const SignPageTruth& p = entry.first;
+        SearchPage page;
+        ASSERT_TRUE(page.Load(file, p.dpi)) << file;
+        std::string log;
+        for (const KeyCase& k : entry.second) {
+            QNRECT places[8];
+            const int s = page.Find(k.stave, k.clef, k.left, k.top, k.bottom, places);
+            if (k.clef == test::kTruthSopranoClef) {
+                soprano[p.kind] += s != 0 ? 1 : 0;
+                continue;
+            }
+            const bool good = (s & 0xff) == k.count && (s >> 9 & 1) == k.flats && (s & 0x300) != 0x300 &&
+                              places[0].left < k.right && places[0].right > k.left;
+            right[p.kind] += good ? 1 : 0;
+            ++total[p.kind];
+            char line[160];
+            std::snprintf(line, sizeof line, "  stave %d clef %d: %d %s, found %d %s at %d%s\n", k.stave, k.clef, k.count,
+                          k.flats ? "flats" : "sharps", s & 0xff, s & 0x200 ? "flats" : "sharps", places[0].left,
+                          good ? "" : "  wrong");
+            log += line;
+        }
+        std::printf("%s\n%s", file.c_str(), log.c_str());
+    }
+    for (const auto& [kind, n] : goal) {
+        std::printf("%s: %d of %d, soprano keys found %d\n", kind.c_str(), right[kind], total[kind], soprano[kind]);
+        EXPECT_EQ(total[kind], 37) << kind;
+        EXPECT_GE(right[kind], n) << kind;
+        EXPECT_EQ(soprano[kind], 0) << kind;
+    }
+}
+
+// Seven flats as engraved (pages/signs/allkeys*-300.tif): the seventh,
+// F flat, stands in the lowest space under the treble clef and in the
+// space below the stave under the bass clef, the octave below the C flat
+// before it.  Looked for an octave higher, it is never found and seven
+// flats read as six.
+TEST(KeyProjections, TheSeventhFlatStandsBelowTheSixth)
+{
+    int seen = 0;
+    for (const auto& [file, entry] : KeyCases({"allkeys"})) {
+        if (entry.first.kind != "clean")
+            continue;
+        SearchPage page;
+        ASSERT_TRUE(page.Load(file, entry.first.dpi)) << file;
+        for (const KeyCase& k : entry.second) {
+            if (k.flats == 0 || k.count != 7 || (k.clef != 1 && k.clef != 2))
+                continue;
+            ++seen;
+            QNRECT places[8];
+            const int s = page.Find(k.stave, k.clef, k.left, k.top, k.bottom, places);
+            EXPECT_EQ(s, 0x200 | 7) << file << " stave " << k.stave << " clef " << k.clef;
+        }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 // Paper over r (1 bits are ink).
 void Erase(IMGSTRUCT* image, int left, int top, int right, int bottom)
 {
@@ -199,7 +271,7 @@ void Erase(IMGSTRUCT* image, int left, int top, int right, int bottom)
 
 TEST(KeyProjections, RefusalsAndASingleAccidental)
 {
-    const auto cases = KeyCases();
+    const auto cases = KeyCases({"keys-"});
     ASSERT_TRUE(cases.count("keys-300.tif"));
     const KeyCase k = cases.at("keys-300.tif").second[0];   // two sharps under the treble clef
     ASSERT_EQ(k.count, 2);

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,7 +85,7 @@ TEST(KeySignatureModel, UnionRectAndPositionLevels)
         std::vector<int> levels;
     } rows[] = {
         {KeySignature::kFlats, KeySignature::kTreble, {4, 1, 5, 2, 6, 3, 7}},
-        {KeySignature::kFlats, KeySignature::kBass, {6, 3, 7, 4, 8, 5, -1}},
+        {KeySignature::kFlats, KeySignature::kBass, {6, 3, 7, 4, 8, 5, 9}},
         {KeySignature::kFlats, KeySignature::kSoprano, {2, 6, 3, 7, 4, 8, 5}},
         {KeySignature::kSharps, KeySignature::kTenor, {6, 2, 5, 1, 4, 0, 3}},
         {KeySignature::kSharps, KeySignature::kAlto, {1, 4, 0, 3, 6, 2, 5}},
@@ -430,10 +431,12 @@ TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
 using test::KeyTruth;
 using test::SignPageTruth;
 
-std::vector<SignPageTruth> ReadKeyTruth()
+// The pages with key rows whose files start with the name.
+std::vector<SignPageTruth> ReadKeyTruth(const std::string& name = "keys-")
 {
     std::vector<SignPageTruth> pages = test::ReadSignTruth();
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.keys.empty(); }),
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [&](const SignPageTruth& p) { return p.keys.empty() || !p.Named(name); }),
                 pages.end());
     return pages;
 }
@@ -565,6 +568,121 @@ TEST(KeyPages, TheKeySignaturesOfTheEngravedPages)
     }
 }
 
+
+// pages/signs/allkeys1-4 (make-sign-pages.py): every key of one to seven
+// sharps and flats under the treble, bass, alto, tenor and soprano clefs
+// that the key page and the cancellation page's line starts lack, one at
+// the start of each line (51 keys, the soprano's 14 first), clean, noisy
+// and blurred.  A key is right when an entry on its stave has its kind and
+// count over its columns; any other entry is wrong.  The nine keys of a
+// single accidental are never found (a single sharp, flat or natural is no
+// key to these recognizers).  Figures per copy and
+// per clef in docs/recognition-accuracy.md; a test fails when one drops by
+// more than a point.
+TEST(KeyPages, EveryKeyOfOneToSevenAccidentalsUnderFiveClefs)
+{
+    const std::vector<SignPageTruth> pages = ReadKeyTruth("allkeys");
+    ASSERT_EQ(pages.size(), 12u);
+    std::map<std::string, int> right, wrong, total;
+    std::map<int, int> rightPerClef, totalPerClef;   // clean copies
+    for (const SignPageTruth& t : pages) {
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(t)) << t.file;
+        const CLocMgrKeySign& m = run.c.locPage.m_mgrKeySign;
+        std::vector<bool> used(static_cast<size_t>(m.GetSymbolCount()), false);
+        std::string log;
+        for (const KeyTruth& k : t.keys) {
+            bool ok = false;
+            std::string got = "none";
+            for (int i = 0; i < m.GetSymbolCount(); ++i) {
+                const auto* e = m.GetEntry(i);
+                if (e == nullptr || e->stave != k.stave)
+                    continue;
+                got = std::to_string(e->accCount) + (e->flat ? " flats" : " sharps");
+                if (!ok && (e->flat != 0) == (k.flats != 0) && e->accCount == k.count && e->rect.left < k.right &&
+                    k.left < e->rect.right) {
+                    ok = true;
+                    used[static_cast<size_t>(i)] = true;
+                }
+            }
+            right[t.kind] += ok;
+            ++total[t.kind];
+            if (t.kind == "clean") {
+                rightPerClef[k.clef] += ok;
+                ++totalPerClef[k.clef];
+            }
+            log += "  stave " + std::to_string(k.stave) + " clef " + std::to_string(k.clef) + ": " +
+                   std::to_string(k.count) + (k.flats ? " flats" : " sharps") + ", found " + got + (ok ? "\n" : "  wrong\n");
+        }
+        for (size_t i = 0; i < used.size(); ++i)
+            wrong[t.kind] += used[i] ? 0 : 1;
+        std::printf("%s\n%s", t.file.c_str(), log.c_str());
+    }
+    for (const auto& [clef, n] : rightPerClef)
+        std::printf("clean, clef %d: %d of %d\n", clef, n, totalPerClef[clef]);
+    struct Goal
+    {
+        const char* kind;
+        int right, wrong;
+    } goals[] = {{"clean", 42, 0}, {"noise", 41, 1}, {"blur", 42, 0}};
+    for (const Goal& g : goals) {
+        std::printf("%s: %d of %d right, %d wrong entries\n", g.kind, right[g.kind], total[g.kind], wrong[g.kind]);
+        EXPECT_EQ(total[g.kind], 51) << g.kind;
+        EXPECT_GE(right[g.kind], g.right) << g.kind;
+        EXPECT_LE(wrong[g.kind], g.wrong) << g.kind;
+    }
+}
+
+// Seven flats as engraved: under the bass clef the seventh, F flat, stands
+// in the space below the stave (pages/signs/allkeys3-300.tif), under the
+// soprano clef in the third space from the top (allkeys2-300.tif), its stem
+// reaching up to the second space.
+TEST(KeyPages, SevenFlatsUnderTheBassAndSopranoClefs)
+{
+    struct Row
+    {
+        const char* page;
+        int clef;
+    } rows[] = {{"allkeys3-300", 2}, {"allkeys2-300", test::kTruthSopranoClef}};
+    for (const Row& r : rows) {
+        const std::vector<SignPageTruth> pages = ReadKeyTruth(r.page);
+        ASSERT_EQ(pages.size(), 1u) << r.page;
+        const SignPageTruth& t = pages[0];
+        const auto k = std::find_if(t.keys.begin(), t.keys.end(), [&](const KeyTruth& key) {
+            return key.clef == r.clef && key.flats == 1 && key.count == 7;
+        });
+        ASSERT_NE(k, t.keys.end()) << r.page;
+        KeyPageRun run;
+        ASSERT_TRUE(run.Run(t)) << r.page;
+        const auto* e = run.On(k->stave);
+        ASSERT_NE(e, nullptr) << r.page;
+        EXPECT_EQ(e->flat, 1) << r.page;
+        EXPECT_EQ(e->accCount, 7) << r.page;
+    }
+}
+
+// Sharps under the soprano clef as engraved within the stave
+// (pages/signs/allkeys1-300.tif, staves 1 to 6): F, then C on the bottom
+// line, G, D, A, E and B, each after the first a fourth down or a fifth
+// up.  Keys of two to seven sharps.
+TEST(KeyPages, SopranoSharpsWithinTheStave)
+{
+    const std::vector<SignPageTruth> pages = ReadKeyTruth("allkeys1-300");
+    ASSERT_EQ(pages.size(), 1u);
+    KeyPageRun run;
+    ASSERT_TRUE(run.Run(pages[0]));
+    int seen = 0;
+    for (const KeyTruth& k : pages[0].keys) {
+        if (k.clef != test::kTruthSopranoClef || k.flats != 0 || k.count < 2)
+            continue;
+        ++seen;
+        const auto* e = run.On(k.stave);
+        ASSERT_NE(e, nullptr) << "stave " << k.stave;
+        EXPECT_EQ(e->flat, 0) << "stave " << k.stave;
+        EXPECT_EQ(e->accCount, k.count) << "stave " << k.stave;
+    }
+    EXPECT_EQ(seen, 6);
+}
 
 // --- Cancelling naturals --------------------------------------------------------
 

@@ -2,7 +2,8 @@
 // per page file its clefs (stave, kind, box, start or change) and its key
 // signatures (stave, clef, sharps or flats, count, box) and its time
 // signatures (stave, clef, numerator, denominator, box); the cancellation
-// page its naturals and the keys at line starts and after them.
+// page its naturals and the keys at line starts and after them; the
+// time-change page its time signatures at line starts and inside lines.
 #pragma once
 
 #include <fstream>
@@ -46,6 +47,17 @@ struct KeyAtTruth
     int stave, clef, flats, count, left, top, right, bottom, change;
 };
 
+// A time signature of the time-change page: at a line's start (change 0)
+// or after two measures (change 1).
+struct TimeAtTruth
+{
+    int stave, clef, numerator, denominator, left, top, right, bottom, change;
+};
+
+// Clef kind 12 of the truth: the soprano clef, a C clef on the bottom
+// line (no kind of the score).
+constexpr int kTruthSopranoClef = 12;
+
 struct SignPageTruth
 {
     std::string file;
@@ -56,7 +68,22 @@ struct SignPageTruth
     std::vector<TimeTruth> times;
     std::vector<CancelTruth> cancels;
     std::vector<KeyAtTruth> keysAt;
+    std::vector<TimeAtTruth> timesAt;
+    // Whether the page's file name starts with the name.
+    bool Named(const std::string& name) const { return file.compare(0, name.size(), name) == 0; }
 };
+
+// A page whose time rows are its timeat rows at line starts (change 0),
+// inside lines (1) or all of them (-1).
+inline SignPageTruth TimesAt(const SignPageTruth& p, int change)
+{
+    SignPageTruth out = p;
+    out.times.clear();
+    for (const TimeAtTruth& t : p.timesAt)
+        if (change < 0 || t.change == change)
+            out.times.push_back({t.stave, t.clef, t.numerator, t.denominator, t.left, t.top, t.right, t.bottom});
+    return out;
+}
 
 inline std::vector<SignPageTruth> ReadSignTruth()
 {
@@ -90,6 +117,11 @@ inline std::vector<SignPageTruth> ReadSignTruth()
             KeyAtTruth k{};
             words >> k.stave >> k.clef >> k.flats >> k.count >> k.left >> k.top >> k.right >> k.bottom >> k.change;
             pages.back().keysAt.push_back(k);
+        } else if (tag == "timeat" && !pages.empty()) {
+            TimeAtTruth t{};
+            words >> t.stave >> t.clef >> t.numerator >> t.denominator >> t.left >> t.top >> t.right >> t.bottom >>
+                t.change;
+            pages.back().timesAt.push_back(t);
         }
     }
     return pages;

@@ -357,6 +357,26 @@ TEST(TimePages, TheSearchRightOfTheClef)
     EXPECT_EQ(seen, 3);
 }
 
+// The same search right of the clef at the line starts of the time-change
+// page: 9/8 four times among them.  The 12/8 under the bass clef reads
+// as 2/8 on the clean copy: the 1 is too light a column for the start of
+// the digits' block.
+TEST(TimePages, TheSearchRightOfTheClefAtTheTimeChangePagesLineStarts)
+{
+    const std::map<std::string, int> goal = {{"clean", 11}, {"noise", 8}, {"blur", 12}};
+    int seen = 0;
+    for (const auto& p : test::ReadSignTruth()) {
+        if (p.timesAt.empty())
+            continue;
+        ++seen;
+        const SearchReading r = SearchPage(test::TimesAt(p, 0));
+        std::printf("%s: %d of %d right, %d found\n%s", p.file.c_str(), r.right, r.total, r.found, r.log.c_str());
+        EXPECT_EQ(r.total, 12) << p.file;
+        EXPECT_GE(r.right, goal.at(p.kind)) << p.file;
+    }
+    EXPECT_EQ(seen, 3);
+}
+
 // The entry of a page's time signatures by projections: every stave of the
 // time page its own system, the area after its clef in slot 0 and no key;
 // the manager's entries per stave.  A voted common or cut time is checked

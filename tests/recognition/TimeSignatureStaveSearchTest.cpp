@@ -462,15 +462,104 @@ TEST(TimePages, TheNetworkSearchOfEveryStaveAndBothRoads)
     EXPECT_EQ(seen, 3);
 }
 
-// The pages of quarter notes (the clef, key and cancellation pages): their
-// only time signature is the common time of the first stave; the stems
-// and noteheads elsewhere give no entry.  On the noisy copies the first
-// stave's C fails the check of common time.
+// The right edge of the barline left of x on a stave: the nearest column
+// dark over nine tenths of the stave's height, plus one.
+int MeasureStartBefore(const CRLE& rle, const StaveDescr& stave, int x)
+{
+    const int top = stave.cuts[0].lineY[0], bottom = stave.cuts[0].lineY[4];
+    for (int b = x - 1; b > stave.startX; --b)
+        if (noteimage::ColumnBlack(rle, b, top, bottom + 1) * 10 >= (bottom - top) * 9)
+            return b + 1;
+    return stave.startX;
+}
+
+// The projection road at the measure starts of the changes, as the page
+// pass runs it: the signs after the barline (no key before, the stave's
+// clef from the truth), then the entry of what they found.
+void EnterTimeChanges(CRecogRoutines& c, const test::SignPageTruth& changes)
+{
+    static QNRECT rects[100][9];
+    static short clef[100], key[100], time[100];
+    std::memset(rects, 0, sizeof rects);
+    std::memset(clef, 0, sizeof clef);
+    std::memset(key, 0, sizeof key);
+    std::memset(time, 0, sizeof time);
+    for (const test::TimeTruth& t : changes.times) {
+        StaveDescr& stave = c.pageDescr->staves[t.stave];
+        const int x = MeasureStartBefore(c.crle, stave, t.left);
+        clef[t.stave] = static_cast<short>(t.clef);
+        c.pageDescr->currentStave = static_cast<short>(t.stave);
+        StaveDescr* triple[3] = {nullptr, &stave, nullptr};
+        c.GetSgnClfChange(t.stave, x, clef, key, time, rects, triple, nullptr);
+    }
+    StaveDescr* triple[3] = {};
+    c.TimeSign2ENF(0, triple, nullptr, rects, key, time, c.pageDescr);
+}
+
+// pages/signs/timechanges-*.tif (make-sign-pages.py): on each of twelve
+// lines a time signature at the start and another after two measures: 9/8
+// four times, and 2/4, 3/4, 4/4, 6/8, 9/8, 12/8, 2/2, common and cut time
+// among the changes.  The network road searches every stave as a whole;
+// the projection road runs at the line starts (the area after the clef)
+// and at the measure starts of the changes.  Figures per road, at line
+// starts and inside lines, in docs/recognition-accuracy.md; a test fails
+// when one drops by more than a point.
+TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
+{
+    // The blurred cut times fail the check of cut time (as on the time
+    // page).  The projections read the 12/8 at a line start as 2/8 (the
+    // thin 1 left of the digits' block); on the noisy copy they miss a
+    // 9/8, both 12/8's and a C and read a 9/8 as 3/8.
+    struct Goal
+    {
+        int networkStarts, networkChanges, projectionStarts, projectionChanges, wrong;
+    };
+    const std::map<std::string, Goal> goal = {
+        {"clean", {12, 12, 11, 12, 1}}, {"noise", {11, 11, 8, 11, 1}}, {"blur", {11, 11, 11, 11, 0}}};
+    int seen = 0;
+    for (const auto& p : test::ReadSignTruth()) {
+        if (p.timesAt.empty())
+            continue;
+        ++seen;
+        const test::SignPageTruth all = test::TimesAt(p, -1), starts = test::TimesAt(p, 0), changes = test::TimesAt(p, 1);
+        ASSERT_EQ(starts.times.size(), 12u) << p.file;
+        ASSERT_EQ(changes.times.size(), 12u) << p.file;
+        TimePageRun network;
+        ASSERT_TRUE(network.Run(p)) << p.file;
+        network.c.locPage.m_mgrTimeSign.Recognize();
+        const CLocMgrTimeSign& n = network.c.locPage.m_mgrTimeSign;
+        const Tally nAll = Count(all, n), nStarts = Count(starts, n), nChanges = Count(changes, n);
+        TimePageRun projections;
+        ASSERT_TRUE(projections.Run(p)) << p.file;
+        projections.Projections(starts);
+        EnterTimeChanges(projections.c, changes);
+        const CLocMgrTimeSign& q = projections.c.locPage.m_mgrTimeSign;
+        const Tally pAll = Count(all, q), pStarts = Count(starts, q), pChanges = Count(changes, q);
+        std::printf("%s: network %d + %d of 12 + 12 (%d wrong), projections %d + %d (%d wrong)\n"
+                    "network:\n%sprojections:\n%s",
+                    p.file.c_str(), nStarts.right, nChanges.right, nAll.wrong, pStarts.right, pChanges.right,
+                    pAll.wrong, nAll.log.c_str(), pAll.log.c_str());
+        const Goal& g = goal.at(p.kind);
+        EXPECT_GE(nStarts.right, g.networkStarts) << p.file;
+        EXPECT_GE(nChanges.right, g.networkChanges) << p.file;
+        EXPECT_GE(pStarts.right, g.projectionStarts) << p.file;
+        EXPECT_GE(pChanges.right, g.projectionChanges) << p.file;
+        EXPECT_EQ(nAll.wrong, 0) << p.file;
+        EXPECT_LE(pAll.wrong, g.wrong) << p.file;
+    }
+    EXPECT_EQ(seen, 3);
+}
+
+// The pages of quarter notes (the clef, clef-change, key and cancellation
+// pages, and the pages of every key): their only time signature is the
+// common time of the first stave; the stems, noteheads and key signatures
+// elsewhere give no entry.  On the noisy copies the first stave's C fails the check
+// of common time.
 TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
 {
-    int pages = 0, wrong = 0, first = 0;
+    int pages = 0, wrong = 0, first = 0, firstOfAllKeys = 0;
     for (const auto& p : test::ReadSignTruth()) {
-        if (!p.times.empty())
+        if (!p.times.empty() || !p.timesAt.empty())
             continue;
         ++pages;
         TimePageRun run;
@@ -481,16 +570,18 @@ TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
         for (int i = 0; i < m.GetSymbolCount(); ++i) {
             const CLocMgrTimeSign::TLocMgrTimeSignData* e = m.GetEntry(i);
             const bool common = e->stave == 0 && e->numerator == 0 && e->denominator == 4;
-            (common ? first : wrong) += 1;
+            (common ? (p.Named("allkeys") ? firstOfAllKeys : first) : wrong) += 1;
             log += "  stave " + std::to_string(e->stave) + ": " + std::to_string(e->numerator) + "/" +
                    std::to_string(e->denominator) + " at x " + std::to_string(e->rect.left) + ".." +
                    std::to_string(e->rect.right) + (common ? "\n" : "  wrong\n");
         }
         std::printf("%s: %d entries\n%s", p.file.c_str(), m.GetSymbolCount(), log.c_str());
     }
-    EXPECT_EQ(pages, 9);
-    std::printf("first staves' common time %d of 9, wrong entries %d\n", first, wrong);
-    EXPECT_GE(first, 6);
+    EXPECT_EQ(pages, 24);
+    std::printf("first staves' common time %d of 12 and %d of 12 (all keys), wrong entries %d\n", first,
+                firstOfAllKeys, wrong);
+    EXPECT_GE(first, 8);
+    EXPECT_GE(firstOfAllKeys, 10);
     EXPECT_EQ(wrong, 0);
 }
 

@@ -22,8 +22,9 @@ vireo::Rect KeySignature::getUnionRect() const
 
 void KeySignature::FillPositionLevels(KIND kind, CLEF clef, int out[7])
 {
+    // The seventh bass flat, F flat, in the space below the stave (level 9).
     static const int kFlatLevels[6][7] = {
-        {4, 1, 5, 2, 6, 3, 7}, {6, 3, 7, 4, 8, 5, -1}, {3, 0, 4, 1, 5, 2, 6},
+        {4, 1, 5, 2, 6, 3, 7}, {6, 3, 7, 4, 8, 5, 9}, {3, 0, 4, 1, 5, 2, 6},
         {5, 2, 6, 3, 7, 4, 8}, {-1, -1, -1, -1, -1, -1, -1}, {2, 6, 3, 7, 4, 8, 5},
     };
     static const int kSharpsC[4][7] = {

@@ -22,11 +22,14 @@ namespace qn {
 using namespace projections;
 
 #define QN_KEY(a, b, c, d, e, f, g) {0x80 + (a), 0x80 + (b), 0x80 + (c), 0x80 + (d), 0x80 + (e), 0x80 + (f), 0x80 + (g)}
-const KeyOrder treble_sharps = QN_KEY(8, 5, 9, 6, 3, 7, 4), treble_flats = QN_KEY(4, 7, 3, 6, 2, 5, 8);
+// The seventh flat, F flat, stands below the sixth as keys are engraved:
+// in the lowest space under the treble clef, in the space below the stave
+// under the bass clef.
+const KeyOrder treble_sharps = QN_KEY(8, 5, 9, 6, 3, 7, 4), treble_flats = QN_KEY(4, 7, 3, 6, 2, 5, 1);
 const KeyOrder altoA_sharps = QN_KEY(5, 2, 6, 3, 7, 4, 8), altoA_flats = QN_KEY(1, 4, 0, 3, 6, 9, 5);
 const KeyOrder altoC_sharps = QN_KEY(7, 4, 8, 5, 9, 6, 3), altoC_flats = QN_KEY(3, 6, 2, 5, 1, 4, 0);
 const KeyOrder altoE_sharps = QN_KEY(2, 6, 3, 7, 4, 8, 5), altoE_flats = QN_KEY(5, 8, 4, 7, 3, 6, 2);
-const KeyOrder bass_sharps = QN_KEY(6, 3, 7, 4, 1, 5, 2), bass_flats = QN_KEY(2, 5, 1, 4, 0, 3, 6);
+const KeyOrder bass_sharps = QN_KEY(6, 3, 7, 4, 1, 5, 2), bass_flats = QN_KEY(2, 5, 1, 4, 0, 3, -1);
 #undef QN_KEY
 
 const unsigned char* KeyOrderOf(int clef, bool flats)

@@ -507,12 +507,13 @@ bool BassSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vire
 
 // --- C clefs ----------------------------------------------------------------
 
-void CClefSharpSignatureRecognizer::FillLevels(int out[4][7]) const
+void CClefSharpSignatureRecognizer::FillLevels(int out[kTables][7]) const
 {
     const KeySignature::CLEF clefs[4] = {KeySignature::kTenor, KeySignature::kAlto, KeySignature::kOtherC,
                                          KeySignature::kSoprano};
     for (int t = 0; t < 4; ++t)
         KeySignature::FillPositionLevels(KeySignature::kSharps, clefs[t], out[t]);
+    std::copy(kSopranoSharpsInStave, kSopranoSharpsInStave + 7, out[4]);
 }
 
 int CClefSharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int count)
@@ -520,7 +521,7 @@ int CClefSharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* r
     const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
     if (descr == nullptr || LineSpacing(stave) <= 0 || descr->endX - descr->startX < 20)
         return count;
-    int tables[4][7];
+    int tables[kTables][7];
     FillLevels(tables);
     for (const auto& table : tables) {
         m_levels = table;
@@ -584,6 +585,8 @@ bool CClefSharpSignatureRecognizer::ExtraSticksTests(CLocStave& stave, const vir
         return EmptySpace(stave, first, 7, 600, 0) && EmptySpace(stave, second, -1, 600, 0);
     if (m_levels[0] == 5 && m_levels[1] == 1)
         return EmptySpace(stave, first, -1, 600, 0) && EmptySpace(stave, second, 7, 600, 0);
+    if (m_levels[0] == 5 && m_levels[1] == 8)
+        return EmptySpace(stave, first, -1, 600, 0) && EmptySpace(stave, second, 1, 600, 0);
     return false;
 }
 
@@ -692,7 +695,9 @@ void FlatSignatureRecognizer::FillSections()
         FillSection(m_sections[3], {S(1), NS(9)}, {NS(7)});
         FillSection(m_sections[4], {NC(1)}, {NS(3)});
         FillSection(m_sections[5], {NC(-1)}, {NC(7)});
-        FillSection(m_sections[6], {C(-1)}, {});
+        // The seventh, F flat, in the space below the stave: its stem from
+        // the fifth space (counted down) to the space below the bottom line.
+        FillSection(m_sections[6], {S(7), C(9), NS(3)}, {});
         break;
     case KeySignature::kTenor:
         FillSection(m_sections[0], {NC(-2), S(1), S(3), NC(5)}, {});
@@ -719,7 +724,9 @@ void FlatSignatureRecognizer::FillSections()
         FillSection(m_sections[3], {NC(1), S(5), S(7), NC(9)}, {});
         FillSection(m_sections[4], {NC(-1), S(3), S(5)}, {});
         FillSection(m_sections[5], {S(7), S(9)}, {});
-        FillSection(m_sections[6], {S(7), S(9)}, {});
+        // The seventh, F flat, in the third space: its stem from there up
+        // through the second space, clear of the space below the stave.
+        FillSection(m_sections[6], {S(3), S(5), NS(9)}, {});
         break;
     default:
         break;   // the treble clef and the further C clef: no sections

@@ -154,14 +154,19 @@ public:
 };
 
 // Sharps under the C clefs: the tables of the tenor, alto, a further C clef
-// (none found) and soprano clefs in turn; every candidate carries the tenor
-// clef.
+// (none found) and soprano clefs in turn, then the soprano's sharps as they
+// are also engraved, within the stave (F, C on the bottom line, G, D, A, E,
+// B); every candidate carries the tenor clef.
 class CClefSharpSignatureRecognizer : public SharpSignatureRecognizer
 {
 public:
+    static constexpr int kTables = 5;
+    // The soprano's sharps within the stave, levels counted down from the
+    // top line.
+    static constexpr int kSopranoSharpsInStave[7] = {5, 8, 4, 7, 3, 6, 2};
     using SharpSignatureRecognizer::SharpSignatureRecognizer;
     int FindInStave(CLocStave& stave, KeySignature* row, int count) override;
-    void FillLevels(int out[4][7]) const;
+    void FillLevels(int out[kTables][7]) const;
     int FindFirstTwoAccidentals(CLocStave& stave, int x, KeySignature& k) override;
     void FindRemainingAccidentals(CLocStave& stave, KeySignature& k) override;
     void CreateSharpBlacknessParams(CLocStave& stave, int level, BlacknessParams& out) const;

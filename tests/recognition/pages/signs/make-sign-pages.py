@@ -16,19 +16,29 @@ copies.  truth.txt lists per page file:
   time <stave> <clef kind> <numerator, 0 common or cut time> <denominator> <left> <top> <right> <bottom>
   cancel <stave> <clef kind> <naturals> <left> <top> <right> <bottom>
   keyat <stave> <clef kind> <0 sharps, 1 flats> <count> <left> <top> <right> <bottom> <0 at the start, 1 a change>
+  timeat <stave> <clef kind> <numerator, 0 common or cut time> <denominator> <left> <top> <right> <bottom> <0 at the start, 1 a change>
 
 with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
-percussion.  The key page has one key signature at the start of each line,
+percussion and 12 soprano (a C clef on the bottom line: the score has no
+such clef, its keys are read by the key image recognizers alone).  The key page has one key signature at the start of each line,
 read in the same way from a render with coloured key signatures; the time
 page one time signature at the start of each line, likewise.  The
 cancellation page has a key at the start of each line and a key change
 after two measures whose naturals cancel the old key (all of it, or the
 accidentals the new key no longer has): its naturals (KeyCancellation red)
-are `cancel` rows, its key signatures (blue) `keyat` rows.  Needs
+are `cancel` rows, its key signatures (blue) `keyat` rows.  The four
+pages allkeys1 to allkeys4 hold, one at the start of each line, every key
+of one to seven sharps and flats under the treble, bass, alto, tenor and
+soprano clefs that the key and cancellation pages do not have (`key`
+rows).  The clef-change page has mezzo-soprano and percussion clefs as
+changes inside measures (`clef` rows).  The time-change page has a time
+signature at the start of each line and another one after two measures
+(`timeat` rows): 9/8 among them, and every time signature of the time
+page's kinds as a change.  Needs
 lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
-or, for the cancellation page alone,
-  tests/recognition/pages/signs/make-sign-pages.py cancels
+or, for some pages alone (their rows in truth.txt replaced),
+  tests/recognition/pages/signs/make-sign-pages.py cancels allkeys timechanges clefchanges
 """
 import os
 import sys
@@ -38,9 +48,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pagekit  # noqa: E402
 
-KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10}
+KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10, "soprano": 12}
 # The pitch of the middle line under each clef.
-MIDDLE = {"treble": "b'", "bass": "d", "mezzosoprano": "f'", "alto": "c'", "tenor": "a", "percussion": "b'"}
+MIDDLE = {"treble": "b'", "bass": "d", "mezzosoprano": "f'", "alto": "c'", "tenor": "a", "percussion": "b'",
+          "soprano": "g'"}
 LINES = [
     ("treble", "bass"), ("bass", "treble"), ("alto", "treble"), ("tenor", "bass"),
     ("mezzosoprano", "alto"), ("percussion", None), ("treble", "tenor"), ("bass", "alto"),
@@ -65,9 +76,9 @@ def measure(clef):
     return "%s4 %s %s %s" % (m, m, m, m)
 
 
-def source():
+def source(lines=LINES, what="clefs at the starts of staves and as changes inside measures"):
     body = []
-    for start, change in LINES:
+    for start, change in lines:
         parts = ["\\clef %s" % start, measure(start), "|", measure(start), "|"]
         if change:
             m, n = MIDDLE[start], MIDDLE[change]
@@ -75,8 +86,7 @@ def source():
         else:
             parts += [measure(start), "|", measure(start), "|"]
         body.append("  " + " ".join(parts) + " \\break")
-    return ly_file("clefs at the starts of staves and as changes inside measures",
-                   "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
+    return ly_file(what, "  \\time 4/4 \\set Staff.explicitClefVisibility = #end-of-line-invisible\n", body)
 
 
 def clefs(red, staves):
@@ -96,6 +106,32 @@ def clefs(red, staves):
                 joined.append(b)
         out.append(joined)
     return out
+
+
+# The clef-change page: mezzo-soprano and percussion clefs as changes
+# inside measures, after each of the other clefs.
+CHANGE_LINES = [
+    ("treble", "mezzosoprano"), ("bass", "percussion"), ("alto", "mezzosoprano"), ("tenor", "percussion"),
+    ("treble", "percussion"), ("bass", "mezzosoprano"), ("mezzosoprano", "treble"), ("alto", "percussion"),
+    ("tenor", "mezzosoprano"), ("mezzosoprano", "bass"), ("treble", "mezzosoprano"), ("bass", "percussion"),
+]
+
+
+def clef_rows(name, lines, what, truth):
+    """Engraves a clef page of the lines, its clef rows into truth."""
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave(name, source(lines, what), "Clef", work)
+        found = clefs(red, px)
+        if len(found) != len(lines):
+            raise SystemExit("%s staves: %d, expected %d" % (name, len(found), len(lines)))
+        rows = []
+        for k, ((start, change), boxes) in enumerate(zip(lines, found)):
+            want = [start] + ([change] if change else [])
+            if len(boxes) != len(want):
+                raise SystemExit("%s stave %d: %d clefs, expected %d" % (name, k, len(boxes), len(want)))
+            for i, (kind, b) in enumerate(zip(want, boxes)):
+                rows.append((k, KINDS[kind]) + b + (i,))
+        write_pages(name, base, rows, truth)
 
 
 def engrave(name, text, grob, work, dpi=300):
@@ -135,26 +171,120 @@ def key_settings(cancellation):
             "  \\override Staff.KeyCancellation.break-visibility = %s\n" % cancellation)
 
 
-def key_source():
+def in_key(clef, kind, count):
+    """The middle line's pitch under the clef as the key spells it (no
+    accidental printed beside the notes)."""
+    m = MIDDLE[clef]
+    order = "fcgdaeb" if kind == 0 else "beadgcf"
+    return m[0] + ("is" if kind == 0 else "es") + m[1:] if m[0] in order[:count] else m
+
+
+def key_source(lines=KEY_LINES, what="key signatures under treble, bass, alto and tenor clefs", spelled=False):
+    """With spelled, the notes take the key's accidentals."""
     body = []
-    for clef, key, _, _ in KEY_LINES:
-        body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, measure(clef), measure(clef),
-                                                                           measure(clef), measure(clef)))
-    return ly_file("key signatures under treble, bass, alto and tenor clefs", key_settings("#all-invisible"), body)
+    for clef, key, kind, count in lines:
+        n = in_key(clef, kind, count) if spelled else MIDDLE[clef]
+        m = "%s4 %s %s %s" % (n, n, n, n)
+        body.append("  \\clef %s \\key %s %s | %s | %s | %s | \\break" % (clef, key, m, m, m, m))
+    return ly_file(what, key_settings("#all-invisible"), body)
 
 
-def make_keys(truth_rows):
+def make_keys(truth_rows, name="keys", lines=KEY_LINES, what=None):
     with tempfile.TemporaryDirectory() as work:
-        base, red, px = engrave("keys", key_source(), "KeySignature", work)
+        text = key_source(lines, what, spelled=True) if what else key_source()
+        base, red, px = engrave(name, text, "KeySignature", work)
         found = clefs(red, px)   # the same joining: one box per key signature
-        if len(found) != len(KEY_LINES):
-            raise SystemExit("key staves: %d, expected %d" % (len(found), len(KEY_LINES)))
+        if len(found) != len(lines):
+            raise SystemExit("%s staves: %d, expected %d" % (name, len(found), len(lines)))
         rows = []
-        for k, ((clef, _, kind, count), boxes) in enumerate(zip(KEY_LINES, found)):
+        for k, ((clef, _, kind, count), boxes) in enumerate(zip(lines, found)):
             if len(boxes) != 1:
-                raise SystemExit("key stave %d: %d keys" % (k, len(boxes)))
+                raise SystemExit("%s stave %d: %d keys" % (name, k, len(boxes)))
             rows.append((k, KINDS[clef], kind, count) + boxes[0])
-        write_pages("keys", base, rows, truth_rows)
+        write_pages(name, base, rows, truth_rows)
+
+
+# The keys of 1 to 7 sharps (flats), by count.
+SHARP_KEYS = ["g", "d", "a", "e", "b", "fis", "cis"]
+FLAT_KEYS = ["f", "bes", "ees", "aes", "des", "ges", "ces"]
+
+
+def all_key_lines():
+    """Every (clef, key, sharps 0 / flats 1, count) of one to seven sharps
+    and flats under the treble, bass, alto, tenor and soprano clefs that
+    the key page and the cancellation page's line starts lack; the
+    soprano's first."""
+    have = {(clef, kind, count) for clef, _, kind, count in KEY_LINES}
+    have |= {(line[0],) + start for line, start in zip(CANCEL_LINES, CANCEL_START)}
+    out = []
+    for clef in ("soprano", "treble", "bass", "alto", "tenor"):
+        for kind, names in ((0, SHARP_KEYS), (1, FLAT_KEYS)):
+            for count in range(1, 8):
+                if (clef, kind, count) not in have:
+                    out.append((clef, "%s \\major" % names[count - 1], kind, count))
+    return out
+
+
+def make_all_keys(truth_rows):
+    """The missing keys on pages of at most 13 lines."""
+    lines = all_key_lines()
+    pages = (len(lines) + 12) // 13
+    per = (len(lines) + pages - 1) // pages
+    for i in range(pages):
+        part = lines[i * per:(i + 1) * per]
+        make_keys(truth_rows, "allkeys%d" % (i + 1), part,
+                  "key signatures of one to seven sharps and flats, page %d of %d" % (i + 1, pages))
+
+
+# The time-change page: (clef, start, change) per line, each a (numerator,
+# denominator) with numerator 0 common time (over 4) or cut time (over 2).
+TIME_CHANGE_LINES = [
+    ("treble", (9, 8), (2, 4)), ("bass", (4, 4), (3, 4)), ("treble", (2, 2), (9, 8)), ("bass", (3, 4), (6, 8)),
+    ("treble", (9, 8), (12, 8)), ("bass", (6, 8), (2, 2)), ("treble", (3, 4), (0, 4)), ("bass", (0, 2), (6, 8)),
+    ("treble", (0, 4), (0, 2)), ("bass", (12, 8), (9, 8)), ("treble", (2, 4), (4, 4)), ("bass", (9, 8), (3, 4)),
+]
+# A line's start differs from the end of the line before it (a time
+# signature that does not change is not printed again).
+
+
+# Clefs and time signatures not repeated at line ends.
+TIME_SETTINGS = ("  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
+                 "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n")
+
+
+def time_command(num, den):
+    """The LilyPond time command of a time signature; its length as num/den."""
+    if num == 0:
+        n = 4 if den == 4 else 2
+        return "\\defaultTimeSignature \\time %d/%d" % (n, den), (n, den)
+    return "\\numericTimeSignature \\time %d/%d" % (num, den), (num, den)
+
+
+def time_change_source():
+    body = []
+    for clef, start, change in TIME_CHANGE_LINES:
+        parts = ["\\clef %s" % clef]
+        for (num, den) in (start, change):
+            sig, (n, d) = time_command(num, den)
+            bar = "%s1*%d/%d" % (MIDDLE[clef], n, d)
+            parts += [sig, bar, "|", bar, "|"]
+        body.append("  " + " ".join(parts) + " \\break")
+    return ly_file("time signatures at the starts of lines and as changes inside them", TIME_SETTINGS, body)
+
+
+def make_time_changes(truth_rows):
+    with tempfile.TemporaryDirectory() as work:
+        base, red, px = engrave("timechanges", time_change_source(), "TimeSignature", work)
+        found = clefs(red, px)
+        if len(found) != len(TIME_CHANGE_LINES):
+            raise SystemExit("time-change staves: %d, expected %d" % (len(found), len(TIME_CHANGE_LINES)))
+        rows = []
+        for k, ((clef, start, change), boxes) in enumerate(zip(TIME_CHANGE_LINES, found)):
+            if len(boxes) != 2:
+                raise SystemExit("time-change stave %d: %d times" % (k, len(boxes)))
+            for i, ((num, den), box) in enumerate(zip((start, change), boxes)):
+                rows.append(("timeat", (k, KINDS[clef], num, den) + box + (i,)))
+        write_pages("timechanges", base, rows, truth_rows)
 
 
 # The time page: (clef, numerator, denominator) per line; numerator 0 is
@@ -169,17 +299,10 @@ TIME_LINES = [
 def time_source():
     body = []
     for clef, num, den in TIME_LINES:
-        if num == 0:
-            sig = "\\defaultTimeSignature \\time %d/%d" % (4 if den == 4 else 2, den if den == 4 else 2)
-            num_, den_ = (4, 4) if den == 4 else (2, 2)
-        else:
-            sig = "\\numericTimeSignature \\time %d/%d" % (num, den)
-            num_, den_ = num, den
-        bar = "%s1*%d/%d" % (MIDDLE[clef], num_, den_)
+        sig, (n, d) = time_command(num, den)
+        bar = "%s1*%d/%d" % (MIDDLE[clef], n, d)
         body.append("  \\clef %s %s %s | %s | %s | %s | \\break" % (clef, sig, bar, bar, bar, bar))
-    return ly_file("time signatures under treble and bass clefs",
-                   "  \\set Staff.explicitClefVisibility = #end-of-line-invisible\n"
-                   "  \\override Staff.TimeSignature.break-visibility = #end-of-line-invisible\n", body)
+    return ly_file("time signatures under treble and bass clefs", TIME_SETTINGS, body)
 
 
 def make_times(truth_rows):
@@ -251,68 +374,84 @@ def make_cancels(truth_rows):
 CANCEL_START = [(0, 2), (0, 3), (1, 3), (0, 4), (1, 2), (0, 2), (1, 1), (1, 4), (0, 5), (0, 3), (1, 2), (0, 2)]
 
 
-def write_cancels(out, cancels):
-    for tif, dpi, kind, rows in cancels:
+def write_tagged(out, pages):
+    for tif, dpi, kind, rows in pages:
         out.write("page %s %d %s\n" % (tif, dpi, kind))
         for tag, r in rows:
             out.write(tag + " %d" * len(r) % r + "\n")
 
 
-def only_cancels():
-    """Remakes the cancellation page alone, its rows in truth.txt replaced."""
-    cancels = []
-    make_cancels(cancels)
+def tagged(tag, pages):
+    """Pages whose rows are plain tuples, each row with the tag."""
+    return [(tif, dpi, kind, [(tag, r) for r in rows]) for tif, dpi, kind, rows in pages]
+
+
+def make_all_key_pages():
+    made = []
+    make_all_keys(made)
+    return tagged("key", made)
+
+
+def make_clef_change_pages():
+    made = []
+    clef_rows("clefchanges", CHANGE_LINES, "mezzo-soprano and percussion clefs as changes inside measures", made)
+    return tagged("clef", made)
+
+
+def make_cancel_pages():
+    made = []
+    make_cancels(made)
+    return made
+
+
+def make_time_change_pages():
+    made = []
+    make_time_changes(made)
+    return made
+
+
+# The pages that can be remade alone: name (the start of their files) and maker.
+ALONE = {"cancels": make_cancel_pages, "allkeys": make_all_key_pages, "timechanges": make_time_change_pages,
+         "clefchanges": make_clef_change_pages}
+
+
+def only(names):
+    """Remakes the named pages alone, their rows in truth.txt replaced (new
+    pages at its end)."""
+    made = {name: ALONE[name]() for name in names}
     path = os.path.join(HERE, "truth.txt")
     kept, skipping = [], False
     with open(path) as f:
         for line in f:
             if line.startswith("page "):
-                skipping = line.split()[1].startswith("cancels")
+                skipping = any(line.split()[1].startswith(name) for name in names)
             if not skipping:
                 kept.append(line)
     with open(path, "w") as out:
         out.writelines(kept)
-        write_cancels(out, cancels)
+        for name in names:
+            write_tagged(out, made[name])
 
 
 def main():
-    if sys.argv[1:] == ["cancels"]:
-        return only_cancels()
+    if sys.argv[1:]:
+        unknown = [name for name in sys.argv[1:] if name not in ALONE]
+        if unknown:
+            raise SystemExit("no such page set: %s (known: %s)" % (" ".join(unknown), " ".join(ALONE)))
+        return only(sys.argv[1:])
     truth = []
-    with tempfile.TemporaryDirectory() as work:
-        base, red, px = engrave("clefs", source(), "Clef", work)
-        found = clefs(red, px)
-        if len(found) != len(LINES):
-            raise SystemExit("staves: %d, expected %d" % (len(found), len(LINES)))
-        rows = []
-        for k, ((start, change), boxes) in enumerate(zip(LINES, found)):
-            want = [start] + ([change] if change else [])
-            if len(boxes) != len(want):
-                raise SystemExit("stave %d: %d clefs, expected %d" % (k, len(boxes), len(want)))
-            for i, (name, b) in enumerate(zip(want, boxes)):
-                rows.append((k, KINDS[name]) + b + (i,))
-        write_pages("clefs", base, rows, truth)
+    clef_rows("clefs", LINES, "clefs at the starts of staves and as changes inside measures", truth)
     keys = []
     make_keys(keys)
     times = []
     make_times(times)
-    cancels = []
-    make_cancels(cancels)
     with open(os.path.join(HERE, "truth.txt"), "w") as out:
         out.write("# Made by make-sign-pages.py; see there for the format.\n")
-        for tif, dpi, kind, rows in truth:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for r in rows:
-                out.write("clef %d %d %d %d %d %d %d\n" % r)
-        for tif, dpi, kind, rows in keys:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for r in rows:
-                out.write("key %d %d %d %d %d %d %d %d\n" % r)
-        for tif, dpi, kind, rows in times:
-            out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for r in rows:
-                out.write("time %d %d %d %d %d %d %d %d\n" % r)
-        write_cancels(out, cancels)
+        write_tagged(out, tagged("clef", truth))
+        write_tagged(out, tagged("key", keys))
+        write_tagged(out, tagged("time", times))
+        for name in ALONE:
+            write_tagged(out, ALONE[name]())
 
 
 if __name__ == "__main__":
