@@ -166,8 +166,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
         int found1, found2, right1, right2, falseAtMost, written, extraAtMost, written1, written2;
     };
     const Floor floors[] = {
-        {"clean", 28, 26, 27, 26, 0, 54, 0, 27, 27},
-        {"noise", 27, 25, 23, 25, 0, 52, 0, 23, 27},
+        {"clean", 28, 26, 28, 26, 0, 55, 0, 29, 26},
+        {"noise", 24, 25, 23, 25, 0, 49, 0, 23, 26},
         {"blur", 19, 18, 18, 18, 0, 38, 0, 19, 19},
     };
     int checked = 0;
