@@ -260,19 +260,87 @@ TEST(GraceNoteSearch, TheBoxCoversTheStaveLeftOfTheStem)
     EXPECT_GE(box.bottom, 181);
 }
 
-TEST(GraceNoteSearch, TheFittedBoxHoldsTheStickAndItsHeadAndKeepsFivePixelsFromTheStem)
+TEST(GraceNoteSearch, TheFittedBoxHoldsTheStickAndItsHeadAtTheFullWidth)
 {
     // The grace stick stands at columns 384..387, its head down to row 166.
     NotePage p = Page([](NoteDrawing& d) { Grace(d, 384, 110, 50); });
     CLocStem stem = StemAt(p, 400);
     CRect box = stem.GraceNoteSearchBox(p.params());
+    EXPECT_EQ(box.right, 395);
     ASSERT_EQ(stem.ImproveGraceNoteRect(&box, p.params()), 1);
     EXPECT_EQ(box.top, 110);
+    // h/2 either side of the stick, though the right edge comes nearer
+    // than 5 pixels to the stem: a slash reaching right keeps its ink.
     EXPECT_EQ(box.left, 384 - 12);
-    // h/2 right of the stick would reach 396: held 5 pixels from the stem.
-    EXPECT_EQ(box.right, 395);
+    EXPECT_EQ(box.right, 384 + 12);
     EXPECT_GT(box.bottom, 162);
     EXPECT_LE(box.bottom, 168);
+}
+
+TEST(GraceNoteSearch, TheCutLeavesOutTheStemsOwnInk)
+{
+    // A grace stick 10 pixels left of the stem: its box reaches two columns
+    // into the stem's full rectangle, where the stem's head is inked.
+    NotePage p = Page([](NoteDrawing& d) {
+        Grace(d, 390, 110, 50);
+        d.page.Fill(400, 120, 426, 150);
+    });
+    CLocStem stem = StemAt(p, 400);
+    CRect seen;
+    int inkInStem = -1, inkLeft = 0;
+    p.loc().m_graceClassifier = [&](CImage& ink, const CRect& rect) {
+        seen = rect;
+        inkInStem = 0;
+        for (int y = 0; y < ink.GetHeight(); ++y)
+            for (int x = 0; x < ink.GetWidth(); ++x)
+                (rect.left + x >= 400 ? inkInStem : inkLeft) += ink.GetAtXY(x, y) != 0 ? 1 : 0;
+        return '1';
+    };
+    CLocMgrGraceNotes mgr(&p.loc());
+    EXPECT_TRUE(stem.RecognizeGraceNote(mgr, p.params()));
+    EXPECT_EQ(seen.right, 390 + 12);
+    EXPECT_EQ(inkInStem, 0);
+    EXPECT_GT(inkLeft, 0);
+    ASSERT_EQ(mgr.GetSymbolCount(), 1);
+    EXPECT_EQ(mgr.GetGroup(0)->kind, 1);
+}
+
+TEST(GraceNoteSearch, TheGroupKeepsTheClassifiersKind)
+{
+    struct Case
+    {
+        char answer;
+        int groups;
+        int kind;
+    };
+    const Case cases[] = {{'1', 1, 1}, {'2', 1, 2}, {'0', 0, 0}, {CGraceNoteRecognizer::kBlank, 0, 0}};
+    for (const Case& c : cases) {
+        NotePage p = Page([](NoteDrawing& d) { Grace(d, 380, 110, 50); });
+        p.loc().m_graceClassifier = [&](CImage&, const CRect&) { return c.answer; };
+        CLocStem stem = StemAt(p, 400);
+        CLocMgrGraceNotes mgr(&p.loc());
+        EXPECT_EQ(stem.RecognizeGraceNote(mgr, p.params()), c.groups == 1) << c.answer;
+        ASSERT_EQ(mgr.GetSymbolCount(), c.groups) << c.answer;
+        if (c.groups == 1)
+            EXPECT_EQ(mgr.GetGroup(0)->kind, c.kind) << c.answer;
+    }
+}
+
+TEST(GraceNoteSearch, AGraceNoteWhollyAboveTheStaveIsInTheBox)
+{
+    // The stave's top line is at row 100; a grace stick from row 58 to 94
+    // with its head on the top line, beside a stem whose top is at the top
+    // line: the box reaches two spacings above the line, and the stick
+    // starting above it lifts its top.
+    NotePage p = Page([](NoteDrawing& d) { Grace(d, 380, 58, 36); });
+    CLocStem stem = StemAt(p, 400);
+    stem.m_rcFull.top = 100;
+    stem.m_rcVertStick.top = 100;
+    CRect box = stem.GraceNoteSearchBox(p.params());
+    EXPECT_EQ(box.top, 60);
+    ASSERT_EQ(stem.ImproveGraceNoteRect(&box, p.params()), 1);
+    EXPECT_EQ(box.top, 58);
+    EXPECT_EQ(box.left, 380 - 12);
 }
 
 TEST(GraceNoteSearch, FittingRefusals)

@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -47,6 +48,8 @@ struct GraceFigures
     int candidates = 0;
     int written = 0;           // grace notes of the page score on a line holding as many engraved
     int writtenExtra = 0;
+    int writtenKind[3] = {};   // of them, written as acciaccatura (1) or appoggiatura (2) where the line
+                               // holds as many slashed (1) or unslashed (2) grace notes
 };
 
 long long GraceShared(const CRect& a, const CRect& b)
@@ -114,10 +117,14 @@ GraceFigures RunGracePage(const test::TruthPage& page)
         f.found[graces[k]->value] += found[k] ? 1 : 0;
         f.kindRight[graces[k]->value] += right[k] ? 1 : 0;
     }
-    // The page score's grace notes line by line against the engraved ones.
+    // The page score's grace notes line by line against the engraved ones,
+    // in all and by kind.
     std::map<int, int> engraved, read;
-    for (const test::TruthRow* r : graces)
+    std::map<std::pair<int, int>, int> engravedKind, readKind;
+    for (const test::TruthRow* r : graces) {
         ++engraved[r->extra[0]];
+        ++engravedKind[{r->extra[0], r->value}];
+    }
     int line = 0;
     for (CSystem* head : creator.GetLineHeads()) {
         for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
@@ -127,8 +134,10 @@ GraceFigures RunGracePage(const test::TruthPage& page)
             if (measure == nullptr)
                 continue;
             for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
-                if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != 0)
+                if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != 0) {
                     ++read[line];
+                    ++readKind[{line, d->GetVe()->GetGraceType()}];
+                }
         }
         ++line;
     }
@@ -137,6 +146,9 @@ GraceFigures RunGracePage(const test::TruthPage& page)
         f.written += std::min(n, there);
         f.writtenExtra += std::max(0, n - there);
     }
+    for (const auto& [key, n] : readKind)
+        if (key.second == 1 || key.second == 2)
+            f.writtenKind[key.second] += std::min(n, engravedKind.count(key) != 0 ? engravedKind[key] : 0);
     return f;
 }
 
@@ -145,16 +157,18 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
     // Floors of the figures measured (docs/recognition-accuracy.md): per
     // page kind, the slashed and the unslashed grace notes found, those of
     // them of their kind, the false grace answers at most, the grace notes
-    // written on their line and the extra ones at most.
+    // written on their line and the extra ones at most, the acciaccaturas
+    // and appoggiaturas written where the line holds as many slashed and
+    // unslashed grace notes.
     struct Floor
     {
         const char* kind;
-        int found1, found2, right1, right2, falseAtMost, written, extraAtMost;
+        int found1, found2, right1, right2, falseAtMost, written, extraAtMost, written1, written2;
     };
     const Floor floors[] = {
-        {"clean", 25, 24, 24, 24, 0, 49, 0},
-        {"noise", 23, 23, 19, 23, 0, 46, 0},
-        {"blur", 18, 17, 18, 17, 0, 36, 0},
+        {"clean", 28, 26, 28, 26, 0, 55, 0, 29, 26},
+        {"noise", 24, 25, 23, 25, 0, 49, 0, 23, 26},
+        {"blur", 19, 18, 18, 18, 0, 38, 0, 19, 19},
     };
     int checked = 0;
     for (const test::TruthPage& page : test::ReadBoxTruth(GracePagesDir() + "truth-grace.txt")) {
@@ -164,7 +178,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
         std::cout << page.file << " grace notes: slashed " << f.found[1] << "/" << f.engraved[1] << " found ("
                   << f.kindRight[1] << " as slashed), unslashed " << f.found[2] << "/" << f.engraved[2] << " found ("
                   << f.kindRight[2] << " as unslashed), " << f.falseFound << " false of " << f.candidates
-                  << " candidates; written " << f.written << ", " << f.writtenExtra << " extra\n";
+                  << " candidates; written " << f.written << " (" << f.writtenKind[1] << " acciaccaturas, "
+                  << f.writtenKind[2] << " appoggiaturas of their kind), " << f.writtenExtra << " extra\n";
         for (const Floor& floor : floors)
             if (page.kind == floor.kind) {
                 EXPECT_GE(f.found[1], floor.found1) << page.file;
@@ -174,6 +189,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
                 EXPECT_LE(f.falseFound, floor.falseAtMost) << page.file;
                 EXPECT_GE(f.written, floor.written) << page.file;
                 EXPECT_LE(f.writtenExtra, floor.extraAtMost) << page.file;
+                EXPECT_GE(f.writtenKind[1], floor.written1) << page.file;
+                EXPECT_GE(f.writtenKind[2], floor.written2) << page.file;
             }
         ++checked;
     }

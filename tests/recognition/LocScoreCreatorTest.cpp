@@ -534,6 +534,29 @@ TEST(LocScoreCreatorSymbols, BeamHeightsAndGraceStems)
     EXPECT_EQ(grace->GetDuration(), 5);
 }
 
+TEST(LocScoreCreatorSymbols, GraceNotesKeepTheirKind)
+{
+    // Slashed grace notes are written as acciaccaturas, unslashed ones as
+    // appoggiaturas; a kind the score has no grace note of falls back to
+    // the acciaccatura.
+    struct Case
+    {
+        int kind;
+        int written;
+    };
+    const Case cases[] = {{1, 1}, {2, 2}, {0, 1}, {3, 1}, {-1, 1}};
+    int x = 300;
+    for (const Case& c : cases) {
+        PageFixture f({SyntheticStave{}});
+        ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+        CStemChunk* grace = f.creator->InsertGraceNote(0, CRect(x, 130, x + 12, 142), 132, c.kind);
+        ASSERT_NE(grace, nullptr) << c.kind;
+        EXPECT_EQ(grace->GetVe()->GetGraceType(), c.written) << c.kind;
+        EXPECT_EQ(grace->GetDuration(), 5) << c.kind;
+        x += 100;
+    }
+}
+
 TEST(LocScoreCreatorSymbols, ClefInAnOssiaPastTheMiddleStaysInPlace)
 {
     PageFixture f({SyntheticStave{}});

@@ -33,7 +33,9 @@ Writes the tables, tools/linear-train/manifest-<target>.json (sizes, hashes,
 seed, crop counts, accuracies) and the held-out vectors with this script's
 three scores in tests/recognition/data/ (jump-heldout.tsv,
 grace-heldout.tsv), which the tests compare with the program's.  The same
-rows and seed give the same bytes.  Needs python3-numpy, lilypond and
+rows and seed give the same bytes; the manifest keeps the rows' hashes, so a
+run on later page passes tells at once whether their candidates (and so the
+tables) have moved.  Needs python3-numpy, lilypond and
 ImageMagick; never run by the build or tests.
 """
 import argparse
@@ -224,8 +226,8 @@ def table(name, values, per_line):
 
 def write_tables(t, scale, translation, weights, seed, target):
     r = t["recognizer"]
-    text = ("// %s, written by %s\n"
-            "// (--target %s, seed %d; see manifest-%s.json beside it).  %s\n"
+    text = ("// %s, written by\n// %s (--target %s, seed %d; see\n"
+            "// manifest-%s.json beside it).  %s\n"
             "#include \"%s\"\n\n"
             "namespace qn::%s {\n\nnamespace {\n\n" % (t["title"], SCRIPT, target, seed, target, t["fixed_text"],
                                                       t["header"], t["namespace"])
@@ -274,6 +276,8 @@ def main():
             hy, hx = make_rows(args.target, t, args.build, os.path.join(ROOT, t["held_out"]),
                                os.path.join(work, "heldout.tsv"))
         held_lines = open(os.path.join(work, "heldout.tsv")).read().splitlines()
+        rows_digest = {name: hashlib.sha256(open(os.path.join(work, name), "rb").read()).hexdigest()
+                       for name in ("train.tsv", "heldout.tsv")}
     scale, translation = normalizing(t, x)
     weights = fit(t, x, y, scale, translation)
     digest = write_tables(t, scale, translation, weights, seed, args.target)
@@ -301,6 +305,9 @@ def main():
         "held_out_crops": {classes[k]: int(np.sum(hy == k)) for k in range(3)},
         "training_accuracy": round(train_acc, 4), "training_right": train_per, "training_false": train_false,
         "validation_accuracy": round(held_acc, 4), "validation_right": held_per, "validation_false": held_false,
+        # The rows themselves: a later run whose rows hash otherwise was fed
+        # by page passes that have changed since.
+        "training_rows_sha256": rows_digest["train.tsv"], "held_out_rows_sha256": rows_digest["heldout.tsv"],
     }
     with open(os.path.join(ROOT, "tools", "linear-train", "manifest-%s.json" % args.target), "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=True)

@@ -174,7 +174,10 @@ public:
     CNoteChunk* InsertNoteToCurrentStem(int pitch, unsigned char accidental, int visiting, const CRect& rect);
     CRestChunk* InsertRestWithVEToCurrentStaff(int slot, int x, ENF_DURATION duration, int dots, const CRect& rect);
     CBeamChunkData* CreateBeamInCurrentStaff(int slot, int yLeft, int yRight);
-    CStemChunk* InsertGraceNote(int slot, const CRect& rect, int pitch);
+    // A grace note of the kind given (1 acciaccatura, 2 appoggiatura; any
+    // other kind is written as an acciaccatura) as an eighth at the
+    // rectangle's left edge; null without a measure there.
+    CStemChunk* InsertGraceNote(int slot, const CRect& rect, int pitch, int kind = 1);
     // Tablature: an event with its stem at the rectangle's left edge (the
     // current stem stays), and a fret on a string line of such a stem.
     CTabulatureStemChunk* InsertTabulatureStemWithVEToCurrentStaff(int slot, const CRect& rect, ENF_DURATION duration,

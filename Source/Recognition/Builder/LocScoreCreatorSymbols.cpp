@@ -341,7 +341,7 @@ CBeamChunkData* CLocScoreCreator::CreateBeamInCurrentStaff(int slot, int yLeft, 
     return beam;
 }
 
-CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int pitch)
+CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int pitch, int kind)
 {
     if (m_score == nullptr) {
         RecordStandInCall("CLocScoreCreator::InsertGraceNote(" + std::to_string(slot) + "," + std::to_string(rect.left) +
@@ -352,7 +352,7 @@ CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int p
     CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
     if (m == nullptr)
         return nullptr;
-    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs), 1);
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs), kind == 2 ? 2 : 1);
     if (event == nullptr)
         return nullptr;
     auto* stem = new CStemChunk(NewID(), static_cast<ENF_DURATION>(5), 0);

@@ -39,10 +39,13 @@ CRect CLocStem::GraceNoteSearchBox(const CLocStaveParams& params) const
     int top = m_rcFull.top;
     int bottom = m_rcFull.bottom;
     if (n > 0) {
-        top = std::min(top, cut.lineY[0]);
+        // Two spacings above the top line as well: a grace note standing
+        // above the stave beside a lower main note (its stick ends at or
+        // above the stave) lies wholly above the stave's lines.
+        top = std::min(top, cut.lineY[0] - 2 * std::max(0, params.GetLineSpacing()));
         bottom = std::max(bottom, cut.lineY[n - 1] + 1);
     }
-    return CRect(left, top, right, bottom);
+    return CRect(left, std::max(0, top), right, bottom);
 }
 
 int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
@@ -120,9 +123,11 @@ int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
     fitted.bottom = q.bottom + 1;
     if (10 * fitted.Height() > 35 * s)
         return 0;
-    // The fitted box keeps its distance from the stem and the page's edge.
+    // The box keeps its width about the stick (the slash of a grace note
+    // close to its main note reaches right of the stick as far as for any
+    // other; cut short, the box would lose it), held inside the page.
     fitted.left = std::max(fitted.left, 0);
-    fitted.right = std::min(fitted.right, m_rcFull.left - kGap);
+    fitted.right = std::min(fitted.right, rle.PageWidth());
     if (fitted.right <= fitted.left)
         return 0;
     *rect = fitted;
@@ -140,6 +145,11 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         return false;
 
     CImage cut = noteimage::InkImage(*m_pLocPage->GetRLE(), box);
+    // The stem's own symbols (its heads, accidentals) are no part of the
+    // grace note: a box reaching into them is cut without their ink.
+    for (int x = std::max(box.left, m_rcFull.left); x < box.right; ++x)
+        for (int y = std::max(box.top, m_rcFull.top); y < std::min(box.bottom, m_rcFull.bottom); ++y)
+            cut.SetAtXY(x - box.left, y - box.top, 0);
     char answer = CGraceNoteRecognizer::kBlank;
     if (m_pLocPage->m_graceClassifier) {
         answer = m_pLocPage->m_graceClassifier(cut, box);
@@ -159,6 +169,7 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     CLocMgrGraceNotes::TLocMgrGraceNotesData* group = mgr.Add(stave != nullptr ? stave->GetNumber() : 0, box);
     if (group == nullptr)
         return true;
+    group->kind = answer == '2' ? 2 : 1;
     CLocStem grace(m_pLocPage, true);
     grace.m_rcVertStick = box;
     grace.m_rcFull = box;

@@ -54,7 +54,7 @@ void CLocMgrGraceNotes::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int 
     const auto* group = dynamic_cast<const TLocMgrGraceNotesData*>(GetSymbol(i));
     if (group == nullptr || group->stems.empty() || group->stems.front().m_nFirstEmptyNote < 1)
         return;
-    creator.InsertGraceNote(slot, group->rect, group->stems.front().GetLocNote(0).m_nEMFPitch);
+    creator.InsertGraceNote(slot, group->rect, group->stems.front().GetLocNote(0).m_nEMFPitch, group->kind);
 }
 
 } // namespace qn

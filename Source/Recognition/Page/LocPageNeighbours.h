@@ -70,6 +70,8 @@ public:
     {
         using TLocMgrData::TLocMgrData;
         std::vector<CLocStem> stems;
+        // 1 slashed (an acciaccatura), 2 unslashed (an appoggiatura).
+        int kind = 1;
     };
 
     explicit CLocMgrGraceNotes(CLocPage* page) : CLocMgrRecording(page, "CLocMgrGraceNotes") {}
@@ -77,9 +79,9 @@ public:
     // box by at least half of the smaller of the two areas.
     TLocMgrGraceNotesData* Add(int stave, const CRect& r);
     TLocMgrGraceNotesData* GetGroup(int i);
-    // Writes group i as a grace note at its box with the pitch of its first
-    // stem's first note; a group without a stem or note has no pitch and is
-    // not written.
+    // Writes group i as a grace note of its kind at its box with the pitch
+    // of its first stem's first note; a group without a stem or note has no
+    // pitch and is not written.
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 };
 
