@@ -736,6 +736,19 @@ TEST(NeuralBridgeNotes, NotesBecomeStemsOfTheirStaveOnceEach)
     }
 }
 
+TEST(NeuralBridgeNotes, NoteAndRestTypesGiveTheirValues)
+{
+    const std::pair<vireo::SymbolType, int> cases[] = {
+        {vireo::Note0, kBreve},      {vireo::Note1, kWhole},      {vireo::Rest1, kWhole},
+        {vireo::Note2Down, kHalf},   {vireo::Rest2, kHalf},       {vireo::Note4Up, kQuarter},
+        {vireo::Note8Down, kEighth}, {vireo::Rest16, k16th},      {vireo::Note32Up, k32nd},
+        {vireo::Rest64, k64th},      {vireo::Note128Down, k128th}, {vireo::Rest128, k128th},
+        {vireo::Sharp, 0},           {vireo::TimeSign44, 0},      {vireo::NoteheadSolid, 0},
+    };
+    for (const auto& [type, value] : cases)
+        EXPECT_EQ(VireoRecognizer::toEnfDuration(type), value) << type;
+}
+
 TEST(NeuralBridgeNotes, WithoutTheSwitchNotesAndTimesStayOut)
 {
     NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});

@@ -131,13 +131,6 @@ public:
     bool insertNote8DownToLocPage(const vireo::SymbolData& d);
     bool insertNote16UpToLocPage(const vireo::SymbolData& d);
     bool insertNote16DownToLocPage(const vireo::SymbolData& d);
-    // Shorter values are not taken from the network: always false.
-    bool insertNote32UpToLocPage(const vireo::SymbolData& d);
-    bool insertNote32DownToLocPage(const vireo::SymbolData& d);
-    bool insertNote64UpToLocPage(const vireo::SymbolData& d);
-    bool insertNote64DownToLocPage(const vireo::SymbolData& d);
-    bool insertNote128UpToLocPage(const vireo::SymbolData& d);
-    bool insertNote128DownToLocPage(const vireo::SymbolData& d);
     // The accepted quarter to 16th notes as stems of their staves (their
     // first beams searched); every record ends in `inserted` or
     // `notInserted`.

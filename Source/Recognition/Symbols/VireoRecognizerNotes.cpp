@@ -217,36 +217,6 @@ bool VireoRecognizer::insertNote16DownToLocPage(const vireo::SymbolData& d)
     return insertStemmedNote(d, false, true, k16th);
 }
 
-bool VireoRecognizer::insertNote32UpToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
-bool VireoRecognizer::insertNote32DownToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
-bool VireoRecognizer::insertNote64UpToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
-bool VireoRecognizer::insertNote64DownToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
-bool VireoRecognizer::insertNote128UpToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
-bool VireoRecognizer::insertNote128DownToLocPage(const vireo::SymbolData&)
-{
-    return false;
-}
-
 void VireoRecognizer::insertStemsToStaves()
 {
     inserted.clear();
@@ -317,12 +287,14 @@ bool VireoRecognizer::insertNoteOrTime(const vireo::SymbolData& d)
     case vireo::Note8Down: return insertNote8DownToLocPage(d);
     case vireo::Note16Up: return insertNote16UpToLocPage(d);
     case vireo::Note16Down: return insertNote16DownToLocPage(d);
-    case vireo::Note32Up: return insertNote32UpToLocPage(d);
-    case vireo::Note32Down: return insertNote32DownToLocPage(d);
-    case vireo::Note64Up: return insertNote64UpToLocPage(d);
-    case vireo::Note64Down: return insertNote64DownToLocPage(d);
-    case vireo::Note128Up: return insertNote128UpToLocPage(d);
-    case vireo::Note128Down: return insertNote128DownToLocPage(d);
+    // Shorter values and breves are not taken from the network.
+    case vireo::Note0:
+    case vireo::Note32Up:
+    case vireo::Note32Down:
+    case vireo::Note64Up:
+    case vireo::Note64Down:
+    case vireo::Note128Up:
+    case vireo::Note128Down: return false;
     // Common and cut time as the time-signature manager holds them.
     case vireo::TimeSignCommon: return insertTimeSignature(d, 0, 4);
     case vireo::TimeSignCut: return insertTimeSignature(d, 0, 2);
