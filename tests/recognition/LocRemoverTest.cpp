@@ -19,6 +19,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <memory>
+#include <random>
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -99,6 +101,87 @@ TEST(LocRemover, ALineErasesExactlyItsPixels)
     Remover idle(64, 8, false);
     idle.remover.RemoveRect(CRect(0, 0, 64, 8));
     EXPECT_EQ(idle.bitmap.row(0)[0], 0x00);
+}
+
+TEST(LocRemover, RandomCoordinatesTouchOnlyTheirPixelsInsideTheBitmap)
+{
+    // A width that leaves padding bits in every row; the pixels kept in a
+    // model beside the bitmap.  Coordinates run well outside the bitmap on
+    // every side.
+    constexpr int kW = 37, kH = 23;
+    Remover r(kW, kH, false);
+    r.Init();
+    Bitmap source(kW, kH, false);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if ((x + 2 * y) % 3 == 0)
+                source.row(y)[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    std::vector<std::vector<bool>> white(kH, std::vector<bool>(kW, false));
+    std::vector<uint8_t> padding;
+    for (int y = 0; y < kH; ++y)
+        padding.push_back(static_cast<uint8_t>(r.bitmap.row(y)[kW >> 3] & (0xFF >> (kW & 7))));
+    std::mt19937 random(76);
+    std::uniform_int_distribution<int> coordinate(-60, 100);
+    const auto paint = [&](int y, int xa, int xb, bool on) {
+        if (y < 0 || y >= kH)
+            return;
+        for (int x = std::max(xa, 0); x < std::min(xb, kW); ++x)
+            white[static_cast<size_t>(y)][static_cast<size_t>(x)] = on;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int a = coordinate(random), b = coordinate(random), c = coordinate(random), d = coordinate(random);
+        switch (step % 6) {
+        case 0:
+            r.remover.RemoveLine(a, b, c);
+            paint(a, b, c, true);
+            break;
+        case 1:
+            r.remover.RemoveRect(CRect(a, b, c, d));
+            for (int y = b; y < d; ++y)
+                paint(y, a, c, true);
+            break;
+        case 2:
+            // Only a line lying wholly inside the bitmap is erased or drawn.
+            r.remover.RemoveLineFinal(a, b, c);
+            if (b >= 0 && c <= kW)
+                paint(a, b, c, true);
+            break;
+        case 3:
+            r.remover.DrawLineFinal(a, b, c);
+            if (b >= 0 && c <= kW)
+                paint(a, b, c, false);
+            break;
+        case 4:
+            r.remover.CopyRect(CRect(a, b, c, d), source.dib());
+            for (int y = std::max(b, 0); y < std::min(d, kH); ++y)
+                for (int x = std::max(a, 0); x < std::min(c, kW); ++x)
+                    white[static_cast<size_t>(y)][static_cast<size_t>(x)] = !source.black(x, y);
+            break;
+        default: {
+            // A slanted band: whatever it erases lies within its columns
+            // and rows.
+            const int xL = std::min(a, b), xR = std::max(a, b);
+            const int t1 = coordinate(random), t2 = coordinate(random);
+            r.remover.RemoveSkew(xL, c, d, xR, t1, t2);
+            const int top = std::min({c, d, t1, t2}), bottom = std::max({c, d, t1, t2});
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    if (!r.bitmap.black(x, y) && !white[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
+                        ASSERT_TRUE(x >= xL && x <= xR && y >= top && y <= bottom)
+                            << "step " << step << ": (" << x << ", " << y << ") outside the band";
+                        white[static_cast<size_t>(y)][static_cast<size_t>(x)] = true;
+                    }
+            break;
+        }
+        }
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(!r.bitmap.black(x, y), white[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                    << "step " << step << " (" << step % 6 << "): pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(r.bitmap.row(y)[kW >> 3] & (0xFF >> (kW & 7)), padding[static_cast<size_t>(y)])
+                << "step " << step << ": the padding of row " << y;
+        }
+    }
 }
 
 TEST(LocRemover, StaffLineSegmentsAreBuiltAndSpared)

@@ -9,6 +9,9 @@
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrRest.h"
+#include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
 #include "vireo/Image.h"
 
 #include "NoteFixtures.h"
@@ -577,6 +580,254 @@ TEST(NeuralBridgeInsertion, AccidentalsGoOntoTheNoteAtTheirPoint)
     EXPECT_EQ(bridge.notInserted,
               (std::vector<const vireo::SymbolData*>{note.get(), again.get(), narrow.get()}))
         << "the note type first, then the accidentals in their order";
+}
+
+
+// --- Notes and time signatures ---------------------------------------------------------
+
+// Line distance 11 and quarter width 11: the expected notehead is 12 x 9;
+// lines at rows 100 to 144, stave height 44.
+NotePage::Options NoteheadTwelveByNine()
+{
+    NotePage::Options o = Spaced(11);
+    o.quarterWidth = 11;
+    return o;
+}
+
+CSize ExpectedHead(NotePage& p, const vireo::Rect& r)
+{
+    VireoRecognizer bridge(nullptr);
+    bridge.setPage(&p.loc());
+    CRect R;
+    CLocStave* stave = nullptr;
+    StaveVCut cut{};
+    CSize head;
+    EXPECT_TRUE(bridge.gatherNoteInfo(*Record(r, vireo::Note4Up, 1.0f), R, stave, cut, head));
+    EXPECT_EQ(stave, p.stave());
+    EXPECT_EQ(R, VireoUtil::toCRect(r));
+    return head;
+}
+
+TEST(NeuralBridgeNotes, AStemmedNoteIsAboutANoteheadWideAndMuchTallerThanWide)
+{
+    NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+    const CSize head = ExpectedHead(p, vireo::Rect{300, 120, 12, 25});
+    ASSERT_EQ(head, CSize(12, 9));
+    struct Case
+    {
+        vireo::SymbolType type;
+        int w, h;
+        bool fits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {vireo::Note4Up, 12, 25, true, "6 < 12 < 24, 25 > 13, 25 / 12 > 1.8"},
+        {vireo::Note4Up, 15, 25, false, "25 / 15 is not above 1.8"},
+        {vireo::Note4Down, 6, 20, false, "6 is not above half a notehead"},
+        {vireo::Note4Down, 7, 14, true, "7 wide, 14 high"},
+        {vireo::Note4Down, 7, 13, false, "13 is not above 1.5 noteheads"},
+        {vireo::Note4Up, 24, 50, false, "24 is not below two noteheads"},
+        {vireo::Note4Up, 23, 50, true, "23 wide, 50 high"},
+        {vireo::Note4Up, 23, 56, false, "taller than a line distance and the stave"},
+        {vireo::Note8Up, 15, 25, true, "upward flags: only as high as a notehead"},
+        {vireo::Note16Up, 15, 9, true, "exactly a notehead high"},
+        {vireo::Note16Up, 15, 8, false, "lower than a notehead"},
+        {vireo::Note8Down, 15, 25, false, "downward flags: the full size test"},
+        {vireo::Note16Down, 12, 25, true, "the full size test passed"},
+    };
+    VireoRecognizer bridge(nullptr);
+    bridge.setPage(&p.loc());
+    for (const Case& c : cases) {
+        const auto d = Record(vireo::Rect{300, 110, c.w, c.h}, c.type, 1.0f);
+        VireoRecognizer::StemInfo info;
+        bool fits = false;
+        switch (c.type) {
+        case vireo::Note4Up: fits = bridge.verifyNote4Up(*d, info); break;
+        case vireo::Note4Down: fits = bridge.verifyNote4Down(*d, info); break;
+        case vireo::Note8Up: fits = bridge.verifyNote8Up(*d, info); break;
+        case vireo::Note8Down: fits = bridge.verifyNote8Down(*d, info); break;
+        case vireo::Note16Up: fits = bridge.verifyNote16Up(*d, info); break;
+        default: fits = bridge.verifyNote16Down(*d, info); break;
+        }
+        EXPECT_EQ(fits, c.fits) << c.what;
+    }
+}
+
+TEST(NeuralBridgeNotes, TheHeadAtTheStemsEndAndTheStemAlongItsSide)
+{
+    NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+    VireoRecognizer bridge(nullptr);
+    bridge.setPage(&p.loc());
+    const StaveVCut cut = [&] {
+        StaveVCut c{};
+        c.x = 305;
+        c.lineCount = 5;
+        CStaffCuts::GetStaveCutForDescr(&c, p.params().m_pStaveDescr);
+        return c;
+    }();
+    // Rows 120 to 144: k = 9 / 2 + 0.5 = 5, the head 10 rows.
+    VireoRecognizer::StemInfo up;
+    ASSERT_TRUE(bridge.verifyNote4Up(*Record(vireo::Rect{300, 120, 12, 25}, vireo::Note4Up, 1.0f), up));
+    EXPECT_EQ(up.stave, p.stave());
+    EXPECT_EQ(up.noteRect, CRect(300, 135, 312, 145));
+    EXPECT_EQ(up.stemRect, CRect(307, 120, 312, 145));
+    EXPECT_EQ(up.pitch, CLocStem::CalculatePitch(p.params(), cut, 140));
+    VireoRecognizer::StemInfo down;
+    ASSERT_TRUE(bridge.verifyNote4Down(*Record(vireo::Rect{300, 120, 12, 25}, vireo::Note4Down, 1.0f), down));
+    EXPECT_EQ(down.noteRect, CRect(300, 120, 312, 130));
+    EXPECT_EQ(down.stemRect, CRect(300, 120, 305, 145));
+    EXPECT_EQ(down.pitch, CLocStem::CalculatePitch(p.params(), cut, 125));
+    EXPECT_NE(up.pitch, down.pitch);
+}
+
+// The bridge's accepted records inserted with notes and time signatures let
+// through.
+VireoRecognizer InsertingNotesAndTimes(NotePage& p, const std::vector<std::shared_ptr<vireo::SymbolData>>& records)
+{
+    VireoRecognizer bridge(nullptr);
+    bridge.setPage(&p.loc());
+    bridge.setInsertNotesAndTimes(true);
+    bridge.accepted = records;
+    bridge.insertSymbolsToLocPage();
+    return bridge;
+}
+
+TEST(NeuralBridgeNotes, NotesBecomeStemsOfTheirStaveOnceEach)
+{
+    struct Case
+    {
+        vireo::SymbolType type;
+        vireo::Rect r;
+        int duration;   // 0: refused
+        CLocStem::TVertDirection direction;
+        const char* what;
+    };
+    const Case cases[] = {
+        {vireo::Note4Up, {300, 120, 12, 25}, kQuarter, CLocStem::UPPER, "a quarter"},
+        {vireo::Note2Down, {300, 120, 12, 25}, kHalf, CLocStem::LOWER, "a half"},
+        {vireo::Note8Up, {300, 120, 15, 25}, kEighth, CLocStem::UPPER, "an eighth"},
+        {vireo::Note16Down, {300, 120, 12, 25}, k16th, CLocStem::LOWER, "a 16th"},
+        {vireo::Note1, {300, 120, 12, 9}, kWhole, CLocStem::UPPER, "a whole note, a notehead in size"},
+        {vireo::Note1, {300, 120, 12, 13}, 0, CLocStem::UPPER, "a whole note 13 high (not below 13)"},
+        {vireo::Note1, {300, 120, 7, 9}, 0, CLocStem::UPPER, "a whole note 7 wide (not above 7)"},
+        {vireo::Note32Up, {300, 120, 12, 25}, 0, CLocStem::UPPER, "32nds are not taken"},
+        {vireo::Note128Down, {300, 120, 12, 25}, 0, CLocStem::UPPER, "nor 128ths"},
+        {vireo::Note0, {300, 120, 12, 9}, 0, CLocStem::UPPER, "nor breves"},
+    };
+    for (const Case& c : cases) {
+        NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+        const auto d = Record(c.r, c.type, 1.0f);
+        const auto again = Record(c.r, c.type, 0.7f);
+        const VireoRecognizer bridge = InsertingNotesAndTimes(p, {d, again});
+        const auto& stems = p.stave()->m_aExternalStems;
+        if (c.duration == 0) {
+            EXPECT_TRUE(stems.empty()) << c.what;
+            EXPECT_EQ(bridge.notInserted.size(), 2u) << c.what;
+            continue;
+        }
+        ASSERT_EQ(stems.size(), 1u) << c.what << ": the second copy finds the place taken";
+        EXPECT_EQ(bridge.inserted, (std::vector<const vireo::SymbolData*>{d.get()})) << c.what;
+        EXPECT_EQ(bridge.notInserted, (std::vector<const vireo::SymbolData*>{again.get()})) << c.what;
+        const CLocStem& stem = stems[0];
+        EXPECT_EQ(stem.WrittenDuration(CLocStem::UPPER), c.duration) << c.what;
+        EXPECT_EQ(stem.m_dirStem, c.direction) << c.what;
+        ASSERT_EQ(stem.m_nFirstEmptyNote, 1) << c.what;
+        EXPECT_FALSE(stem.GetLocNote(0).HasAccidental()) << c.what;
+    }
+}
+
+TEST(NeuralBridgeNotes, NoteAndRestTypesGiveTheirValues)
+{
+    const std::pair<vireo::SymbolType, int> cases[] = {
+        {vireo::Note0, kBreve},      {vireo::Note1, kWhole},      {vireo::Rest1, kWhole},
+        {vireo::Note2Down, kHalf},   {vireo::Rest2, kHalf},       {vireo::Note4Up, kQuarter},
+        {vireo::Note8Down, kEighth}, {vireo::Rest16, k16th},      {vireo::Note32Up, k32nd},
+        {vireo::Rest64, k64th},      {vireo::Note128Down, k128th}, {vireo::Rest128, k128th},
+        {vireo::Sharp, 0},           {vireo::TimeSign44, 0},      {vireo::NoteheadSolid, 0},
+    };
+    for (const auto& [type, value] : cases)
+        EXPECT_EQ(VireoRecognizer::toEnfDuration(type), value) << type;
+}
+
+TEST(NeuralBridgeNotes, WithoutTheSwitchNotesAndTimesStayOut)
+{
+    NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+    const VireoRecognizer bridge = Inserting(
+        p, {Record(vireo::Rect{300, 120, 12, 25}, vireo::Note4Up, 1.0f),
+            Record(vireo::Rect{300, 100, 10, 44}, vireo::TimeSign44, 1.0f)});
+    EXPECT_TRUE(p.stave()->m_aExternalStems.empty());
+    EXPECT_EQ(p.loc().m_mgrTimeSign.GetSymbolCount(), 0);
+    EXPECT_EQ(bridge.notInserted.size(), 2u);
+}
+
+TEST(NeuralBridgeNotes, AnAccidentalTheNetworkNamesBesideItsNoteIsAttached)
+{
+    // Accidentals are attached after every note: the bridge's own note must
+    // not look as though it carried one already.
+    NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+    const auto note = Record(vireo::Rect{300, 120, 12, 25}, vireo::Note4Up, 1.0f);
+    // The sharp's point (290, 140) is the notehead's middle row.
+    const auto sharp = Record(vireo::Rect{282, 130, 9, 21}, vireo::Sharp, 1.0f);
+    const VireoRecognizer bridge = InsertingNotesAndTimes(p, {note, sharp});
+    ASSERT_EQ(p.stave()->m_aExternalStems.size(), 1u);
+    EXPECT_EQ(p.stave()->m_aExternalStems[0].GetLocNote(0).m_dwAccidental, 128u);
+    EXPECT_EQ(bridge.inserted.size(), 2u);
+}
+
+TEST(NeuralBridgeNotes, StemsOfTheAcceptedNotesGoToTheirStaves)
+{
+    NotePage p(NoteheadTwelveByNine(), [](NoteDrawing&) {});
+    VireoRecognizer bridge(nullptr);
+    bridge.setPage(&p.loc());
+    const auto quarter = Record(vireo::Rect{300, 120, 12, 25}, vireo::Note4Down, 1.0f);
+    const auto wide = Record(vireo::Rect{400, 120, 15, 25}, vireo::Note4Up, 1.0f);
+    const auto rest = Record(vireo::Rect{500, 110, 8, 22}, vireo::Rest4, 1.0f);
+    bridge.accepted = {quarter, wide, rest};
+    bridge.insertStemsToStaves();
+    ASSERT_EQ(p.stave()->GetStemCount(), 1);
+    EXPECT_EQ(p.stave()->GetLocStem(0).m_rcVertStick, CRect(300, 120, 305, 145));
+    EXPECT_EQ(bridge.inserted, (std::vector<const vireo::SymbolData*>{quarter.get()}));
+    EXPECT_EQ(bridge.notInserted, (std::vector<const vireo::SymbolData*>{wide.get(), rest.get()}));
+    EXPECT_EQ(p.loc().m_mgrRest.GetSymbolCount(), 0) << "only stems";
+}
+
+TEST(NeuralBridgeNotes, TimeSignaturesAsTallAsTheStaveAndNarrow)
+{
+    // Line distance 6: lines at rows 100 to 124, stave height 24.
+    struct Case
+    {
+        vireo::SymbolType type;
+        vireo::Rect r;
+        int numerator, denominator;   // 0 / 0: refused
+        const char* what;
+    };
+    const Case cases[] = {
+        {vireo::TimeSign44, {300, 102, 10, 20}, 0, 0, "2 x 10 is not below 20"},
+        {vireo::TimeSign128, {300, 102, 10, 20}, 12, 8, "12/8: 10 is below 20"},
+        {vireo::TimeSign128, {300, 102, 20, 20}, 0, 0, "12/8 as wide as high"},
+        {vireo::TimeSign34, {300, 102, 9, 20}, 3, 4, "a narrow 3/4"},
+        {vireo::TimeSign34, {300, 102, 8, 17}, 0, 0, "17 is below the stave height less a line distance"},
+        {vireo::TimeSign34, {300, 97, 9, 20}, 3, 4, "three rows above the stave"},
+        {vireo::TimeSign34, {300, 96, 9, 20}, 0, 0, "four rows above the stave"},
+        {vireo::TimeSign34, {300, 100, 9, 28}, 0, 0, "past half a line distance below"},
+        {vireo::TimeSignCommon, {300, 102, 9, 20}, 0, 4, "common time"},
+        {vireo::TimeSignCut, {300, 102, 9, 20}, 0, 2, "cut time"},
+    };
+    for (const Case& c : cases) {
+        NotePage p(Spaced(6), [](NoteDrawing&) {});
+        const VireoRecognizer bridge = InsertingNotesAndTimes(p, {Record(c.r, c.type, 1.0f)});
+        const CLocMgrTimeSign& times = p.loc().m_mgrTimeSign;
+        const bool added = c.denominator != 0;
+        ASSERT_EQ(times.GetSymbolCount(), added ? 1 : 0) << c.what;
+        EXPECT_EQ(bridge.inserted.size(), added ? 1u : 0u) << c.what;
+        if (added) {
+            const auto* e = times.GetEntry(0);
+            ASSERT_NE(e, nullptr) << c.what;
+            EXPECT_EQ(e->numerator, c.numerator) << c.what;
+            EXPECT_EQ(e->denominator, c.denominator) << c.what;
+            EXPECT_EQ(e->stave, 0) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -230,6 +230,39 @@ TEST(TupletNumber, ASearchHalfCoveredByATimeSignatureIsNotRead)
     }
 }
 
+TEST(TupletNumber, ADigitTheSingleDigitsHoldIsTakenFromSixHundredPerMille)
+{
+    // Searches one row high, which the text engine never reads: only the
+    // page's single digit can answer.  The digit covers 1000 pixels; the
+    // searches as many, overlapping it by 600 and by 599.
+    for (auto [left, taken] : {std::make_tuple(400, true), std::make_tuple(401, false)}) {
+        TupletPage t([](NoteDrawing&) {});
+        const vireo::Rect digit{0, 30, 1000, 1};
+        t.page.loc().m_singleDigits.Add(digit, 7);
+        CRect found;
+        const int n = CTuplet::RecognizeNumber(found, t.page.routines().images, t.page.ctx->rle(), t.page.loc(),
+                                               t.page.params(), CRect(left, 30, left + 1000, 31), true, nullptr);
+        EXPECT_EQ(n, taken ? 7 : -1) << left;
+        if (taken)
+            EXPECT_EQ(found, VireoUtil::toCRect(digit));
+        EXPECT_TRUE(t.asked.empty()) << left;
+    }
+}
+
+TEST(TupletNumber, AOneAQuarterOfItsWidthLeftMakesThirteenWhenExtensionIsAllowed)
+{
+    for (const bool noExtension : {false, true}) {
+        TupletPage t([](NoteDrawing&) {});
+        t.page.loc().m_singleDigits.Add(vireo::Rect{285, 30, 12, 20}, 1);
+        t.page.loc().m_singleDigits.Add(vireo::Rect{300, 30, 12, 20}, 3);
+        CRect found;
+        const int n = CTuplet::RecognizeNumber(found, t.page.routines().images, t.page.ctx->rle(), t.page.loc(),
+                                               t.page.params(), CRect(300, 30, 312, 50), noExtension, nullptr);
+        EXPECT_EQ(n, noExtension ? 3 : 13) << noExtension;
+        EXPECT_EQ(found, noExtension ? CRect(300, 30, 312, 50) : CRect(285, 30, 312, 50)) << noExtension;
+    }
+}
+
 TEST(TupletNumber, TheNumberRectangleGrowsOverTheDigitAndNoRectangleIsReadTwice)
 {
     TupletPage t([](NoteDrawing& d) { d.page.Fill(300, 30, 312, 56); });

@@ -28,6 +28,8 @@ public:
     // Refuses every candidate; the list stays unchanged.
     bool Recognize(const vireo::Rect& rect, int stave, CLocStaveParams& params);
     const std::vector<Digit>& GetDigits() const { return m_digits; }
+    // A digit found on the page, after those found before it.
+    void Add(const vireo::Rect& rect, int digit) { m_digits.push_back(Digit{rect, digit}); }
 
     // A digit's size for the stave's line distance, and at least as high as
     // wide.

@@ -4,12 +4,15 @@
 // the musical-symbols network on the original page, and what the network
 // names with enough confidence goes into the recognition page: rests to the
 // rest manager, pedal marks to the pedal managers (under setting 522),
-// accidentals onto their notes.  Every intermediate list is kept, so that a
+// accidentals onto their notes; stemmed notes, whole notes and time
+// signatures only when the caller lets them through.  Every intermediate list is kept, so that a
 // second run over the same rectangles can take the earlier answers over
 // instead of classifying again.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Score/Chunks/NoteValues.h"
 #include "vireo/Geometry.h"
 #include "vireo/SymbolType.h"
 
@@ -27,6 +30,8 @@ namespace qn {
 
 class CLocPage;
 class CLocStave;
+class CLocStaveParams;
+struct StaveVCut;
 class FloodFill;
 class StaffLinesLocalizer;
 
@@ -40,6 +45,15 @@ public:
         CRect rect;
         int duration = 0;   // 2 whole, 3 half
     };
+    // A stemmed note whose record fits its stave: the notehead at the stem's
+    // end, its pitch position and a strip 5 pixels wide along the stem side.
+    struct StemInfo
+    {
+        CLocStave* stave = nullptr;
+        CRect noteRect;
+        int pitch = 0;
+        CRect stemRect;
+    };
     using Accidental = std::tuple<const vireo::SymbolData*, unsigned int, CPoint>;
     // What answers in place of the network (tests); null asks the network.
     using SymbolNet = std::function<std::shared_ptr<vireo::SymbolData>(const vireo::Rect&)>;
@@ -51,6 +65,9 @@ public:
     void setCleanedImage(const vireo::Image* image) { cleanedImage = image; }
     void setPage(CLocPage* p) { page = p; }
     void setSymbolNet(SymbolNet net) { symbolNet = std::move(net); }
+    // Whether the network's notes and time signatures go into the page too
+    // (off: they end in `notInserted` like every type without a check).
+    void setInsertNotesAndTimes(bool on) { notesAndTimes = on; }
 
     void clear();
     // Measures, sorts and classifies the rectangles; an earlier bridge's
@@ -87,6 +104,48 @@ public:
     bool insertPedalUpToLocPage(const vireo::SymbolData& d);
     bool insertPedalDownToLocPage(const vireo::SymbolData& d);
     void insertAccidentals(const std::vector<Accidental>& list);
+    bool insertRest1ToLocPage(const vireo::SymbolData& d);
+    bool insertRest2ToLocPage(const vireo::SymbolData& d);
+
+    // --- Notes and time signatures (VireoRecognizerNotes.cpp) -------------------------
+    // The record covers notehead and stem: up-stem notes have the head at the
+    // bottom and the stem at the right, down-stem notes the reverse.
+    bool verifyNote4Up(const vireo::SymbolData& d, StemInfo& info) const;
+    bool verifyNote4Down(const vireo::SymbolData& d, StemInfo& info) const;
+    bool verifyNote8Up(const vireo::SymbolData& d, StemInfo& info) const;
+    bool verifyNote8Down(const vireo::SymbolData& d, StemInfo& info) const;
+    bool verifyNote16Up(const vireo::SymbolData& d, StemInfo& info) const;
+    bool verifyNote16Down(const vireo::SymbolData& d, StemInfo& info) const;
+    // A stemmed note is much taller than wide and about a notehead wide.
+    bool checkHalfAndQuarterNoteDimensions(const CRect& r, CSize notehead, const CLocStaveParams& params) const;
+    // A stem of one note added to the stave's external stems; false when a
+    // stem with these notes stands there already.
+    bool insertNoteToLocPage(CLocStave& stave, const CRect& noteRect, int pitch, ENF_DURATION duration,
+                             vireo::Rect stemRect, CLocStem::TVertDirection direction);
+    bool insertNote1ToLocPage(const vireo::SymbolData& d);
+    bool insertNote2UpToLocPage(const vireo::SymbolData& d);
+    bool insertNote2DownToLocPage(const vireo::SymbolData& d);
+    bool insertNote4UpToLocPage(const vireo::SymbolData& d);
+    bool insertNote4DownToLocPage(const vireo::SymbolData& d);
+    bool insertNote8UpToLocPage(const vireo::SymbolData& d);
+    bool insertNote8DownToLocPage(const vireo::SymbolData& d);
+    bool insertNote16UpToLocPage(const vireo::SymbolData& d);
+    bool insertNote16DownToLocPage(const vireo::SymbolData& d);
+    // The accepted quarter to 16th notes as stems of their staves (their
+    // first beams searched); every record ends in `inserted` or
+    // `notInserted`.
+    void insertStemsToStaves();
+    // The record's rectangle, stave, cut at its centre column and expected
+    // notehead size; false without a stave.
+    bool gatherNoteInfo(const vireo::SymbolData& d, CRect& r, CLocStave*& stave, StaveVCut& cut,
+                        CSize& notehead) const;
+    bool checkIfAlreadyRecognized(const vireo::SymbolData& d, const StemInfo& info) const;
+    // A signature as tall as the stave, narrower than half its height
+    // (12/8: narrower than high), within half a line distance of the lines.
+    bool insertTimeSignature(const vireo::SymbolData& d, int numerator, int denominator);
+    bool insertTimeSignature128(const vireo::SymbolData& d);
+    // The network's type to a note value; 0 for a type without one.
+    static ENF_DURATION toEnfDuration(vireo::SymbolType type);
 
     const vireo::Vireo* recognizer;
     const StaffLinesLocalizer* staffLines = nullptr;
@@ -113,12 +172,22 @@ private:
     bool insertShortRest(const vireo::SymbolData& d, double minHeight, bool checkWidth, bool halfMargin,
                          int duration);
     bool insertPedal(const vireo::SymbolData& d, bool up);
+    bool insertRest1Or2(const vireo::SymbolData& d);
+    // The stave's cut at the rectangle's centre column (five lines expected).
+    static StaveVCut cutAtCentre(const CLocStave& stave, const vireo::Rect& r);
+    bool verifyStemmedNote(const vireo::SymbolData& d, StemInfo& info, bool up, bool fullSizeTest) const;
+    bool insertStemmedNote(const vireo::SymbolData& d, bool up, bool fullSizeTest, ENF_DURATION duration);
+    bool insertTime(const vireo::SymbolData& d, bool narrow, int numerator, int denominator);
+    // The note or time signature a record names into the page; false for a
+    // type neither.
+    bool insertNoteOrTime(const vireo::SymbolData& d);
     // Line distance and stave height of the stave nearest to r; zeros
     // without a stave.
     std::pair<int, int> staveMeasures(const vireo::Rect& r) const;
     std::shared_ptr<vireo::SymbolData> classify(const vireo::Rect& r) const;
 
     SymbolNet symbolNet;
+    bool notesAndTimes = false;
 };
 
 } // namespace qn

@@ -15,19 +15,6 @@ namespace qn {
 
 namespace {
 
-// The hidden setting that lets pedal marks through.
-
-// The stave's cut at the rectangle's centre column (five lines expected).
-StaveVCut CutAtCentre(const CLocStave& stave, const vireo::Rect& r)
-{
-    StaveVCut cut{};
-    cut.x = (2 * r.x + r.width - 1) / 2;
-    cut.lineCount = 5;
-    if (const StaveDescr* descr = stave.GetParams().m_pStaveDescr)
-        CStaffCuts::GetStaveCutForDescr(&cut, descr);
-    return cut;
-}
-
 // The accidental's point on its note: the right edge at the middle (sharps,
 // naturals, double sharps) or two thirds down, the belly of a flat.
 CPoint AccidentalPoint(const vireo::Rect& r, bool flatShape)
@@ -38,6 +25,16 @@ CPoint AccidentalPoint(const vireo::Rect& r, bool flatShape)
 
 } // namespace
 
+StaveVCut VireoRecognizer::cutAtCentre(const CLocStave& stave, const vireo::Rect& r)
+{
+    StaveVCut cut{};
+    cut.x = (2 * r.x + r.width - 1) / 2;
+    cut.lineCount = 5;
+    if (const StaveDescr* descr = stave.GetParams().m_pStaveDescr)
+        CStaffCuts::GetStaveCutForDescr(&cut, descr);
+    return cut;
+}
+
 bool VireoRecognizer::verifyRest1OrRest2(const vireo::SymbolData& d, RestInfo& info) const
 {
     const vireo::Rect& r = d.rect;
@@ -47,7 +44,7 @@ bool VireoRecognizer::verifyRest1OrRest2(const vireo::SymbolData& d, RestInfo& i
     if (stave == nullptr || stave->GetParams().m_pStaveDescr == nullptr)
         return false;
     info.stave = n;
-    const StaveVCut cut = CutAtCentre(*stave, r);
+    const StaveVCut cut = cutAtCentre(*stave, r);
     if (cut.lineCount != 5)
         return false;
     const int upper = cut.GetLine(1);
@@ -67,6 +64,26 @@ bool VireoRecognizer::verifyRest1OrRest2(const vireo::SymbolData& d, RestInfo& i
     // Nearer the upper line it hangs from it: a whole rest; else a half.
     info.duration = (middle - (r.y + r.height) + 1) > (r.y - upper) ? 2 : 3;
     return true;
+}
+
+// Whole and half rests alike: where the rest stands decides which it is.
+bool VireoRecognizer::insertRest1Or2(const vireo::SymbolData& d)
+{
+    RestInfo info;
+    if (!verifyRest1OrRest2(d, info))
+        return false;
+    page->m_mgrRest.Add(info.stave, info.rect, info.duration, 0);
+    return true;
+}
+
+bool VireoRecognizer::insertRest1ToLocPage(const vireo::SymbolData& d)
+{
+    return insertRest1Or2(d);
+}
+
+bool VireoRecognizer::insertRest2ToLocPage(const vireo::SymbolData& d)
+{
+    return insertRest1Or2(d);
 }
 
 bool VireoRecognizer::insertShortRest(const vireo::SymbolData& d, double minHeight, bool checkWidth, bool halfMargin,
@@ -125,7 +142,7 @@ bool VireoRecognizer::insertPedal(const vireo::SymbolData& d, bool up)
     if (stave == nullptr || stave->GetParams().m_pStaveDescr == nullptr)
         return false;
     const vireo::Rect& r = d.rect;
-    const StaveVCut cut = CutAtCentre(*stave, r);
+    const StaveVCut cut = cutAtCentre(*stave, r);
     // A pedal mark lies below the stave.
     if (cut.lineCount <= 0 || cut.GetLine(cut.lineCount - 1) >= r.y)
         return false;
@@ -181,13 +198,7 @@ void VireoRecognizer::insertSymbolsToLocPage()
         }
         switch (d.type) {
         case vireo::Rest1:
-        case vireo::Rest2: {
-            RestInfo info;
-            done = verifyRest1OrRest2(d, info);
-            if (done)
-                page->m_mgrRest.Add(info.stave, info.rect, info.duration, 0);
-            break;
-        }
+        case vireo::Rest2: done = insertRest1Or2(d); break;
         case vireo::Rest4: done = insertRest4ToLocPage(d); break;
         case vireo::Rest8: done = insertRest8ToLocPage(d); break;
         case vireo::Rest16: done = insertRest16ToLocPage(d); break;
@@ -201,7 +212,7 @@ void VireoRecognizer::insertSymbolsToLocPage()
         case vireo::DoubleSharp: accidentals.emplace_back(&d, 192u, AccidentalPoint(d.rect, false)); continue;
         case vireo::PedalDown: done = pedals && insertPedalDownToLocPage(d); break;
         case vireo::PedalUp: done = pedals && insertPedalUpToLocPage(d); break;
-        default: break;
+        default: done = notesAndTimes && insertNoteOrTime(d); break;
         }
         (done ? inserted : notInserted).push_back(&d);
     }
