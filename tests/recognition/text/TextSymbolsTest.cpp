@@ -19,7 +19,7 @@ COCRInfo Result(const char* text, CRect rect, int group, const char* alternative
     return COCRInfo(rect, text, alternative, group, 0, 0);
 }
 
-struct Engine
+struct SymbolsEngine
 {
     CQNOcr ocr{std::make_unique<texttest::ScriptedSymbols>(), nullptr};
 
@@ -60,7 +60,7 @@ TEST(TextSymbols, SymbolDecidesAboutTheResultInsideIt)
          "*", "a", -1, false},
     };
     for (const auto& c : cases) {
-        Engine e;
+        SymbolsEngine e;
         e.ocr.GetResults().push_back(c.before);
         e.Combine({Symbol(9, 9, 12, 22, c.candidates)});
         ASSERT_EQ(e.ocr.GetResults().size(), 1u) << c.name;
@@ -70,7 +70,7 @@ TEST(TextSymbols, SymbolDecidesAboutTheResultInsideIt)
         EXPECT_EQ(r.Group, c.group) << c.name;
         EXPECT_EQ(r.Rect, c.symbolBox ? CRect(9, 9, 21, 31) : CRect(10, 10, 20, 30)) << c.name;
     }
-    Engine umlaut;
+    SymbolsEngine umlaut;
     umlaut.ocr.GetResults().push_back(Result("*", CRect(10, 10, 20, 30), -1));
     umlaut.Combine({Symbol(9, 9, 12, 22, {Of('A', 0.9f, vireo::SymbolCandidate::Umlaut)})});
     EXPECT_EQ(umlaut.ocr.GetResults().front().Umlaut, 1);
@@ -78,14 +78,14 @@ TEST(TextSymbols, SymbolDecidesAboutTheResultInsideIt)
 
 TEST(TextSymbols, ColonAbsorbsTheDotsInsideIt)
 {
-    Engine e;
+    SymbolsEngine e;
     e.ocr.GetResults() = {Result(".", CRect(10, 10, 14, 14), 1), Result(".", CRect(10, 24, 14, 28), 1)};
     e.Combine({Symbol(9, 9, 6, 20, {Of(':', 0.95f), Of('.', 0.01f)})});
     ASSERT_EQ(e.ocr.GetResults().size(), 1u);
     EXPECT_EQ(Str(e.ocr.GetResults().front().Recognized), ":");
     EXPECT_EQ(e.ocr.GetResults().front().Group, 1);
     // Weaker, the colon leaves both dots.
-    Engine weak;
+    SymbolsEngine weak;
     weak.ocr.GetResults() = {Result(".", CRect(10, 10, 14, 14), 1), Result(".", CRect(10, 24, 14, 28), 1)};
     weak.Combine({Symbol(9, 9, 6, 20, {Of(':', 0.85f), Of('.', 0.01f)})});
     EXPECT_EQ(weak.ocr.GetResults().size(), 2u);
@@ -99,7 +99,7 @@ TEST(TextSymbols, SymbolWhereNothingWasReadIsInsertedFromConfidenceAboveTheThres
         size_t results;
     } cases[] = {{0.5f, 2}, {0.45f, 2}, {0.44f, 1}, {0.4f, 1}};
     for (const auto& c : cases) {
-        Engine e;
+        SymbolsEngine e;
         e.ocr.GetResults().push_back(Result("a", CRect(10, 10, 20, 30), 1));
         e.Combine({Symbol(100, 10, 10, 20, {Of('x', c.confidence)})});
         ASSERT_EQ(e.ocr.GetResults().size(), c.results) << c.confidence;
@@ -109,14 +109,14 @@ TEST(TextSymbols, SymbolWhereNothingWasReadIsInsertedFromConfidenceAboveTheThres
             EXPECT_EQ(inserted.Rect, CRect(100, 10, 110, 30));
         }
     }
-    Engine none;
+    SymbolsEngine none;
     none.Combine({Symbol(100, 10, 10, 20, {Of('x', 0.99f)})});
     EXPECT_TRUE(none.ocr.GetResults().empty());
 }
 
 TEST(TextSymbols, StrayDotsAndCommasOnOtherCharactersGo)
 {
-    Engine e;
+    SymbolsEngine e;
     e.ocr.GetResults() = {Result("h", CRect(10, 10, 30, 40), 1), Result(".", CRect(20, 12, 24, 16), 1),
                           Result(",", CRect(40, 36, 44, 44), 1), Result(".", CRect(200, 36, 204, 40), 2)};
     e.ocr.RemoveRedundantDotsAndCommas();
@@ -152,7 +152,7 @@ TEST(TextSymbols, UmlautIsReadAgainByTesseractInOneEncoding)
         const char* after;
     } cases[] = {{"\x9F", "\x8A"}, {"\x8A", "\x8A"}, {"\xA7", "\x8A"}};
     for (const auto& c : cases) {
-        Engine e;
+        SymbolsEngine e;
         e.ocr.GetResults().push_back(Result(c.before, ink, 1));
         e.ocr.GetResults().push_back(Result("b", CRect(0, 0, 5, 5), 1));
         e.ocr.PostRecognitionTesseractSymbolsHardcoded(page.Images());
