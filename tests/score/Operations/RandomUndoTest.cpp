@@ -77,19 +77,19 @@ TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
     }
 }
 
-// Longer runs of the same edits: measures emptied and filled again, a
-// replacing paste at the start of the piece (where the default tempo
-// stands), notes cut over the last barline.
-TEST(RandomUndo, LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
+struct MidiClipboardRun
 {
-    const struct
-    {
-        const char* kinds;
-        uint32_t seed;
-    } runs[] = {{"midi-paste", 1}, {"midi-cut", 2}};
-    for (const auto& run : runs) {
+    const char* kinds;
+    uint32_t seed;
+};
+
+// Each run of one clipboard edit kind records every edit and undoes and
+// redoes to the saved files.
+void ExpectMidiClipboardRuns(int edits, std::initializer_list<MidiClipboardRun> runs)
+{
+    for (const MidiClipboardRun& run : runs) {
         RandomUndoOptions options;
-        options.edits = 40;
+        options.edits = edits;
         options.midi = true;
         options.kinds = ParseEditKinds(run.kinds);
         options.seed = run.seed;
@@ -99,26 +99,20 @@ TEST(RandomUndo, LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
     }
 }
 
+// Longer runs of the same edits: measures emptied and filled again, a
+// replacing paste at the start of the piece (where the default tempo
+// stands), notes cut over the last barline.
+TEST(RandomUndo, LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
+{
+    ExpectMidiClipboardRuns(40, {{"midi-paste", 1}, {"midi-cut", 2}});
+}
+
 // Runs of 80 edits of the clipboard's pastes and cuts, among the seeds that
 // were run by hand (pastes 1 to 60, cuts 1 to 40 undo and redo to the saved
 // files); a few of them stay here.
 TEST(RandomUndo, EightyEditsOfTheMidiClipboardUndoAndRedoToTheSavedFiles)
 {
-    const struct
-    {
-        const char* kinds;
-        uint32_t seed;
-    } runs[] = {{"midi-paste", 7}, {"midi-cut", 7}, {"midi-cut", 23}};
-    for (const auto& run : runs) {
-        RandomUndoOptions options;
-        options.edits = 80;
-        options.midi = true;
-        options.kinds = ParseEditKinds(run.kinds);
-        options.seed = run.seed;
-        const RandomUndoResult result = RunRandomUndo(options);
-        EXPECT_TRUE(result.passed) << result.failure;
-        EXPECT_EQ(result.recorded, options.edits) << run.kinds << " seed " << run.seed;
-    }
+    ExpectMidiClipboardRuns(80, {{"midi-paste", 7}, {"midi-cut", 7}, {"midi-cut", 23}});
 }
 
 // The values of events edited as the event list writes them back (a row
