@@ -522,32 +522,27 @@ struct TruthEnding
     CRect box;
 };
 
-std::vector<std::pair<std::string, std::vector<TruthEnding>>> ReadEndingTruth(std::vector<int>& dpis)
+struct EndingTruth
 {
-    std::vector<std::pair<std::string, std::vector<TruthEnding>>> pages;
-    std::ifstream in(EndingPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string word;
-        row >> word;
-        if (word == "page") {
-            std::string file, kind;
-            int dpi = 0;
-            row >> file >> dpi >> kind;
-            pages.emplace_back(file, std::vector<TruthEnding>{});
-            dpis.push_back(dpi);
-        } else if (!pages.empty() && word == "ending") {
-            TruthEnding e;
-            std::string numbers;
-            row >> numbers >> e.box.left >> e.box.top >> e.box.right >> e.box.bottom;
-            for (char c : numbers)
-                if (c >= '1' && c <= '8')
-                    e.numbers |= 1u << (c - '1');
-            pages.back().second.push_back(e);
-        }
-    }
-    return pages;
+    std::string file, kind;
+    int dpi = 0;
+    std::vector<TruthEnding> endings;
+};
+
+std::vector<EndingTruth> ReadEndingTruth()
+{
+    return ReadPageTruth<EndingTruth>(EndingPagesDir() + "truth.txt", [](const std::string& word, std::istream& row,
+                                                                         EndingTruth& page) {
+        if (word != "ending")
+            return;
+        TruthEnding e;
+        std::string numbers;
+        row >> numbers >> e.box.left >> e.box.top >> e.box.right >> e.box.bottom;
+        for (char c : numbers)
+            if (c >= '1' && c <= '8')
+                e.numbers |= 1u << (c - '1');
+        page.endings.push_back(e);
+    });
 }
 
 // What the ending pages gave when this test was written: brackets found
@@ -567,12 +562,12 @@ const RecordedEndings kRecordedEndings[] = {
 
 TEST(ArcPages, EndingsWithTheirNumbersAgainstLilyPond)
 {
-    std::vector<int> dpis;
-    const auto pages = ReadEndingTruth(dpis);
+    const auto pages = ReadEndingTruth();
     ASSERT_EQ(pages.size(), 3u);
-    for (size_t p = 0; p < pages.size(); ++p) {
-        const auto& [file, truth] = pages[p];
-        LocalizedPage page(EndingPagesDir() + file, dpis[p], true);
+    for (const EndingTruth& truthPage : pages) {
+        const std::string& file = truthPage.file;
+        const std::vector<TruthEnding>& truth = truthPage.endings;
+        LocalizedPage page(EndingPagesDir() + file, truthPage.dpi, true);
         ASSERT_TRUE(page.done) << file;
         const auto& endings = page.c.locPage.m_arches.GetEndings();
         int found = 0, numbersRight = 0, matched = 0;
