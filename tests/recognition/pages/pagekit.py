@@ -257,3 +257,23 @@ def by_system(boxes, staves):
         mid = (box[1] + box[3]) / 2
         return min(range(len(staves)), key=lambda k: abs(mid - (staves[k][2][0] + staves[k][2][-1]) / 2))
     return sorted(boxes, key=lambda b: (system(b), b[0]))
+
+
+def join_near(boxes, reach):
+    """Boxes (x0, y0, x1, y1) joined while two lie nearer than reach to each
+    other on both axes, as tuples in the order the joining leaves them."""
+    boxes = [tuple(b) for b in boxes]
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(boxes)):
+            for j in range(i + 1, len(boxes)):
+                a, b = boxes[i], boxes[j]
+                if a[0] - reach < b[2] and b[0] - reach < a[2] and a[1] - reach < b[3] and b[1] - reach < a[3]:
+                    boxes[i] = (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
+                    del boxes[j]
+                    merged = True
+                    break
+            if merged:
+                break
+    return boxes

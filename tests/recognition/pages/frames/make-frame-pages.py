@@ -42,21 +42,7 @@ def words_of(source):
 def frames(mask):
     """Boxes of the strokes joined when they lie within 12 pixels of each
     other, until no two boxes are that near."""
-    boxes = [box for box, _ in pagekit.strokes(mask, 1)]
-    merged = True
-    while merged:
-        merged = False
-        for i in range(len(boxes)):
-            for j in range(i + 1, len(boxes)):
-                a, b = boxes[i], boxes[j]
-                if a[0] <= b[2] + 12 and b[0] <= a[2] + 12 and a[1] <= b[3] + 12 and b[1] <= a[3] + 12:
-                    boxes[i] = (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
-                    del boxes[j]
-                    merged = True
-                    break
-            if merged:
-                break
-    return boxes
+    return pagekit.join_near((box for box, _ in pagekit.strokes(mask, 1)), 13)
 
 
 def below(boxes, middles):

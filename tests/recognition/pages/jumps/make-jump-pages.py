@@ -78,21 +78,8 @@ def source(lines, seed, size):
 
 def joined(mask, gap):
     """The coloured blobs, those lying within gap of each other joined."""
-    boxes = [list(b) for b in pagekit.blobs(mask, min_height=1)]
-    merged = True
-    while merged:
-        merged = False
-        for i in range(len(boxes)):
-            for j in range(i + 1, len(boxes)):
-                a, b = boxes[i], boxes[j]
-                if a[0] - gap < b[2] and b[0] - gap < a[2] and a[1] - gap < b[3] and b[1] - gap < a[3]:
-                    boxes[i] = [min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3])]
-                    del boxes[j]
-                    merged = True
-                    break
-            if merged:
-                break
-    return sorted((tuple(b) for b in boxes), key=lambda b: (b[1] // 40, b[0]))
+    boxes = pagekit.join_near(pagekit.blobs(mask, min_height=1), gap)
+    return sorted(boxes, key=lambda b: (b[1] // 40, b[0]))
 
 
 def make(out_dir, name, size=20, seed=1, lines=10, dpi=300, work=None):
