@@ -413,5 +413,27 @@ TEST(RestPages, TheSecondPassFindsRestsByBothPaths)
     EXPECT_EQ(checked, 3);
 }
 
+// The pitch page holds quarter notes under clefs, keys and common time and no
+// rest: no pass of the page may find one there.  The bass clef's head, left
+// outside the clef's box and so not erased with it, was read by the second
+// pass as an eighth rest.
+TEST(RestPages, APageWithoutRestsGetsNone)
+{
+    const std::string path = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/pitches/pitches-300.tif";
+    test::PageScoreRun run(path);
+    ASSERT_TRUE(run.recognized);
+    int inScore = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+            if (const auto* rest = dynamic_cast<CRestChunk*>(d)) {
+                const CRect box = rest->GetRecogRectUnion().m_rect;
+                ADD_FAILURE() << "rest " << static_cast<int>(rest->GetDuration()) << " in the score at " << box.left
+                              << "," << box.top << "-" << box.right << "," << box.bottom;
+                ++inScore;
+            }
+    });
+    EXPECT_EQ(inScore, 0);
+}
+
 } // namespace
 } // namespace qn

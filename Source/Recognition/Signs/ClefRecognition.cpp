@@ -226,6 +226,27 @@ StaffSpan SpanOf(CRecogRoutines& r, const QNRECT& area)
     return s;
 }
 
+// The shape searches cut a clef where their smoothed projection starts to
+// rise, a few columns into its ink (the bass clef's head): the box grows left
+// over the columns that hold more than the staff lines, measured on the bare
+// lines between the staff's start and the clef, at most an eighth of the
+// staff's height.  Ink left outside the box would be read as a symbol of its
+// own once the clef is erased.
+void GrowClefLeftOverItsInk(const std::vector<short>& p, int areaLeft, int staffStart, int H, QNRECT* out)
+{
+    const int n = static_cast<int>(p.size());
+    auto at = [&](int x) { return p[static_cast<size_t>(x - areaLeft)]; };
+    const int from = std::max(areaLeft, staffStart), to = std::min<int>(out->left, areaLeft + n);
+    if (to - from < 2)
+        return;
+    int lines = at(from);
+    for (int x = from; x < to; ++x)
+        lines = std::min<int>(lines, at(x));
+    const int limit = std::max(from, out->left - H / 8);
+    while (out->left > limit && out->left - 1 < areaLeft + n && at(out->left - 1) > lines + 2)
+        --out->left;
+}
+
 } // namespace
 
 void CRecogRoutines::ClefBassInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
@@ -503,6 +524,7 @@ int CRecogRoutines::BegClefRecognize(QNRECT* rect, short**, StaveDescr* stave, i
     }
     if (kind == 0)
         return 0;
+    GrowClefLeftOverItsInk(p, area.left, stave->startX, H, &out);
     if (out.left < stave->startX)
         out.left = static_cast<short>(std::min<int>(stave->startX, out.right));
     *rect = out;
