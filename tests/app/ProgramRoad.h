@@ -167,6 +167,32 @@ protected:
         return WaitFor([&](const StateReport& r) { return ReportValue(r, "keyboard window") == title; }, timeoutMs);
     }
 
+    // Types `path` into the Save as dialog's file name field and presses
+    // Return, once the dialog takes the keyboard.  On a busy machine keys
+    // sent before the field has the focus are lost and the dialog stays: the
+    // name is typed again while it does, up to three times.  True once the
+    // dialog has gone or the program asks a question.
+    bool TypeSaveAsFileName(const QString& path)
+    {
+        const auto answered = [](const StateReport& r) {
+            return !HasDialog(r, "Save as") || !ReportValue(r, "message window").isEmpty();
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            WaitForKeyboardIn("Save as");
+            const StateReport report =
+                WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); }, 5000);
+            if (!ClickDialogWidget(report, "fileNameEdit"))
+                return false;
+            QThread::msleep(200);
+            PressKeys(m_display, "Ctrl+A");
+            TypeText(m_display, path);
+            PressKeys(m_display, "Return");
+            if (answered(WaitFor(answered, 5000)))
+                return true;
+        }
+        return false;
+    }
+
     // File > Save As... (or the Save as dialog shown already) of the active
     // score in MIDI Format 1 at `path`, the
     // program's question what the file is for answered with its proposal;
@@ -195,13 +221,9 @@ protected:
         PressKeys(m_display, "End");
         PressKeys(m_display, "Return");
         QThread::msleep(300);
-        report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); }, 5000);
-        if (!ClickDialogWidget(report, "fileNameEdit"))
-            return QStringLiteral("no file name field");
-        QThread::msleep(200);
-        PressKeys(m_display, "Ctrl+A");
-        TypeText(m_display, path);
-        PressKeys(m_display, "Return");
+        if (!TypeSaveAsFileName(path))
+            return "the Save as dialog took no file name; dialogs: " +
+                   ReportValues(WaitFor([](const StateReport&) { return true; }, 0), "dialog").join(", ");
         // The program asks what the file is for; its proposal (for playback,
         // the articulations performed) is taken with Return.
         const auto boxHasKeyboard = [](const StateReport& r) {

@@ -145,14 +145,12 @@ protected:
         if (!ClickItem(report, "tool button",
                        [](const QString& id) { return id.toUInt() == kExportMusicXml; }))
             return "no export button among: " + test::ReportValues(report, "tool button").join(", ");
-        report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); },
-                         10000);
-        if (!HasDialog(report, "Save as") || !ClickDialogWidget(report, "fileNameEdit"))
+        report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
+        if (!HasDialog(report, "Save as"))
             return "no Save as dialog; dialogs: " + test::ReportValues(report, "dialog").join(", ");
-        QThread::msleep(200);
-        test::PressKeys(m_display, "Ctrl+A");
-        test::TypeText(m_display, path);
-        test::PressKeys(m_display, "Return");
+        if (!TypeSaveAsFileName(path))
+            return "the Save as dialog took no file name; dialogs: " +
+                   test::ReportValues(WaitFor([](const test::StateReport&) { return true; }, 0), "dialog").join(", ");
         // The writer runs behind a progress dialog; the file is whole once
         // the dialogs are gone.
         QElapsedTimer clock;
