@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Mac/MacOthers/Imaging/Gear.h"
+#include "RecognitionTestPages.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,7 @@ class RecognitionPreviewTest : public ::testing::Test
 {
 protected:
     // A LilyPond page in a file of `pages` copies of it.
-    std::string Page(const char* name, int pages = 1)
-    {
-        const std::string path = m_dir.path().toStdString() + "/" + name;
-        const std::string source = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/lines-150.tif";
-        CGear gear;
-        EXPECT_EQ(gear.LoadImage(source.c_str(), 1, 0), 0);
-        for (int i = 0; i < pages; ++i)
-            EXPECT_EQ(gear.SaveImage(path.c_str(), 262184, i > 0 ? 1 : 0), 0);
-        return path;
-    }
+    std::string Page(const char* name, int pages = 1) { return test::WriteRecognitionPage(m_dir.path(), name, pages); }
 
     QTemporaryDir m_dir;
 };
