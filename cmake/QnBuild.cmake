@@ -194,4 +194,8 @@ function(qn_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QN_WARNINGS})
+  # A benchmark wants the symbol names (perf, the profilers), not the line
+  # tables: without them its file is a third of the size, and the build
+  # folder some 1.5 GB smaller.
+  target_link_options(${name} PRIVATE LINKER:--strip-debug)
 endfunction()
