@@ -1051,16 +1051,8 @@ KeptStickFigures KeptSticksOfThePagePasses(const NoteTruth& t)
 {
     KeptStickFigures f;
     f.stems = static_cast<int>(t.stems.size());
-    CScore score;
-    score.CreateScoreEmpty(nullptr);
-    CLocScoreCreator creator(&score, nullptr);
-    creator.BeginPart();
-    CRecogItem item((NotePagesDir() + t.file).c_str(), 1, nullptr);
-    CRecogRoutines context(nullptr);
     std::vector<QNRECT> kept;
-    CRecogRoutines::SetCancelCheckHook([&](int check) {
-        if (check != 6)
-            return;
+    const auto keep = [&kept](const CRecogRoutines& context) {
         for (int k = 0; k < context.locPage.GetStaveCount(); ++k) {
             const CLocStave& stave = *context.locPage.GetLocStave(k);
             for (int j = 0; j < stave.GetStemCount(); ++j) {
@@ -1072,8 +1064,17 @@ KeptStickFigures KeptSticksOfThePagePasses(const NoteTruth& t)
                                       static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)});
             }
         }
-    });
-    const bool recognized = test::RecognizeWholePage(item, context, creator);
+    };
+    bool recognized = false;
+    {
+        const test::PageScoreRun run(NotePagesDir() + t.file, false, [&](CRecogRoutines& context) {
+            CRecogRoutines::SetCancelCheckHook([&keep, &context](int check) {
+                if (check == 6)
+                    keep(context);
+            });
+        });
+        recognized = run.recognized;
+    }
     CRecogRoutines::SetCancelCheckHook(nullptr);
     if (!recognized)
         return f;

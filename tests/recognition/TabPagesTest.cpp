@@ -73,18 +73,6 @@ std::vector<EngravedTabPage> ReadTabTruth()
         });
 }
 
-// Two boxes meet when their overlap covers at least half of the smaller.
-bool TabBoxesMeet(const CRect& a, const CRect& b)
-{
-    const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    if (w <= 0 || h <= 0)
-        return false;
-    const long long smaller = std::min(static_cast<long long>(a.Width()) * a.Height(),
-                                       static_cast<long long>(b.Width()) * b.Height());
-    return 2LL * w * h >= smaller;
-}
-
 // The page's staves as the staff detection describes them: line count and
 // the rows of the top and bottom lines at the middle cut.
 std::vector<TruthTabStave> DetectedStaves(const PageDescr& descr)
@@ -188,7 +176,7 @@ FretFigures ReadFrets(const EngravedTabPage& t, std::vector<TruthTabStave>* stav
     f.found = static_cast<int>(kept.size());
     for (const auto& n : kept) {
         const bool meets = std::any_of(t.frets.begin(), t.frets.end(), [&](const TruthFret& truth) {
-            return truth.stave == n.stave && TabBoxesMeet(truth.box, n.rect);
+            return truth.stave == n.stave && test::BoxesMeetByHalf(truth.box, n.rect);
         });
         f.falseFound += meets ? 0 : 1;
         if (!meets && std::getenv("QN_TAB_PAGES_DEBUG"))
@@ -197,7 +185,7 @@ FretFigures ReadFrets(const EngravedTabPage& t, std::vector<TruthTabStave>* stav
     }
     for (const TruthFret& truth : t.frets) {
         const auto n = std::find_if(kept.begin(), kept.end(), [&](const CLocTABRecognizer::CRecognizedNumber& k) {
-            return k.stave == truth.stave && TabBoxesMeet(truth.box, k.rect);
+            return k.stave == truth.stave && test::BoxesMeetByHalf(truth.box, k.rect);
         });
         if (n == kept.end()) {
             if (std::getenv("QN_TAB_PAGES_DEBUG"))
@@ -220,7 +208,8 @@ FretFigures ReadFrets(const EngravedTabPage& t, std::vector<TruthTabStave>* stav
                 continue;
             const bool all = std::all_of(chord.begin(), chord.end(), [&](const TruthFret* truth) {
                 return std::any_of(event.numbers.begin(), event.numbers.end(), [&](const auto& n) {
-                    return TabBoxesMeet(truth->box, n.rect) && n.value == truth->fret && n.string == truth->string;
+                    return test::BoxesMeetByHalf(truth->box, n.rect) && n.value == truth->fret &&
+                           n.string == truth->string;
                 });
             });
             if (all) {
@@ -231,11 +220,6 @@ FretFigures ReadFrets(const EngravedTabPage& t, std::vector<TruthTabStave>* stav
     }
     c.ReleasePageBlocks();
     return f;
-}
-
-double TabPercent(int a, int b)
-{
-    return b > 0 ? 100.0 * a / b : 0.0;
 }
 
 // Recorded figures of docs/recognition-accuracy.md (percent): numbers met,
@@ -315,9 +299,9 @@ TEST(TabPages, FretsReadByTesseractAgainstLilyPond)
         std::vector<TruthTabStave> staves;
         const FretFigures f = ReadFrets(t, &staves);
         ASSERT_EQ(staves.size(), t.staves.size()) << t.file;
-        const double got[5] = {TabPercent(f.met, f.truth), TabPercent(f.falseFound, f.found),
-                               TabPercent(f.strings, f.met), TabPercent(f.frets, f.met),
-                               TabPercent(f.chords, f.chordTruth)};
+        const double got[5] = {test::PercentOf(f.met, f.truth), test::PercentOf(f.falseFound, f.found),
+                               test::PercentOf(f.strings, f.met), test::PercentOf(f.frets, f.met),
+                               test::PercentOf(f.chords, f.chordTruth)};
         std::printf("%-14s numbers %d kept %d met %d false %d | strings right %d frets right %d | chords %d/%d\n",
                     t.file.c_str(), f.truth, f.found, f.met, f.falseFound, f.strings, f.frets, f.chords,
                     f.chordTruth);
