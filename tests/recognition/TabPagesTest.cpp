@@ -138,16 +138,19 @@ FretFigures ReadFrets(const EngravedTabPage& t, std::vector<TruthTabStave>* stav
     CLocTABRecognizer recognizer(&c.crle, &c.locPage);
     recognizer.SetTextEngineMaker(
         [&tesseract]() -> std::unique_ptr<CTextOcr> { return std::make_unique<test::SharedTesseract>(tesseract); });
+    const auto barlines = reinterpret_cast<CLocTABRecognizer::BarlineTable>(c.barlineTable);
     if (std::getenv("QN_TAB_PAGES_DEBUG"))
         for (int k = 0; k < c.pageDescr->staveCount; ++k) {
-            const short(&row)[150][5] = (*reinterpret_cast<CLocTABRecognizer::BarlineTable>(c.barlineTable))[k];
+            const short(&row)[150][5] = (*barlines)[k];
             std::printf("  stave %d from x %d, barlines:", k, c.pageDescr->staves[k].startX);
             for (int b = 1; b <= row[0][0] && b < 150; ++b)
                 std::printf(" %d..%d", row[b][0], row[b][2]);
             std::printf("\n");
         }
+    // The steps of Recognize one by one, so that the candidates can be shown
+    // with what the engine read before the unread ones are dropped.
     recognizer.SetPage(c.pageDescr);
-    recognizer.SearchForRects(reinterpret_cast<CLocTABRecognizer::BarlineTable>(c.barlineTable), nullptr);
+    recognizer.SearchForRects(barlines, nullptr);
     recognizer.OcrInRects(&info);
     if (std::getenv("QN_TAB_PAGES_DEBUG"))
         for (const auto& n : recognizer.Numbers())
