@@ -7,6 +7,7 @@
 // groups offer their numbers.  Tuplet numbers are read by Tesseract.
 #include "PageTruthTestSupport.h"
 #include "RecognizerPageImage.h"
+#include "SharedTesseract.h"
 #include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -68,37 +69,7 @@ std::string TupletPagesDir()
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/tuplets/";
 }
 
-// One Tesseract engine for all the numbers of a test: loading its model
-// takes longer than reading a digit.  Each reader made starts with empty
-// results, as a new engine would.
-class SharedTesseract : public CTextOcr
-{
-public:
-    explicit SharedTesseract(CTesseractOcr& engine) : CTextOcr(nullptr), m_engine(engine)
-    {
-        m_engine.GetResults().clear();
-        m_engine.GetLinesResults().clear();
-    }
-    void Recognize(RECOGNIZED_PAGE_INFO*, PageDescr*, CProgressInterface*) override {}
-    void RecognizeInRect(const RecogImg& page, const CRect& rect) override { m_engine.RecognizeInRect(page, rect); }
-    void RecognizeInRectNoBlob(const RecogImg& page, const CRect& rect) override
-    {
-        m_engine.RecognizeInRectNoBlob(page, rect);
-    }
-    int RecognizeTABNumberInRect(const RecogImg& page, const CRect& rect) override
-    {
-        return m_engine.RecognizeTABNumberInRect(page, rect);
-    }
-    std::list<COCRInfo>& GetResults() override { return m_engine.GetResults(); }
-    const std::list<COCRInfo>& GetResults() const override { return m_engine.GetResults(); }
-    std::list<CLineResults>& GetLinesResults() override { return m_engine.GetLinesResults(); }
-    const std::list<CLineResults>& GetLinesResults() const override { return m_engine.GetLinesResults(); }
-    const std::list<CLineInfo>& GetLinesInfo() const override { return m_engine.GetLinesInfo(); }
-    void InsertToENF(CLocPage&) override {}
-
-private:
-    CTesseractOcr& m_engine;
-};
+using test::SharedTesseract;
 
 // A page through staff detection, barlines and the stave sticks, then the
 // arc localizer; false when the page did not get that far.

@@ -71,19 +71,6 @@ struct FrameFigures
     int wordCount = 0;
 };
 
-// A found frame meets a truth frame when their overlap covers at least half
-// of the smaller of the two.
-bool FrameMeets(const CRect& a, const CRect& b)
-{
-    const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    if (w <= 0 || h <= 0)
-        return false;
-    const long long smaller = std::min(static_cast<long long>(a.Width()) * a.Height(),
-                                       static_cast<long long>(b.Width()) * b.Height());
-    return 2LL * w * h >= smaller;
-}
-
 FrameFigures RunFramePage(const EngravedFramePage& t)
 {
     FrameFigures f;
@@ -120,7 +107,7 @@ FrameFigures RunFramePage(const EngravedFramePage& t)
     f.found = found.GetSymbolCount();
     for (const TruthFrame& truth : t.frames) {
         for (int i = 0; i < found.GetSymbolCount(); ++i) {
-            if (!FrameMeets(found.GetSymbol(i)->rect, truth.box))
+            if (!test::BoxesMeetByHalf(found.GetSymbol(i)->rect, truth.box))
                 continue;
             ++f.met;
             const CGuitarChunkData chord = found.GetChord(i);
@@ -143,11 +130,6 @@ FrameFigures RunFramePage(const EngravedFramePage& t)
     }
     c.ReleasePageBlocks();
     return f;
-}
-
-double FramePercent(int a, int b)
-{
-    return b > 0 ? 100.0 * a / b : 0.0;
 }
 
 // Recorded figures of docs/recognition-accuracy.md (percent): frames met,
@@ -176,9 +158,9 @@ TEST(FramePages, ChordFramesAgainstLilyPond)
     ASSERT_EQ(pages.size(), 3u);
     for (const EngravedFramePage& t : pages) {
         const FrameFigures f = RunFramePage(t);
-        const double got[5] = {FramePercent(f.met, f.truth), FramePercent(f.found - f.met, f.found),
-                               FramePercent(f.strings, f.met), FramePercent(f.chords, f.met),
-                               FramePercent(f.words, f.wordCount)};
+        const double got[5] = {test::PercentOf(f.met, f.truth), test::PercentOf(f.found - f.met, f.found),
+                               test::PercentOf(f.strings, f.met), test::PercentOf(f.chords, f.met),
+                               test::PercentOf(f.words, f.wordCount)};
         std::printf("%-18s frames %d found %d met %d | strings right %d chords right %d marks %d/%d\n",
                     t.file.c_str(), f.truth, f.found, f.met, f.strings, f.chords, f.words, f.wordCount);
         std::printf("  %%: met %.1f false %.1f strings %.1f chords %.1f marks %.1f\n", got[0], got[1], got[2],

@@ -1034,5 +1034,95 @@ TEST(NotePages, WholeNotesThroughTheWholeRun)
     }
 }
 
+// The sticks the page's own passes keep as stems: measure by measure between
+// the barlines, the clef's strokes cut by the clef manager, the key's and
+// time signature's strokes and what lies outside the measures removed,
+// looked at when the first beams and noteheads are recognized (the page
+// pass's sixth cancellation check), before stems without a notehead go.
+struct KeptStickFigures
+{
+    int stems = 0;          // LilyPond's stems
+    int sticks = 0;         // stems the staves hold (copies for a neighbouring stave not counted)
+    int sticksOnStems = 0;  // of them, on a LilyPond stem
+    int found = 0;          // LilyPond's stems with a stick on them
+};
+
+KeptStickFigures KeptSticksOfThePagePasses(const NoteTruth& t)
+{
+    KeptStickFigures f;
+    f.stems = static_cast<int>(t.stems.size());
+    std::vector<QNRECT> kept;
+    const auto keep = [&kept](const CRecogRoutines& context) {
+        for (int k = 0; k < context.locPage.GetStaveCount(); ++k) {
+            const CLocStave& stave = *context.locPage.GetLocStave(k);
+            for (int j = 0; j < stave.GetStemCount(); ++j) {
+                const CLocStem& stem = stave.m_LocStems[j];
+                if (stem.m_bDuplicated)
+                    continue;
+                const CRect& r = stem.m_rcVertStick;
+                kept.push_back(QNRECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                                      static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)});
+            }
+        }
+    };
+    bool recognized = false;
+    {
+        const test::PageScoreRun run(NotePagesDir() + t.file, false, [&](CRecogRoutines& context) {
+            CRecogRoutines::SetCancelCheckHook([&keep, &context](int check) {
+                if (check == 6)
+                    keep(context);
+            });
+        });
+        recognized = run.recognized;
+    }
+    CRecogRoutines::SetCancelCheckHook(nullptr);
+    if (!recognized)
+        return f;
+    std::vector<bool> met(t.stems.size(), false);
+    for (const QNRECT& q : kept) {
+        ++f.sticks;
+        const int j = MatchStem(q, t.stems);
+        if (j < 0) {
+            if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+                std::printf("  kept stick on no stem: %d %d %d %d\n", q.left, q.top, q.right, q.bottom);
+            continue;
+        }
+        ++f.sticksOnStems;
+        met[static_cast<size_t>(j)] = true;
+    }
+    f.found = static_cast<int>(std::count(met.begin(), met.end(), true));
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md (percent): stems found,
+// kept sticks on stems.
+struct RecordedKeptSticks
+{
+    const char* kind;
+    double found, precision;
+};
+const RecordedKeptSticks kRecordedKeptSticks[] = {
+    {"clean", 100.0, 95.4},
+    {"noise", 100.0, 94.7},
+    {"blur", 98.4, 94.6},
+};
+
+TEST(NotePages, SticksKeptByThePagePassesAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const NoteTruth& t : pages) {
+        const KeptStickFigures f = KeptSticksOfThePagePasses(t);
+        const double got[2] = {Percent(f.found, f.stems), Percent(f.sticksOnStems, f.sticks)};
+        std::printf("%-20s stems %d found %d | kept sticks %d on stems %d | %%: found %.1f precision %.1f\n",
+                    t.file.c_str(), f.stems, f.found, f.sticks, f.sticksOnStems, got[0], got[1]);
+        for (const RecordedKeptSticks& r : kRecordedKeptSticks)
+            if (t.kind == r.kind) {
+                EXPECT_GE(got[0], r.found - 1.0) << t.file;
+                EXPECT_GE(got[1], r.precision - 1.0) << t.file;
+            }
+    }
+}
+
 } // namespace
 } // namespace qn

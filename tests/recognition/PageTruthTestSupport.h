@@ -1,6 +1,9 @@
 // The truth files of the engraved LilyPond page sets, read page by page.
 #pragma once
 
+#include "Mac/MacMFC/Core/Geometry.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +32,25 @@ std::vector<Page> ReadPageTruth(const std::string& path, Each&& each)
         }
     }
     return pages;
+}
+
+// A found box meets a drawn one when their overlap covers at least half of
+// the smaller of the two.
+inline bool BoxesMeetByHalf(const CRect& a, const CRect& b)
+{
+    const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    if (w <= 0 || h <= 0)
+        return false;
+    const long long smaller = std::min(static_cast<long long>(a.Width()) * a.Height(),
+                                       static_cast<long long>(b.Width()) * b.Height());
+    return 2LL * w * h >= smaller;
+}
+
+// a of b in percent; 0 when b is 0.
+inline double PercentOf(int a, int b)
+{
+    return b > 0 ? 100.0 * a / b : 0.0;
 }
 
 } // namespace qn::test

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,14 +73,19 @@ void ForEachPageMeasure(CLocScoreCreator& creator, F&& each)
 
 // A page file through the page entry into a page score of its own, without
 // the run's merge and recalculation (with tuplets, the tuplet search on).
+// `before`, when given, sees the page's context before the page runs.
 struct PageScoreRun
 {
-    explicit PageScoreRun(const std::string& path, bool tuplets = false) : item(path.c_str(), 1, nullptr)
+    explicit PageScoreRun(const std::string& path, bool tuplets = false,
+                          const std::function<void(CRecogRoutines&)>& before = nullptr)
+        : item(path.c_str(), 1, nullptr)
     {
         score.CreateScoreEmpty(nullptr);
         creator = std::make_unique<CLocScoreCreator>(&score, nullptr);
         creator->BeginPart();
         context = std::make_unique<CRecogRoutines>(nullptr);
+        if (before)
+            before(*context);
         recognized = RecognizeWholePage(item, *context, *creator, tuplets);
     }
 
