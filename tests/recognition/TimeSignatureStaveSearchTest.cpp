@@ -507,15 +507,14 @@ void EnterTimeChanges(CRecogRoutines& c, const test::SignPageTruth& changes)
 TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
 {
     // The blurred cut times fail the check of cut time (as on the time
-    // page).  The projections read the 12/8 at a line start as 2/8 (the
-    // thin 1 left of the digits' block); on the noisy copy they miss a
-    // 9/8, both 12/8's and a C and read a 9/8 as 3/8.
+    // page).  On the noisy copy the projections miss a 9/8 at a line start
+    // and the 12/8 after it and read a 9/8 as 3/8.
     struct Goal
     {
         int networkStarts, networkChanges, projectionStarts, projectionChanges, wrong;
     };
     const std::map<std::string, Goal> goal = {
-        {"clean", {12, 12, 11, 12, 1}}, {"noise", {11, 11, 8, 11, 1}}, {"blur", {11, 11, 11, 11, 0}}};
+        {"clean", {12, 12, 12, 12, 0}}, {"noise", {11, 11, 10, 11, 1}}, {"blur", {11, 11, 11, 11, 0}}};
     int seen = 0;
     for (const auto& p : test::ReadSignTruth()) {
         if (p.timesAt.empty())
