@@ -381,13 +381,13 @@ TEST(TimePages, TheSearchRightOfTheClefAtTheTimeChangePagesLineStarts)
 // The entry of a page's time signatures by projections: every stave of the
 // time page its own system, the area after its clef in slot 0 and no key;
 // the manager's entries per stave.  A voted common or cut time is checked
-// again: the blurred page's cut time fails the check, its stroke (three
-// line distances tall when clean, just what the check asks) two rows
-// shorter after the blur.
+// again: the blurred page's cut time passes the check, its stroke three
+// line distances tall when clean, two rows shorter after the blur (the
+// check allows half a unit).
 TEST(TimePages, TheProjectionRoadEntersEveryStavesTimeSignature)
 {
     std::vector<test::SignPageTruth> pages = test::ReadSignTruth();
-    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 12}, {"blur", 11}};
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 12}, {"blur", 12}};
     for (const auto& p : pages) {
         if (p.times.empty())
             continue;

@@ -412,11 +412,13 @@ bool CRecogRoutines::CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short*
             ++run;
         return m;
     };
-    // 1. The stroke: the tallest column.
+    // 1. The stroke: the tallest column, three line distances tall.  An
+    // engraved stroke is just that tall, and a blur takes a row off each
+    // of its ends: half a unit is allowed.
     const Cols whole = ColumnsOf(rle, area->left, area->right, area->top, area->bottom - 1);
     int B = 0, k = 0;
     const int M = firstMax(whole, B, k);
-    if (whole.v.empty() || M < L[3] - L[0])
+    if (whole.v.empty() || M < L[3] - L[0] - F)
         return false;
     // 2. The C's arc left of it.
     int arc = 0;
