@@ -657,14 +657,20 @@ TEST(ClefPages, MezzoSopranoAndPercussionClefsAsChanges)
     }
 }
 
-// The clefs reach the page score: the clean clef page through the staff
+// The clefs reach the page score: the clean clef and clef-change pages
+// (percussion clef changes among the latter's) through the staff
 // detection, the barlines and the page builder; the clef search of every
 // stave, the clef manager's writes; then each line's clefs in the score.
-TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
+class ClefPageScore : public ::testing::TestWithParam<const char*>
 {
-    const std::vector<SignPageTruth> pages = ReadClefTruth();
+};
+
+TEST_P(ClefPageScore, ThePageScoreHoldsTheClefsOfTheEngravedPage)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth(GetParam());
     ASSERT_FALSE(pages.empty());
     const SignPageTruth& t = pages.front();
+    ASSERT_EQ(t.kind, "clean");
     CRecogRoutines c(nullptr);
     ASSERT_TRUE(test::LoadStructuredPage(c, SignPagesDir() + t.file, t.dpi));
     std::memset(c.barlineTable, 0, sizeof(BarlineTable));
@@ -723,6 +729,8 @@ TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
     creator.EndPage();
     creator.EndPart();
 }
+
+INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges"));
 
 } // namespace
 } // namespace qn
