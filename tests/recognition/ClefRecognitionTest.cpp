@@ -327,6 +327,8 @@ TEST(ClefSearch, PercussionBarsAtTheStartAndAnEmptyStave)
         EXPECT_GE(out.left, ClefPage::kStart);
         EXPECT_EQ(out.top, ClefPage::kTop + 20);
         EXPECT_EQ(out.bottom, ClefPage::kTop + 60);
+        EXPECT_EQ(out.left, 90) << "the box holds the first bar";
+        EXPECT_EQ(out.right, 109) << "and the second";
     }
     {
         ClefPage p;
@@ -342,6 +344,91 @@ TEST(ClefSearch, PercussionBarsAtTheStartAndAnEmptyStave)
         p.page.Fill(104, 121, 109, 150);
         QNRECT out{};
         EXPECT_EQ(p.R().BegClefRecognize(&out, nullptr, &p.Context().page().staves[0], 0), 0);
+    }
+}
+
+TEST(ClefRules, PercussionBarsOfAChangeAndOfAStaveStart)
+{
+    // Lines 20 apart from y = 100: the middle line at 140.
+    struct Row
+    {
+        DrumBar a, b;
+        bool clef;
+        const char* what;
+    } rows[] = {
+        {{300, 307, 124, 156}, {313, 320, 124, 156}, true, "a change: 0.35 of a space wide, 0.3 apart, 1.6 tall"},
+        {{300, 309, 120, 162}, {317, 326, 120, 162}, true, "a start clef from the second line to the fourth"},
+        {{300, 304, 124, 156}, {310, 314, 124, 156}, true, "0.2 of a space wide"},
+        {{300, 303, 124, 156}, {309, 312, 124, 156}, false, "strokes of 0.15 of a space: stems, a sharp's"},
+        {{300, 314, 124, 156}, {320, 334, 124, 156}, false, "0.7 of a space wide"},
+        {{300, 307, 124, 156}, {313, 326, 124, 156}, false, "widths 7 and 13"},
+        {{300, 307, 124, 156}, {313, 325, 124, 156}, true, "widths 7 and 12"},
+        {{300, 307, 124, 156}, {322, 329, 124, 156}, true, "0.75 of a space apart"},
+        {{300, 307, 124, 156}, {323, 330, 124, 156}, false, "0.8 of a space apart"},
+        {{300, 307, 124, 156}, {310, 317, 124, 156}, true, "0.15 of a space apart"},
+        {{300, 307, 124, 156}, {309, 316, 124, 156}, false, "0.1 of a space apart"},
+        {{300, 307, 124, 156}, {307, 314, 124, 156}, false, "touching"},
+        {{300, 307, 128, 152}, {313, 320, 128, 152}, false, "1.2 spaces tall"},
+        {{300, 307, 115, 165}, {313, 320, 115, 165}, false, "2.5 spaces tall: a double barline's strokes"},
+        {{300, 307, 118, 156}, {313, 320, 124, 156}, false, "one beginning 6 rows higher"},
+        {{300, 307, 119, 156}, {313, 320, 124, 156}, true, "one beginning 5 rows higher"},
+        {{300, 307, 112, 144}, {313, 320, 112, 144}, false, "centred 0.4 of a space above the middle line"},
+        {{300, 307, 129, 161}, {313, 320, 129, 161}, true, "centred 0.25 of a space below it"},
+        {{313, 320, 124, 156}, {300, 307, 124, 156}, false, "b left of a"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DrumBarsMakeAClef(r.a, r.b, 100, 20.0), r.clef) << r.what;
+    EXPECT_FALSE(DrumBarsMakeAClef(rows[0].a, rows[0].b, 100, 1.5)) << "a staff of lines 1.5 px apart";
+}
+
+// The clef search of a measure finds a percussion clef of a change's size
+// (its bars stop short of the second and fourth lines) and nothing on two
+// strokes that are no such clef.
+TEST(ClefSearch, PercussionClefChangesInsideAMeasure)
+{
+    struct Row
+    {
+        const char* what;
+        void (*draw)(TestPage&);
+        int found;
+    } rows[] = {
+        {"a change's bars", [](TestPage& t) { t.Fill(400, 124, 407, 156); t.Fill(413, 124, 420, 156); }, 1},
+        {"a start clef's bars",
+         [](TestPage& t) { t.Fill(400, 121, 409, 160); t.Fill(417, 121, 426, 160); }, 1},
+        {"white specks in the bars",
+         [](TestPage& t) {
+             t.Fill(400, 124, 407, 156);
+             t.Fill(413, 124, 420, 156);
+             t.Set(403, 130, false);
+             t.Set(416, 150, false);
+             t.Set(404, 137, false);
+         },
+         1},
+        {"a stroke joining the bars in the second space",
+         [](TestPage& t) { t.Fill(400, 124, 407, 156); t.Fill(413, 124, 420, 156); t.Fill(407, 128, 413, 133); }, 0},
+        {"a note head close beside",
+         [](TestPage& t) { t.Fill(400, 124, 407, 156); t.Fill(413, 124, 420, 156); t.Fill(422, 122, 442, 138); }, 0},
+        {"one bar", [](TestPage& t) { t.Fill(400, 124, 407, 156); }, 0},
+        {"bars through the whole staff",
+         [](TestPage& t) { t.Fill(400, 100, 407, 182); t.Fill(413, 100, 420, 182); }, 0},
+        {"bars in the upper half", [](TestPage& t) { t.Fill(400, 104, 407, 136); t.Fill(413, 104, 420, 136); }, 0},
+        {"thin strokes", [](TestPage& t) { t.Fill(400, 124, 402, 156); t.Fill(408, 124, 410, 156); }, 0},
+    };
+    for (const Row& row : rows) {
+        ClefPage p;
+        row.draw(p.page);
+        QNRECT area{200, ClefPage::kTop, 700, ClefPage::kTop + ClefPage::kH};
+        EXPECT_EQ(p.R().ClefRecognize(&area, nullptr, 0), 0);
+        const CLocMgrClef& m = p.R().locPage.m_mgrClef;
+        int found = 0;
+        for (int i = 0; i < m.GetSymbolCount(); ++i) {
+            EXPECT_EQ(m.GetKind(i), kClefPercussion | kClefInMeasure) << row.what;
+            const CRect& r = m.GetSymbol(i)->rect;
+            EXPECT_EQ(r.left, 400) << row.what << ": the box from the first bar";
+            EXPECT_GE(r.right, 420) << row.what << ": to the second";
+            ++found;
+        }
+        EXPECT_EQ(found, row.found) << row.what;
     }
 }
 
@@ -548,7 +635,7 @@ TEST(ClefPages, MezzoSopranoAndPercussionClefsAsChanges)
     {
         const char* kind;
         int starts, changes, mezzo, percussion, falseChanges;
-    } goals[] = {{"clean", 12, 7, 5, 0, 0}, {"noise", 12, 6, 5, 0, 0}, {"blur", 12, 7, 5, 0, 0}};
+    } goals[] = {{"clean", 12, 12, 5, 5, 0}, {"noise", 12, 11, 5, 5, 0}, {"blur", 12, 12, 5, 5, 0}};
     for (const SignPageTruth& t : pages) {
         const ClefFigures f = RunClefPage(t);
         const int mezzo = f.changesRightOfKind.count(3) ? f.changesRightOfKind.at(3) : 0;
@@ -570,14 +657,20 @@ TEST(ClefPages, MezzoSopranoAndPercussionClefsAsChanges)
     }
 }
 
-// The clefs reach the page score: the clean clef page through the staff
+// The clefs reach the page score: the clean clef and clef-change pages
+// (percussion clef changes among the latter's) through the staff
 // detection, the barlines and the page builder; the clef search of every
 // stave, the clef manager's writes; then each line's clefs in the score.
-TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
+class ClefPageScore : public ::testing::TestWithParam<const char*>
 {
-    const std::vector<SignPageTruth> pages = ReadClefTruth();
+};
+
+TEST_P(ClefPageScore, ThePageScoreHoldsTheClefsOfTheEngravedPage)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth(GetParam());
     ASSERT_FALSE(pages.empty());
     const SignPageTruth& t = pages.front();
+    ASSERT_EQ(t.kind, "clean");
     CRecogRoutines c(nullptr);
     ASSERT_TRUE(test::LoadStructuredPage(c, SignPagesDir() + t.file, t.dpi));
     std::memset(c.barlineTable, 0, sizeof(BarlineTable));
@@ -636,6 +729,8 @@ TEST(ClefPages, ThePageScoreHoldsTheClefsOfTheEngravedPage)
     creator.EndPage();
     creator.EndPart();
 }
+
+INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges"));
 
 } // namespace
 } // namespace qn

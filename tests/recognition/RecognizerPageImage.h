@@ -131,11 +131,16 @@ inline void AddStartClefs(CRecogRoutines& c)
 }
 
 // The area of a time page's stave from its start to where its clef's ink
-// ends (the last dark column before the time signature's box).
+// ends (the last column before the time signature's box with more ink than
+// the staff lines: those count in every column, so the search would
+// otherwise begin at the time signature's own left edge).
 inline QNRECT AreaAfterClef(const CRLE& rle, const StaveDescr& stave, const TimeTruth& t)
 {
+    int lines = t.bottom - t.top;
+    for (int x = std::max(stave.startX, t.left - (t.bottom - t.top)); x < t.left; ++x)
+        lines = std::min(lines, noteimage::ColumnBlack(rle, x, t.top, t.bottom));
     int clefEnd = t.left - 1;
-    while (clefEnd > stave.startX && noteimage::ColumnBlack(rle, clefEnd, t.top, t.bottom) <= 4)
+    while (clefEnd > stave.startX && noteimage::ColumnBlack(rle, clefEnd, t.top, t.bottom) <= lines + 4)
         --clefEnd;
     return QNRECT{static_cast<short>(stave.startX), static_cast<short>(t.top), static_cast<short>(clefEnd + 1),
                   static_cast<short>(t.bottom)};

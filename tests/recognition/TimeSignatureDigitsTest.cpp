@@ -343,7 +343,7 @@ TEST(TimePages, TheSearchRightOfTheClef)
     std::vector<test::SignPageTruth> pages = test::ReadSignTruth();
     // Right of the twelve time signatures per page, common and cut time
     // among them.
-    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 11}, {"blur", 12}};
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 12}, {"blur", 12}};
     int seen = 0;
     for (const auto& p : pages) {
         if (p.times.empty())
@@ -358,12 +358,13 @@ TEST(TimePages, TheSearchRightOfTheClef)
 }
 
 // The same search right of the clef at the line starts of the time-change
-// page: 9/8 four times among them.  The 12/8 under the bass clef reads
-// as 2/8 on the clean copy: the 1 is too light a column for the start of
-// the digits' block.
+// page: 9/8 four times among them, and a 12/8 whose 1 alone is narrower
+// than a digit, so the 2 beside it joins its block (read as 2/8 while the
+// join reached only 5u).  On the noisy copy one 9/8 is not read and one is
+// read as 3/8.
 TEST(TimePages, TheSearchRightOfTheClefAtTheTimeChangePagesLineStarts)
 {
-    const std::map<std::string, int> goal = {{"clean", 11}, {"noise", 8}, {"blur", 12}};
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 10}, {"blur", 12}};
     int seen = 0;
     for (const auto& p : test::ReadSignTruth()) {
         if (p.timesAt.empty())
@@ -380,13 +381,13 @@ TEST(TimePages, TheSearchRightOfTheClefAtTheTimeChangePagesLineStarts)
 // The entry of a page's time signatures by projections: every stave of the
 // time page its own system, the area after its clef in slot 0 and no key;
 // the manager's entries per stave.  A voted common or cut time is checked
-// again: the blurred page's cut time fails the check, its stroke (three
-// line distances tall when clean, just what the check asks) two rows
-// shorter after the blur.
+// again: the blurred page's cut time passes the check, its stroke three
+// line distances tall when clean, two rows shorter after the blur (the
+// check allows half a unit).
 TEST(TimePages, TheProjectionRoadEntersEveryStavesTimeSignature)
 {
     std::vector<test::SignPageTruth> pages = test::ReadSignTruth();
-    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 11}, {"blur", 11}};
+    const std::map<std::string, int> goal = {{"clean", 12}, {"noise", 12}, {"blur", 12}};
     for (const auto& p : pages) {
         if (p.times.empty())
             continue;

@@ -432,9 +432,10 @@ TEST(TimePages, TheNetworkSearchOfEveryStaveAndBothRoads)
     {
         int network, projections, both;
     };
-    // The blurred cut time fails the check of cut time on both roads (the
-    // network's C is taken only when its projections agree).
-    const std::map<std::string, Goal> goal = {{"clean", {12, 12, 12}}, {"noise", {11, 11, 11}}, {"blur", {11, 11, 11}}};
+    // The network's C is taken only when its projections agree: the
+    // blurred cut time passes that check on both roads (its stroke two rows
+    // shorter than three line distances, within the check's half unit).
+    const std::map<std::string, Goal> goal = {{"clean", {12, 12, 12}}, {"noise", {11, 12, 12}}, {"blur", {12, 12, 12}}};
     int seen = 0;
     for (const auto& p : test::ReadSignTruth()) {
         if (p.times.empty())
@@ -506,16 +507,14 @@ void EnterTimeChanges(CRecogRoutines& c, const test::SignPageTruth& changes)
 // when one drops by more than a point.
 TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
 {
-    // The blurred cut times fail the check of cut time (as on the time
-    // page).  The projections read the 12/8 at a line start as 2/8 (the
-    // thin 1 left of the digits' block); on the noisy copy they miss a
-    // 9/8, both 12/8's and a C and read a 9/8 as 3/8.
+    // On the noisy copy the projections miss a 9/8 at a line start and the
+    // 12/8 after it and read a 9/8 as 3/8.
     struct Goal
     {
         int networkStarts, networkChanges, projectionStarts, projectionChanges, wrong;
     };
     const std::map<std::string, Goal> goal = {
-        {"clean", {12, 12, 11, 12, 1}}, {"noise", {11, 11, 8, 11, 1}}, {"blur", {11, 11, 11, 11, 0}}};
+        {"clean", {12, 12, 12, 12, 0}}, {"noise", {11, 11, 10, 11, 1}}, {"blur", {12, 12, 12, 12, 0}}};
     int seen = 0;
     for (const auto& p : test::ReadSignTruth()) {
         if (p.timesAt.empty())

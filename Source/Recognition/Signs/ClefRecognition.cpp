@@ -155,6 +155,26 @@ int SkipLeadingDarkStretch(const std::vector<short>& projection, int H)
     return h > 0 ? h : 0;
 }
 
+bool DrumBarsMakeAClef(const DrumBar& a, const DrumBar& b, int staffTop, double space)
+{
+    if (space < 2 || a.right <= a.left || b.right <= b.left || b.left < a.right)
+        return false;
+    auto spaces = [&](double v, double low, double high) { return v >= low * space && v <= high * space; };
+    const int wa = a.right - a.left, wb = b.right - b.left, gap = b.left - a.right;
+    if (!spaces(wa, 0.2, 0.65) || !spaces(wb, 0.2, 0.65) || std::abs(wa - wb) > 0.2 * space + 1)
+        return false;
+    if (gap < 1 || !spaces(gap, 0.15, 0.75))
+        return false;
+    if (!spaces(a.bottom - a.top, 1.3, 2.4) || !spaces(b.bottom - b.top, 1.3, 2.4))
+        return false;
+    const double together = 0.2 * space + 1;
+    if (std::abs(a.top - b.top) > together || std::abs(a.bottom - b.bottom) > together)
+        return false;
+    // Rows [top, bottom): the bars' middle row against the middle line.
+    const double middle = (a.top + a.bottom + b.top + b.bottom - 2) / 4.0;
+    return std::abs(middle - (staffTop + 2 * space)) <= 0.3 * space;
+}
+
 // --- Entering clefs ---------------------------------------------------------
 
 int CRecogRoutines::ClefInsertToStave(int k, short* trace, QNRECT* rect, unsigned char kind)
@@ -479,8 +499,143 @@ double CRecogRoutines::ClefDrumInMeasure(const QNRECT& area, QNRECT* out)
         if (score > 0)
             h = i;
     }
+    // The box runs from the last column of the first bar to the first of
+    // the second: it grows over both bars, or erasing the clef would leave
+    // them on the page.
+    if (score > 0) {
+        auto barColumn = [&](int x) {
+            const int c = noteimage::ColumnBlack(crle, x, area.top + si / 2, area.bottom - si / 2 + 1);
+            return x >= area.left && x < area.right && c > static_cast<int>(1.8 * s) && c < static_cast<int>(2.2 * s);
+        };
+        while (out->left > area.left && barColumn(out->left - 1))
+            --out->left;
+        while (barColumn(out->right))
+            ++out->right;
+    }
     return score;
 }
+
+namespace {
+
+template <typename T>
+T MedianOf(std::vector<T> v)
+{
+    if (v.empty())
+        return T{};
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Percussion clef changes in a measure of stave k (area from the staff's
+// top to its bottom line), at the smaller size of a change: entered with
+// the in-measure bit unless a clef entered since firstEntry (the other
+// families' finds in this measure) covers the same columns; how many.
+int ClefDrumChangesInMeasure(CRecogRoutines& routines, const QNRECT& area, int k, short* trace, int firstEntry)
+{
+    const CRLE& crle = routines.crle;
+    CLocMgrClef& clefs = routines.locPage.m_mgrClef;
+    const int n = area.right - area.left;
+    if (n < 3 || area.bottom - area.top < 8)
+        return 0;
+    const StaffSpan span = SpanOf(routines, area);
+    auto spaceAt = [&](int x) { return (span.Bottom(x) - span.Top(x)) / 4.0; };
+    // A bar column: between the outer spaces' middles it holds the bar and
+    // the lines it crosses, no more (a stem or a barline runs on); the runs
+    // through the middles of the second and third spaces give its top and
+    // its bottom, so that a white speck inside does not cut it.
+    struct BarColumn
+    {
+        bool bar = false;
+        int top = 0, bottom = 0;
+    };
+    auto column = [&](int x) {
+        BarColumn c;
+        const int top = span.Top(x);
+        const double s = spaceAt(x);
+        if (s < 2)
+            return c;
+        const int count = noteimage::ColumnBlack(crle, x, top + static_cast<int>(0.6 * s),
+                                                 top + static_cast<int>(3.4 * s) + 1);
+        if (count < 1.45 * s || count > 2.35 * s)
+            return c;
+        int a2 = 0, b2 = 0, a3 = 0, b3 = 0;
+        if (noteimage::VSection(crle, x, top + static_cast<int>(std::lround(1.5 * s)), a2, b2) ||
+            noteimage::VSection(crle, x, top + static_cast<int>(std::lround(2.5 * s)), a3, b3))
+            return c;
+        c.bar = true;
+        c.top = a2;
+        c.bottom = b3;
+        return c;
+    };
+    // Bars: runs of bar columns, one column missing at a time.
+    std::vector<DrumBar> bars;
+    std::vector<int> tops, bottoms;
+    int start = -1, last = -1;
+    auto close = [&]() {
+        if (start >= 0)
+            bars.push_back(DrumBar{start, last + 1, MedianOf(tops), MedianOf(bottoms)});
+        start = last = -1;
+        tops.clear();
+        bottoms.clear();
+    };
+    for (int x = area.left; x < area.right; ++x) {
+        const BarColumn c = column(x);
+        if (!c.bar) {
+            if (start >= 0 && x - last > 1)
+                close();
+            continue;
+        }
+        if (start < 0)
+            start = x;
+        last = x;
+        tops.push_back(c.top);
+        bottoms.push_back(c.bottom);
+    }
+    close();
+    // Beside and between the bars the middles of the second and third
+    // spaces stay white (a speck or two allowed): the strokes of a sharp or
+    // natural, or two stems beside their heads, are joined there.
+    auto whiteBeside = [&](const DrumBar& a, const DrumBar& b, int margin) {
+        // Each stretch on its own: left of the bars, between, right of them.
+        auto white = [&](int from, int to) {
+            int cells = 0, black = 0;
+            for (int x = from; x < to; ++x) {
+                const int top = span.Top(x);
+                const double s = spaceAt(x);
+                for (double at : {1.5, 2.5}) {
+                    ++cells;
+                    black += noteimage::IsBlack(crle, x, top + static_cast<int>(std::lround(at * s))) ? 1 : 0;
+                }
+            }
+            return black <= std::max(1, cells / 8);
+        };
+        return white(a.left - margin, a.left) && white(a.right, b.left) && white(b.right, b.right + margin);
+    };
+    int entered = 0;
+    for (size_t i = 0; i + 1 < bars.size(); ++i) {
+        const DrumBar& a = bars[i];
+        const DrumBar& b = bars[i + 1];
+        const double s = spaceAt(a.left);
+        if (!DrumBarsMakeAClef(a, b, span.Top(a.left), s) ||
+            !whiteBeside(a, b, std::max(2, static_cast<int>(std::lround(0.3 * s)))))
+            continue;
+        QNRECT r{static_cast<short>(a.left), static_cast<short>(std::min(a.top, b.top)), static_cast<short>(b.right),
+                 static_cast<short>(std::max(a.bottom, b.bottom))};
+        bool taken = false;
+        for (int j = firstEntry; j < clefs.GetSymbolCount() && !taken; ++j) {
+            const CRect& got = clefs.GetSymbol(j)->rect;
+            taken = got.left < r.right && r.left < got.right;
+        }
+        if (!taken) {
+            routines.ClefInsertToStave(k, trace, &r, static_cast<unsigned char>(kClefPercussion | kClefInMeasure));
+            ++entered;
+        }
+        ++i;
+    }
+    return entered;
+}
+
+} // namespace
 
 // --- A stave's start and its measures ---------------------------------------
 
@@ -559,6 +714,7 @@ int CRecogRoutines::ClefRecognize(QNRECT* measure, short** traces, int k)
     if (area.right - area.left < g / 4)
         return 0;
     short* trace = traces != nullptr ? traces[10] : nullptr;
+    const int firstEntry = locPage.m_mgrClef.GetSymbolCount();
     double unused = -1;
     QNRECT unusedRect{};
     int unusedKind = 0;
@@ -567,6 +723,7 @@ int CRecogRoutines::ClefRecognize(QNRECT* measure, short** traces, int k)
     p = ColumnProjection(crle, area.left, area.right, area.top, area.bottom);
     ClefViolinInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect);
     ClefVoiceInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect, &unusedKind);
+    ClefDrumChangesInMeasure(*this, area, k, trace, firstEntry);
     return 0;
 }
 

@@ -38,4 +38,19 @@ int CClefKind(int m1, int m2, int staffHeight);
 // (H + 8) / 16 columns.  projection: black pixels per column; 0 for none.
 int SkipLeadingDarkStretch(const std::vector<short>& projection, int staffHeight);
 
+// One bar of a percussion clef: columns [left, right), rows [top, bottom).
+struct DrumBar
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Whether two neighbouring bars (a left of b) make a percussion clef inside
+// a measure of a staff whose top line is at staffTop and whose lines stand
+// `space` apart.  The clef of a change is drawn smaller than the one at a
+// stave's start (its bars stop short of the second and fourth lines), so
+// the sizes allow both: bars a fifth to two thirds of a space wide and of
+// like widths, 0.15 to 0.75 of a space apart, 1.3 to 2.4 spaces tall,
+// beginning and ending together, centred on the middle line.
+bool DrumBarsMakeAClef(const DrumBar& a, const DrumBar& b, int staffTop, double space);
+
 } // namespace qn

@@ -281,6 +281,10 @@ int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr
                     Rb = x;
                     break;
                 }
+            // A block narrower than a digit is a 1: the digit beside it
+            // joins.  That digit may be as wide as half the staff height
+            // (a 12 of an engraved page: its 2 ends 27 px right of the 1 at
+            // 300 dpi, where 5u is 20), or the 2 alone would be read.
             if (Rb - Lb < S / 4) {
                 int g = Rb;
                 while (g < std::min(Rb + 3 * u, vb.right) && vb[g] <= thr)
@@ -288,7 +292,7 @@ int CRecogRoutines::LookForTimeSignature(QNRECT* area, short* buffer, StaveDescr
                 int e = g;
                 while (e < vb.right && vb[e] > thr)
                     ++e;
-                if (e < Rb + 5 * u && e - g >= S / 8)
+                if (e < Rb + std::max(5 * u, S / 2) && e - g >= S / 8)
                     Rb = e;
             }
             bool pass = Rb - Lb >= S / 8;
@@ -408,11 +412,13 @@ bool CRecogRoutines::CheckCCutTimeSignature(QNRECT* area, StaveVCut* cut, short*
             ++run;
         return m;
     };
-    // 1. The stroke: the tallest column.
+    // 1. The stroke: the tallest column, three line distances tall.  An
+    // engraved stroke is just that tall, and a blur takes a row off each
+    // of its ends: half a unit is allowed.
     const Cols whole = ColumnsOf(rle, area->left, area->right, area->top, area->bottom - 1);
     int B = 0, k = 0;
     const int M = firstMax(whole, B, k);
-    if (whole.v.empty() || M < L[3] - L[0])
+    if (whole.v.empty() || M < L[3] - L[0] - F)
         return false;
     // 2. The C's arc left of it.
     int arc = 0;
