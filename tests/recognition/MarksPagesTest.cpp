@@ -160,7 +160,8 @@ TEST(MarksPages, ArpeggiosThroughTheSecondPass)
         Report(page, "arpeggios", f);
         // The four across both staves are found, and on the clean and noisy
         // copies those within one stave in the measures of half notes; the
-        // blurred copy's staff lines melt into the waves.
+        // blurred copy's one-stave signs and the whole notes' (two and a
+        // half waves) are still refused.
         Check(page, f, {{"clean", 8, 0, 0}, {"noise", 6, 0, 0}, {"blur", 4, 0, 0}});
         ++checked;
     }
