@@ -9,6 +9,7 @@
 
 #include "LocTestSupport.h"
 #include "PageScoreTestSupport.h"
+#include "RestGlyphs.h"
 #include "StaffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +84,8 @@ TEST(Arpeggio, TheWavyLineTest)
          CRect(200, 100, 212, 196), 20, false},
         {"lower than twice its width", [](test::TestPage& p) { DrawWaves(p, 200, 100, 6, 16); },
          CRect(150, 100, 260, 196), 20, false},
-        // A short sign as wide as engravers draw it; within a stave, the
-        // staff lines crossing it widen the high part of its profile past a
-        // third of its height (a thirty-second rest with its flags, slanted,
-        // would pass with them left out).
+        // A short sign as wide as engravers draw it, also within a stave:
+        // the staff lines crossing it count in none of its columns.
         {"three wide waves", [](test::TestPage& p) { DrawWaves(p, 200, 100, 3, 22, -1, 10, 7); },
          CRect(200, 100, 217, 166), 20, true},
         {"three wide waves crossed by staff lines",
@@ -94,7 +93,22 @@ TEST(Arpeggio, TheWavyLineTest)
              DrawWaves(p, 200, 100, 3, 22, -1, 10, 7);
              DrawStaffLines(p, 96, 20, 4);
          },
-         CRect(200, 100, 217, 166), 20, false},
+         CRect(200, 100, 217, 166), 20, true},
+        // A slanted stroke with flags on its side swings too far.
+        {"a thirty-second rest on its stave",
+         [](test::TestPage& p) {
+             const test::RestGlyph& g = test::ThirtySecondRestGlyph();
+             for (size_t y = 0; y < g.rows.size(); ++y)
+                 for (size_t x = 0; x < g.rows[y].size(); ++x)
+                     if (g.rows[y][x] == '#')
+                         p.Fill(200 + static_cast<int>(x), g.top + static_cast<int>(y), 201 + static_cast<int>(x),
+                                g.top + static_cast<int>(y) + 1);
+             DrawStaffLines(p, 80, 21, 5);
+         },
+         CRect(200, test::ThirtySecondRestGlyph().top,
+               200 + static_cast<int>(test::ThirtySecondRestGlyph().rows[0].size()),
+               test::ThirtySecondRestGlyph().top + static_cast<int>(test::ThirtySecondRestGlyph().rows.size())),
+         21, false},
         {"a straight bar crossed by staff lines",
          [](test::TestPage& p) {
              p.Fill(200, 100, 204, 200);

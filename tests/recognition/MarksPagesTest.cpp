@@ -158,9 +158,11 @@ TEST(MarksPages, ArpeggiosThroughTheSecondPass)
             found.push_back({list.GetRect(i), 0});
         const Figures f = Match(page, "arpeggio", found);
         Report(page, "arpeggios", f);
-        // The four across both staves are found; those within one stave
-        // are crossed by its lines on this unerased page.
-        Check(page, f, {{"clean", 4, 0, 0}, {"noise", 1, 0, 0}, {"blur", 4, 0, 0}});
+        // The four across both staves are found, and on the clean and noisy
+        // copies those within one stave in the measures of half notes; the
+        // blurred copy's one-stave signs and the whole notes' (two and a
+        // half waves) are still refused.
+        Check(page, f, {{"clean", 8, 0, 0}, {"noise", 6, 0, 0}, {"blur", 4, 0, 0}});
         ++checked;
     }
     EXPECT_EQ(checked, 3);
@@ -267,16 +269,16 @@ TEST(MarksPages, ArpeggiosAndOctaveLinesThroughTheWholeRun)
                   << "/4 (" << extraAcross << " more), on one stave " << oneStave << "/8 (" << extraOne
                   << " more); tuplets " << creator.numbers.size() << ", of 8: " << eights << "\n";
         EXPECT_EQ(eights, 0) << page.file;
-        // Floors of what the run finds now: few of the arpeggios reach the
-        // score, none falsely.  The lower half of an arpeggio across the
-        // staves is taken, with the chord beside it, for a clef change and
-        // erased before the second pass; those of one stave are crossed by
-        // its lines, which widen their column profile.
+        // Floors of what the run finds now, none falsely: the arpeggios
+        // across the staves (the lower half beside its chord is no clef
+        // change) and half of those of one stave on the clean and noisy
+        // copies; the whole notes' arpeggios (two and a half waves) are
+        // refused.
         const struct
         {
             const char* kind;
             int across, oneStave;
-        } floors[] = {{"clean", 0, 2}, {"noise", 1, 0}, {"blur", 1, 0}};
+        } floors[] = {{"clean", 4, 4}, {"noise", 2, 4}, {"blur", 4, 0}};
         for (const auto& floor : floors)
             if (page.kind == floor.kind) {
                 EXPECT_GE(across, floor.across) << page.file;

@@ -6,6 +6,7 @@
 
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/RecogRoutines.h"
+#include "Recognition/Symbols/Arpeggio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,6 +268,43 @@ void GrowClefLeftOverItsInk(const std::vector<short>& p, int areaLeft, int staff
         --out->left;
 }
 
+// An arpeggio beside a chord inside a measure: its tall wavy line and the
+// heads right of it make a column range of clef size whose shape scores like
+// a treble clef.  A clef's ink at its left side is a curve, never a narrow
+// line waving at the staff's line distance: the ink the candidate opens with
+// (its first columns up to where the projection falls back to the bare staff
+// lines, at most a line distance in), with an eighth of the staff height of
+// margin, is put to the wavy-line test over the rows it reaches.
+bool OpensWithWavyLine(const CRLE& rle, const QNRECT& candidate)
+{
+    const int h = candidate.bottom - candidate.top;
+    const int g = h / 4;
+    if (g < 2)
+        return false;
+    const int from = std::max(0, candidate.left - h / 8);
+    const int to = std::min(candidate.left + g + h / 8, rle.PageWidth());
+    if (to - from < 2)
+        return false;
+    const std::vector<short> p = ColumnProjection(rle, from, to, candidate.top, candidate.bottom);
+    const int lines = *std::min_element(p.begin(), p.end());
+    int right = candidate.left + 1;
+    while (right < to && p[static_cast<size_t>(right - from)] > lines + 1)
+        ++right;
+    // Rows from a quarter of the staff above to a quarter below, without
+    // those at either end that are blank or a staff line across.
+    CRect window(from, std::max(0, candidate.top - h / 4), right, std::min(rle.PageHeight(), candidate.bottom + h / 4));
+    const auto bare = [&](int y) {
+        const int ink = noteimage::RowBlack(rle, y, window.left, window.right);
+        return ink == 0 || ink == window.Width();
+    };
+    while (window.top < window.bottom && bare(window.top))
+        ++window.top;
+    while (window.bottom > window.top && bare(window.bottom - 1))
+        --window.bottom;
+    std::vector<short> scratch(static_cast<size_t>(2 * (window.Width() + window.Height()) + 16));
+    return IsArpeggioInRect(rle, window, scratch.data(), static_cast<int>(scratch.size()), g);
+}
+
 } // namespace
 
 void CRecogRoutines::ClefBassInMeasure(const QNRECT& area, const short* projection, bool begin, int k, short* trace,
@@ -409,7 +447,7 @@ void CRecogRoutines::ClefViolinInMeasure(const QNRECT& area, const short* projec
                 }
                 continue;
             }
-            if (v <= kMeasureClefScore)
+            if (v <= kMeasureClefScore || OpensWithWavyLine(crle, original))
                 continue;
             if (pass == 1 && std::any_of(accepted.begin(), accepted.end(),
                                          [&](const QNRECT& a) { return IntersectQNRectX(&a, &original); }))

@@ -90,16 +90,22 @@ bool IsArpeggioInRect(const CRLE& rle, CRect& rect, short* buffer, int cap, int 
     for (int y = bandTop; y < bandBottom; ++y)
         if (RowBlackCount(rle, y, r.left, r.right) == 0)
             return false;
-    // The high part of the column profile, widened by half its width.
+    // The high part of the column profile, widened by half its width.  Rows
+    // black across the whole rectangle are staff lines crossing the sign:
+    // they count in no column, as they would raise every column alike.
     if (w > cap)
         return false;
+    int crossing = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        crossing += RowBlackCount(rle, y, r.left, r.right) == w ? 1 : 0;
     for (int k = 0; k < w; ++k)
-        buffer[k] = static_cast<short>(ColBlackCount(rle, r.left + k, r.top, r.bottom));
+        buffer[k] = static_cast<short>(ColBlackCount(rle, r.left + k, r.top, r.bottom) - crossing);
+    const int high = (h - crossing) / 3;
     const int peak = static_cast<int>(std::max_element(buffer, buffer + w) - buffer);
     int L = peak, R = peak;
-    while (L > 0 && buffer[L - 1] > h / 3)
+    while (L > 0 && buffer[L - 1] > high)
         --L;
-    while (R < w - 1 && buffer[R + 1] > h / 3)
+    while (R < w - 1 && buffer[R + 1] > high)
         ++R;
     L += r.left;
     R += r.left;
@@ -157,7 +163,10 @@ bool IsArpeggioInRect(const CRLE& rle, CRect& rect, short* buffer, int cap, int 
         const short* e = (k == 0 ? left : right) + from;
         swing[k] = *std::max_element(e, e + n) - *std::min_element(e, e + n);
     }
-    if (swing[0] > 2 * swing[1] || swing[1] > 2 * swing[0])
+    // The edges swing alike, and together by less than 1.25 periods: a
+    // slanted stroke with flags on its side (a thirty-second rest) swings
+    // further.
+    if (swing[0] > 2 * swing[1] || swing[1] > 2 * swing[0] || 4 * (swing[0] + swing[1]) > 5 * period)
         return false;
     Waves waves[2];
     for (int k = 0; k < 2; ++k) {
