@@ -20,10 +20,15 @@ A side of an inner node is sampled from its rows alike (--sampling rows: the
 classes as frequent as in the rows, digits most) or class by class
 (--sampling class: every class the same share, as far as its rows go); a
 leaf sees what the trained inner nodes send it and --leaf-junk rows of junk
-per row of its second class.  Each node's C is the one of the grid with the
+per row of its second class, its rejected side counted --leaf-weight times
+against its class.  Each node's C is the one of the grid with the
 best accuracy over k folds of its training rows.  Every node draws
 from a random generator of its own (the seed and the node's index), so nodes
 train in parallel processes and still give the same bytes.
+
+--save-inner keeps the trained inner nodes in a file and --load-inner takes
+them from one, so that leaf settings are tried without training the inner
+nodes again (same rows, seed and inner settings: the same bytes).
 
 Writes tables.bin and manifest.json (hashes, seeds, C values, support vector
 counts, held-out figures) and the held-out check the tests read.  The same
@@ -35,6 +40,7 @@ import hashlib
 import json
 import multiprocessing
 import os
+import pickle
 import re
 import struct
 import sys
@@ -161,11 +167,12 @@ def pick_basis(X, count, rng, seed):
     return unique[chosen]
 
 
-def train_linear(Z, y, C):
+def train_linear(Z, y, C, neg_weight=1.0):
     order = np.argsort(-y, kind="stable")        # the first row positive: label +1 first
     Zo, yo = Z[order], y[order]
     prob = svmutil.svm_problem(yo.tolist(), Zo.tolist())
-    param = svmutil.svm_parameter("-s 0 -t 0 -c %g -q" % C)
+    weight = " -w-1 %g" % neg_weight if neg_weight != 1.0 else ""
+    param = svmutil.svm_parameter("-s 0 -t 0 -c %g%s -q" % (C, weight))
     model = svmutil.svm_train(prob, param)
     assert model.get_labels()[0] == 1
     sv = model.get_SV()
@@ -222,7 +229,7 @@ def pursue_basis(pos, neg, n1, n2, rng, seed):
     return np.vstack([np.array(basis), np.array(basis_neg)])
 
 
-def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000):
+def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0):
     basis = pursue_basis(pos, neg, n1, n2, rng, seed)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
@@ -239,18 +246,20 @@ def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000):
         some = rng.permutation(len(X))[:cv_rows]
         fold = np.arange(len(some)) % folds
         for C in cs:
-            right = 0
+            # Accuracy with the negative rows counted neg_weight times.
+            right = 0.0
             for k in range(folds):
                 tr, va = some[fold != k], some[fold == k]
                 if len(np.unique(y[tr])) < 2 or not len(va):
                     continue
-                model, w, rho = train_linear(Zs[tr], y[tr], C)
-                right += int(np.sum(np.where(Zs[va] @ w - rho > 0, 1.0, -1.0) == y[va]))
-            scores[C] = right / len(some)
+                model, w, rho = train_linear(Zs[tr], y[tr], C, neg_weight)
+                hit = np.where(Zs[va] @ w - rho > 0, 1.0, -1.0) == y[va]
+                right += float(np.sum(np.where(y[va] > 0, 1.0, neg_weight) * hit))
+            scores[C] = right / float(np.sum(np.where(y[some] > 0, 1.0, neg_weight)))
             if best is None or scores[C] > best[0] + 1e-9:
                 best = (scores[C], C)
     C = best[1] if best else cs[0]
-    model, w, rho = train_linear(Zs, y, C)
+    model, w, rho = train_linear(Zs, y, C, neg_weight)
     coef = w / sd
     rho_x = rho + float(np.sum(w * mu / sd))
     return dict(basis=basis, coef=coef, rho=rho_x, C=C, nsv=model.get_nr_sv(), model=model, mu=mu, sd=sd,
@@ -297,9 +306,9 @@ def balanced(X, labels, classes, cap, rng):
 def node_job(job):
     """Trains one node in a worker: returns what the tables, the manifest and
     the held-out check need (the libsvm model itself stays in the worker)."""
-    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check = job
+    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight = job
     rng = np.random.default_rng(seed)
-    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows)
+    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight)
     node["check"] = libsvm_decisions(node, check)
     del node["model"]
     return name, node
@@ -409,12 +418,18 @@ def main():
                          "or every class the same share")
     ap.add_argument("--leaf-junk", type=int, default=4,
                     help="junk rows of a leaf: this many per row of its second class (and 50 times as many at least)")
+    ap.add_argument("--leaf-weight", type=float, default=1.0,
+                    help="weight of a leaf's rejected side (what it must not accept: junk and other classes) "
+                         "against its class, in training and in choosing C")
     ap.add_argument("--range-trim", type=float, default=0.0,
                     help="share of a class's rows left outside its range limits at either end")
     ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
     ap.add_argument("--c-grid", default="0.1,1,10,100")
     ap.add_argument("--jobs", type=int, default=1, help="worker processes (the result does not depend on it)")
     ap.add_argument("--generator", default="", help="the generator's arguments, for the manifest (JSON)")
+    ap.add_argument("--save-inner", default="", help="keep the trained inner nodes in this file")
+    ap.add_argument("--load-inner", default="",
+                    help="take the inner nodes from a --save-inner file of the same rows and inner settings")
     ap.add_argument("--evaluate", default="", help="only print the held-out figures of this tables file")
     args = ap.parse_args()
 
@@ -455,8 +470,17 @@ def main():
         else:
             pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
             neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
-        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
-    report.update(run_jobs(jobs, args.jobs))
+        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick], 1.0))
+    if args.load_inner:
+        # The inner nodes of an earlier run with the same rows and inner
+        # settings (to try leaf settings without training them again).
+        with open(args.load_inner, "rb") as f:
+            report.update(pickle.load(f))
+    else:
+        report.update(run_jobs(jobs, args.jobs))
+    if args.save_inner:
+        with open(args.save_inner, "wb") as f:
+            pickle.dump({r["name"]: report[r["name"]] for r in tree.rows if r["inner"]}, f)
     for i, r in enumerate(tree.rows):
         if r["inner"]:
             node = report[r["name"]]
@@ -479,7 +503,8 @@ def main():
         neg = np.vstack([others, sample(junk, max(50 * args.leaf_junk, r["n2"] * args.leaf_junk), node_rng)])
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
-        jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
+        jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick],
+                     args.leaf_weight))
     report.update(run_jobs(jobs, args.jobs))
     for i, r in enumerate(tree.rows):
         if not r["inner"]:
@@ -560,6 +585,7 @@ def main():
         "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
                      "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
                      "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
+                     "leaf_weight": args.leaf_weight,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
