@@ -320,16 +320,18 @@ std::vector<int> MeasuresOfTheWholeRun(const BarTruth& t, WholeRunLineCounts& co
 
 TEST(BarlinePages, MeasuresThroughTheWholeRun)
 {
-    // The clean 300-dpi pages through the program's recognition run, every
-    // symbol pass, the merge and the recalculation included: the measures
-    // of each line of the score a user gets against the source's, counted
-    // in the lines whose count is right.
+    // The clean 300-dpi pages and their noisy copies through the program's
+    // recognition run, every symbol pass, the merge and the recalculation
+    // included: the measures of each line of the score a user gets against
+    // the source's, counted in the lines whose count is right.  (On the
+    // noisy copies a clef change beside a barline is missed and its spine
+    // left as a stick, which must not become a barline.)
     const std::vector<BarTruth> truth = ReadBarTruth();
     if (truth.empty())
         GTEST_SKIP() << "no barline pages";
     WholeRunLineCounts counts;
     for (const BarTruth& t : truth) {
-        if (t.kind != "clean" || t.dpi != 300)
+        if (!(t.kind == "clean" && t.dpi == 300) && t.kind != "noise")
             continue;
         bool recognized = false;
         const std::vector<int> got = MeasuresOfTheWholeRun(t, counts, recognized);
