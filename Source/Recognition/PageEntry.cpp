@@ -12,6 +12,7 @@
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Staff/PageTilt.h"
 #include "Score/Pagging/PageInfo.h"
 
 #include <algorithm>
@@ -170,7 +171,16 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
             context.ReleasePageBlocks();
         }
     } closing{*this, opened};
-    if (FileConvert(reinterpret_cast<char*>(rows.data())) != 0) {
+    const bool structure = FileConvert(reinterpret_cast<char*>(rows.data())) != 0;
+    // A page too steep for the staff detection shows no stave and so no
+    // stave skew: its tilt is measured from its ink, and it is turned and
+    // tried once more as a page with a stave skew is.
+    if (page->firstAttempt == 1 && crle.rowRuns != nullptr && (!structure || pageDescr->staveCount == 0)) {
+        page->skew = SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()));
+        if (page->skew != 0)
+            return false;
+    }
+    if (structure) {
         if (pageDescr->skew != 0 && page->firstAttempt == 1) {
             page->skew = pageDescr->skew;
         } else if (pageBuilder != nullptr) {

@@ -107,6 +107,38 @@ TEST(BarlineManager, AGapAtTheTopLongerThanTheRestFailsTheStave)
     EXPECT_TRUE(p.mgr().barlines.empty());
 }
 
+TEST(BarlineManager, AStrokeReachingPastBothOuterLinesIsNoBarline)
+{
+    // Stave 4 alone, lines 860..940, a quarter spacing 5: the spine of a
+    // clef the clef search missed stands out above and below; a barline
+    // ends at the lines, a stroke past one of them is still taken.
+    struct Case
+    {
+        vireo::Rect stick;
+        bool barline;
+    };
+    const Case cases[] = {
+        {{500, 840, 3, 121}, false},   // 20 rows past both lines
+        {{500, 854, 3, 93}, false},    // 6 past both
+        {{500, 855, 3, 91}, true},     // 5 past both
+        {{500, 830, 3, 111}, true},    // past the top line only
+        {{500, 860, 3, 111}, true},    // past the bottom line only
+    };
+    for (const Case& c : cases) {
+        BarPage p;
+        p.mgr().sticks = {c.stick};
+        p.mgr().Manage();
+        EXPECT_EQ(p.mgr().barlines.size(), c.barline ? 1u : 0u) << c.stick.y << "+" << c.stick.height;
+    }
+    // The system (0, 1): lines 60..340; a stroke from 40 to 360 is none,
+    // while the system below still gets its barline at the same x.
+    BarPage p;
+    p.mgr().sticks = {{500, 40, 3, 321}, {500, 460, 3, 281}};
+    p.mgr().Manage();
+    ASSERT_EQ(p.mgr().barlines.size(), 1u);
+    EXPECT_EQ(p.mgr().barlines[0].firstStave, 2);
+}
+
 TEST(BarlineManager, ASingleGapIsBridgedByANearlyBlackColumn)
 {
     // One stave with lines 525 apart: its narrowed range is 132..1970; the

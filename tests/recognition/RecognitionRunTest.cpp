@@ -23,6 +23,7 @@
 #include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Staff/PageTilt.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -790,6 +791,7 @@ TEST(PageEntry, AWidePageHeaderAndNoResolution)
     page.bitonalDib = blank->m_bitonal.GetDIBPtr();
     page.firstAttempt = 1;
     EXPECT_FALSE(context.CallRecognition(&page, nullptr)) << "no staff lines";
+    EXPECT_EQ(page.skew, 0) << "a blank page shows no tilt to turn";
     EXPECT_EQ(context.resolution, 300);
     EXPECT_EQ(context.lineUnit, 4);
     EXPECT_EQ(context.sixthInch, 50);
@@ -803,6 +805,39 @@ TEST(PageEntry, AWidePageHeaderAndNoResolution)
         EXPECT_EQ(context.resolution, dpi);
         delete item;
     }
+}
+
+TEST(PageEntry, APageTooSteepForTheStaffDetectionAsksToBeTurnedByItsInk)
+{
+    // Staff lines of two degrees leave the middle probe window too soon to
+    // be taken for lines: no stave, so no stave skew.  The tilt of the ink
+    // asks for the turn instead, once: the turned attempt asks no more.
+    CRecogItem item(PagePath("barlines/barlines-single-rot2.tif").c_str(), 1, nullptr);
+    ASSERT_TRUE(item.LoadImage(true));
+    CRecogRoutines context(nullptr);
+    RECOGNIZED_PAGE_INFO page;
+    std::memset(&page, 0, sizeof page);
+    page.bitonalDib = item.m_bitonal.GetDIBPtr();
+    page.firstAttempt = 1;
+    EXPECT_FALSE(context.CallRecognition(&page, nullptr));
+    // One pixel of drop in about 29 (two degrees), descending to the right.
+    EXPECT_GE(page.skew, 27);
+    EXPECT_LE(page.skew, 31);
+    EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
+    page.firstAttempt = 0;
+    page.skew = 0;
+    EXPECT_FALSE(context.CallRecognition(&page, nullptr)) << "no builder to write into";
+    EXPECT_EQ(page.skew, 0);
+}
+
+TEST(PageEntry, TiltsTurnIntoSkewsOfThePageDescription)
+{
+    // Pixels of run per pixel of drop, the sign the direction; tilts too
+    // small to matter or too large to be a scanner's are no skew.
+    const std::pair<double, int> cases[] = {{2.0, 29}, {-2.0, -29}, {0.5, 115}, {1.0, 57}, {0.19, 0},
+                                            {-0.1, 0},  {0.0, 0},    {10.0, 6},  {12.0, 0}, {-45.0, 0}};
+    for (const auto& [degrees, skew] : cases)
+        EXPECT_EQ(SkewOfTilt(degrees), skew) << degrees;
 }
 
 } // namespace

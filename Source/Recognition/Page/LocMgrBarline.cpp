@@ -136,6 +136,9 @@ void CLocMgrBarline::ResolveBarlines()
             if (!pass)
                 continue;
             const Range span = GetStavesRange(cx, sys.first, sys.last);
+            const CLocStave* first = m_pLocPage->FindLocStave(sys.first);
+            if (StandsOutOfSystem(b, span, (first->GetParams().m_pStaveDescr->lineSpacing + 2) / 4))
+                continue;
             Barline nb;
             nb.bounds = vireo::Rect{b.bounds.x, span.first, b.bounds.width, span.last - span.first + 1};
             nb.sticks[0] = nb.bounds;
@@ -146,6 +149,20 @@ void CLocMgrBarline::ResolveBarlines()
         }
     }
     barlines = std::move(made);
+}
+
+bool CLocMgrBarline::StandsOutOfSystem(const Barline& b, const Range& span, int margin)
+{
+    // The sticks that cross the system's rows, as one stroke.
+    int top = span.last + 1, bottom = span.first - 1;
+    for (int i = 0; i < b.stickCount; ++i) {
+        const vireo::Rect& r = b.sticks[i];
+        if (r.y > span.last || r.y + r.height - 1 < span.first)
+            continue;
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.y + r.height - 1);
+    }
+    return top < span.first - margin && bottom > span.last + margin;
 }
 
 void CLocMgrBarline::RetrieveEnfSystemsRanges(const int* staves, int count, std::vector<Range>& out) const

@@ -60,6 +60,10 @@ public:
     static int Difference(const Range& range, const vireo::Rect* sticks, int count, Range* gaps);
     bool TryFindStickInGap(int x, const Range& range, const Range* gaps, int count, CLocStaveParams& params) const;
     Range GetStavesRange(int x, int firstStave, int lastStave) const;
+    // Whether the sticks of b that cross the system's rows span reach more
+    // than margin rows beyond both its top and its bottom line: the spine
+    // of a clef the clef search missed, which no barline does.
+    static bool StandsOutOfSystem(const Barline& b, const Range& span, int margin);
     static bool IsFullyCoveredWithRects(const Range& range, const vireo::Rect* rects, int count);
     bool OverlapsWholeStaves(const vireo::Rect& r, const Range& staves) const;
     bool HasSomeNotes(const vireo::Rect& r, CLocStave& stave) const;
