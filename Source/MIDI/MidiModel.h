@@ -36,6 +36,7 @@ class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiParam;
 class CMidiPart;
+class CMidiProgramChange;
 class CMidiRecalculator;
 class CMidiState;
 class CMidiStyle;
@@ -438,7 +439,8 @@ public:
     std::vector<CMidiInstrument*> GetUsedInstruments() const;
     // The automatic program change of the instrument on a staff's track or
     // the automatic drum track (made at time 0 of the first measure when
-    // missing); null elsewhere.
+    // missing, in its instrument's place among the others: the order in
+    // which the track's instruments first had one); null elsewhere.
     CMidiTrackEvent* InsertAutoProgramChangeFromScore(CMidiInstrument* instrument);
     void RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument);
     CMidiTrackEvent* OpInsertAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument, long time);
@@ -505,6 +507,7 @@ private:
     bool PlaceNoteAt(CMidiNote* note, long time, CMidiMeasure* home, long homeTime);
     void SendNoteUsageHint();
     bool HasAutoProgramChanges() const;
+    void PlaceAutoProgramChange(CMidiProgramChange* change);
 
     struct Usage
     {
@@ -513,6 +516,10 @@ private:
         int notes;
     };
     std::vector<Usage> m_usage;
+    // The identifiers of the instruments in the order their automatic
+    // program changes were first made (kept when one goes, so that it
+    // comes back in its place).
+    std::vector<uint32_t> m_autoProgramOrder;
     std::unique_ptr<CMidiStylesGroup> m_pStyles;
     bool m_bDestroying = false;
     bool m_bLayingOut = false;

@@ -9,6 +9,7 @@
 #include "Score/Structure/Staff.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -187,7 +188,52 @@ CMidiTrackEvent* CMidiTrack::InsertAutoProgramChangeFromScore(CMidiInstrument* i
     change->SetDefault(true);
     m_pFirstMeasure->InsertEvent(change);
     change->SetInstrument(instrument);
+    PlaceAutoProgramChange(change);
     return change;
+}
+
+// An instrument's automatic program change goes after those of the
+// instruments that had one before it and before those of the later ones:
+// an instrument leaving use and coming back (a note moved to another voice
+// and back, an undo) finds the order at the start as it was.
+void CMidiTrack::PlaceAutoProgramChange(CMidiProgramChange* change)
+{
+    CMidiMeasure* first = change->GetMeasure();
+    if (first == nullptr || change->GetInstrument() == nullptr)
+        return;
+    const uint32_t id = change->GetInstrument()->GetID();
+    if (std::find(m_autoProgramOrder.begin(), m_autoProgramOrder.end(), id) == m_autoProgramOrder.end())
+        m_autoProgramOrder.push_back(id);
+    const auto rank = [this](const CMidiProgramChange* other) {
+        return other->GetInstrument() != nullptr
+                   ? std::find(m_autoProgramOrder.begin(), m_autoProgramOrder.end(), other->GetInstrument()->GetID()) -
+                         m_autoProgramOrder.begin()
+                   : static_cast<std::ptrdiff_t>(m_autoProgramOrder.size());
+    };
+    const std::ptrdiff_t own = rank(change);
+    CMidiTrackEvent* after = nullptr;  // the last one of an earlier instrument
+    CMidiTrackEvent* beforeLater = nullptr;  // the event before the first one of a later instrument
+    CMidiTrackEvent* previous = nullptr;
+    bool laterFound = false;
+    for (CMidiTrackEvent* event : first->GetEvents()) {
+        if (event == change)
+            continue;
+        CMidiProgramChange* other = AsProgramChange(event);
+        if (other != nullptr && other->IsDefault() && other->GetTime() == 0) {
+            const std::ptrdiff_t its = rank(other);
+            if (its < own)
+                after = other;
+            else if (its < static_cast<std::ptrdiff_t>(m_autoProgramOrder.size()) && !laterFound) {
+                laterFound = true;
+                beforeLater = previous;
+            }
+        }
+        previous = event;
+    }
+    if (after != nullptr)
+        first->SortEvent(change, after);
+    else if (laterFound)
+        first->SortEvent(change, beforeLater);
 }
 
 void CMidiTrack::RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument)

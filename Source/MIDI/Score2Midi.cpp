@@ -112,14 +112,13 @@ void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
 }
 
 // The MIDI pitch of a score note, held to the MIDI range.  A note whose
-// clef cannot tell its pitch (a notation note on a tablature staff answers
-// 0) keeps the pitch its twin was given, or the one the score stored.
+// clef cannot tell its pitch (a notation note on a tablature staff) keeps
+// the pitch its twin was given, or the one the score stored.
 int SoundingPitch(const CNoteBaseChunk* note, const CMidiNote* twin)
 {
-    int pitch = note->GetMidiPitch(false);
-    if (pitch == 0)
-        pitch = twin != nullptr ? twin->GetPitch() : note->GetStoredMidiPitch();
-    return CMidiNote::ClampPitch(pitch);
+    if (!note->TellsPitch())
+        return CMidiNote::ClampPitch(twin != nullptr ? twin->GetPitch() : note->GetStoredMidiPitch());
+    return CMidiNote::ClampPitch(note->GetMidiPitch(false));
 }
 
 // The automatic notes an earlier run of the groups laid out after the

@@ -351,7 +351,7 @@ void CNoteChunk::SetParamDirect(NoteParamType param, int value)
 {
     if (param == kNoteParamTwinPitch) {
         m_nStoredMidiPitch = value;
-        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && GetMidiPitch(false) == 0) {
+        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && !TellsPitch()) {
             twin->SetPitch(value);
             if (CMidiMeasure* measure = twin->GetMeasure())
                 measure->MarkForRecalculation(true);
@@ -521,24 +521,39 @@ int CNoteChunk::GetMidiPitch(int pitch, unsigned char accidental) const
                       12LL * (letter / kStepsPerOctave) + 12LL * octaveLines);
 }
 
+const CNoteChunk* CNoteChunk::SoundingNote() const
+{
+    // The chain sounds as its first note; a broken or circular chain as far
+    // back as it reaches.
+    const CNoteChunk* first = this;
+    std::set<const CNoteChunk*> seen{this};
+    while (const CNoteChunk* previous = first->GetPrevTiedNote()) {
+        if (!seen.insert(previous).second)
+            break;
+        first = previous;
+    }
+    return first;
+}
+
 int CNoteChunk::GetMidiPitch(bool ownPitch) const
 {
-    if (!ownPitch && m_pTieIn != nullptr) {
-        // The chain sounds as its first note; a broken or circular chain as
-        // far back as it reaches.
-        const CNoteChunk* first = this;
-        std::set<const CNoteChunk*> seen{this};
-        while (const CNoteChunk* previous = first->GetPrevTiedNote()) {
-            if (!seen.insert(previous).second)
-                break;
-            first = previous;
-        }
-        if (first != this)
+    if (!ownPitch && m_pTieIn != nullptr)
+        if (const CNoteChunk* first = SoundingNote(); first != this)
             return first->GetMidiPitch(true);
-    }
     const unsigned char accidental =
         (m_nAccidental & kAccidentalParenthesis) != 0 ? static_cast<unsigned char>(kAccidentalNone) : m_nAccidental;
     return GetMidiPitch(m_nPitch, accidental);
+}
+
+bool CNoteChunk::TellsPitch() const
+{
+    const CNoteChunk* sounding = m_pTieIn != nullptr ? SoundingNote() : this;
+    const CClefChunk* clef = ClefOf(*sounding, sounding->m_nPitch & kPitchBandMask);
+    if (clef == nullptr || clef->GetClefType() == kClefTablature)
+        return false;
+    if (clef->GetClefType() == kClefPercussion)
+        return sounding->GetMidiPitch(true) != 0;  // a place the drum set gives no note
+    return Letter(*clef, sounding->m_nPitch) >= 0;
 }
 
 std::vector<CNoteChunk*> CNoteChunk::TiedChain()
@@ -581,7 +596,7 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
         // A note whose clef tells no pitch (a tablature clef, or none) plays
         // what its twin plays: the new pitch is the twin's, as a recorded
         // step that undo takes back.
-        if (GetMidiPitch(false) == 0) {
+        if (!TellsPitch()) {
             if (twin->GetPitch() != CMidiNote::ClampPitch(midi))
                 SetParam(op, kNoteParamTwinPitch, CMidiNote::ClampPitch(midi));
         } else {

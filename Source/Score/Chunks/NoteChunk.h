@@ -72,6 +72,9 @@ public:
     virtual void SetParamDirect(NoteParamType param, int value);
     // The sounding MIDI pitch (see CNoteChunk).
     virtual int GetMidiPitch(bool ownPitch) const = 0;
+    // Whether the notation tells the sounding pitch (a note that does not
+    // plays what its MIDI twin plays, or the pitch it stored).
+    virtual bool TellsPitch() const { return GetMidiPitch(false) != 0; }
     virtual CNoteBaseChunk* GetNextTiedNote() const { return nullptr; }
     virtual CNoteBaseChunk* GetPrevTiedNote() const { return nullptr; }
     // 0 the tie ending here, 1 the tie starting here.
@@ -181,6 +184,9 @@ public:
     // as the first note of its tie.  A parenthesised accidental counts as
     // none.
     int GetMidiPitch(bool ownPitch) const override;
+    // False without a clef, on a tablature staff, and where a percussion
+    // staff's drum set gives no note; a written pitch of MIDI 0 is a pitch.
+    bool TellsPitch() const override;
     // Gives the note (and its tied chain) the MIDI pitch, re-spelling the
     // notes around it whose sound the new accidentals would change.
     void SetMidiPitch(int midi, CScoreOperator* op) override;
@@ -308,6 +314,8 @@ private:
     void MarkMidiMeasureStale() const;
     // The (tied chain of) notes that take a new MIDI pitch together.
     std::vector<CNoteChunk*> TiedChain();
+    // The first note of the tied chain, whose pitch the chain sounds.
+    const CNoteChunk* SoundingNote() const;
 
     CDurationChunk* m_pStem = nullptr;
     int m_nPitch;

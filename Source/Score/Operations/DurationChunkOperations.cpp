@@ -131,7 +131,7 @@ bool COpNoteDel::Execute()
     // the clef tells no pitch, the pitch the note stored.
     const CMidiNote* twin = note->GetCorrespondingMidiNote();
     m_nTwinPitch = twin != nullptr                                                 ? twin->GetPitch()
-                   : note->GetMidiPitch(false) == 0 && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
+                   : !note->TellsPitch() && note->GetStoredMidiPitch() > 0 ? note->GetStoredMidiPitch()
                                                                                    : -1;
     DoIt(note, m_pLockedInstrument);
     m_pLockedInstrument = nullptr;

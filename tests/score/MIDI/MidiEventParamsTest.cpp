@@ -530,6 +530,26 @@ TEST(EventParamsLinked, ANotesPitchVelocityAndVoiceChangeItsStaffNote)
     EXPECT_EQ(notes[1]->GetVoice(), 1);
 }
 
+// A MIDI pitch at either end of the range, which the notation may not be
+// able to show, given to a staff note's twin: the notation and its twin
+// undo and redo to the saved files (a written pitch of 0 is a pitch, not a
+// clef that tells none), from pitches in the staff and from each other.
+TEST(EventParamsLinked, APitchAtAnEndOfTheRangeUndoesAndRedoesToTheSavedFiles)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    for (const int value : {0, 127, 1, 0, 126, 127, 62, 127, 0}) {
+        SCOPED_TRACE("pitch " + std::to_string(value));
+        CMidiNote* twin = Twin(notes[0]);
+        ASSERT_NE(twin, nullptr);
+        std::unique_ptr<CMidiParam> pitch = twin->GetParam(4);
+        ASSERT_TRUE(pitch->Set(CString(std::to_string(value).c_str())));
+        ExpectUndoRedoWithMidi(c, [&] { pitch->UpdateInEvent(&c.s.op()); });
+        EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    }
+}
+
 TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNotation)
 {
     ConvertedScore c;

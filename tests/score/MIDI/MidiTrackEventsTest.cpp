@@ -105,6 +105,48 @@ TEST(MidiTrackUsage, AMeasureLeavingItsTrackMayTakeAnAutomaticProgramChangeWithI
     first->IncInstrumentUsage();
 }
 
+
+// The automatic program changes of the instruments of a staff's voices
+// stand at the start in one order: an instrument that leaves use and comes
+// back (a note moved to another voice and back, or an undo bringing it
+// back) takes its old place again, not the last one, so that the played
+// file's program changes at 0 come in the same order as before.
+TEST(MidiTrackUsage, AnInstrumentComingBackIntoUseTakesItsOldPlaceAmongTheProgramChanges)
+{
+    MidiDocument d(2);
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiInstrument* voices[] = {d.s.staff()->GetInstrument(0), d.s.staff()->GetInstrument(1),
+                                 d.s.staff()->GetInstrument(2)};
+    for (CMidiInstrument* instrument : voices)
+        ASSERT_NE(instrument, nullptr);
+    CMidiNote* notes[3] = {};
+    for (int v = 0; v < 3; ++v) {
+        notes[v] = d.AddNote(track->GetMeasure(1), 10 * v, 60 + v);
+        notes[v]->SetInstrument(voices[v]);
+    }
+    const auto order = [&] {
+        std::vector<const CMidiInstrument*> instruments;
+        for (const CMidiProgramChange* change : ProgramChanges(track))
+            instruments.push_back(change->GetInstrument());
+        return instruments;
+    };
+    const std::vector<const CMidiInstrument*> before = order();
+    ASSERT_EQ(before, (std::vector<const CMidiInstrument*>{voices[0], voices[1], voices[2]}));
+    for (int v : {0, 1, 2}) {
+        SCOPED_TRACE("voice " + std::to_string(v));
+        notes[v]->SetInstrument(voices[(v + 1) % 3]);
+        EXPECT_EQ(ProgramChanges(track).size(), 2u) << "the instrument left use";
+        notes[v]->SetInstrument(voices[v]);
+        EXPECT_EQ(order(), before);
+    }
+    // Two leaving, the later one coming back first.
+    notes[0]->SetInstrument(voices[2]);
+    notes[1]->SetInstrument(voices[2]);
+    notes[1]->SetInstrument(voices[1]);
+    notes[0]->SetInstrument(voices[0]);
+    EXPECT_EQ(order(), before);
+}
 TEST(MidiTrackUsage, LookupsAndCorrections)
 {
     MidiDocument d;

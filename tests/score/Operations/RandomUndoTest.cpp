@@ -125,6 +125,20 @@ TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("midi-value");
 }
 
+// Runs of 80 event-value edits among the seeds run by hand: seed 4 edits a
+// default program change's instrument and later moves a voice's last note
+// away and back (the automatic program changes at the start keep their
+// order), seed 27 gives a staff note's twin the MIDI pitch 0 (a written
+// pitch, not a clef that tells none).
+TEST(RandomUndo, EightyEventValueEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 80;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-value");
+    ExpectRunsPass(options, {4u, 27u});
+}
+
 // Pastes whose reconversion meets a note the score refuses, among pastes
 // and event-value edits that are written: a refused one records nothing
 // and leaves the score file and the played MIDI file as they were, and the
