@@ -123,6 +123,36 @@ TEST(Accidentals, ASignLeftOfAFlat)
     }
 }
 
+TEST(Accidentals, AStickEndingInAHeadOnItsLeftIsNoFlat)
+{
+    // A grace note's stem with its flag has a flat's outline; its stick ends
+    // in a solid head on its left.  The hollow bowl of a second flat
+    // touching a flat's stick leaves the flat.
+    const int cx = kHeadLeft - 16, cy = RowOfLevel(130);
+    struct Row
+    {
+        const char* name;
+        std::function<void(NoteDrawing&)> left;
+        bool flat;
+    };
+    const std::vector<Row> rows = {
+        {"a small head at the stick's foot", [&](NoteDrawing& d) { d.Disc(cx - 14, cy + 10, 9, 6); }, false},
+        {"a head on a line at the stick's foot", [&](NoteDrawing& d) { d.Disc(cx - 14, cy + 12, 9, 7); }, false},
+        {"a second flat's bowl touching the stick", [&](NoteDrawing& d) { DrawFlat(d, cx - 13, cy); }, true},
+        {"nothing", [](NoteDrawing&) {}, true},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Stave([&](NoteDrawing& d) {
+            DrawHead(d, 130);
+            DrawFlat(d, cx, cy);
+            r.left(d);
+        });
+        const Result res = Search(p, {130});
+        const bool flat = res.codes[0] == CRecogRoutines::kFlat || res.codes[0] == CRecogRoutines::kDoubleFlat;
+        EXPECT_EQ(flat, r.flat) << r.name << ": code " << res.codes[0];
+    }
+}
+
 TEST(Accidentals, ABarlineLeftOfTheNoteIsSteppedOver)
 {
     NotePage p = Stave([](NoteDrawing& d) {
