@@ -98,7 +98,8 @@ TEST(Accidentals, OneSignBeforeANote)
 
 TEST(Accidentals, ASignLeftOfAFlat)
 {
-    // A second flat within a quarter of a flat's width makes a double flat;
+    // A second flat within a quarter of a flat's width, or touching it,
+    // makes a double flat;
     // a natural there leaves the flat, its box widened over both.
     struct Row
     {
@@ -109,6 +110,9 @@ TEST(Accidentals, ASignLeftOfAFlat)
         int left;   // the box reaches at least this far left
     };
     for (const Row& r : {Row{"two flats", DrawFlat, kHeadLeft - 31, CRecogRoutines::kDoubleFlat, kHeadLeft - 37},
+                         // The left bowl runs into the right stick, as engraved in one piece.
+                         Row{"two flats in one piece", DrawFlat, kHeadLeft - 29, CRecogRoutines::kDoubleFlat,
+                             kHeadLeft - 34},
                          Row{"a natural, then a flat", DrawNatural, kHeadLeft - 32, CRecogRoutines::kFlat,
                              kHeadLeft - 38}}) {
         NotePage p = Stave([&](NoteDrawing& d) {

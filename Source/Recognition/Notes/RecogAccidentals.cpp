@@ -252,6 +252,11 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
         return 0;
     const int reference = level >= 128 ? (band.mean + band.min) / 2 : (band.mean + 3 * band.min) / 4;
     int x = hs / 8 + hs / 32;
+    // The left half of a double flat engraved in one piece: its bowl runs
+    // into the right half's stick, where the search for it ends, and the
+    // band stops short of the column the bowl is looked for at.
+    if (right == note.left && x >= band.n())
+        x = band.n() - 1;
     if (band.at(x) <= reference)
         return 0;
     while (x < band.n() && band.at(x) > reference)
