@@ -172,11 +172,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
     };
     const Floor floors[] = {
         {"clean", 29, 28, 29, 28, 0, 58, 0, 30, 28},
-        {"noise", 25, 27, 24, 27, 0, 52, 0, 24, 28},
-        // One acciaccatura fewer on the blurred page: a box left of an
-        // appoggiatura, beyond a false flat, was answered slashed and counted
-        // on its line; the appoggiatura itself is found now.
-        {"blur", 19, 20, 18, 20, 0, 39, 0, 18, 21},
+        {"noise", 25, 28, 24, 28, 0, 53, 0, 24, 29},
+        {"blur", 20, 22, 19, 22, 0, 42, 0, 19, 23},
     };
     int checked = 0;
     for (const test::TruthPage& page : test::ReadBoxTruth(GracePagesDir() + "truth-grace.txt")) {
