@@ -98,7 +98,8 @@ TEST(Accidentals, OneSignBeforeANote)
 
 TEST(Accidentals, ASignLeftOfAFlat)
 {
-    // A second flat within a quarter of a flat's width makes a double flat;
+    // A second flat within a quarter of a flat's width, or touching it,
+    // makes a double flat;
     // a natural there leaves the flat, its box widened over both.
     struct Row
     {
@@ -109,6 +110,9 @@ TEST(Accidentals, ASignLeftOfAFlat)
         int left;   // the box reaches at least this far left
     };
     for (const Row& r : {Row{"two flats", DrawFlat, kHeadLeft - 31, CRecogRoutines::kDoubleFlat, kHeadLeft - 37},
+                         // The left bowl runs into the right stick, as engraved in one piece.
+                         Row{"two flats in one piece", DrawFlat, kHeadLeft - 29, CRecogRoutines::kDoubleFlat,
+                             kHeadLeft - 34},
                          Row{"a natural, then a flat", DrawNatural, kHeadLeft - 32, CRecogRoutines::kFlat,
                              kHeadLeft - 38}}) {
         NotePage p = Stave([&](NoteDrawing& d) {
@@ -120,6 +124,36 @@ TEST(Accidentals, ASignLeftOfAFlat)
         ASSERT_TRUE(res.any) << r.name;
         EXPECT_EQ(res.codes[0], r.code) << r.name;
         EXPECT_LE(res.rects[0].left, r.left) << r.name;
+    }
+}
+
+TEST(Accidentals, AStickEndingInAHeadOnItsLeftIsNoFlat)
+{
+    // A grace note's stem with its flag has a flat's outline; its stick ends
+    // in a solid head on its left.  The hollow bowl of a second flat
+    // touching a flat's stick leaves the flat.
+    const int cx = kHeadLeft - 16, cy = RowOfLevel(130);
+    struct Row
+    {
+        const char* name;
+        std::function<void(NoteDrawing&)> left;
+        bool flat;
+    };
+    const std::vector<Row> rows = {
+        {"a small head at the stick's foot", [&](NoteDrawing& d) { d.Disc(cx - 14, cy + 10, 9, 6); }, false},
+        {"a head on a line at the stick's foot", [&](NoteDrawing& d) { d.Disc(cx - 14, cy + 12, 9, 7); }, false},
+        {"a second flat's bowl touching the stick", [&](NoteDrawing& d) { DrawFlat(d, cx - 13, cy); }, true},
+        {"nothing", [](NoteDrawing&) {}, true},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Stave([&](NoteDrawing& d) {
+            DrawHead(d, 130);
+            DrawFlat(d, cx, cy);
+            r.left(d);
+        });
+        const Result res = Search(p, {130});
+        const bool flat = res.codes[0] == CRecogRoutines::kFlat || res.codes[0] == CRecogRoutines::kDoubleFlat;
+        EXPECT_EQ(flat, r.flat) << r.name << ": code " << res.codes[0];
     }
 }
 

@@ -305,6 +305,51 @@ TEST(GraceNoteSearch, TheCutLeavesOutTheStemsOwnInk)
     EXPECT_EQ(mgr.GetGroup(0)->kind, 1);
 }
 
+TEST(GraceNoteSearch, AGraceNoteTakenForAStemOfItsOwnIsClassifiedAboutItsStick)
+{
+    // The grace note of the drawing (stick at columns 400..403, rows 110 to
+    // 160, a head 16 wide at its foot) found as a stem with one note: with
+    // nothing left of it, the box about its own stick is classified.  A
+    // stick longer than a grace note's or a head of a note's size keeps the
+    // stem a note.
+    struct Case
+    {
+        const char* name;
+        int stickBottom;
+        int headWidth;
+        bool box;
+    };
+    const Case cases[] = {
+        {"a grace note's stick and head", 160, 16, true},
+        {"a stick of four spacings", 190, 16, false},
+        {"a head of a note's size", 160, 24, false},
+    };
+    for (const Case& c : cases) {
+        NotePage p = Page([](NoteDrawing& d) { Grace(d, 400, 110, 50); });
+        CRect seen;
+        p.loc().m_graceClassifier = [&](CImage&, const CRect& rect) {
+            seen = rect;
+            return '2';
+        };
+        CLocStem stem(&p.loc(), true);
+        stem.m_rcVertStick = CRect(400, 110, 404, c.stickBottom);
+        stem.m_rcFull = CRect(403 - c.headWidth, 110, 404, 167);
+        stem.m_dirStem = CLocStem::UPPER;
+        CLocNote& note = stem.GetEmptyLocNote();
+        note.m_rcNoteHead = CRect(403 - c.headWidth, 154, 403, 167);
+        EXPECT_EQ(!stem.OwnGraceNoteBox(p.params()).IsRectEmpty(), c.box) << c.name;
+        CLocMgrGraceNotes mgr(&p.loc());
+        EXPECT_EQ(stem.RecognizeGraceNote(mgr, p.params()), c.box) << c.name;
+        ASSERT_EQ(mgr.GetSymbolCount(), c.box ? 1 : 0) << c.name;
+        if (c.box) {
+            EXPECT_EQ(mgr.GetGroup(0)->kind, 2) << c.name;
+            EXPECT_LE(seen.left, 400) << c.name;
+            EXPECT_GE(seen.right, 404) << c.name;
+            EXPECT_GT(seen.bottom, 160) << c.name;
+        }
+    }
+}
+
 TEST(GraceNoteSearch, TheGroupKeepsTheClassifiersKind)
 {
     struct Case

@@ -88,6 +88,8 @@ GraceFigures RunGracePage(const test::TruthPage& page)
         CGraceNoteRecognizer recognizer;
         const char answer = recognizer.Recognize(&ink);
         answers.push_back({rect, answer});
+        if (std::getenv("QN_GRACE_DEBUG"))
+            std::cout << "  candidate " << answer << " at " << rect.left << "," << rect.top << "\n";
         return answer;
     };
     if (!test::RecognizeWholePage(item, context, creator)) {
@@ -114,6 +116,9 @@ GraceFigures RunGracePage(const test::TruthPage& page)
         }
     }
     for (size_t k = 0; k < graces.size(); ++k) {
+        if (std::getenv("QN_GRACE_DEBUG") && !found[k])
+            std::cout << "  missed grace " << graces[k]->value << " at " << graces[k]->box.left << ","
+                      << graces[k]->box.top << "\n";
         f.found[graces[k]->value] += found[k] ? 1 : 0;
         f.kindRight[graces[k]->value] += right[k] ? 1 : 0;
     }
@@ -166,9 +171,9 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
         int found1, found2, right1, right2, falseAtMost, written, extraAtMost, written1, written2;
     };
     const Floor floors[] = {
-        {"clean", 28, 26, 28, 26, 0, 55, 0, 29, 26},
-        {"noise", 24, 25, 23, 25, 0, 49, 0, 23, 26},
-        {"blur", 19, 18, 18, 18, 0, 38, 0, 19, 19},
+        {"clean", 29, 28, 29, 28, 0, 58, 0, 30, 28},
+        {"noise", 25, 28, 24, 28, 0, 53, 0, 24, 29},
+        {"blur", 20, 22, 19, 22, 0, 42, 0, 19, 23},
     };
     int checked = 0;
     for (const test::TruthPage& page : test::ReadBoxTruth(GracePagesDir() + "truth-grace.txt")) {

@@ -470,13 +470,18 @@ NoteFigures RunNotes(const NoteTruth& t)
         ++f.stems;
         const bool unbeamed = st.beams[0] == 0 && st.beams[1] == 0;
         f.unbeamed += unbeamed ? 1 : 0;
-        if (stem.Recognize(params) == 0)
+        const int found = stem.Recognize(params) == 0 ? 0 : stem.m_nFirstEmptyNote;
+        const int pitch = found == 1 ? stem.GetLocNote(0).m_nEMFPitch : 0;
+        if (unbeamed && pitch != pitchOf[static_cast<size_t>(j)] && std::getenv("QN_NOTE_PAGES_DEBUG"))
+            std::printf("  unbeamed stem at %d,%d: %d notes, pitch %d for %d\n", st.left, st.top, found, pitch,
+                        pitchOf[static_cast<size_t>(j)]);
+        if (found == 0)
             return;
         ++f.withNotes;
-        if (stem.m_nFirstEmptyNote != 1)
+        if (found != 1)
             return;
         ++f.oneNote;
-        if (stem.GetLocNote(0).m_nEMFPitch == pitchOf[static_cast<size_t>(j)]) {
+        if (pitch == pitchOf[static_cast<size_t>(j)]) {
             ++f.pitchRight;
             f.unbeamedRight += unbeamed ? 1 : 0;
         }
@@ -493,9 +498,9 @@ struct RecordedNotes
     double withNotes, oneNote, pitch, unbeamed;
 };
 const RecordedNotes kRecordedNotes[] = {
-    {"clean", 100.0, 98.0, 100.0, 91.7},
-    {"noise", 98.0, 97.9, 100.0, 87.5},
-    {"blur", 100.0, 97.9, 100.0, 92.3},
+    {"clean", 100.0, 100.0, 100.0, 100.0},
+    {"noise", 98.4, 100.0, 100.0, 96.8},
+    {"blur", 100.0, 100.0, 100.0, 100.0},
 };
 
 TEST(NotePages, NotesAndPitchesAgainstLilyPond)
@@ -765,7 +770,7 @@ MarkFigures RunMarks(const NoteTruth& t)
 // pitch, accidentals found, no accidental where none stands, dots found, no
 // dot where none stands, staccatos, accents, no mark where none stands; and
 // the notes met.
-constexpr double kMarkFigures[] = {100.0, 89.4, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
+constexpr double kMarkFigures[] = {100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
 
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {

@@ -289,6 +289,9 @@ public:
     // The box left of the stem in which a grace note is looked for; empty
     // when the stem is too near the page's left edge.
     CRect GraceNoteSearchBox(const CLocStaveParams& params) const;
+    // The box about the stem's own stick when it is short enough for a
+    // grace note's; empty otherwise.
+    CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;

@@ -23,7 +23,39 @@ namespace {
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
 
+// The classifier's answer for the ink of box, without the ink inside blank.
+char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank)
+{
+    CImage cut = noteimage::InkImage(*page.GetRLE(), box);
+    for (int x = std::max(box.left, blank.left); x < std::min(box.right, blank.right); ++x)
+        for (int y = std::max(box.top, blank.top); y < std::min(box.bottom, blank.bottom); ++y)
+            cut.SetAtXY(x - box.left, y - box.top, 0);
+    if (page.m_graceClassifier)
+        return page.m_graceClassifier(cut, box);
+    CGraceNoteRecognizer recognizer;
+    return recognizer.Recognize(&cut);
+}
+
 } // namespace
+
+CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
+{
+    const int h = params.m_nHalfNoteWidth;
+    const int s = params.GetLineSpacing();
+    const CRect& stick = m_rcVertStick;
+    // A stick longer than a grace note's is a note's own, and so is a stick
+    // with a head of a note's size.
+    if (h <= 0 || s <= 0 || stick.IsRectEmpty() || 10 * stick.Height() > 31 * s || m_nFirstEmptyNote <= 0)
+        return CRect(0, 0, 0, 0);
+    const int full = params.m_nQuarterNoteWidth > 0 ? params.m_nQuarterNoteWidth : h;
+    for (int i = 0; i < m_nFirstEmptyNote; ++i)
+        if (5 * m_LocNotes[i].m_rcNoteHead.Width() > 4 * full)
+            return CRect(0, 0, 0, 0);
+    // The stick's rows and its heads'.
+    const int top = m_rcFull.IsRectEmpty() ? stick.top : std::min(stick.top, m_rcFull.top);
+    const int bottom = m_rcFull.IsRectEmpty() ? stick.bottom : std::max(stick.bottom, m_rcFull.bottom);
+    return CRect(std::max(0, static_cast<int>(stick.left) - h), top, stick.right + h, bottom);
+}
 
 CRect CLocStem::GraceNoteSearchBox(const CLocStaveParams& params) const
 {
@@ -138,24 +170,19 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
 {
     if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
         return false;
-    CRect box = GraceNoteSearchBox(params);
-    if (box.IsRectEmpty())
-        return false;
-    if (ImproveGraceNoteRect(&box, params) != 1)
-        return false;
-
-    CImage cut = noteimage::InkImage(*m_pLocPage->GetRLE(), box);
-    // The stem's own symbols (its heads, accidentals) are no part of the
-    // grace note: a box reaching into them is cut without their ink.
-    for (int x = std::max(box.left, m_rcFull.left); x < box.right; ++x)
-        for (int y = std::max(box.top, m_rcFull.top); y < std::min(box.bottom, m_rcFull.bottom); ++y)
-            cut.SetAtXY(x - box.left, y - box.top, 0);
+    // The box beside the stem, cut without the stem's own symbols (its
+    // heads, accidentals: no part of a grace note).
     char answer = CGraceNoteRecognizer::kBlank;
-    if (m_pLocPage->m_graceClassifier) {
-        answer = m_pLocPage->m_graceClassifier(cut, box);
-    } else {
-        CGraceNoteRecognizer recognizer;
-        answer = recognizer.Recognize(&cut);
+    CRect box = GraceNoteSearchBox(params);
+    if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1)
+        answer = ClassifyGraceCut(*m_pLocPage, box, m_rcFull);
+    // A grace note's stick may have been taken for a stem of its own: the
+    // box fitted about the stick itself.
+    if (!CGraceNoteRecognizer::IsGraceNote(answer)) {
+        box = OwnGraceNoteBox(params);
+        if (box.IsRectEmpty() || ImproveGraceNoteRect(&box, params) != 1)
+            return false;
+        answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
     }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))

@@ -816,6 +816,30 @@ int CLocStem::RecognizeNotes(CLocStaveParams& params)
 
 namespace {
 
+// Flags stacked along the stem's far end can pass for heads; once the flags
+// are found, a head whose middle lies among them goes, the head at the
+// stem's head end always kept.
+void DropHeadsAmongFlags(CLocStem& stem)
+{
+    const bool up = stem.m_dirStem == CLocStem::UPPER;
+    const CRect& flag = stem.m_rcFlag;
+    const auto among = [&](int i) {
+        const CRect& head = stem.GetLocNote(i).m_rcNoteHead;
+        const int y = (head.top + head.bottom) / 2;
+        return up ? y < flag.bottom : y > flag.top;
+    };
+    int kept = 0;
+    for (int i = 0; i < stem.m_nFirstEmptyNote; ++i)
+        kept += among(i) ? 0 : 1;
+    if (kept == 0 || kept == stem.m_nFirstEmptyNote)
+        return;
+    for (int i = stem.m_nFirstEmptyNote - 1; i >= 0; --i)
+        if (among(i))
+            stem.RemoveNote(i, false);
+    stem.SortNotesByPitch();
+    stem.CalcNotesRect();
+}
+
 int RunPass(CLocStem& stem, CLocStaveParams& params)
 {
     const CRect& stick = stem.m_rcVertStick;
@@ -850,6 +874,7 @@ int RunPass(CLocStem& stem, CLocStaveParams& params)
                 stem.m_rcFlag.top = stick.top;
             else
                 stem.m_rcFlag.bottom = stick.bottom;
+            DropHeadsAmongFlags(stem);
         }
     }
     stem.CalcFullRect(1);

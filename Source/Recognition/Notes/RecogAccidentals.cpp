@@ -69,6 +69,48 @@ int Agreeing(const Profile& a, const Profile& b, int tolerance)
     return n;
 }
 
+
+// A grace note's stem with its flag, standing left of a note, has a flat's
+// outline: a stick with a bowl on its right.  Its stick ends in a solid head
+// on its left, where a flat's stick ends in the sign's own point (left of a
+// double flat's right half only the thin bowl of the left half touches it).
+// Rows of the stick's foot whose ink runs from the stick at least half a
+// spacing to the left, but not on like a staff line, belong to such a head.
+bool StickEndsInHeadOnItsLeft(const CRLE& rle, int left, int top, int bottom, int spacing)
+{
+    if (spacing <= 0 || bottom <= top)
+        return false;
+    int stick = left, tallest = 0;
+    for (int x = left; x < left + std::max(1, spacing / 4); ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, top, bottom);
+        if (v > tallest) {
+            tallest = v;
+            stick = x;
+        }
+    }
+    if (tallest == 0)
+        return false;
+    int foot = bottom - 1;
+    while (foot >= top && !noteimage::IsBlack(rle, stick, foot))
+        --foot;
+    int a = 0, b = 0;
+    if (foot < top || noteimage::VSection(rle, stick, foot, a, b))
+        return false;
+    foot = b - 1;
+    int stickLeft = stick;
+    while (stickLeft - 1 >= left - 2 &&
+           4 * noteimage::ColumnBlack(rle, stickLeft - 1, top, foot + 1) >= 3 * (foot + 1 - top))
+        --stickLeft;
+    const int x0 = stickLeft - 2;
+    int headRows = 0;
+    for (int y = foot - (2 * spacing) / 3; y <= foot + spacing / 2; ++y) {
+        if (noteimage::HSection(rle, x0, y, a, b))
+            continue;
+        const int reach = stickLeft - a;
+        headRows += reach >= spacing / 2 && b - a <= (3 * spacing) / 2 ? 1 : 0;
+    }
+    return 4 * headRows >= spacing;
+}
 } // namespace
 
 int CRecogRoutines::TryToFindDoubleSharp(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
@@ -210,6 +252,11 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
         return 0;
     const int reference = level >= 128 ? (band.mean + band.min) / 2 : (band.mean + 3 * band.min) / 4;
     int x = hs / 8 + hs / 32;
+    // The left half of a double flat engraved in one piece: its bowl runs
+    // into the right half's stick, where the search for it ends, and the
+    // band stops short of the column the bowl is looked for at.
+    if (right == note.left && x >= band.n())
+        x = band.n() - 1;
     if (band.at(x) <= reference)
         return 0;
     while (x < band.n() && band.at(x) > reference)
@@ -238,8 +285,12 @@ int CRecogRoutines::TryToFindFlat(const QNRECT& note, int cy, int hs, QNRECT* ou
         bowl = bowl || 2 * buf[i] > m + body.mean;
     if (!bowl)
         return 0;
-    return CheckForFlatInRectangle(Rect(left, cy - hs / 4, right, cy + hs / 4), out, static_cast<short>(cy),
-                                   static_cast<short>(hs), buf);
+    const int score = CheckForFlatInRectangle(Rect(left, cy - hs / 4, right, cy + hs / 4), out,
+                                              static_cast<short>(cy), static_cast<short>(hs), buf);
+    const int spacing = (lineBottom - lineTop) / std::max(1, std::min(cut->lineCount, kMaxCutLines) - 1);
+    if (score > 0 && StickEndsInHeadOnItsLeft(crle, left, cy - hs / 4, cy + hs / 4, spacing))
+        return 0;
+    return score;
 }
 
 int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, QNRECT* out, short* buffer,
