@@ -149,5 +149,32 @@ TEST(TrillRecognizer, ASeparateRGrowsOnlyANarrowSign)
     EXPECT_EQ(trill.FindPotentialRLetter(vireo::Rect{500, 50, 12, 14}, p.page.params()), (vireo::Rect{}));
 }
 
+TEST(TrillManager, TrillsCollideOnlyWhenBothRangesOverlap)
+{
+    TrillPage p([](NoteDrawing&) {});
+    CLocMgrTrill& trills = p.page.loc().m_mgrTrill;
+    trills.Add(0, CRect(100, 50, 120, 66));
+    struct Case
+    {
+        CRect r;
+        bool collides;
+        const char* what;
+    };
+    const Case cases[] = {
+        {CRect(110, 60, 130, 70), true, "overlapping corner"},
+        {CRect(119, 65, 125, 70), true, "one pixel of each range"},
+        {CRect(120, 50, 140, 66), false, "starting at the right edge"},
+        {CRect(80, 50, 100, 66), false, "ending at the left edge"},
+        {CRect(100, 66, 120, 80), false, "starting at the bottom edge"},
+        {CRect(100, 30, 120, 50), false, "ending at the top edge"},
+        {CRect(105, 10, 115, 20), false, "the same columns, far above"},
+        {CRect(300, 55, 320, 60), false, "the same rows, far right"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trills.IsCollision(c.r), c.collides) << c.what;
+    p.page.loc().Clear();
+    EXPECT_FALSE(trills.IsCollision(CRect(110, 60, 130, 70))) << "the page's trills go with the page";
+}
+
 } // namespace
 } // namespace qn

@@ -58,6 +58,8 @@ bool TrillRecognizer::IsBelowLastStave(const vireo::Rect& r) const
     return page.GetLocStave(n - 1)->GetCrossSection(CentreColumn(r)).cy < r.y;
 }
 
+TrillRecognizer::TrillRecognizer(CLocPage& page) : page(page), trillNet(page.m_trillNet) {}
+
 CLocStave* TrillRecognizer::FindLocStaveBelow(const vireo::Rect& r)
 {
     const int n = page.GetStaveCount();
