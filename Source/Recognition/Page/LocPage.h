@@ -256,6 +256,10 @@ public:
     // The trill network (the square about a sign in, its answer out);
     // unset, the page's neural recognizer answers.
     std::function<vireo::SymbolData(const vireo::Rect& square)> m_trillNet;
+    // The whole-note networks of the page-wide search (the square about a
+    // window and whether it lies on a line in, whether they take it out);
+    // unset, the page's neural recognizer answers.
+    std::function<bool(const vireo::Rect& square, bool onLine)> m_wholeNoteNet;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     int m_nStaves = 0;
