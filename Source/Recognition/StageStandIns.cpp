@@ -1,9 +1,6 @@
 #include "Recognition/StageStandIns.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "Recognition/RecogRoutines.h"
-
-#include <cstring>
 
 #include <atomic>
 #include <map>
