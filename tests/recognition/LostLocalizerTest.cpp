@@ -5,6 +5,7 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
 #include "vireo/Image.h"
@@ -282,8 +283,16 @@ struct TrillLostPage
     TrillLostPage(int staves, const std::function<void(test::TestPage&)>& draw) : lost(staves, draw)
     {
         CLocPage& page = lost.ctx.context.locPage;
-        for (int k = 0; k < staves; ++k)
+        const int length = 2 * lost.page.width + 64;
+        for (auto& b : buffers)
+            b.assign(static_cast<size_t>(length), 0);
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            bufferPointers[i] = buffers[i].data();
+        for (int k = 0; k < staves; ++k) {
             page.SetStaveParams(k, &lost.ctx.page().staves[k], &lost.ctx.context.pageHeader, 20, 20, 0);
+            page.GetLocStave(k)->GetParams().m_ppTrBuf = bufferPointers;
+            page.GetLocStave(k)->GetParams().m_nTrBufLength = length;
+        }
         const test::TestPage& drawn = lost.page;
         image = std::make_unique<vireo::Image>(drawn.width, drawn.height, vireo::Image::Grayscale8);
         for (int y = 0; y < drawn.height; ++y)
@@ -296,6 +305,8 @@ struct TrillLostPage
     CLocPage& page() { return lost.ctx.context.locPage; }
 
     LostPage lost;
+    std::vector<short> buffers[CLocStaveParams::kTraceBuffers];
+    short* bufferPointers[CLocStaveParams::kTraceBuffers] = {};
     std::unique_ptr<vireo::Image> image;
     std::unique_ptr<FloodFill> fill;
 };

@@ -73,8 +73,8 @@ TEST(OssiaSearch, FiveRowsWhoseGapsChangeByAFifthAtMostMakeAnOssia)
         {{10, 10, 10, 12}, 600, true, "12 after 10: exactly a fifth"},
         {{10, 10, 10, 13}, 600, false, "13 after 10 at the end"},
         {{10, 10, 10}, 600, false, "four rows"},
-        {{10, 10, 10, 10}, 410, false, "rows over 410 of the 600 columns"},
-        {{10, 10, 10, 10}, 421, true, "rows over 421 of the 600 columns"},
+        {{10, 10, 10, 10}, 469, false, "rows over 419 of the 600 columns (below 70 %)"},
+        {{10, 10, 10, 10}, 470, true, "rows over 420 of the 600 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
