@@ -149,6 +149,28 @@ TEST(TrillRecognizer, ASeparateRGrowsOnlyANarrowSign)
     EXPECT_EQ(trill.FindPotentialRLetter(vireo::Rect{500, 50, 12, 14}, p.page.params()), (vireo::Rect{}));
 }
 
+TEST(TrillRecognizer, AStaveWithoutTraceBuffersStillCountsTheSignsInk)
+{
+    // A stave whose stem pass never ran has no trace buffers; the sign is
+    // judged all the same instead of failing the page.
+    TrillPage p([](NoteDrawing& d) { d.page.Fill(300, 50, 312, 62); });
+    p.page.params().m_ppTrBuf = nullptr;
+    const vireo::SymbolData d = p.Recognize(vireo::Rect{296, 46, 20, 20});
+    EXPECT_EQ(d.type, vireo::Trill);
+    EXPECT_EQ(d.rect, (vireo::Rect{300, 50, 12, 12}));
+    // A hollow square: its right third is blacker than its middle, so it
+    // is refused by the counts, without reaching the network.
+    TrillPage hollow([](NoteDrawing& d) {
+        d.page.Fill(300, 50, 312, 52);
+        d.page.Fill(300, 52, 302, 62);
+        d.page.Fill(302, 60, 312, 62);
+        d.page.Fill(310, 52, 312, 60);
+    });
+    hollow.page.params().m_ppTrBuf = nullptr;
+    EXPECT_EQ(hollow.Recognize(vireo::Rect{296, 46, 20, 20}).type, vireo::None);
+    EXPECT_TRUE(hollow.asked.empty());
+}
+
 TEST(TrillManager, TrillsCollideOnlyWhenBothRangesOverlap)
 {
     TrillPage p([](NoteDrawing&) {});

@@ -9,6 +9,7 @@
 #include "vireo/SymbolType.h"
 
 #include <functional>
+#include <vector>
 
 namespace qn {
 
@@ -56,6 +57,7 @@ private:
 
     CLocPage& page;
     TrillNet trillNet;
+    std::vector<short> scratch;
 };
 
 } // namespace qn
