@@ -260,6 +260,10 @@ public:
     // window and whether it lies on a line in, whether they take it out);
     // unset, the page's neural recognizer answers.
     std::function<bool(const vireo::Rect& square, bool onLine)> m_wholeNoteNet;
+    // The stem-note networks of the open heads along a stem (the square
+    // about a head and whether its pitch lies on a line in, the answer
+    // out); unset, the page's neural recognizer answers.
+    std::function<vireo::SymbolData(const vireo::Rect& square, bool onLine)> m_stemNoteNet;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     int m_nStaves = 0;
