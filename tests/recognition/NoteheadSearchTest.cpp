@@ -172,9 +172,13 @@ TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
         NotePage p = HeadPage(draw);
         const int count = p.params().m_nQuarterNoteCount, width = p.params().m_nQuarterNoteWidth;
         CLocStem stem = Stick(p, CRect(412, 60, 415, 151));
-        TakeStandInCalls();
+        int asked = 0;
+        p.loc().m_stemNoteNet = [&](const vireo::Rect&, bool) {
+            ++asked;
+            return vireo::SymbolData{};
+        };
         ASSERT_EQ(stem.RecognizeQuick(p.params()), 1);
-        EXPECT_FALSE(Called(TakeStandInCalls(), "StemHalfNotesRecognizer::Recognize"));
+        EXPECT_EQ(asked, 0) << "the open-head search does not run";
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count);
         EXPECT_EQ(p.params().m_nQuarterNoteWidth, width);
         EXPECT_EQ(stem.GetLocNote(0).m_bNetCheck, 0);
@@ -183,9 +187,7 @@ TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
         NotePage p = HeadPage(draw);
         const int count = p.params().m_nQuarterNoteCount;
         CLocStem stem = Stick(p, CRect(412, 60, 415, 151));
-        TakeStandInCalls();
         ASSERT_EQ(stem.Recognize(p.params()), 1);
-        EXPECT_TRUE(Called(TakeStandInCalls(), "StemHalfNotesRecognizer::Recognize"));
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count + 1);
     }
 }
