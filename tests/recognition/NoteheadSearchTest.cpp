@@ -1,7 +1,6 @@
 // The notehead search along a stem on drawn pages: lines at rows 100..180
 // (2 rows each, spacing 20), heads 26 x 20, sticks 3 columns wide.
 #include "NoteFixtures.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/PageDescr.h"
@@ -42,11 +41,6 @@ std::vector<int> Pitches(const CLocStem& stem)
     for (int k = 0; k < CLocStem::kMaxNotes && stem.m_apLocNotesByPitch[k] != nullptr; ++k)
         out.push_back(stem.m_apLocNotesByPitch[k]->m_nEMFPitch);
     return out;
-}
-
-bool Called(const std::vector<std::string>& calls, const std::string& name)
-{
-    return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
 } // namespace
