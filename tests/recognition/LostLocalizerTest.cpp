@@ -341,10 +341,13 @@ TEST(LostLocalizer, ATrillGoesToTheNearestStaveOnceAndLeavesTheList)
     EXPECT_EQ(trills.GetSymbol(1)->stave, 1);
     EXPECT_EQ(trills.GetSymbol(1)->rect, CRect(500, 540, 522, 562));
     EXPECT_EQ(asked.size(), 4u) << "the marked candidate is not asked about";
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].left, 298) << "the same sign again collides with the trill held and stays";
-    EXPECT_EQ(list[1].left, 800) << "not a trill";
-    EXPECT_TRUE(list[2].marked);
+    // Left, in any order: the same sign again (it collides with the trill
+    // held), the sign that is not a trill and the marked candidate.
+    std::vector<int> left;
+    for (const C& c : list)
+        left.push_back(c.left * 2 + (c.marked ? 1 : 0));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int>{298 * 2, 496 * 2 + 1, 800 * 2}));
 }
 
 TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)

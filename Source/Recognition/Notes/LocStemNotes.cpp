@@ -512,7 +512,7 @@ void CLocStem::RecognizeSolidNoteheadsUsingNetwork(CLocStaveParams& params)
 
 void CLocStem::RecognizeOpenNoteheadsUsingNetwork(CLocStaveParams& params)
 {
-    if (m_bQuickRecognition)
+    if (m_bQuickRecognition || !StemHalfNotesRecognizer::Enabled())
         return;
     StemHalfNotesRecognizer recognizer(*this, m_aNotesTries, m_aNotesTries + m_nNumNotesTries, params);
     Array<TNoteTry, 16> results;

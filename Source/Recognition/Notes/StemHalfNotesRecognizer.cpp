@@ -9,6 +9,7 @@
 #include "vireo/Vireo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -36,7 +37,19 @@ int MiddleColumn(const vireo::Rect& r)
     return (2 * r.x + r.width - 1) / 2;
 }
 
+std::atomic<bool> g_openHeadSearch{false};
+
 } // namespace
+
+bool StemHalfNotesRecognizer::Enabled()
+{
+    return g_openHeadSearch;
+}
+
+void StemHalfNotesRecognizer::SetEnabled(bool on)
+{
+    g_openHeadSearch = on;
+}
 
 StemHalfNotesRecognizer::StemHalfNotesRecognizer(const CLocStem& stem, const CLocStem::TNoteTry* first,
                                                  const CLocStem::TNoteTry* end, CLocStaveParams& params)

@@ -38,6 +38,12 @@ public:
     StemHalfNotesRecognizer(const CLocStem& stem, const CLocStem::TNoteTry* first, const CLocStem::TNoteTry* end,
                             CLocStaveParams& params);
 
+    // Whether the stem passes run this search (off by default: on the
+    // LilyPond grace page the heads it adds to the stems beside grace notes
+    // halve the grace notes found).
+    static bool Enabled();
+    static void SetEnabled(bool on);
+
     // Appends each open head found (rectangle, side, recognition pitch), at
     // most 16.
     void Recognize(Tries& found);
