@@ -416,7 +416,7 @@ void CLocStem::FindNetNotesTries(CLocStaveParams& params)
     RecognizeRestBeamsInDir(UPPER, params);
     RecognizeRestBeamsInDir(LOWER, params);
     FindNotesTries(params);
-    if (m_pLocPage == nullptr)
+    if (m_pLocPage == nullptr || !NoteheadsLocalizer::Enabled())
         return;
     NoteheadsLocalizer localizer(VireoUtil::toVireoRect(m_rcVertStick), *m_pLocPage, params);
     FillWithEnfHeights(localizer);

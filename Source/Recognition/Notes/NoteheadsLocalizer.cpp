@@ -7,6 +7,7 @@
 #include "Recognition/RLE.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace qn {
@@ -59,7 +60,19 @@ int DensestRun(const short* projection, int origin, int first, int end, int widt
     return best;
 }
 
+std::atomic<bool> g_networkTries{false};
+
 } // namespace
+
+bool NoteheadsLocalizer::Enabled()
+{
+    return g_networkTries;
+}
+
+void NoteheadsLocalizer::SetEnabled(bool on)
+{
+    g_networkTries = on;
+}
 
 NoteheadsLocalizer::NoteheadsLocalizer(const vireo::Rect& stick, const CLocPage& page, CLocStaveParams& params)
     : m_stick(stick), m_page(page), m_params(params)

@@ -25,6 +25,11 @@ public:
 
     NoteheadsLocalizer(const vireo::Rect& stick, const CLocPage& page, CLocStaveParams& params);
 
+    // Whether the stem passes ask for network tries (off by default: on the
+    // LilyPond marks page the heads they add to chords cost arpeggios).
+    static bool Enabled();
+    static void SetEnabled(bool on);
+
     // A recognition pitch and the row of its head; false beyond 100 pairs.
     bool AddPair(int pitch, int y);
     int GetPairCount() const { return static_cast<int>(m_pairs.size()); }
