@@ -164,20 +164,7 @@ struct OssiaStagePage
     {
         std::memcpy(&ctx.page(), fixture.descr.get(), sizeof(PageDescr));
         ctx.context.pageBuilder = fixture.creator.get();
-        std::memset(table, 0, sizeof table);
-        for (int s = 0; s < 2; ++s) {
-            BarRow& row = table[s];
-            row[0][kRowCount] = 5;
-            row[0][kRowStopsBelow] = 1;
-            const int top = ctx.page().staves[s].cuts[0].lineY[0];
-            for (int e = 1; e < 5; ++e) {
-                const int x = 400 + (e - 1) * 500;
-                row[e][kBarLeft] = static_cast<short>(x);
-                row[e][kBarRight] = static_cast<short>(x + 3);
-                row[e][kBarTop] = static_cast<short>(top);
-                row[e][kBarBottom] = static_cast<short>(top + 80);
-            }
-        }
+        test::FillTwoStaveBarlines(table, ctx.page());
         std::memset(&record, 0, sizeof record);
     }
     static test::TestPage Drawn()

@@ -485,20 +485,7 @@ struct NotationPage
         context.SetResolution(300);
         context.pageHeader = MakeTiffStruct(2550, 3300, true);
         context.pageBuilder = page.creator.get();
-        std::memset(table, 0, sizeof table);
-        for (int s = 0; s < 2; ++s) {
-            BarRow& row = table[s];
-            row[0][kRowCount] = 5;
-            row[0][kRowStopsBelow] = 1;  // the base entry the barline stage sets
-            const int top = page.descr->staves[s].cuts[0].lineY[0];
-            for (int e = 1; e < 5; ++e) {
-                const int x = 400 + (e - 1) * 500;
-                row[e][kBarLeft] = static_cast<short>(x);
-                row[e][kBarRight] = static_cast<short>(x + 3);
-                row[e][kBarTop] = static_cast<short>(top);
-                row[e][kBarBottom] = static_cast<short>(top + 80);
-            }
-        }
+        FillTwoStaveBarlines(table, *page.descr);
         std::memset(&record, 0, sizeof record);
     }
     short Run(CProgressInterface* progress = nullptr)

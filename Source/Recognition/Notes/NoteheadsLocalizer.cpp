@@ -1,9 +1,9 @@
 #include "Recognition/Notes/NoteheadsLocalizer.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
-#include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
+#include "Recognition/Page/TraceBuffer.h"
 #include "Recognition/RLE.h"
 
 #include <algorithm>
@@ -109,14 +109,7 @@ int NoteheadsLocalizer::LineDistance() const
 
 const short* NoteheadsLocalizer::MakeVerticalProjection(const vireo::Rect& r)
 {
-    const int need = std::max(r.width, r.height);
-    short* buffer = nullptr;
-    try {
-        buffer = m_params.GetTrBuf(4, need);
-    } catch (const CLocExc&) {
-        m_scratch.assign(static_cast<size_t>(need), 0);
-        buffer = m_scratch.data();
-    }
+    short* buffer = TraceBufferOr(m_params, 4, std::max(r.width, r.height), m_scratch);
     std::fill(buffer, buffer + r.width, short(0));
     if (const CRLE* rle = m_page.GetRLE())
         rle->GetVerticalProjection(r, buffer);
@@ -128,15 +121,7 @@ int NoteheadsLocalizer::BlackSum(const vireo::Rect& r)
     const CRLE* rle = m_page.GetRLE();
     if (rle == nullptr || IsEmpty(r))
         return 0;
-    const int need = std::max(r.width, r.height);
-    short* buffer = nullptr;
-    try {
-        buffer = m_params.GetTrBuf(4, need);
-    } catch (const CLocExc&) {
-        m_scratch.assign(static_cast<size_t>(need), 0);
-        buffer = m_scratch.data();
-    }
-    return rle->GetProjectionBlackSum(r, buffer);
+    return rle->GetProjectionBlackSum(r, TraceBufferOr(m_params, 4, std::max(r.width, r.height), m_scratch));
 }
 
 vireo::Rect NoteheadsLocalizer::CreateSearchRect(int y) const

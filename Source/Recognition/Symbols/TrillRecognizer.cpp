@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/FloodFill.h"
-#include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/TraceBuffer.h"
 #include "Recognition/RLE.h"
 #include "vireo/Vireo.h"
 
@@ -141,17 +141,7 @@ int TrillRecognizer::BlackCount(const vireo::Rect& r, CLocStave& stave)
     const CRLE* rle = page.GetRLE();
     if (rle == nullptr || r.width <= 0 || r.height <= 0)
         return 0;
-    const int need = std::max(r.width, r.height);
-    short* buffer = nullptr;
-    try {
-        buffer = stave.GetParams().GetTrBuf(4, need);
-    } catch (const CLocExc&) {
-        // A stave whose stem pass never ran has no trace buffers: the
-        // count works in a list of its own rather than failing the page.
-        scratch.assign(static_cast<size_t>(need), 0);
-        buffer = scratch.data();
-    }
-    return rle->GetProjectionBlackSum(r, buffer);
+    return rle->GetProjectionBlackSum(r, TraceBufferOr(stave.GetParams(), 4, std::max(r.width, r.height), scratch));
 }
 
 bool TrillRecognizer::IsLeftHalfMoreBlackThanRight(const vireo::Rect& f, CLocStave& stave)
