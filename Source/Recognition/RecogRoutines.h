@@ -725,6 +725,14 @@ public:
     // page description and the page's score (Ossia.cpp); always 0.
     short RecognizeOssia(PageDescr* descr, short (*table)[36][150][5], RECOGNIZED_PAGE_INFO* page,
                          CProgressInterface* progress);
+    // An ossia stave in `search` above the stave triple[1] (line distance d,
+    // the search's bottom moved d up): five rows, each more than d / 4 below
+    // the last, black over 70 % of the search's width (at least 5d), whose
+    // gaps change by at most a fifth.  Its description goes in at k (insert
+    // non-zero) or after the last stave, with its right x in the marker;
+    // 1 when one was added.  A page description of 36 staves takes none.
+    int FindOssias(StaveDescr* (&triple)[3], short** traces, QNRECT* search, short k, short* marker,
+                   PageDescr* descr, short insert);
     // The previous and next stave of k by the full rule (ossia staves
     // skipped, broken systems joined); -1 for none.
     static std::pair<int, int> StaveNeighbours(const PageDescr& descr, int k);
@@ -867,11 +875,6 @@ public:
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);
-    // Inserts an ossia stave at k when it finds one in `search` (insert 1),
-    // writing its right x into the marker; the least stage answers what
-    // the tests set (SetOssiaStandIn).
-    int FindOssias(StaveDescr* (&triple)[3], short** traces, QNRECT* search, short k, short* marker,
-                   PageDescr* descr, short insert);
 
     // The page under recognition: its images and the page builder.
     RecogImg images;

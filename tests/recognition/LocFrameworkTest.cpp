@@ -515,6 +515,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
             c.rfind("CLocScoreCreator::InsertRest", 0) == 0 || c.rfind("CLocScoreCreator::InsertDyna", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertPedal", 0) == 0 || c.rfind("CLocScoreCreator::InsertMeasureRepeat", 0) == 0 ||
             c.rfind("CLocScoreCreator::InsertLongPedal", 0) == 0 || c.rfind("CLocScoreCreator::InsertGrace", 0) == 0 ||
+            c.rfind("CLocScoreCreator::InsertTrill", 0) == 0 ||
             c == "CLocScoreCreator::SetStaveWithNumber(0,5)")
             written.push_back(c);
         else if (c.rfind(plain, 0) == 0)
@@ -534,7 +535,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
         "CLocMgrMultiMeasureRests 0", "CLocScoreCreator::InsertGraceNote(0,10,130)",
         "CLocScoreCreator::InsertMeasureRepeat(0,10,0)", "CLocScoreCreator::InsertLongPedalToCurrentStaff(0,10,0)",
-        "CLocMgrTrill 0", "CLocMgrFingering 0"};
+        "CLocScoreCreator::InsertTrillToCurrentStaff(0,10)", "CLocMgrFingering 0"};
     EXPECT_EQ(written, expected);
 }
 

@@ -1,15 +1,17 @@
 // The second look at a page's unclaimed blobs: cutting the areas into
 // candidates, merging the pieces of one blob, the pass over pairs and the
 // neural rest path's decisions, on pages drawn at exact pixels.
+#include "Recognition/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocRest.h"
+#include "vireo/Image.h"
 
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/StageStandIns.h"
 
 #include "LocTestSupport.h"
 #include "PageBitmap.h"
@@ -273,16 +275,91 @@ TEST(LostLocalizer, TheNearestStaveOfAPoint)
     EXPECT_EQ(lost.NearestStave(1150, 700), 1) << "beyond the staves' ends";
 }
 
+// A page of staves (tops at 300 and 600, line distance 20) whose recognition
+// page has its stave parameters and a flood fill over the drawn pixels, so
+// that trill signs can be found on it.
+struct TrillLostPage
+{
+    TrillLostPage(int staves, const std::function<void(test::TestPage&)>& draw) : lost(staves, draw)
+    {
+        CLocPage& page = lost.ctx.context.locPage;
+        const int length = 2 * lost.page.width + 64;
+        for (auto& b : buffers)
+            b.assign(static_cast<size_t>(length), 0);
+        for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+            bufferPointers[i] = buffers[i].data();
+        for (int k = 0; k < staves; ++k) {
+            page.SetStaveParams(k, &lost.ctx.page().staves[k], &lost.ctx.context.pageHeader, 20, 20, 0);
+            page.GetLocStave(k)->GetParams().m_ppTrBuf = bufferPointers;
+            page.GetLocStave(k)->GetParams().m_nTrBufLength = length;
+        }
+        const test::TestPage& drawn = lost.page;
+        image = std::make_unique<vireo::Image>(drawn.width, drawn.height, vireo::Image::Grayscale8);
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                image->bits()[static_cast<size_t>(y) * drawn.width + x] = drawn.At(x, y) ? 0 : 255;
+        fill = std::make_unique<FloodFill>(*image);
+        page.m_pFloodFill = fill.get();
+    }
+    ~TrillLostPage() { lost.ctx.context.locPage.m_pFloodFill = nullptr; }
+    CLocPage& page() { return lost.ctx.context.locPage; }
+
+    LostPage lost;
+    std::vector<short> buffers[CLocStaveParams::kTraceBuffers];
+    short* bufferPointers[CLocStaveParams::kTraceBuffers] = {};
+    std::unique_ptr<vireo::Image> image;
+    std::unique_ptr<FloodFill> fill;
+};
+
+TEST(LostLocalizer, ATrillGoesToTheNearestStaveOnceAndLeavesTheList)
+{
+    // Solid 22-pixel signs: one above the first stave, one above the second,
+    // a third that the network names otherwise.
+    TrillLostPage p(2, [](test::TestPage& page) {
+        page.Fill(300, 240, 322, 262);
+        page.Fill(500, 540, 522, 562);
+        page.Fill(800, 240, 822, 262);
+    });
+    std::vector<vireo::Rect> asked;
+    p.page().m_trillNet = [&](const vireo::Rect& square) {
+        asked.push_back(square);
+        vireo::SymbolData d;
+        d.type = square.x > 700 ? vireo::None : vireo::Trill;
+        d.confidence = 0.1f;   // taken whatever the confidence
+        return d;
+    };
+    CLocLostLocalizer lost = p.lost.Localizer();
+    using C = CLocLostLocalizer::Candidate;
+    std::vector<C>& list = lost.MutableCandidates();
+    list = {C{296, 236, 326, 266}, C{298, 238, 324, 264}, C{800, 240, 822, 262},
+            C{496, 536, 526, 566, true}, C{496, 536, 526, 566}};
+    lost.RecognizeTrillsWithVireo();
+    const CLocMgrTrill& trills = p.page().m_mgrTrill;
+    ASSERT_EQ(trills.GetSymbolCount(), 2);
+    EXPECT_EQ(trills.GetSymbol(0)->stave, 0);
+    EXPECT_EQ(trills.GetSymbol(0)->rect, CRect(300, 240, 322, 262)) << "the sign's own extent";
+    EXPECT_EQ(trills.GetSymbol(1)->stave, 1);
+    EXPECT_EQ(trills.GetSymbol(1)->rect, CRect(500, 540, 522, 562));
+    EXPECT_EQ(asked.size(), 4u) << "the marked candidate is not asked about";
+    // Left, in any order: the same sign again (it collides with the trill
+    // held), the sign that is not a trill and the marked candidate.
+    std::vector<int> left;
+    for (const C& c : list)
+        left.push_back(c.left * 2 + (c.marked ? 1 : 0));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int>{298 * 2, 496 * 2 + 1, 800 * 2}));
+}
+
 TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
 {
-    LostPage p(1, [](test::TestPage& page) { page.Fill(300, 100, 320, 130); });
-    CGear working, stored;
+    // A trill-sized sign above the stave: the trill network, asked about it
+    // on the unerased page, throws.
+    TrillLostPage t(1, [](test::TestPage& page) { page.Fill(300, 240, 322, 262); });
+    LostPage& p = t.lost;
+    test::PageBitmap unerased(p.ctx.context.pageHeader, p.ctx.pixels);
+    CGear working;
     working.CreateEmpty(1200, 1400, 1);
-    stored.CreateEmpty(1200, 1400, 1);
-    const tagBITMAPINFOHEADER& h = stored.GetDIBPtr()->bmiHeader;
-    const size_t bytes = h.biSize + 8 + static_cast<size_t>((h.biWidth + 31) / 32 * 4) * std::abs(h.biHeight);
-    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes]);
-    std::memcpy(block.get(), stored.GetDIBPtr(), bytes);
+    std::unique_ptr<uint8_t[]> block = unerased.Copy();
     const auto* copy = reinterpret_cast<const tagBITMAPINFO*>(block.get());
     CLocPage& page = p.ctx.context.locPage;
     RECOGNIZED_PAGE_INFO info;
@@ -290,15 +367,19 @@ TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
     info.bitonalDib = working.GetDIBPtr();
     page.m_remover.Init(&info, &p.ctx.page(), 3);
     page.StoreBmp(std::move(block));
+    int asked = 0;
+    page.m_trillNet = [&](const vireo::Rect&) -> vireo::SymbolData {
+        ++asked;
+        throw std::runtime_error("trill network");
+    };
     CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &info, &p.ctx.page(), &page);
     lost.ClearMaskBits(0x60);
-    ResetStageStandIns();
-    SetStageStandInAnswer("TrillRecognizer", StageAnswer::Throw);
     EXPECT_THROW(lost.StartRecognition(nullptr), std::runtime_error);
-    ResetStageStandIns();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(info.bitonalDib, working.GetDIBPtr()) << "the page's bitmap is back";
     EXPECT_EQ(page.GetStoredBmp(), copy) << "the stored copy is back";
     EXPECT_EQ(lost.RestRecognizer(), nullptr) << "the recognizers are gone";
+    page.m_trillNet = nullptr;
 }
 
 // --- The neural rest path -----------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -103,6 +105,27 @@ inline std::vector<SyntheticStave> EvenPage(int systems, int perSystem, int spac
             top += 4 * spacing + gap;
         }
     return staves;
+}
+
+// The barline rows of the first two staves of a page as the barline stage
+// leaves them: four barlines at x 400, 900, 1400 and 1900, each 80 rows
+// down from its stave's top line.
+inline void FillTwoStaveBarlines(BarlineTable& table, const PageDescr& descr)
+{
+    std::memset(table, 0, sizeof table);
+    for (int s = 0; s < 2; ++s) {
+        BarRow& row = table[s];
+        row[0][kRowCount] = 5;
+        row[0][kRowStopsBelow] = 1;  // the base entry the barline stage sets
+        const int top = descr.staves[s].cuts[0].lineY[0];
+        for (int e = 1; e < 5; ++e) {
+            const int x = 400 + (e - 1) * 500;
+            row[e][kBarLeft] = static_cast<short>(x);
+            row[e][kBarRight] = static_cast<short>(x + 3);
+            row[e][kBarTop] = static_cast<short>(top);
+            row[e][kBarBottom] = static_cast<short>(top + 80);
+        }
+    }
 }
 
 inline std::vector<char> SaveScoreBytes(const CScore& score)

@@ -486,20 +486,7 @@ struct NotationPage
         context.SetResolution(300);
         context.pageHeader = MakeTiffStruct(2550, 3300, true);
         context.pageBuilder = page.creator.get();
-        std::memset(table, 0, sizeof table);
-        for (int s = 0; s < 2; ++s) {
-            BarRow& row = table[s];
-            row[0][kRowCount] = 5;
-            row[0][kRowStopsBelow] = 1;  // the base entry the barline stage sets
-            const int top = page.descr->staves[s].cuts[0].lineY[0];
-            for (int e = 1; e < 5; ++e) {
-                const int x = 400 + (e - 1) * 500;
-                row[e][kBarLeft] = static_cast<short>(x);
-                row[e][kBarRight] = static_cast<short>(x + 3);
-                row[e][kBarTop] = static_cast<short>(top);
-                row[e][kBarBottom] = static_cast<short>(top + 80);
-            }
-        }
+        FillTwoStaveBarlines(table, *page.descr);
         std::memset(&record, 0, sizeof record);
     }
     short Run(CProgressInterface* progress = nullptr)
@@ -547,8 +534,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CLocPage::FindJumps"), 0);
     const std::vector<std::string> order{
         "CLocPage::RecognizeTABNumbers",
-        // The second pass over what is left: its trill step still stands in.
-        "TrillRecognizer",
         "CLocPage::RecognizeFingerings",
         "CLocPage::ResolveTupletFingeringsCollisions",
     };
@@ -648,40 +633,6 @@ TEST(PageNotation, StaveNeighboursSkipOssiasAndJoinBrokenSystems)
     EXPECT_EQ(CRecogRoutines::StaveNeighbours(*descr, 2), std::make_pair(-1, -1));
 }
 
-// --- The ossia stage ---------------------------------------------------------------
-
-TEST(OssiaStage, AnOssiaFoundAboveTheSecondStaveBecomesAStave)
-{
-    RunSettings settings;
-    ResetStageStandIns();
-    // How many searches the first stave makes.
-    int firstStave = 0;
-    {
-        NotationPage counting;
-        TakeStandInCalls();
-        counting.context.RecognizeOssia(counting.page.descr.get(), &counting.table, &counting.record, nullptr);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        firstStave = Count(calls, "CRecogRoutines::FindOssias") / 2;
-        ASSERT_GT(firstStave, 0);
-        EXPECT_EQ(counting.page.descr->staveCount, 2) << "a page without ossias keeps its description";
-    }
-    ResetStageStandIns();
-    NotationPage p;
-    std::vector<short> rows(reinterpret_cast<short*>(p.table), reinterpret_cast<short*>(p.table) + 2 * 150 * 5);
-    // The first search on the second stave finds one.
-    SetStageStandInAnswer("CRecogRoutines::FindOssias", StageAnswer::Normal, firstStave + 1);
-    TakeStandInCalls();
-    p.context.RecognizeOssia(p.page.descr.get(), &p.table, &p.record, nullptr);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CRecogRoutines::FindOssias"), 2 * firstStave);
-    ASSERT_EQ(p.page.descr->staveCount, 3);
-    EXPECT_EQ(p.page.descr->staves[1].ossia, 1);
-    EXPECT_EQ(p.page.descr->staves[2].ossia, 0);
-    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), reinterpret_cast<short*>(p.table)))
-        << "every barline row is left as it was";
-    ResetStageStandIns();
-}
-
 // --- The page entry on an engraved page -----------------------------------------------
 
 TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
@@ -716,8 +667,9 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
         ASSERT_EQ(score.GetPartCount(), 1);
         EXPECT_GT(score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 0u) << "the page's lines were written";
         EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(Count(calls, "CRecogRoutines::FindOssias") > 0, ossias);
+        // The ossia search is real (OssiaTest.cpp): the page has none.
+        EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(),
+                  score.GetPart(0)->GetSystemManager()->GetNumOfStaffs());
         builder.EndPart();
     }
 }

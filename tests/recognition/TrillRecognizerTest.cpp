@@ -149,5 +149,54 @@ TEST(TrillRecognizer, ASeparateRGrowsOnlyANarrowSign)
     EXPECT_EQ(trill.FindPotentialRLetter(vireo::Rect{500, 50, 12, 14}, p.page.params()), (vireo::Rect{}));
 }
 
+TEST(TrillRecognizer, AStaveWithoutTraceBuffersStillCountsTheSignsInk)
+{
+    // A stave whose stem pass never ran has no trace buffers; the sign is
+    // judged all the same instead of failing the page.
+    TrillPage p([](NoteDrawing& d) { d.page.Fill(300, 50, 312, 62); });
+    p.page.params().m_ppTrBuf = nullptr;
+    const vireo::SymbolData d = p.Recognize(vireo::Rect{296, 46, 20, 20});
+    EXPECT_EQ(d.type, vireo::Trill);
+    EXPECT_EQ(d.rect, (vireo::Rect{300, 50, 12, 12}));
+    // A hollow square: its right third is blacker than its middle, so it
+    // is refused by the counts, without reaching the network.
+    TrillPage hollow([](NoteDrawing& d) {
+        d.page.Fill(300, 50, 312, 52);
+        d.page.Fill(300, 52, 302, 62);
+        d.page.Fill(302, 60, 312, 62);
+        d.page.Fill(310, 52, 312, 60);
+    });
+    hollow.page.params().m_ppTrBuf = nullptr;
+    EXPECT_EQ(hollow.Recognize(vireo::Rect{296, 46, 20, 20}).type, vireo::None);
+    EXPECT_TRUE(hollow.asked.empty());
+}
+
+TEST(TrillManager, TrillsCollideOnlyWhenBothRangesOverlap)
+{
+    TrillPage p([](NoteDrawing&) {});
+    CLocMgrTrill& trills = p.page.loc().m_mgrTrill;
+    trills.Add(0, CRect(100, 50, 120, 66));
+    struct Case
+    {
+        CRect r;
+        bool collides;
+        const char* what;
+    };
+    const Case cases[] = {
+        {CRect(110, 60, 130, 70), true, "overlapping corner"},
+        {CRect(119, 65, 125, 70), true, "one pixel of each range"},
+        {CRect(120, 50, 140, 66), false, "starting at the right edge"},
+        {CRect(80, 50, 100, 66), false, "ending at the left edge"},
+        {CRect(100, 66, 120, 80), false, "starting at the bottom edge"},
+        {CRect(100, 30, 120, 50), false, "ending at the top edge"},
+        {CRect(105, 10, 115, 20), false, "the same columns, far above"},
+        {CRect(300, 55, 320, 60), false, "the same rows, far right"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trills.IsCollision(c.r), c.collides) << c.what;
+    p.page.loc().Clear();
+    EXPECT_FALSE(trills.IsCollision(CRect(110, 60, 130, 70))) << "the page's trills go with the page";
+}
+
 } // namespace
 } // namespace qn

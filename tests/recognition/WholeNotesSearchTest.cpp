@@ -390,6 +390,69 @@ TEST(WholeNotesSearch, NotesOfOneStaveAndPlaceGoToTheManagerAsOneChord)
     WholeNotesRecognitionCenter::InsertToManager({}, manager);
 }
 
+// --- Pitch codes of the notes found -------------------------------------------------
+
+// A whole note 18 by 11 at line distance 12 centred at (cx, cy): black
+// flanks around a white hole of 6 columns and 7 rows.
+void DrawRingNote(test::NoteDrawing& d, int cx, int cy)
+{
+    d.page.Fill(cx - 9, cy - 5, cx + 9, cy + 6);
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 2; ++x)
+            d.page.Set(x, y, false);
+}
+
+TEST(WholeNotesSearch, NotesCarryThePitchCodeOfTheirLevel)
+{
+    // Line distance 12, lines at rows 100 to 148: level k at row 100 + 6k.
+    // Levels 4 and -1 are searched from the note's blob, the ledger levels
+    // beside their ledger line.
+    struct Case
+    {
+        int level;
+        int ledgerRow;   // 0: none
+        bool fromBlob;
+        int pitch;
+        const char* what;
+    };
+    const Case cases[] = {
+        {4, 0, true, 132, "the middle line"},
+        {-1, 0, true, 137, "the space above the top line"},
+        {9, 0, true, 127, "the space below the bottom line"},
+        {-2, 88, false, 138, "the first ledger line above"},
+        {-3, 88, false, 139, "the space above that ledger line"},
+        {10, 160, false, 126, "the first ledger line below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cx = 300, cy = 100 + 6 * c.level;
+        test::NotePage::Options o;
+        o.spacing = 12;
+        test::NotePage p(o, [&](test::NoteDrawing& d) {
+            DrawRingNote(d, cx, cy);
+            if (c.ledgerRow != 0)
+                d.page.Fill(cx - 14, c.ledgerRow, cx + 14, c.ledgerRow + 2);
+        });
+        std::vector<vireo::Rect> asked;
+        p.loc().m_wholeNoteNet = [&](const vireo::Rect& square, bool) {
+            asked.push_back(square);
+            return true;
+        };
+        WholeNotesRecognizer r(p.loc());
+        std::vector<WholeNotesRecognizer::WholeNote> notes;
+        const vireo::Rect blob{cx - 9, cy - 5, 18, 11};
+        if (c.fromBlob)
+            r.Recognize(blob, notes);
+        else
+            r.RecognizeUsingMiddle(blob, *p.stave(), c.level, notes);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].pitch, c.pitch);
+        EXPECT_EQ(notes[0].stave, 0);
+        EXPECT_LE(std::abs(notes[0].rect.x - (cx - 9)), 2) << "the window over the note";
+        EXPECT_EQ(asked.size(), 1u) << "only the note's window reaches the networks";
+    }
+}
+
 // --- Voices of a whole-note chord ---------------------------------------------------
 
 // A whole-note stem of the given pitches, each head 24 by 14 at x 300, one

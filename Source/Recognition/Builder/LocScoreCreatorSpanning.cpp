@@ -300,6 +300,11 @@ CAccelerandoChunkData* CLocScoreCreator::InsertAccelerandoToCurrentStaff(int slo
 
 CTrillChunkData* CLocScoreCreator::InsertTrillToCurrentStaff(int slot, const CRect& rect)
 {
+    if (m_score == nullptr) {
+        RecordStandInCall("CLocScoreCreator::InsertTrillToCurrentStaff(" + std::to_string(slot) + "," +
+                          std::to_string(rect.left) + ")");
+        return nullptr;
+    }
     return InsertLineSymbol<CTrillChunkData>(
         slot, rect, [](uint32_t id) { return new CTrillChunkData(id); }, CTrillChunkData::kBeginType,
         CTrillChunkData::kEndType, false, PitchAt(slot, (rect.top + rect.bottom) / 2));

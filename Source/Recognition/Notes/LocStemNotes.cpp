@@ -416,7 +416,7 @@ void CLocStem::FindNetNotesTries(CLocStaveParams& params)
     RecognizeRestBeamsInDir(UPPER, params);
     RecognizeRestBeamsInDir(LOWER, params);
     FindNotesTries(params);
-    if (m_pLocPage == nullptr)
+    if (m_pLocPage == nullptr || !NoteheadsLocalizer::Enabled())
         return;
     NoteheadsLocalizer localizer(VireoUtil::toVireoRect(m_rcVertStick), *m_pLocPage, params);
     FillWithEnfHeights(localizer);
@@ -512,7 +512,7 @@ void CLocStem::RecognizeSolidNoteheadsUsingNetwork(CLocStaveParams& params)
 
 void CLocStem::RecognizeOpenNoteheadsUsingNetwork(CLocStaveParams& params)
 {
-    if (m_bQuickRecognition)
+    if (m_bQuickRecognition || !StemHalfNotesRecognizer::Enabled())
         return;
     StemHalfNotesRecognizer recognizer(*this, m_aNotesTries, m_aNotesTries + m_nNumNotesTries, params);
     Array<TNoteTry, 16> results;

@@ -1,6 +1,8 @@
-// The localizer of noteheads along a stick by the recognizer's networks.
-// The least of it: it keeps the (pitch, y) pairs it is given, records its
-// run and localizes nothing.
+// Where the solid noteheads of one stem sit: for each (pitch, row) pair the
+// stem's recognition proposes, the densest frame one line distance wide on
+// either side of the stick, refused unless its centre is solid; then of
+// frames that overlap the best set that does not overlap.  Everything is
+// read from the page's run-length image by column profiles.
 #pragma once
 
 #include "Recognition/Notes/LocNote.h"
@@ -17,8 +19,16 @@ class NoteheadsLocalizer
 {
 public:
     static constexpr int kMaxPairs = 100;
+    // Combinations visited for one group of overlapping frames at most: a
+    // group of up to 12 frames is searched whole.
+    static constexpr int kMaxCombinations = 4096;
 
     NoteheadsLocalizer(const vireo::Rect& stick, const CLocPage& page, CLocStaveParams& params);
+
+    // Whether the stem passes ask for network tries (off by default: on the
+    // LilyPond marks page the heads they add to chords cost arpeggios).
+    static bool Enabled();
+    static void SetEnabled(bool on);
 
     // A recognition pitch and the row of its head; false beyond 100 pairs.
     bool AddPair(int pitch, int y);
@@ -28,13 +38,51 @@ public:
     int GetResultCount() const { return static_cast<int>(m_results.size()); }
     // Result i: head rectangle, left flag and recognition pitch.
     const CLocNote& GetResult(int i) const { return m_results[static_cast<size_t>(i)]; }
+    // The black pixels of result i's frame per thousand of its area.
+    int GetScore(int i) const { return m_scores[static_cast<size_t>(i)]; }
+
+    // --- Steps (public for the tests) ------------------------------------
+    void RemoveDuplicatedEnfHeights();
+    void LocalizePotentialNoteheads();
+    // The best frame for one pair, empty when none; its black sum in sum.
+    vireo::Rect LocalizePitchBestNotehead(int y, int& sum);
+    // One line distance high around y, from a line distance and a pixel
+    // left of the stick to as far right of it; empty off the page.
+    vireo::Rect CreateSearchRect(int y) const;
+    // Narrowed to the stick's side on a side whose strip beside the stick
+    // is not solidly black.
+    vireo::Rect LimitSearchRect(const vireo::Rect& r);
+    // The densest frame one line distance wide; searched again beside a
+    // light column inside it that lies off the stick.
+    vireo::Rect FindBestFrame(const vireo::Rect& r, const short* projection, int* sum) const;
+    // The index of a light window between two dark parts of the frame's
+    // profile (n values); -1 for none.
+    int FindSuspiciousMinimum(const vireo::Rect& frame, const short* begin, const short* end) const;
+    bool TestFrameCenter(const vireo::Rect& f);
+    bool TestStemAdjacentArea(const vireo::Rect& r, bool left);
+    // Every window of (2 height + 7) / 14 columns more than a third black;
+    // a rectangle too low for a window is not.
+    bool TestSpaceBetweenNoteHeadAndStem(const vireo::Rect& r);
 
 private:
+    struct Pair
+    {
+        int pitch, y;
+    };
+    // The column profile of r in trace buffer 4 (or a list of its own when
+    // the stave has none).
+    const short* MakeVerticalProjection(const vireo::Rect& r);
+    int BlackSum(const vireo::Rect& r);
+    int LineDistance() const;
+    void ResolveConflicts();
+
     vireo::Rect m_stick;
     const CLocPage& m_page;
     CLocStaveParams& m_params;
-    std::vector<std::pair<int, int>> m_pairs;
+    std::vector<Pair> m_pairs;
     std::vector<CLocNote> m_results;
+    std::vector<int> m_scores;
+    std::vector<short> m_scratch;
 };
 
 } // namespace qn

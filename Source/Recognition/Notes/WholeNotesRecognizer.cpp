@@ -83,17 +83,25 @@ WholeNotesRecognizer::WholeNote WholeNotesRecognizer::RecognizeByNet(const vireo
                                                                      const CLocStave& stave, bool onLine) const
 {
     const vireo::Rect square = CLocNote::CreateRectForNet(rect, LineDistance(stave));
-    const vireo::Vireo* net = m_locPage.m_pVireo;
-    if (net == nullptr || !m_locPage.IsWithinPageBoundaries(square))
+    if (!m_locPage.IsWithinPageBoundaries(square) || rect.width == 0 || rect.height == 0)
         return {};
-    const vireo::SymbolData d = onLine ? net->recognizeWholeNoteOnLine(square) : net->recognizeWholeNoteOnSpace(square);
-    if (d.type != vireo::Note1 || rect.width == 0 || rect.height == 0)
-        return {};
-    // The network of the localizer's check must agree as well: the line and
-    // space networks alone take a final double bar and parts of rests for
-    // notes.
-    if (net->recognizeWholeNote(square).type != vireo::Note1)
-        return {};
+    if (m_locPage.m_wholeNoteNet) {
+        if (!m_locPage.m_wholeNoteNet(square, onLine))
+            return {};
+    } else {
+        const vireo::Vireo* net = m_locPage.m_pVireo;
+        if (net == nullptr)
+            return {};
+        const vireo::SymbolData d =
+            onLine ? net->recognizeWholeNoteOnLine(square) : net->recognizeWholeNoteOnSpace(square);
+        if (d.type != vireo::Note1)
+            return {};
+        // The network of the localizer's check must agree as well: the line
+        // and space networks alone take a final double bar and parts of
+        // rests for notes.
+        if (net->recognizeWholeNote(square).type != vireo::Note1)
+            return {};
+    }
     WholeNote note;
     note.rect = rect;
     note.pitch = 136 - level;

@@ -11,6 +11,7 @@
 #include "Recognition/Page/LocPageNeighbours.h"
 #include "Recognition/Page/LocRemover.h"
 #include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
 
 #include <functional>
 #include <memory>
@@ -252,6 +253,17 @@ public:
     // The grace-note candidates' classifier (its ink and page rectangle in,
     // '0', '1', '2' or a blank out); unset, the trained classifier answers.
     std::function<char(CImage& ink, const CRect& rect)> m_graceClassifier;
+    // The trill network (the square about a sign in, its answer out);
+    // unset, the page's neural recognizer answers.
+    std::function<vireo::SymbolData(const vireo::Rect& square)> m_trillNet;
+    // The whole-note networks of the page-wide search (the square about a
+    // window and whether it lies on a line in, whether they take it out);
+    // unset, the page's neural recognizer answers.
+    std::function<bool(const vireo::Rect& square, bool onLine)> m_wholeNoteNet;
+    // The stem-note networks of the open heads along a stem (the square
+    // about a head and whether its pitch lies on a line in, the answer
+    // out); unset, the page's neural recognizer answers.
+    std::function<vireo::SymbolData(const vireo::Rect& square, bool onLine)> m_stemNoteNet;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
     int m_nStaves = 0;

@@ -20,6 +20,7 @@
 #include "Recognition/Page/LocMgrMeasureRepeat.h"
 #include "Recognition/Page/LocMgrRest.h"
 #include "Recognition/Page/LocMgrTimeSign.h"
+#include "Recognition/Page/LocMgrTrill.h"
 #include "Recognition/Page/LocSingleDigits.h"
 #include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/DynamicSymbol.h"
@@ -56,7 +57,6 @@ private:
         explicit Name(CLocPage* page) : CLocMgrRecording(page, #Name) {}         \
     };
 
-QN_LOC_MGR(CLocMgrTrill)
 QN_LOC_MGR(CLocMgrOssia)
 QN_LOC_MGR(CLocMgrFingering)
 #undef QN_LOC_MGR

@@ -13,10 +13,10 @@
 #include "Recognition/PageDescr.h"
 #include "Recognition/RLE.h"
 #include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/Arpeggio.h"
 #include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/LocRest.h"
+#include "Recognition/Symbols/TrillRecognizer.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>
@@ -521,8 +521,7 @@ void CLocLostLocalizer::CallRecognize(CProgressInterface* progress)
         // On the page as it was before anything was erased.
         CLocPage::CUnerasedImage unerased(*m_page, true);
         RecognizeRestsWithVireo();
-        // The trill recognizer is not built yet.
-        StageStandInCall("TrillRecognizer");
+        RecognizeTrillsWithVireo();
         if (CGProperties::GetHiddenBool(kSettingSingleDigits, false))
             RecognizeSingleDigitsWithVireo();
     }
@@ -761,6 +760,31 @@ void CLocLostLocalizer::RecognizeSingleDigitsWithVireo()
             RemoveAt(i);
         else
             ++i;
+    }
+}
+
+void CLocLostLocalizer::RecognizeTrillsWithVireo()
+{
+    if (m_page == nullptr)
+        return;
+    TrillRecognizer trills(*m_page);
+    for (size_t i = 0; i < m_list.size();) {
+        const Candidate& c = m_list[i];
+        if (c.marked) {
+            ++i;
+            continue;
+        }
+        vireo::Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+        m_page->FitToBoundaries(rect);
+        const vireo::SymbolData found = trills.Recognize(rect);
+        const CRect sign = VireoUtil::toCRect(found.rect);
+        if (found.type != vireo::Trill || m_page->m_mgrTrill.IsCollision(sign)) {
+            ++i;
+            continue;
+        }
+        const int s = NearestStave(found.rect.x + found.rect.width / 2, found.rect.y + found.rect.height / 2);
+        m_page->m_mgrTrill.Add(s, sign);
+        RemoveAt(i);
     }
 }
 

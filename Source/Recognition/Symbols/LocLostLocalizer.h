@@ -100,6 +100,10 @@ public:
     // of side D together.
     static bool ShouldConnectRects(const Candidate& a, const Candidate& b, int D);
     static Candidate Union(const Candidate& a, const Candidate& b);
+    // Each unmarked candidate fitted to the page and asked whether it is a
+    // trill sign; a sign clear of the trills held goes to the nearest
+    // stave's trills and its candidate leaves the list.
+    void RecognizeTrillsWithVireo();
 
     // The rest recognizer of the running recognition; null outside it.
     CLocRest* RestRecognizer() const { return m_rest.get(); }

@@ -4,6 +4,7 @@
 #include "Recognition/FloodFill.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Page/TraceBuffer.h"
 #include "Recognition/RLE.h"
 #include "vireo/Vireo.h"
 
@@ -57,6 +58,8 @@ bool TrillRecognizer::IsBelowLastStave(const vireo::Rect& r) const
         return false;
     return page.GetLocStave(n - 1)->GetCrossSection(CentreColumn(r)).cy < r.y;
 }
+
+TrillRecognizer::TrillRecognizer(CLocPage& page) : page(page), trillNet(page.m_trillNet) {}
 
 CLocStave* TrillRecognizer::FindLocStaveBelow(const vireo::Rect& r)
 {
@@ -138,7 +141,7 @@ int TrillRecognizer::BlackCount(const vireo::Rect& r, CLocStave& stave)
     const CRLE* rle = page.GetRLE();
     if (rle == nullptr || r.width <= 0 || r.height <= 0)
         return 0;
-    return rle->GetProjectionBlackSum(r, stave.GetParams().GetTrBuf(4, std::max(r.width, r.height)));
+    return rle->GetProjectionBlackSum(r, TraceBufferOr(stave.GetParams(), 4, std::max(r.width, r.height), scratch));
 }
 
 bool TrillRecognizer::IsLeftHalfMoreBlackThanRight(const vireo::Rect& f, CLocStave& stave)

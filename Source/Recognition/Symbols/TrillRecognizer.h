@@ -9,6 +9,7 @@
 #include "vireo/SymbolType.h"
 
 #include <functional>
+#include <vector>
 
 namespace qn {
 
@@ -19,10 +20,11 @@ class CLocStaveParams;
 class TrillRecognizer
 {
 public:
-    // What answers in place of the page's network (tests).
+    // What answers in place of the page's network (tests); the page's own
+    // seam is taken when set.
     using TrillNet = std::function<vireo::SymbolData(const vireo::Rect&)>;
 
-    explicit TrillRecognizer(CLocPage& page) : page(page) {}
+    explicit TrillRecognizer(CLocPage& page);
     void setTrillNet(TrillNet net) { trillNet = std::move(net); }
 
     // The network's answer with the sign's rectangle, or the empty answer
@@ -55,6 +57,7 @@ private:
 
     CLocPage& page;
     TrillNet trillNet;
+    std::vector<short> scratch;
 };
 
 } // namespace qn
