@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 namespace qn {
 namespace {
@@ -360,6 +361,83 @@ TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
     // hears every pitch): a point of slack.
     EXPECT_GE(notesRight * 100, static_cast<int>(all.size()) * 99);
     EXPECT_LE(found.size(), all.size() + 1) << "notes added";
+}
+
+// What a page source says it holds: its "% holds:" line ("ties 2 slurs
+// 2 ..."), by kind.
+std::map<QString, int> ReadWhatThePageHolds(const QString& source)
+{
+    std::map<QString, int> holds;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return holds;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.startsWith("% holds:"))
+            continue;
+        const QStringList words = line.mid(8).split(' ', Qt::SkipEmptyParts);
+        for (int i = 0; i + 1 < words.size(); i += 2)
+            holds[words[i]] = words[i + 1].toInt();
+    }
+    return holds;
+}
+
+// The marks the report's score lines count ("ties 2 | slurs 1 ..."), over
+// the whole score, of the kinds in `kinds`.
+std::map<QString, int> MarksOfTheScore(const test::StateReport& report, const std::map<QString, int>& kinds)
+{
+    std::map<QString, int> marks;
+    for (const auto& kind : kinds)
+        marks[kind.first] = 0;
+    for (const QString& line : test::ReportValues(report, "score line"))
+        for (const QString& field : line.split(" | ")) {
+            const auto kind = marks.find(field.section(' ', 0, 0));
+            if (kind != marks.end())
+                kind->second += field.section(' ', 1, 1).toInt();
+        }
+    return marks;
+}
+
+// A page of ties, slurs, a crescendo and a decrescendo, a bracketed
+// triplet and first and second endings, recognized from the menu: the score
+// holds each of them, and holds them again once saved as a score file and
+// opened anew.
+TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSaveAndReopen)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/arcs/");
+    const std::map<QString, int> holds = ReadWhatThePageHolds(folder + "road.ly");
+    ASSERT_EQ(holds.size(), 5u) << "the page's source names what it holds";
+    RecognizeThroughTheDialog(folder + "road-300.tif");
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(2, "recognition-arcs.png");
+    if (HasFatalFailure())
+        return;
+    test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
+    for (const auto& kind : holds) {
+        std::printf("%s: %d in the score, %d on the page\n", kind.first.toUtf8().constData(),
+                    recognized.at(kind.first), kind.second);
+        EXPECT_EQ(recognized.at(kind.first), kind.second) << kind.first.toStdString();
+    }
+
+    // The program asks where to save the new score: a score file.
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "the recognized score asked for no file name";
+    const QString saved = Path("Road.enf");
+    ASSERT_TRUE(TypeSaveAsFileName(saved));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
+
+    // Opened anew by a fresh program, the score holds what was recognized.
+    ASSERT_TRUE(Start({saved}, false));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "score line").size() >= 2; });
+    ASSERT_EQ(test::ReportValues(report, "score line").size(), 2) << "lines of the reopened score";
+    QThread::msleep(500);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("recognition-arcs-reopened.png");
+    EXPECT_EQ(MarksOfTheScore(report, holds), recognized);
 }
 
 } // namespace
