@@ -127,6 +127,18 @@ protected:
         AwaitTheRecognizedScore(static_cast<int>(truth.size()), picture);
     }
 
+    // Cancels the Save as dialog a recognized score opens, when it shows.
+    void PutAsideTheQuestionWhereToSave()
+    {
+        test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
+        if (HasDialog(report, "Save as")) {
+            WaitForKeyboardIn("Save as");
+            ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+            report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
+            ASSERT_FALSE(HasDialog(report, "Save as"));
+        }
+    }
+
     // The Input/Output tool page's "Export to MusicXML file" button, the name
     // typed into the save dialog; empty when the file was written, else what
     // went wrong.
@@ -315,13 +327,9 @@ TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
         return;
     // The question where to save the score is put aside: the export needs no
     // saved score.
-    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
-    if (HasDialog(report, "Save as")) {
-        WaitForKeyboardIn("Save as");
-        ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
-        report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
-        ASSERT_FALSE(HasDialog(report, "Save as"));
-    }
+    PutAsideTheQuestionWhereToSave();
+    if (HasFatalFailure())
+        return;
     const QString xml = Path("Pitches.xml");
     const QString failure = ExportMusicXml(xml);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -445,6 +453,68 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("recognition-arcs-reopened.png");
     EXPECT_EQ(MarksOfTheScore(report, holds), recognized);
+}
+
+// The piano page: twelve braced two-stave systems' worth of a repeated
+// pattern, the upper stave's quarter notes and beamed eighths over the
+// lower stave's halves and quarters (tests/recognition/pages/piano.ly),
+// recognized from the menu and exported as MusicXML: each stave's notes, in
+// the order they sound, against LilyPond's by pitch and value.
+TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues)
+{
+    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif");
+    RecognizeThroughTheDialog(page);
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(6, "recognition-piano.png");
+    if (HasFatalFailure())
+        return;
+    PutAsideTheQuestionWhereToSave();
+    if (HasFatalFailure())
+        return;
+    const QString xml = Path("Piano.xml");
+    const QString failure = ExportMusicXml(xml);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    test::MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    EXPECT_EQ(reading.staves, 2);
+    EXPECT_EQ(reading.measures, 24);
+    // LilyPond's notes: twelve times the pattern of two measures per stave
+    // (MIDI keys, values in quarters).
+    using Note = std::pair<int, std::string>;
+    const auto value = [](long long num, long long den) { return test::QuarterTime::Of(num, den).ToString(); };
+    const std::vector<Note> upperPattern = {{72, value(1, 1)}, {76, value(1, 1)}, {79, value(1, 1)},
+                                            {84, value(1, 1)}, {83, value(1, 2)}, {81, value(1, 2)},
+                                            {79, value(1, 2)}, {77, value(1, 2)}, {76, value(1, 1)},
+                                            {74, value(1, 1)}};
+    const std::vector<Note> lowerPattern = {{48, value(2, 1)}, {55, value(2, 1)}, {53, value(1, 1)},
+                                            {52, value(1, 1)}, {50, value(1, 1)}, {43, value(1, 1)}};
+    std::vector<Note> truth[2];
+    for (int i = 0; i < 12; ++i) {
+        truth[0].insert(truth[0].end(), upperPattern.begin(), upperPattern.end());
+        truth[1].insert(truth[1].end(), lowerPattern.begin(), lowerPattern.end());
+    }
+    std::vector<Note> found[2];
+    for (const test::ScoreNote& note : reading.notes)
+        if (!note.grace && note.staff >= 0 && note.staff < 2)
+            found[note.staff].emplace_back(note.pitch, note.duration.ToString());
+    int right = 0;
+    std::size_t all = 0;
+    std::size_t written = 0;
+    for (int staff = 0; staff < 2; ++staff) {
+        const int staffRight = InOrder(truth[staff], found[staff]);
+        std::printf("stave %d: notes right by pitch and value, in order, %d/%zu; notes in the file %zu\n", staff + 1,
+                    staffRight, truth[staff].size(), found[staff].size());
+        right += staffRight;
+        all += truth[staff].size();
+        written += found[staff].size();
+    }
+    std::printf("piano page: notes right %d/%zu (%.1f %%), notes in the file %zu\n", right, all,
+                100.0 * right / static_cast<double>(all), written);
+    EXPECT_GE(right * 100, static_cast<int>(all) * 95);
+    EXPECT_LE(written, all + all / 20) << "notes added";
 }
 
 } // namespace
