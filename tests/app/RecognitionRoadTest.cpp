@@ -422,9 +422,9 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
         return;
     test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
     const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
-    // What the run reaches on this page (docs/recognition-accuracy.md): all
-    // but the tie below the low F of the second line, as ties below the
-    // notes are missed on the arc pages.
+    // What the program's run reaches on this page (docs/recognition-accuracy.md):
+    // all but the tie below the low F of the second line, which the arc
+    // localizer finds and the run within one process writes.
     const std::map<QString, int> missed = {{"ties", 1}};
     for (const auto& kind : holds) {
         const int found = recognized.at(kind.first);
