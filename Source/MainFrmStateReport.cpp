@@ -35,6 +35,7 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/TextEditor.h"
@@ -49,6 +50,10 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -83,6 +88,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace qn {
 
@@ -367,24 +373,54 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                            pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
             << '\n';
     // Every line of the score in page order: its page, its staves (ossias
-    // not counted), its measures and the notes of its stems.
+    // not counted), its measures, the notes of its stems, the ties they
+    // start, the slurs, hairpins and tuplets begun in its measures and the
+    // barlines that begin an ending.
     for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
         const CENFPage* scorePage = context->GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
             if (const CENFSystem* system = scorePage->GetENFSystem(line)) {
                 std::size_t notes = 0;
+                int ties = 0;
+                int slurs = 0;
+                int hairpins = 0;
+                int tuplets = 0;
+                std::set<const CBarlineChunk*> endings;
+                const auto count = [](const CMeasure& measure, uint32_t type) {
+                    int found = 0;
+                    for (const CMeasureChunk* c = measure.GetFirstChunk(type); c != nullptr;
+                         c = measure.GetNextChunk(c, type))
+                        ++found;
+                    return found;
+                };
                 for (int m = 0; m < system->GetNumOfSystems(); ++m) {
                     const CSystem* column = system->GetSystem(m);
-                    for (int s = 0; column != nullptr && s < column->GetNumOfMeasures(); ++s) {
+                    if (column == nullptr)
+                        continue;
+                    for (const CBarlineChunk* barline : {column->GetBegBarline(), column->GetEndBarline()})
+                        if (barline != nullptr && barline->GetAltRepeatNum() != 0)
+                            endings.insert(barline);
+                    for (int s = 0; s < column->GetNumOfMeasures(); ++s) {
                         const CMeasure* measure = column->GetMeasureRef(s);
-                        for (CDurationChunk* d = measure != nullptr ? measure->GetNextStem(nullptr) : nullptr;
-                             d != nullptr; d = measure->GetNextStem(d))
-                            if (const auto* stem = dynamic_cast<const CStemChunk*>(d))
+                        if (measure == nullptr)
+                            continue;
+                        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr;
+                             d = measure->GetNextStem(d))
+                            if (const auto* stem = dynamic_cast<const CStemChunk*>(d)) {
                                 notes += stem->GetNotes().GetList().size();
+                                for (const CNoteChunk* note : stem->GetNotes().GetList())
+                                    ties += note->GetTie(1) != nullptr ? 1 : 0;
+                            }
+                        slurs += count(*measure, CSlurChunkData::kBeginType);
+                        hairpins += count(*measure, CHairpinChunkData::kBeginType) +
+                                    count(*measure, CCrescendoChunkData::kBeginType);
+                        tuplets += count(*measure, CTupletChunkData::kBeginType);
                     }
                 }
                 out << "score line: " << index + 1 << " | staves " << system->GetNumENFNoOssiaStaffs()
-                    << " | measures " << system->GetNumOfSystems() << " | notes " << notes << '\n';
+                    << " | measures " << system->GetNumOfSystems() << " | notes " << notes << " | ties " << ties
+                    << " | slurs " << slurs << " | hairpins " << hairpins << " | tuplets " << tuplets
+                    << " | endings " << endings.size() << '\n';
             }
     }
     out << "selection:";

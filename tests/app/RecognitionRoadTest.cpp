@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 namespace qn {
 namespace {
@@ -124,6 +125,18 @@ protected:
         if (HasFatalFailure())
             return;
         AwaitTheRecognizedScore(static_cast<int>(truth.size()), picture);
+    }
+
+    // Cancels the Save as dialog a recognized score opens, when it shows.
+    void PutAsideTheQuestionWhereToSave()
+    {
+        test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
+        if (HasDialog(report, "Save as")) {
+            WaitForKeyboardIn("Save as");
+            ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+            report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
+            ASSERT_FALSE(HasDialog(report, "Save as"));
+        }
     }
 
     // The Input/Output tool page's "Export to MusicXML file" button, the name
@@ -314,13 +327,9 @@ TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
         return;
     // The question where to save the score is put aside: the export needs no
     // saved score.
-    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
-    if (HasDialog(report, "Save as")) {
-        WaitForKeyboardIn("Save as");
-        ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
-        report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
-        ASSERT_FALSE(HasDialog(report, "Save as"));
-    }
+    PutAsideTheQuestionWhereToSave();
+    if (HasFatalFailure())
+        return;
     const QString xml = Path("Pitches.xml");
     const QString failure = ExportMusicXml(xml);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -360,6 +369,152 @@ TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
     // hears every pitch): a point of slack.
     EXPECT_GE(notesRight * 100, static_cast<int>(all.size()) * 99);
     EXPECT_LE(found.size(), all.size() + 1) << "notes added";
+}
+
+// What a page source says it holds: its "% holds:" line ("ties 2 slurs
+// 2 ..."), by kind.
+std::map<QString, int> ReadWhatThePageHolds(const QString& source)
+{
+    std::map<QString, int> holds;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return holds;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.startsWith("% holds:"))
+            continue;
+        const QStringList words = line.mid(8).split(' ', Qt::SkipEmptyParts);
+        for (int i = 0; i + 1 < words.size(); i += 2)
+            holds[words[i]] = words[i + 1].toInt();
+    }
+    return holds;
+}
+
+// The marks the report's score lines count ("ties 2 | slurs 1 ..."), over
+// the whole score, of the kinds in `kinds`.
+std::map<QString, int> MarksOfTheScore(const test::StateReport& report, const std::map<QString, int>& kinds)
+{
+    std::map<QString, int> marks;
+    for (const auto& kind : kinds)
+        marks[kind.first] = 0;
+    for (const QString& line : test::ReportValues(report, "score line"))
+        for (const QString& field : line.split(" | ")) {
+            const auto kind = marks.find(field.section(' ', 0, 0));
+            if (kind != marks.end())
+                kind->second += field.section(' ', 1, 1).toInt();
+        }
+    return marks;
+}
+
+// A page of ties, slurs, a crescendo and a decrescendo, a bracketed
+// triplet and first and second endings, recognized from the menu: the score
+// holds each of them, and holds them again once saved as a score file and
+// opened anew.
+TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSaveAndReopen)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/arcs/");
+    const std::map<QString, int> holds = ReadWhatThePageHolds(folder + "road.ly");
+    ASSERT_EQ(holds.size(), 5u) << "the page's source names what it holds";
+    RecognizeThroughTheDialog(folder + "road-300.tif");
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(2, "recognition-arcs.png");
+    if (HasFatalFailure())
+        return;
+    test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
+    // What the program's run reaches on this page (docs/recognition-accuracy.md):
+    // all but the tie below the low F of the second line, which the arc
+    // localizer finds and the run within one process writes.
+    const std::map<QString, int> missed = {{"ties", 1}};
+    for (const auto& kind : holds) {
+        const int found = recognized.at(kind.first);
+        std::printf("%s: %d in the score, %d on the page\n", kind.first.toUtf8().constData(), found, kind.second);
+        EXPECT_LE(found, kind.second) << kind.first.toStdString() << " added";
+        const auto shortfall = missed.find(kind.first);
+        EXPECT_GE(found, kind.second - (shortfall != missed.end() ? shortfall->second : 0))
+            << kind.first.toStdString();
+    }
+
+    // The program asks where to save the new score: a score file.
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "the recognized score asked for no file name";
+    const QString saved = Path("Road.enf");
+    ASSERT_TRUE(TypeSaveAsFileName(saved));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
+
+    // Opened anew by a fresh program, the score holds what was recognized.
+    ASSERT_TRUE(Start({saved}, false));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "score line").size() >= 2; });
+    ASSERT_EQ(test::ReportValues(report, "score line").size(), 2) << "lines of the reopened score";
+    QThread::msleep(500);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("recognition-arcs-reopened.png");
+    EXPECT_EQ(MarksOfTheScore(report, holds), recognized);
+}
+
+// The piano page: twelve braced two-stave systems' worth of a repeated
+// pattern, the upper stave's quarter notes and beamed eighths over the
+// lower stave's halves and quarters (tests/recognition/pages/piano.ly),
+// recognized from the menu and exported as MusicXML: each stave's notes, in
+// the order they sound, against LilyPond's by pitch and value.
+TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues)
+{
+    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif");
+    RecognizeThroughTheDialog(page);
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(6, "recognition-piano.png");
+    if (HasFatalFailure())
+        return;
+    PutAsideTheQuestionWhereToSave();
+    if (HasFatalFailure())
+        return;
+    const QString xml = Path("Piano.xml");
+    const QString failure = ExportMusicXml(xml);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    test::MusicXmlReading reading;
+    std::string error;
+    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    EXPECT_EQ(reading.staves, 2);
+    EXPECT_EQ(reading.measures, 24);
+    // LilyPond's notes: twelve times the pattern of two measures per stave
+    // (MIDI keys, values in quarters).
+    using Note = std::pair<int, std::string>;
+    const auto value = [](long long num, long long den) { return test::QuarterTime::Of(num, den).ToString(); };
+    const std::vector<Note> upperPattern = {{72, value(1, 1)}, {76, value(1, 1)}, {79, value(1, 1)},
+                                            {84, value(1, 1)}, {83, value(1, 2)}, {81, value(1, 2)},
+                                            {79, value(1, 2)}, {77, value(1, 2)}, {76, value(1, 1)},
+                                            {74, value(1, 1)}};
+    const std::vector<Note> lowerPattern = {{48, value(2, 1)}, {55, value(2, 1)}, {53, value(1, 1)},
+                                            {52, value(1, 1)}, {50, value(1, 1)}, {43, value(1, 1)}};
+    std::vector<Note> truth[2];
+    for (int i = 0; i < 12; ++i) {
+        truth[0].insert(truth[0].end(), upperPattern.begin(), upperPattern.end());
+        truth[1].insert(truth[1].end(), lowerPattern.begin(), lowerPattern.end());
+    }
+    std::vector<Note> found[2];
+    for (const test::ScoreNote& note : reading.notes)
+        if (!note.grace && note.staff >= 0 && note.staff < 2)
+            found[note.staff].emplace_back(note.pitch, note.duration.ToString());
+    int right = 0;
+    std::size_t all = 0;
+    std::size_t written = 0;
+    for (int staff = 0; staff < 2; ++staff) {
+        const int staffRight = InOrder(truth[staff], found[staff]);
+        std::printf("stave %d: notes right by pitch and value, in order, %d/%zu; notes in the file %zu\n", staff + 1,
+                    staffRight, truth[staff].size(), found[staff].size());
+        right += staffRight;
+        all += truth[staff].size();
+        written += found[staff].size();
+    }
+    std::printf("piano page: notes right %d/%zu (%.1f %%), notes in the file %zu\n", right, all,
+                100.0 * right / static_cast<double>(all), written);
+    EXPECT_GE(right * 100, static_cast<int>(all) * 95);
+    EXPECT_LE(written, all + all / 20) << "notes added";
 }
 
 } // namespace
