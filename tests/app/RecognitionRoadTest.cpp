@@ -422,17 +422,11 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
         return;
     test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
     const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
-    // What the program's run reaches on this page (docs/recognition-accuracy.md):
-    // all but the tie below the low F of the second line, which the arc
-    // localizer finds and the run within one process writes.
-    const std::map<QString, int> missed = {{"ties", 1}};
+    // The score holds every mark of the page, none added.
     for (const auto& kind : holds) {
         const int found = recognized.at(kind.first);
         std::printf("%s: %d in the score, %d on the page\n", kind.first.toUtf8().constData(), found, kind.second);
-        EXPECT_LE(found, kind.second) << kind.first.toStdString() << " added";
-        const auto shortfall = missed.find(kind.first);
-        EXPECT_GE(found, kind.second - (shortfall != missed.end() ? shortfall->second : 0))
-            << kind.first.toStdString();
+        EXPECT_EQ(found, kind.second) << kind.first.toStdString();
     }
 
     // The program asks where to save the new score: a score file.

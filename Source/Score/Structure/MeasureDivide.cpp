@@ -10,6 +10,7 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -169,6 +170,19 @@ void CMeasure::JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPos
     }
     SetRecogRect(op, joined);
     if (m_pStaff != nullptr) {
+        // The pieces left behind draw symbols that now lie here.  They are
+        // laid out again at once, even while the staff's checks wait for a
+        // batch: removing the emptied measure would otherwise take their
+        // symbols with it (deleting a piece deletes its symbol).
+        std::vector<CLongChunkData*> left;
+        for (CMeasureChunk* chunk : other->m_chunks)
+            if (IsPiece(chunk))
+                if (const auto* piece = dynamic_cast<const CLongChunk*>(chunk))
+                    if (CLongChunkData* data = piece->GetData();
+                        data != nullptr && std::find(left.begin(), left.end(), data) == left.end())
+                        left.push_back(data);
+        for (CLongChunkData* data : left)
+            m_pStaff->CheckLongSymbolsFor(data);
         m_pStaff->CheckLongSymbols();
         m_pStaff->FitSlurEnds(op);
     }

@@ -15,6 +15,8 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Settings/Voices.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Structure/StaffCheckBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +480,40 @@ TEST(RecogDoubledBarlines, UndoingAClefJoinGivesTheEventsTheirClefsBack)
     s.manager().SetupTimePositions();
     s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().ManageDoubledBarlines(&s.op()); }));
     EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
+}
+
+TEST(RecogDoubledBarlines, ATieAfterTheBeginRepeatStaysWhenTheClefSystemTakesItIn)
+{
+    // [notes | treble clef | two tied notes] with a begin repeat after the
+    // clef, joined while the staff's checks wait for the clean-up's batch:
+    // the tie's pieces are left in the measure that goes, and the tie must
+    // not go with them; with and without history.
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded);
+        RecogScore s(1, 3);
+        s.AddNotes(0);
+        s.AddClef(s.measureOf(0, 1), 0, kClefTreble);
+        CNoteChunk* from = s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 2), 4000), 0), 0x8004);
+        CNoteChunk* to = s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 2), 20000), 0), 0x8004);
+        s.SetBarlineType(s.EndBarline(1), kBarlineBeginRepeat);
+        s.Settle();
+        s.manager().SetupTimePositions();
+        s.op().BeginOperation(0);
+        from->TieWith(&s.op(), to, false, false);
+        s.op().FinishOperation();
+        ASSERT_NE(from->GetTie(1), nullptr);
+        {
+            const CStaffCheckBatch batch(&s.manager(), CStaffCheckBatch::Holds::StaffWalks);
+            s.manager().ManageDoubledBarlines(recorded ? &s.op() : nullptr);
+        }
+        EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"n", "nc"}));
+        const CTieChunkData* tie = from->GetTie(1);
+        ASSERT_NE(tie, nullptr) << "the tie went with the measure";
+        EXPECT_EQ(tie->GetFirstNote(), from);
+        EXPECT_EQ(tie->GetLastNote(), to);
+        EXPECT_EQ(to->GetTie(0), tie);
+        ExpectSoundGrid(s.score());
+    }
 }
 
 // ---------------------------------------------------------------------------
