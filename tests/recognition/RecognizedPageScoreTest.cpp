@@ -157,8 +157,9 @@ TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
         SCOPED_TRACE(t.file);
         const Tally r = RecognizePage(t);
         EXPECT_EQ(r.systems, r.systemsTruth);
-        if (t.file != "barlines-group-200.tif")
+        if (t.file != "barlines-group-200.tif") {
             EXPECT_EQ(r.staves, r.stavesTruth);
+        }
         EXPECT_GE(r.measures, 16);
     }
     EXPECT_GE(clean.staves, 80);
