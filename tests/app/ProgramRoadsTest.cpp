@@ -352,21 +352,9 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
-    report = WaitForKeyboardIn("Save as");
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
-    ASSERT_TRUE(test::TypeText(m_display, saved));
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    ASSERT_TRUE(TypeSaveAsFileName(saved)) << "the Save as dialog took no file name";
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(saved) && clock.elapsed() < 5000)
-        QThread::msleep(100);
-    // On a busy machine the name field's completion list can open late and
-    // take the first Return, as it does for a user, who presses it again.
-    if (!QFileInfo::exists(saved) &&
-        test::ReportValue(WaitForKeyboardIn("Save as", 2000), "keyboard window") == "Save as" &&
-        !QFileInfo::exists(saved)) {
-        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    }
     while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
         QThread::msleep(100);
     ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
