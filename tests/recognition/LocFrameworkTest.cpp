@@ -535,7 +535,7 @@ TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
         "CLocScoreCreator::SetStaveWithNumber(0,5)", "CLocScoreCreator::SetStaveWithNumber(0,5)",
         "CLocMgrMultiMeasureRests 0", "CLocScoreCreator::InsertGraceNote(0,10,130)",
         "CLocScoreCreator::InsertMeasureRepeat(0,10,0)", "CLocScoreCreator::InsertLongPedalToCurrentStaff(0,10,0)",
-        "CLocScoreCreator::InsertTrillToCurrentStaff(0,10)", "CLocMgrFingering 0"};
+        "CLocScoreCreator::InsertTrillToCurrentStaff(0,10)"};
     EXPECT_EQ(written, expected);
 }
 

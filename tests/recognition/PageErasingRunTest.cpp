@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@ TEST(PageErasingRun, ThePageRecordKeepsItsBitmapHoweverThePassEnds)
 {
     for (const bool fail : {false, true}) {
         ResetStageStandIns();
-        // A stage after the erasing and the arch search fails the page.
+        // The pass fails after the erasing, the arch search and the
+        // fingerings (at its last cancel check).
         if (fail)
-            SetStageStandInAnswer("CLocPage::RecognizeFingerings", StageAnswer::Throw);
+            CRecogRoutines::SetCancelCheckHook([](int check) {
+                if (check == 12)
+                    throw std::runtime_error("the pass fails");
+            });
         CRecogItem item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/notes/notes-300.tif").c_str(), 1,
                         nullptr);
         ASSERT_TRUE(item.LoadImage(true));
@@ -46,6 +51,7 @@ TEST(PageErasingRun, ThePageRecordKeepsItsBitmapHoweverThePassEnds)
         const bool ran = RunPagePass(context.locPage, [&] {
             recognized = test::RecognizeWholePage(item, context, creator);
         });
+        CRecogRoutines::SetCancelCheckHook({});
         ResetStageStandIns();
         EXPECT_EQ(ran, !fail);
         EXPECT_EQ(recognized, !fail);

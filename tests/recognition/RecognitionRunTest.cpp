@@ -534,8 +534,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(Count(calls, "CLocPage::FindJumps"), 0);
     const std::vector<std::string> order{
         "CLocPage::RecognizeTABNumbers",
-        "CLocPage::RecognizeFingerings",
-        "CLocPage::ResolveTupletFingeringsCollisions",
     };
     std::size_t at = 0;
     for (const std::string& name : order) {

@@ -257,6 +257,13 @@ public:
     virtual bool InsertTrill(const CRect&) { return false; }
     virtual bool InsertOctave(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertTextToCurrentStaff(const CRect&, const std::string& /*text*/) { return false; }
+    // A text with the height it is drawn at and whether it is framed, as
+    // the fingerings are handed on; the same as the form above.
+    bool InsertTextToCurrentStaff(int /*slot*/, const CRect& r, const std::string& text, int /*height*/,
+                                  bool /*framed*/)
+    {
+        return InsertTextToCurrentStaff(r, text);
+    }
     // A chord frame found on the page, its rectangle in page pixels, with the
     // chord its diagram shows.  Frames are not written into the score:
     // nothing is made and the answer is false.

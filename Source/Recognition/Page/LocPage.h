@@ -233,9 +233,17 @@ public:
     void RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, std::vector<vireo::Rect>* candidates,
                                CProgressInterface* progress);
     void RecognizeArches(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short** traces);
+    // Each single digit of the page that is no bracket's tuplet number
+    // becomes a fingering of the stave nearest to it.
     void RecognizeFingerings();
     void ResolveTABNumbersFingeringsCollisions();
+    // Two fingerings or more on the notes of one beam take away the beam's
+    // tuplet at their places; a fingering where a tuplet number stays goes.
+    // Then the fingerings are kept only when the page has enough of them.
     void ResolveTupletFingeringsCollisions();
+    // Stave and stem of the note whose head centre is nearest to r's
+    // (the first met on equal distances); (-1, -1) on a page without notes.
+    std::pair<int, int> StemOfNearestNote(const vireo::Rect& r) const;
     // The page-wide beam search without stems (Notes/BeamRecognizer.h); its
     // groups are not kept.
     void RecognizeBeams();

@@ -1,8 +1,5 @@
-// The least of the page's neighbours that are not built yet: the small
-// symbol managers.  Each has
-// its real name and the interface the page and the barline stage call; the
-// managers write each symbol by recording it with the builder, the others
-// record their calls (StandInCalls.h).
+// The page's small symbol managers that have no header of their own: ossia
+// areas, grace notes, multi-measure rests and guitar chord frames.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -14,6 +11,7 @@
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocMgrClef.h"
+#include "Recognition/Page/LocMgrFingering.h"
 #include "Recognition/Page/LocMgrJumps.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocMgrLongPedal.h"
@@ -50,16 +48,13 @@ private:
     const char* m_name;
 };
 
-#define QN_LOC_MGR(Name)                                                         \
-    class Name : public CLocMgrRecording                                         \
-    {                                                                            \
-    public:                                                                      \
-        explicit Name(CLocPage* page) : CLocMgrRecording(page, #Name) {}         \
-    };
-
-QN_LOC_MGR(CLocMgrOssia)
-QN_LOC_MGR(CLocMgrFingering)
-#undef QN_LOC_MGR
+// Ossia areas: nothing of the page pass adds one, and none is written.
+class CLocMgrOssia : public CLocMgrPlain
+{
+public:
+    using CLocMgrPlain::CLocMgrPlain;
+    void Add(int stave, const CRect& rect) { AddSymbol(stave, rect); }
+};
 
 // Grace notes: each group holds its box and the recognition stems of its
 // notes, filled by the stem that found it.

@@ -1,25 +1,98 @@
-// The page's symbol passes whose recognizers are not built yet: each records
-// its call and answers as the tests set (StageStandIns.h); what of them is
-// built runs after the call.  The managers' adds keep the symbol so that the
-// page writes it into the builder.
+// The page's late passes: ottava lines, arches, fingerings and their
+// conflicts with tuplet numbers.  The tablature numbers are not recognized by
+// the page pass; that pass records its call and answers as the tests set
+// (StageStandIns.h).
 #include "Recognition/Page/LocPage.h"
 
+#include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Arcs/Tuplet.h"
+#include "Recognition/Page/LocStave.h"
 #include "Recognition/StageStandIns.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
-#define QN_PAGE_PASS(Name)                   \
-    void CLocPage::Name()                    \
-    {                                        \
-        StageStandInCall("CLocPage::" #Name); \
-    }
+namespace {
 
-QN_PAGE_PASS(RecognizeFingerings)
-QN_PAGE_PASS(ResolveTupletFingeringsCollisions)
-#undef QN_PAGE_PASS
+// The centre of a recognizer rectangle, as the page's distance tests take it.
+vireo::Point CentreOf(const vireo::Rect& r)
+{
+    return vireo::Point{(2 * r.x + r.width - 1) / 2, (2 * r.y + r.height - 1) / 2};
+}
+
+} // namespace
+
+void CLocPage::RecognizeFingerings()
+{
+    for (const CLocSingleDigits::Digit& d : m_singleDigits.GetDigits()) {
+        const CRect r = VireoUtil::toCRect(d.rect);
+        // A digit in a bracket is the bracket's number; one over a beam may
+        // be either until the fingerings of the beam are counted.
+        const CTuplet* tuplet = m_arches.GetTuplet(r);
+        if (tuplet != nullptr && tuplet->m_source != CTuplet::kFromBeam)
+            continue;
+        int stave = -1;
+        if (GetLocStave(r, &stave) == nullptr)
+            continue;
+        m_mgrFingering.Add(stave, r, d.digit);
+    }
+}
+
+std::pair<int, int> CLocPage::StemOfNearestNote(const vireo::Rect& r) const
+{
+    const vireo::Point c = CentreOf(r);
+    std::pair<int, int> best{-1, -1};
+    long long bestDistance = 0;
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        const CLocStave* stave = GetLocStave(s);
+        for (int k = 0; k < stave->GetStemCount(); ++k) {
+            const CLocStem& stem = stave->GetLocStem(k);
+            for (int n = 0; n < stem.m_nFirstEmptyNote && n < CLocStem::kMaxNotes; ++n) {
+                const vireo::Point h = CentreOf(VireoUtil::toVireoRect(stem.GetLocNote(n).m_rcNoteHead));
+                const long long dx = h.x - c.x, dy = h.y - c.y;
+                const long long d = dx * dx + dy * dy;
+                if (best.first < 0 || d < bestDistance) {
+                    best = {s, k};
+                    bestDistance = d;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+void CLocPage::ResolveTupletFingeringsCollisions()
+{
+    std::vector<std::pair<int, int>> owners;
+    for (int i = 0; i < m_mgrFingering.GetSymbolCount(); ++i)
+        owners.push_back(StemOfNearestNote(VireoUtil::toVireoRect(m_mgrFingering.GetSymbol(i)->rect)));
+    // Several fingerings on the notes of one beam are fingerings, not the
+    // beam's tuplet number.
+    for (int b = 0; b < m_mgrBeam.GetSize(); ++b) {
+        const CLocBeamPage& beam = m_mgrBeam.GetGroup(b);
+        std::vector<CRect> collected;
+        for (size_t f = 0; f < owners.size(); ++f)
+            for (int n = 0; n < beam.GetNumStems(); ++n) {
+                const CLocBeamPage::StemInfo& entry = beam.GetStemInfo(n);
+                if (owners[f].first >= 0 && entry.m_nStave == owners[f].first && entry.m_nStem == owners[f].second)
+                    collected.push_back(m_mgrFingering.GetSymbol(static_cast<int>(f))->rect);
+            }
+        if (collected.size() >= 2)
+            for (const CRect& r : collected)
+                m_arches.RemoveBeamTuplet(r);
+    }
+    for (int i = 0; i < m_mgrFingering.GetSymbolCount();) {
+        if (m_arches.GetTuplet(m_mgrFingering.GetSymbol(i)->rect) != nullptr)
+            m_mgrFingering.RemoveSymbol(i);
+        else
+            ++i;
+    }
+    m_mgrFingering.Manage();
+}
 
 void CLocPage::ResolveTABNumbersFingeringsCollisions() {}
 
