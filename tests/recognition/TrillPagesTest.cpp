@@ -37,7 +37,7 @@ struct TrillFloor
 
 TEST(TrillPages, TrillsReachTheScoreThroughTheWholeRun)
 {
-    const TrillFloor floors[] = {{"clean", 0, 0}, {"noise", 0, 0}, {"blur", 0, 0}};
+    const TrillFloor floors[] = {{"clean", 29, 0}, {"noise", 29, 0}, {"blur", 0, 0}};
     int checked = 0;
     for (const test::TruthPage& page : test::ReadBoxTruth(TrillPagesDir() + "truth.txt")) {
         test::RunSettings settings;

@@ -158,17 +158,39 @@ TEST(TrillRecognizer, AStaveWithoutTraceBuffersStillCountsTheSignsInk)
     const vireo::SymbolData d = p.Recognize(vireo::Rect{296, 46, 20, 20});
     EXPECT_EQ(d.type, vireo::Trill);
     EXPECT_EQ(d.rect, (vireo::Rect{300, 50, 12, 12}));
-    // A hollow square: its right third is blacker than its middle, so it
-    // is refused by the counts, without reaching the network.
-    TrillPage hollow([](NoteDrawing& d) {
-        d.page.Fill(300, 50, 312, 52);
-        d.page.Fill(300, 52, 302, 62);
-        d.page.Fill(302, 60, 312, 62);
-        d.page.Fill(310, 52, 312, 60);
+}
+
+// Signs 12 wide, their thirds columns 300-303, 304-307 and 308-311, each
+// with its left half at least as black as its right.
+TEST(TrillRecognizer, TheRightThirdMayBeHeavierThanTheLeftButNotTheBlackest)
+{
+    // As the engraved "tr": a thin loop on the left (12), the t's stem in
+    // the middle (32), the r between (16).
+    TrillPage engraved([](NoteDrawing& d) {
+        d.page.Fill(300, 55, 304, 58);
+        d.page.Fill(304, 50, 306, 62);
+        d.page.Fill(306, 50, 308, 54);
+        d.page.Fill(308, 50, 312, 54);
     });
-    hollow.page.params().m_ppTrBuf = nullptr;
-    EXPECT_EQ(hollow.Recognize(vireo::Rect{296, 46, 20, 20}).type, vireo::None);
-    EXPECT_TRUE(hollow.asked.empty());
+    const vireo::SymbolData d = engraved.Recognize(vireo::Rect{296, 46, 20, 20});
+    EXPECT_EQ(d.type, vireo::Trill);
+    EXPECT_EQ(d.rect, (vireo::Rect{300, 50, 12, 12}));
+    EXPECT_EQ(engraved.asked.size(), 1u);
+    // The right third the blackest (48 against 28 and 26): refused by the
+    // counts, without reaching the network.
+    TrillPage heavy([](NoteDrawing& d) {
+        d.page.Fill(300, 50, 304, 57);
+        d.page.Fill(304, 50, 306, 62);
+        d.page.Fill(306, 50, 308, 51);
+        d.page.Fill(308, 50, 312, 62);
+    });
+    TrillRecognizer trill(heavy.page.loc());
+    const vireo::Rect f{300, 50, 12, 12};
+    EXPECT_EQ(trill.ApplyFloodFill(vireo::Rect{296, 46, 20, 20}, *heavy.page.stave()), f);
+    EXPECT_TRUE(trill.IsLeftHalfMoreBlackThanRight(f, *heavy.page.stave()));
+    EXPECT_FALSE(trill.IsLastVerticalThirdNotMostBlack(f, *heavy.page.stave()));
+    EXPECT_EQ(heavy.Recognize(vireo::Rect{296, 46, 20, 20}).type, vireo::None);
+    EXPECT_TRUE(heavy.asked.empty());
 }
 
 TEST(TrillManager, TrillsCollideOnlyWhenBothRangesOverlap)

@@ -164,7 +164,7 @@ bool TrillRecognizer::IsLastHorizontalThirdNotMostBlack(const vireo::Rect& f, CL
     return bottom <= top || bottom <= middle;
 }
 
-bool TrillRecognizer::IsLastVerticalThirdLeastBlack(const vireo::Rect& f, CLocStave& stave)
+bool TrillRecognizer::IsLastVerticalThirdNotMostBlack(const vireo::Rect& f, CLocStave& stave)
 {
     if (f.width < 3)
         return true;
@@ -172,7 +172,7 @@ bool TrillRecognizer::IsLastVerticalThirdLeastBlack(const vireo::Rect& f, CLocSt
     const int left = BlackCount({f.x, f.y, t, f.height}, stave);
     const int middle = BlackCount({f.x + (f.width - t) / 2, f.y, t, f.height}, stave);
     const int right = BlackCount({f.x + f.width - t, f.y, t, f.height}, stave);
-    return right <= left && right <= middle;
+    return right <= left || right <= middle;
 }
 
 bool TrillRecognizer::HasVeryWhiteLeftTopCorner(const vireo::Rect& f, CLocStave& stave)
@@ -213,7 +213,7 @@ vireo::SymbolData TrillRecognizer::Recognize(const vireo::Rect& r)
     if (!AreFinalDimensionsOk(f, *stave))
         return empty;
     if (!IsLeftHalfMoreBlackThanRight(f, *stave) || !IsLastHorizontalThirdNotMostBlack(f, *stave) ||
-        !IsLastVerticalThirdLeastBlack(f, *stave) || HasVeryWhiteLeftTopCorner(f, *stave))
+        !IsLastVerticalThirdNotMostBlack(f, *stave) || HasVeryWhiteLeftTopCorner(f, *stave))
         return empty;
     const vireo::Rect square = CreateRectForNet(f);
     vireo::SymbolData d;

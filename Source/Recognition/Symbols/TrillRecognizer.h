@@ -42,7 +42,10 @@ public:
     bool AreFinalDimensionsOk(const vireo::Rect& f, const CLocStave& stave) const;
     bool IsLeftHalfMoreBlackThanRight(const vireo::Rect& f, CLocStave& stave);
     bool IsLastHorizontalThirdNotMostBlack(const vireo::Rect& f, CLocStave& stave);
-    bool IsLastVerticalThirdLeastBlack(const vireo::Rect& f, CLocStave& stave);
+    // The right third of the sign is not its blackest third.  (A right
+    // third lighter than both others would refuse the engraved "tr" whose
+    // t opens with a thin loop on the left and whose r is bold.)
+    bool IsLastVerticalThirdNotMostBlack(const vireo::Rect& f, CLocStave& stave);
     bool HasVeryWhiteLeftTopCorner(const vireo::Rect& f, CLocStave& stave);
     // The square of side twice the sign's larger side around its centre;
     // (0, 0, 0, 0) when it leaves the page.
