@@ -26,6 +26,7 @@
 #include "Recognition/Staff/PageTilt.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
@@ -423,43 +424,54 @@ TEST_F(RecognitionWorkers, AThrowingStageFailsOnlyItsPage)
     EXPECT_EQ(f.target.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(), 2);
 }
 
-// The rest and the marks pages through the program's own page recognizer,
-// each on a worker of its own (the ThreadSanitizer check of the symbol
-// passes runs this: scripts/tsan-workers): both reach the score, with their
-// rests and arpeggios.
-TEST_F(RecognitionWorkers, TwoEngravedPagesOnTwoWorkers)
+// The rest, marks, trill and note pages through the program's own page
+// recognizer, on four workers at once (the ThreadSanitizer check of the
+// symbol passes runs this: scripts/tsan-workers): each reaches the score,
+// with its rests, arpeggios, trills and notes.
+TEST_F(RecognitionWorkers, FourEngravedPagesOnFourWorkers)
 {
     RunFixture f;
-    for (const char* name : {"rests/rests-300.tif", "marks/marks-300.tif"}) {
+    const char* const names[] = {"rests/rests-300.tif", "marks/marks-300.tif", "trills/trills-300.tif",
+                                 "notes/notes-300.tif"};
+    constexpr int kPages = 4;
+    for (const char* name : names) {
         f.list.AddTail(new CRecogItem("/dummy", 0, new CRecogList));
         auto* item = new CRecogItem(PagePath(name).c_str(), 1, nullptr);
         ASSERT_TRUE(item->LoadImage(true)) << name;
         f.list.AddTail(item);
     }
-    CRecognition::SetWorkerCount(2);
+    CRecognition::SetWorkerCount(kPages);
     CRecognition run(&f.target, &f.list, nullptr);
     ASSERT_TRUE(RunOffTheGuiThread(run));
-    ASSERT_EQ(f.target.GetPartCount(), 2);
-    int rests[2] = {0, 0}, arpeggios[2] = {0, 0};
-    for (int p = 0; p < 2; ++p) {
+    ASSERT_EQ(f.target.GetPartCount(), kPages);
+    int rests[kPages] = {}, arpeggios[kPages] = {}, trills[kPages] = {}, chords[kPages] = {};
+    for (int p = 0; p < kPages; ++p) {
         const CSystemManager* manager = f.target.GetPart(p)->GetSystemManager();
         for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i)
             for (int staff = 0; staff < manager->GetNumOfStaffs(); ++staff) {
                 const CMeasure* m = manager->GetSystemRef(i)->GetMeasureRef(staff);
                 if (m == nullptr)
                     continue;
+                for (const CMeasureChunk* c = m->GetFirstChunk(CTrillChunkData::kBeginType); c != nullptr;
+                     c = m->GetNextChunk(c, CTrillChunkData::kBeginType))
+                    ++trills[p];
                 for (CMeasureChunk* c : m->GetChunks()) {
                     const auto* event = dynamic_cast<const CVerticalEventChunk*>(c);
                     if (event == nullptr)
                         continue;
                     arpeggios[p] += event->GetArpeggio() != nullptr ? 1 : 0;
-                    for (const CDurationChunk* voice : event->GetVoices())
-                        rests[p] += dynamic_cast<const CRestChunk*>(voice) != nullptr ? 1 : 0;
+                    for (const CDurationChunk* voice : event->GetVoices()) {
+                        const bool rest = dynamic_cast<const CRestChunk*>(voice) != nullptr;
+                        rests[p] += rest ? 1 : 0;
+                        chords[p] += rest ? 0 : 1;
+                    }
                 }
             }
     }
     EXPECT_GT(rests[0], 0) << "the rest page";
     EXPECT_GT(arpeggios[1], 0) << "the marks page";
+    EXPECT_GT(trills[2], 0) << "the trill page";
+    EXPECT_GT(chords[3], 0) << "the note page";
 }
 
 TEST_F(RecognitionWorkers, TheRunRefusesTheGuiThreadAndAnEmptyList)
