@@ -7,6 +7,7 @@
 // groups offer their numbers.  Tuplet numbers are read by Tesseract.
 #include "PageTruthTestSupport.h"
 #include "RecognizerPageImage.h"
+#include "RunSettings.h"
 #include "SharedTesseract.h"
 #include "WholePageRun.h"
 
@@ -44,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -481,6 +483,75 @@ TEST(ArcPages, TupletsWithAndWithoutBracketsAgainstLilyPond)
             if (t.kind == r.kind) {
                 EXPECT_GE(Percent(f.found[1], f.truth[1]), r.bracketRecall - 0.05) << t.kind;
                 EXPECT_GE(Percent(f.correct, f.reported), r.precision - 0.05) << t.kind;
+            }
+    }
+}
+
+// The tuplets the whole run writes into the builder, with the rectangle
+// and number each is written with.
+class TupletRecordingCreator : public CLocScoreCreator
+{
+public:
+    using CLocScoreCreator::CLocScoreCreator;
+    CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number) override
+    {
+        written.emplace_back(rect, number);
+        return CLocScoreCreator::InsertTupletToCurrentStaff(slot, rect, number);
+    }
+    std::vector<std::pair<CRect, int>> written;
+};
+
+// A written tuplet meets an engraved one when it has its number, spans its
+// number's centre column and lies within three line distances of it.
+bool WrittenMeets(const CRect& written, const CRect& number)
+{
+    const int cx = (number.left + number.right) / 2, cy = (number.top + number.bottom) / 2;
+    return cx >= written.left - 3 && cx <= written.right + 3 && cy >= written.top - 63 && cy <= written.bottom + 63;
+}
+
+// The tuplet pages through the program's page entry (staff detection,
+// barlines, the stem passes with their beam groups, the arcs with tuplets
+// on, the builder): the tuplets written, against the engraved ones.
+TEST(ArcPages, TupletsReachTheScoreThroughTheWholeRun)
+{
+    struct Floor
+    {
+        const char* kind;
+        int bracketed, unbracketed, wrong;
+    };
+    const Floor floors[] = {{"clean", 10, 8, 0}, {"noise", 4, 4, 3}, {"blur", 2, 5, 1}};
+    const std::vector<TupletTruth> pages = ReadTupletTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const TupletTruth& t : pages) {
+        test::RunSettings settings;
+        CRecogItem item((TupletPagesDir() + t.file).c_str(), 1, nullptr);
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        TupletRecordingCreator creator(&score, nullptr);
+        creator.BeginPart();
+        CRecogRoutines context(nullptr);
+        ASSERT_TRUE(test::RecognizeWholePage(item, context, creator, true)) << t.file;
+        int found[2] = {}, truth[2] = {}, right = 0;
+        std::vector<bool> used(creator.written.size(), false);
+        for (const TruthTuplet& tr : t.tuplets) {
+            ++truth[tr.bracket ? 1 : 0];
+            for (size_t i = 0; i < creator.written.size(); ++i)
+                if (!used[i] && creator.written[i].second == tr.number && WrittenMeets(creator.written[i].first, tr.box)) {
+                    used[i] = true;
+                    ++found[tr.bracket ? 1 : 0];
+                    ++right;
+                    break;
+                }
+        }
+        const int wrong = static_cast<int>(creator.written.size()) - right;
+        std::printf("%s through the run: tuplets with a bracket %d/%d, without %d/%d; %d written, %d matching none\n",
+                    t.kind.c_str(), found[1], truth[1], found[0], truth[0], static_cast<int>(creator.written.size()),
+                    wrong);
+        for (const Floor& f : floors)
+            if (t.kind == f.kind) {
+                EXPECT_GE(found[1], f.bracketed) << t.kind;
+                EXPECT_GE(found[0], f.unbracketed) << t.kind;
+                EXPECT_LE(wrong, f.wrong) << t.kind;
             }
     }
 }
