@@ -390,6 +390,33 @@ TEST(WholeNotesSearch, NotesOfOneStaveAndPlaceGoToTheManagerAsOneChord)
     WholeNotesRecognitionCenter::InsertToManager({}, manager);
 }
 
+TEST(WholeNotesSearch, ANoteTheLedgerSweepFindsAgainIsHandedOverOnce)
+{
+    using Note = WholeNotesRecognitionCenter::WholeNote;
+    // Two notes of the first sweep, then what the second sweep found.
+    const std::vector<Note> first{{{100, 130, 18, 12}, 138, 0}, {{300, 330, 18, 12}, 126, 1}};
+    struct Case
+    {
+        Note again;
+        bool kept;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{{100, 130, 18, 12}, 138, 0}, false, "the same note"},
+        {{{118, 131, 18, 12}, 138, 0}, false, "18 columns apart: its own width"},
+        {{{119, 131, 18, 12}, 138, 0}, true, "19 columns apart"},
+        {{{100, 142, 18, 12}, 139, 0}, true, "another pitch"},
+        {{{300, 330, 18, 12}, 126, 0}, true, "another stave"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Note> notes = first;
+        notes.push_back(c.again);
+        notes.push_back(c.again);   // the second sweep's own notes are not compared
+        WholeNotesRecognitionCenter::DropRepeated(notes, first.size());
+        EXPECT_EQ(notes.size(), c.kept ? 4u : 2u) << c.what;
+    }
+}
+
 // --- Pitch codes of the notes found -------------------------------------------------
 
 // A whole note 18 by 11 at line distance 12 centred at (cx, cy): black

@@ -45,7 +45,29 @@ WholeNotesRecognitionCenter::WholeNotesRecognitionCenter(CLocPage& page, const R
 void WholeNotesRecognitionCenter::Recognize(std::vector<WholeNote>& notes)
 {
     RecognizeOnStaves(notes);
+    const size_t first = notes.size();
     RecognizeOutsideStaves(notes);
+    DropRepeated(notes, first);
+}
+
+bool WholeNotesRecognitionCenter::Holds(const std::vector<WholeNote>& notes, size_t end, const WholeNote& n,
+                                        int within)
+{
+    const size_t last = std::min(end, notes.size());
+    for (size_t i = 0; i < last; ++i)
+        if (notes[i].stave == n.stave && notes[i].pitch == n.pitch && std::abs(notes[i].rect.x - n.rect.x) <= within)
+            return true;
+    return false;
+}
+
+void WholeNotesRecognitionCenter::DropRepeated(std::vector<WholeNote>& notes, size_t first)
+{
+    first = std::min(first, notes.size());
+    size_t out = first;
+    for (size_t i = first; i < notes.size(); ++i)
+        if (!Holds(notes, first, notes[i], notes[i].rect.width))
+            notes[out++] = notes[i];
+    notes.resize(out);
 }
 
 // --- Inside and near the staves -----------------------------------------------------------

@@ -32,8 +32,15 @@ public:
 
     WholeNotesRecognitionCenter(CLocPage& page, const RECOGNIZED_PAGE_INFO& info);
 
-    // On the staves, then outside them; the notes are appended.
+    // On the staves, then outside them; the notes are appended, a note the
+    // second sweep finds again where the first found it once.
     void Recognize(std::vector<WholeNote>& notes);
+    // Whether one of the first `end` notes has n's stave and pitch and lies
+    // within `within` columns of it.
+    static bool Holds(const std::vector<WholeNote>& notes, size_t end, const WholeNote& n, int within);
+    // Drops each note from `first` on that the notes before `first` hold
+    // (within its own width).
+    static void DropRepeated(std::vector<WholeNote>& notes, size_t first);
     void RecognizeOnStaves(std::vector<WholeNote>& notes);
     // Leaves the page's bitmap and run-length image as it found them, also
     // when an exception passes.

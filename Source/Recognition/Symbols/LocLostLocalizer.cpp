@@ -623,11 +623,9 @@ void CLocLostLocalizer::RecognizeWholeNotesOverPage(const std::vector<vireo::Rec
         for (int k = 1; k <= added; ++k) {
             const vireo::Rect r = VireoUtil::toVireoRect(m_wholeNote->m_rcNotes[k]);
             const int pitch = m_wholeNote->m_nPitches[k];
-            const bool known = std::any_of(notes.begin(), notes.end(), [&](const auto& n) {
-                return n.stave == seed.stave && n.pitch == pitch && std::abs(n.rect.x - r.x) <= seed.rect.width;
-            });
-            if (!known)
-                notes.push_back({r, pitch, seed.stave});
+            const WholeNotesRecognitionCenter::WholeNote near{r, pitch, seed.stave};
+            if (!WholeNotesRecognitionCenter::Holds(notes, notes.size(), near, seed.rect.width))
+                notes.push_back(near);
         }
     }
     if (m_wholeNotes != nullptr) {
