@@ -572,20 +572,37 @@ void CLocPage::AddGuitar(int stave, CRect& r)
 
 namespace qn {
 
+std::vector<std::pair<const CSymbol*, size_t>> CLocPage::DynamicMarks() const
+{
+    // Pedal press and release, then the dynamics marks; the fp marks are
+    // not asked.  With each, the longest text that may lie on it.
+    return {{&m_pedalPed, 3},  {&m_pedalStar, std::string::npos}, {&m_dynPPPP, 4}, {&m_dynPPP, 3}, {&m_dynPP, 2},
+            {&m_dynP, 1},      {&m_dynMP, 2},  {&m_dynMF, 2},  {&m_dynF, 1},     {&m_dynFF, 2},  {&m_dynFFF, 3},
+            {&m_dynFFFF, 4},   {&m_dynSF, 2},  {&m_dynSFZ, 3}};
+}
+
 bool CLocPage::IsDynamic(const CRect& r, CRect* mark) const
 {
-    const CLocMgr* marks[] = {&m_pedalPed, &m_pedalStar, &m_dynPPPP, &m_dynPPP, &m_dynPP,  &m_dynP,  &m_dynMP,
-                              &m_dynFP,    &m_dynMF,     &m_dynF,    &m_dynFF,  &m_dynFFF, &m_dynFFFF, &m_dynSF,
-                              &m_dynSFZ};
-    for (const CLocMgr* m : marks)
-        for (int i = 0; i < m->GetSymbolCount(); ++i) {
-            const CRect& s = m->GetSymbol(i)->rect;
-            if (s.left < r.right && r.left < s.right && s.top < r.bottom && r.top < s.bottom) {
-                if (mark != nullptr)
-                    *mark = s;
-                return true;
-            }
+    for (const auto& [marks, longest] : DynamicMarks()) {
+        CRect found = r;
+        if (marks->FindMeeting(found) >= 0) {
+            if (mark != nullptr)
+                *mark = found;
+            return true;
         }
+    }
+    return false;
+}
+
+bool CLocPage::IsDynamic(CRect& r, const std::string& text) const
+{
+    for (const auto& [marks, longest] : DynamicMarks()) {
+        CRect found = r;
+        if (marks->FindMeeting(found) >= 0 && text.size() <= longest) {
+            r = found;
+            return true;
+        }
+    }
     return false;
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -145,8 +146,9 @@ public:
     bool IsKeySignature(const vireo::Rect& r, int threshold) const { return m_mgrKeySign.IsSymbol(r, threshold); }
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
-    // Whether a recognized clef, guitar chord frame (r then becomes the
-    // frame's rectangle), fermata or long pedal line meets r (LocPageClaims.cpp).
+    // Whether a recognized clef, guitar chord frame (grown upwards by a
+    // sixth of its height; r then becomes the frame's rectangle), fermata or
+    // long pedal line meets r (LocPageClaims.cpp).
     bool IsClef(CRect& r) const;
     bool IsGuitar(CRect& r) const;
     bool IsFermata(CRect& r) const;
@@ -157,8 +159,16 @@ public:
     bool IsBeam(CRect& r, int minWidth) const;
     // Whether r lies next to the beam of some group at least minWidth long.
     bool IsBeamNeighbourhood(const CRect& r, int minWidth) const;
-    // The first pedal or dynamic mark meeting r, into mark when given.
+    // The first pedal or dynamic mark meeting r (edges included; pedal
+    // press and release, then pppp to sfz, no fp), into mark when given.
     bool IsDynamic(const CRect& r, CRect* mark) const;
+    // The same, a mark counting only when the text lying on it is no longer
+    // than its own spelling (a pedal release whatever its length); r becomes
+    // the mark's rectangle.
+    bool IsDynamic(CRect& r, const std::string& text) const;
+    // The first time signature meeting r (edges included); r becomes its
+    // rectangle.
+    bool IsTimeSignature(CRect& r) const;
     void AddGuitar(int stave, CRect& r);
 
     // --- The symbol passes of the page (the stem, note, beam and other
@@ -249,6 +259,9 @@ public:
     void RecognizeBeams();
 
     CRLE* GetRLE() const { return m_pRLE; }
+    // The pedal and dynamics managers IsDynamic asks, in order, each with
+    // the longest text that may lie on its marks.
+    std::vector<std::pair<const CSymbol*, size_t>> DynamicMarks() const;
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }
     CRecogRoutines* GetContext() const { return m_pRecogRoutines; }
 

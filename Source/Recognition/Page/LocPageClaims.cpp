@@ -29,13 +29,26 @@ bool CLocPage::IsClef(CRect& r) const
     return FirstMeeting(m_mgrClef, r) != nullptr;
 }
 
+bool CLocPage::IsTimeSignature(CRect& r) const
+{
+    const CLocMgr::TLocMgrData* time = FirstMeeting(m_mgrTimeSign, r);
+    if (time == nullptr)
+        return false;
+    r = time->rect;
+    return true;
+}
+
 bool CLocPage::IsGuitar(CRect& r) const
 {
-    const CLocMgr::TLocMgrData* frame = FirstMeeting(m_mgrGuitar, r);
-    if (frame == nullptr)
-        return false;
-    r = frame->rect;
-    return true;
+    // The frame reaches a sixth of its height higher: its chord name's foot.
+    for (int i = 0; i < m_mgrGuitar.GetSymbolCount(); ++i) {
+        const CRect& g = m_mgrGuitar.GetSymbol(i)->rect;
+        if (g.bottom >= r.top && r.bottom >= g.top - g.Height() / 6 && g.right >= r.left && r.right >= g.left) {
+            r = g;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CLocPage::IsFermata(CRect& r) const
