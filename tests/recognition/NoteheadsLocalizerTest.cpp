@@ -150,6 +150,28 @@ TEST(NoteheadsLocalizer, ALightColumnLeftOfTheStickMovesTheSearchRight)
     EXPECT_EQ(g.GetResult(0).m_rcNoteHead.left, 286) << "the frame moved off the blob";
 }
 
+TEST(NoteheadsLocalizer, AWindowWithoutRoomForAFrameOrACentreFindsNoHead)
+{
+    // A solid block beside the stick: every window over it is black.
+    HeadsPage p([](NoteDrawing& d) { d.page.Fill(270, 100, 300, 140); });
+    NoteheadsLocalizer l = p.Localizer();
+    const short projection[32] = {};
+    struct Case
+    {
+        vireo::Rect r;
+        const char* what;
+    };
+    for (const Case& c : {Case{{280, 110, 0, 20}, "no width"}, Case{{280, 110, 19, 20}, "narrower than a line distance"}}) {
+        int sum = -1;
+        const vireo::Rect f = l.FindBestFrame(c.r, projection, &sum);
+        EXPECT_EQ(f.width * f.height, 0) << c.what;
+    }
+    for (const Case& c : {Case{{280, 110, 0, 20}, "no width"}, Case{{280, 110, 20, 0}, "no height"},
+                          Case{{280, 110, 1, 20}, "a quarter of the width is 0"}})
+        EXPECT_FALSE(l.TestFrameCenter(c.r)) << c.what;
+    EXPECT_TRUE(l.TestFrameCenter(vireo::Rect{280, 110, 20, 20})) << "a solid frame";
+}
+
 TEST(NoteheadsLocalizer, OfOverlappingFramesTheBestSetThatDoesNotOverlapStays)
 {
     struct Case
