@@ -2,7 +2,8 @@
 // tests on a drawn stave (line distance 20, lines at rows 100 to 180): the
 // median size of the stem's tries, the rows beside beams and beyond the
 // widened stick, the overlap with the stem's notes, the width of a found
-// head, and nothing reaching the networks on an empty page.
+// head, an open head found from two tries reported once, and nothing
+// reaching the networks on an empty page.
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/StemHalfNotesRecognizer.h"
 #include "Recognition/Page/LocPage.h"
@@ -115,6 +116,36 @@ TEST(StemHalfNotes, AnEmptyPageAsksTheNetworksNothingAndFindsNothing)
     r.Recognize(found);
     EXPECT_EQ(found.Count(), 0);
     EXPECT_EQ(asked, 0) << "the note's projections found no head to ask about";
+}
+
+TEST(StemHalfNotes, AnOpenHeadFoundFromTwoTriesIsReportedOnce)
+{
+    // An open head on the middle line (row 140) left of the stick.
+    NotePage p(NotePage::Options{}, [](NoteDrawing& d) {
+        d.page.Fill(300, 60, 303, 200);
+        d.HeadRing(287, 140, 13, 9.5, 20, 9, 3.5, 35);
+    });
+    int asked = 0;
+    p.loc().m_stemNoteNet = [&](const vireo::Rect&, bool) {
+        ++asked;
+        vireo::SymbolData d;
+        d.type = vireo::NoteheadHalf;
+        return d;
+    };
+    OpenHeadStem s(p, {CRect(274, 130, 300, 151), CRect(275, 131, 300, 151)});
+    StemHalfNotesRecognizer r = s.Recognizer(p);
+    StemHalfNotesRecognizer::Tries found;
+    r.Recognize(found);
+    ASSERT_GE(asked, 1) << "the head reaches the network";
+    // The network here says yes to everything, so the levels above and
+    // below give heads of their own; the middle line's is there once.
+    int onTheLine = 0;
+    for (int i = 0; i < found.Count(); ++i)
+        if (found[i].nPitch == 132) {
+            ++onTheLine;
+            EXPECT_EQ(found[i].dir, CLocStem::LEFT);
+        }
+    EXPECT_EQ(onTheLine, 1);
 }
 
 } // namespace
