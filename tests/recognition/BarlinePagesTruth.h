@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,7 @@ struct BarTruth
     std::string file;
     int dpi = 300;
     std::string kind;
+    double angle = 0;   // degrees the page was turned clockwise about its centre
     int perSystem = 1;
     std::vector<std::vector<Sign>> staves;
     std::vector<int> tops;   // y of each stave's top line (0 when rotated)
@@ -68,6 +70,7 @@ inline std::vector<BarTruth> ReadBarTruth()
             BarTruth t;
             std::string angle;
             words >> t.file >> t.dpi >> t.kind >> angle >> t.perSystem;
+            t.angle = std::atof(angle.c_str());
             pages.push_back(t);
         } else if (tag == "bars" && !pages.empty()) {
             int stave, top;
