@@ -67,30 +67,6 @@ struct PageResult
     std::vector<int> firstTopXs;
 };
 
-// Page points into the frame of the truth: a page turned clockwise by
-// ImageMagick about its centre (its canvas grown to hold it) back onto the
-// straight page its signs were read from.
-struct TruthFrame
-{
-    double cosA = 1, sinA = 0;
-    double turnedX = 0, turnedY = 0, straightX = 0, straightY = 0;   // centres
-
-    TruthFrame() = default;
-    TruthFrame(double degrees, int turnedWidth, int turnedHeight, int straightWidth, int straightHeight)
-        : cosA(std::cos(degrees * 3.14159265358979 / 180)), sinA(std::sin(degrees * 3.14159265358979 / 180)),
-          turnedX(turnedWidth / 2.0), turnedY(turnedHeight / 2.0), straightX(straightWidth / 2.0),
-          straightY(straightHeight / 2.0)
-    {
-    }
-    int X(int x, int y) const
-    {
-        return static_cast<int>(std::lround((x - turnedX) * cosA + (y - turnedY) * sinA + straightX));
-    }
-    int Y(int x, int y) const
-    {
-        return static_cast<int>(std::lround(-(x - turnedX) * sinA + (y - turnedY) * cosA + straightY));
-    }
-};
 
 PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
 {
@@ -158,11 +134,7 @@ Score Compare(const BarTruth& t, const PageResult& r, int u, const TruthFrame& f
     std::vector<bool> seen(t.staves.size(), false);
     for (size_t k = 0; k < r.systems.size(); ++k) {
         // The truth's stave at the system's first stave, by its place.
-        const int top = frame.Y(r.firstTopXs[k], r.firstTops[k]);
-        int s0 = -1;
-        for (size_t i = 0; i < t.tops.size(); ++i)
-            if (std::abs(t.tops[i] - top) <= 4 * u)
-                s0 = static_cast<int>(i);
+        int s0 = TruthStaveAt(t, frame, r.firstTopXs[k], r.firstTops[k], u);
         if (s0 < 0) {
             sc.extra += static_cast<int>(r.systems[k].size());
             continue;
@@ -216,20 +188,9 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
         IMGSTRUCT* image = LoadImg((BarPagesDir() + t.file).c_str());
         ASSERT_NE(image, nullptr) << t.file;
         // A turned page is judged by the signs of its straight source.
-        const BarTruth* signs = &t;
-        TruthFrame frame;
-        if (t.kind == "rotated") {
-            signs = nullptr;
-            const std::string source = t.file.substr(0, t.file.rfind('-')) + "-" + std::to_string(t.dpi) + ".tif";
-            for (const BarTruth& o : truth)
-                if (o.file == source)
-                    signs = &o;
-            ASSERT_NE(signs, nullptr) << t.file;
-            IMGSTRUCT* straight = LoadImg((BarPagesDir() + source).c_str());
-            ASSERT_NE(straight, nullptr) << source;
-            frame = TruthFrame(t.angle, GetWidth(image), GetHeight(image), GetWidth(straight), GetHeight(straight));
-            FreeImg(straight);
-        }
+        const TruthFrame frame(t.angle, GetWidth(image), GetHeight(image));
+        const BarTruth* signs = JudgingTruth(truth, t);
+        ASSERT_NE(signs, nullptr) << t.file;
         CRecogRoutines c(nullptr);
         const PageResult r = Recognize(c, image, t.dpi);
         FreeImg(image);
