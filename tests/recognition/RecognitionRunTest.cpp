@@ -674,6 +674,61 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
     }
 }
 
+TEST(PageEntry, ABarlineBufferThatCannotBeHadFailsThePageThroughTheMainThread)
+{
+    // The barline detection's column buffer is refused: the message is
+    // asked on the main thread (its runner here) with its caption and the
+    // page fails (the run drops its page score); the same context then
+    // recognizes the page.
+    ResetStageStandIns();
+    CRecogItem item(PagePath("lines-300.tif").c_str(), 1, nullptr);
+    ASSERT_TRUE(item.LoadImage(true));
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator builder(&score, nullptr);
+    builder.BeginPart();
+    CRecogRoutines context(nullptr);
+    context.pageBuilder = &builder;
+    const auto page = [&] {
+        RECOGNIZED_PAGE_INFO p;
+        std::memset(&p, 0, sizeof p);
+        std::strcpy(p.fileName, "lines-300.tif");
+        p.pageNumber = 1;
+        p.firstAttempt = 1;
+        p.bitonalDib = item.m_bitonal.GetDIBPtr();
+        p.greyImage = item.m_grey.GetImage();
+        p.pix = item.m_picture.Get();
+        return p;
+    };
+    std::vector<std::string> boxes;
+    int onMainThread = 0;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request.caption.toStdString() + "|" + request.text.toStdString());
+        return QVariant(1);
+    });
+    SetRecogMainThreadRunner([&](const std::function<void()>& fn) {
+        ++onMainThread;
+        fn();
+        return true;
+    });
+    SetRecogBlockFault([&](RecogBlockStep, size_t size) {
+        return size != (static_cast<size_t>(context.pageHeader.bytesPerRow) * 8 + 8) * sizeof(short);
+    });
+    RECOGNIZED_PAGE_INFO failing = page();
+    const bool failed = context.CallRecognition(&failing, nullptr);
+    SetRecogBlockFault({});
+    SetRecogMainThreadRunner({});
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR|Get barlines: Not enough memory"}));
+    EXPECT_EQ(onMainThread, 1);
+    EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
+    const size_t before = score.GetPart(0)->GetSystemManager()->GetNumOfSystems();
+    RECOGNIZED_PAGE_INFO again = page();
+    EXPECT_TRUE(context.CallRecognition(&again, nullptr));
+    EXPECT_GT(score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), before);
+    builder.EndPart();
+}
+
 TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)
 {
     // A barline at x 1000 with a line unit of 4: pieces from 992 to 1008
