@@ -248,8 +248,8 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     if (QThread::idealThreadCount() > 1)
         EXPECT_GE(busyWorkers, 2);
     // What the run reaches on these pages (docs/recognition-accuracy.md):
-    // every line but one of the noisy page, which gets a measure more.
-    EXPECT_GE(measuresRight, 68);
+    // every line has LilyPond's measures.
+    EXPECT_EQ(measuresRight, measuresTruth);
 }
 
 // How many of `truth` a longest common subsequence with `found` keeps: the

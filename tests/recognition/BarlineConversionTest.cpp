@@ -242,6 +242,28 @@ TEST(BarlineConversion, TheToleranceOfALargeSystemStaysForTheRestOfThePage)
     EXPECT_EQ(q.Get(1), (std::vector<Entry>{{898, 900, 2}}));
 }
 
+TEST(BarlineConversion, TheSpacingSumOfAThirtySixStaveSystemDoesNotWrap)
+{
+    // A system of 36 staves (T = 27u = 108): a line at 100 and one at 1100
+    // in every stave, but stave 0 has its first line at 1090, 10 pixels
+    // before the second.  The second column's spacings add up to
+    // 8 + 35 * 998 = 34938, past 16 bits; their mean, 485, is above T / 2,
+    // and with a gap below T the column is dropped.  Without the close line
+    // the same column stays.
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close);
+        TablePage p({36});
+        for (int s = 0; s < 36; ++s)
+            p.Row(s, {{s == 0 && close ? 1090 : 100, s == 0 && close ? 1092 : 102, 2}, {1100, 1102, 2}});
+        p.context.CorrectBarlineRecognition(&p.page, &p.table);
+        for (int s = 0; s < 36; ++s) {
+            const std::vector<Entry> row = p.Get(s);
+            ASSERT_EQ(row.size(), close ? 1u : 2u) << s;
+            EXPECT_EQ(row.back().left, close ? (s == 0 ? 1090 : 100) : 1100) << s;
+        }
+    }
+}
+
 TEST(BarlineConversion, AdditionsNeverLeaveTheRow)
 {
     TablePage p({2});

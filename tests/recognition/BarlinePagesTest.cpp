@@ -4,7 +4,8 @@
 // drew, read from a render with coloured barlines (make-barline-pages.py).
 // Each page goes through the staff detection, the barline detection and the
 // conversion into measure columns; the closing table gives, per page,
-// barlines found, missed, extra and typed right.  And the same pages on
+// barlines found, missed, extra and typed right (a turned page against the
+// signs of its straight source, turned with it).  And the same pages on
 // eight workers at once, each with its own context, equal to one thread.
 
 #include "BarlinePagesTruth.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +50,11 @@ int TypeOfSign(const std::string& parts)
     return 0;
 }
 
-// A measure column of a system as the conversion left it.
+// A measure column of a system as the conversion left it, with the middle
+// of the system's first stave at its nearest cut.
 struct Column
 {
-    int left, right, type;
+    int left, right, type, y;
 };
 
 struct PageResult
@@ -60,8 +63,10 @@ struct PageResult
     int staves = 0;
     std::vector<std::vector<Column>> systems;   // per system, its columns
     std::vector<int> firstStaves;
-    std::vector<int> firstTops;
+    std::vector<int> firstTops;   // top line of the first stave at its first cut
+    std::vector<int> firstTopXs;
 };
+
 
 PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
 {
@@ -86,8 +91,18 @@ PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
         const BarRow& row = BarTableRow(c.barlineTable, s);
         std::vector<Column> columns;
         const int L = page.staves[s].startX;
+        const StaveDescr& first = page.staves[s];
+        const auto middleAt = [&](int x) {
+            int best = 0;
+            for (int k = 1; k < first.cutCount; ++k)
+                if (std::abs(first.cuts[k].x - x) < std::abs(first.cuts[best].x - x))
+                    best = k;
+            const StaveVCut& cut = first.cuts[best];
+            return (cut.lineY[0] + cut.lineY[std::max(cut.lineCount - 1, 0)]) / 2;
+        };
         for (int e = 2; e < row[0][kRowCount]; ++e) {
-            Column col{row[e][kBarLeft], row[e][kBarRight], kBarlineSingle};
+            Column col{row[e][kBarLeft], row[e][kBarRight], kBarlineSingle, 0};
+            col.y = middleAt((col.left + col.right) / 2);
             for (int i = 0; i < m.GetSymbolCount(); ++i) {
                 const auto* rec = static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i));
                 const int x = rec->rect.left + L;
@@ -99,6 +114,7 @@ PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
         r.systems.push_back(columns);
         r.firstStaves.push_back(s);
         r.firstTops.push_back(page.staves[s].cuts[0].lineY[0]);
+        r.firstTopXs.push_back(page.staves[s].cuts[0].x);
         s = end;
     }
     c.locPage.Clear();
@@ -110,25 +126,21 @@ struct Score
     int truth = 0, found = 0, missed = 0, extra = 0, typed = 0;
 };
 
-Score Compare(const BarTruth& t, const PageResult& r, int u)
+// The page's columns against the signs of `t`, whose positions are those
+// of the straight page; `frame` takes the page's points there.
+Score Compare(const BarTruth& t, const PageResult& r, int u, const TruthFrame& frame)
 {
     Score sc;
-    const bool positions = t.kind != "rotated";
     std::vector<bool> seen(t.staves.size(), false);
     for (size_t k = 0; k < r.systems.size(); ++k) {
-        // The truth's stave at the system's first stave: by its place on the
-        // page, by its number on a rotated page.
-        int s0 = r.firstStaves[k];
-        if (positions) {
-            s0 = -1;
-            for (size_t i = 0; i < t.tops.size(); ++i)
-                if (std::abs(t.tops[i] - r.firstTops[k]) <= 4 * u)
-                    s0 = static_cast<int>(i);
-            if (s0 < 0)
-                continue;
+        // The truth's stave at the system's first stave, by its place.
+        int s0 = TruthStaveAt(t, frame, r.firstTopXs[k], r.firstTops[k], u);
+        if (s0 < 0) {
+            sc.extra += static_cast<int>(r.systems[k].size());
+            continue;
         }
-        if (s0 >= static_cast<int>(t.staves.size()))
-            break;
+        // A system found from its second stave on is still that system.
+        s0 -= s0 % std::max(t.perSystem, 1);
         if (seen[static_cast<size_t>(s0)]) {
             sc.extra += static_cast<int>(r.systems[k].size());
             continue;
@@ -140,13 +152,10 @@ Score Compare(const BarTruth& t, const PageResult& r, int u)
         std::vector<bool> used(cols.size(), false);
         for (size_t i = 0; i < signs.size(); ++i) {
             int match = -1;
-            if (positions) {
-                for (size_t c = 0; c < cols.size() && match < 0; ++c)
-                    if (!used[c] && cols[c].left <= signs[i].right + 3 * u && cols[c].right >= signs[i].left - 3 * u)
-                        match = static_cast<int>(c);
-            } else if (i < cols.size()) {
-                match = static_cast<int>(i);
-            }
+            for (size_t c = 0; c < cols.size() && match < 0; ++c)
+                if (!used[c] && frame.X(cols[c].left, cols[c].y) <= signs[i].right + 3 * u &&
+                    frame.X(cols[c].right, cols[c].y) >= signs[i].left - 3 * u)
+                    match = static_cast<int>(c);
             if (match < 0) {
                 ++sc.missed;
                 continue;
@@ -178,11 +187,15 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
     for (const BarTruth& t : truth) {
         IMGSTRUCT* image = LoadImg((BarPagesDir() + t.file).c_str());
         ASSERT_NE(image, nullptr) << t.file;
+        // A turned page is judged by the signs of its straight source.
+        const TruthFrame frame(t.angle, GetWidth(image), GetHeight(image));
+        const BarTruth* signs = JudgingTruth(truth, t);
+        ASSERT_NE(signs, nullptr) << t.file;
         CRecogRoutines c(nullptr);
         const PageResult r = Recognize(c, image, t.dpi);
         FreeImg(image);
         const int u = std::max(t.dpi >> 6, 1);
-        const Score sc = Compare(t, r, u);
+        const Score sc = Compare(*signs, r, u, frame);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s %6d %5d %5d %6d %5d %5d\n", t.file.c_str(), r.staves, sc.truth, sc.found,
                       sc.missed, sc.extra, sc.typed);
@@ -193,23 +206,27 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
         all.extra += sc.extra;
         all.typed += sc.typed;
         // What the barline stage reaches today: single staves, clean or
-        // degraded but straight, lose no barline, type each right and take
-        // no stem for one.  A page whose staves the staff detection does not
-        // all find is only measured.
-        if (t.file.rfind("barlines-single", 0) == 0 && t.kind != "rotated") {
+        // degraded, straight or turned by half a degree, lose no barline,
+        // type each right and take no stem for one.  A page whose staves the
+        // staff detection does not all find is only measured.
+        const bool straight = t.kind != "rotated" || t.angle < 0.75;
+        if (t.file.rfind("barlines-single", 0) == 0 && straight) {
             EXPECT_EQ(r.staves, static_cast<int>(t.staves.size())) << t.file;
             EXPECT_EQ(sc.missed, 0) << t.file;
             EXPECT_EQ(sc.typed, sc.found) << t.file;
             EXPECT_EQ(sc.extra, 0) << t.file;
         }
-        // Braced and bracketed systems, straight and not blurred past
-        // their staff lines, lose no stave and no barline either; but on
-        // the 200-dpi group page one stave stands two line spacings below
-        // the one above, a beam between them, and is traced as one with it.
+        // Braced and bracketed systems, as straight and not blurred past
+        // their staff lines, lose no barline either; but on the 200-dpi
+        // group page one stave stands two line spacings below the one above,
+        // a beam between them, and is traced as one with it, and on the
+        // group page turned by half a degree two staves are not found
+        // (their systems' barlines are still found in the others).
         const bool groups = t.file.rfind("barlines-group", 0) == 0;
-        if (t.kind != "rotated" && !(groups && t.kind == "blur") && t.file.rfind("barlines-single", 0) != 0) {
-            if (t.file != "barlines-group-200.tif")
+        if (straight && !(groups && t.kind == "blur") && t.file.rfind("barlines-single", 0) != 0) {
+            if (t.file != "barlines-group-200.tif" && t.file != "barlines-group-rot0.5.tif") {
                 EXPECT_EQ(r.staves, static_cast<int>(t.staves.size())) << t.file;
+            }
             EXPECT_EQ(sc.missed, 0) << t.file;
             EXPECT_EQ(sc.typed, sc.found) << t.file;
             EXPECT_EQ(sc.extra, 0) << t.file;
@@ -220,9 +237,10 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
                   all.extra, all.typed);
     table << line;
     std::printf("%s", table.str().c_str());
-    EXPECT_GE(all.found, 420);
-    EXPECT_GE(all.typed, 387);
-    EXPECT_LE(all.extra, 4);
+    EXPECT_EQ(all.truth, 525);
+    EXPECT_GE(all.found, 422);
+    EXPECT_GE(all.typed, 415);
+    EXPECT_LE(all.extra, 2);
 }
 
 TEST(BarlinePages, BracketedGroupsAreLinked)

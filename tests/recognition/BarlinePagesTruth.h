@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,7 @@ struct BarTruth
     std::string file;
     int dpi = 300;
     std::string kind;
+    double angle = 0;   // degrees the page was turned clockwise about its centre
     int perSystem = 1;
     std::vector<std::vector<Sign>> staves;
     std::vector<int> tops;   // y of each stave's top line (0 when rotated)
@@ -68,6 +71,7 @@ inline std::vector<BarTruth> ReadBarTruth()
             BarTruth t;
             std::string angle;
             words >> t.file >> t.dpi >> t.kind >> angle >> t.perSystem;
+            t.angle = std::atof(angle.c_str());
             pages.push_back(t);
         } else if (tag == "bars" && !pages.empty()) {
             int stave, top;
@@ -106,6 +110,59 @@ inline std::vector<BarTruth> ReadBarTruth()
                 t.endBarline = o.endBarline;
     }
     return pages;
+}
+
+// Page points into the frame of the truth: a page turned clockwise by
+// ImageMagick about its centre (its canvas grown to hold it) back onto the
+// straight page its signs were read from.  A straight page stays as it is.
+struct TruthFrame
+{
+    double cosA = 1, sinA = 0;
+    double turnedX = 0, turnedY = 0, straightX = 0, straightY = 0;   // centres
+
+    TruthFrame(double degrees, int width, int height)
+        : cosA(std::cos(degrees * 3.14159265358979 / 180)), sinA(std::sin(degrees * 3.14159265358979 / 180)),
+          turnedX(width / 2.0), turnedY(height / 2.0)
+    {
+        // The straight page's size from the turned canvas (w cos + h sin
+        // by w sin + h cos).
+        const double d = cosA * cosA - sinA * sinA;
+        straightX = (width * cosA - height * sinA) / d / 2;
+        straightY = (height * cosA - width * sinA) / d / 2;
+    }
+    int X(int x, int y) const
+    {
+        return static_cast<int>(std::lround((x - turnedX) * cosA + (y - turnedY) * sinA + straightX));
+    }
+    int Y(int x, int y) const
+    {
+        return static_cast<int>(std::lround(-(x - turnedX) * sinA + (y - turnedY) * cosA + straightY));
+    }
+};
+
+// The truth a page is judged by: its own, or for a turned page that of the
+// straight page of its source at its resolution (null when that is missing).
+inline const BarTruth* JudgingTruth(const std::vector<BarTruth>& all, const BarTruth& t)
+{
+    if (t.kind != "rotated")
+        return &t;
+    const std::string source = t.file.substr(0, t.file.rfind('-')) + "-" + std::to_string(t.dpi) + ".tif";
+    for (const BarTruth& o : all)
+        if (o.file == source)
+            return &o;
+    return nullptr;
+}
+
+// The stave of `truth` whose top line is at the page's point (x, y), within
+// 4 units u; -1 when none is.
+inline int TruthStaveAt(const BarTruth& truth, const TruthFrame& frame, int x, int y, int u)
+{
+    const int top = frame.Y(x, y);
+    int stave = -1;
+    for (std::size_t i = 0; i < truth.tops.size(); ++i)
+        if (std::abs(truth.tops[i] - top) <= 4 * u)
+            stave = static_cast<int>(i);
+    return stave;
 }
 
 } // namespace qn

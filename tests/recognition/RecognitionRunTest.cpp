@@ -645,21 +645,28 @@ TEST(PageNotation, StaveNeighboursSkipOssiasAndJoinBrokenSystems)
 
 // --- The page entry on an engraved page -----------------------------------------------
 
-TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
+// The engraved page lines-300.tif loaded, a score with its builder's part
+// begun, and a context writing into it.
+struct LinesPageEntry
 {
-    for (const bool ossias : {false, true}) {
-        SCOPED_TRACE(ossias);
-        RunSettings settings;
-        settings.SetBool(529, ossias);
+    CRecogItem item{PagePath("lines-300.tif").c_str(), 1, nullptr};
+    CScore score;
+    std::unique_ptr<CLocScoreCreator> builder;
+    CRecogRoutines context{nullptr};
+    bool loaded = false;
+
+    LinesPageEntry()
+    {
         ResetStageStandIns();
-        CRecogItem item(PagePath("lines-300.tif").c_str(), 1, nullptr);
-        ASSERT_TRUE(item.LoadImage(true));
-        CScore score;
+        loaded = item.LoadImage(true);
         score.CreateScoreEmpty(nullptr);
-        CLocScoreCreator builder(&score, nullptr);
-        builder.BeginPart();
-        CRecogRoutines context(nullptr);
-        context.pageBuilder = &builder;
+        builder = std::make_unique<CLocScoreCreator>(&score, nullptr);
+        builder->BeginPart();
+        context.pageBuilder = builder.get();
+    }
+    // The record of its page on a first attempt.
+    RECOGNIZED_PAGE_INFO FirstAttempt()
+    {
         RECOGNIZED_PAGE_INFO page;
         std::memset(&page, 0, sizeof page);
         std::strcpy(page.fileName, "lines-300.tif");
@@ -668,6 +675,22 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
         page.bitonalDib = item.m_bitonal.GetDIBPtr();
         page.greyImage = item.m_grey.GetImage();
         page.pix = item.m_picture.Get();
+        return page;
+    }
+    size_t Systems() { return score.GetPart(0)->GetSystemManager()->GetNumOfSystems(); }
+};
+
+TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
+{
+    for (const bool ossias : {false, true}) {
+        SCOPED_TRACE(ossias);
+        RunSettings settings;
+        settings.SetBool(529, ossias);
+        LinesPageEntry entry;
+        ASSERT_TRUE(entry.loaded);
+        CScore& score = entry.score;
+        CRecogRoutines& context = entry.context;
+        RECOGNIZED_PAGE_INFO page = entry.FirstAttempt();
         TakeStandInCalls();
         EXPECT_TRUE(context.CallRecognition(&page, nullptr));
         EXPECT_EQ(context.resolution, 300);
@@ -675,13 +698,51 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
         EXPECT_EQ(context.sixthInch, 50);
         EXPECT_EQ(page.skew, 0);
         ASSERT_EQ(score.GetPartCount(), 1);
-        EXPECT_GT(score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 0u) << "the page's lines were written";
+        EXPECT_GT(entry.Systems(), 0u) << "the page's lines were written";
         EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
         // The ossia search is real (OssiaTest.cpp): the page has none.
         EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetNumOfNoOssiaStaffs(),
                   score.GetPart(0)->GetSystemManager()->GetNumOfStaffs());
-        builder.EndPart();
+        entry.builder->EndPart();
     }
+}
+
+TEST(PageEntry, ABarlineBufferThatCannotBeHadFailsThePageThroughTheMainThread)
+{
+    // The barline detection's column buffer is refused: the message is
+    // asked on the main thread (its runner here) with its caption and the
+    // page fails (the run drops its page score); the same context then
+    // recognizes the page.
+    LinesPageEntry entry;
+    ASSERT_TRUE(entry.loaded);
+    CRecogRoutines& context = entry.context;
+    std::vector<std::string> boxes;
+    int onMainThread = 0;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request.caption.toStdString() + "|" + request.text.toStdString());
+        return QVariant(1);
+    });
+    SetRecogMainThreadRunner([&](const std::function<void()>& fn) {
+        ++onMainThread;
+        fn();
+        return true;
+    });
+    SetRecogBlockFault([&](RecogBlockStep, size_t size) {
+        return size != (static_cast<size_t>(context.pageHeader.bytesPerRow) * 8 + 8) * sizeof(short);
+    });
+    RECOGNIZED_PAGE_INFO failing = entry.FirstAttempt();
+    const bool failed = context.CallRecognition(&failing, nullptr);
+    SetRecogBlockFault({});
+    SetRecogMainThreadRunner({});
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR|Get barlines: Not enough memory"}));
+    EXPECT_EQ(onMainThread, 1);
+    EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
+    const size_t before = entry.Systems();
+    RECOGNIZED_PAGE_INFO again = entry.FirstAttempt();
+    EXPECT_TRUE(context.CallRecognition(&again, nullptr));
+    EXPECT_GT(entry.Systems(), before);
+    entry.builder->EndPart();
 }
 
 TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)

@@ -38,15 +38,17 @@ struct Tally
 
 // The page through the detection stages into a page score; the tally of
 // its lines against the truth.
-Tally RecognizePage(const BarTruth& t)
+Tally RecognizePage(const BarTruth& t, const std::vector<BarTruth>& all)
 {
     Tally tally;
     const int systemsTruth = static_cast<int>(t.tops.size()) / std::max(t.perSystem, 1);
     tally.systemsTruth = systemsTruth;
     tally.stavesTruth = static_cast<int>(t.tops.size());
     IMGSTRUCT* image = LoadImg((BarPagesDir() + t.file).c_str());
-    if (image == nullptr)
+    const BarTruth* judging = JudgingTruth(all, t);
+    if (image == nullptr || judging == nullptr)
         return tally;
+    const TruthFrame frame(t.angle, GetWidth(image), GetHeight(image));
     CRecogRoutines c(nullptr);
     const bool structure = RunPageStructure(c, image, t.dpi) == PageStructureResult::Done;
     FreeImg(image);
@@ -75,13 +77,10 @@ Tally RecognizePage(const BarTruth& t)
         creator.SetCurrentStave(0, 0);
         const CRecogStaff* first = creator.GetCurrentStaff(0);
         const int stave = first->number;
-        // The truth's system by the place of its first stave (rotated pages:
-        // by its number).
-        int truthStave = t.kind == "rotated" ? stave : -1;
-        if (truthStave < 0)
-            for (std::size_t i = 0; i < t.tops.size(); ++i)
-                if (std::abs(t.tops[i] - page.staves[stave].cuts[0].lineY[0]) <= 4 * u)
-                    truthStave = static_cast<int>(i);
+        // The truth's system by the place of its first stave (a turned
+        // page's turned back onto its straight source).
+        const int truthStave =
+            TruthStaveAt(*judging, frame, page.staves[stave].cuts[0].x, page.staves[stave].cuts[0].lineY[0], u);
         if (truthStave < 0 || truthStave >= static_cast<int>(t.tops.size()) || truthStave % t.perSystem != 0 ||
             seen[static_cast<std::size_t>(truthStave)])
             continue;
@@ -121,7 +120,7 @@ TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
     Tally clean, all;
     for (const BarTruth& t : truth) {
         SCOPED_TRACE(t.file);
-        const Tally r = RecognizePage(t);
+        const Tally r = RecognizePage(t, truth);
         char line[200];
         std::snprintf(line, sizeof line, "%-34s %3d / %-3d   %3d / %-3d   %4d / %-4d\n", t.file.c_str(), r.systems,
                       r.systemsTruth, r.staves, r.stavesTruth, r.measures, r.measuresTruth);
@@ -155,7 +154,7 @@ TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
         if (t.kind == "rotated" || (group && t.kind == "blur"))
             continue;
         SCOPED_TRACE(t.file);
-        const Tally r = RecognizePage(t);
+        const Tally r = RecognizePage(t, truth);
         EXPECT_EQ(r.systems, r.systemsTruth);
         if (t.file != "barlines-group-200.tif") {
             EXPECT_EQ(r.staves, r.stavesTruth);
