@@ -232,12 +232,17 @@ TEST(LostLocalizer, APageWhoseBlobsAreAllTakenLeavesNoCandidates)
 
 TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
 {
-    // A stem with its head, a time signature and a blob nothing explains.
+    // A stem with its head, a time signature, a multi-measure rest's bar
+    // with the two digits of its count above the stave, and a blob nothing
+    // explains.
     LostPage p(1, [](test::TestPage& page) {
         page.Fill(218, 250, 221, 330);
         page.Fill(200, 310, 221, 330);
         page.Fill(700, 300, 725, 380);
         page.Fill(600, 305, 616, 318);
+        page.Fill(800, 330, 960, 342);
+        page.Fill(860, 250, 868, 276);
+        page.Fill(874, 250, 890, 276);
     });
     CLocPage& page = p.ctx.context.locPage;
     page.SetStaveParams(0, &p.ctx.page().staves[0], &p.ctx.context.pageHeader, 24, 24, 0);
@@ -249,6 +254,7 @@ TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
     page.GetLocStave(0)->InsertStem(0, stem);
     CRect time(700, 300, 725, 380);
     page.m_mgrTimeSign.Add(true, 0, time, 4, 4);
+    page.m_mgrMultiMeasureRests.Add(0, CRect(800, 330, 960, 342), 12, CRect(840, 245, 920, 280));
     test::PageBitmap bitmap(p.ctx.context.pageHeader, p.ctx.pixels);
     page.RemoveFromImage(&bitmap.info, &p.ctx.page(), nullptr);
     CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &bitmap.info, &p.ctx.page(), &page);
@@ -261,6 +267,8 @@ TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
     };
     EXPECT_FALSE(meets(200, 250, 221, 330)) << "the stem and its head";
     EXPECT_FALSE(meets(700, 300, 725, 380)) << "the time signature";
+    EXPECT_FALSE(meets(800, 330, 960, 342)) << "the multi-measure rest";
+    EXPECT_FALSE(meets(860, 250, 890, 276)) << "its count";
     EXPECT_TRUE(meets(600, 305, 616, 318)) << "the blob";
     page.Clear();
 }
