@@ -469,6 +469,36 @@ TEST(RestNeural, TheWindowNeedsHalfALineDistanceOfWidth)
     EXPECT_EQ(code, -1) << "far above the stave";
 }
 
+TEST(RestNeural, TheRestNetworksAnswerGivesTheDurationAndTheSquareIsTheStaves)
+{
+    NeuralPage f;
+    CLocPage& page = f.page.ctx.context.locPage;
+    CLocRest rest(&page, f.page.ctx.rle(), nullptr, f.page.ctx.page());
+    CLocStave& stave = *page.GetLocStave(0);
+    std::vector<vireo::Rect> asked;
+    int answer = 0;
+    page.m_restNet = [&](const vireo::Rect& square) {
+        asked.push_back(square);
+        vireo::SymbolData d;
+        d.type = static_cast<vireo::SymbolType>(answer);
+        d.confidence = 0.9f;
+        return d;
+    };
+    // The scripted network names a sixteenth rest, then something else.
+    for (const auto& [net, code] : std::vector<std::pair<int, int>>{{116, 6}, {150, CLocRest::kNoRest}}) {
+        answer = net;
+        int type = -1;
+        rest.RecognizeWithVireo(vireo::Rect{600, 330, 10, 30}, stave, type);
+        EXPECT_EQ(type, code) << net;
+    }
+    // The square about the candidate is as high as the stave (lines 300 to
+    // 380, 81 rows).
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].width, 81);
+    EXPECT_EQ(asked[0].height, 81);
+    page.m_restNet = nullptr;
+}
+
 TEST(RestNeural, AFlatBlockIsCarriedOnWhileTheColumnsKeepItsBlackness)
 {
     // A whole-rest block 20 wide of which the candidate holds 12 columns.
