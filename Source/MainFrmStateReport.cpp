@@ -36,6 +36,8 @@
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/TextEditor.h"
@@ -374,8 +376,10 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
             << '\n';
     // Every line of the score in page order: its page, its staves (ossias
     // not counted), its measures, the notes of its stems, the ties they
-    // start, the slurs, hairpins and tuplets begun in its measures and the
-    // barlines that begin an ending.
+    // start, the slurs, hairpins and tuplets begun in its measures, the
+    // barlines that begin an ending, its rests, the measures its
+    // multi-measure rests stand for, the events with an arpeggio and the
+    // dynamics marks by the names they show.
     for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
         const CENFPage* scorePage = context->GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
@@ -385,6 +389,10 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                 int slurs = 0;
                 int hairpins = 0;
                 int tuplets = 0;
+                int rests = 0;
+                int multiRest = 0;
+                int arpeggios = 0;
+                std::map<int, int> dynamics;   // kind: marks
                 std::set<const CBarlineChunk*> endings;
                 const auto count = [](const CMeasure& measure, uint32_t type) {
                     int found = 0;
@@ -397,6 +405,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                     const CSystem* column = system->GetSystem(m);
                     if (column == nullptr)
                         continue;
+                    multiRest += column->GetMultiRest() > 0 ? column->GetMultiRest() : 0;
                     for (const CBarlineChunk* barline : {column->GetBegBarline(), column->GetEndBarline()})
                         if (barline != nullptr && barline->GetAltRepeatNum() != 0)
                             endings.insert(barline);
@@ -410,7 +419,16 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                                 notes += stem->GetNotes().GetList().size();
                                 for (const CNoteChunk* note : stem->GetNotes().GetList())
                                     ties += note->GetTie(1) != nullptr ? 1 : 0;
+                            } else if (dynamic_cast<const CRestChunk*>(d) != nullptr) {
+                                ++rests;
                             }
+                        for (const CMeasureChunk* c = measure->GetFirstChunk(CDynaSymbolChunk::kType); c != nullptr;
+                             c = measure->GetNextChunk(c, CDynaSymbolChunk::kType))
+                            if (const auto* mark = dynamic_cast<const CDynaSymbolChunk*>(c))
+                                ++dynamics[mark->GetKind()];
+                        for (CMeasureChunk* c : measure->GetChunks())
+                            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(c))
+                                arpeggios += event->GetArpeggio() != nullptr ? 1 : 0;
                         slurs += count(*measure, CSlurChunkData::kBeginType);
                         hairpins += count(*measure, CHairpinChunkData::kBeginType) +
                                     count(*measure, CCrescendoChunkData::kBeginType);
@@ -420,7 +438,15 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                 out << "score line: " << index + 1 << " | staves " << system->GetNumENFNoOssiaStaffs()
                     << " | measures " << system->GetNumOfSystems() << " | notes " << notes << " | ties " << ties
                     << " | slurs " << slurs << " | hairpins " << hairpins << " | tuplets " << tuplets
-                    << " | endings " << endings.size() << '\n';
+                    << " | endings " << endings.size() << " | rests " << rests << " | multirest " << multiRest
+                    << " | arpeggios " << arpeggios;
+                // The dynamics marks by the names they show.
+                for (const auto& [kind, marks] : dynamics)
+                    out << " | "
+                        << (kind >= 0 && kind < kDynaTypeCount && kDynaTypes[kind].name != nullptr ? kDynaTypes[kind].name
+                                                                                                 : "dynamic")
+                        << ' ' << marks;
+                out << '\n';
             }
     }
     out << "selection:";

@@ -9,9 +9,13 @@
 // Also timed, apart: both second passes over the page's blobs (the early
 // one outside the staves and the late one everywhere with the rest
 // recognizer and the join pass; no networks are loaded, so the neural
-// passes answer at once).
+// passes answer at once); the octave-line pass over the page, a dotted line
+// of ten dashes above each stave, its 8 read by a scripted text engine; and
+// together, as a page pass runs them, both second passes, the
+// multi-measure sign search of every measure and the octave lines.
 //
-// Target (Release, one core): median below 120 ms for the page.
+// Target (Release, one core): median below 120 ms for the page, for the
+// rest passes and for the passes together.
 #include "../tests/recognition/MordentGlyphs.h"
 #include "../tests/recognition/RestGlyphs.h"
 #include "../tests/recognition/StaffTestSupport.h"
@@ -22,12 +26,14 @@
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
+#include "Recognition/Symbols/LocOttava.h"
 #include "Recognition/Symbols/LocRest.h"
 #include "vireo/Vireo.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +93,9 @@ struct RestsPage
                             page.Set(nx - 9 + static_cast<int>(c), note.bottom + 8 + static_cast<int>(row));
                 notes.push_back({k, note});
             }
+            // A dotted line of ten dashes over the stave's middle measures.
+            for (int d = 0; d < 10; ++d)
+                page.Fill(900 + 16 * d, top - 40, 908 + 16 * d, top - 36);
             // The multi-measure rest in the last measure.
             const int mx = 100 + (kMeasures - 1) * 293 + 60;
             page.Fill(mx, top + kSpacing, mx + 4, top + 3 * kSpacing + 2);
@@ -113,6 +122,41 @@ struct RestsPage
     std::vector<Box> notes;
 };
 
+// The multi-measure sign search of every measure; the signs found.
+int MultiRestSigns(RestsPage& p, vireo::Vireo& recognizer)
+{
+    int found = 0;
+    for (int k = 0; k < kStaves; ++k) {
+        qn::CLocMultimeasureRest sign(p.ctx->rle(), p.ctx->page().staves[k], p.ctx->context, recognizer);
+        for (int m = 0; m < kMeasures; ++m) {
+            const qn::CRect measure(100 + m * 293, StaveTop(k) - 60, 100 + (m + 1) * 293,
+                                    StaveTop(k) + 4 * kSpacing + 60);
+            found += sign.PrepareCut(measure) && sign.RecognizeSymbol(measure) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+// The early second pass outside the staves.
+void EarlySecondPass(RestsPage& p)
+{
+    qn::CLocLostLocalizer early(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &p.ctx->page(),
+                                &p.ctx->context.locPage);
+    early.SetMask(qn::CLocLostLocalizer::kEarlyMask);
+    early.StartRecognition(nullptr);
+}
+
+// The late second pass everywhere, the neural passes off; the candidates
+// left.
+size_t LateSecondPass(RestsPage& p)
+{
+    qn::CLocLostLocalizer late(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &p.ctx->page(),
+                               &p.ctx->context.locPage);
+    late.ClearMaskBits(0x60);
+    late.StartRecognition(nullptr);
+    return late.Candidates().size();
+}
+
 void RestPasses(benchmark::State& state)
 {
     RestsPage p;
@@ -136,14 +180,7 @@ void RestPasses(benchmark::State& state)
             qn::CLocMordent m(rle, params[static_cast<size_t>(n.stave)]);
             mordents += m.LookForMordent(n.rect, qn::CLocMordent::kDirectionBoth, false) ? 1 : 0;
         }
-        for (int k = 0; k < kStaves; ++k) {
-            qn::CLocMultimeasureRest sign(rle, pd.staves[k], p.ctx->context, recognizer);
-            for (int m = 0; m < kMeasures; ++m) {
-                const qn::CRect measure(100 + m * 293, StaveTop(k) - 60, 100 + (m + 1) * 293,
-                                        StaveTop(k) + 4 * kSpacing + 60);
-                multi += sign.PrepareCut(measure) && sign.RecognizeSymbol(measure) ? 1 : 0;
-            }
-        }
+        multi = MultiRestSigns(p, recognizer);
         benchmark::DoNotOptimize(found);
     }
     state.counters["rests_found"] = found;
@@ -157,21 +194,13 @@ void SecondPasses(benchmark::State& state)
 {
     qn::SetStageStandInsRecording(false);
     RestsPage p;
-    qn::PageDescr& pd = p.ctx->page();
     qn::CLocPage& page = p.ctx->context.locPage;
     size_t left = 0;
     int rests = 0;
     for (auto _ : state) {
         page.m_mgrRest.Clear();
-        {
-            qn::CLocLostLocalizer early(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &pd, &page);
-            early.SetMask(qn::CLocLostLocalizer::kEarlyMask);
-            early.StartRecognition(nullptr);
-        }
-        qn::CLocLostLocalizer late(p.ctx->rle(), &p.ctx->context.staffCuts, nullptr, &pd, &page);
-        late.ClearMaskBits(0x60);
-        late.StartRecognition(nullptr);
-        left = late.Candidates().size();
+        EarlySecondPass(p);
+        left = LateSecondPass(p);
         rests = page.m_mgrRest.GetSymbolCount();
         benchmark::DoNotOptimize(left);
     }
@@ -180,6 +209,63 @@ void SecondPasses(benchmark::State& state)
     state.counters["candidates_left"] = static_cast<double>(left);
 }
 BENCHMARK(SecondPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The octave-line pass, the text engine scripted to read an 8 at the left
+// of every area it is asked about.
+void Ottavas(RestsPage& p, qn::CLocOttava& ottava, int& reads)
+{
+    ottava.SetTextReader([&reads](const qn::CRect& area) {
+        ++reads;
+        return std::vector<std::pair<qn::CRect, std::string>>{
+            {qn::CRect(area.left + 2, area.top + 2, area.left + 20, area.bottom - 2), "8"}};
+    });
+    ottava.Localize(&p.ctx->page(), nullptr);
+}
+
+void OctaveLines(benchmark::State& state)
+{
+    RestsPage p;
+    size_t lines = 0;
+    int reads = 0;
+    for (auto _ : state) {
+        qn::CLocOttava ottava(&p.ctx->rle(), &p.ctx->context.locPage);
+        reads = 0;
+        Ottavas(p, ottava, reads);
+        lines = ottava.Lines().size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines_found"] = static_cast<double>(lines);
+    state.counters["text_reads"] = reads;
+}
+BENCHMARK(OctaveLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As a page pass runs them: the early second pass, the multi-measure sign
+// search of every measure, the octave lines, the late second pass.
+void PassesTogether(benchmark::State& state)
+{
+    qn::SetStageStandInsRecording(false);
+    RestsPage p;
+    qn::CLocPage& page = p.ctx->context.locPage;
+    vireo::Vireo recognizer;
+    int multi = 0, reads = 0, rests = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        page.m_mgrRest.Clear();
+        reads = 0;
+        EarlySecondPass(p);
+        multi = MultiRestSigns(p, recognizer);
+        qn::CLocOttava ottava(&p.ctx->rle(), &page);
+        Ottavas(p, ottava, reads);
+        lines = ottava.Lines().size();
+        LateSecondPass(p);
+        rests = page.m_mgrRest.GetSymbolCount();
+        benchmark::DoNotOptimize(rests);
+    }
+    state.counters["rests_found"] = rests;
+    state.counters["multi_rests_found"] = multi;
+    state.counters["octave_lines_found"] = static_cast<double>(lines);
+}
+BENCHMARK(PassesTogether)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -593,7 +593,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
                 if (SetMeasureRectangles(static_cast<short>(m), rects, row) == 0)
                     break;
                 if (rests.Recognize(CRect(rects[2].left, rects[2].top, rects[2].right, rects[2].bottom)))
-                    locPage.m_mgrMultiMeasureRests.Add(k, rests.GetRect(), rests.GetNumber());
+                    locPage.m_mgrMultiMeasureRests.Add(k, rests.GetRect(), rests.GetNumber(), rests.GetNumberRect());
             }
         }
         for (int i = 1; i <= 3; ++i)

@@ -61,9 +61,34 @@ protected:
         return ClickItem(report, "dialog widget", [&](const QString& name) { return name == objectName; });
     }
 
+    // Clicks a named check box of a shown dialog on its box, at its left
+    // (a click right of its text does not tick it).
+    bool TickCheckBox(const QString& objectName)
+    {
+        const test::StateReport report = WaitFor(
+            [&](const test::StateReport& r) {
+                for (const QString& value : test::ReportValues(r, "dialog widget"))
+                    if (value.section(" | ", 0, 0) == objectName)
+                        return true;
+                return false;
+            },
+            10000);
+        for (const QString& value : test::ReportValues(report, "dialog widget")) {
+            const QStringList place = value.section(" | ", 1, 1).split(' ');
+            if (value.section(" | ", 0, 0) != objectName || place.size() != 4)
+                continue;
+            test::ClickAt(m_display, place[0].toInt() + std::min(8, place[2].toInt() / 2),
+                          place[1].toInt() + place[3].toInt() / 2);
+            QThread::msleep(300);
+            return true;
+        }
+        return false;
+    }
+
     // Starts the program and recognizes the pages of `tiff` through File >
-    // Recognize...: the file added in the dialog, Begin Recognition.
-    void RecognizeThroughTheDialog(const QString& tiff)
+    // Recognize...: the file added in the dialog, the check boxes named in
+    // `options` ticked, Begin Recognition.
+    void RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {})
     {
         ASSERT_TRUE(Start({}));
         ASSERT_TRUE(Menu({"&File", "&Recognize..."}));
@@ -79,6 +104,8 @@ protected:
         ASSERT_TRUE(test::TypeText(m_display, tiff));
         ASSERT_TRUE(test::PressKeys(m_display, "Return"));
         report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
+        for (const QString& option : options)
+            ASSERT_TRUE(TickCheckBox(option)) << "no check box " << option.toStdString();
         ASSERT_TRUE(ClickWidget("beginButton"));
     }
 
@@ -509,6 +536,37 @@ TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues
                 100.0 * right / static_cast<double>(all), written);
     EXPECT_GE(right * 100, static_cast<int>(all) * 95);
     EXPECT_LE(written, all + all / 20) << "notes added";
+}
+
+// The page of rests and marks (tests/recognition/pages/rests/road.ly): rests
+// of five values, a multi-measure rest of twelve measures, p, mf and sfz
+// under half notes and an arpeggio beside a chord on two lines, recognized
+// from the menu with the dialog's Pedals option ticked (the pass over the
+// marks outside the staves): the score shows each rest, the multi-measure
+// rest, the p, the mf and the arpeggio.  Not yet: the sfz (2.5 line
+// distances high, below its mark's gate of 2.8 and far from its reference)
+// and the count, which the text engine does not read (the rest stands for
+// 2 measures); docs/recognition-accuracy.md.
+TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachTheScore)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/rests/");
+    const std::map<QString, int> holds = ReadWhatThePageHolds(folder + "road.ly");
+    ASSERT_EQ(holds.size(), 6u) << "the page's source names what it holds";
+    RecognizeThroughTheDialog(folder + "road-300.tif", {"pedalsCheckBox"});
+    if (HasFatalFailure())
+        return;
+    AwaitTheRecognizedScore(2, "recognition-rests-and-marks.png");
+    if (HasFatalFailure())
+        return;
+    const test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
+    for (const auto& kind : holds)
+        std::printf("%s: %d in the score, %d on the page\n", kind.first.toUtf8().constData(),
+                    recognized.at(kind.first), kind.second);
+    std::map<QString, int> reached = holds;
+    reached["sfz"] = 0;
+    reached["multirest"] = 2;
+    EXPECT_EQ(recognized, reached);
 }
 
 } // namespace

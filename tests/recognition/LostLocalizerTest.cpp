@@ -232,12 +232,17 @@ TEST(LostLocalizer, APageWhoseBlobsAreAllTakenLeavesNoCandidates)
 
 TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
 {
-    // A stem with its head, a time signature and a blob nothing explains.
+    // A stem with its head, a time signature, a multi-measure rest's bar
+    // with the two digits of its count above the stave, and a blob nothing
+    // explains.
     LostPage p(1, [](test::TestPage& page) {
         page.Fill(218, 250, 221, 330);
         page.Fill(200, 310, 221, 330);
         page.Fill(700, 300, 725, 380);
         page.Fill(600, 305, 616, 318);
+        page.Fill(800, 330, 960, 342);
+        page.Fill(860, 250, 868, 276);
+        page.Fill(874, 250, 890, 276);
     });
     CLocPage& page = p.ctx.context.locPage;
     page.SetStaveParams(0, &p.ctx.page().staves[0], &p.ctx.context.pageHeader, 24, 24, 0);
@@ -249,6 +254,7 @@ TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
     page.GetLocStave(0)->InsertStem(0, stem);
     CRect time(700, 300, 725, 380);
     page.m_mgrTimeSign.Add(true, 0, time, 4, 4);
+    page.m_mgrMultiMeasureRests.Add(0, CRect(800, 330, 960, 342), 12, CRect(840, 245, 920, 280));
     test::PageBitmap bitmap(p.ctx.context.pageHeader, p.ctx.pixels);
     page.RemoveFromImage(&bitmap.info, &p.ctx.page(), nullptr);
     CLocLostLocalizer lost(p.ctx.rle(), &p.ctx.context.staffCuts, &bitmap.info, &p.ctx.page(), &page);
@@ -261,6 +267,8 @@ TEST(LostLocalizer, WhatThePageRecognizedIsErasedBeforeItAndGivesNoCandidates)
     };
     EXPECT_FALSE(meets(200, 250, 221, 330)) << "the stem and its head";
     EXPECT_FALSE(meets(700, 300, 725, 380)) << "the time signature";
+    EXPECT_FALSE(meets(800, 330, 960, 342)) << "the multi-measure rest";
+    EXPECT_FALSE(meets(860, 250, 890, 276)) << "its count";
     EXPECT_TRUE(meets(600, 305, 616, 318)) << "the blob";
     page.Clear();
 }
@@ -459,6 +467,36 @@ TEST(RestNeural, TheWindowNeedsHalfALineDistanceOfWidth)
     code = -1;
     rest.RecognizeWithVireo(vireo::Rect{600, 100, 10, 30}, stave, code);
     EXPECT_EQ(code, -1) << "far above the stave";
+}
+
+TEST(RestNeural, TheRestNetworksAnswerGivesTheDurationAndTheSquareIsTheStaves)
+{
+    NeuralPage f;
+    CLocPage& page = f.page.ctx.context.locPage;
+    CLocRest rest(&page, f.page.ctx.rle(), nullptr, f.page.ctx.page());
+    CLocStave& stave = *page.GetLocStave(0);
+    std::vector<vireo::Rect> asked;
+    int answer = 0;
+    page.m_restNet = [&](const vireo::Rect& square) {
+        asked.push_back(square);
+        vireo::SymbolData d;
+        d.type = static_cast<vireo::SymbolType>(answer);
+        d.confidence = 0.9f;
+        return d;
+    };
+    // The scripted network names a sixteenth rest, then something else.
+    for (const auto& [net, code] : std::vector<std::pair<int, int>>{{116, 6}, {150, CLocRest::kNoRest}}) {
+        answer = net;
+        int type = -1;
+        rest.RecognizeWithVireo(vireo::Rect{600, 330, 10, 30}, stave, type);
+        EXPECT_EQ(type, code) << net;
+    }
+    // The square about the candidate is as high as the stave (lines 300 to
+    // 380, 81 rows).
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].width, 81);
+    EXPECT_EQ(asked[0].height, 81);
+    page.m_restNet = nullptr;
 }
 
 TEST(RestNeural, AFlatBlockIsCarriedOnWhileTheColumnsKeepItsBlackness)

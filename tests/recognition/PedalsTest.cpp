@@ -192,6 +192,43 @@ TEST(Pedals, TheClassifierStoresAPedalOnlyUnderSetting522AndWithTheNetsWord)
     }
 }
 
+// The pedal network's word, scripted: a candidate is confirmed only as the
+// kind the network names, asked about the square around it widened by an
+// eighth of its side.
+TEST(Pedals, TheNetworkConfirmsOnlyTheKindItNames)
+{
+    PedalPage p(DrawStar);
+    std::vector<vireo::Rect> asked;
+    vireo::SymbolType word = vireo::PedalUp;
+    p.loc().m_pedalNet = [&](const vireo::Rect& square) {
+        asked.push_back(square);
+        vireo::SymbolData d;
+        d.type = word;
+        d.confidence = 0.9f;
+        return d;
+    };
+    CLocDynamic classifier(p.ctx.rle(), &p.ctx.context.staffCuts, &p.ctx.page(), &p.loc());
+    const CRect r(500, 420, 530, 440);   // 30 x 20: a square of 30, widened by 3
+    EXPECT_TRUE(classifier.ConfirmPedal(r, false)) << "a star named pedal up";
+    EXPECT_FALSE(classifier.ConfirmPedal(r, true)) << "a Ped named pedal up";
+    word = vireo::PedalDown;
+    EXPECT_TRUE(classifier.ConfirmPedal(r, true));
+    EXPECT_FALSE(classifier.ConfirmPedal(r, false));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].x, 497);
+    EXPECT_EQ(asked[0].y, 412);
+    EXPECT_EQ(asked[0].width, 36);
+    EXPECT_EQ(asked[0].height, 36);
+    // With setting 522 off the managers are not asked, whatever the network
+    // would say.
+    test::RunSettings settings;
+    settings.SetBool(522, false);
+    CRect candidate(500, 420, 530, 450);
+    classifier.Recognize(candidate, 0);
+    EXPECT_EQ(p.loc().m_pedalPed.GetSymbolCount() + p.loc().m_pedalStar.GetSymbolCount(), 0);
+    p.loc().m_pedalNet = nullptr;
+}
+
 TEST(Pedals, MarksAreMetAtATouchingEdgeAndWrittenAsPressAndRelease)
 {
     CLocPage page(nullptr, nullptr, nullptr);

@@ -4,7 +4,9 @@
 #include "NoteFixtures.h"
 #include "PageBitmap.h"
 
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/Symbols/LocLongPedal.h"
+#include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocMeasureRepeat.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,31 @@ TEST(MeasureRepeat, ADrawnSignIsFoundAndItsRectangleRefinedToIt)
     EXPECT_GE(r.top, kY1);
     EXPECT_LE(r.bottom, kY3);
     EXPECT_GT(r.bottom - r.top, (kY3 - kY1) / 2);
+}
+
+// Through the second pass, the simile-mark network's word scripted: the
+// sign goes to the page's measure-repeat manager only when the network
+// names a simile mark.
+TEST(MeasureRepeat, TheSecondPassKeepsASignTheNetworkNames)
+{
+    for (const bool named : {true, false}) {
+        RepeatPage p([](NoteDrawing& d) { Sign(d); });
+        CLocPage& page = p.page.ctx->context.locPage;
+        int asked = 0;
+        page.m_simileNet = [&](const vireo::Rect&) {
+            ++asked;
+            vireo::SymbolData d;
+            d.type = named ? vireo::SymbolType::SimileMark : vireo::SymbolType::PedalUp;
+            d.confidence = 0.9f;
+            return d;
+        };
+        CLocLostLocalizer lost(p.page.ctx->rle(), &p.cuts, &p.bitmap.info, p.descr, &page);
+        lost.SetMask(CLocLostLocalizer::kStaveAreas | CLocLostLocalizer::kMeasureRepeats);
+        lost.StartRecognition(nullptr);
+        EXPECT_GE(asked, 1) << named;
+        EXPECT_EQ(page.m_mgrMeasureRepeat.GetSymbolCount(), named ? 1 : 0) << named;
+        page.m_simileNet = nullptr;
+    }
 }
 
 TEST(MeasureRepeat, ShapesThatAreNoSignAreRefused)

@@ -11,8 +11,11 @@
 
 #include "BoxPagesTruth.h"
 #include "RecognizerPageImage.h"
+#include "RunSettings.h"
 #include "WholePageRun.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -433,6 +436,69 @@ TEST(RestPages, APageWithoutRestsGetsNone)
             }
     });
     EXPECT_EQ(inScore, 0);
+}
+
+// The program road's page of rests and marks (pages/rests/road.ly: 13
+// rests, an R1*12, p, mf and sfz under half notes, an arpeggio beside a
+// chord) through the page entry, with setting 522 off and on: what its
+// page score holds.  Every rest, none on the multi-measure rest's count
+// (erased with its sign), the sign, the arpeggio; the p and the mf with
+// setting 522 on.  The sfz is 2.5 line distances high, below the 2.8 of
+// its mark's gate, and 72 from its mark's reference against a limit of
+// 20; the count is not read (docs/recognition-accuracy.md).
+TEST(RestPages, TheRoadPageOfRestsAndMarksThroughTheWholeRun)
+{
+    for (bool pedals : {false, true}) {
+        test::RunSettings settings;
+        settings.SetBool(522, pedals);
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        CLocScoreCreator creator(&score, nullptr);
+        creator.BeginPart();
+        ASSERT_TRUE(test::RecognizeWholePage(RestPagesDir() + "road-300.tif", creator));
+        int rests = 0, arpeggios = 0;
+        std::vector<int> multiRests;
+        std::map<int, int> dynamics;
+        for (CSystem* head : creator.GetLineHeads())
+            for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+                if (m != head && creator.IsMeasureFirstInSystem(m))
+                    break;
+                if (m->GetMultiRest() > 0)
+                    multiRests.push_back(m->GetMultiRest());
+            }
+        test::ForEachPageMeasure(creator, [&](const CMeasure& measure) {
+            for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+                if (const auto* rest = dynamic_cast<CRestChunk*>(d)) {
+                    ++rests;
+                    if (std::getenv("QN_REST_PAGES_DEBUG")) {
+                        const CRect box = rest->GetRecogRectUnion().m_rect;
+                        std::cout << "  rest " << static_cast<int>(rest->GetDuration()) << " at " << box.left << ","
+                                  << box.top << "-" << box.right << "," << box.bottom << "\n";
+                    }
+                }
+            for (CMeasureChunk* c = measure.GetNextChunk(nullptr, CDynaSymbolChunk::kType); c != nullptr;
+                 c = measure.GetNextChunk(c, CDynaSymbolChunk::kType))
+                if (const auto* mark = dynamic_cast<const CDynaSymbolChunk*>(c))
+                    ++dynamics[mark->GetKind()];
+            for (CMeasureChunk* c : measure.GetChunks())
+                if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(c))
+                    arpeggios += event->GetArpeggio() != nullptr ? 1 : 0;
+        });
+        std::cout << "road page, setting 522 " << (pedals ? "on" : "off") << ": rests " << rests
+                  << "/13, multi-measure rests";
+        for (int count : multiRests)
+            std::cout << " " << count;
+        std::cout << ", dynamics";
+        for (const auto& [kind, n] : dynamics)
+            std::cout << " kind " << kind << " x" << n;
+        std::cout << ", arpeggios " << arpeggios << "\n";
+        EXPECT_EQ(rests, 13);
+        EXPECT_EQ(multiRests.size(), 1u);
+        EXPECT_EQ(arpeggios, 1);
+        const std::map<int, int> marks =
+            pedals ? std::map<int, int>{{5, 1}, {7, 1}} : std::map<int, int>{};   // p, mf
+        EXPECT_EQ(dynamics, marks);
+    }
 }
 
 } // namespace

@@ -46,6 +46,7 @@ bool CLocMultimeasureRest::PrepareCut(const CRect& measure)
 bool CLocMultimeasureRest::Recognize(const CRect& measure)
 {
     m_number = 0;
+    m_numberRect = CRect(0, 0, 0, 0);
     if (!PrepareCut(measure) || !RecognizeSymbol(measure))
         return false;
     RecognizeNumber(measure);
@@ -204,6 +205,7 @@ bool CLocMultimeasureRest::RecognizeNumber(const CRect& measure)
 {
     CRect rect = NumberRect(measure);
     CorrectNumberRect(rect);
+    m_numberRect = rect;
     m_number = 0;
     {
         std::unique_ptr<CTextOcr> ocr = CTextOcr::createOcrEngine(m_vireo, nullptr);

@@ -35,6 +35,8 @@ public:
     bool Recognize(const CRect& measure);
     const CRect& GetRect() const { return m_rect; }
     int GetNumber() const { return m_number; }
+    // Where the count was read (fitted to its ink), read or not.
+    const CRect& GetNumberRect() const { return m_numberRect; }
 
     // --- Steps (public for the tests) -------------------------------------
 
@@ -68,6 +70,7 @@ private:
     CRecogRoutines& m_context;
     vireo::Vireo& m_vireo;
     CRect m_rect{0, 0, 0, 0};
+    CRect m_numberRect{0, 0, 0, 0};
     int m_number = 0;
     StaveVCut m_cut{};
 };

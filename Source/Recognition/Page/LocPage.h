@@ -277,6 +277,12 @@ public:
     // The trill network (the square about a sign in, its answer out);
     // unset, the page's neural recognizer answers.
     std::function<vireo::SymbolData(const vireo::Rect& square)> m_trillNet;
+    // The rest, simile-mark and pedal networks of the second passes (the
+    // square about a candidate in, the answer out); unset, the page's
+    // neural recognizer answers.
+    std::function<vireo::SymbolData(const vireo::Rect& square)> m_restNet;
+    std::function<vireo::SymbolData(const vireo::Rect& square)> m_simileNet;
+    std::function<vireo::SymbolData(const vireo::Rect& square)> m_pedalNet;
     // The whole-note networks of the page-wide search (the square about a
     // window and whether it lies on a line in, whether they take it out);
     // unset, the page's neural recognizer answers.

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Page/LocRemover.h"
 
 namespace qn {
 
@@ -27,9 +28,20 @@ void CLocMgrGuitarChord::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int
     creator.InsertGuitarToCurrentStaff(slot, rect, GetChord(i), false, 0);
 }
 
-void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int count)
+void CLocMgrMultiMeasureRests::Add(int stave, const CRect& rect, int count, const CRect& countRect)
 {
-    Append(std::make_unique<TLocMgrMultiMeasureRestsData>(stave, rect, count));
+    Append(std::make_unique<TLocMgrMultiMeasureRestsData>(stave, rect, count, countRect));
+}
+
+void CLocMgrMultiMeasureRests::RemoveFromImage(CLocRemover& remover)
+{
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        remover.RemoveRect(GetSymbol(i)->rect);
+        const auto* rest = dynamic_cast<const TLocMgrMultiMeasureRestsData*>(GetSymbol(i));
+        if (rest != nullptr && rest->countRect.right > rest->countRect.left &&
+            rest->countRect.bottom > rest->countRect.top)
+            remover.RemoveRect(rest->countRect);
+    }
 }
 
 int CLocMgrMultiMeasureRests::GetCount(int i) const

@@ -87,12 +87,19 @@ class CLocMgrMultiMeasureRests : public CLocMgrRecording
 public:
     struct TLocMgrMultiMeasureRestsData : TLocMgrData
     {
-        TLocMgrMultiMeasureRestsData(int s, const CRect& r, int n) : TLocMgrData(s, r), count(n) {}
+        TLocMgrMultiMeasureRestsData(int s, const CRect& r, int n, const CRect& c)
+            : TLocMgrData(s, r), count(n), countRect(c)
+        {
+        }
         int count;
+        CRect countRect;   // where the count stands, empty when not known
     };
 
     explicit CLocMgrMultiMeasureRests(CLocPage* page) : CLocMgrRecording(page, "CLocMgrMultiMeasureRests") {}
-    void Add(int stave, const CRect& rect, int count);
+    void Add(int stave, const CRect& rect, int count, const CRect& countRect = CRect(0, 0, 0, 0));
+    // Erases each sign and its count: the count's digits are no symbols of
+    // their own for the passes after it.
+    void RemoveFromImage(CLocRemover& remover) override;
     // The count of record i; 0 for a record added without one.
     int GetCount(int i) const;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;

@@ -224,7 +224,7 @@ bool CLocDynamic::ImproveRect(CRect& R, int stave) const
 bool CLocDynamic::ConfirmPedal(const CRect& R, bool down) const
 {
     const vireo::Vireo* net = m_page != nullptr ? m_page->m_pVireo : nullptr;
-    if (net == nullptr)
+    if (net == nullptr && (m_page == nullptr || !m_page->m_pedalNet))
         return false;
     const int W = R.Width(), H = R.Height();
     const int s = std::max(W, H);
@@ -234,7 +234,7 @@ bool CLocDynamic::ConfirmPedal(const CRect& R, bool down) const
         square.y + square.height > m_rle.PageHeight())
         return false;
     const vireo::SymbolType want = down ? vireo::PedalDown : vireo::PedalUp;
-    return net->recognizePedal(square).type == want;
+    return (m_page->m_pedalNet ? m_page->m_pedalNet(square) : net->recognizePedal(square)).type == want;
 }
 
 void CLocDynamic::SetMoments(const int invariants[6], int black)

@@ -690,9 +690,11 @@ bool CLocLostLocalizer::RecognizeMeasureRepeat(Candidate& rect, int stave)
     if (lines <= 3)
         side += 2 * cut.extra;
     const vireo::Rect square{cx - side / 2, cy - side / 2, side, side};
-    if (!m_page->IsWithinPageBoundaries(square) || m_page->m_pVireo == nullptr)
+    if (!m_page->IsWithinPageBoundaries(square) || (!m_page->m_simileNet && m_page->m_pVireo == nullptr))
         return false;
-    if (m_page->m_pVireo->recognizeSimileMark(square).type != vireo::SymbolType::SimileMark)
+    const vireo::SymbolData answer =
+        m_page->m_simileNet ? m_page->m_simileNet(square) : m_page->m_pVireo->recognizeSimileMark(square);
+    if (answer.type != vireo::SymbolType::SimileMark)
         return false;
     m_page->m_mgrMeasureRepeat.Add(stave, sign, m_measureRepeat.IsWeak());
     return true;

@@ -145,6 +145,11 @@ void CLocOttava::LocalizeElements(const CRect& area, bool dropTop, bool dropBott
     CreateImgCopy(copy, area);
     for (int y = 0; y < copy.height; ++y)
         for (int x = 0; x < copy.width; ++x) {
+            // Rows start on a byte: eight white pixels are passed at once.
+            if (x % 8 == 0 && copy.bits[static_cast<size_t>(y * copy.stride + x) / 8] == 0) {
+                x += 7;
+                continue;
+            }
             if (!copy.At(x, y))
                 continue;
             CRect box = FloodFillRect(copy, x, y);

@@ -76,11 +76,12 @@ vireo::SymbolData CLocRest::RecognizeWithVireo(const vireo::Rect& candidate, CLo
     if (!m_page->IsWithinPageBoundaries(square) || !OnPage(square))
         return none;
     const vireo::Vireo* net = m_page->m_pVireo;
-    if (net == nullptr) {
+    if (!m_page->m_restNet && net == nullptr) {
         type = kNoRest;
         return none;
     }
-    const vireo::SymbolData result = ApplyNetAnswer(net->recognizeRest(square), rect, type);
+    const vireo::SymbolData answer = m_page->m_restNet ? m_page->m_restNet(square) : net->recognizeRest(square);
+    const vireo::SymbolData result = ApplyNetAnswer(answer, rect, type);
     return type == kNoRest ? none : result;
 }
 

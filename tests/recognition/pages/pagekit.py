@@ -116,6 +116,16 @@ def write_copies(png, out_dir, name, dpi, kinds=None, seed=None):
     return made
 
 
+def write_clean_page(out_dir, name, dpi=300):
+    """name-<dpi>.tif in out_dir: name.ly beside it engraved at dpi, clean
+    only (a page whose truth its source states)."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as work:
+        base = os.path.join(work, "%s-%d" % (name, dpi))
+        engrave(os.path.join(out_dir, name + ".ly"), base, dpi)
+        write_copies(base + ".png", out_dir, name, dpi, kinds=("clean",))
+
+
 def write_truth(path, header, made):
     """A truth file: the header line, then per page file its "page" line
     and its rows (text lines)."""

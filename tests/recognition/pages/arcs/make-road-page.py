@@ -8,19 +8,11 @@ Needs lilypond and ImageMagick's convert.  Run from anywhere:
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pagekit  # noqa: E402
 
 
-def main():
-    with tempfile.TemporaryDirectory() as work:
-        base = os.path.join(work, "road-300")
-        pagekit.engrave(os.path.join(HERE, "road.ly"), base, 300)
-        pagekit.write_copies(base + ".png", HERE, "road", 300, kinds=("clean",))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pagekit.write_clean_page(HERE, "road"))
