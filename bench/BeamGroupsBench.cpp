@@ -187,6 +187,12 @@ void BM_WholeNotes_Letter300(benchmark::State& state)
 }
 BENCHMARK(BM_WholeNotes_Letter300)->Unit(benchmark::kMillisecond);
 
+void BM_WholeNotes_Voices300(benchmark::State& state)
+{
+    WholeNotes(state, "notes/voices-300.tif");
+}
+BENCHMARK(BM_WholeNotes_Voices300)->Unit(benchmark::kMillisecond);
+
 void BM_WholeNotes_Piano300(benchmark::State& state)
 {
     WholeNotes(state, "piano-300.tif");
@@ -225,6 +231,12 @@ void BM_WholeNotesOverPage_Letter300(benchmark::State& state)
     WholeNotesOverPage(state, "notes/wholes-300.tif");
 }
 BENCHMARK(BM_WholeNotesOverPage_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_WholeNotesOverPage_Voices300(benchmark::State& state)
+{
+    WholeNotesOverPage(state, "notes/voices-300.tif");
+}
+BENCHMARK(BM_WholeNotesOverPage_Voices300)->Unit(benchmark::kMillisecond);
 
 void BM_WholeNotesOverPage_Piano300(benchmark::State& state)
 {
