@@ -57,6 +57,17 @@ bool OpenWithSticks(bench::NoteBenchPage& p, benchmark::State& state, const char
     return true;
 }
 
+// Every stave's stems as they were stored.
+void PutStemsBack(qn::CLocPage& page, const std::vector<std::vector<qn::CLocStem>>& stored)
+{
+    for (size_t k = 0; k < stored.size(); ++k) {
+        qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
+        for (size_t n = 0; n < stored[k].size(); ++n)
+            stave.m_LocStems[n] = stored[k][n];
+        stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
+    }
+}
+
 void BeamManager(benchmark::State& state, const char* file)
 {
     bench::NoteBenchPage p;
@@ -66,12 +77,7 @@ void BeamManager(benchmark::State& state, const char* file)
     qn::CLocPage& page = p.context.locPage;
     int groups = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < stored.size(); ++k) {
-            qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
-            for (size_t n = 0; n < stored[k].size(); ++n)
-                stave.m_LocStems[n] = stored[k][n];
-            stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
-        }
+        PutStemsBack(page, stored);
         page.m_mgrBeam.Clear();
         page.m_mgrBeam.Manage();
         groups = page.m_mgrBeam.GetSize();
@@ -120,12 +126,7 @@ void StemPasses(benchmark::State& state, const char* file)
     }
     int left = 0, groups = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < stored.size(); ++k) {
-            qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
-            for (size_t n = 0; n < stored[k].size(); ++n)
-                stave.m_LocStems[n] = stored[k][n];
-            stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
-        }
+        PutStemsBack(page, stored);
         page.m_mgrBeam.Clear();
         page.m_mgrBeam.Manage();
         page.ManageStems();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
@@ -176,6 +177,29 @@ protected:
             return "nothing written at " + path + "; dialogs: " + test::ReportValues(report, "dialog").join(", ") +
                    "; messages: " + test::ReportValues(report, "message").join(", ");
         return {};
+    }
+
+    // The page recognized through the dialog into a score of `lines` lines
+    // (the picture kept), the question where to save put aside, the score
+    // exported through the program's MusicXML command and the file read into
+    // `reading`.
+    void RecognizeAndExportMusicXml(const QString& tiff, int lines, const QString& picture,
+                                    test::MusicXmlReading& reading)
+    {
+        RecognizeThroughTheDialog(tiff);
+        if (HasFatalFailure())
+            return;
+        AwaitTheRecognizedScore(lines, picture);
+        if (HasFatalFailure())
+            return;
+        PutAsideTheQuestionWhereToSave();
+        if (HasFatalFailure())
+            return;
+        const QString xml = Path(QFileInfo(tiff).completeBaseName() + ".xml");
+        const QString failure = ExportMusicXml(xml);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        std::string error;
+        ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
     }
 };
 
@@ -457,23 +481,11 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
 // the order they sound, against LilyPond's by pitch and value.
 TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues)
 {
-    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif");
-    RecognizeThroughTheDialog(page);
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(6, "recognition-piano.png");
-    if (HasFatalFailure())
-        return;
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
-    const QString xml = Path("Piano.xml");
-    const QString failure = ExportMusicXml(xml);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     test::MusicXmlReading reading;
-    std::string error;
-    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    RecognizeAndExportMusicXml(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif"), 6,
+                               "recognition-piano.png", reading);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(reading.staves, 2);
     EXPECT_EQ(reading.measures, 24);
     // LilyPond's notes: twelve times the pattern of two measures per stave
@@ -521,23 +533,11 @@ TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues
 // LilyPond's by pitch and value with its dots.
 TEST_F(RecognitionProgramRoad, TheTwoVoicePianoPageExportsItsNotesWithTheirValues)
 {
-    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/notes/voices-300.tif");
-    RecognizeThroughTheDialog(page);
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(test::kVoicesSystems, "recognition-voices.png");
-    if (HasFatalFailure())
-        return;
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
-    const QString xml = Path("Voices.xml");
-    const QString failure = ExportMusicXml(xml);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     test::MusicXmlReading reading;
-    std::string error;
-    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    RecognizeAndExportMusicXml(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/notes/voices-300.tif"),
+                               test::kVoicesSystems, "recognition-voices.png", reading);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(reading.staves, 2);
     EXPECT_EQ(reading.measures, test::kVoicesColumns);
     using Note = std::pair<int, std::string>;   // MIDI key, duration in quarters
