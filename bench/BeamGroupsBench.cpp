@@ -4,6 +4,12 @@
 // from the first beams, further stems, joins, pruning, one thickness and
 // the beams set in the stems.  On the engraved note page of the tests and
 // on the dense 12-stave piano page of the staff tests (Letter, 300 dpi).
+// The page-wide stem passes with it: every stem given its notes once
+// (outside the timed loop), then each round the stems put back, the beam
+// manager's pass and the page's stem management (stems without notes
+// dropped, copies between staves, division of two-voice stems, collisions on
+// a stave and between staves, flipped stems with beams, each stem's final
+// correction), on the two-voice piano page of the tests and the piano page.
 // Beside it the whole notes of a page (the whole-note page of the tests and
 // the piano page), the page-wide whole-note search alone and the page-wide
 // beam search without stems.
@@ -51,6 +57,17 @@ bool OpenWithSticks(bench::NoteBenchPage& p, benchmark::State& state, const char
     return true;
 }
 
+// Every stave's stems as they were stored.
+void PutStemsBack(qn::CLocPage& page, const std::vector<std::vector<qn::CLocStem>>& stored)
+{
+    for (size_t k = 0; k < stored.size(); ++k) {
+        qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
+        for (size_t n = 0; n < stored[k].size(); ++n)
+            stave.m_LocStems[n] = stored[k][n];
+        stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
+    }
+}
+
 void BeamManager(benchmark::State& state, const char* file)
 {
     bench::NoteBenchPage p;
@@ -60,12 +77,7 @@ void BeamManager(benchmark::State& state, const char* file)
     qn::CLocPage& page = p.context.locPage;
     int groups = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < stored.size(); ++k) {
-            qn::CLocStave& stave = *page.GetLocStave(static_cast<int>(k));
-            for (size_t n = 0; n < stored[k].size(); ++n)
-                stave.m_LocStems[n] = stored[k][n];
-            stave.m_nFirstEmptyStem = static_cast<int>(stored[k].size());
-        }
+        PutStemsBack(page, stored);
         page.m_mgrBeam.Clear();
         page.m_mgrBeam.Manage();
         groups = page.m_mgrBeam.GetSize();
@@ -86,6 +98,63 @@ void BM_BeamManager_Piano300(benchmark::State& state)
     BeamManager(state, "piano-300.tif");
 }
 BENCHMARK(BM_BeamManager_Piano300)->Unit(benchmark::kMillisecond);
+
+// The beam manager's pass and the page's stem management over the stems of
+// every stave, each given its notes once before the timed loop.
+void StemPasses(benchmark::State& state, const char* file)
+{
+    bench::NoteBenchPage p;
+    if (!p.Open(state, file))
+        return;
+    qn::CRecogRoutines& context = p.context;
+    context.GetBarLines();
+    qn::CLocPage& page = context.locPage;
+    page.Clear();
+    std::vector<std::vector<qn::CLocStem>> stored;
+    for (int k = 0; k < context.pageDescr->staveCount; ++k) {
+        if (!qn::RunStaveSticks(context, k, p.pointers, p.length))
+            break;
+        qn::CLocStave& stave = *page.GetLocStave(k);
+        stave.StoreSticks(page.m_sticks, page.m_longSticks, true);
+        std::vector<qn::CLocStem> stems;
+        for (int n = 0; n < stave.GetStemCount(); ++n) {
+            qn::CLocStem stem(stave.m_LocStems[n]);
+            if (stem.Recognize(stave.GetParams()) != 0)
+                stems.push_back(stem);
+        }
+        stored.push_back(std::move(stems));
+    }
+    int left = 0, groups = 0;
+    for (auto _ : state) {
+        PutStemsBack(page, stored);
+        page.m_mgrBeam.Clear();
+        page.m_mgrBeam.Manage();
+        page.ManageStems();
+        groups = page.m_mgrBeam.GetSize();
+        left = 0;
+        for (size_t k = 0; k < stored.size(); ++k)
+            left += page.GetLocStave(static_cast<int>(k))->GetStemCount();
+        benchmark::DoNotOptimize(left);
+    }
+    int given = 0;
+    for (const auto& stems : stored)
+        given += static_cast<int>(stems.size());
+    state.counters["stems"] = given;
+    state.counters["kept"] = left;
+    state.counters["groups"] = groups;
+}
+
+void BM_StemPasses_Voices300(benchmark::State& state)
+{
+    StemPasses(state, "notes/voices-300.tif");
+}
+BENCHMARK(BM_StemPasses_Voices300)->Unit(benchmark::kMillisecond);
+
+void BM_StemPasses_Piano300(benchmark::State& state)
+{
+    StemPasses(state, "piano-300.tif");
+}
+BENCHMARK(BM_StemPasses_Piano300)->Unit(benchmark::kMillisecond);
 
 // The whole notes of a page: the candidates of the objects on the page, the
 // whole-note localizer on each (without the network, which keeps none) and
@@ -118,6 +187,12 @@ void BM_WholeNotes_Letter300(benchmark::State& state)
     WholeNotes(state, "notes/wholes-300.tif");
 }
 BENCHMARK(BM_WholeNotes_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_WholeNotes_Voices300(benchmark::State& state)
+{
+    WholeNotes(state, "notes/voices-300.tif");
+}
+BENCHMARK(BM_WholeNotes_Voices300)->Unit(benchmark::kMillisecond);
 
 void BM_WholeNotes_Piano300(benchmark::State& state)
 {
@@ -157,6 +232,12 @@ void BM_WholeNotesOverPage_Letter300(benchmark::State& state)
     WholeNotesOverPage(state, "notes/wholes-300.tif");
 }
 BENCHMARK(BM_WholeNotesOverPage_Letter300)->Unit(benchmark::kMillisecond);
+
+void BM_WholeNotesOverPage_Voices300(benchmark::State& state)
+{
+    WholeNotesOverPage(state, "notes/voices-300.tif");
+}
+BENCHMARK(BM_WholeNotesOverPage_Voices300)->Unit(benchmark::kMillisecond);
 
 void BM_WholeNotesOverPage_Piano300(benchmark::State& state)
 {

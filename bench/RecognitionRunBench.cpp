@@ -126,10 +126,14 @@ BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMill
 // (CallRecognition), the staff detection alone, the barlines after it, and
 // the symbol passes with their setup.  The second argument chooses the page:
 // 0 the piano page (A4, twelve staves), 1 the page of clefs and keys
-// (Letter, eight staves).
+// (Letter, eight staves), 2 the two-voice piano page (Letter, twelve staves,
+// beams of one to three levels).
 const char* StagePage(int page)
 {
-    return page == 0 ? "/tests/recognition/pages/piano-300.tif" : "/tests/recognition/pages/pitches/pitches-300.tif";
+    static const char* const kPages[] = {"/tests/recognition/pages/piano-300.tif",
+                                         "/tests/recognition/pages/pitches/pitches-300.tif",
+                                         "/tests/recognition/pages/notes/voices-300.tif"};
+    return kPages[page];
 }
 
 struct OnePage
@@ -209,7 +213,7 @@ void PageStage(benchmark::State& state)
 // 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
 // symbol passes.
 BENCHMARK(PageStage)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -217,9 +221,7 @@ BENCHMARK(PageStage)
 // passes' thread from their start to each of their twelve cancellation
 // checks, and to their end, taken apart into the parts between them
 // (counters in ms per page; processor time, so that other programs on the
-// machine do not count).  Page 0 is the
-// piano page (A4, twelve staves), 1 the page of clefs and keys (Letter,
-// eight staves).
+// machine do not count).  The pages are those of PageStage.
 void PageNotationShares(benchmark::State& state)
 {
     static const char* const kShareNames[] = {
@@ -286,7 +288,7 @@ void PageNotationShares(benchmark::State& state)
     FreeImg(image);
     SetStageStandInsRecording(true);
 }
-BENCHMARK(PageNotationShares)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PageNotationShares)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

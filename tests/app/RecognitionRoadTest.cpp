@@ -9,10 +9,12 @@
 #include "../io/MusicXML/OtherPrograms.h"
 
 #include "../recognition/BarlinePagesTruth.h"
+#include "../recognition/VoicesPageTruth.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
@@ -202,6 +204,29 @@ protected:
             return "nothing written at " + path + "; dialogs: " + test::ReportValues(report, "dialog").join(", ") +
                    "; messages: " + test::ReportValues(report, "message").join(", ");
         return {};
+    }
+
+    // The page recognized through the dialog into a score of `lines` lines
+    // (the picture kept), the question where to save put aside, the score
+    // exported through the program's MusicXML command and the file read into
+    // `reading`.
+    void RecognizeAndExportMusicXml(const QString& tiff, int lines, const QString& picture,
+                                    test::MusicXmlReading& reading)
+    {
+        RecognizeThroughTheDialog(tiff);
+        if (HasFatalFailure())
+            return;
+        AwaitTheRecognizedScore(lines, picture);
+        if (HasFatalFailure())
+            return;
+        PutAsideTheQuestionWhereToSave();
+        if (HasFatalFailure())
+            return;
+        const QString xml = Path(QFileInfo(tiff).completeBaseName() + ".xml");
+        const QString failure = ExportMusicXml(xml);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        std::string error;
+        ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
     }
 };
 
@@ -483,23 +508,11 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
 // the order they sound, against LilyPond's by pitch and value.
 TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues)
 {
-    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif");
-    RecognizeThroughTheDialog(page);
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(6, "recognition-piano.png");
-    if (HasFatalFailure())
-        return;
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
-    const QString xml = Path("Piano.xml");
-    const QString failure = ExportMusicXml(xml);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     test::MusicXmlReading reading;
-    std::string error;
-    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    RecognizeAndExportMusicXml(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif"), 6,
+                               "recognition-piano.png", reading);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(reading.staves, 2);
     EXPECT_EQ(reading.measures, 24);
     // LilyPond's notes: twelve times the pattern of two measures per stave
@@ -567,6 +580,62 @@ TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachT
     reached["sfz"] = 0;
     reached["multirest"] = 2;
     EXPECT_EQ(recognized, reached);
+}
+
+// The two-voice piano page (tests/recognition/pages/notes/voices.ly): two
+// voices on the upper stave with shared heads, seconds and a unison, beams of
+// one to three levels, a broken beam and a whole note; flipped beams and a
+// beam into the upper stave on the lower one.  Recognized from the menu and
+// exported as MusicXML: the notes of each measure, both staves together (the
+// beam into the upper stave may bring its note to either), against
+// LilyPond's by pitch and value with its dots.
+TEST_F(RecognitionProgramRoad, TheTwoVoicePianoPageExportsItsNotesWithTheirValues)
+{
+    test::MusicXmlReading reading;
+    RecognizeAndExportMusicXml(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/notes/voices-300.tif"),
+                               test::kVoicesSystems, "recognition-voices.png", reading);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(reading.staves, 2);
+    EXPECT_EQ(reading.measures, test::kVoicesColumns);
+    using Note = std::pair<int, std::string>;   // MIDI key, duration in quarters
+    const auto duration = [](const test::VoicesNote& n) {
+        long long num = 1, den = 1;
+        for (int v = n.value; v < kQuarter; ++v)
+            num *= 2;
+        for (int v = kQuarter; v < n.value; ++v)
+            den *= 2;
+        const long long dotted = (1LL << (n.dots + 1)) - 1, half = 1LL << n.dots;
+        return test::QuarterTime::Of(num * dotted, den * half).ToString();
+    };
+    const std::vector<std::vector<test::VoicesNote>> columns = test::VoicesPageColumns();
+    std::map<int, std::vector<Note>> found;
+    std::size_t written = 0;
+    for (const test::ScoreNote& note : reading.notes)
+        if (!note.grace) {
+            found[note.measure].emplace_back(note.pitch, note.duration.ToString());
+            ++written;
+        }
+    int right = 0, all = 0, measuresRight = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        std::vector<Note> got = found[static_cast<int>(c)];
+        int here = 0;
+        for (const test::VoicesNote& n : columns[c]) {
+            const auto hit = std::find(got.begin(), got.end(), Note{test::VoicesMidiKey(n.step), duration(n)});
+            if (hit != got.end()) {
+                got.erase(hit);
+                ++here;
+            }
+        }
+        right += here;
+        all += static_cast<int>(columns[c].size());
+        measuresRight += here == static_cast<int>(columns[c].size()) && got.empty() ? 1 : 0;
+    }
+    std::printf("two-voice piano page: notes right by pitch and value %d/%d (%.1f %%), measures right %d/%d, notes in "
+                "the file %zu\n",
+                right, all, 100.0 * right / all, measuresRight, test::kVoicesColumns, written);
+    EXPECT_GE(right * 100, all * 95);
+    EXPECT_LE(written, static_cast<std::size_t>(all + all / 20)) << "notes added";
 }
 
 } // namespace

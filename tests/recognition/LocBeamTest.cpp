@@ -413,3 +413,49 @@ TEST(LocStemBeams, BreaksOfTheStick)
     EXPECT_FALSE(s.FindBreak(1, 230, 231, 300, 303, first, last));
     EXPECT_EQ(first, 7);
 }
+
+// A stem whose direction is against its group's (a flipped beam): its first
+// beam at its end, its further beams beyond that end.  A stem up, its tip at
+// row 200 inside a band of 9 rows, 4 rows apart from the next; staff lines
+// above the tip where the beam lies inside the stave.
+TEST(LocStemBeams, AFlippedStemFindsItsFurtherBeamsBeyondItsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        int beams;      // drawn, the first at the tip, the others above
+        bool lines;     // staff lines above the tip
+        int counted;
+    };
+    const Case cases[] = {{"one beam", 1, false, 1},
+                          {"two beams", 2, false, 2},
+                          {"three beams", 3, false, 3},
+                          {"one beam under staff lines", 1, true, 1}};
+    for (const Case& c : cases) {
+        NotePage p = BeamPage([&](NoteDrawing& d) {
+            d.page.Fill(300, 200, 303, 420);
+            for (int k = 0; k < c.beams; ++k)
+                d.Band(300, 200 - 13 * k, 420, 200 - 13 * k, 9);
+            if (c.lines)
+                for (int y : {185, 165})
+                    d.page.Fill(20, y, 780, y + 2);
+        });
+        CLocStem s(&p.loc(), true);
+        s.m_rcVertStick = CRect(300, 200, 303, 420);
+        ASSERT_TRUE(s.SetBeam(200, 300, 420, 9, 0.0, CLocStem::UPPER)) << c.name;
+        s.RecognizeRestBeamsInFlippedStem(CLocStem::UPPER, p.params());
+        EXPECT_EQ(s.m_aBeams[CLocStem::UPPER].numBeams[CLocStem::RIGHT], c.counted) << c.name;
+        EXPECT_EQ(s.m_aBeams[CLocStem::UPPER].numBeams[CLocStem::LEFT], 0) << c.name;
+    }
+    // The same below a stem down.
+    NotePage p = BeamPage([](NoteDrawing& d) {
+        d.page.Fill(300, 200, 303, 400);
+        d.Band(180, 391, 303, 391, 9);
+        d.Band(180, 404, 303, 404, 9);
+    });
+    CLocStem s(&p.loc(), true);
+    s.m_rcVertStick = CRect(300, 200, 303, 400);
+    ASSERT_TRUE(s.SetBeam(391, 180, 303, 9, 0.0, CLocStem::LOWER));
+    s.RecognizeRestBeamsInFlippedStem(CLocStem::LOWER, p.params());
+    EXPECT_EQ(s.m_aBeams[CLocStem::LOWER].numBeams[CLocStem::LEFT], 2);
+}

@@ -146,6 +146,16 @@ TEST(NoteheadSearch, ChordsLedgerLinesAndBothDirections)
              d.page.Fill(389, 90, 392, 170);
          },
          CRect(389, 90, 392, 170), {137}, CLocStem::LOWER},
+        // The stick ends above the stave, short of the first ledger line:
+        // the head's try is one spacing high all the same.
+        {"second ledger line above, the stick above the stave",
+         [](NoteDrawing& d) {
+             d.page.Fill(380, 80, 422, 82);
+             d.page.Fill(380, 60, 422, 62);
+             d.Disc(400, 60, 13, 10);
+             d.page.Fill(412, 5, 415, 61);
+         },
+         CRect(412, 5, 415, 61), {140}, CLocStem::UPPER},
     };
     for (const Row& r : rows) {
         NotePage p = HeadPage(r.draw);

@@ -7,9 +7,9 @@
 #include "Recognition/Notes/LocWholeNote.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/StageStandIns.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "vireo/SymbolType.h"
 #include "NoteFixtures.h"
 #include "PageBitmap.h"
 
@@ -445,7 +445,6 @@ TEST(WholeNoteManager, StemsGoAmongTheStaveStemsButNotOverATimeSignature)
     CLocWholeNote zero = Notes({{CRect(205, 121, 228, 140), 133}});
     ASSERT_TRUE(m.AddWholeNote(0, note));
     ASSERT_TRUE(m.AddWholeNote(0, zero));
-    ResetStageStandIns();
     ErasedBlob erased(p);
     EXPECT_TRUE(m.InsertStems());
     const CLocStave& stave = *page.GetLocStave(0);
@@ -456,17 +455,77 @@ TEST(WholeNoteManager, StemsGoAmongTheStaveStemsButNotOverATimeSignature)
     erased.ExpectErasedPageBack();
 }
 
-TEST(WholeNoteManager, ThePageImageIsPutBackWhenTheInsertionFails)
+// Four dots right of a whole note in the third space (rows 141 to 162; the
+// dot search runs from 0.3 to 1.2 spacings right of the note, then on from
+// each dot found).
+void DrawFourDots(test::NoteDrawing& d)
 {
-    WholePage p([](test::NoteDrawing&) {});
+    for (int x : {327, 339, 351, 363})
+        d.Disc(x, 151, 4, 4);
+}
+
+TEST(WholeNoteManager, AWholeNoteTakesThreeDotsAndNoFourth)
+{
+    WholePage p(DrawFourDots);
+    p.page.routines().dotNetAnswer = [](const vireo::Rect&) { return static_cast<int>(vireo::SymbolType::Dot); };
     CEmfWholeNote m(nullptr, &p.page.loc());
     CLocWholeNote note = Notes({{CRect(280, 141, 315, 162), 131}});
     ASSERT_TRUE(m.AddWholeNote(0, note));
-    ResetStageStandIns();
-    SetStageStandInAnswer("CLocPage::CorrectStemsCollisionsOnStave", StageAnswer::Throw);
+    ErasedBlob erased(p);
+    EXPECT_TRUE(m.InsertStems());
+    const CLocStave& stave = *p.page.loc().GetLocStave(0);
+    ASSERT_EQ(stave.GetStemCount(), 1);
+    EXPECT_EQ(stave.GetLocStem(0).m_nNumDots, 3);
+    EXPECT_LT(stave.GetLocStem(0).m_xMaxDots, 359) << "the fourth dot is not looked for";
+    // Dots the network refuses are no dots.
+    WholePage q(DrawFourDots);
+    q.page.routines().dotNetAnswer = [](const vireo::Rect&) { return 0; };
+    CEmfWholeNote n(nullptr, &q.page.loc());
+    CLocWholeNote again = Notes({{CRect(280, 141, 315, 162), 131}});
+    ASSERT_TRUE(n.AddWholeNote(0, again));
+    ErasedBlob erasedToo(q);
+    EXPECT_TRUE(n.InsertStems());
+    ASSERT_EQ(q.page.loc().GetLocStave(0)->GetStemCount(), 1);
+    EXPECT_EQ(q.page.loc().GetLocStave(0)->GetLocStem(0).m_nNumDots, 0);
+}
+
+// Two like stems of the stave, stems up, their heads overlapping at one
+// pitch: the collision pass the insertion ends with drops the left one.
+TEST(WholeNoteManager, TheInsertionEndsWithTheStavesCollisionPass)
+{
+    WholePage p([](test::NoteDrawing&) {});
+    CLocPage& page = p.page.loc();
+    for (int x : {320, 310}) {
+        CLocStem stem(&page, true);
+        stem.m_rcVertStick = stem.m_rcFull = CRect(x, 60, x + 3, 200);
+        stem.InsertNote(test::MakeNote(&page, CRect(x - 20, 184, x, 200), true, true, 129), true);
+        stem.SortNotesByPitch();
+        stem.m_dirStem = CLocStem::UPPER;
+        stem.CalcFullRect(1);
+        page.GetLocStave(0)->InsertStem(page.GetLocStave(0)->GetStemCount(), stem);
+    }
+    CEmfWholeNote m(nullptr, &page);
+    CLocWholeNote note = Notes({{CRect(600, 141, 635, 162), 131}});
+    ASSERT_TRUE(m.AddWholeNote(0, note));
+    ErasedBlob erased(p);
+    EXPECT_TRUE(m.InsertStems());
+    const CLocStave& stave = *page.GetLocStave(0);
+    ASSERT_EQ(stave.GetStemCount(), 2);
+    EXPECT_TRUE(stave.GetLocStem(0).m_bIsWholeNoteStem);
+    EXPECT_EQ(stave.GetLocStem(1).m_rcVertStick.left, 320) << "the left of the two stems up went";
+}
+
+// A failure that leaves the insertion (here the dot network's) still puts
+// the page image back and rebuilds the run-length image.
+TEST(WholeNoteManager, ThePageImageIsPutBackWhenTheInsertionFails)
+{
+    WholePage p(DrawFourDots);
+    p.page.routines().dotNetAnswer = [](const vireo::Rect&) -> int { throw std::runtime_error("dot network"); };
+    CEmfWholeNote m(nullptr, &p.page.loc());
+    CLocWholeNote note = Notes({{CRect(280, 141, 315, 162), 131}});
+    ASSERT_TRUE(m.AddWholeNote(0, note));
     ErasedBlob erased(p);
     EXPECT_THROW(m.InsertStems(), std::runtime_error);
-    ResetStageStandIns();
     erased.ExpectErasedPageBack();
 }
 
@@ -478,9 +537,10 @@ TEST(WholeNoteManager, APageWithoutStavesHasNoLists)
     EXPECT_EQ(m.GetStaveCount(), 0);
     CLocWholeNote note = Notes({{CRect(280, 141, 315, 162), 131}});
     EXPECT_FALSE(m.AddWholeNote(0, note));
-    TakeStandInCalls();
+    ErasedBlob erased(p);
     EXPECT_FALSE(m.InsertStems());
-    EXPECT_TRUE(TakeStandInCalls().empty()) << "nothing to put back";
+    EXPECT_EQ(erased.page.GetStoredBmp(), erased.stored) << "nothing swapped";
+    EXPECT_TRUE(erased.BlobInRunLengths()) << "nothing rebuilt";
 }
 
 // --- Candidates of the objects left on the page -------------------------------------

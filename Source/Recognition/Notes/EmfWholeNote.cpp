@@ -9,7 +9,6 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/RecogRoutines.h"
-#include "Recognition/StageStandIns.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -226,8 +225,8 @@ bool CEmfWholeNote::InsertStems()
             }
         }
     }
-    // The page's collision pass over each stave is not built yet.
-    StageStandInCall("CLocPage::CorrectStemsCollisionsOnStave");
+    // The new stems against their neighbours on the stave.
+    m_pPage->CorrectStemsCollisionsOnStave();
     return true;
 }
 

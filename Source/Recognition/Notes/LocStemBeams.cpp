@@ -370,14 +370,25 @@ void CLocStem::RecognizeRestBeamsInFlippedStem(TVertDirection end, CLocStavePara
     const int xMin = std::max(0, st.left - m);
     const int xMax = std::min(rle->PageWidth() - 1, st.right + m);
     const int cx = (st.left + st.right) / 2;
+    // The further beams of a flipped stem lie beyond its end: each search
+    // runs from the outer edge of the beams found so far one thickness
+    // outward.
     for (int pass = 0; pass < 8 && info.numBeams[LEFT] <= 3 && info.numBeams[RIGHT] <= 3; ++pass) {
-        int lf = info.yStart - t, lt = info.yStart, lfar = 0;
+        int lf = info.yStart, lt = info.yStart - t, lfar = 0;
         int rf = lf, rt = lt, rfar = 0;
         const bool fl = CLocBeam::RecognizeNext(lf, lt, lfar, cx, xMin, info.dSlope, params, *m_pLocPage) != 0;
         const bool fr = !fl && CLocBeam::RecognizeNext(rf, rt, rfar, cx, xMax, info.dSlope, params, *m_pLocPage) != 0;
         if (!fl && !fr)
             break;
         const int start = fl ? lf : rf;
+        const int outer = fl ? lfar : rfar;
+        // A band lying over half a thickness on the beams counted is one of
+        // them again, not a further beam.
+        const int inner = info.numBeams[LEFT] > 0 ? info.yEnd[LEFT] : info.yEnd[RIGHT];
+        const int onBeams = std::min(std::max(info.yStart, inner), std::max(start, outer)) -
+                            std::max(std::min(info.yStart, inner), std::min(start, outer));
+        if (2 * onBeams > std::abs(t))
+            break;
         const int count = info.numBeams[LEFT];
         if (count > 1) {
             const int g = (info.yEnd[LEFT] - info.yStart - count * t) / (count - 1);
@@ -387,7 +398,7 @@ void CLocStem::RecognizeRestBeamsInFlippedStem(TVertDirection end, CLocStavePara
         for (int side = LEFT; side <= RIGHT; ++side)
             if (info.numBeams[side] > 0)
                 ++info.numBeams[side];
-        info.yStart = start;
+        info.yStart = outer;
     }
 }
 

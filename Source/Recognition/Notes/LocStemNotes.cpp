@@ -230,7 +230,10 @@ int CLocStem::FindLinesForNotes(CRect& window, StaveVCut& cut, int* lines, int& 
             if (found >= 0)
                 ledger(found);
             pos = found >= 0 ? found : expected;
-            if (pos >= window.top && pos < window.bottom)
+            // Above the stave the lines between the window and the stave
+            // stay too, as the stave's first line below the window does:
+            // the gap below the window's last line is then one spacing.
+            if (pos >= window.top && (pos < window.bottom || direction < 0))
                 out.emplace_back(pos, pitch);
         }
         return out;

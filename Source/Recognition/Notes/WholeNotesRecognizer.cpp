@@ -122,11 +122,29 @@ void WholeNotesRecognizer::Measure(const vireo::Rect& band, Columns& c) const
     if (rle == nullptr || w == 0 || band.height <= 0)
         return;
     const int h = band.height;
-    for (int q = 0; q < 4; ++q) {
-        const int top = band.y + q * h / 4;
-        const int rows = band.y + (q + 1) * h / 4 - top;
-        if (rows > 0)
-            rle->GetVerticalProjection(vireo::Rect{band.x, top, band.width, rows}, c.quarters[q].data());
+    int rows[5];
+    for (int q = 0; q <= 4; ++q)
+        rows[q] = band.y + q * h / 4;
+    if (band.x >= 0 && band.y >= 0 && band.x + band.width <= rle->PageWidth() && band.y + h <= rle->PageHeight() &&
+        rle->colRuns != nullptr) {
+        // Each column's runs are walked once for its four quarters.
+        const short* record = rle->GetColPointer(static_cast<short>(band.x), rle->colRuns);
+        for (size_t x = 0; x < w; ++x, record += RunRecordLength(record)) {
+            const int pairs = RunPairs(record);
+            const short* runs = record + kRunRecordHeader;
+            for (int p = FirstPairEndingAfter(record, rows[0]); p < pairs && runs[2 * p] < rows[4]; ++p)
+                for (int q = 0; q < 4; ++q) {
+                    const int start = std::max<int>(runs[2 * p], rows[q]);
+                    const int end = std::min<int>(runs[2 * p + 1], rows[q + 1]);
+                    if (end > start)
+                        c.quarters[q][x] += end - start;
+                }
+        }
+    } else {
+        for (int q = 0; q < 4; ++q)
+            if (rows[q + 1] > rows[q])
+                rle->GetVerticalProjection(vireo::Rect{band.x, rows[q], band.width, rows[q + 1] - rows[q]},
+                                           c.quarters[q].data());
     }
     for (size_t x = 0; x < w; ++x) {
         int column = 0;

@@ -19,10 +19,14 @@ values, accidentals, dots and marks are the test's table, in reading order.
 wholes.ly (whole notes, chords and clusters among a few stemmed notes) goes
 into wholes-300.tif, wholes-noise.tif, wholes-blur.tif and truth-wholes.txt
 (the stems); its whole notes are the test's table, in reading order.
+voices.ly (a piano page: two voices on the upper stave, flipped beams and a
+beam reaching into the upper stave on the lower one) goes into
+voices-300.tif, voices-noise.tif, voices-blur.tif and truth-voices.txt (the
+stems); its notes are the test's table, measure by measure.
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
 sources to make (both when none is named):
-  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes]
+  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes] [voices]
 """
 import os
 import sys
@@ -100,10 +104,12 @@ def flags_at(green, box, spacing):
 # The flags of the flagged stems of each source in reading order (system by
 # system, left to right): their number, at the top (stem up) when positive,
 # at the bottom (stem down) when negative.
-FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": []}
+FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": [], "voices": []}
 # The page kinds of each source and the truth file they go to.
-KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",), "wholes": ("clean", "noise", "blur")}
-TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt"}
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",), "wholes": ("clean", "noise", "blur"),
+         "voices": ("clean", "noise", "blur")}
+TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt",
+         "voices": "truth-voices.txt"}
 
 
 def number_flags(rows, staves, flags):
@@ -146,7 +152,7 @@ def make(name):
 
 
 def main():
-    names = sys.argv[1:] or ["notes", "marks", "wholes"]
+    names = sys.argv[1:] or ["notes", "marks", "wholes", "voices"]
     for name in names:
         if name not in FLAGS:
             raise SystemExit("unknown source: %s" % name)
