@@ -683,30 +683,33 @@ TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
 // --- Accidentals, dots and marks: marks.ly ---------------------------------------
 
 // Each note of marks.ly in reading order: pitch (e' = 128), accidental code
-// (0 none), dots, mark (1 staccato, 2 accent).
+// (0 none), dots, mark (1 staccato, 2 accent), value (4 quarter, 2 half).
 struct MarkedNote
 {
-    int pitch, accidental, dots, mark;
+    int pitch, accidental, dots, mark, value;
 };
 const MarkedNote kMarkedNotes[] = {
     // system 1
-    {133, 128, 0, 0}, {132, 32, 0, 0}, {128, 0, 0, 0}, {127, 0, 1, 0}, {136, 128, 0, 0}, {135, 32, 0, 1},
-    {130, 0, 0, 2}, {132, 0, 0, 0}, {131, 32, 0, 0}, {133, 0, 0, 1}, {131, 0, 0, 0},
+    {133, 128, 0, 0, 4}, {132, 32, 0, 0, 4}, {128, 0, 0, 0, 2}, {127, 0, 1, 0, 2}, {136, 128, 0, 0, 4}, {135, 32, 0, 1, 4},
+    {130, 0, 0, 2, 4}, {132, 0, 0, 0, 2}, {131, 32, 0, 0, 4}, {133, 0, 0, 1, 4}, {131, 0, 0, 0, 2},
     // system 2
-    {129, 0, 1, 0}, {137, 128, 0, 0}, {132, 128, 0, 0}, {134, 32, 0, 0}, {135, 8, 0, 1}, {130, 0, 1, 0},
-    {133, 0, 0, 2}, {129, 192, 0, 0}, {132, 48, 0, 0}, {134, 0, 0, 0},
+    {129, 0, 1, 0, 2}, {137, 128, 0, 0, 4}, {132, 128, 0, 0, 4}, {134, 32, 0, 0, 4}, {135, 8, 0, 1, 2}, {130, 0, 1, 0, 2},
+    {133, 0, 0, 2, 4}, {129, 192, 0, 0, 4}, {132, 48, 0, 0, 4}, {134, 0, 0, 0, 2},
     // system 3
-    {131, 0, 0, 1}, {132, 0, 0, 1}, {133, 0, 0, 1}, {134, 0, 0, 1}, {135, 0, 0, 2}, {136, 0, 0, 2},
-    {130, 0, 0, 2}, {131, 0, 0, 2}, {132, 32, 1, 0}, {128, 32, 0, 0}, {126, 128, 0, 0}, {136, 128, 0, 0},
-    {131, 128, 0, 0},
+    {131, 0, 0, 1, 4}, {132, 0, 0, 1, 4}, {133, 0, 0, 1, 4}, {134, 0, 0, 1, 4}, {135, 0, 0, 2, 4}, {136, 0, 0, 2, 4},
+    {130, 0, 0, 2, 4}, {131, 0, 0, 2, 4}, {132, 32, 1, 0, 2}, {128, 32, 0, 0, 4}, {126, 128, 0, 0, 4}, {136, 128, 0, 0, 4},
+    {131, 128, 0, 0, 2},
     // system 4
-    {137, 0, 1, 0}, {128, 0, 0, 0}, {127, 0, 0, 0}, {129, 0, 1, 0}, {132, 0, 0, 1}, {134, 0, 0, 0},
-    {136, 192, 0, 0}, {132, 48, 0, 0}, {133, 0, 1, 0}, {126, 8, 0, 0}};
+    {137, 0, 1, 0, 2}, {128, 0, 0, 0, 4}, {127, 0, 0, 0, 4}, {129, 0, 1, 0, 2}, {132, 0, 0, 1, 4}, {134, 0, 0, 0, 4},
+    {136, 192, 0, 0, 4}, {132, 48, 0, 0, 4}, {133, 0, 1, 0, 2}, {126, 8, 0, 0, 4}};
 
 struct MarkFigures
 {
-    int notes = 0;            // stems met with one note found
+    int met = 0;              // stems met by a stick
+    int notes = 0;            // of them, with one note found
     int pitchRight = 0;
+    int valueRight = 0;       // value (quarter or half) and dots right
+    int bothRight = 0;        // pitch, value and dots right
     int accidentals = 0;      // of those notes, with an accidental
     int accidentalsRight = 0; // of them, its kind found
     int plain = 0;            // without one
@@ -727,12 +730,17 @@ MarkFigures RunMarks(const NoteTruth& t)
         want[static_cast<size_t>(order[k])] = &kMarkedNotes[k];
     ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
         const MarkedNote& w = *want[static_cast<size_t>(j)];
+        ++f.met;
         if (stem.Recognize(params) == 0 || stem.m_nFirstEmptyNote != 1)
             return;
         stem.RecognizeArticulation(params);
         const CLocNote& n = stem.GetLocNote(0);
         ++f.notes;
         f.pitchRight += n.m_nEMFPitch == w.pitch;
+        const ENF_DURATION value = w.value == 2 ? kHalf : kQuarter;
+        const bool valueRight = stem.WrittenDuration(CLocStem::UPPER) == value && n.m_nNumDots == w.dots;
+        f.valueRight += valueRight;
+        f.bothRight += valueRight && n.m_nEMFPitch == w.pitch;
         const int accidental = n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0;
         if (w.accidental != 0) {
             ++f.accidentals;
@@ -752,6 +760,10 @@ MarkFigures RunMarks(const NoteTruth& t)
         }
         const bool staccato = stem.m_nArticulation & (CLocStem::ART_STACCATO_UP | CLocStem::ART_STACCATO_DOWN);
         const bool accent = stem.m_nArticulation & (CLocStem::ART_ACCENT_UP | CLocStem::ART_ACCENT_DOWN);
+        if (std::getenv("QN_NOTE_PAGES_DEBUG") && ((w.mark == 1) != staccato || (w.mark == 2) != accent))
+            std::printf("mark at %d,%d (stem %d..%d, dir %d): %#x for mark %d\n", stem.m_rcVertStick.left,
+                        n.m_rcNoteHead.top, stem.m_rcVertStick.top, stem.m_rcVertStick.bottom, stem.m_dirStem,
+                        static_cast<unsigned>(stem.m_nArticulation), w.mark);
         if (w.mark == 1) {
             ++f.staccatos;
             f.staccatosFound += staccato;
@@ -766,29 +778,193 @@ MarkFigures RunMarks(const NoteTruth& t)
     return f;
 }
 
-// The figures of docs/recognition-accuracy.md for the clean page (percent):
-// pitch, accidentals found, no accidental where none stands, dots found, no
-// dot where none stands, staccatos, accents, no mark where none stands; and
-// the notes met.
-constexpr double kMarkFigures[] = {100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
+// The figures of docs/recognition-accuracy.md per page (percent): notes of
+// the page found (a stem met and given one note), of those the pitch, the value with its dots, both,
+// accidentals found, no accidental where none stands, dots found, no dot
+// where none stands, staccatos, accents, no mark where none stands.
+struct RecordedMarks
+{
+    const char* file;
+    double figures[11];
+};
+const RecordedMarks kRecordedMarks[] = {
+    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}},
+    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}},
+    // One accented note's stick is missed; the blurred staccato dots are
+    // wider than the largest dot the staccato search takes (sized by the
+    // thinner staff lines the blur leaves).
+    {"marks-blur.tif", {97.7, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}},
+};
 
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {
     const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
-    ASSERT_EQ(pages.size(), 1u);
-    const MarkFigures f = RunMarks(pages[0]);
-    std::printf("marks: notes %d pitch %d | accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato "
-                "%d/%d accent %d/%d unmarked %d/%d\n",
-                f.notes, f.pitchRight, f.accidentalsRight, f.accidentals, f.plainRight, f.plain, f.dottedRight,
-                f.dotted, f.undottedRight, f.undotted, f.staccatosFound, f.staccatos, f.accentsFound, f.accents,
-                f.unmarkedRight, f.unmarked);
-    const double got[] = {Percent(f.pitchRight, f.notes),      Percent(f.accidentalsRight, f.accidentals),
-                          Percent(f.plainRight, f.plain),      Percent(f.dottedRight, f.dotted),
-                          Percent(f.undottedRight, f.undotted), Percent(f.staccatosFound, f.staccatos),
-                          Percent(f.accentsFound, f.accents),  Percent(f.unmarkedRight, f.unmarked),
-                          static_cast<double>(f.notes)};
-    for (size_t i = 0; i < std::size(kMarkFigures); ++i)
-        EXPECT_GE(got[i], kMarkFigures[i] - 1.0) << "figure " << i;
+    ASSERT_EQ(pages.size(), std::size(kRecordedMarks));
+    for (const RecordedMarks& r : kRecordedMarks) {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r.file; });
+        ASSERT_NE(page, pages.end()) << r.file;
+        const MarkFigures f = RunMarks(*page);
+        std::printf("%-16s met %d notes %d pitch %d value %d both %d | accidentals %d/%d plain %d/%d | dots %d/%d "
+                    "undotted %d/%d | staccato %d/%d accent %d/%d unmarked %d/%d\n",
+                    r.file, f.met, f.notes, f.pitchRight, f.valueRight, f.bothRight, f.accidentalsRight,
+                    f.accidentals, f.plainRight, f.plain, f.dottedRight, f.dotted, f.undottedRight, f.undotted,
+                    f.staccatosFound, f.staccatos, f.accentsFound, f.accents, f.unmarkedRight, f.unmarked);
+        const double got[] = {Percent(f.notes, static_cast<int>(std::size(kMarkedNotes))),
+                              Percent(f.pitchRight, f.notes),
+                              Percent(f.valueRight, f.notes),
+                              Percent(f.bothRight, f.notes),
+                              Percent(f.accidentalsRight, f.accidentals),
+                              Percent(f.plainRight, f.plain),
+                              Percent(f.dottedRight, f.dotted),
+                              Percent(f.undottedRight, f.undotted),
+                              Percent(f.staccatosFound, f.staccatos),
+                              Percent(f.accentsFound, f.accents),
+                              Percent(f.unmarkedRight, f.unmarked)};
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf("\n");
+        for (size_t i = 0; i < std::size(got); ++i)
+            EXPECT_GE(got[i], r.figures[i] - 1.0) << r.file << " figure " << i;
+    }
+}
+
+// The marks pages through the program's recognition run: the score's notes
+// in reading order, matched with marks.ly's by pitch (longest common run),
+// and of the matched ones the value with its dots, the accidental and the
+// marks as written into the score.
+struct RunMarkFigures
+{
+    int truth = 0, notes = 0, byPitch = 0, valueRight = 0, bothRight = 0;
+    int accidentals = 0, accidentalsRight = 0, plain = 0, plainRight = 0;
+    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
+    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0, unmarked = 0, unmarkedRight = 0;
+};
+
+struct ScoreNote
+{
+    int pitch, value, dots, accidental, staccato, accent;
+};
+
+RunMarkFigures RunMarksWholePage(const NoteTruth& t)
+{
+    RunMarkFigures f;
+    test::WholePageRun run(NotePagesDir() + t.file);
+    if (!run.recognized)
+        return f;
+    std::vector<ScoreNote> got;
+    run.ForEachMeasure([&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            auto* stem = dynamic_cast<CStemChunk*>(d);
+            if (stem == nullptr)
+                continue;
+            const CStemArticulation& a = stem->GetArticulation();
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                got.push_back({(n->GetPitch() & 0xFFFF) - 32640, static_cast<int>(stem->GetDuration()),
+                               stem->GetNumDots(), n->GetAccidental(), a.GetPlacement(CStemArticulation::kStaccato),
+                               a.GetPlacement(CStemArticulation::kAccent)});
+        }
+    });
+    const size_t T = std::size(kMarkedNotes), G = got.size();
+    f.truth = static_cast<int>(T);
+    f.notes = static_cast<int>(G);
+    // The longest common run by pitch, walked back into matched pairs.
+    std::vector<std::vector<int>> m(T + 1, std::vector<int>(G + 1, 0));
+    for (size_t i = 1; i <= T; ++i)
+        for (size_t j = 1; j <= G; ++j)
+            m[i][j] = kMarkedNotes[i - 1].pitch == got[j - 1].pitch ? m[i - 1][j - 1] + 1
+                                                                    : std::max(m[i - 1][j], m[i][j - 1]);
+    for (size_t i = T, j = G; i > 0 && j > 0;) {
+        if (kMarkedNotes[i - 1].pitch == got[j - 1].pitch && m[i][j] == m[i - 1][j - 1] + 1) {
+            const MarkedNote& w = kMarkedNotes[i - 1];
+            const ScoreNote& g = got[j - 1];
+            ++f.byPitch;
+            const bool value = g.value == (w.value == 2 ? kHalf : kQuarter) && g.dots == w.dots;
+            f.valueRight += value;
+            f.bothRight += value;
+            if (w.accidental != 0) {
+                ++f.accidentals;
+                f.accidentalsRight += g.accidental == w.accidental;
+            } else {
+                ++f.plain;
+                f.plainRight += g.accidental == 0;
+            }
+            if (w.dots > 0) {
+                ++f.dotted;
+                f.dottedRight += g.dots == w.dots;
+            } else {
+                ++f.undotted;
+                f.undottedRight += g.dots == 0;
+            }
+            if (w.mark == 1) {
+                ++f.staccatos;
+                f.staccatosFound += g.staccato != 0;
+            } else if (w.mark == 2) {
+                ++f.accents;
+                f.accentsFound += g.accent != 0;
+            } else {
+                ++f.unmarked;
+                f.unmarkedRight += g.staccato == 0 && g.accent == 0;
+            }
+            if (std::getenv("QN_NOTE_PAGES_DEBUG") &&
+                (!value || g.accidental != w.accidental || (w.mark == 1) != (g.staccato != 0) ||
+                 (w.mark == 2) != (g.accent != 0)))
+                std::printf("  note %zu pitch %d: value %d dots %d accidental %d staccato %d accent %d\n", i - 1,
+                            w.pitch, g.value, g.dots, g.accidental, g.staccato, g.accent);
+            --i;
+            --j;
+        } else if (m[i - 1][j] >= m[i][j - 1]) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md per page (percent): notes by
+// pitch in reading order, of them with value and dots right, accidentals
+// found, none where none stands, dots found, none where none stands,
+// staccatos, accents, no mark where none stands; and the score's notes
+// beyond the matched ones per hundred notes of the truth, at most.
+struct RecordedRunMarks
+{
+    const char* file;
+    double figures[9];
+    double extra;
+};
+const RecordedRunMarks kRecordedRunMarks[] = {
+    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}, 0.0},
+    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}, 2.3},
+    {"marks-blur.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}, 0.0},
+};
+
+TEST(NotePages, MarkedNotesReachTheScoreThroughTheWholeRun)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
+    for (const RecordedRunMarks& r : kRecordedRunMarks) {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r.file; });
+        ASSERT_NE(page, pages.end()) << r.file;
+        const RunMarkFigures f = RunMarksWholePage(*page);
+        std::printf("%-16s truth %d score notes %d | by pitch %d, value %d | accidentals %d/%d plain %d/%d | dots "
+                    "%d/%d undotted %d/%d | staccato %d/%d accent %d/%d unmarked %d/%d\n",
+                    r.file, f.truth, f.notes, f.byPitch, f.valueRight, f.accidentalsRight, f.accidentals,
+                    f.plainRight, f.plain, f.dottedRight, f.dotted, f.undottedRight, f.undotted, f.staccatosFound,
+                    f.staccatos, f.accentsFound, f.accents, f.unmarkedRight, f.unmarked);
+        const double got[] = {Percent(f.byPitch, f.truth),           Percent(f.valueRight, f.byPitch),
+                              Percent(f.accidentalsRight, f.accidentals), Percent(f.plainRight, f.plain),
+                              Percent(f.dottedRight, f.dotted),       Percent(f.undottedRight, f.undotted),
+                              Percent(f.staccatosFound, f.staccatos), Percent(f.accentsFound, f.accents),
+                              Percent(f.unmarkedRight, f.unmarked)};
+        const double extra = Percent(f.notes - f.byPitch, f.truth);
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf(" extra %.1f\n", extra);
+        for (size_t i = 0; i < std::size(got); ++i)
+            EXPECT_GE(got[i], r.figures[i] - 1.0) << r.file << " figure " << i;
+        EXPECT_LE(extra, r.extra + 1.0) << r.file;
+    }
 }
 
 // --- Beam groups: the beam manager over every stick of the page ---------------

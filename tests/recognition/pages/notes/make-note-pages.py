@@ -13,8 +13,9 @@ noisy and blurred copies.  truth.txt lists per page file:
   page <file> <dpi> <kind>
   stem <left> <top> <right> <bottom> <beams at top> <beams at bottom> <flags at top> <flags at bottom>
 
-marks.ly (one note per stem with accidentals, dots and marks; clean page
-only) goes the same way into marks-300.tif and truth-marks.txt; the note
+marks.ly (one note per stem with accidentals, dots and marks) goes the same
+way into marks-300.tif, marks-noise.tif, marks-blur.tif and
+truth-marks.txt; the note
 values, accidentals, dots and marks are the test's table, in reading order.
 wholes.ly (whole notes, chords and clusters among a few stemmed notes) goes
 into wholes-300.tif, wholes-noise.tif, wholes-blur.tif and truth-wholes.txt
@@ -102,7 +103,7 @@ def flags_at(green, box, spacing):
 # at the bottom (stem down) when negative.
 FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": []}
 # The page kinds of each source and the truth file they go to.
-KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",), "wholes": ("clean", "noise", "blur")}
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean", "noise", "blur"), "wholes": ("clean", "noise", "blur")}
 TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt"}
 
 
