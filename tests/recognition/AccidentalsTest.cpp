@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace qn;
@@ -202,6 +203,56 @@ TEST(Accidentals, AChordsSignsStackLeftwards)
     EXPECT_EQ(res.codes[0], CRecogRoutines::kSharp);
     EXPECT_EQ(res.codes[1], CRecogRoutines::kSharp);
     EXPECT_LT(res.rects[1].right, res.rects[0].left + 4);
+}
+
+TEST(Accidentals, TheSelectionOfANotesCandidates)
+{
+    // A sharp whose lower end a staff line cuts off looks like a flat: a
+    // flat candidate standing in the sharp's lower end is dropped when a
+    // column of the region from the flat's lower quarter to the sharp's
+    // bottom is at least 3/4 as tall as that region.
+    const int cx = kHeadLeft - 16, cy = RowOfLevel(130);
+    auto slot = [](int l, int t, int r, int b, short code, short score) {
+        CRecogRoutines::ACCSLOT a;
+        a.rect = QNRECT{static_cast<short>(l), static_cast<short>(t), static_cast<short>(r), static_cast<short>(b)};
+        a.code = code;
+        a.score = score;
+        return a;
+    };
+    const CRecogRoutines::ACCSLOT sharp = slot(cx - 10, cy - 34, cx + 11, cy + 35, CRecogRoutines::kSharp, 500);
+    struct Row
+    {
+        const char* name;
+        std::function<void(NoteDrawing&)> draw;
+        CRecogRoutines::ACCSLOT first, flat, twoSharps;
+        short code, score;
+    };
+    const std::vector<Row> rows = {
+        {"a flat in the sharp's cut-off lower end", [&](NoteDrawing& d) { DrawSharp(d, cx, cy); }, sharp,
+         slot(cx - 7, cy + 5, cx + 7, cy + 35, CRecogRoutines::kFlat, 900), {}, CRecogRoutines::kSharp, 500},
+        {"a flat under a sign reaching far below it", [&](NoteDrawing& d) { DrawFlat(d, cx, cy); },
+         slot(cx - 10, cy - 30, cx + 11, cy + 40, CRecogRoutines::kNatural, 500),
+         slot(cx - 6, cy - 42, cx + 8, cy + 12, CRecogRoutines::kFlat, 900), {}, CRecogRoutines::kFlat, 900},
+        {"the better of a sharp and a flat", [](NoteDrawing&) {}, sharp,
+         slot(cx - 7, cy - 40, cx + 7, cy + 12, CRecogRoutines::kFlat, 400), {}, CRecogRoutines::kSharp, 500},
+        {"a double sharp always wins", [](NoteDrawing&) {}, sharp,
+         slot(cx - 7, cy - 40, cx + 7, cy + 12, CRecogRoutines::kFlat, 900),
+         slot(cx - 8, cy - 3, cx + 8, cy + 3, CRecogRoutines::kDoubleSharp, 818), CRecogRoutines::kDoubleSharp, 818},
+        {"nothing", [](NoteDrawing&) {}, {}, {}, {}, 0, 0},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Stave(r.draw);
+        CRecogRoutines::ACCDATA data;
+        data.slot[0] = r.first;
+        data.slot[0].flag = 1;
+        data.slot[1] = r.flat;
+        data.slot[2] = r.twoSharps;
+        std::vector<short> buffer(2000);
+        EXPECT_EQ(p.routines().SelectAccidentalForNote(data, buffer.data()), r.score > 0) << r.name;
+        EXPECT_EQ(data.slot[0].code, r.code) << r.name;
+        EXPECT_EQ(data.slot[0].score, r.score) << r.name;
+        EXPECT_EQ(data.slot[0].flag, 1) << r.name << ": the note's flag stays";
+    }
 }
 
 TEST(Accidentals, DoubleSharpPoints)
