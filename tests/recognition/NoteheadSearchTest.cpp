@@ -4,6 +4,7 @@
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/PageDescr.h"
+#include "vireo/SymbolType.h"
 
 #include <gtest/gtest.h>
 
@@ -156,11 +157,13 @@ TEST(NoteheadSearch, ChordsLedgerLinesAndBothDirections)
     }
 }
 
-TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
+TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsTheOpenHeadNetworkAndTheDotsAlone)
 {
+    // A dotted quarter.
     auto draw = [](NoteDrawing& d) {
         d.Disc(400, 150, 13, 10);
         d.page.Fill(412, 60, 415, 151);
+        d.Disc(429, 150, 4, 4);
     };
     {
         NotePage p = HeadPage(draw);
@@ -171,18 +174,27 @@ TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
             ++asked;
             return vireo::SymbolData{};
         };
+        int dotAsked = 0;
+        p.routines().dotNetAnswer = [&](const vireo::Rect&) {
+            ++dotAsked;
+            return static_cast<int>(vireo::SymbolType::Dot);
+        };
         ASSERT_EQ(stem.RecognizeQuick(p.params()), 1);
         EXPECT_EQ(asked, 0) << "the open-head search does not run";
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count);
         EXPECT_EQ(p.params().m_nQuarterNoteWidth, width);
         EXPECT_EQ(stem.GetLocNote(0).m_bNetCheck, 0);
+        EXPECT_EQ(stem.GetLocNote(0).m_nNumDots, 0) << "no dot looked for";
+        EXPECT_EQ(dotAsked, 0);
     }
     {
         NotePage p = HeadPage(draw);
         const int count = p.params().m_nQuarterNoteCount;
+        p.routines().dotNetAnswer = [](const vireo::Rect&) { return static_cast<int>(vireo::SymbolType::Dot); };
         CLocStem stem = Stick(p, CRect(412, 60, 415, 151));
         ASSERT_EQ(stem.Recognize(p.params()), 1);
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count + 1);
+        EXPECT_EQ(stem.GetLocNote(0).m_nNumDots, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // Open noteheads by their holes on drawn heads: a head 20 px wide with a
 // hole of n rows, each row a pixel further left (a hole leaning right) or
-// right (leaning left), inside a rim of 2 rows.
+// right (leaning left), inside a rim of 2 rows; heads crossed by a line;
+// the two locators that fit a head before testing it.
 #include "NoteFixtures.h"
 #include "Recognition/RecogRoutines.h"
 
