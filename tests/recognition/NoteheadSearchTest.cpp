@@ -231,6 +231,28 @@ TEST(NoteheadSearch, EveryTryLiesAtItsOwnPitch)
     }
 }
 
+TEST(NoteheadSearch, QuartersOnStavesOfFourAndSixLines)
+{
+    // The bottom line's pitch is 133 - lines; a head on a line and one in a
+    // space each read their own pitch.
+    struct Row
+    {
+        int lines, y, pitch;
+    };
+    for (const Row& r : {Row{4, 160, 129}, Row{4, 150, 130}, Row{4, 120, 133}, Row{6, 200, 127}, Row{6, 190, 128},
+                         Row{6, 130, 134}, Row{6, 100, 137}}) {
+        NotePage p = HeadPage(
+            [&](NoteDrawing& d) {
+                d.Disc(400, r.y, 13, 10);
+                d.page.Fill(412, r.y - 90, 415, r.y + 1);
+            },
+            r.lines);
+        CLocStem stem = Stick(p, CRect(412, r.y - 90, 415, r.y + 1));
+        ASSERT_EQ(stem.Recognize(p.params()), 1) << r.lines << " lines, row " << r.y;
+        EXPECT_EQ(Pitches(stem), std::vector<int>{r.pitch}) << r.lines << " lines, row " << r.y;
+    }
+}
+
 TEST(NoteheadSearch, NoTryAboveTheBeams)
 {
     NotePage p = HeadPage([](NoteDrawing&) {});
