@@ -703,20 +703,88 @@ const MarkedNote kMarkedNotes[] = {
     {137, 0, 1, 0, 2}, {128, 0, 0, 0, 4}, {127, 0, 0, 0, 4}, {129, 0, 1, 0, 2}, {132, 0, 0, 1, 4}, {134, 0, 0, 0, 4},
     {136, 192, 0, 0, 4}, {132, 48, 0, 0, 4}, {133, 0, 1, 0, 2}, {126, 8, 0, 0, 4}};
 
-struct MarkFigures
+// What a recognition gave one note of marks.ly, counted against it: the
+// value (quarter or half) with its dots, the accidental, the dots and the
+// marks, each where the truth has one and where it has none.
+struct MarkCounts
 {
-    int met = 0;              // stems met by a stick
-    int notes = 0;            // of them, with one note found
-    int pitchRight = 0;
-    int valueRight = 0;       // value (quarter or half) and dots right
-    int bothRight = 0;        // pitch, value and dots right
-    int accidentals = 0;      // of those notes, with an accidental
-    int accidentalsRight = 0; // of them, its kind found
-    int plain = 0;            // without one
-    int plainRight = 0;       // of them, none found
+    int valueRight = 0;
+    int accidentals = 0, accidentalsRight = 0;   // notes with an accidental, its kind found
+    int plain = 0, plainRight = 0;               // notes without one, none found
     int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
     int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0;
-    int unmarked = 0, unmarkedRight = 0;   // notes without marks, none found
+    int unmarked = 0, unmarkedRight = 0;         // notes without marks, none found
+
+    // False when anything but the pitch is wrong.
+    bool Add(const MarkedNote& w, ENF_DURATION value, int dots, int accidental, bool staccato, bool accent)
+    {
+        const bool valueOk = value == (w.value == 2 ? kHalf : kQuarter) && dots == w.dots;
+        valueRight += valueOk;
+        (w.accidental != 0 ? accidentals : plain) += 1;
+        (w.accidental != 0 ? accidentalsRight : plainRight) += accidental == w.accidental;
+        (w.dots > 0 ? dotted : undotted) += 1;
+        (w.dots > 0 ? dottedRight : undottedRight) += dots == w.dots;
+        if (w.mark == 1) {
+            ++staccatos;
+            staccatosFound += staccato;
+        } else if (w.mark == 2) {
+            ++accents;
+            accentsFound += accent;
+        } else {
+            ++unmarked;
+            unmarkedRight += !staccato && !accent;
+        }
+        return valueOk && accidental == w.accidental && (w.mark == 1) == staccato && (w.mark == 2) == accent;
+    }
+    std::string Text() const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato %d/%d accent %d/%d "
+                      "unmarked %d/%d",
+                      accidentalsRight, accidentals, plainRight, plain, dottedRight, dotted, undottedRight, undotted,
+                      staccatosFound, staccatos, accentsFound, accents, unmarkedRight, unmarked);
+        return text;
+    }
+    // Accidentals found, none where none stands, dots found, none where
+    // none stands, staccatos, accents, no mark where none stands (percent).
+    std::vector<double> Percents() const
+    {
+        return {Percent(accidentalsRight, accidentals), Percent(plainRight, plain),
+                Percent(dottedRight, dotted),           Percent(undottedRight, undotted),
+                Percent(staccatosFound, staccatos),     Percent(accentsFound, accents),
+                Percent(unmarkedRight, unmarked)};
+    }
+};
+
+// The marks pages in truth-marks.txt, each with its recorded figures: the
+// page's figures printed and none more than a point below its record.
+template <class Record, class Figures>
+void CheckMarkPages(const Record* records, size_t count, Figures run)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
+    for (const Record* r = records; r != records + count; ++r) {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r->file; });
+        ASSERT_NE(page, pages.end()) << r->file;
+        const std::vector<double> got = run(*page);
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf("\n");
+        ASSERT_EQ(got.size(), std::size(r->figures) + 1) << r->file;
+        for (size_t i = 0; i < std::size(r->figures); ++i)
+            EXPECT_GE(got[i], r->figures[i] - 1.0) << r->file << " figure " << i;
+        EXPECT_LE(got.back(), r->extra + 1.0) << r->file << " extra";
+    }
+}
+
+struct MarkFigures
+{
+    int met = 0;          // stems met by a stick
+    int notes = 0;        // of them, with one note found
+    int pitchRight = 0;
+    int bothRight = 0;    // pitch, value and dots right
+    MarkCounts marks;
 };
 
 MarkFigures RunMarks(const NoteTruth& t)
@@ -737,96 +805,54 @@ MarkFigures RunMarks(const NoteTruth& t)
         const CLocNote& n = stem.GetLocNote(0);
         ++f.notes;
         f.pitchRight += n.m_nEMFPitch == w.pitch;
-        const ENF_DURATION value = w.value == 2 ? kHalf : kQuarter;
-        const bool valueRight = stem.WrittenDuration(CLocStem::UPPER) == value && n.m_nNumDots == w.dots;
-        f.valueRight += valueRight;
-        f.bothRight += valueRight && n.m_nEMFPitch == w.pitch;
-        const int accidental = n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0;
-        if (w.accidental != 0) {
-            ++f.accidentals;
-            f.accidentalsRight += accidental == w.accidental;
-            if (std::getenv("QN_NOTE_PAGES_DEBUG") && accidental != w.accidental)
-                std::printf("accidental at %d: %d for %d\n", stem.m_rcVertStick.left, accidental, w.accidental);
-        } else {
-            ++f.plain;
-            f.plainRight += accidental == 0;
-        }
-        if (w.dots > 0) {
-            ++f.dotted;
-            f.dottedRight += n.m_nNumDots == w.dots;
-        } else {
-            ++f.undotted;
-            f.undottedRight += n.m_nNumDots == 0;
-        }
+        const int valueBefore = f.marks.valueRight;
         const bool staccato = stem.m_nArticulation & (CLocStem::ART_STACCATO_UP | CLocStem::ART_STACCATO_DOWN);
         const bool accent = stem.m_nArticulation & (CLocStem::ART_ACCENT_UP | CLocStem::ART_ACCENT_DOWN);
-        if (std::getenv("QN_NOTE_PAGES_DEBUG") && ((w.mark == 1) != staccato || (w.mark == 2) != accent))
-            std::printf("mark at %d,%d (stem %d..%d, dir %d): %#x for mark %d\n", stem.m_rcVertStick.left,
-                        n.m_rcNoteHead.top, stem.m_rcVertStick.top, stem.m_rcVertStick.bottom, stem.m_dirStem,
+        const bool right = f.marks.Add(w, stem.WrittenDuration(CLocStem::UPPER), n.m_nNumDots,
+                                       n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0, staccato, accent);
+        f.bothRight += f.marks.valueRight > valueBefore && n.m_nEMFPitch == w.pitch;
+        if (std::getenv("QN_NOTE_PAGES_DEBUG") && !right)
+            std::printf("  stem at %d,%d (%d..%d, dir %d): accidental %d for %d, dots %d, marks %#x for %d\n",
+                        stem.m_rcVertStick.left, n.m_rcNoteHead.top, stem.m_rcVertStick.top,
+                        stem.m_rcVertStick.bottom, stem.m_dirStem,
+                        n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0, w.accidental, n.m_nNumDots,
                         static_cast<unsigned>(stem.m_nArticulation), w.mark);
-        if (w.mark == 1) {
-            ++f.staccatos;
-            f.staccatosFound += staccato;
-        } else if (w.mark == 2) {
-            ++f.accents;
-            f.accentsFound += accent;
-        } else {
-            ++f.unmarked;
-            f.unmarkedRight += stem.m_nArticulation == 0;
-        }
     });
     return f;
 }
 
 // The figures of docs/recognition-accuracy.md per page (percent): notes of
-// the page found (a stem met and given one note), of those the pitch, the value with its dots, both,
-// accidentals found, no accidental where none stands, dots found, no dot
-// where none stands, staccatos, accents, no mark where none stands.
+// the page found (a stem met and given one note), of those the pitch, the
+// value with its dots, both, then MarkCounts::Percents.
 struct RecordedMarks
 {
     const char* file;
     double figures[11];
+    double extra;   // none here
 };
 const RecordedMarks kRecordedMarks[] = {
-    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}},
-    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}},
+    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}, 0.0},
+    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}, 0.0},
     // One accented note's stick is missed; the blurred staccato dots are
     // wider than the largest dot the staccato search takes (sized by the
     // thinner staff lines the blur leaves).
-    {"marks-blur.tif", {97.7, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}},
+    {"marks-blur.tif", {97.7, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}, 0.0},
 };
 
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {
-    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
-    ASSERT_EQ(pages.size(), std::size(kRecordedMarks));
-    for (const RecordedMarks& r : kRecordedMarks) {
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r.file; });
-        ASSERT_NE(page, pages.end()) << r.file;
-        const MarkFigures f = RunMarks(*page);
-        std::printf("%-16s met %d notes %d pitch %d value %d both %d | accidentals %d/%d plain %d/%d | dots %d/%d "
-                    "undotted %d/%d | staccato %d/%d accent %d/%d unmarked %d/%d\n",
-                    r.file, f.met, f.notes, f.pitchRight, f.valueRight, f.bothRight, f.accidentalsRight,
-                    f.accidentals, f.plainRight, f.plain, f.dottedRight, f.dotted, f.undottedRight, f.undotted,
-                    f.staccatosFound, f.staccatos, f.accentsFound, f.accents, f.unmarkedRight, f.unmarked);
-        const double got[] = {Percent(f.notes, static_cast<int>(std::size(kMarkedNotes))),
-                              Percent(f.pitchRight, f.notes),
-                              Percent(f.valueRight, f.notes),
-                              Percent(f.bothRight, f.notes),
-                              Percent(f.accidentalsRight, f.accidentals),
-                              Percent(f.plainRight, f.plain),
-                              Percent(f.dottedRight, f.dotted),
-                              Percent(f.undottedRight, f.undotted),
-                              Percent(f.staccatosFound, f.staccatos),
-                              Percent(f.accentsFound, f.accents),
-                              Percent(f.unmarkedRight, f.unmarked)};
-        std::printf("  %%:");
-        for (double g : got)
-            std::printf(" %.1f", g);
-        std::printf("\n");
-        for (size_t i = 0; i < std::size(got); ++i)
-            EXPECT_GE(got[i], r.figures[i] - 1.0) << r.file << " figure " << i;
-    }
+    CheckMarkPages(kRecordedMarks, std::size(kRecordedMarks), [](const NoteTruth& t) {
+        const MarkFigures f = RunMarks(t);
+        std::printf("%-16s met %d notes %d pitch %d value %d both %d | %s\n", t.file.c_str(), f.met, f.notes,
+                    f.pitchRight, f.marks.valueRight, f.bothRight, f.marks.Text().c_str());
+        std::vector<double> got = {Percent(f.notes, static_cast<int>(std::size(kMarkedNotes))),
+                                   Percent(f.pitchRight, f.notes), Percent(f.marks.valueRight, f.notes),
+                                   Percent(f.bothRight, f.notes)};
+        for (double p : f.marks.Percents())
+            got.push_back(p);
+        got.push_back(0.0);
+        return got;
+    });
 }
 
 // The marks pages through the program's recognition run: the score's notes
@@ -835,10 +861,8 @@ TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 // marks as written into the score.
 struct RunMarkFigures
 {
-    int truth = 0, notes = 0, byPitch = 0, valueRight = 0, bothRight = 0;
-    int accidentals = 0, accidentalsRight = 0, plain = 0, plainRight = 0;
-    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
-    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0, unmarked = 0, unmarkedRight = 0;
+    int truth = 0, notes = 0, byPitch = 0;
+    MarkCounts marks;
 };
 
 struct ScoreNote
@@ -879,36 +903,9 @@ RunMarkFigures RunMarksWholePage(const NoteTruth& t)
             const MarkedNote& w = kMarkedNotes[i - 1];
             const ScoreNote& g = got[j - 1];
             ++f.byPitch;
-            const bool value = g.value == (w.value == 2 ? kHalf : kQuarter) && g.dots == w.dots;
-            f.valueRight += value;
-            f.bothRight += value;
-            if (w.accidental != 0) {
-                ++f.accidentals;
-                f.accidentalsRight += g.accidental == w.accidental;
-            } else {
-                ++f.plain;
-                f.plainRight += g.accidental == 0;
-            }
-            if (w.dots > 0) {
-                ++f.dotted;
-                f.dottedRight += g.dots == w.dots;
-            } else {
-                ++f.undotted;
-                f.undottedRight += g.dots == 0;
-            }
-            if (w.mark == 1) {
-                ++f.staccatos;
-                f.staccatosFound += g.staccato != 0;
-            } else if (w.mark == 2) {
-                ++f.accents;
-                f.accentsFound += g.accent != 0;
-            } else {
-                ++f.unmarked;
-                f.unmarkedRight += g.staccato == 0 && g.accent == 0;
-            }
-            if (std::getenv("QN_NOTE_PAGES_DEBUG") &&
-                (!value || g.accidental != w.accidental || (w.mark == 1) != (g.staccato != 0) ||
-                 (w.mark == 2) != (g.accent != 0)))
+            if (!f.marks.Add(w, static_cast<ENF_DURATION>(g.value), g.dots, g.accidental, g.staccato != 0,
+                             g.accent != 0) &&
+                std::getenv("QN_NOTE_PAGES_DEBUG"))
                 std::printf("  note %zu pitch %d: value %d dots %d accidental %d staccato %d accent %d\n", i - 1,
                             w.pitch, g.value, g.dots, g.accidental, g.staccato, g.accent);
             --i;
@@ -923,10 +920,9 @@ RunMarkFigures RunMarksWholePage(const NoteTruth& t)
 }
 
 // The figures of docs/recognition-accuracy.md per page (percent): notes by
-// pitch in reading order, of them with value and dots right, accidentals
-// found, none where none stands, dots found, none where none stands,
-// staccatos, accents, no mark where none stands; and the score's notes
-// beyond the matched ones per hundred notes of the truth, at most.
+// pitch in reading order, of them with value and dots right, then
+// MarkCounts::Percents; and the score's notes beyond the matched ones per
+// hundred notes of the truth, at most.
 struct RecordedRunMarks
 {
     const char* file;
@@ -941,30 +937,16 @@ const RecordedRunMarks kRecordedRunMarks[] = {
 
 TEST(NotePages, MarkedNotesReachTheScoreThroughTheWholeRun)
 {
-    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
-    for (const RecordedRunMarks& r : kRecordedRunMarks) {
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r.file; });
-        ASSERT_NE(page, pages.end()) << r.file;
-        const RunMarkFigures f = RunMarksWholePage(*page);
-        std::printf("%-16s truth %d score notes %d | by pitch %d, value %d | accidentals %d/%d plain %d/%d | dots "
-                    "%d/%d undotted %d/%d | staccato %d/%d accent %d/%d unmarked %d/%d\n",
-                    r.file, f.truth, f.notes, f.byPitch, f.valueRight, f.accidentalsRight, f.accidentals,
-                    f.plainRight, f.plain, f.dottedRight, f.dotted, f.undottedRight, f.undotted, f.staccatosFound,
-                    f.staccatos, f.accentsFound, f.accents, f.unmarkedRight, f.unmarked);
-        const double got[] = {Percent(f.byPitch, f.truth),           Percent(f.valueRight, f.byPitch),
-                              Percent(f.accidentalsRight, f.accidentals), Percent(f.plainRight, f.plain),
-                              Percent(f.dottedRight, f.dotted),       Percent(f.undottedRight, f.undotted),
-                              Percent(f.staccatosFound, f.staccatos), Percent(f.accentsFound, f.accents),
-                              Percent(f.unmarkedRight, f.unmarked)};
-        const double extra = Percent(f.notes - f.byPitch, f.truth);
-        std::printf("  %%:");
-        for (double g : got)
-            std::printf(" %.1f", g);
-        std::printf(" extra %.1f\n", extra);
-        for (size_t i = 0; i < std::size(got); ++i)
-            EXPECT_GE(got[i], r.figures[i] - 1.0) << r.file << " figure " << i;
-        EXPECT_LE(extra, r.extra + 1.0) << r.file;
-    }
+    CheckMarkPages(kRecordedRunMarks, std::size(kRecordedRunMarks), [](const NoteTruth& t) {
+        const RunMarkFigures f = RunMarksWholePage(t);
+        std::printf("%-16s truth %d score notes %d | by pitch %d, value %d | %s\n", t.file.c_str(), f.truth, f.notes,
+                    f.byPitch, f.marks.valueRight, f.marks.Text().c_str());
+        std::vector<double> got = {Percent(f.byPitch, f.truth), Percent(f.marks.valueRight, f.byPitch)};
+        for (double p : f.marks.Percents())
+            got.push_back(p);
+        got.push_back(Percent(f.notes - f.byPitch, f.truth));
+        return got;
+    });
 }
 
 // --- Beam groups: the beam manager over every stick of the page ---------------
