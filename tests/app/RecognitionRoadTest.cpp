@@ -141,6 +141,28 @@ protected:
         }
     }
 
+    // The page recognized through the dialog into a score of `lines` lines
+    // (its picture kept), the question where to save put aside, the score
+    // exported as MusicXML to `name` in the test's folder and read back.
+    void RecognizeAndExport(const QString& tiff, int lines, const QString& picture, const QString& name,
+                            test::MusicXmlReading& reading)
+    {
+        RecognizeThroughTheDialog(tiff);
+        if (HasFatalFailure())
+            return;
+        AwaitTheRecognizedScore(lines, picture);
+        if (HasFatalFailure())
+            return;
+        PutAsideTheQuestionWhereToSave();
+        if (HasFatalFailure())
+            return;
+        const QString xml = Path(name);
+        const QString failure = ExportMusicXml(xml);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        std::string error;
+        ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    }
+
     // The Input/Output tool page's "Export to MusicXML file" button, the name
     // typed into the save dialog; empty when the file was written, else what
     // went wrong.
@@ -458,23 +480,11 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
 // the order they sound, against LilyPond's by pitch and value.
 TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues)
 {
-    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif");
-    RecognizeThroughTheDialog(page);
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(6, "recognition-piano.png");
-    if (HasFatalFailure())
-        return;
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
-    const QString xml = Path("Piano.xml");
-    const QString failure = ExportMusicXml(xml);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     test::MusicXmlReading reading;
-    std::string error;
-    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    RecognizeAndExport(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/piano-300.tif"), 6,
+                       "recognition-piano.png", "Piano.xml", reading);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(reading.staves, 2);
     EXPECT_EQ(reading.measures, 24);
     // LilyPond's notes: twelve times the pattern of two measures per stave
@@ -569,22 +579,10 @@ TEST_F(RecognitionProgramRoad, TheUnbeamedPageExportsItsAccidentalsAndDottedValu
     using Note = std::pair<int, std::string>;
     const std::vector<Note> truth = ReadLilyPondNotes(folder + "marks.ly");
     ASSERT_EQ(truth.size(), 44u) << "the marks page's source is missing";
-    RecognizeThroughTheDialog(folder + "marks-300.tif");
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(4, "recognition-marks.png");
-    if (HasFatalFailure())
-        return;
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
-    const QString xml = Path("Marks.xml");
-    const QString failure = ExportMusicXml(xml);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     test::MusicXmlReading reading;
-    std::string error;
-    ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
+    RecognizeAndExport(folder + "marks-300.tif", 4, "recognition-marks.png", "Marks.xml", reading);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(reading.staves, 1);
     EXPECT_EQ(reading.measures, 16);
     std::vector<int> truthPitches, foundPitches;
