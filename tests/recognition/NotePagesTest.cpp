@@ -565,6 +565,10 @@ struct RunNoteFigures
     int notes = 0;       // notes in the score
     int byPitch = 0;     // notes in reading order at LilyPond's pitch (longest common run)
     int byValue = 0;     // of them, also of LilyPond's written value
+    // Of the notes matched by pitch, those of the value too, with the truth's
+    // unbeamed and beamed notes apart.
+    int valueOfMatched = 0;
+    int unbeamed = 0, unbeamedBoth = 0, beamed = 0, beamedBoth = 0;
 };
 
 // The longest common subsequence of two sequences.
@@ -576,6 +580,31 @@ int CommonRun(const std::vector<T>& a, const std::vector<T>& b)
         for (size_t j = 1; j <= b.size(); ++j)
             m[i][j] = a[i - 1] == b[j - 1] ? m[i - 1][j - 1] + 1 : std::max(m[i - 1][j], m[i][j - 1]);
     return m[a.size()][b.size()];
+}
+
+// The pairs (index in a, index in b) of a longest common subsequence of a
+// and b under `same`, in order.
+template <class A, class B, class Same>
+std::vector<std::pair<size_t, size_t>> CommonRunPairs(const std::vector<A>& a, const std::vector<B>& b, Same same)
+{
+    std::vector<std::vector<int>> m(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j)
+            m[i][j] = same(a[i - 1], b[j - 1]) ? m[i - 1][j - 1] + 1 : std::max(m[i - 1][j], m[i][j - 1]);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t i = a.size(), j = b.size(); i > 0 && j > 0;) {
+        if (same(a[i - 1], b[j - 1]) && m[i][j] == m[i - 1][j - 1] + 1) {
+            pairs.emplace_back(i - 1, j - 1);
+            --i;
+            --j;
+        } else if (m[i - 1][j] >= m[i][j - 1]) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    std::reverse(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 // The page through the program's recognition run (staff detection,
@@ -596,6 +625,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     // so the staff detection runs once more): the notes whose stems lie on
     // them.
     std::vector<std::pair<int, int>> want;   // pitch, value
+    std::vector<bool> wantBeamed;
     std::vector<std::pair<int, int>> got;
     IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
     CRecogRoutines staves(nullptr);
@@ -611,6 +641,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
             const int reach = 3 * staves.pageDescr->staves[s].lineSpacing;
             if (mid >= top - reach && mid <= bottom + reach) {
                 want.emplace_back(kNotePitches[k], values[k]);
+                wantBeamed.push_back(st.beams[0] > 0 || st.beams[1] > 0);
                 break;
             }
         }
@@ -635,6 +666,13 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
         gotPitch.push_back(g.first);
     f.byPitch = CommonRun(wantPitch, gotPitch);
     f.byValue = CommonRun(want, got);
+    for (size_t i = 0; i < want.size(); ++i)
+        (wantBeamed[i] ? f.beamed : f.unbeamed) += 1;
+    for (const auto& [i, j] : CommonRunPairs(want, got, [](const auto& w, const auto& g) { return w.first == g.first; })) {
+        const bool value = want[i].second == got[j].second;
+        f.valueOfMatched += value;
+        (wantBeamed[i] ? f.beamedBoth : f.unbeamedBoth) += value;
+    }
     if (std::getenv("QN_NOTE_PAGES_DEBUG")) {
         for (const auto& w : want)
             std::printf("  truth note %d value %d\n", w.first, w.second);
@@ -646,17 +684,19 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
 
 // The notes of docs/recognition-accuracy.md through the whole run (percent of
 // the notes on the staves found): at their pitch in reading order, also of
-// their written value; and the notes the score holds beyond the matched ones
-// per hundred notes of the truth, at most.
+// their written value; of the notes matched by pitch, the truth's unbeamed
+// and beamed notes right in value too (of all unbeamed, of all beamed); and
+// the notes the score holds beyond the matched ones per hundred notes of
+// the truth, at most.
 struct RecordedRun
 {
     const char* kind;
-    double byPitch, byValue, extra;
+    double byPitch, byValue, unbeamedBoth, beamedBoth, extra;
 };
 const RecordedRun kRecordedRun[] = {
-    {"clean", 100.0, 100.0, 0.0},
-    {"noise", 98.4, 97.6, 1.6},
-    {"blur", 100.0, 100.0, 0.8},
+    {"clean", 100.0, 100.0, 100.0, 100.0, 0.0},
+    {"noise", 98.4, 97.6, 96.8, 97.8, 1.6},
+    {"blur", 100.0, 100.0, 100.0, 100.0, 0.8},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
@@ -665,17 +705,24 @@ TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
     ASSERT_EQ(pages.size(), 3u);
     for (const NoteTruth& t : pages) {
         const RunNoteFigures f = RunWholePage(t);
-        const double got[3] = {Percent(f.byPitch, f.truth), Percent(f.byValue, f.truth),
+        const double got[5] = {Percent(f.byPitch, f.truth), Percent(f.byValue, f.truth),
+                               Percent(f.unbeamedBoth, f.unbeamed), Percent(f.beamedBoth, f.beamed),
                                Percent(f.notes - f.byPitch, f.truth)};
-        std::printf("%-20s truth %d | score stems %d notes %d | by pitch %d, also by value %d\n", t.file.c_str(),
-                    f.truth, f.stems, f.notes, f.byPitch, f.byValue);
-        std::printf("  %%: by pitch %.1f by pitch and value %.1f extra %.1f\n", got[0], got[1], got[2]);
+        std::printf("%-20s truth %d | score stems %d notes %d | by pitch %d, also by value %d | of those by pitch, "
+                    "value right %d; unbeamed %d/%d, beamed %d/%d\n",
+                    t.file.c_str(), f.truth, f.stems, f.notes, f.byPitch, f.byValue, f.valueOfMatched,
+                    f.unbeamedBoth, f.unbeamed, f.beamedBoth, f.beamed);
+        std::printf("  %%: by pitch %.1f by pitch and value %.1f unbeamed %.1f beamed %.1f extra %.1f; precision "
+                    "by pitch %.1f\n",
+                    got[0], got[1], got[2], got[3], got[4], Percent(f.byPitch, f.notes));
         for (const RecordedRun& r : kRecordedRun) {
             if (t.kind != r.kind)
                 continue;
             EXPECT_GE(got[0], r.byPitch - 1.0) << t.file;
             EXPECT_GE(got[1], r.byValue - 1.0) << t.file;
-            EXPECT_LE(got[2], r.extra + 1.0) << t.file;
+            EXPECT_GE(got[2], r.unbeamedBoth - 1.0) << t.file;
+            EXPECT_GE(got[3], r.beamedBoth - 1.0) << t.file;
+            EXPECT_LE(got[4], r.extra + 1.0) << t.file;
         }
     }
 }
@@ -889,32 +936,19 @@ RunMarkFigures RunMarksWholePage(const NoteTruth& t)
                                a.GetPlacement(CStemArticulation::kAccent)});
         }
     });
-    const size_t T = std::size(kMarkedNotes), G = got.size();
-    f.truth = static_cast<int>(T);
-    f.notes = static_cast<int>(G);
-    // The longest common run by pitch, walked back into matched pairs.
-    std::vector<std::vector<int>> m(T + 1, std::vector<int>(G + 1, 0));
-    for (size_t i = 1; i <= T; ++i)
-        for (size_t j = 1; j <= G; ++j)
-            m[i][j] = kMarkedNotes[i - 1].pitch == got[j - 1].pitch ? m[i - 1][j - 1] + 1
-                                                                    : std::max(m[i - 1][j], m[i][j - 1]);
-    for (size_t i = T, j = G; i > 0 && j > 0;) {
-        if (kMarkedNotes[i - 1].pitch == got[j - 1].pitch && m[i][j] == m[i - 1][j - 1] + 1) {
-            const MarkedNote& w = kMarkedNotes[i - 1];
-            const ScoreNote& g = got[j - 1];
-            ++f.byPitch;
-            if (!f.marks.Add(w, static_cast<ENF_DURATION>(g.value), g.dots, g.accidental, g.staccato != 0,
-                             g.accent != 0) &&
-                std::getenv("QN_NOTE_PAGES_DEBUG"))
-                std::printf("  note %zu pitch %d: value %d dots %d accidental %d staccato %d accent %d\n", i - 1,
-                            w.pitch, g.value, g.dots, g.accidental, g.staccato, g.accent);
-            --i;
-            --j;
-        } else if (m[i - 1][j] >= m[i][j - 1]) {
-            --i;
-        } else {
-            --j;
-        }
+    const std::vector<MarkedNote> want(std::begin(kMarkedNotes), std::end(kMarkedNotes));
+    f.truth = static_cast<int>(want.size());
+    f.notes = static_cast<int>(got.size());
+    for (const auto& [i, j] :
+         CommonRunPairs(want, got, [](const MarkedNote& w, const ScoreNote& g) { return w.pitch == g.pitch; })) {
+        const MarkedNote& w = want[i];
+        const ScoreNote& g = got[j];
+        ++f.byPitch;
+        if (!f.marks.Add(w, static_cast<ENF_DURATION>(g.value), g.dots, g.accidental, g.staccato != 0,
+                         g.accent != 0) &&
+            std::getenv("QN_NOTE_PAGES_DEBUG"))
+            std::printf("  note %zu pitch %d: value %d dots %d accidental %d staccato %d accent %d\n", i, w.pitch,
+                        g.value, g.dots, g.accidental, g.staccato, g.accent);
     }
     return f;
 }
