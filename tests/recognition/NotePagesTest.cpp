@@ -983,6 +983,124 @@ TEST(NotePages, MarkedNotesReachTheScoreThroughTheWholeRun)
     });
 }
 
+// --- Articulation marks: articulations.ly -----------------------------------------
+
+// The mark kinds of articulations.ly, one per measure of four quarters, in
+// reading order.
+enum class PageMark
+{
+    None,
+    Fermata,
+    Tenuto,
+    Marcato,
+    Mordent,
+    Prall
+};
+constexpr PageMark kMeasureMarks[] = {PageMark::Fermata, PageMark::Tenuto,  PageMark::Marcato, PageMark::Mordent,
+                                  PageMark::Prall,   PageMark::None,    PageMark::Fermata, PageMark::Tenuto,
+                                  PageMark::Marcato, PageMark::Mordent, PageMark::Prall,   PageMark::None};
+
+struct ArticulationFigures
+{
+    int met = 0;                            // stems met and given notes
+    int marked[6] = {}, found[6] = {};      // per kind: notes with it, of them found (its bits)
+    int mordentsAny = 0;                    // mordents and pralls found as either mordent
+    int plainRight = 0;                     // plain notes with no mark found
+    int otherMarks = 0;                     // marked notes with a mark of another kind found too
+};
+
+ArticulationFigures RunArticulations(const NoteTruth& t)
+{
+    ArticulationFigures f;
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != 4 * std::size(kMeasureMarks))
+        return f;
+    std::vector<PageMark> want(t.stems.size(), PageMark::None);
+    for (size_t k = 0; k < order.size(); ++k)
+        want[static_cast<size_t>(order[k])] = kMeasureMarks[k / 4];
+    // The bits of each kind (bowings and staccatos, not on the page, count
+    // as marks of another kind).  LilyPond's \mordent has the vertical
+    // stroke, which the localizer calls inverted (kind 2, the second pair
+    // of mordent bits; the score's inverted mordent, MusicXML's mordent);
+    // its \prall has none (the first pair; MusicXML's inverted mordent).
+    const int bits[6] = {0,
+                         CLocStem::ART_FERMATA_UP | CLocStem::ART_FERMATA_DOWN,
+                         CLocStem::ART_PORTATO_UP | CLocStem::ART_PORTATO_DOWN,
+                         CLocStem::ART_INVACCENT_UP | CLocStem::ART_INVACCENT_DOWN,
+                         CLocStem::ART_MORDENT2_UP | CLocStem::ART_MORDENT2_DOWN,
+                         CLocStem::ART_MORDENT_UP | CLocStem::ART_MORDENT_DOWN};
+    const int mordents = bits[4] | bits[5];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        if (stem.Recognize(params) == 0)
+            return;
+        ++f.met;
+        stem.RecognizeArticulation(params);
+        const int a = stem.m_nArticulation;
+        const PageMark m = want[static_cast<size_t>(j)];
+        const int k = static_cast<int>(m);
+        if (std::getenv("QN_NOTE_PAGES_DEBUG") && ((a & ~bits[k]) != 0 || (k != 0 && (a & bits[k]) == 0)))
+            std::printf("  stem at %d,%d: marks %#x for kind %d\n", stem.m_rcVertStick.left, stem.m_rcVertStick.top,
+                        static_cast<unsigned>(a), k);
+        if (m == PageMark::None) {
+            f.plainRight += a == 0;
+            return;
+        }
+        ++f.marked[k];
+        f.found[k] += (a & bits[k]) != 0;
+        if (m == PageMark::Mordent || m == PageMark::Prall)
+            f.mordentsAny += (a & mordents) != 0;
+        f.otherMarks += (a & ~bits[k] & ~((m == PageMark::Mordent || m == PageMark::Prall) ? mordents : 0)) != 0;
+    });
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md per page (percent): fermatas,
+// tenuto dashes, marcatos, mordents and pralls found as their kind, the
+// mordents and pralls found as either, plain notes without a mark; and the
+// marked notes with a mark of another kind too, at most.
+struct RecordedArticulations
+{
+    const char* kind;
+    double fermatas, tenutos, marcatos, mordents, pralls, eitherMordent, plain;
+    int otherAtMost;
+};
+const RecordedArticulations kRecordedArticulations[] = {
+    // Five pralls of the clean page are read as a marcato too.
+    {"clean", 100.0, 100.0, 87.5, 100.0, 100.0, 100.0, 100.0, 5},
+    {"noise", 100.0, 100.0, 87.5, 50.0, 62.5, 56.2, 100.0, 6},
+    {"blur", 100.0, 100.0, 0.0, 100.0, 100.0, 100.0, 100.0, 0},
+};
+
+TEST(NotePages, ArticulationMarksAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-articulations.txt");
+    ASSERT_EQ(pages.size(), std::size(kRecordedArticulations));
+    for (const NoteTruth& t : pages) {
+        const ArticulationFigures f = RunArticulations(t);
+        std::printf("%-22s stems with notes %d | fermatas %d/%d tenutos %d/%d marcatos %d/%d mordents %d/%d "
+                    "pralls %d/%d (either %d) | plain %d/%d | other marks %d\n",
+                    t.file.c_str(), f.met, f.found[1], f.marked[1], f.found[2], f.marked[2], f.found[3],
+                    f.marked[3], f.found[4], f.marked[4], f.found[5], f.marked[5], f.mordentsAny, f.plainRight,
+                    8, f.otherMarks);
+        const double got[] = {Percent(f.found[1], f.marked[1]), Percent(f.found[2], f.marked[2]),
+                              Percent(f.found[3], f.marked[3]), Percent(f.found[4], f.marked[4]),
+                              Percent(f.found[5], f.marked[5]), Percent(f.mordentsAny, f.marked[4] + f.marked[5]),
+                              Percent(f.plainRight, 8)};
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf("\n");
+        for (const RecordedArticulations& r : kRecordedArticulations) {
+            if (t.kind != r.kind)
+                continue;
+            const double want[] = {r.fermatas, r.tenutos, r.marcatos, r.mordents, r.pralls, r.eitherMordent, r.plain};
+            for (size_t i = 0; i < std::size(got); ++i)
+                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
+            EXPECT_LE(f.otherMarks, r.otherAtMost) << t.file;
+        }
+    }
+}
+
 // --- Beam groups: the beam manager over every stick of the page ---------------
 
 struct BeamFigures

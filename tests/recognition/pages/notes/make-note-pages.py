@@ -20,10 +20,13 @@ values, accidentals, dots and marks are the test's table, in reading order.
 wholes.ly (whole notes, chords and clusters among a few stemmed notes) goes
 into wholes-300.tif, wholes-noise.tif, wholes-blur.tif and truth-wholes.txt
 (the stems); its whole notes are the test's table, in reading order.
+articulations.ly (quarters with fermatas, tenuto dashes, marcatos, mordents
+and prall trills, a kind per measure) goes into articulations-300.tif, its
+noisy and blurred copies and truth-articulations.txt (the stems).
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
 sources to make (both when none is named):
-  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes]
+  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes] [articulations]
 """
 import os
 import sys
@@ -101,10 +104,12 @@ def flags_at(green, box, spacing):
 # The flags of the flagged stems of each source in reading order (system by
 # system, left to right): their number, at the top (stem up) when positive,
 # at the bottom (stem down) when negative.
-FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": []}
+FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": [], "articulations": []}
 # The page kinds of each source and the truth file they go to.
-KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean", "noise", "blur"), "wholes": ("clean", "noise", "blur")}
-TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt"}
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean", "noise", "blur"), "wholes": ("clean", "noise", "blur"),
+         "articulations": ("clean", "noise", "blur")}
+TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt",
+         "articulations": "truth-articulations.txt"}
 
 
 def number_flags(rows, staves, flags):
@@ -147,7 +152,7 @@ def make(name):
 
 
 def main():
-    names = sys.argv[1:] or ["notes", "marks", "wholes"]
+    names = sys.argv[1:] or ["notes", "marks", "wholes", "articulations"]
     for name in names:
         if name not in FLAGS:
             raise SystemExit("unknown source: %s" % name)
