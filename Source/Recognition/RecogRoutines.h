@@ -626,6 +626,30 @@ public:
     // True when a's tallest column is taller than b's.
     bool SelectRectangleForAccWhenEqualPoints(const QNRECT& a, const QNRECT& b, short* buffer) const;
 
+    // The older accidental search over a stave's trace list (no pass calls
+    // it; Notes/NoteTraces.cpp).  Flag bits of what it finds:
+    static constexpr int kTraceSharp = 0x8000, kTraceNatural = 0x0800, kTraceFlat = 0x2000;
+    // Looks left of `note` (at most 2 d) for traces of an accidental's height
+    // through the note's middle row, their ends trimmed by CheckEnds: a pair
+    // passing SharpCondition or NaturalCondition, else the nearest trace with
+    // a flat's bowl at its foot.  The flags of what was found (0 none; bit 0
+    // of `flags` relaxes the conditions as they say), its rectangle in out,
+    // the traces used marked with `mark` in the list.  buffer: a value per
+    // row of the strokes' rectangles.
+    int LookForAccidental(const QNRECT& note, short* list, short d, short* buffer, const StaveDescr* stave,
+                          QNRECT* out, int flags, int mark) const;
+    // A sharp's two strokes (r1 left, r2 right) at line distance d: their
+    // rectangle into out and bit kTraceSharp of flags flipped; else false.
+    bool SharpCondition(const QNRECT& r1, const QNRECT& r2, short d, int& flags, QNRECT* out) const;
+    // A natural's two strokes: their rectangle written over `rect` (which
+    // the last test reads first) and kTraceNatural added to flags.
+    bool NaturalCondition(const QNRECT& r1, const QNRECT& r2, short d, int& flags, QNRECT* rect) const;
+    // Trims a stroke's ends (d the stave's line distance): rows at either
+    // end beyond its thin run (u thin rows, under d / 2 + d / 4 pixels within
+    // the rectangle widened by d / 4 + d / 8) go, and an end within u of a
+    // staff line of the cut at its left moves half u off the line.
+    void CheckEnds(QNRECT* r, short* buffer, const StaveDescr* stave) const;
+
     // --- Articulation marks above and below a stem (Notes/RecogArticulation.cpp)
     // Each search takes the stem's rectangle, s (the stave's total staff-line
     // thickness), w (the solid notehead width) and the rows of the top and

@@ -3,7 +3,8 @@
 // dialog, Begin Recognition; the score's lines (their staves and measures,
 // from the live state report) against LilyPond's, and the notes of a page
 // of clefs and keys, saved as MIDI and exported as MusicXML, by the pitches
-// they sound and their values.
+// they sound and their values; the page of unbeamed notes with accidentals
+// and dots by written pitch and value.
 #include "ProgramRoad.h"
 #include "../io/MusicXML/MusicXmlNoteReader.h"
 #include "../io/MusicXML/OtherPrograms.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 
@@ -636,6 +638,95 @@ TEST_F(RecognitionProgramRoad, TheTwoVoicePianoPageExportsItsNotesWithTheirValue
                 right, all, 100.0 * right / all, measuresRight, test::kVoicesColumns, written);
     EXPECT_GE(right * 100, all * 95);
     EXPECT_LE(written, static_cast<std::size_t>(all + all / 20)) << "notes added";
+}
+
+// The notes of a LilyPond source's `music = { ... }` in the order written,
+// as a reader of the printed page takes them: the pitch as a MIDI key (c' =
+// 60, "is" and "es" a semitone each, absolute octaves, key of C) and the
+// value in quarters with its dots.  The source prints an accidental only
+// where the note is altered or marked "!" (\accidentalStyle forget), and a
+// printed accidental holds for its line or space up to the barline: a later
+// a' after aes' in one measure, printed without a sign, reads as a flat.
+// Enough for the plain one-voice sources of the note pages.
+std::vector<std::pair<int, std::string>> ReadLilyPondNotes(const QString& source)
+{
+    std::vector<std::pair<int, std::string>> notes;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return notes;
+    const QString text = QString::fromUtf8(file.readAll());
+    const int from = text.indexOf("music = {");
+    const int to = text.indexOf("\n}", from);
+    if (from < 0 || to < 0)
+        return notes;
+    static const QRegularExpression token(R"((?:^|\s)(?:(\|)|([a-g])((?:is|es)*)([',]*)(!?)(\d+)(\.*)))");
+    const int semitones[7] = {9, 11, 0, 2, 4, 5, 7};   // a .. g
+    std::map<int, int> held;   // the alteration printed in the measure, by written step (octave * 7 + name)
+    auto it = token.globalMatch(text.mid(from + 9, to - from - 9));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            held.clear();
+            continue;
+        }
+        const int name = m.captured(2).at(0).unicode() - 'a';
+        const int octave = m.captured(4).count('\'') - m.captured(4).count(',');
+        const int alter = m.captured(3).count("is") - m.captured(3).count("es");
+        const int step = octave * 7 + (name + 5) % 7;   // c = 0 .. b = 6
+        if (alter != 0 || !m.captured(5).isEmpty())
+            held[step] = alter;
+        const auto h = held.find(step);
+        const int key = 48 + 12 * octave + semitones[name] + (h != held.end() ? h->second : 0);
+        // 4 / n quarters; n dots multiply it by (2^(n+1) - 1) / 2^n.
+        const long long denominator = m.captured(6).toLongLong();
+        const int dots = static_cast<int>(m.captured(7).size());
+        notes.emplace_back(key, test::QuarterTime::Of(4LL * ((1LL << (dots + 1)) - 1), denominator << dots).ToString());
+    }
+    return notes;
+}
+
+// The page of unbeamed notes (marks.ly: quarters, halves and dotted halves
+// with sharps, flats, naturals, double sharps and flats, staccatos and
+// accents) recognized from the menu and exported as MusicXML: its notes in
+// order by written pitch (the accidental in the key) and by value with the
+// dots.
+TEST_F(RecognitionProgramRoad, TheUnbeamedPageExportsItsAccidentalsAndDottedValues)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/notes/");
+    using Note = std::pair<int, std::string>;
+    const std::vector<Note> truth = ReadLilyPondNotes(folder + "marks.ly");
+    ASSERT_EQ(truth.size(), 44u) << "the marks page's source is missing";
+    test::MusicXmlReading reading;
+    RecognizeAndExportMusicXml(folder + "marks-300.tif", 4, "recognition-marks.png", reading);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(reading.staves, 1);
+    EXPECT_EQ(reading.measures, 16);
+    std::vector<int> truthPitches, foundPitches;
+    std::vector<Note> found;
+    for (const Note& n : truth)
+        truthPitches.push_back(n.first);
+    for (const test::ScoreNote& note : reading.notes) {
+        if (note.grace)
+            continue;
+        foundPitches.push_back(note.pitch);
+        found.emplace_back(note.pitch, note.duration.ToString());
+    }
+    const int pitchesRight = InOrder(truthPitches, foundPitches);
+    const int notesRight = InOrder(truth, found);
+    for (std::size_t i = 0; i < std::max(truth.size(), found.size()); ++i)
+        if (i >= truth.size() || i >= found.size() || truth[i] != found[i])
+            std::printf("  note %zu: LilyPond %d %s, file %d %s\n", i, i < truth.size() ? truth[i].first : -1,
+                        i < truth.size() ? truth[i].second.c_str() : "-", i < found.size() ? found[i].first : -1,
+                        i < found.size() ? found[i].second.c_str() : "-");
+    std::printf("unbeamed page: notes in order by written pitch %d/%zu, by pitch and value %d/%zu (%.1f %%), notes "
+                "in the file %zu\n",
+                pitchesRight, truth.size(), notesRight, truth.size(),
+                100.0 * notesRight / static_cast<double>(truth.size()), found.size());
+    // The goal on a clean 300-dpi page: 95 % of the unbeamed notes right in
+    // both pitch and value.
+    EXPECT_GE(notesRight * 100, static_cast<int>(truth.size()) * 95);
+    EXPECT_LE(found.size(), truth.size() + 1) << "notes added";
 }
 
 } // namespace

@@ -203,7 +203,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
 }
 
 // Pages without grace notes (the note page, clean, noisy and blurred:
-// flags, beams of 1 to 3 levels, stems both ways; the marks page:
+// flags, beams of 1 to 3 levels, stems both ways; the marks page, clean,
+// noisy and blurred:
 // accidentals, dots, staccatos, accents):
 // every grace answer is false, and none may reach the page score.
 TEST(NotePages, NoGraceNotesOnPagesWithoutThem)
@@ -213,7 +214,8 @@ TEST(NotePages, NoGraceNotesOnPagesWithoutThem)
         const char* file;
         int falseAtMost;
     };
-    const Floor floors[] = {{"notes-300.tif", 0}, {"notes-noise.tif", 0}, {"notes-blur.tif", 0}, {"marks-300.tif", 0}};
+    const Floor floors[] = {{"notes-300.tif", 0}, {"notes-noise.tif", 0}, {"notes-blur.tif", 0},
+                            {"marks-300.tif", 0}, {"marks-noise.tif", 0}, {"marks-blur.tif", 0}};
     for (const Floor& floor : floors) {
         test::RunSettings settings;
         test::TruthPage page;

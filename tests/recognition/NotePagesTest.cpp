@@ -565,6 +565,10 @@ struct RunNoteFigures
     int notes = 0;       // notes in the score
     int byPitch = 0;     // notes in reading order at LilyPond's pitch (longest common run)
     int byValue = 0;     // of them, also of LilyPond's written value
+    // Of the notes matched by pitch, those of the value too, with the truth's
+    // unbeamed and beamed notes apart.
+    int valueOfMatched = 0;
+    int unbeamed = 0, unbeamedBoth = 0, beamed = 0, beamedBoth = 0;
 };
 
 // The longest common subsequence of two sequences.
@@ -576,6 +580,31 @@ int CommonRun(const std::vector<T>& a, const std::vector<T>& b)
         for (size_t j = 1; j <= b.size(); ++j)
             m[i][j] = a[i - 1] == b[j - 1] ? m[i - 1][j - 1] + 1 : std::max(m[i - 1][j], m[i][j - 1]);
     return m[a.size()][b.size()];
+}
+
+// The pairs (index in a, index in b) of a longest common subsequence of a
+// and b under `same`, in order.
+template <class A, class B, class Same>
+std::vector<std::pair<size_t, size_t>> CommonRunPairs(const std::vector<A>& a, const std::vector<B>& b, Same same)
+{
+    std::vector<std::vector<int>> m(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j)
+            m[i][j] = same(a[i - 1], b[j - 1]) ? m[i - 1][j - 1] + 1 : std::max(m[i - 1][j], m[i][j - 1]);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t i = a.size(), j = b.size(); i > 0 && j > 0;) {
+        if (same(a[i - 1], b[j - 1]) && m[i][j] == m[i - 1][j - 1] + 1) {
+            pairs.emplace_back(i - 1, j - 1);
+            --i;
+            --j;
+        } else if (m[i - 1][j] >= m[i][j - 1]) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    std::reverse(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 // The page through the program's recognition run (staff detection,
@@ -596,6 +625,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
     // so the staff detection runs once more): the notes whose stems lie on
     // them.
     std::vector<std::pair<int, int>> want;   // pitch, value
+    std::vector<bool> wantBeamed;
     std::vector<std::pair<int, int>> got;
     IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
     CRecogRoutines staves(nullptr);
@@ -611,6 +641,7 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
             const int reach = 3 * staves.pageDescr->staves[s].lineSpacing;
             if (mid >= top - reach && mid <= bottom + reach) {
                 want.emplace_back(kNotePitches[k], values[k]);
+                wantBeamed.push_back(st.beams[0] > 0 || st.beams[1] > 0);
                 break;
             }
         }
@@ -635,6 +666,13 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
         gotPitch.push_back(g.first);
     f.byPitch = CommonRun(wantPitch, gotPitch);
     f.byValue = CommonRun(want, got);
+    for (size_t i = 0; i < want.size(); ++i)
+        (wantBeamed[i] ? f.beamed : f.unbeamed) += 1;
+    for (const auto& [i, j] : CommonRunPairs(want, got, [](const auto& w, const auto& g) { return w.first == g.first; })) {
+        const bool value = want[i].second == got[j].second;
+        f.valueOfMatched += value;
+        (wantBeamed[i] ? f.beamedBoth : f.unbeamedBoth) += value;
+    }
     if (std::getenv("QN_NOTE_PAGES_DEBUG")) {
         for (const auto& w : want)
             std::printf("  truth note %d value %d\n", w.first, w.second);
@@ -646,17 +684,19 @@ RunNoteFigures RunWholePage(const NoteTruth& t)
 
 // The notes of docs/recognition-accuracy.md through the whole run (percent of
 // the notes on the staves found): at their pitch in reading order, also of
-// their written value; and the notes the score holds beyond the matched ones
-// per hundred notes of the truth, at most.
+// their written value; of the notes matched by pitch, the truth's unbeamed
+// and beamed notes right in value too (of all unbeamed, of all beamed); and
+// the notes the score holds beyond the matched ones per hundred notes of
+// the truth, at most.
 struct RecordedRun
 {
     const char* kind;
-    double byPitch, byValue, extra;
+    double byPitch, byValue, unbeamedBoth, beamedBoth, extra;
 };
 const RecordedRun kRecordedRun[] = {
-    {"clean", 100.0, 100.0, 0.0},
-    {"noise", 98.4, 97.6, 1.6},
-    {"blur", 100.0, 100.0, 0.8},
+    {"clean", 100.0, 100.0, 100.0, 100.0, 0.0},
+    {"noise", 98.4, 97.6, 96.8, 97.8, 1.6},
+    {"blur", 100.0, 100.0, 100.0, 100.0, 0.8},
 };
 
 TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
@@ -665,17 +705,24 @@ TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
     ASSERT_EQ(pages.size(), 3u);
     for (const NoteTruth& t : pages) {
         const RunNoteFigures f = RunWholePage(t);
-        const double got[3] = {Percent(f.byPitch, f.truth), Percent(f.byValue, f.truth),
+        const double got[5] = {Percent(f.byPitch, f.truth), Percent(f.byValue, f.truth),
+                               Percent(f.unbeamedBoth, f.unbeamed), Percent(f.beamedBoth, f.beamed),
                                Percent(f.notes - f.byPitch, f.truth)};
-        std::printf("%-20s truth %d | score stems %d notes %d | by pitch %d, also by value %d\n", t.file.c_str(),
-                    f.truth, f.stems, f.notes, f.byPitch, f.byValue);
-        std::printf("  %%: by pitch %.1f by pitch and value %.1f extra %.1f\n", got[0], got[1], got[2]);
+        std::printf("%-20s truth %d | score stems %d notes %d | by pitch %d, also by value %d | of those by pitch, "
+                    "value right %d; unbeamed %d/%d, beamed %d/%d\n",
+                    t.file.c_str(), f.truth, f.stems, f.notes, f.byPitch, f.byValue, f.valueOfMatched,
+                    f.unbeamedBoth, f.unbeamed, f.beamedBoth, f.beamed);
+        std::printf("  %%: by pitch %.1f by pitch and value %.1f unbeamed %.1f beamed %.1f extra %.1f; precision "
+                    "by pitch %.1f\n",
+                    got[0], got[1], got[2], got[3], got[4], Percent(f.byPitch, f.notes));
         for (const RecordedRun& r : kRecordedRun) {
             if (t.kind != r.kind)
                 continue;
             EXPECT_GE(got[0], r.byPitch - 1.0) << t.file;
             EXPECT_GE(got[1], r.byValue - 1.0) << t.file;
-            EXPECT_LE(got[2], r.extra + 1.0) << t.file;
+            EXPECT_GE(got[2], r.unbeamedBoth - 1.0) << t.file;
+            EXPECT_GE(got[3], r.beamedBoth - 1.0) << t.file;
+            EXPECT_LE(got[4], r.extra + 1.0) << t.file;
         }
     }
 }
@@ -683,37 +730,108 @@ TEST(NotePages, NotesReachTheScoreThroughTheWholeRun)
 // --- Accidentals, dots and marks: marks.ly ---------------------------------------
 
 // Each note of marks.ly in reading order: pitch (e' = 128), accidental code
-// (0 none), dots, mark (1 staccato, 2 accent).
+// (0 none), dots, mark (1 staccato, 2 accent), value (4 quarter, 2 half).
 struct MarkedNote
 {
-    int pitch, accidental, dots, mark;
+    int pitch, accidental, dots, mark, value;
 };
 const MarkedNote kMarkedNotes[] = {
     // system 1
-    {133, 128, 0, 0}, {132, 32, 0, 0}, {128, 0, 0, 0}, {127, 0, 1, 0}, {136, 128, 0, 0}, {135, 32, 0, 1},
-    {130, 0, 0, 2}, {132, 0, 0, 0}, {131, 32, 0, 0}, {133, 0, 0, 1}, {131, 0, 0, 0},
+    {133, 128, 0, 0, 4}, {132, 32, 0, 0, 4}, {128, 0, 0, 0, 2}, {127, 0, 1, 0, 2}, {136, 128, 0, 0, 4}, {135, 32, 0, 1, 4},
+    {130, 0, 0, 2, 4}, {132, 0, 0, 0, 2}, {131, 32, 0, 0, 4}, {133, 0, 0, 1, 4}, {131, 0, 0, 0, 2},
     // system 2
-    {129, 0, 1, 0}, {137, 128, 0, 0}, {132, 128, 0, 0}, {134, 32, 0, 0}, {135, 8, 0, 1}, {130, 0, 1, 0},
-    {133, 0, 0, 2}, {129, 192, 0, 0}, {132, 48, 0, 0}, {134, 0, 0, 0},
+    {129, 0, 1, 0, 2}, {137, 128, 0, 0, 4}, {132, 128, 0, 0, 4}, {134, 32, 0, 0, 4}, {135, 8, 0, 1, 2}, {130, 0, 1, 0, 2},
+    {133, 0, 0, 2, 4}, {129, 192, 0, 0, 4}, {132, 48, 0, 0, 4}, {134, 0, 0, 0, 2},
     // system 3
-    {131, 0, 0, 1}, {132, 0, 0, 1}, {133, 0, 0, 1}, {134, 0, 0, 1}, {135, 0, 0, 2}, {136, 0, 0, 2},
-    {130, 0, 0, 2}, {131, 0, 0, 2}, {132, 32, 1, 0}, {128, 32, 0, 0}, {126, 128, 0, 0}, {136, 128, 0, 0},
-    {131, 128, 0, 0},
+    {131, 0, 0, 1, 4}, {132, 0, 0, 1, 4}, {133, 0, 0, 1, 4}, {134, 0, 0, 1, 4}, {135, 0, 0, 2, 4}, {136, 0, 0, 2, 4},
+    {130, 0, 0, 2, 4}, {131, 0, 0, 2, 4}, {132, 32, 1, 0, 2}, {128, 32, 0, 0, 4}, {126, 128, 0, 0, 4}, {136, 128, 0, 0, 4},
+    {131, 128, 0, 0, 2},
     // system 4
-    {137, 0, 1, 0}, {128, 0, 0, 0}, {127, 0, 0, 0}, {129, 0, 1, 0}, {132, 0, 0, 1}, {134, 0, 0, 0},
-    {136, 192, 0, 0}, {132, 48, 0, 0}, {133, 0, 1, 0}, {126, 8, 0, 0}};
+    {137, 0, 1, 0, 2}, {128, 0, 0, 0, 4}, {127, 0, 0, 0, 4}, {129, 0, 1, 0, 2}, {132, 0, 0, 1, 4}, {134, 0, 0, 0, 4},
+    {136, 192, 0, 0, 4}, {132, 48, 0, 0, 4}, {133, 0, 1, 0, 2}, {126, 8, 0, 0, 4}};
+
+// What a recognition gave one note of marks.ly, counted against it: the
+// value (quarter or half) with its dots, the accidental, the dots and the
+// marks, each where the truth has one and where it has none.
+struct MarkCounts
+{
+    int valueRight = 0;
+    int accidentals = 0, accidentalsRight = 0;   // notes with an accidental, its kind found
+    int plain = 0, plainRight = 0;               // notes without one, none found
+    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
+    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0;
+    int unmarked = 0, unmarkedRight = 0;         // notes without marks, none found
+
+    // False when anything but the pitch is wrong.
+    bool Add(const MarkedNote& w, ENF_DURATION value, int dots, int accidental, bool staccato, bool accent)
+    {
+        const bool valueOk = value == (w.value == 2 ? kHalf : kQuarter) && dots == w.dots;
+        valueRight += valueOk;
+        (w.accidental != 0 ? accidentals : plain) += 1;
+        (w.accidental != 0 ? accidentalsRight : plainRight) += accidental == w.accidental;
+        (w.dots > 0 ? dotted : undotted) += 1;
+        (w.dots > 0 ? dottedRight : undottedRight) += dots == w.dots;
+        if (w.mark == 1) {
+            ++staccatos;
+            staccatosFound += staccato;
+        } else if (w.mark == 2) {
+            ++accents;
+            accentsFound += accent;
+        } else {
+            ++unmarked;
+            unmarkedRight += !staccato && !accent;
+        }
+        return valueOk && accidental == w.accidental && (w.mark == 1) == staccato && (w.mark == 2) == accent;
+    }
+    std::string Text() const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato %d/%d accent %d/%d "
+                      "unmarked %d/%d",
+                      accidentalsRight, accidentals, plainRight, plain, dottedRight, dotted, undottedRight, undotted,
+                      staccatosFound, staccatos, accentsFound, accents, unmarkedRight, unmarked);
+        return text;
+    }
+    // Accidentals found, none where none stands, dots found, none where
+    // none stands, staccatos, accents, no mark where none stands (percent).
+    std::vector<double> Percents() const
+    {
+        return {Percent(accidentalsRight, accidentals), Percent(plainRight, plain),
+                Percent(dottedRight, dotted),           Percent(undottedRight, undotted),
+                Percent(staccatosFound, staccatos),     Percent(accentsFound, accents),
+                Percent(unmarkedRight, unmarked)};
+    }
+};
+
+// The marks pages in truth-marks.txt, each with its recorded figures: the
+// page's figures printed and none more than a point below its record.
+template <class Record, class Figures>
+void CheckMarkPages(const Record* records, size_t count, Figures run)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
+    for (const Record* r = records; r != records + count; ++r) {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const NoteTruth& t) { return t.file == r->file; });
+        ASSERT_NE(page, pages.end()) << r->file;
+        const std::vector<double> got = run(*page);
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf("\n");
+        ASSERT_EQ(got.size(), std::size(r->figures) + 1) << r->file;
+        for (size_t i = 0; i < std::size(r->figures); ++i)
+            EXPECT_GE(got[i], r->figures[i] - 1.0) << r->file << " figure " << i;
+        EXPECT_LE(got.back(), r->extra + 1.0) << r->file << " extra";
+    }
+}
 
 struct MarkFigures
 {
-    int notes = 0;            // stems met with one note found
+    int met = 0;          // stems met by a stick
+    int notes = 0;        // of them, with one note found
     int pitchRight = 0;
-    int accidentals = 0;      // of those notes, with an accidental
-    int accidentalsRight = 0; // of them, its kind found
-    int plain = 0;            // without one
-    int plainRight = 0;       // of them, none found
-    int dotted = 0, dottedRight = 0, undotted = 0, undottedRight = 0;
-    int staccatos = 0, staccatosFound = 0, accents = 0, accentsFound = 0;
-    int unmarked = 0, unmarkedRight = 0;   // notes without marks, none found
+    int bothRight = 0;    // pitch, value and dots right
+    MarkCounts marks;
 };
 
 MarkFigures RunMarks(const NoteTruth& t)
@@ -727,68 +845,260 @@ MarkFigures RunMarks(const NoteTruth& t)
         want[static_cast<size_t>(order[k])] = &kMarkedNotes[k];
     ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
         const MarkedNote& w = *want[static_cast<size_t>(j)];
+        ++f.met;
         if (stem.Recognize(params) == 0 || stem.m_nFirstEmptyNote != 1)
             return;
         stem.RecognizeArticulation(params);
         const CLocNote& n = stem.GetLocNote(0);
         ++f.notes;
         f.pitchRight += n.m_nEMFPitch == w.pitch;
-        const int accidental = n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0;
-        if (w.accidental != 0) {
-            ++f.accidentals;
-            f.accidentalsRight += accidental == w.accidental;
-            if (std::getenv("QN_NOTE_PAGES_DEBUG") && accidental != w.accidental)
-                std::printf("accidental at %d: %d for %d\n", stem.m_rcVertStick.left, accidental, w.accidental);
-        } else {
-            ++f.plain;
-            f.plainRight += accidental == 0;
-        }
-        if (w.dots > 0) {
-            ++f.dotted;
-            f.dottedRight += n.m_nNumDots == w.dots;
-        } else {
-            ++f.undotted;
-            f.undottedRight += n.m_nNumDots == 0;
-        }
+        const int valueBefore = f.marks.valueRight;
         const bool staccato = stem.m_nArticulation & (CLocStem::ART_STACCATO_UP | CLocStem::ART_STACCATO_DOWN);
         const bool accent = stem.m_nArticulation & (CLocStem::ART_ACCENT_UP | CLocStem::ART_ACCENT_DOWN);
-        if (w.mark == 1) {
-            ++f.staccatos;
-            f.staccatosFound += staccato;
-        } else if (w.mark == 2) {
-            ++f.accents;
-            f.accentsFound += accent;
-        } else {
-            ++f.unmarked;
-            f.unmarkedRight += stem.m_nArticulation == 0;
-        }
+        const bool right = f.marks.Add(w, stem.WrittenDuration(CLocStem::UPPER), n.m_nNumDots,
+                                       n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0, staccato, accent);
+        f.bothRight += f.marks.valueRight > valueBefore && n.m_nEMFPitch == w.pitch;
+        if (std::getenv("QN_NOTE_PAGES_DEBUG") && !right)
+            std::printf("  stem at %d,%d (%d..%d, dir %d): accidental %d for %d, dots %d, marks %#x for %d\n",
+                        stem.m_rcVertStick.left, n.m_rcNoteHead.top, stem.m_rcVertStick.top,
+                        stem.m_rcVertStick.bottom, stem.m_dirStem,
+                        n.HasAccidental() ? static_cast<int>(n.m_dwAccidental) : 0, w.accidental, n.m_nNumDots,
+                        static_cast<unsigned>(stem.m_nArticulation), w.mark);
     });
     return f;
 }
 
-// The figures of docs/recognition-accuracy.md for the clean page (percent):
-// pitch, accidentals found, no accidental where none stands, dots found, no
-// dot where none stands, staccatos, accents, no mark where none stands; and
-// the notes met.
-constexpr double kMarkFigures[] = {100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0, 44};
+// The figures of docs/recognition-accuracy.md per page (percent): notes of
+// the page found (a stem met and given one note), of those the pitch, the
+// value with its dots, both, then MarkCounts::Percents.
+struct RecordedMarks
+{
+    const char* file;
+    double figures[11];
+    double extra;   // none here
+};
+const RecordedMarks kRecordedMarks[] = {
+    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}, 0.0},
+    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}, 0.0},
+    // One accented note's stick is missed; the blurred staccato dots are
+    // wider than the largest dot the staccato search takes (sized by the
+    // thinner staff lines the blur leaves).
+    {"marks-blur.tif", {97.7, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}, 0.0},
+};
 
 TEST(NotePages, AccidentalsDotsAndMarksAgainstLilyPond)
 {
-    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-marks.txt");
-    ASSERT_EQ(pages.size(), 1u);
-    const MarkFigures f = RunMarks(pages[0]);
-    std::printf("marks: notes %d pitch %d | accidentals %d/%d plain %d/%d | dots %d/%d undotted %d/%d | staccato "
-                "%d/%d accent %d/%d unmarked %d/%d\n",
-                f.notes, f.pitchRight, f.accidentalsRight, f.accidentals, f.plainRight, f.plain, f.dottedRight,
-                f.dotted, f.undottedRight, f.undotted, f.staccatosFound, f.staccatos, f.accentsFound, f.accents,
-                f.unmarkedRight, f.unmarked);
-    const double got[] = {Percent(f.pitchRight, f.notes),      Percent(f.accidentalsRight, f.accidentals),
-                          Percent(f.plainRight, f.plain),      Percent(f.dottedRight, f.dotted),
-                          Percent(f.undottedRight, f.undotted), Percent(f.staccatosFound, f.staccatos),
-                          Percent(f.accentsFound, f.accents),  Percent(f.unmarkedRight, f.unmarked),
-                          static_cast<double>(f.notes)};
-    for (size_t i = 0; i < std::size(kMarkFigures); ++i)
-        EXPECT_GE(got[i], kMarkFigures[i] - 1.0) << "figure " << i;
+    CheckMarkPages(kRecordedMarks, std::size(kRecordedMarks), [](const NoteTruth& t) {
+        const MarkFigures f = RunMarks(t);
+        std::printf("%-16s met %d notes %d pitch %d value %d both %d | %s\n", t.file.c_str(), f.met, f.notes,
+                    f.pitchRight, f.marks.valueRight, f.bothRight, f.marks.Text().c_str());
+        std::vector<double> got = {Percent(f.notes, static_cast<int>(std::size(kMarkedNotes))),
+                                   Percent(f.pitchRight, f.notes), Percent(f.marks.valueRight, f.notes),
+                                   Percent(f.bothRight, f.notes)};
+        for (double p : f.marks.Percents())
+            got.push_back(p);
+        got.push_back(0.0);
+        return got;
+    });
+}
+
+// The marks pages through the program's recognition run: the score's notes
+// in reading order, matched with marks.ly's by pitch (longest common run),
+// and of the matched ones the value with its dots, the accidental and the
+// marks as written into the score.
+struct RunMarkFigures
+{
+    int truth = 0, notes = 0, byPitch = 0;
+    MarkCounts marks;
+};
+
+struct ScoreNote
+{
+    int pitch, value, dots, accidental, staccato, accent;
+};
+
+RunMarkFigures RunMarksWholePage(const NoteTruth& t)
+{
+    RunMarkFigures f;
+    test::WholePageRun run(NotePagesDir() + t.file);
+    if (!run.recognized)
+        return f;
+    std::vector<ScoreNote> got;
+    run.ForEachMeasure([&](const CMeasure& measure) {
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d)) {
+            auto* stem = dynamic_cast<CStemChunk*>(d);
+            if (stem == nullptr)
+                continue;
+            const CStemArticulation& a = stem->GetArticulation();
+            for (const CNoteChunk* n : stem->GetNotes().GetList())
+                got.push_back({(n->GetPitch() & 0xFFFF) - 32640, static_cast<int>(stem->GetDuration()),
+                               stem->GetNumDots(), n->GetAccidental(), a.GetPlacement(CStemArticulation::kStaccato),
+                               a.GetPlacement(CStemArticulation::kAccent)});
+        }
+    });
+    const std::vector<MarkedNote> want(std::begin(kMarkedNotes), std::end(kMarkedNotes));
+    f.truth = static_cast<int>(want.size());
+    f.notes = static_cast<int>(got.size());
+    for (const auto& [i, j] :
+         CommonRunPairs(want, got, [](const MarkedNote& w, const ScoreNote& g) { return w.pitch == g.pitch; })) {
+        const MarkedNote& w = want[i];
+        const ScoreNote& g = got[j];
+        ++f.byPitch;
+        if (!f.marks.Add(w, static_cast<ENF_DURATION>(g.value), g.dots, g.accidental, g.staccato != 0,
+                         g.accent != 0) &&
+            std::getenv("QN_NOTE_PAGES_DEBUG"))
+            std::printf("  note %zu pitch %d: value %d dots %d accidental %d staccato %d accent %d\n", i, w.pitch,
+                        g.value, g.dots, g.accidental, g.staccato, g.accent);
+    }
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md per page (percent): notes by
+// pitch in reading order, of them with value and dots right, then
+// MarkCounts::Percents; and the score's notes beyond the matched ones per
+// hundred notes of the truth, at most.
+struct RecordedRunMarks
+{
+    const char* file;
+    double figures[9];
+    double extra;
+};
+const RecordedRunMarks kRecordedRunMarks[] = {
+    {"marks-300.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 62.5, 100.0, 100.0}, 0.0},
+    {"marks-noise.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 50.0, 100.0, 100.0}, 2.3},
+    {"marks-blur.tif", {100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0, 100.0, 100.0}, 0.0},
+};
+
+TEST(NotePages, MarkedNotesReachTheScoreThroughTheWholeRun)
+{
+    CheckMarkPages(kRecordedRunMarks, std::size(kRecordedRunMarks), [](const NoteTruth& t) {
+        const RunMarkFigures f = RunMarksWholePage(t);
+        std::printf("%-16s truth %d score notes %d | by pitch %d, value %d | %s\n", t.file.c_str(), f.truth, f.notes,
+                    f.byPitch, f.marks.valueRight, f.marks.Text().c_str());
+        std::vector<double> got = {Percent(f.byPitch, f.truth), Percent(f.marks.valueRight, f.byPitch)};
+        for (double p : f.marks.Percents())
+            got.push_back(p);
+        got.push_back(Percent(f.notes - f.byPitch, f.truth));
+        return got;
+    });
+}
+
+// --- Articulation marks: articulations.ly -----------------------------------------
+
+// The mark kinds of articulations.ly, one per measure of four quarters, in
+// reading order.
+enum class PageMark
+{
+    None,
+    Fermata,
+    Tenuto,
+    Marcato,
+    Mordent,
+    Prall
+};
+constexpr PageMark kMeasureMarks[] = {PageMark::Fermata, PageMark::Tenuto,  PageMark::Marcato, PageMark::Mordent,
+                                  PageMark::Prall,   PageMark::None,    PageMark::Fermata, PageMark::Tenuto,
+                                  PageMark::Marcato, PageMark::Mordent, PageMark::Prall,   PageMark::None};
+
+struct ArticulationFigures
+{
+    int met = 0;                            // stems met and given notes
+    int marked[6] = {}, found[6] = {};      // per kind: notes with it, of them found (its bits)
+    int mordentsAny = 0;                    // mordents and pralls found as either mordent
+    int plainRight = 0;                     // plain notes with no mark found
+    int otherMarks = 0;                     // marked notes with a mark of another kind found too
+};
+
+ArticulationFigures RunArticulations(const NoteTruth& t)
+{
+    ArticulationFigures f;
+    const std::vector<int> order = ReadingOrder(t.stems);
+    if (order.size() != 4 * std::size(kMeasureMarks))
+        return f;
+    std::vector<PageMark> want(t.stems.size(), PageMark::None);
+    for (size_t k = 0; k < order.size(); ++k)
+        want[static_cast<size_t>(order[k])] = kMeasureMarks[k / 4];
+    // The bits of each kind (bowings and staccatos, not on the page, count
+    // as marks of another kind).  LilyPond's \mordent has the vertical
+    // stroke, which the localizer calls inverted (kind 2, the second pair
+    // of mordent bits; the score's inverted mordent, MusicXML's mordent);
+    // its \prall has none (the first pair; MusicXML's inverted mordent).
+    const int bits[6] = {0,
+                         CLocStem::ART_FERMATA_UP | CLocStem::ART_FERMATA_DOWN,
+                         CLocStem::ART_PORTATO_UP | CLocStem::ART_PORTATO_DOWN,
+                         CLocStem::ART_INVACCENT_UP | CLocStem::ART_INVACCENT_DOWN,
+                         CLocStem::ART_MORDENT2_UP | CLocStem::ART_MORDENT2_DOWN,
+                         CLocStem::ART_MORDENT_UP | CLocStem::ART_MORDENT_DOWN};
+    const int mordents = bits[4] | bits[5];
+    ForEachMetStem(t, [&](int j, CLocStem& stem, CLocStaveParams& params) {
+        if (stem.Recognize(params) == 0)
+            return;
+        ++f.met;
+        stem.RecognizeArticulation(params);
+        const int a = stem.m_nArticulation;
+        const PageMark m = want[static_cast<size_t>(j)];
+        const int k = static_cast<int>(m);
+        if (std::getenv("QN_NOTE_PAGES_DEBUG") && ((a & ~bits[k]) != 0 || (k != 0 && (a & bits[k]) == 0)))
+            std::printf("  stem at %d,%d: marks %#x for kind %d\n", stem.m_rcVertStick.left, stem.m_rcVertStick.top,
+                        static_cast<unsigned>(a), k);
+        if (m == PageMark::None) {
+            f.plainRight += a == 0;
+            return;
+        }
+        ++f.marked[k];
+        f.found[k] += (a & bits[k]) != 0;
+        if (m == PageMark::Mordent || m == PageMark::Prall)
+            f.mordentsAny += (a & mordents) != 0;
+        f.otherMarks += (a & ~bits[k] & ~((m == PageMark::Mordent || m == PageMark::Prall) ? mordents : 0)) != 0;
+    });
+    return f;
+}
+
+// The figures of docs/recognition-accuracy.md per page (percent): fermatas,
+// tenuto dashes, marcatos, mordents and pralls found as their kind, the
+// mordents and pralls found as either, plain notes without a mark; and the
+// marked notes with a mark of another kind too, at most.
+struct RecordedArticulations
+{
+    const char* kind;
+    double fermatas, tenutos, marcatos, mordents, pralls, eitherMordent, plain;
+    int otherAtMost;
+};
+const RecordedArticulations kRecordedArticulations[] = {
+    // Five pralls of the clean page are read as a marcato too.
+    {"clean", 100.0, 100.0, 87.5, 100.0, 100.0, 100.0, 100.0, 5},
+    {"noise", 100.0, 100.0, 87.5, 50.0, 62.5, 56.2, 100.0, 6},
+    {"blur", 100.0, 100.0, 0.0, 100.0, 100.0, 100.0, 100.0, 0},
+};
+
+TEST(NotePages, ArticulationMarksAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth("truth-articulations.txt");
+    ASSERT_EQ(pages.size(), std::size(kRecordedArticulations));
+    for (const NoteTruth& t : pages) {
+        const ArticulationFigures f = RunArticulations(t);
+        std::printf("%-22s stems with notes %d | fermatas %d/%d tenutos %d/%d marcatos %d/%d mordents %d/%d "
+                    "pralls %d/%d (either %d) | plain %d/%d | other marks %d\n",
+                    t.file.c_str(), f.met, f.found[1], f.marked[1], f.found[2], f.marked[2], f.found[3],
+                    f.marked[3], f.found[4], f.marked[4], f.found[5], f.marked[5], f.mordentsAny, f.plainRight,
+                    8, f.otherMarks);
+        const double got[] = {Percent(f.found[1], f.marked[1]), Percent(f.found[2], f.marked[2]),
+                              Percent(f.found[3], f.marked[3]), Percent(f.found[4], f.marked[4]),
+                              Percent(f.found[5], f.marked[5]), Percent(f.mordentsAny, f.marked[4] + f.marked[5]),
+                              Percent(f.plainRight, 8)};
+        std::printf("  %%:");
+        for (double g : got)
+            std::printf(" %.1f", g);
+        std::printf("\n");
+        for (const RecordedArticulations& r : kRecordedArticulations) {
+            if (t.kind != r.kind)
+                continue;
+            const double want[] = {r.fermatas, r.tenutos, r.marcatos, r.mordents, r.pralls, r.eitherMordent, r.plain};
+            for (size_t i = 0; i < std::size(got); ++i)
+                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
+            EXPECT_LE(f.otherMarks, r.otherAtMost) << t.file;
+        }
+    }
 }
 
 // --- Beam groups: the beam manager over every stick of the page ---------------

@@ -4,6 +4,7 @@
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/PageDescr.h"
+#include "vireo/SymbolType.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,13 @@ TEST(NoteheadSearch, ChordsLedgerLinesAndBothDirections)
     }
 }
 
-TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
+TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsTheOpenHeadNetworkAndTheDotsAlone)
 {
+    // A dotted quarter.
     auto draw = [](NoteDrawing& d) {
         d.Disc(400, 150, 13, 10);
         d.page.Fill(412, 60, 415, 151);
+        d.Disc(429, 150, 4, 4);
     };
     {
         NotePage p = HeadPage(draw);
@@ -181,18 +184,27 @@ TEST(NoteheadSearch, TheQuickPassLeavesTheStatisticsAndTheOpenHeadNetworkAlone)
             ++asked;
             return vireo::SymbolData{};
         };
+        int dotAsked = 0;
+        p.routines().dotNetAnswer = [&](const vireo::Rect&) {
+            ++dotAsked;
+            return static_cast<int>(vireo::SymbolType::Dot);
+        };
         ASSERT_EQ(stem.RecognizeQuick(p.params()), 1);
         EXPECT_EQ(asked, 0) << "the open-head search does not run";
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count);
         EXPECT_EQ(p.params().m_nQuarterNoteWidth, width);
         EXPECT_EQ(stem.GetLocNote(0).m_bNetCheck, 0);
+        EXPECT_EQ(stem.GetLocNote(0).m_nNumDots, 0) << "no dot looked for";
+        EXPECT_EQ(dotAsked, 0);
     }
     {
         NotePage p = HeadPage(draw);
         const int count = p.params().m_nQuarterNoteCount;
+        p.routines().dotNetAnswer = [](const vireo::Rect&) { return static_cast<int>(vireo::SymbolType::Dot); };
         CLocStem stem = Stick(p, CRect(412, 60, 415, 151));
         ASSERT_EQ(stem.Recognize(p.params()), 1);
         EXPECT_EQ(p.params().m_nQuarterNoteCount, count + 1);
+        EXPECT_EQ(stem.GetLocNote(0).m_nNumDots, 1);
     }
 }
 
@@ -226,6 +238,28 @@ TEST(NoteheadSearch, EveryTryLiesAtItsOwnPitch)
         for (int i = 0; i < stem.m_nNumNotesTries; ++i)
             bottomLine = bottomLine || stem.m_aNotesTries[i].nPitch == 133 - lines;
         EXPECT_TRUE(bottomLine) << lines;
+    }
+}
+
+TEST(NoteheadSearch, QuartersOnStavesOfFourAndSixLines)
+{
+    // The bottom line's pitch is 133 - lines; a head on a line and one in a
+    // space each read their own pitch.
+    struct Row
+    {
+        int lines, y, pitch;
+    };
+    for (const Row& r : {Row{4, 160, 129}, Row{4, 150, 130}, Row{4, 120, 133}, Row{6, 200, 127}, Row{6, 190, 128},
+                         Row{6, 130, 134}, Row{6, 100, 137}}) {
+        NotePage p = HeadPage(
+            [&](NoteDrawing& d) {
+                d.Disc(400, r.y, 13, 10);
+                d.page.Fill(412, r.y - 90, 415, r.y + 1);
+            },
+            r.lines);
+        CLocStem stem = Stick(p, CRect(412, r.y - 90, 415, r.y + 1));
+        ASSERT_EQ(stem.Recognize(p.params()), 1) << r.lines << " lines, row " << r.y;
+        EXPECT_EQ(Pitches(stem), std::vector<int>{r.pitch}) << r.lines << " lines, row " << r.y;
     }
 }
 

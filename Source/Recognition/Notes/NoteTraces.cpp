@@ -1,10 +1,13 @@
 // The note routines' view of a stave's trace lists, the sampled projections
-// of the run-length image and three small rectangle helpers.
+// of the run-length image and three small rectangle helpers; the older
+// accidental search over a trace list.
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Notes/Projections.h"
+#include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qn {
 
@@ -326,6 +329,181 @@ void CRecogRoutines::RectangleAdd(QNRECT* out, QNRECT a, QNRECT b)
 bool CRecogRoutines::IsPointInsideRect(int x, int y, const QNRECT* r)
 {
     return r != nullptr && r->left <= x && x <= r->right && r->top <= y && y <= r->bottom;
+}
+
+// --- The older accidental search over a trace list ------------------------------
+
+bool CRecogRoutines::SharpCondition(const QNRECT& r1, const QNRECT& r2, short d, int& flags, QNRECT* out) const
+{
+    const int u = std::max<int>(lineUnit, 1);
+    const int width = r2.right - r1.left, gap = r2.left - r1.right;
+    if (width >= d || gap >= d / 2 || (width <= d - d / 4 && (width < d / 2 || gap < (d + 4) / 8)) || gap < u / 2)
+        return false;
+    if (r1.bottom - r1.top < 2 * d || r2.bottom - r2.top < 2 * d || r2.bottom - r1.top < d + d / 2)
+        return false;
+    // The left stroke stands lower.
+    if (r1.bottom < r2.bottom || r1.top < r2.top)
+        return false;
+    if ((flags & 1) == 0 && r1.top - r2.top < u / 2 && r1.bottom - r2.bottom < u / 2)
+        return false;
+    if (out != nullptr)
+        *out = QNRECT{r1.left, r1.top, r2.right, r2.bottom};
+    flags ^= kTraceSharp;
+    return true;
+}
+
+bool CRecogRoutines::NaturalCondition(const QNRECT& r1, const QNRECT& r2, short d, int& flags, QNRECT* rect) const
+{
+    if (rect == nullptr)
+        return false;
+    const int u = std::max<int>(lineUnit, 1);
+    const int stroke = (d + 2) / 4 + (d + 8) / 16;
+    if (r2.right - r1.left >= d || r2.left - r1.right > (d + 1) / 2 + (d + 4) / 8 || r1.right - r1.left > stroke ||
+        r2.right - r2.left > stroke)
+        return false;
+    // The left stroke rises high, the right one hangs low, overlapping.
+    const int overlap = r1.bottom - r2.top;
+    if (overlap < d || overlap > 2 * d + 2 + ((flags & 1) == 0 ? (d + 2) / 4 : 0))
+        return false;
+    if (r2.top < r1.top + u || r2.bottom < r1.bottom + u)
+        return false;
+    if (std::abs((r2.top + r1.bottom) - (r1.top + r2.bottom)) >= d / 2 &&
+        std::abs((rect->top + rect->bottom) - (r2.top + r1.bottom)) >= d / 2)
+        return false;
+    *rect = QNRECT{r1.left, r1.top, r2.right, r2.bottom};
+    flags += kTraceNatural;
+    return true;
+}
+
+void CRecogRoutines::CheckEnds(QNRECT* r, short* buffer, const StaveDescr* stave) const
+{
+    if (r == nullptr || buffer == nullptr || stave == nullptr || stave->lineSpacing <= 0 || r->bottom <= r->top)
+        return;
+    const int d = stave->lineSpacing, u = std::max<int>(lineUnit, 1);
+    const int grow = (d + 2) / 4 + (d + 4) / 8;
+    const int left = std::max(r->left - grow, 0), right = std::min(r->right + grow, crle.PageWidth());
+    const int top = std::max<int>(r->top, 0), bottom = std::min<int>(r->bottom, crle.PageHeight());
+    if (right <= left || bottom <= top)
+        return;
+    for (int y = top; y < bottom; ++y)
+        buffer[y - top] = static_cast<short>(noteimage::RowBlack(crle, y, left, right));
+    const int wide = (d + 1) / 2 + (d + 2) / 4;
+    auto thin = [&](int y) { return buffer[y - top] > 0 && buffer[y - top] < wide; };
+    // From each end, the rows before the stroke's first u thin rows go when
+    // they are more than u (and the thin rows met) long.
+    int thinRows = 0, lastOther = -1;
+    for (int y = bottom - 1; y >= top && thinRows < u; --y) {
+        if (thin(y))
+            ++thinRows;
+        else
+            lastOther = y;
+    }
+    int newBottom = bottom;
+    if (lastOther >= 0 && bottom - lastOther > u + thinRows)
+        newBottom = lastOther;
+    thinRows = 0;
+    lastOther = -1;
+    for (int y = top; y < bottom && thinRows < u; ++y) {
+        if (thin(y))
+            ++thinRows;
+        else
+            lastOther = y;
+    }
+    int newTop = top;
+    if (lastOther >= 0 && lastOther + 1 - top > u + thinRows)
+        newTop = lastOther + 1;
+    if (newBottom > newTop) {
+        r->top = static_cast<short>(newTop);
+        r->bottom = static_cast<short>(newBottom);
+    }
+    // An end on a staff line moves off it.
+    StaveVCut cut{};
+    cut.x = r->left;
+    if (CStaffCuts::GetStaveCutForDescr(&cut, stave) < 0)
+        return;
+    const int lines = std::clamp<int>(cut.lineCount, 0, kMaxCutLines);
+    for (int k = 0; k < lines; ++k) {
+        const int line = cut.lineY[k];
+        if (std::abs(r->top - line) <= u)
+            r->top = static_cast<short>(line + (u + 1) / 2);
+        if (std::abs(r->bottom - line) <= u)
+            r->bottom = static_cast<short>(line - (u + 1) / 2);
+    }
+}
+
+int CRecogRoutines::LookForAccidental(const QNRECT& note, short* list, short d, short* buffer,
+                                      const StaveDescr* stave, QNRECT* out, int flags, int mark) const
+{
+    if (list == nullptr || buffer == nullptr || stave == nullptr || out == nullptr || d <= 0)
+        return 0;
+    const int u = std::max<int>(lineUnit, 1);
+    const int cy = (note.top + note.bottom) / 2;
+    // The traces left of the note, nearest first: at least 1.5 d and at
+    // most 4 d high through the note's middle row.
+    constexpr int kCandidates = 8;
+    int index[kCandidates];
+    QNRECT stroke[kCandidates];
+    int n = 0;
+    const int end = ListEnd(list);
+    for (int i = end - 4; i >= kFirst && n < kCandidates; i -= 4) {
+        if (list[i] < note.left - 2 * d)
+            break;
+        const Box e = Entry(list, i);
+        if (Marked(list, i) || e.Empty() || e.right > note.left + u)
+            continue;
+        const int h = e.bottom - e.top;
+        if (h < d + d / 2 || h > 4 * d || cy < e.top || cy >= e.bottom)
+            continue;
+        QNRECT q{static_cast<short>(e.left), static_cast<short>(e.top), static_cast<short>(e.right),
+                 static_cast<short>(e.bottom)};
+        CheckEnds(&q, buffer, stave);
+        index[n] = i;
+        stroke[n++] = q;
+    }
+    auto markEntry = [&](int i) {
+        const int width = list[i + 2] - list[i];
+        list[i + 1] = static_cast<short>(-list[i + 1]);
+        list[i + 3] = static_cast<short>(-list[i + 3]);
+        list[i + 2] = static_cast<short>((width & 0xFF) | ((mark & 0xFF) << 8));
+    };
+    // Pairs: the right stroke nearer the note, the left one further left.
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            if (stroke[b].right > stroke[a].left)
+                continue;
+            int f = flags;
+            QNRECT rect = note;
+            if (SharpCondition(stroke[b], stroke[a], d, f, &rect) || NaturalCondition(stroke[b], stroke[a], d, f, &rect)) {
+                markEntry(index[a]);
+                markEntry(index[b]);
+                *out = rect;
+                return f & (kTraceSharp | kTraceNatural);
+            }
+        }
+    // A flat: the nearest trace with a bowl at its foot, right of it, and
+    // nothing beside it above the bowl.
+    for (int a = 0; a < n; ++a) {
+        const QNRECT& s = stroke[a];
+        const int bowlRight = std::min<int>(s.right + d - d / 4, note.left);
+        const int bowlTop = s.bottom - d;
+        if (bowlRight - s.right < d / 4 || bowlTop <= s.top)
+            continue;
+        const int bowlArea = (bowlRight - s.right) * d;
+        int bowl = 0;
+        for (int y = bowlTop; y < s.bottom; ++y)
+            bowl += noteimage::RowBlack(crle, y, s.right, bowlRight);
+        const int upperBottom = bowlTop - d / 4;
+        int upper = 0;
+        for (int y = s.top; y < upperBottom; ++y)
+            upper += noteimage::RowBlack(crle, y, s.right, bowlRight);
+        const int upperArea = std::max(0, upperBottom - s.top) * (bowlRight - s.right);
+        if (5 * bowl < bowlArea || 4 * bowl > 3 * bowlArea || 8 * upper > upperArea)
+            continue;
+        markEntry(index[a]);
+        *out = QNRECT{s.left, s.top, static_cast<short>(bowlRight), s.bottom};
+        return kTraceFlat;
+    }
+    return 0;
 }
 
 } // namespace qn

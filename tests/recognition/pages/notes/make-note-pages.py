@@ -13,8 +13,9 @@ noisy and blurred copies.  truth.txt lists per page file:
   page <file> <dpi> <kind>
   stem <left> <top> <right> <bottom> <beams at top> <beams at bottom> <flags at top> <flags at bottom>
 
-marks.ly (one note per stem with accidentals, dots and marks; clean page
-only) goes the same way into marks-300.tif and truth-marks.txt; the note
+marks.ly (one note per stem with accidentals, dots and marks) goes the same
+way into marks-300.tif, marks-noise.tif, marks-blur.tif and
+truth-marks.txt; the note
 values, accidentals, dots and marks are the test's table, in reading order.
 wholes.ly (whole notes, chords and clusters among a few stemmed notes) goes
 into wholes-300.tif, wholes-noise.tif, wholes-blur.tif and truth-wholes.txt
@@ -23,10 +24,13 @@ voices.ly (a piano page: two voices on the upper stave, flipped beams and a
 beam reaching into the upper stave on the lower one) goes into
 voices-300.tif, voices-noise.tif, voices-blur.tif and truth-voices.txt (the
 stems); its notes are the test's table, measure by measure.
+articulations.ly (quarters with fermatas, tenuto dashes, marcatos, mordents
+and prall trills, a kind per measure) goes into articulations-300.tif, its
+noisy and blurred copies and truth-articulations.txt (the stems).
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere, naming the
-sources to make (both when none is named):
-  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes] [voices]
+sources to make (all when none is named):
+  tests/recognition/pages/notes/make-note-pages.py [notes] [marks] [wholes] [voices] [articulations]
 """
 import os
 import sys
@@ -104,12 +108,13 @@ def flags_at(green, box, spacing):
 # The flags of the flagged stems of each source in reading order (system by
 # system, left to right): their number, at the top (stem up) when positive,
 # at the bottom (stem down) when negative.
-FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": [], "voices": []}
+FLAGS = {"notes": [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2], "marks": [], "wholes": [], "voices": [],
+         "articulations": []}
 # The page kinds of each source and the truth file they go to.
-KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean",), "wholes": ("clean", "noise", "blur"),
-         "voices": ("clean", "noise", "blur")}
+KINDS = {"notes": ("clean", "noise", "blur"), "marks": ("clean", "noise", "blur"), "wholes": ("clean", "noise", "blur"),
+         "voices": ("clean", "noise", "blur"), "articulations": ("clean", "noise", "blur")}
 TRUTH = {"notes": "truth.txt", "marks": "truth-marks.txt", "wholes": "truth-wholes.txt",
-         "voices": "truth-voices.txt"}
+         "voices": "truth-voices.txt", "articulations": "truth-articulations.txt"}
 
 
 def number_flags(rows, staves, flags):
@@ -152,7 +157,7 @@ def make(name):
 
 
 def main():
-    names = sys.argv[1:] or ["notes", "marks", "wholes", "voices"]
+    names = sys.argv[1:] or ["notes", "marks", "wholes", "voices", "articulations"]
     for name in names:
         if name not in FLAGS:
             raise SystemExit("unknown source: %s" % name)
