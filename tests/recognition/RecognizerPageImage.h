@@ -81,8 +81,9 @@ struct NetPage
 };
 
 // Every stave gets its parameters and the stick finder's sticks: as its
-// thick sticks, or as its stems (while its slots last).
-inline void StoreSticks(CRecogRoutines& c, bool asStems)
+// thick sticks, or as its stems (while its slots last), or (alsoThick) as
+// both.
+inline void StoreSticks(CRecogRoutines& c, bool asStems, bool alsoThick = false)
 {
     PageDescr& page = *c.pageDescr;
     const int length = 2 * c.pageHeader.width + 64;
@@ -100,9 +101,9 @@ inline void StoreSticks(CRecogRoutines& c, bool asStems)
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const QNRECT& q = finder.GetStick(i);
             const CRect r(q.left, q.top, q.right, q.bottom);
-            if (!asStems)
+            if (!asStems || alsoThick)
                 stave.StoreThickStick(VireoUtil::toVireoRect(r));
-            else if (stave.GetStemCount() < CLocStave::kSlots)
+            if (asStems && stave.GetStemCount() < CLocStave::kSlots)
                 stave.InsertStem(r);
         }
         stave.GetParams().m_ppTrBuf = nullptr;   // the buffers go
