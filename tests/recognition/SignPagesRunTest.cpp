@@ -4,9 +4,9 @@
 // once, in the order the pass runs them (the clefs, the keys and times by
 // projections at each line's start and at the measure starts, then the
 // key recognizers and the time search with the networks, their conflicts
-// resolved by the managers).  Each line is one stave; what its measures and
-// systems hold is compared with the page's truth sign by sign, in reading
-// order.  The figures are those of docs/recognition-accuracy.md; a test
+// resolved by the managers).  Each line of the page score is matched to
+// the truth's stave under it; what its measures and systems hold is
+// compared with that stave's signs, in reading order.  The figures are those of docs/recognition-accuracy.md; a test
 // fails when one drops by more than a point.
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -303,8 +303,8 @@ const SignGoal kSignGoals[] = {
     {"clefs-", "clean", 19, 0, 1, 0},       {"clefs-", "noise", 18, 0, 0, 0},       {"clefs-", "blur", 19, 0, 1, 0},
     {"clefchanges", "clean", 24, 0, 1, 0},  {"clefchanges", "noise", 23, 0, 0, 0},  {"clefchanges", "blur", 24, 0, 1, 0},
     {"keys-", "clean", 12, 12, 1, 0},       {"keys-", "noise", 12, 12, 0, 0},       {"keys-", "blur", 12, 12, 1, 0},
-    {"cancels", "clean", 12, 21, 1, 2},     {"cancels", "noise", 12, 21, 0, 2},     {"cancels", "blur", 12, 21, 1, 2},
-    {"allkeys", "clean", 0, 0, 0, 99},      {"allkeys", "noise", 0, 0, 0, 99},      {"allkeys", "blur", 0, 0, 0, 99},
+    {"cancels", "clean", 12, 23, 1, 0},     {"cancels", "noise", 12, 23, 0, 0},     {"cancels", "blur", 12, 23, 1, 0},
+    {"allkeys", "clean", 37, 47, 4, 2},     {"allkeys", "noise", 37, 48, 2, 0},     {"allkeys", "blur", 37, 49, 4, 0},
     {"times", "clean", 12, 0, 12, 0},       {"times", "noise", 12, 0, 12, 0},       {"times", "blur", 12, 0, 12, 0},
     {"timechanges", "clean", 12, 0, 24, 0}, {"timechanges", "noise", 12, 0, 24, 0}, {"timechanges", "blur", 12, 0, 24, 0},
 };
