@@ -304,6 +304,42 @@ TEST(KeyProjections, UnderACClefAnAccidentalIsTriedAnOctaveOff)
     }
 }
 
+// A stave whose lines coincide, or run upside down, finds no key and no
+// cancelling naturals, whatever ink stands there.
+TEST(KeyProjections, DegenerateStavesFindNothing)
+{
+    for (int spacing : {0, -20}) {
+        test::NotePage::Options o;
+        o.width = 400;
+        o.height = 300;
+        test::NotePage page(o, [](test::NoteDrawing& d) {
+            test::DrawSharp(d, 100, 130);
+            test::DrawNatural(d, 160, 130);
+            test::DrawNatural(d, 180, 140);
+        });
+        CRecogRoutines& c = page.routines();
+        PageDescr& pd = *c.pageDescr;
+        StaveDescr& s = pd.staves[0];
+        for (int i = 0; i < s.cutCount; ++i)
+            for (int l = 0; l < 5; ++l)
+                s.cuts[i].lineY[l] = 140 + l * spacing;
+        pd.currentStave = 0;
+        StaveDescr* triple[3] = {nullptr, &s, nullptr};
+        QNRECT places[8] = {QNRECT{20, 100, 70, 180}};
+        EXPECT_EQ(c.FindKeySign(1, 1, places, triple, nullptr), 0) << spacing;
+        EXPECT_EQ(c.FindKeySign(0, 4, places, triple, nullptr), 0) << spacing;
+        std::vector<short> sticks = c.StrokeList(140, 200, 90, 190, 20);
+        short* traces[11] = {sticks.data()};
+        QNRECT rect{140, 100, 140, 180};
+        EXPECT_EQ(c.FindBackKey(1, 0x102, &rect, triple, traces), 0) << spacing;
+        static short clef[100], key[100], time[100];
+        static QNRECT rects[100][9];
+        clef[0] = 1;
+        key[0] = 0x102;
+        EXPECT_EQ(c.GetSgnClfChange(0, 140, clef, key, time, rects, triple, nullptr), 0) << spacing;
+    }
+}
+
 // Paper over r (1 bits are ink).
 void Erase(IMGSTRUCT* image, int left, int top, int right, int bottom)
 {
