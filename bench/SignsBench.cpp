@@ -71,11 +71,7 @@ void Clefs(benchmark::State& state, const char* file)
             qn::QNRECT r{};
             if (context.BegClefRecognize(&r, nullptr, &s, k) != 0)
                 ++starts;
-            const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
-            const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
-            qn::QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                            static_cast<short>(bottom)};
-            context.ClefRecognize(&rest, nullptr, k);
+            qn::test::ClefChangesAfter(context, k, r);
         }
         changes = context.locPage.m_mgrClef.GetSymbolCount();
         benchmark::DoNotOptimize(changes);
@@ -267,11 +263,7 @@ void BothRoads(benchmark::State& state, const char* file)
                 clef = qn::QNRECT{static_cast<short>(c.x), static_cast<short>(c.lineY[0]), static_cast<short>(c.x),
                                   static_cast<short>(c.lineY[c.lineCount - 1])};
             }
-            const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
-            const int from = std::max<int>(clef.right, s.startX) + 2 * (bottom - top);
-            qn::QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                            static_cast<short>(bottom)};
-            context.ClefRecognize(&rest, nullptr, k);
+            qn::test::ClefChangesAfter(context, k, clef);
             qn::StaveDescr* triple[3] = {nullptr, &s, nullptr};
             rects[k][1] = clef;
             const int key = context.FindKeySign(1, clefs[k], &rects[k][1], triple, nullptr);

@@ -115,6 +115,19 @@ inline void StoreSticksAsThickSticks(CRecogRoutines& c)
     StoreSticks(c, false);
 }
 
+// The clef changes over stave k right of its start clef (`clef`, its
+// rectangle): from two staff heights past it to the stave's end, entered
+// into the clef manager by the search.
+inline void ClefChangesAfter(CRecogRoutines& c, int k, const QNRECT& clef)
+{
+    const StaveDescr& s = c.pageDescr->staves[k];
+    const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
+    const int from = std::max<int>(clef.right, s.startX) + 2 * (bottom - top);
+    QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
+                static_cast<short>(bottom)};
+    c.ClefRecognize(&rest, nullptr, k);
+}
+
 // The clef at the start of every stave into the clef manager.
 inline void AddStartClefs(CRecogRoutines& c)
 {
