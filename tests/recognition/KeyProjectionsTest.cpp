@@ -14,6 +14,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/KeyOrders.h"
@@ -545,9 +546,16 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
         const int searched = time[cancel.stave];
         c.TimeSign2ENF(0, triple, traces, rects, key, time, c.pageDescr);
         const int entered = c.locPage.m_mgrTimeSign.GetSymbolCount();
+        // One key entry: the new key, or for naturals alone the key of no
+        // accidentals where the naturals stand.
+        const CLocMgrKeySign& keys = c.locPage.m_mgrKeySign;
+        const auto* entry = keys.GetSymbolCount() == 1 ? keys.GetEntry(0) : nullptr;
+        const bool entryRight =
+            entry != nullptr && (change != 0 ? entry->accCount == (change & 0xff)
+                                             : entry->accCount == 0 && entry->naturalCount == 1 &&
+                                                   entry->rect.left >= cancel.left - 3 && entry->rect.left < cancel.right);
         const bool ok = found != 0 && key[cancel.stave] == want && entered == 0 &&
-                        c.locPage.m_mgrTrash.GetSymbolCount() == 1 &&
-                        c.locPage.m_mgrKeySign.GetSymbolCount() == (change != 0 ? 1 : 0);
+                        c.locPage.m_mgrTrash.GetSymbolCount() == 1 && entryRight;
         right += ok ? 1 : 0;
         char line[240];
         std::snprintf(line, sizeof line,

@@ -303,7 +303,7 @@ const SignGoal kSignGoals[] = {
     {"clefs-", "clean", 19, 0, 1, 0},       {"clefs-", "noise", 18, 0, 0, 0},       {"clefs-", "blur", 19, 0, 1, 0},
     {"clefchanges", "clean", 24, 0, 1, 0},  {"clefchanges", "noise", 23, 0, 0, 0},  {"clefchanges", "blur", 24, 0, 1, 0},
     {"keys-", "clean", 12, 12, 1, 0},       {"keys-", "noise", 12, 12, 0, 0},       {"keys-", "blur", 12, 12, 1, 0},
-    {"cancels", "clean", 12, 23, 1, 0},     {"cancels", "noise", 12, 23, 0, 0},     {"cancels", "blur", 12, 23, 1, 0},
+    {"cancels", "clean", 12, 24, 1, 0},     {"cancels", "noise", 12, 24, 0, 1},     {"cancels", "blur", 12, 24, 1, 0},
     {"allkeys", "clean", 37, 47, 4, 2},     {"allkeys", "noise", 37, 48, 2, 0},     {"allkeys", "blur", 37, 49, 4, 0},
     {"times", "clean", 12, 0, 12, 0},       {"times", "noise", 12, 0, 12, 0},       {"times", "blur", 12, 0, 12, 0},
     {"timechanges", "clean", 12, 0, 24, 0}, {"timechanges", "noise", 12, 0, 24, 0}, {"timechanges", "blur", 12, 0, 24, 0},

@@ -140,8 +140,17 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
     if (changed) {
         key[k] = static_cast<short>(found != 0 ? found : -n);
         slot[8] = slot[CountOf(found)];
-        if (found != 0)
+        if (found != 0) {
             locPage.m_mgrKeySign.Add(k, (found >> 9) & 1, CountOf(found), &slot[1]);
+        } else {
+            // Naturals alone: the key of no accidentals, held where the
+            // naturals stand (an entry without accidentals would have no
+            // place on the page).
+            CLocMgrKeySign& keys = locPage.m_mgrKeySign;
+            keys.Add(k, 1, 0, &slot[1]);
+            if (auto* entry = keys.GetEntry(keys.GetSymbolCount() - 1))
+                entry->AddNatural(CRect(naturals.left, naturals.top, naturals.right, naturals.bottom));
+        }
         if (n > 0)
             locPage.m_mgrTrash.AddSymbol(k, CRect(naturals.left, naturals.top, naturals.right, naturals.bottom));
     } else {
