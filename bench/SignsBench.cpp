@@ -14,7 +14,7 @@
 // The network search of the times over every stave of the time page; and
 // all of it at once, both roads of the clefs, keys and times on one page.
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of both roads on a page (BM_BothRoads_*).
+// times of both roads on a page (BothRoads/*).
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
@@ -289,23 +289,9 @@ void BothRoads(benchmark::State& state, const char* file)
     qn::FreeImg(page);
 }
 
-void BM_BothRoads_KeyPage300(benchmark::State& state)
-{
-    BothRoads(state, "signs/keys-300.tif");
-}
-BENCHMARK(BM_BothRoads_KeyPage300)->Unit(benchmark::kMillisecond);
-
-void BM_BothRoads_TimePage300(benchmark::State& state)
-{
-    BothRoads(state, "signs/times-300.tif");
-}
-BENCHMARK(BM_BothRoads_TimePage300)->Unit(benchmark::kMillisecond);
-
-void BM_BothRoads_CancelPage300(benchmark::State& state)
-{
-    BothRoads(state, "signs/cancels-300.tif");
-}
-BENCHMARK(BM_BothRoads_CancelPage300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BothRoads, KeyPage300, "signs/keys-300.tif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BothRoads, TimePage300, "signs/times-300.tif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BothRoads, CancelPage300, "signs/cancels-300.tif")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
