@@ -70,6 +70,26 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
     EXPECT_EQ(bass_flats[6], 0x7f) << "and in the space below the stave";
 }
 
+TEST(KeyProjections, SharpsOrFlatsWhenTheSearchFindsBoth)
+{
+    struct Row
+    {
+        const char* what;
+        int sharps, sharpLeft, flats, flatLeft, key;
+    } rows[] = {
+        {"nothing found", 0, 100, 0, 100, 0},
+        {"sharps alone", 2, 100, 0, 100, 0x102},
+        {"a flat alone", 0, 100, 1, 100, 0x201},
+        {"one flat against two sharps at the same place: the sharps", 2, 100, 1, 100, 0x102},
+        {"the flat u further left", 2, 100, 1, 96, 0x201},
+        {"the flat less than u further left", 2, 100, 1, 97, 0x102},
+        {"two flats against one sharp right of them", 1, 120, 2, 100, 0x202},
+        {"equal counts at the same place: the sharps", 3, 100, 3, 100, 0x103},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ChooseSharpsOrFlats(r.sharps, r.sharpLeft, r.flats, r.flatLeft, 4), r.key) << r.what;
+}
+
 // The staff-line thickness of every stave, as the barline detection
 // stores it: the ink most columns of the stave hold (the five lines alone),
 // a fifth of it.
