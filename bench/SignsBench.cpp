@@ -11,9 +11,10 @@
 // The staff detection, the recognizer image and the networks' loading run
 // once outside the timed loop.
 //
-// The network search of the times over every stave of the time page.
+// The network search of the times over every stave of the time page; and
+// all of it at once, both roads of the clefs, keys and times on one page.
 // Target (Release, one core): median below 100 ms for the clefs, keys and
-// times of a page.
+// times of both roads on a page (BothRoads/*).
 #include "../tests/recognition/RecognizerPageImage.h"
 #include "RecognitionBenchPages.h"
 #include "Recognition/Page/LocMgrClef.h"
@@ -70,11 +71,7 @@ void Clefs(benchmark::State& state, const char* file)
             qn::QNRECT r{};
             if (context.BegClefRecognize(&r, nullptr, &s, k) != 0)
                 ++starts;
-            const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
-            const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
-            qn::QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                            static_cast<short>(bottom)};
-            context.ClefRecognize(&rest, nullptr, k);
+            qn::test::ClefChangesAfter(context, k, r);
         }
         changes = context.locPage.m_mgrClef.GetSymbolCount();
         benchmark::DoNotOptimize(changes);
@@ -218,6 +215,83 @@ void BM_KeysByProjections_KeyPage300(benchmark::State& state)
     qn::FreeImg(page);
 }
 BENCHMARK(BM_KeysByProjections_KeyPage300)->Unit(benchmark::kMillisecond);
+
+// Clefs, keys and times of both roads on one page, as the page pass runs
+// them per stave and then page-wide: the start clef and the clef changes
+// of every stave, the key by column profiles right of the clef into the
+// key-signature manager, the time signatures by projections right of the
+// key (the staves' vote and the entries), then the key recognizers and the
+// network search of the times with the networks.  The staves hold the
+// stick finder's sticks as thick sticks (the flats' stems) and as stems
+// (for the time search's stem tests); the staff detection, the sticks, the
+// recognizer image and the networks' loading run once outside the timed
+// loop.  This is the figure of the target.
+void BothRoads(benchmark::State& state, const char* file)
+{
+    qn::CRecogRoutines context(nullptr);
+    qn::IMGSTRUCT* page = StructuredPage(state, file, context);
+    if (page == nullptr)
+        return;
+    qn::test::StoreSticks(context, true, true);
+    std::shared_ptr<vireo::Image> picture = qn::test::RecognizerImage(context.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    qn::FloodFill fill(*picture);
+    context.locPage.m_pVireo = &recognizer;
+    context.locPage.m_pFloodFill = &fill;
+    qn::PageDescr& descr = *context.pageDescr;
+    const int staves = std::min<int>(descr.staveCount, 100);
+    static qn::QNRECT rects[100][9];
+    static short clefs[100], keys[100], times[100];
+    int found[3] = {};
+    for (auto _ : state) {
+        context.locPage.m_mgrClef.Clear();
+        context.locPage.m_mgrKeySign.Clear();
+        context.locPage.m_mgrTimeSign.Clear();
+        for (int k = 0; k < staves; ++k) {
+            descr.currentStave = static_cast<short>(k);
+            descr.staveCursor = &descr.staves[k];
+            qn::StaveDescr& s = descr.staves[k];
+            std::fill(std::begin(rects[k]), std::end(rects[k]), qn::QNRECT{});
+            keys[k] = times[k] = 0;
+            qn::QNRECT& clef = rects[k][0];
+            clefs[k] = static_cast<short>(context.BegClefRecognize(&clef, nullptr, &s, k));
+            if (clefs[k] != 0) {
+                qn::CRect r(clef.left, clef.top, clef.right, clef.bottom);
+                context.locPage.m_mgrClef.Add(k, r, clefs[k]);
+            } else {
+                const qn::StaveVCut& c = s.cuts[0];
+                clef = qn::QNRECT{static_cast<short>(c.x), static_cast<short>(c.lineY[0]), static_cast<short>(c.x),
+                                  static_cast<short>(c.lineY[c.lineCount - 1])};
+            }
+            qn::test::ClefChangesAfter(context, k, clef);
+            qn::StaveDescr* triple[3] = {nullptr, &s, nullptr};
+            rects[k][1] = clef;
+            const int key = context.FindKeySign(1, clefs[k], &rects[k][1], triple, nullptr);
+            if (key != 0) {
+                keys[k] = static_cast<short>(key);
+                context.locPage.m_mgrKeySign.Add(k, (key >> 9) & 1, key & 0xff, &rects[k][1]);
+            }
+        }
+        qn::StaveDescr* triple[3] = {};
+        context.TimeSign2ENF(0, triple, nullptr, rects, keys, times, &descr);
+        context.locPage.m_mgrKeySign.Recognize();
+        context.locPage.m_mgrTimeSign.Recognize();
+        found[0] = context.locPage.m_mgrClef.GetSymbolCount();
+        found[1] = context.locPage.m_mgrKeySign.GetSymbolCount();
+        found[2] = context.locPage.m_mgrTimeSign.GetSymbolCount();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["staves"] = descr.staveCount;
+    state.counters["clefs"] = found[0];
+    state.counters["keys"] = found[1];
+    state.counters["times"] = found[2];
+    context.ReleasePageBlocks();
+    qn::FreeImg(page);
+}
+
+BENCHMARK_CAPTURE(BothRoads, KeyPage300, "signs/keys-300.tif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BothRoads, TimePage300, "signs/times-300.tif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BothRoads, CancelPage300, "signs/cancels-300.tif")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

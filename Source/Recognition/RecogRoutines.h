@@ -893,6 +893,13 @@ public:
                         StaveDescr* (&triple)[3], short** traces);
     // Whether n naturals and the key found after them change the key `old`.
     static bool KeyChangeRecorded(int old, int key, int naturals);
+    // The vertical strokes of columns [left, right) within rows [top,
+    // bottom) as the stick list FindBackKey reads: element 0 the values in
+    // use, entries (left, top, right, bottom) from element 4 in order of x;
+    // a stroke is a run of neighbouring columns whose longest black run
+    // there reaches `tall`.  The measure's trace list holds no stick's top
+    // and bottom, so a measure start's sticks are read with this.
+    std::vector<short> StrokeList(int left, int right, int top, int bottom, int tall) const;
 
     // --- Stages of the key and time signatures and other symbols not
     // built yet (StageStandIns.cpp): they record their calls.

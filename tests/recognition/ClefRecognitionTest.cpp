@@ -568,11 +568,8 @@ ClefFigures RunClefPage(const SignPageTruth& t)
         std::snprintf(text, sizeof text, "stave %d start: %d (truth %d)\n", k, kind, want);
         f.log += text;
         // Changes: the stave right of a generous start zone.
-        const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
-        QNRECT area{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                    static_cast<short>(bottom)};
         const int before = c.locPage.m_mgrClef.GetSymbolCount();
-        c.ClefRecognize(&area, nullptr, k);
+        test::ClefChangesAfter(c, k, r);
         for (int i = before; i < c.locPage.m_mgrClef.GetSymbolCount(); ++i) {
             const CRect& got = c.locPage.m_mgrClef.GetSymbol(i)->rect;
             const int gotKind = c.locPage.m_mgrClef.GetKind(i) & 0x7F;
@@ -688,11 +685,7 @@ TEST_P(ClefPageScore, ThePageScoreHoldsTheClefsOfTheEngravedPage)
             CRect cr(r.left, r.top, r.right, r.bottom);
             c.locPage.m_mgrClef.Add(k, cr, kind);
         }
-        const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
-        const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
-        QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                    static_cast<short>(bottom)};
-        c.ClefRecognize(&rest, nullptr, k);
+        test::ClefChangesAfter(c, k, r);
     }
     CScore score;
     score.CreateScoreEmpty(nullptr);

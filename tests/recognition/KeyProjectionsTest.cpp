@@ -4,7 +4,9 @@
 // naturals that cancel a key at a measure start, and the time-signature
 // check the search asks.
 
+#include "AccidentalDrawing.h"
 #include "LocTestSupport.h"
+#include "NoteFixtures.h"
 #include "RecognizerPageImage.h"
 #include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
@@ -12,6 +14,7 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/KeyOrders.h"
@@ -65,6 +68,26 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
     }
     EXPECT_EQ(treble_flats[6], 0x81) << "the seventh flat in the lowest space";
     EXPECT_EQ(bass_flats[6], 0x7f) << "and in the space below the stave";
+}
+
+TEST(KeyProjections, SharpsOrFlatsWhenTheSearchFindsBoth)
+{
+    struct Row
+    {
+        const char* what;
+        int sharps, sharpLeft, flats, flatLeft, key;
+    } rows[] = {
+        {"nothing found", 0, 100, 0, 100, 0},
+        {"sharps alone", 2, 100, 0, 100, 0x102},
+        {"a flat alone", 0, 100, 1, 100, 0x201},
+        {"one flat against two sharps at the same place: the sharps", 2, 100, 1, 100, 0x102},
+        {"the flat u further left", 2, 100, 1, 96, 0x201},
+        {"the flat less than u further left", 2, 100, 1, 97, 0x102},
+        {"two flats against one sharp right of them", 1, 120, 2, 100, 0x202},
+        {"equal counts at the same place: the sharps", 3, 100, 3, 100, 0x103},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ChooseSharpsOrFlats(r.sharps, r.sharpLeft, r.flats, r.flatLeft, 4), r.key) << r.what;
 }
 
 // The staff-line thickness of every stave, as the barline detection
@@ -259,6 +282,85 @@ TEST(KeyProjections, TheSeventhFlatStandsBelowTheSixth)
     EXPECT_EQ(seen, 2);
 }
 
+// Drawn sharps right of a clef ending at x = 70 on a stave of line
+// distance 20 (top line y = 100, bottom line 180; position p at y = 180 -
+// 10 p).  Under a C clef a sharp missing at its position is looked for once
+// more an octave off, unless its position is 3 to 5; under the treble and
+// bass clefs never.
+TEST(KeyProjections, UnderACClefAnAccidentalIsTriedAnOctaveOff)
+{
+    struct Row
+    {
+        const char* what;
+        int clef;
+        std::vector<std::pair<int, int>> sharps;   // centre column, position
+        int result;
+    } rows[] = {
+        {"C on the third line, F in the top space", 4, {{100, 7}, {125, 4}}, 0x100 | 2},
+        {"C on the third line, F an octave lower on the bottom line", 4, {{100, 0}, {125, 4}}, 0x100 | 2},
+        {"C on the second line, F on the fourth line", 3, {{100, 5}}, 0x100 | 1},
+        {"C on the second line, F an octave lower: no second try", 3, {{100, -2}}, 0},
+        {"treble, F on the top line", 1, {{100, 8}}, 0x100 | 1},
+        {"treble, F an octave lower: no second try", 1, {{100, 1}}, 0},
+    };
+    for (const Row& r : rows) {
+        test::NotePage::Options o;
+        o.width = 400;
+        o.height = 300;
+        o.x0 = 20;
+        o.x1 = 380;
+        test::NotePage page(o, [&](test::NoteDrawing& d) {
+            for (const auto& [x, p] : r.sharps)
+                test::DrawSharp(d, x, 180 - 10 * p);
+        });
+        CRecogRoutines& c = page.routines();
+        PageDescr& pd = *c.pageDescr;
+        pd.currentStave = 0;
+        StaveDescr* triple[3] = {nullptr, &pd.staves[0], nullptr};
+        QNRECT places[8] = {QNRECT{20, 100, 70, 180}};
+        const int found = c.FindKeySign(1, r.clef, places, triple, nullptr);
+        EXPECT_EQ(found, r.result) << r.what;
+        if (found != 0)
+            EXPECT_LE(std::abs((places[0].left + places[0].right) / 2 - r.sharps[0].first), 3) << r.what;
+    }
+}
+
+// A stave whose lines coincide, or run upside down, finds no key and no
+// cancelling naturals, whatever ink stands there.
+TEST(KeyProjections, DegenerateStavesFindNothing)
+{
+    for (int spacing : {0, -20}) {
+        test::NotePage::Options o;
+        o.width = 400;
+        o.height = 300;
+        test::NotePage page(o, [](test::NoteDrawing& d) {
+            test::DrawSharp(d, 100, 130);
+            test::DrawNatural(d, 160, 130);
+            test::DrawNatural(d, 180, 140);
+        });
+        CRecogRoutines& c = page.routines();
+        PageDescr& pd = *c.pageDescr;
+        StaveDescr& s = pd.staves[0];
+        for (int i = 0; i < s.cutCount; ++i)
+            for (int l = 0; l < 5; ++l)
+                s.cuts[i].lineY[l] = 140 + l * spacing;
+        pd.currentStave = 0;
+        StaveDescr* triple[3] = {nullptr, &s, nullptr};
+        QNRECT places[8] = {QNRECT{20, 100, 70, 180}};
+        EXPECT_EQ(c.FindKeySign(1, 1, places, triple, nullptr), 0) << spacing;
+        EXPECT_EQ(c.FindKeySign(0, 4, places, triple, nullptr), 0) << spacing;
+        std::vector<short> sticks = c.StrokeList(140, 200, 90, 190, 20);
+        short* traces[11] = {sticks.data()};
+        QNRECT rect{140, 100, 140, 180};
+        EXPECT_EQ(c.FindBackKey(1, 0x102, &rect, triple, traces), 0) << spacing;
+        static short clef[100], key[100], time[100];
+        static QNRECT rects[100][9];
+        clef[0] = 1;
+        key[0] = 0x102;
+        EXPECT_EQ(c.GetSgnClfChange(0, 140, clef, key, time, rects, triple, nullptr), 0) << spacing;
+    }
+}
+
 // Paper over r (1 bits are ink).
 void Erase(IMGSTRUCT* image, int left, int top, int right, int bottom)
 {
@@ -329,56 +431,6 @@ TEST(KeyProjections, ATimeSignatureAfterTheClefIsNoKey)
     }
 }
 
-// The stick list of a measure (trace buffer 0 as the measure's traces fill
-// it: the end index at 0, entries of left, top, right, bottom from 4) with
-// the vertical strokes in [left, right): columns whose longest black run
-// within [top, bottom) reaches `tall`, neighbours joined.
-std::vector<short> StickList(const CRLE& rle, int left, int right, int top, int bottom, int tall)
-{
-    std::vector<short> list(4, 0);
-    int open = -1, t = 0, b = 0;
-    auto close = [&](int x) {
-        if (open < 0)
-            return;
-        for (int v : {open, t, x, b})
-            list.push_back(static_cast<short>(v));
-        open = -1;
-    };
-    for (int x = left; x < right; ++x) {
-        int best = 0, bt = 0, bb = 0;
-        for (int y = top; y < bottom;) {
-            if (!noteimage::IsBlack(rle, x, y)) {
-                ++y;
-                continue;
-            }
-            int e = y;
-            while (e < bottom && noteimage::IsBlack(rle, x, e))
-                ++e;
-            if (e - y > best) {
-                best = e - y;
-                bt = y;
-                bb = e;
-            }
-            y = e;
-        }
-        if (best >= tall) {
-            if (open < 0) {
-                open = x;
-                t = bt;
-                b = bb;
-            }
-            t = std::min(t, bt);
-            b = std::max(b, bb);
-        } else {
-            close(x);
-        }
-    }
-    close(right);
-    list.resize(std::max<size_t>(list.size(), 4));
-    list[0] = static_cast<short>(list.size());
-    return list;
-}
-
 // pages/signs/cancels-300.tif: the naturals of a key change right of a
 // measure's start, against the key before them.
 TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
@@ -419,7 +471,7 @@ TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
             const StaveDescr& s = probe.pageDescr->staves[r.stave];
             const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
             const std::vector<short> sticks =
-                StickList(probe.crle, cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
+                probe.StrokeList(cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
             ASSERT_GE(sticks[0], 4 + 4 * 4) << r.what;
             Erase(copy, sticks[12] - 1, cancel->top - 4, cancel->right + 2, cancel->bottom + 4);
         }
@@ -430,7 +482,7 @@ TEST(KeyProjections, NaturalsCancellingTheKeyAtAMeasureStart)
         const StaveDescr& s = c.pageDescr->staves[r.stave];
         const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
         std::vector<short> sticks =
-            StickList(c.crle, cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
+            c.StrokeList(cancel->left - 2, cancel->right + 2, cancel->top - 4, cancel->bottom + 4, S / 3);
         sticks.resize(sticks.size() + 64, 0);
         const std::vector<short> before = sticks;
         short* traces[11] = {sticks.data()};
@@ -458,6 +510,7 @@ TEST(SignChanges, WhichNaturalsAndKeysChangeTheKey)
     } rows[] = {
         {"two sharps cancelled, no key after them", 0x102, 0, 2, true},
         {"four sharps, two cancelled, two stay", 0x104, 0x102, 2, true},
+        {"three sharps, then one sharp and two naturals", 0x103, 0x101, 2, true},
         {"three sharps cancelled, a flat after them", 0x103, 0x201, 3, true},
         {"three sharps, two naturals, a flat", 0x103, 0x201, 2, false},
         {"more sharps without naturals", 0x102, 0x104, 0, true},
@@ -492,12 +545,11 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
         SearchPage p;
         ASSERT_TRUE(p.Load(page->file, page->dpi));
         CRecogRoutines& c = p.c;
-        const StaveDescr& s = c.pageDescr->staves[cancel.stave];
-        const int S = s.cuts[0].lineY[4] - s.cuts[0].lineY[0];
-        std::vector<short> sticks =
-            StickList(c.crle, cancel.left - 2, cancel.right + S, cancel.top - 4, cancel.bottom + 4, S / 3);
-        sticks.resize(sticks.size() + 64, 0);
-        short* traces[11] = {sticks.data()};
+        // The stave's trace buffers as the page pass has them: the sticks
+        // of the measure start are read from the page.
+        std::vector<short> profile(static_cast<size_t>(c.pageHeader.width + 64), 0);
+        short* traces[11] = {};
+        traces[5] = profile.data();
         StaveDescr* triple[3] = {nullptr, &c.pageDescr->staves[cancel.stave], nullptr};
         c.pageDescr->currentStave = static_cast<short>(cancel.stave);
         static short clef[100], key[100], time[100];
@@ -514,9 +566,16 @@ TEST(SignChanges, KeyChangesWithCancellingNaturalsAtAMeasureStart)
         const int searched = time[cancel.stave];
         c.TimeSign2ENF(0, triple, traces, rects, key, time, c.pageDescr);
         const int entered = c.locPage.m_mgrTimeSign.GetSymbolCount();
+        // One key entry: the new key, or for naturals alone the key of no
+        // accidentals where the naturals stand.
+        const CLocMgrKeySign& keys = c.locPage.m_mgrKeySign;
+        const auto* entry = keys.GetSymbolCount() == 1 ? keys.GetEntry(0) : nullptr;
+        const bool entryRight =
+            entry != nullptr && (change != 0 ? entry->accCount == (change & 0xff)
+                                             : entry->accCount == 0 && entry->naturalCount == 1 &&
+                                                   entry->rect.left >= cancel.left - 3 && entry->rect.left < cancel.right);
         const bool ok = found != 0 && key[cancel.stave] == want && entered == 0 &&
-                        c.locPage.m_mgrTrash.GetSymbolCount() == 1 &&
-                        c.locPage.m_mgrKeySign.GetSymbolCount() == (change != 0 ? 1 : 0);
+                        c.locPage.m_mgrTrash.GetSymbolCount() == 1 && entryRight;
         right += ok ? 1 : 0;
         char line[240];
         std::snprintf(line, sizeof line,

@@ -417,6 +417,39 @@ TEST(KeySignatureTools, NarrowStavesAndPagesWithoutANetworkFindNoSharps)
     }
 }
 
+// A row holds at most 128 candidates, however many a stave yields: the
+// base search (which the flat recognizers use) and the C-clef sharps' own
+// search over their four tables, each with a pair that is always found.
+template <class Base>
+struct EndlessPairs : Base
+{
+    using Base::Base;
+    int FindFirstTwoAccidentals(CLocStave&, int x, KeySignature& k) override
+    {
+        k.count = 2;
+        k.rects[0] = vireo::Rect{x, 60, 8, 20};
+        k.rects[1] = vireo::Rect{x + 1, 60, 8, 20};
+        return x + 2;
+    }
+    void FindRemainingAccidentals(CLocStave&, KeySignature&) override {}
+};
+
+TEST(KeySignatureTools, ARowEndsAtItsCapacity)
+{
+    StickPage p;
+    constexpr int kRow = KeySignatureRecognizer::kRowCapacity;
+    auto check = [&](KeySignatureRecognizer&& r, const char* what) {
+        // One slot more than a row, marked: it stays as it was.
+        auto row = std::make_unique<KeySignature[]>(kRow + 1);
+        row[kRow].stave = 77;
+        EXPECT_EQ(r.Recognize(row.get()), kRow) << what;
+        EXPECT_EQ(row[kRow].stave, 77) << what;
+        EXPECT_EQ(row[kRow - 1].count, 2) << what;
+    };
+    check(EndlessPairs<KeySignatureRecognizer>(p.loc()), "the base search");
+    check(EndlessPairs<CClefSharpSignatureRecognizer>(p.loc()), "the C-clef sharps");
+}
+
 // --- The engraved key page ----------------------------------------------------
 // pages/signs/keys-*.tif (make-sign-pages.py): one key signature at the
 // start of each of twelve staves, sharps and flats under treble, bass, alto

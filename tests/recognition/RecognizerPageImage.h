@@ -81,8 +81,9 @@ struct NetPage
 };
 
 // Every stave gets its parameters and the stick finder's sticks: as its
-// thick sticks, or as its stems (while its slots last).
-inline void StoreSticks(CRecogRoutines& c, bool asStems)
+// thick sticks, or as its stems (while its slots last), or (alsoThick) as
+// both.
+inline void StoreSticks(CRecogRoutines& c, bool asStems, bool alsoThick = false)
 {
     PageDescr& page = *c.pageDescr;
     const int length = 2 * c.pageHeader.width + 64;
@@ -100,9 +101,9 @@ inline void StoreSticks(CRecogRoutines& c, bool asStems)
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const QNRECT& q = finder.GetStick(i);
             const CRect r(q.left, q.top, q.right, q.bottom);
-            if (!asStems)
+            if (!asStems || alsoThick)
                 stave.StoreThickStick(VireoUtil::toVireoRect(r));
-            else if (stave.GetStemCount() < CLocStave::kSlots)
+            if (asStems && stave.GetStemCount() < CLocStave::kSlots)
                 stave.InsertStem(r);
         }
         stave.GetParams().m_ppTrBuf = nullptr;   // the buffers go
@@ -112,6 +113,19 @@ inline void StoreSticks(CRecogRoutines& c, bool asStems)
 inline void StoreSticksAsThickSticks(CRecogRoutines& c)
 {
     StoreSticks(c, false);
+}
+
+// The clef changes over stave k right of its start clef (`clef`, its
+// rectangle): from two staff heights past it to the stave's end, entered
+// into the clef manager by the search.
+inline void ClefChangesAfter(CRecogRoutines& c, int k, const QNRECT& clef)
+{
+    const StaveDescr& s = c.pageDescr->staves[k];
+    const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
+    const int from = std::max<int>(clef.right, s.startX) + 2 * (bottom - top);
+    QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
+                static_cast<short>(bottom)};
+    c.ClefRecognize(&rest, nullptr, k);
 }
 
 // The clef at the start of every stave into the clef manager.

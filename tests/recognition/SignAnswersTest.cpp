@@ -94,16 +94,11 @@ TEST(SignAnswers, TheClefsOfTheEngravedPagesAsRecorded)
         for (int k = 0; k < page.staveCount; ++k) {
             page.currentStave = k;
             page.staveCursor = &page.staves[k];
-            const StaveDescr& s = page.staves[k];
             QNRECT r{};
             const int code = p.c.BegClefRecognize(&r, nullptr, &page.staves[k], k);
             answers += "stave " + std::to_string(k) + " start " + std::to_string(code) + " " +
                        Rect(r.left, r.top, r.right, r.bottom) + "\n";
-            const int top = s.cuts[0].lineY[0], bottom = s.cuts[0].lineY[s.cuts[0].lineCount - 1];
-            const int from = std::max<int>(r.right, s.startX) + 2 * (bottom - top);
-            QNRECT rest{static_cast<short>(from), static_cast<short>(top), static_cast<short>(s.endX),
-                        static_cast<short>(bottom)};
-            p.c.ClefRecognize(&rest, nullptr, k);
+            test::ClefChangesAfter(p.c, k, r);
         }
         const CLocMgrClef& m = p.c.locPage.m_mgrClef;
         for (int i = 0; i < m.GetSymbolCount(); ++i) {

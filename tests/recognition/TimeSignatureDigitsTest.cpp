@@ -115,6 +115,9 @@ TEST(TimeSignatureVote, WhatTheStavesOfASystemAgreeOn)
         int numerator, denominator;
     } rows[] = {
         {"one stave, 3/4", {0x0304}, true, 3, 4},
+        {"two of four read 3/4, one 3/8, one nothing", {0x0304, 0x0304, 0x0308, 0}, true, 3, 4},
+        {"one stave reading 8/8 once: n + m = 2 passes one", {0x0808}, true, 8, 8},
+        {"common time on two of three, nothing on the third", {4, 4, 0}, true, 0, 4},
         {"two staves agree", {0x0304, 0x0304}, true, 3, 4},
         {"one of two staves: n + m = 2 reaches two", {0x0304, 0}, true, 3, 4},
         {"an 8 of one of two staves is not enough", {0x0808, 0}, false, 0, 0},

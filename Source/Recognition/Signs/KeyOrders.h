@@ -25,4 +25,10 @@ constexpr int KeyCodePosition(unsigned char code)
 // octave lower, the others).
 const unsigned char* KeyOrderOf(int clef, bool flats);
 
+// The key search's choice between the sharps it found (how many, the first
+// one's left edge) and the flats: when both found some, the one beginning
+// further left (the flats by at least u); the key as count | 0x100 for
+// sharps, count | 0x200 for flats, 0 when the counts are equal.
+int ChooseSharpsOrFlats(int sharps, int sharpLeft, int flats, int flatLeft, int u);
+
 } // namespace qn

@@ -46,6 +46,21 @@ const unsigned char* KeyOrderOf(int clef, bool flats)
     }
 }
 
+int ChooseSharpsOrFlats(int sharps, int sharpLeft, int flats, int flatLeft, int u)
+{
+    if (sharps > 0 && flats > 0) {
+        if (flatLeft + u <= sharpLeft)
+            sharps = 0;
+        else
+            flats = 0;
+    }
+    if (sharps > flats)
+        return sharps | 0x100;
+    if (flats > sharps)
+        return flats | 0x200;
+    return 0;
+}
+
 namespace {
 
 constexpr int kSharpKind = 16, kFlatKind = 1;
@@ -341,23 +356,13 @@ int CRecogRoutines::FindKeySign(int atStart, int clef, QNRECT* places, StaveDesc
     sharpSlots[0] = Rect(xs, kSharpKind, xs, places[0].bottom);
     flatSlots[0] = Rect(xf, kFlatKind, xf, places[0].bottom);
     short* profile = traces != nullptr ? traces[5] : nullptr;
-    int s = CheckForKeySign(sharpSlots, sharps, profile, triple[1], !atStart);
-    int f = CheckForKeySign(flatSlots, flats, profile, triple[1], !atStart);
-    if (s > 0 && f > 0) {
-        if (flatSlots[0].left + u <= sharpSlots[0].left)
-            s = 0;
-        else
-            f = 0;
-    }
-    if (s > f) {
-        std::copy(sharpSlots, sharpSlots + 8, places);
-        return s | 0x100;
-    }
-    if (f > s) {
-        std::copy(flatSlots, flatSlots + 8, places);
-        return f | 0x200;
-    }
-    return 0;
+    const int s = CheckForKeySign(sharpSlots, sharps, profile, triple[1], !atStart);
+    const int f = CheckForKeySign(flatSlots, flats, profile, triple[1], !atStart);
+    const int key = ChooseSharpsOrFlats(s, sharpSlots[0].left, f, flatSlots[0].left, u);
+    if (key != 0)
+        std::copy((key & 0x200) != 0 ? flatSlots : sharpSlots, ((key & 0x200) != 0 ? flatSlots : sharpSlots) + 8,
+                  places);
+    return key;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Recognition/RecogRoutines.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 
@@ -26,6 +27,54 @@ int KindOf(int key)
 }
 
 } // namespace
+
+std::vector<short> CRecogRoutines::StrokeList(int left, int right, int top, int bottom, int tall) const
+{
+    std::vector<short> list(4, 0);
+    left = std::max(left, 0);
+    right = std::min(right, crle.PageWidth());
+    top = std::max(top, 0);
+    bottom = std::min(bottom, crle.PageHeight());
+    int open = -1, t = 0, b = 0;
+    auto close = [&](int x) {
+        if (open < 0)
+            return;
+        for (int v : {open, t, x, b})
+            list.push_back(static_cast<short>(v));
+        open = -1;
+    };
+    for (int x = left; x < right; ++x) {
+        // The longest black run of the column within the rows.
+        int best = 0, bt = 0, bb = 0;
+        if (const short* record = crle.colRuns != nullptr ? crle.GetColPointer(static_cast<short>(x), crle.colRuns)
+                                                          : nullptr) {
+            const short* runs = record + kRunRecordHeader;
+            const int pairs = RunPairs(record);
+            for (int p = FirstPairEndingAfter(record, top); p < pairs && runs[2 * p] < bottom; ++p) {
+                const int a = std::max<int>(runs[2 * p], top), e = std::min<int>(runs[2 * p + 1], bottom);
+                if (e - a > best) {
+                    best = e - a;
+                    bt = a;
+                    bb = e;
+                }
+            }
+        }
+        if (tall > 0 && best >= tall) {
+            if (open < 0) {
+                open = x;
+                t = bt;
+                b = bb;
+            }
+            t = std::min(t, bt);
+            b = std::max(b, bb);
+        } else {
+            close(x);
+        }
+    }
+    close(right);
+    list[0] = static_cast<short>(std::min<size_t>(list.size(), 32767));
+    return list;
+}
 
 bool CRecogRoutines::KeyChangeRecorded(int old, int key, int naturals)
 {
@@ -59,8 +108,19 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
     slot[0] = QNRECT{static_cast<short>(x), L0, static_cast<short>(x), L4};
     slot[1] = slot[0];
     const int old = key[k], c = clef[k];
+    // The sticks right of the measure start, where naturals may stand: as
+    // far as the first may begin and a stave height on, within half a stave
+    // above and below.  The stave's trace buffers stay as they are.
+    const int H = L4 - L0;
+    std::vector<short> sticks;
+    short* stickTraces[11] = {};
+    auto sticksFrom = [&](int from) {
+        sticks = StrokeList(from, from + 2 * (cut.lineY[4] - cut.lineY[1]) + H, L0 - H / 2, L4 + H / 2 + 1, H / 3);
+        stickTraces[0] = sticks.data();
+        return stickTraces;
+    };
     // Naturals right of the measure start, then a key after them.
-    int n = FindBackKey(c, old, &slot[1], triple, traces);
+    int n = FindBackKey(c, old, &slot[1], triple, sticksFrom(x));
     QNRECT naturals{};
     if (n > 0) {
         naturals = QNRECT{slot[1].left, L0, slot[1].right, L4};
@@ -72,7 +132,7 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
     // Fewer accidentals of the same kind, or a key after none: naturals
     // may follow the accidentals that stay.
     if (n == 0 && found != 0 && (KindOf(old) == 0 || KindOf(old) == KindOf(found)) && CountOf(found) < CountOf(old)) {
-        n = FindBackKey(c, old, &slot[CountOf(found)], triple, traces);
+        n = FindBackKey(c, old, &slot[CountOf(found)], triple, sticksFrom(slot[CountOf(found)].right));
         if (n > 0)
             naturals = QNRECT{slot[CountOf(found)].left, L0, slot[CountOf(found)].right, L4};
     }
@@ -80,8 +140,17 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
     if (changed) {
         key[k] = static_cast<short>(found != 0 ? found : -n);
         slot[8] = slot[CountOf(found)];
-        if (found != 0)
+        if (found != 0) {
             locPage.m_mgrKeySign.Add(k, (found >> 9) & 1, CountOf(found), &slot[1]);
+        } else {
+            // Naturals alone: the key of no accidentals, held where the
+            // naturals stand (an entry without accidentals would have no
+            // place on the page).
+            CLocMgrKeySign& keys = locPage.m_mgrKeySign;
+            keys.Add(k, 1, 0, &slot[1]);
+            if (auto* entry = keys.GetEntry(keys.GetSymbolCount() - 1))
+                entry->AddNatural(CRect(naturals.left, naturals.top, naturals.right, naturals.bottom));
+        }
         if (n > 0)
             locPage.m_mgrTrash.AddSymbol(k, CRect(naturals.left, naturals.top, naturals.right, naturals.bottom));
     } else {
