@@ -36,16 +36,16 @@ using test::SignPageTruth;
 
 // One sign of a line: a clef (kind), a key (count, 1 for flats) or a time
 // signature (numerator, denominator; numerator 0 for common and cut time).
-using Sign = std::pair<int, int>;
+using RunSign = std::pair<int, int>;
 
 struct LineSigns
 {
-    std::vector<Sign> clefs, keys, times;
+    std::vector<RunSign> clefs, keys, times;
     int top = 0, bottom = 0;   // the stave's rows (its staff lines, or its signs' boxes in the truth)
 };
 
 // Signs in common, in order (longest common subsequence).
-int InOrder(const std::vector<Sign>& a, const std::vector<Sign>& b)
+int InOrder(const std::vector<RunSign>& a, const std::vector<RunSign>& b)
 {
     std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1, 0));
     for (size_t i = 1; i <= a.size(); ++i)
@@ -74,8 +74,8 @@ std::vector<LineSigns> ReadLines(const CLocScoreCreator& creator)
             if (const CTimeSignatureChunk* t = s->GetTimeSignature(); t != nullptr && t != time) {
                 time = t;
                 // The score holds a common or cut time as its beat over 0.
-                line.times.push_back(t->GetDenominator() == 0 ? Sign{0, t->GetNumerator()}
-                                                              : Sign{t->GetNumerator(), t->GetDenominator()});
+                line.times.push_back(t->GetDenominator() == 0 ? RunSign{0, t->GetNumerator()}
+                                                              : RunSign{t->GetNumerator(), t->GetDenominator()});
             }
             const CMeasure* measure = s->GetMeasureRef(0);
             if (measure == nullptr)
@@ -172,7 +172,7 @@ std::vector<LineSigns> TruthLines(const SignPageTruth& t)
         LineSigns* l = at(c.stave);
         if (l == nullptr)
             continue;
-        Sign after{0, 0};
+        RunSign after{0, 0};
         for (const test::KeyAtTruth& k : t.keysAt)
             if (k.stave == c.stave && k.change == 1)
                 after = {k.count, k.flats != 0 ? 1 : 0};
@@ -216,7 +216,7 @@ int StaveOfLine(const LineSigns& line, const std::vector<LineSigns>& truth)
 struct Count
 {
     int right = 0, all = 0, wrong = 0;
-    void Add(const std::vector<Sign>& truth, const std::vector<Sign>& found)
+    void Add(const std::vector<RunSign>& truth, const std::vector<RunSign>& found)
     {
         const int n = InOrder(truth, found);
         right += n;
@@ -232,10 +232,10 @@ struct Figures
     int lines = 0, staves = 0;
 };
 
-std::string Text(const std::vector<Sign>& signs)
+std::string Text(const std::vector<RunSign>& signs)
 {
     std::string s;
-    for (const Sign& g : signs)
+    for (const RunSign& g : signs)
         s += " " + std::to_string(g.first) + "/" + std::to_string(g.second);
     return s.empty() ? " -" : s;
 }
