@@ -10,6 +10,8 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +69,12 @@ struct Saves
 Saves SaveAll(ChunkScore& s, CMidi* midi, bool eventIds = true)
 {
     std::string model = DumpMidi(*midi);
-    if (!eventIds)
+    if (!eventIds) {
         model = std::regex_replace(model, std::regex("(event|end of|end) [0-9]+"), "$1 #");
+        // The pieces of a tie chain name each other.
+        model = std::regex_replace(model, std::regex("tied [0-9]+>"), "tied #>");
+        model = std::regex_replace(model, std::regex(">[0-9]+ "), "># ");
+    }
     return {SaveBytes(s.score()), CMidiFileWriter(midi).WriteToMemory(0), CMidiFileWriter(midi).WriteToMemory(1),
             model};
 }
@@ -470,6 +476,39 @@ TEST(MidiClipboardTest, AnInsertIntoALinkedPartRewritesEveryMeasureFromThePasteO
         false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 480, 67}}));
     ASSERT_EQ(l.r.s.manager().GetNumOfSystems(), 3U);
+}
+
+// A replacing paste over the barline of a linked part: the note it starts
+// in is shortened, the note it ends in starts after it, and the notation
+// of both measures is written again, the pasted note tied over the barline.
+TEST(MidiClipboardTest, AReplaceIntoALinkedPartRewritesTheMeasuresOfItsRange)
+{
+    Linked l(3, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+        c.Line(c.s.measure(2), {{72, kWhole}});
+    });
+    for (CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetPitch() == 60)
+            note->ToCopy(true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    ASSERT_EQ(l.clipboard.GetLength(), 240);
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(
+        l.r.s, l.r.midi,
+        [&] {
+            l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 360, 1, kMidiPasteReplace, false, false); });
+            EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(0), l.Midi(1)}));
+        },
+        false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 120, 64}, {360, 240, 60}, {600, 360, 67},
+                                               {960, 480, 72}}));
+    EXPECT_EQ(l.r.s.measure(1)->GetVerticalEvents().size(), 2U);
+    const CDurationChunk* last = l.r.s.measure(0)->GetVerticalEvents().back()->GetVoiceChunk(0);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->GetFirstNote(), nullptr);
+    EXPECT_NE(last->GetFirstNote()->GetNextTiedNote(), nullptr) << "the pasted note is tied over the barline";
+    EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
 // The model's default tempo stands at the start whatever a replacing paste
