@@ -701,6 +701,46 @@ TEST(MidiRecording, ANoteATakeSnapsToNothingGoesWithinTheTakesStep)
     EXPECT_EQ(MidiModelFaults(v.midi), "");
 }
 
+// A take into the tracks of two staves split by pitch: each track is
+// snapped and written into its staff, the second after the first's
+// reconversion recalculated the part, and one undo takes back both.
+TEST(MidiRecording, ATakeSplitOverTwoStavesWritesBothInOneStep)
+{
+    PlaybackRig rig;
+    CMidiPianoRoll view;
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    CMidi& midi = c.Link();
+    c.s.doc.AddView(&view);
+    CMidiTrack* upper = c.Track(0);
+    CMidiTrack* lower = c.Track(1);
+    ASSERT_TRUE(upper != nullptr && lower != nullptr);
+    view.SetDisplayedTrack(lower);
+    ExpectUndoRedoWithMidi(c, [&] {
+        midi.SetNoteSnap(22406);
+        c.s.doc.SetRecordView(&view);
+        c.s.doc.OnRecord2(lower, 1, upper, 1, 60);
+        CMidiState* state = midi.GetState();
+        CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+        ASSERT_TRUE(record != nullptr && state->IsRecording());
+        for (const TakeMessage& message : std::vector<TakeMessage>{{3, KeyOn(72)}, {5, KeyOn(48)}, {133, KeyOff(72)},
+                                                                   {250, KeyOff(48)}, {490, KeyOn(74)},
+                                                                   {720, KeyOff(74)}})
+            record->ProcessEvent(message.time, message.word);
+        c.s.doc.OnStopRecord();
+        rig.RunTasks();
+        c.s.doc.SetRecordView(nullptr);
+    });
+    EXPECT_EQ(NotesOf(upper), (std::vector<std::string>{"0+120:72", "480+240:74"}));
+    EXPECT_EQ(NotesOf(lower), (std::vector<std::string>{"0+240:48"}));
+    for (const CMidiTrack* track : {upper, lower})
+        for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* event : m->GetEvents())
+                if (const auto* note = dynamic_cast<const CMidiNote*>(event)) {
+                    EXPECT_NE(note->GetCorrespondingScoreNote(), nullptr) << note->GetPitch() << " is not in the staff";
+                }
+}
+
 // While a take counts in, what is shown is where it will record: the play
 // time its start (never a time before it, nor below 0), with the count-in
 // still to come going down to 0; after it the time runs on from the start.
