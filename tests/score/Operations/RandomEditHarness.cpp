@@ -14,6 +14,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/NoteSnapping.h"
 #include "MidiViews.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -1079,6 +1080,63 @@ const std::vector<Run::Kind>& Run::Kinds()
              }
              op.FinishOperation();
              return what.str();
+         }},
+        // The note snapping of the MIDI views (with the MIDI twin only):
+        // the events of one or two measures selected, snapped onto the grid
+        // of a snap command with their lengths rounded up, in the staff's
+        // track (the event list and the piano roll) or in every track of
+        // the part (the overview), and the track or part written back into
+        // the notation in the same action.
+        {"midi-snap",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
+             CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+             if (r.m_midi == nullptr || part == nullptr || midi->GetSystem() == nullptr)
+                 return {};
+             static const unsigned kCommands[] = {22402, 22403, 22404, 22405, 22406,
+                                                  22407, 22408, 22409, 22410};
+             const unsigned command = kCommands[r.Uniform(0, 8)];
+             const bool wholePart = r.Coin();
+             const bool next = r.Coin();
+             // The selection: the measure's events (of every track of its
+             // system for the part), and by chance those of the next system.
+             std::vector<CMidiSystem*> systems{midi->GetSystem()};
+             if (next && midi->GetSystem()->GetNextSystem() != nullptr)
+                 systems.push_back(midi->GetSystem()->GetNextSystem());
+             std::vector<CMidiMeasure*> selected;
+             for (CMidiSystem* system : systems)
+                 for (int t = 0; t < part->GetNumTracks(); ++t)
+                     if (part->GetTrack(t) == track || wholePart)
+                         if (CMidiMeasure* m = system->GetMeasure(t))
+                             selected.push_back(m);
+             for (CMidiMeasure* m : selected)
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     event->Select();
+             r.m_midi->SetNoteSnap(command);
+             const long grid = r.m_midi->GetNoteSnapDuration();
+             const std::string what = std::string("snap ") + (wholePart ? "the part" : "the track") + " at " +
+                                      Where(measure) + (next ? " and the next" : "") + " to " +
+                                      std::to_string(command) + " (" + std::to_string(grid) + " ticks)";
+             op.BeginOperation(44198);
+             CNoteSnapping snapping;
+             snapping.SetOperator(&op);
+             snapping.SetSelectedOnly(true);
+             snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+             snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
+             if (wholePart) {
+                 snapping.SnapBeginDuration(part, grid, grid);
+                 CMidi2Score::ReconvertPart(part, &op);
+             } else {
+                 snapping.SnapBeginDuration(track, grid, grid);
+                 CMidi2Score::ReconvertTrack(track, &op);
+             }
+             r.m_midi->RearrangeScorePages();
+             r.m_midi->RearrangeScorePages();
+             op.FinishOperation();
+             part->UnselectAll(true);
+             return what;
          }},
         {"accidental",
          [](Run& r, CScoreOperator& op) -> std::string {

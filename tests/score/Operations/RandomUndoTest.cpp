@@ -125,6 +125,19 @@ TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("midi-value");
 }
 
+// The note snapping of the MIDI views: the selected events of a staff's
+// track or of the whole part snapped onto the grid of a snap command and
+// written back into the notation; after every undo and redo the score file
+// and the played MIDI file are those saved at that step.
+TEST(RandomUndo, SnappedTracksAndPartsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 60;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-snap");
+    ExpectRunsPass(options, {1u, 2u, 3u});
+}
+
 // Runs of 80 event-value edits among the seeds run by hand: seed 4 edits a
 // default program change's instrument and later moves a voice's last note
 // away and back (the automatic program changes at the start keep their
