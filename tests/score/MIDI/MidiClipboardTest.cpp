@@ -511,6 +511,37 @@ TEST(MidiClipboardTest, AReplaceIntoALinkedPartRewritesTheMeasuresOfItsRange)
     EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
+// A paste into new tracks of a linked part: the new track brings its staff,
+// and the pasted notes are written into it, as one step.
+TEST(MidiClipboardTest, APasteIntoANewTrackOfALinkedPartWritesItsNewStaff)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    l.Midi(0)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 1);
+    // The score file and both MIDI files (the undone staff's instruments
+    // stay in the document's list, unused, and the redone one has new ones).
+    ExpectUndoRedoWithMidi(l.r, [&] {
+        l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 480, 1, kMidiPasteMix, false, true); });
+    });
+    ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 2);
+    ASSERT_EQ(l.part->GetNumTracks(), 3);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {480, 480, 67}}));
+    EXPECT_EQ(NotesOf(l.part->GetTrack(2)), (std::vector<NoteRow>{{480, 240, 60}, {720, 240, 64}}));
+    const CMeasure* written = l.r.s.measureOf(1, 1);
+    ASSERT_NE(written, nullptr);
+    int notes = 0;
+    for (CVerticalEventChunk* event : written->GetVerticalEvents())
+        if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && chunk->GetFirstNote() != nullptr)
+            ++notes;
+    EXPECT_EQ(notes, 2) << "the new staff's second measure holds the pasted notes";
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
 // The model's default tempo stands at the start whatever a replacing paste
 // cuts there: it is neither removed nor made again beside the one an undo
 // brings back.
