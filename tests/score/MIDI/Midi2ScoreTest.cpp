@@ -153,6 +153,27 @@ struct Reconversion
     ConvertedScore c;
 };
 
+// A reconversion in which the score refuses a note, after `refused` notes
+// were written: the call answers false, nothing is recorded, the score file
+// and both MIDI files are those of before and the live conversion is on.
+void ExpectRefusedChangesNothing(Reconversion& r, int refused, const std::function<bool()>& edit)
+{
+    const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+    const SmfBytes smfBefore = r.c.Smf(0);
+    const SmfBytes shownBefore = r.c.Smf(1);
+    const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+    CMidi2Score::RefuseNoteInsertionForTests(refused);
+    const bool written = edit();
+    CMidi2Score::RefuseNoteInsertionForTests(-1);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(CScore2Midi::IsOn());
+    EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+    EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+    EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
+    EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+}
+
 NoteList ListOf(const std::vector<Note>& notes)
 {
     NoteList list;
@@ -654,26 +675,12 @@ TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWer
             c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
             c.Line(c.s.measure(1), {{65, kWhole}});
         });
-        const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
-        const SmfBytes smfBefore = r.c.Smf(0);
-        const SmfBytes shownBefore = r.c.Smf(1);
-        const unsigned recorded = r.c.s.undo().GetUndoStackLength();
-        bool written = true;
-        CMidi2Score::RefuseNoteInsertionForTests(row.refused);
-        {
+        ExpectRefusedChangesNothing(r, row.refused, [&] {
             CScopedScoreAction action(&r.c.s.op(), 44000);
             std::vector<CMidiMeasure*> touched;
             r.ReplaceNotes(r.Midi(0), row.notes, touched);
-            written = CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
-        }
-        CMidi2Score::RefuseNoteInsertionForTests(-1);
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(CScore2Midi::IsOn());
-        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
-        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
-        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
-        EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
-        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+            return CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        });
         ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, row.notes); });
     }
 }
@@ -750,28 +757,19 @@ TEST(Midi2ScoreTest, APartWrittenBackWritesOnlyItsStavesAndAFailureOnOneCancelsA
     });
     CMidiPart* part = r.c.Track()->GetPart();
     const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
-    const SmfBytes smfBefore = r.c.Smf(0);
     const unsigned recorded = r.c.s.undo().GetUndoStackLength();
     EXPECT_TRUE(CMidi2Score::ReconvertPart(nullptr, &r.c.s.op()));
     EXPECT_TRUE(CMidi2Score::ReconvertTrack(nullptr, &r.c.s.op()));
     EXPECT_TRUE(CMidi2Score::ReconvertTrack(part->GetTempoTrack(), &r.c.s.op()));
     EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore);
     // The first staff writes two notes; the third insertion is the second staff's first.
     for (const int refused : {0, 2, 4}) {
         SCOPED_TRACE("refused insertion " + std::to_string(refused));
-        bool written = true;
-        CMidi2Score::RefuseNoteInsertionForTests(refused);
-        {
+        ExpectRefusedChangesNothing(r, refused, [&] {
             CScopedScoreAction action(&r.c.s.op(), 44198);
-            written = CMidi2Score::ReconvertPart(part, &r.c.s.op());
-        }
-        CMidi2Score::RefuseNoteInsertionForTests(-1);
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(CScore2Midi::IsOn());
-        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
-        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
-        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
-        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+            return CMidi2Score::ReconvertPart(part, &r.c.s.op());
+        });
     }
 }
 

@@ -426,6 +426,12 @@ struct Linked
         CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &r.s.op());
         r.midi->RearrangeScorePages();
     }
+    // The clipboard pasted once at the time into track 1 (or into new
+    // tracks), written back.
+    void PasteAndWrite(long time, MidiPasteMode mode, bool newTracks = false)
+    {
+        Edit([&] { return clipboard.Paste(&r.s.op(), part, 1, time, 1, mode, false, newTracks); });
+    }
 
     ConvertedScore r;
     CMidiPart* part = nullptr;
@@ -445,7 +451,7 @@ TEST(MidiClipboardTest, APasteIntoALinkedPartIsWrittenIntoTheNotationAsOneStepAn
     first->RemoveEvent(program, true);
     ExpectOneUndoableStep(
         l.r.s, l.r.midi,
-        [&] { l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 960, 1, kMidiPasteMix, false, false); }); },
+        [&] { l.PasteAndWrite(960, kMidiPasteMix); },
         false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {960, 240, 60}, {1200, 240, 64}}));
     for (const CMidiTrackEvent* event : l.Midi(2)->GetEvents()) {
@@ -469,7 +475,7 @@ TEST(MidiClipboardTest, AnInsertIntoALinkedPartRewritesEveryMeasureFromThePasteO
     ExpectOneUndoableStep(
         l.r.s, l.r.midi,
         [&] {
-            l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 480, 1, kMidiPasteInsert, false, false); });
+            l.PasteAndWrite(480, kMidiPasteInsert);
             // Read at once: undo and redo make the new measure again.
             EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(1), l.Midi(2)}));
         },
@@ -497,7 +503,7 @@ TEST(MidiClipboardTest, AReplaceIntoALinkedPartRewritesTheMeasuresOfItsRange)
     ExpectOneUndoableStep(
         l.r.s, l.r.midi,
         [&] {
-            l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 360, 1, kMidiPasteReplace, false, false); });
+            l.PasteAndWrite(360, kMidiPasteReplace);
             EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(0), l.Midi(1)}));
         },
         false);
@@ -525,9 +531,7 @@ TEST(MidiClipboardTest, APasteIntoANewTrackOfALinkedPartWritesItsNewStaff)
     ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 1);
     // The score file and both MIDI files (the undone staff's instruments
     // stay in the document's list, unused, and the redone one has new ones).
-    ExpectUndoRedoWithMidi(l.r, [&] {
-        l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 480, 1, kMidiPasteMix, false, true); });
-    });
+    ExpectUndoRedoWithMidi(l.r, [&] { l.PasteAndWrite(480, kMidiPasteMix, true); });
     ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 2);
     ASSERT_EQ(l.part->GetNumTracks(), 3);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {480, 480, 67}}));
