@@ -850,8 +850,10 @@ const std::vector<Run::Kind>& Run::Kinds()
     // only): a measure's events pasted at a beat of another measure in one
     // of the three modes; the touched measures are written back into the
     // notation in the same action.  With `refuse`, the score refuses one of
-    // the notes the reconversion writes, which cancels the action.
-    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse) -> std::string {
+    // the notes the reconversion writes, which cancels the action.  With
+    // `newTrack`, into a new track after the part's last (a new staff).
+    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse,
+                                        bool newTrack = false) -> std::string {
         CMeasure* from = r.PickMeasure();
         CMeasure* to = r.PickMeasure();
         CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
@@ -869,13 +871,14 @@ const std::vector<Run::Kind>& Run::Kinds()
         const int mode = r.Uniform(0, 2);
         const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
         const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
-                                 " of " + Where(to) + " (" + kModes[mode] + ")";
+                                 " of " + Where(to) + " (" + kModes[mode] + (newTrack ? ", into a new track" : "") +
+                                 ")";
         // The score refuses a note after a few insertions (when the
         // paste writes fewer, it is written).
         const int refused = refuse ? r.Uniform(0, 3) : -1;
         op.BeginOperation(44093);
         if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
-                            static_cast<MidiPasteMode>(mode), false, false)) {
+                            static_cast<MidiPasteMode>(mode), false, newTrack)) {
             CMidi2Score::RefuseNoteInsertionForTests(refused);
             CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
             CMidi2Score::RefuseNoteInsertionForTests(-1);
@@ -998,6 +1001,8 @@ const std::vector<Run::Kind>& Run::Kinds()
         // A paste whose reconversion meets a note the score refuses: nothing
         // is recorded and both files stay as they were.
         {"midi-refused", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, true); }},
+        // A paste into a new track, which brings a new staff.
+        {"midi-paste-new", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, false, true); }},
         {"midi-cut",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();

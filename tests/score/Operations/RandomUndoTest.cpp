@@ -99,6 +99,16 @@ void ExpectMidiClipboardRuns(int edits, std::initializer_list<MidiClipboardRun> 
     }
 }
 
+// Pastes into new tracks, each of which brings a new staff, among pastes
+// and cuts: after every undo and redo the score file and the played MIDI
+// file are those saved at that step.
+TEST(RandomUndo, PastesIntoNewTracksOfTheMidiClipboardUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiClipboardRuns(30, {{"midi-paste-new,midi-paste,midi-cut", 1},
+                                 {"midi-paste-new,midi-paste,midi-cut", 2},
+                                 {"midi-paste-new,midi-paste,midi-cut", 3}});
+}
+
 // Longer runs of the same edits: measures emptied and filled again, a
 // replacing paste at the start of the piece (where the default tempo
 // stands), notes cut over the last barline.
