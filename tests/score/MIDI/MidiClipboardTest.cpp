@@ -517,6 +517,33 @@ TEST(MidiClipboardTest, AReplaceIntoALinkedPartRewritesTheMeasuresOfItsRange)
     EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
+// An insert at the start of a linked part whose first measure holds the
+// automatic program changes of two voices: moving the second voice's only
+// note later takes its program change away and makes it again, and the
+// move goes on over the events listed before it without reading the one
+// that went.
+TEST(MidiClipboardTest, AnInsertAtTheStartMovesTheNotesOfTwoVoicesPastTheirProgramChanges)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        CVerticalEventChunk* first = c.s.AddEvent(c.s.measure(0), 0);
+        c.s.AddNote(c.s.AddStem(first, 0, kHalf), ConvertedScore::StaffPitchOf(72));
+        c.s.AddNote(c.s.AddStem(first, 1, kWhole), ConvertedScore::StaffPitchOf(48));
+        CVerticalEventChunk* second = c.s.AddEvent(c.s.measure(0), 16384);
+        c.s.AddNote(c.s.AddStem(second, 0, kHalf), ConvertedScore::StaffPitchOf(76));
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    int programs = 0;
+    for (const CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+        programs += dynamic_cast<const CMidiProgramChange*>(event) != nullptr ? 1 : 0;
+    ASSERT_EQ(programs, 2) << "one automatic program change for each voice's instrument";
+    l.Midi(1)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(l.r.s, l.r.midi, [&] { l.PasteAndWrite(0, kMidiPasteInsert); }, false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 67}, {480, 240, 72}, {480, 480, 48}, {720, 240, 76},
+                                               {960, 480, 67}}));
+}
+
 // A paste into new tracks of a linked part: the new track brings its staff,
 // and the pasted notes are written into it, as one step.
 TEST(MidiClipboardTest, APasteIntoANewTrackOfALinkedPartWritesItsNewStaff)
