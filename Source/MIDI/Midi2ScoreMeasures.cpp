@@ -399,11 +399,16 @@ bool CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
 {
     if (part == nullptr || part->GetCorrespondingPart() == nullptr)
         return true;
-    CScopedScoreAction action(op);
+    // Every track with a staff in one list: a track written back alone
+    // recalculates its part, which sets the edited measures of the tracks
+    // not yet written back up again from their old notation.
+    std::vector<CMidiMeasure*> measures;
     for (int i = 0; i < part->GetNumTracks(false); ++i)
-        if (!ReconvertTrack(part->GetTrack(i), op))
-            return false;
-    return true;
+        if (CMidiTrack* track = part->GetTrack(i); track != nullptr && track->GetCorrespondingStaff() != nullptr)
+            for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNextMeasure())
+                measures.push_back(measure);
+    return ReconvertMeasures(measures, op);
 }
 
 void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures)

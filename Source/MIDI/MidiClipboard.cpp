@@ -133,13 +133,24 @@ void SpanOf(CMidiTrackEvent* event, long& start, long& end)
     start = end = event->GetAbsDisplayTime();
 }
 
+// An event of a range operation's list, found again by its measure and
+// identifier when its turn comes: an edit of one event can take others
+// along (a note moved or shortened, an automatic program change whose
+// instrument it leaves unused), and what went is passed over.
+struct HeldEvent
+{
+    CMidiMeasure* measure;
+    uint32_t id;
+    CMidiTrackEvent* Get() const { return measure != nullptr ? measure->GetEventByID(id) : nullptr; }
+};
+
 // The events a range operation from `time` on looks at: every event of the
 // measures from the one holding the time, and the first notes of the
 // chains reaching into them from before; note ends and later pieces of a
 // chain are left out (the chain's first note stands for it).
-std::vector<CMidiTrackEvent*> EventsFrom(const CMidiTrack* track, long time, long until)
+std::vector<HeldEvent> EventsFrom(const CMidiTrack* track, long time, long until)
 {
-    std::vector<CMidiTrackEvent*> events;
+    std::vector<HeldEvent> events;
     CMidiMeasure* measure = track->GetMeasureForTime(time, false);
     if (measure == nullptr)
         return events;
@@ -158,10 +169,13 @@ std::vector<CMidiTrackEvent*> EventsFrom(const CMidiTrack* track, long time, lon
                     reaching.push_back(first);
                 continue;
             }
-            events.push_back(event);
+            events.push_back({measure, event->GetID()});
         }
     }
-    events.insert(events.begin(), reaching.begin(), reaching.end());
+    std::vector<HeldEvent> first;
+    for (CMidiNote* note : reaching)
+        first.push_back({note->GetMeasure(), note->GetID()});
+    events.insert(events.begin(), first.begin(), first.end());
     return events;
 }
 
@@ -587,7 +601,10 @@ void CMidiClipboard::DeleteMarkedInMeasure(CScoreOperator* op, CMidiMeasure* mea
 void CMidiClipboard::CutRange(CScoreOperator* op, long time, long length, CMidiTrack* track)
 {
     const long end = time + length;
-    for (CMidiTrackEvent* event : EventsFrom(track, time, end)) {
+    for (const HeldEvent& held : EventsFrom(track, time, end)) {
+        CMidiTrackEvent* event = held.Get();
+        if (event == nullptr)
+            continue;
         if (IsEndOfTrack(event) || dynamic_cast<CMidiProgramChange*>(event) != nullptr || event->IsAutomatic() ||
             IsSystemSignature(event) || IsScoreMade(event) || IsDefaultTempo(event))
             continue;
@@ -627,9 +644,11 @@ void CMidiClipboard::CutRange(CScoreOperator* op, long time, long length, CMidiT
 void CMidiClipboard::MoveTrack(CScoreOperator* op, long time, long length, CMidiTrack* track)
 {
     // The latest first, so that nothing moves onto what has still to move.
-    std::vector<CMidiTrackEvent*> events = EventsFrom(track, time, -1);
+    const std::vector<HeldEvent> events = EventsFrom(track, time, -1);
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        CMidiTrackEvent* event = *it;
+        CMidiTrackEvent* event = it->Get();
+        if (event == nullptr)
+            continue;
         if (IsEndOfTrack(event) || IsDefaultProgram(event) || IsDefaultTempo(event) || event->IsAutomatic() ||
             IsSystemSignature(event) || IsScoreMade(event))
             continue;

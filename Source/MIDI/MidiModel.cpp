@@ -20,6 +20,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Structure/System.h"
 #include "MIDI/MidiState.h"
 
@@ -1133,10 +1134,26 @@ bool CMidiTrack::HasSelected() const
 
 CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index, const CString& name)
 {
-    // A part linked to a score part gets its tracks from new staves, whose
-    // twins the score conversion makes.
-    if (op == nullptr || part == nullptr || part->GetCorrespondingPart() != nullptr)
+    if (op == nullptr || part == nullptr)
         return nullptr;
+    // A part linked to a score part gets its tracks from new staves, whose
+    // twins the score conversion makes: the staff goes where the staff of
+    // the track now at the index stands (after the last one otherwise).
+    if (CPart* score = part->GetCorrespondingPart()) {
+        CSystemManager* manager = score->GetSystemManager();
+        if (manager == nullptr)
+            return nullptr;
+        int position = manager->GetNumOfStaffs();
+        if (const CStaff* before = index >= 1 ? manager->GetNoOssiaStaffRef(index - 1) : nullptr)
+            if (const unsigned long found = manager->FindStaffPosition(before); found != CSystemManager::kNotFound)
+                position = static_cast<int>(found);
+        CScopedScoreAction action(op, 44112);
+        CStaff* staff = score->CreateNewStaff(op, position, kStaffNormal, nullptr);
+        if (staff == nullptr)
+            return nullptr;
+        staff->SetNameAndNameAbbr(op, name, name);
+        return staff->GetCorrespondingMidiTrack();
+    }
     CScopedScoreAction action(op, 44170);
     const uint32_t id = op->GetNewID();
     if (!op->ExecuteAtom(new COpMidiTrackIns(part, id, index, name)))

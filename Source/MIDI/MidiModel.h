@@ -480,6 +480,9 @@ public:
     bool HasSelected() const;
 
     // Undoable operations.
+    // A new track at the index; in a part linked to a score part, a new
+    // staff named `name` in the place of the staff of the track now at the
+    // index (after the last staff when there is none), whose twin the track is.
     static CMidiTrack* OpInsert(CScoreOperator* op, CMidiPart* part, int index, const CString& name);
     void OpRemove(CScoreOperator* op);
     void OpRemoveSelected(CScoreOperator* op);

@@ -11,10 +11,12 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiTimeFormat.h"
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace qn {
@@ -544,8 +546,15 @@ int CMidiChannelParam::RowHeightForFont(int fontHeight)
 CWnd* CMidiChannelParam::CreateControl(const CRect& rect, CWnd* parent, unsigned int id)
 {
     CWnd* made = MakeControl<CMidiColorParamCombo>(static_cast<CMidiNumericParam*>(this), rect, parent, id, true);
-    if (auto* combo = dynamic_cast<CMidiColorParamCombo*>(made))
-        combo->SetRowHeight(RowHeightForFont(rect.Height()));
+    if (auto* combo = dynamic_cast<CMidiColorParamCombo*>(made)) {
+        // The rows follow the height of the font the list takes from its
+        // parent; without one, the height of the place it is made in.
+        int fontHeight = rect.Height();
+        if (const CFont* font = parent != nullptr ? parent->GetFont() : nullptr; font != nullptr)
+            if (const int height = std::abs(font->GetLogFontRecord().lfHeight); height > 0)
+                fontHeight = height;
+        combo->SetRowHeight(RowHeightForFont(fontHeight));
+    }
     return made;
 }
 

@@ -137,10 +137,10 @@ struct Reconversion
 
     // The note-ons of the measure made from the notation: display time,
     // display length (a tied chain counted whole), pitch.
-    NoteList MidiNotes(int measure = 0)
+    NoteList MidiNotes(int measure = 0, int staff = 0)
     {
         NoteList notes;
-        for (CMidiTrackEvent* event : Midi(measure)->GetEvents())
+        for (CMidiTrackEvent* event : Midi(measure, staff)->GetEvents())
             if (auto* note = dynamic_cast<CMidiNote*>(event);
                 note != nullptr && event->GetStatus() == 0x90 && !note->IsAutomatic() &&
                 note->GetPrevTiedNote() == nullptr)
@@ -152,6 +152,27 @@ struct Reconversion
 
     ConvertedScore c;
 };
+
+// A reconversion in which the score refuses a note, after `refused` notes
+// were written: the call answers false, nothing is recorded, the score file
+// and both MIDI files are those of before and the live conversion is on.
+void ExpectRefusedChangesNothing(Reconversion& r, int refused, const std::function<bool()>& edit)
+{
+    const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+    const SmfBytes smfBefore = r.c.Smf(0);
+    const SmfBytes shownBefore = r.c.Smf(1);
+    const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+    CMidi2Score::RefuseNoteInsertionForTests(refused);
+    const bool written = edit();
+    CMidi2Score::RefuseNoteInsertionForTests(-1);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(CScore2Midi::IsOn());
+    EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
+    EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
+    EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
+    EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+}
 
 NoteList ListOf(const std::vector<Note>& notes)
 {
@@ -654,26 +675,12 @@ TEST(Midi2ScoreTest, ANoteRefusedDuringAReconversionLeavesScoreAndModelAsTheyWer
             c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
             c.Line(c.s.measure(1), {{65, kWhole}});
         });
-        const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
-        const SmfBytes smfBefore = r.c.Smf(0);
-        const SmfBytes shownBefore = r.c.Smf(1);
-        const unsigned recorded = r.c.s.undo().GetUndoStackLength();
-        bool written = true;
-        CMidi2Score::RefuseNoteInsertionForTests(row.refused);
-        {
+        ExpectRefusedChangesNothing(r, row.refused, [&] {
             CScopedScoreAction action(&r.c.s.op(), 44000);
             std::vector<CMidiMeasure*> touched;
             r.ReplaceNotes(r.Midi(0), row.notes, touched);
-            written = CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
-        }
-        CMidi2Score::RefuseNoteInsertionForTests(-1);
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(CScore2Midi::IsOn());
-        EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
-        EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore) << "score file differs";
-        EXPECT_EQ(r.c.Smf(0), smfBefore) << "played MIDI file differs";
-        EXPECT_EQ(r.c.Smf(1), shownBefore) << "notated MIDI file differs";
-        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+            return CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        });
         ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, row.notes); });
     }
 }
@@ -700,6 +707,70 @@ TEST(Midi2ScoreTest, AQuantisedTrackWrittenBackIsOneUndoStep)
     // quarters: the second note joins the first as a chord.
     EXPECT_EQ(r.Describe(0), "q(2) q h");
     EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 120, 60}, {0, 120, 62}, {120, 120, 64}, {240, 240, 65}}));
+}
+
+// The overview's quantisation: every track of a two-staff part snapped and
+// the part written back, one undoable step over both staves.
+TEST(Midi2ScoreTest, AQuantisedPartWrittenBackIsOneUndoStepOverBothStaves)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.s.AddStaff();
+        c.Line(c.s.measureOf(0, 0), {{60, kEighth}, {62, kQuarter}, {64, kEighth}, {65, kHalf}});
+        c.Line(c.s.measureOf(0, 1), {{67, kWhole}});
+        c.Line(c.s.measureOf(1, 0), {{48, kEighth}, {50, kEighth}, {52, kHalf}, {53, kQuarter}});
+        c.Line(c.s.measureOf(1, 1), {{55, kWhole}});
+    });
+    ASSERT_EQ(r.MidiNotes(0, 1), ListOf({{0, 60, 48}, {60, 60, 50}, {120, 240, 52}, {360, 120, 53}}));
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44198);
+        CMidiPart* part = r.c.Track()->GetPart();
+        CNoteSnapping snapping;
+        snapping.SetOperator(&r.c.s.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(part, 120, 120);
+        EXPECT_TRUE(CMidi2Score::ReconvertPart(part, &r.c.s.op()));
+        r.c.midi->RearrangeScorePages();
+        r.c.midi->RearrangeScorePages();
+    });
+    EXPECT_EQ(r.Describe(0, 0, 0), "q(2) q h");
+    EXPECT_EQ(r.Describe(0, 0, 1), "q(2) h q");
+    EXPECT_EQ(r.MidiNotes(0, 1), ListOf({{0, 120, 48}, {0, 120, 50}, {120, 240, 52}, {360, 120, 53}}));
+    EXPECT_EQ(r.Describe(1, 0, 1), "w");
+    for (int staff = 0; staff < 2; ++staff) {
+        const CMidiTrackEvent* end = r.c.Track(staff)->GetEOT();
+        ASSERT_NE(end, nullptr) << staff;
+        EXPECT_EQ(end->GetAbsTime(), 960) << staff;
+    }
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+// A part or track without a twin in the score is not written back; a note
+// the score refuses on the second staff cancels the whole part's step.
+TEST(Midi2ScoreTest, APartWrittenBackWritesOnlyItsStavesAndAFailureOnOneCancelsAll)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.s.AddStaff();
+        c.Line(c.s.measureOf(0, 0), {{60, kWhole}});
+        c.Line(c.s.measureOf(0, 1), {{62, kWhole}});
+        c.Line(c.s.measureOf(1, 0), {{48, kHalf}, {50, kHalf}});
+        c.Line(c.s.measureOf(1, 1), {{52, kWhole}});
+    });
+    CMidiPart* part = r.c.Track()->GetPart();
+    const std::vector<char> enfBefore = SaveBytes(r.c.s.score());
+    const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+    EXPECT_TRUE(CMidi2Score::ReconvertPart(nullptr, &r.c.s.op()));
+    EXPECT_TRUE(CMidi2Score::ReconvertTrack(nullptr, &r.c.s.op()));
+    EXPECT_TRUE(CMidi2Score::ReconvertTrack(part->GetTempoTrack(), &r.c.s.op()));
+    EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == enfBefore);
+    // The first staff writes two notes; the third insertion is the second staff's first.
+    for (const int refused : {0, 2, 4}) {
+        SCOPED_TRACE("refused insertion " + std::to_string(refused));
+        ExpectRefusedChangesNothing(r, refused, [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44198);
+            return CMidi2Score::ReconvertPart(part, &r.c.s.op());
+        });
+    }
 }
 
 TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)

@@ -10,6 +10,8 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +69,12 @@ struct Saves
 Saves SaveAll(ChunkScore& s, CMidi* midi, bool eventIds = true)
 {
     std::string model = DumpMidi(*midi);
-    if (!eventIds)
+    if (!eventIds) {
         model = std::regex_replace(model, std::regex("(event|end of|end) [0-9]+"), "$1 #");
+        // The pieces of a tie chain name each other.
+        model = std::regex_replace(model, std::regex("tied [0-9]+>"), "tied #>");
+        model = std::regex_replace(model, std::regex(">[0-9]+ "), "># ");
+    }
     return {SaveBytes(s.score()), CMidiFileWriter(midi).WriteToMemory(0), CMidiFileWriter(midi).WriteToMemory(1),
             model};
 }
@@ -420,6 +426,12 @@ struct Linked
         CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &r.s.op());
         r.midi->RearrangeScorePages();
     }
+    // The clipboard pasted once at the time into track 1 (or into new
+    // tracks), written back.
+    void PasteAndWrite(long time, MidiPasteMode mode, bool newTracks = false)
+    {
+        Edit([&] { return clipboard.Paste(&r.s.op(), part, 1, time, 1, mode, false, newTracks); });
+    }
 
     ConvertedScore r;
     CMidiPart* part = nullptr;
@@ -439,7 +451,7 @@ TEST(MidiClipboardTest, APasteIntoALinkedPartIsWrittenIntoTheNotationAsOneStepAn
     first->RemoveEvent(program, true);
     ExpectOneUndoableStep(
         l.r.s, l.r.midi,
-        [&] { l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 960, 1, kMidiPasteMix, false, false); }); },
+        [&] { l.PasteAndWrite(960, kMidiPasteMix); },
         false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {960, 240, 60}, {1200, 240, 64}}));
     for (const CMidiTrackEvent* event : l.Midi(2)->GetEvents()) {
@@ -463,13 +475,102 @@ TEST(MidiClipboardTest, AnInsertIntoALinkedPartRewritesEveryMeasureFromThePasteO
     ExpectOneUndoableStep(
         l.r.s, l.r.midi,
         [&] {
-            l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 480, 1, kMidiPasteInsert, false, false); });
+            l.PasteAndWrite(480, kMidiPasteInsert);
             // Read at once: undo and redo make the new measure again.
             EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(1), l.Midi(2)}));
         },
         false);
     EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 480, 67}}));
     ASSERT_EQ(l.r.s.manager().GetNumOfSystems(), 3U);
+}
+
+// A replacing paste over the barline of a linked part: the note it starts
+// in is shortened, the note it ends in starts after it, and the notation
+// of both measures is written again, the pasted note tied over the barline.
+TEST(MidiClipboardTest, AReplaceIntoALinkedPartRewritesTheMeasuresOfItsRange)
+{
+    Linked l(3, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+        c.Line(c.s.measure(2), {{72, kWhole}});
+    });
+    for (CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetPitch() == 60)
+            note->ToCopy(true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    ASSERT_EQ(l.clipboard.GetLength(), 240);
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(
+        l.r.s, l.r.midi,
+        [&] {
+            l.PasteAndWrite(360, kMidiPasteReplace);
+            EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(0), l.Midi(1)}));
+        },
+        false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 120, 64}, {360, 240, 60}, {600, 360, 67},
+                                               {960, 480, 72}}));
+    EXPECT_EQ(l.r.s.measure(1)->GetVerticalEvents().size(), 2U);
+    const CDurationChunk* last = l.r.s.measure(0)->GetVerticalEvents().back()->GetVoiceChunk(0);
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->GetFirstNote(), nullptr);
+    EXPECT_NE(last->GetFirstNote()->GetNextTiedNote(), nullptr) << "the pasted note is tied over the barline";
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+// An insert at the start of a linked part whose first measure holds the
+// automatic program changes of two voices: moving the second voice's only
+// note later takes its program change away and makes it again, and the
+// move goes on over the events listed before it without reading the one
+// that went.
+TEST(MidiClipboardTest, AnInsertAtTheStartMovesTheNotesOfTwoVoicesPastTheirProgramChanges)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        CVerticalEventChunk* first = c.s.AddEvent(c.s.measure(0), 0);
+        c.s.AddNote(c.s.AddStem(first, 0, kHalf), ConvertedScore::StaffPitchOf(72));
+        c.s.AddNote(c.s.AddStem(first, 1, kWhole), ConvertedScore::StaffPitchOf(48));
+        CVerticalEventChunk* second = c.s.AddEvent(c.s.measure(0), 16384);
+        c.s.AddNote(c.s.AddStem(second, 0, kHalf), ConvertedScore::StaffPitchOf(76));
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    int programs = 0;
+    for (const CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+        programs += dynamic_cast<const CMidiProgramChange*>(event) != nullptr ? 1 : 0;
+    ASSERT_EQ(programs, 2) << "one automatic program change for each voice's instrument";
+    l.Midi(1)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(l.r.s, l.r.midi, [&] { l.PasteAndWrite(0, kMidiPasteInsert); }, false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 67}, {480, 240, 72}, {480, 480, 48}, {720, 240, 76},
+                                               {960, 480, 67}}));
+}
+
+// A paste into new tracks of a linked part: the new track brings its staff,
+// and the pasted notes are written into it, as one step.
+TEST(MidiClipboardTest, APasteIntoANewTrackOfALinkedPartWritesItsNewStaff)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    l.Midi(0)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 1);
+    // The score file and both MIDI files (the undone staff's instruments
+    // stay in the document's list, unused, and the redone one has new ones).
+    ExpectUndoRedoWithMidi(l.r, [&] { l.PasteAndWrite(480, kMidiPasteMix, true); });
+    ASSERT_EQ(l.r.s.manager().GetNumOfStaffs(), 2);
+    ASSERT_EQ(l.part->GetNumTracks(), 3);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {480, 480, 67}}));
+    EXPECT_EQ(NotesOf(l.part->GetTrack(2)), (std::vector<NoteRow>{{480, 240, 60}, {720, 240, 64}}));
+    const CMeasure* written = l.r.s.measureOf(1, 1);
+    ASSERT_NE(written, nullptr);
+    int notes = 0;
+    for (CVerticalEventChunk* event : written->GetVerticalEvents())
+        if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && chunk->GetFirstNote() != nullptr)
+            ++notes;
+    EXPECT_EQ(notes, 2) << "the new staff's second measure holds the pasted notes";
+    EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
 // The model's default tempo stands at the start whatever a replacing paste

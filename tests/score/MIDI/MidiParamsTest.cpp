@@ -10,6 +10,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
 #include <QtWidgets/QWidget>
@@ -330,7 +331,27 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
     ASSERT_NE(colourCombo, nullptr);
     EXPECT_EQ(colourCombo->GetItems().size(), 16U);
     EXPECT_EQ(colourCombo->GetCurSel(), 3);
+    EXPECT_EQ(colourCombo->GetRowHeight(), 20) << "without a font, the place's height";
     EXPECT_FALSE(channel.UpdateFromControl(nullptr));
+
+    // The rows follow the parent's font, not the place's height.
+    const struct
+    {
+        int fontHeight;
+        int rowHeight;
+    } rows[] = {{-12, 15}, {16, 15}, {-18, 17}, {19, 17}, {-20, 20}, {24, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fontHeight);
+        CFont font;
+        ASSERT_NE(font.CreateFont(row.fontHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"), 0);
+        parent.SetFont(&font, 0);
+        std::unique_ptr<CWnd> made(channel.CreateControl(place, &parent, 103));
+        auto* list = dynamic_cast<CMidiColorParamCombo*>(made.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetRowHeight(), row.rowHeight);
+        made.reset();
+        parent.SetFont(nullptr, 0);
+    }
 }
 
 } // namespace

@@ -95,6 +95,44 @@ struct ViewedTrack
     CMidiTrack* track;
 };
 
+// An input message at a time from the start of the take's system.
+struct TakeMessage
+{
+    long time;
+    std::uint32_t word;
+};
+
+std::uint32_t KeyOn(int pitch)
+{
+    return 0x500090u | static_cast<std::uint32_t>(pitch) << 8;
+}
+
+std::uint32_t KeyOff(int pitch)
+{
+    return 0x000080u | static_cast<std::uint32_t>(pitch) << 8;
+}
+
+// A take into the viewed track from the armed view, with the snap grid of
+// the command; stopping it snaps the take and writes it into the staff.
+void RecordTake(PlaybackRig& rig, ViewedTrack& v, int systemIndex, unsigned grid,
+                const std::vector<TakeMessage>& messages)
+{
+    CQuillatone4Doc& doc = v.c.s.doc;
+    CMidiSystem* system = v.midi.GetPart(0)->GetSystem(systemIndex);
+    ASSERT_NE(system, nullptr);
+    v.midi.SetNoteSnap(grid);
+    doc.SetRecordView(&v.view);
+    doc.OnRecord2(v.track, 1, nullptr, 0, 0);
+    CMidiState* state = v.midi.GetState();
+    CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+    ASSERT_TRUE(record != nullptr && state->IsRecording());
+    for (const TakeMessage& message : messages)
+        record->ProcessEvent(system->GetStartTime() + message.time, message.word);
+    doc.OnStopRecord();
+    rig.RunTasks();
+    doc.SetRecordView(nullptr);
+}
+
 TEST(MidiRecording, InputNotesBecomeOneUndoableTake)
 {
     NoLeadIn noLeadIn;
@@ -635,39 +673,72 @@ TEST(MidiRecording, ATakeInALaterMeasureUndoesAndRedoesToTheSavedFiles)
     PlaybackRig rig;
     ViewedTrack v(3);
     ASSERT_NE(v.track, nullptr);
-    CQuillatone4Doc& doc = v.c.s.doc;
-    struct Message
-    {
-        long time;  // from the start of the take's measure
-        std::uint32_t word;
-    };
-    const auto take = [&](int systemIndex, unsigned grid, const std::vector<Message>& messages) {
-        CMidiSystem* system = v.midi.GetPart(0)->GetSystem(systemIndex);
-        ASSERT_NE(system, nullptr);
-        v.midi.SetNoteSnap(grid);
-        doc.SetRecordView(&v.view);
-        doc.OnRecord2(v.track, 1, nullptr, 0, 0);
-        CMidiState* state = v.midi.GetState();
-        CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
-        ASSERT_TRUE(record != nullptr && state->IsRecording());
-        for (const Message& message : messages)
-            record->ProcessEvent(system->GetStartTime() + message.time, message.word);
-        doc.OnStopRecord();
-        rig.RunTasks();
-        doc.SetRecordView(nullptr);
-    };
     const std::uint32_t pedalDown = 0x7F40B0u;
     const std::uint32_t pedalUp = 0x0040B0u;
-    const auto on = [](int pitch) { return 0x500090u | static_cast<std::uint32_t>(pitch) << 8; };
-    const auto off = [](int pitch) { return 0x000080u | static_cast<std::uint32_t>(pitch) << 8; };
-    take(0, 22404, {{65, on(84)}, {65, on(74)}, {241, on(84)}, {250, off(84)}, {250, off(74)}, {362, on(60)},
-                    {602, off(84)}, {604, off(60)}});
-    take(0, 22406, {{15, pedalDown}, {15, pedalDown}, {120, on(60)}, {240, off(60)}, {300, on(83)}, {330, off(83)},
-                    {362, on(71)}, {449, on(60)}, {598, off(60)}, {604, off(71)}});
+    RecordTake(rig, v, 0, 22404, {{65, KeyOn(84)}, {65, KeyOn(74)}, {241, KeyOn(84)}, {250, KeyOff(84)}, {250, KeyOff(74)}, {362, KeyOn(60)},
+                            {602, KeyOff(84)}, {604, KeyOff(60)}});
+    RecordTake(rig, v, 0, 22406, {{15, pedalDown}, {15, pedalDown}, {120, KeyOn(60)}, {240, KeyOff(60)}, {300, KeyOn(83)},
+                            {330, KeyOff(83)}, {362, KeyOn(71)}, {449, KeyOn(60)}, {598, KeyOff(60)}, {604, KeyOff(71)}});
     ExpectUndoRedoWithMidi(v.c, [&] {
-        take(2, 22407, {{28, on(62)}, {56, off(62)}, {120, on(83)}, {177, on(83)}, {225, pedalUp}, {234, off(83)},
-                        {240, off(83)}, {362, on(73)}, {604, off(73)}});
+        RecordTake(rig, v, 2, 22407, {{28, KeyOn(62)}, {56, KeyOff(62)}, {120, KeyOn(83)}, {177, KeyOn(83)}, {225, pedalUp},
+                                {234, KeyOff(83)}, {240, KeyOff(83)}, {362, KeyOn(73)}, {604, KeyOff(73)}});
     });
+}
+
+// A note of at most half a grid step is snapped to nothing at the end of
+// its take and removed within the take's action, so that the take's undo
+// and redo give back the saved files.
+TEST(MidiRecording, ANoteATakeSnapsToNothingGoesWithinTheTakesStep)
+{
+    PlaybackRig rig;
+    ViewedTrack v(2);
+    ASSERT_NE(v.track, nullptr);
+    ExpectUndoRedoWithMidi(v.c, [&] {
+        RecordTake(rig, v, 0, 22406, {{0, KeyOn(60)}, {120, KeyOff(60)}, {240, KeyOn(64)}, {300, KeyOff(64)}, {600, KeyOn(67)},
+                                {640, KeyOff(67)}});
+    });
+    EXPECT_EQ(NotesOf(v.track), (std::vector<std::string>{"0+120:60"}));
+    EXPECT_EQ(MidiModelFaults(v.midi), "");
+}
+
+// A take into the tracks of two staves split by pitch: each track is
+// snapped and written into its staff, the second after the first's
+// reconversion recalculated the part, and one undo takes back both.
+TEST(MidiRecording, ATakeSplitOverTwoStavesWritesBothInOneStep)
+{
+    PlaybackRig rig;
+    CMidiPianoRoll view;
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    CMidi& midi = c.Link();
+    c.s.doc.AddView(&view);
+    CMidiTrack* upper = c.Track(0);
+    CMidiTrack* lower = c.Track(1);
+    ASSERT_TRUE(upper != nullptr && lower != nullptr);
+    view.SetDisplayedTrack(lower);
+    ExpectUndoRedoWithMidi(c, [&] {
+        midi.SetNoteSnap(22406);
+        c.s.doc.SetRecordView(&view);
+        c.s.doc.OnRecord2(lower, 1, upper, 1, 60);
+        CMidiState* state = midi.GetState();
+        CMidiRecState* record = state != nullptr ? state->GetRecState() : nullptr;
+        ASSERT_TRUE(record != nullptr && state->IsRecording());
+        for (const TakeMessage& message : std::vector<TakeMessage>{{3, KeyOn(72)}, {5, KeyOn(48)}, {133, KeyOff(72)},
+                                                                   {250, KeyOff(48)}, {490, KeyOn(74)},
+                                                                   {720, KeyOff(74)}})
+            record->ProcessEvent(message.time, message.word);
+        c.s.doc.OnStopRecord();
+        rig.RunTasks();
+        c.s.doc.SetRecordView(nullptr);
+    });
+    EXPECT_EQ(NotesOf(upper), (std::vector<std::string>{"0+120:72", "480+240:74"}));
+    EXPECT_EQ(NotesOf(lower), (std::vector<std::string>{"0+240:48"}));
+    for (const CMidiTrack* track : {upper, lower})
+        for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* event : m->GetEvents())
+                if (const auto* note = dynamic_cast<const CMidiNote*>(event)) {
+                    EXPECT_NE(note->GetCorrespondingScoreNote(), nullptr) << note->GetPitch() << " is not in the staff";
+                }
 }
 
 // While a take counts in, what is shown is where it will record: the play

@@ -8,22 +8,45 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace qn::test {
 namespace {
 
+// Two 4/4 measures in the division (ticks a quarter).
 struct Snapped
 {
     MidiDocument d;
     CMidiMeasure* measure = nullptr;
 
-    Snapped()
+    explicit Snapped(long division = 120)
     {
+        d.midi->SetDivision(division);
         CMidiPart* part = d.AddPart(2, 1);
         measure = part->GetTrack(1)->GetFirstMeasure();
     }
     CMidiNote* Note(long time, long duration)
     {
         return d.Add(measure, time, new CMidiNote(d.midi->GenID(), 60, 80, time, duration));
+    }
+    // The notes of the track: absolute time and whole chain's length of each
+    // first piece, and the pieces of its chain.
+    std::vector<std::tuple<long, long, int>> Chains() const
+    {
+        std::vector<std::tuple<long, long, int>> chains;
+        for (CMidiMeasure* m = measure; m != nullptr; m = m->GetNextMeasure())
+            for (CMidiTrackEvent* event : m->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event);
+                    note != nullptr && event->GetStatus() == CMidiTrackEvent::kNoteOn &&
+                    note->GetPrevTiedNote() == nullptr) {
+                    int pieces = 0;
+                    for (const CMidiNote* piece = note; piece != nullptr; piece = piece->GetNextTiedNote())
+                        ++pieces;
+                    chains.emplace_back(note->GetAbsTime(), note->GetTotalDuration(kMidiPlayTime), pieces);
+                }
+        return chains;
     }
 };
 
@@ -142,7 +165,76 @@ TEST(NoteSnappingTest, GridsAreAtLeastOneTick)
     EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 77);
 }
 
-// The later piece of a note tied over the barline moves with its first.
+// The edge cases above at 24 ticks a quarter (the quarter grid 24 ticks),
+// where the 128th grid would be less than a tick and is one tick.
+TEST(NoteSnappingTest, StartsAndLengthsSnapAlikeAtTwentyFourTicksAQuarter)
+{
+    const struct
+    {
+        int mode;
+        long time;
+        long duration;
+        long grid;
+        long snapped;
+        long rounded;  // 0: the note is removed
+    } rows[] = {
+        {CNoteSnapping::kRoundUp, 11, 20, 24, 0, 24},       {CNoteSnapping::kRoundUp, 12, 20, 24, 0, 24},
+        {CNoteSnapping::kRoundUp, 13, 20, 24, 24, 24},      {CNoteSnapping::kRoundUp, 0, 26, 24, 0, 48},
+        {CNoteSnapping::kRoundNearest, 0, 26, 24, 0, 24},   {CNoteSnapping::kRoundNearest, 0, 37, 24, 0, 48},
+        {CNoteSnapping::kRoundNearest, 0, 12, 24, 0, 0},    {CNoteSnapping::kRoundUp, 0, 10, 24, 0, 24},
+        {CNoteSnapping::kRoundDown, 0, 23, 24, 0, 0},       {CNoteSnapping::kRoundNearest, 13, 7, 1, 13, 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode) + " " + std::to_string(row.time) + "+" + std::to_string(row.duration) +
+                     " grid " + std::to_string(row.grid));
+        Snapped s(24);
+        ASSERT_EQ(s.measure->GetMeasureDuration(), 96);
+        s.Note(row.time, row.duration);
+        CNoteSnapping snapping;
+        snapping.SetRoundingMode(row.mode);
+        snapping.SnapBeginDurationInMeasure(s.measure, row.grid, row.grid);
+        if (row.rounded == 0) {
+            EXPECT_TRUE(s.Chains().empty());
+        } else {
+            EXPECT_EQ(s.Chains(), (std::vector<std::tuple<long, long, int>>{{row.snapped, row.rounded, 1}}));
+        }
+    }
+    Snapped s(24);
+    EXPECT_EQ(CNoteSnapping::GetSnapDuration(s.d.midi, 0), 1);
+}
+
+// The later piece of a note tied over the barline is not snapped by itself:
+// the chain moves and takes its rounded length from its first piece, with
+// the operator and without.  Snapped alone, the piece at the start of the
+// second measure would take the chain's length again from there.
+TEST(NoteSnappingTest, TheLaterPieceOfANoteTiedOverTheBarlineMovesWithItsFirst)
+{
+    for (const bool undoable : {false, true}) {
+        SCOPED_TRACE(undoable ? "through the operator" : "direct");
+        Snapped s;
+        s.d.Act([&] { ASSERT_NE(CMidiNote::OpInsert(&s.d.op(), s.measure, nullptr, 400, 200, 60, 80), nullptr); });
+        ASSERT_EQ(s.Chains(), (std::vector<std::tuple<long, long, int>>{{400, 200, 2}}));
+        CNoteSnapping snapping;
+        const auto snap = [&] { snapping.SnapBeginDuration(s.measure->GetTrack(), 120, 120); };
+        if (undoable) {
+            snapping.SetOperator(&s.d.op());
+            ExpectMidiUndoAndRedo(*s.d.midi, s.d.undo(), [&] { s.d.Act(snap); });
+        } else {
+            snap();
+        }
+        // 400 goes to 360, 200 ticks (80 more than a step) to 240: 360 to 600.
+        EXPECT_EQ(s.Chains(), (std::vector<std::tuple<long, long, int>>{{360, 240, 2}}));
+        const CMidiMeasure* second = s.measure->GetNextMeasure();
+        ASSERT_NE(second, nullptr);
+        const auto* piece = dynamic_cast<const CMidiNote*>(second->GetEvent(0));
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NE(piece->GetPrevTiedNote(), nullptr);
+        EXPECT_EQ(piece->GetTime(), 0);
+        EXPECT_EQ(piece->GetDuration(), 120);
+    }
+}
+
+// A track is snapped through its measures; a null part is nothing.
 TEST(NoteSnappingTest, ATrackIsSnappedMeasureByMeasureAndTiedPiecesFollowTheirFirst)
 {
     Snapped s;

@@ -14,6 +14,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/NoteSnapping.h"
 #include "MidiViews.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -849,8 +850,10 @@ const std::vector<Run::Kind>& Run::Kinds()
     // only): a measure's events pasted at a beat of another measure in one
     // of the three modes; the touched measures are written back into the
     // notation in the same action.  With `refuse`, the score refuses one of
-    // the notes the reconversion writes, which cancels the action.
-    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse) -> std::string {
+    // the notes the reconversion writes, which cancels the action.  With
+    // `newTrack`, into a new track after the part's last (a new staff).
+    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse,
+                                        bool newTrack = false) -> std::string {
         CMeasure* from = r.PickMeasure();
         CMeasure* to = r.PickMeasure();
         CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
@@ -868,13 +871,14 @@ const std::vector<Run::Kind>& Run::Kinds()
         const int mode = r.Uniform(0, 2);
         const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
         const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
-                                 " of " + Where(to) + " (" + kModes[mode] + ")";
+                                 " of " + Where(to) + " (" + kModes[mode] + (newTrack ? ", into a new track" : "") +
+                                 ")";
         // The score refuses a note after a few insertions (when the
         // paste writes fewer, it is written).
         const int refused = refuse ? r.Uniform(0, 3) : -1;
         op.BeginOperation(44093);
         if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
-                            static_cast<MidiPasteMode>(mode), false, false)) {
+                            static_cast<MidiPasteMode>(mode), false, newTrack)) {
             CMidi2Score::RefuseNoteInsertionForTests(refused);
             CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
             CMidi2Score::RefuseNoteInsertionForTests(-1);
@@ -997,6 +1001,8 @@ const std::vector<Run::Kind>& Run::Kinds()
         // A paste whose reconversion meets a note the score refuses: nothing
         // is recorded and both files stay as they were.
         {"midi-refused", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, true); }},
+        // A paste into a new track, which brings a new staff.
+        {"midi-paste-new", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, false, true); }},
         {"midi-cut",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
@@ -1079,6 +1085,63 @@ const std::vector<Run::Kind>& Run::Kinds()
              }
              op.FinishOperation();
              return what.str();
+         }},
+        // The note snapping of the MIDI views (with the MIDI twin only):
+        // the events of one or two measures selected, snapped onto the grid
+        // of a snap command with their lengths rounded up, in the staff's
+        // track (the event list and the piano roll) or in every track of
+        // the part (the overview), and the track or part written back into
+        // the notation in the same action.
+        {"midi-snap",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
+             CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+             if (r.m_midi == nullptr || part == nullptr || midi->GetSystem() == nullptr)
+                 return {};
+             static const unsigned kCommands[] = {22402, 22403, 22404, 22405, 22406,
+                                                  22407, 22408, 22409, 22410};
+             const unsigned command = kCommands[r.Uniform(0, 8)];
+             const bool wholePart = r.Coin();
+             const bool next = r.Coin();
+             // The selection: the measure's events (of every track of its
+             // system for the part), and by chance those of the next system.
+             std::vector<CMidiSystem*> systems{midi->GetSystem()};
+             if (next && midi->GetSystem()->GetNextSystem() != nullptr)
+                 systems.push_back(midi->GetSystem()->GetNextSystem());
+             std::vector<CMidiMeasure*> selected;
+             for (CMidiSystem* system : systems)
+                 for (int t = 0; t < part->GetNumTracks(); ++t)
+                     if (part->GetTrack(t) == track || wholePart)
+                         if (CMidiMeasure* m = system->GetMeasure(t))
+                             selected.push_back(m);
+             for (CMidiMeasure* m : selected)
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     event->Select();
+             r.m_midi->SetNoteSnap(command);
+             const long grid = r.m_midi->GetNoteSnapDuration();
+             const std::string what = std::string("snap ") + (wholePart ? "the part" : "the track") + " at " +
+                                      Where(measure) + (next ? " and the next" : "") + " to " +
+                                      std::to_string(command) + " (" + std::to_string(grid) + " ticks)";
+             op.BeginOperation(44198);
+             CNoteSnapping snapping;
+             snapping.SetOperator(&op);
+             snapping.SetSelectedOnly(true);
+             snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+             snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
+             if (wholePart) {
+                 snapping.SnapBeginDuration(part, grid, grid);
+                 CMidi2Score::ReconvertPart(part, &op);
+             } else {
+                 snapping.SnapBeginDuration(track, grid, grid);
+                 CMidi2Score::ReconvertTrack(track, &op);
+             }
+             r.m_midi->RearrangeScorePages();
+             r.m_midi->RearrangeScorePages();
+             op.FinishOperation();
+             part->UnselectAll(true);
+             return what;
          }},
         {"accidental",
          [](Run& r, CScoreOperator& op) -> std::string {

@@ -99,6 +99,16 @@ void ExpectMidiClipboardRuns(int edits, std::initializer_list<MidiClipboardRun> 
     }
 }
 
+// Pastes into new tracks, each of which brings a new staff, among pastes
+// and cuts: after every undo and redo the score file and the played MIDI
+// file are those saved at that step.
+TEST(RandomUndo, PastesIntoNewTracksOfTheMidiClipboardUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiClipboardRuns(30, {{"midi-paste-new,midi-paste,midi-cut", 1},
+                                 {"midi-paste-new,midi-paste,midi-cut", 2},
+                                 {"midi-paste-new,midi-paste,midi-cut", 3}});
+}
+
 // Longer runs of the same edits: measures emptied and filled again, a
 // replacing paste at the start of the piece (where the default tempo
 // stands), notes cut over the last barline.
@@ -123,6 +133,19 @@ TEST(RandomUndo, EightyEditsOfTheMidiClipboardUndoAndRedoToTheSavedFiles)
 TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
 {
     ExpectMidiRunsPass("midi-value");
+}
+
+// The note snapping of the MIDI views: the selected events of a staff's
+// track or of the whole part snapped onto the grid of a snap command and
+// written back into the notation; after every undo and redo the score file
+// and the played MIDI file are those saved at that step.
+TEST(RandomUndo, SnappedTracksAndPartsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 60;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-snap");
+    ExpectRunsPass(options, {1u, 2u, 3u});
 }
 
 // Runs of 80 event-value edits among the seeds run by hand: seed 4 edits a
