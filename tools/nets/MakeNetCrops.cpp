@@ -1,12 +1,17 @@
 // Draws the training or held-out pictures of one network.
 //
 //   MakeNetCrops --net dotNet --count 20000 --seed 7001 --out /tmp/nets/dotNet-train
+//                [--junk-share 0.25] [--first 0]
 //
 // Writes OUT.crops (29 x 29 bytes per sample, row by row) and OUT.labels
 // (one signed byte per sample: the output index, or -1 for junk), each
 // beside its final name first and renamed when complete.  Classes take
-// turns, so every class has the same share.  Sample i is drawn from its own
-// seed (seed, i): the same arguments give the same bytes.
+// turns, so every class has the same share; in the nets without a rejection
+// class, --junk-share gives the junk pictures that share of the samples
+// instead (the rest take turns).  Sample i is drawn from its own seed
+// (seed, i): the same arguments give the same bytes, and runs from --first
+// on (the samples first, first + 1, ...) put side by side give the bytes
+// of one run.
 #include "NetCrop.h"
 #include "Scene.h"
 #include "Scenes.h"
@@ -40,7 +45,7 @@ bool WriteAtomically(const std::string& path, const void* data, size_t size)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: MakeNetCrops --net NAME --count N --seed S --out PREFIX\n");
+    std::fprintf(stderr, "usage: MakeNetCrops --net NAME --count N --seed S --out PREFIX [--junk-share P] [--first I]\n");
     return 2;
 }
 
@@ -50,7 +55,9 @@ int main(int argc, char** argv)
 {
     std::string net, out;
     long count = 0;
+    long first = 0;
     unsigned long long seed = 0;
+    double junkShare = -1.0;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const std::string key = argv[i];
@@ -62,11 +69,16 @@ int main(int argc, char** argv)
             seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (key == "--out")
             out = argv[i + 1];
+        else if (key == "--first")
+            first = std::atol(argv[i + 1]);
+        else if (key == "--junk-share")
+            junkShare = std::atof(argv[i + 1]);
         else
             return Usage();
     }
     vireo::NetId id;
-    if (net.empty() || out.empty() || count <= 0 || !vireo::netIdFromFileName(net, id))
+    if (net.empty() || out.empty() || count <= 0 || first < 0 || !vireo::netIdFromFileName(net, id) ||
+        (junkShare != -1.0 && !(junkShare >= 0.0 && junkShare < 1.0)))
         return Usage();
     if (!qn::nets::HasScenes(id))
     {
@@ -86,11 +98,23 @@ int main(int argc, char** argv)
     std::vector<unsigned char> crops;
     std::vector<signed char> labels;
     crops.reserve(static_cast<size_t>(count) * qn::nets::kCropSide * qn::nets::kCropSide);
-    for (long i = 0; i < count; ++i)
+    const bool shared = !rejects && junkShare >= 0.0;
+    for (long i = first; i < first + count; ++i)
     {
-        int label = static_cast<int>(i % classes);
-        if (label == info.outputs)
-            label = -1;
+        int label = 0;
+        if (shared)
+        {
+            // Junk when the running count of junk samples steps up.
+            const bool junk = static_cast<long>((i + 1) * junkShare) > static_cast<long>(i * junkShare);
+            const long turn = i - static_cast<long>(i * junkShare);
+            label = junk ? -1 : static_cast<int>(turn % info.outputs);
+        }
+        else
+        {
+            label = static_cast<int>(i % classes);
+            if (label == info.outputs)
+                label = -1;
+        }
         qn::nets::Rng rng(seed * 0x9E3779B97F4A7C15ULL + static_cast<unsigned long long>(i));
         qn::nets::Sample sample;
         int tries = 0;

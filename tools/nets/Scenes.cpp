@@ -123,6 +123,21 @@ void Neighbours(Scene& s, Rng& rng, int gap)
     }
 }
 
+// An accidental as the target before a note of its level (the note and its
+// stem are neighbours), as the pages have them; now and then a second one
+// of a chord beside it.
+void AccidentalBeforeNote(Scene& s, Rng& rng, int cx)
+{
+    const int level = rng.uniform(-3, 11);
+    const unsigned char sign = rng.pick({kSharp, kFlat, kNatural, kSharp, kFlat, kNatural, kDoubleSharp});
+    const int x = cx + static_cast<int>(s.d() * rng.real(0.7, 1.3));
+    Note(s, rng.chance(0.6) ? kBlackHead : rng.chance(0.5) ? kHalfHead : kWhole, x, level,
+         rng.chance(0.8) ? (level < 4 ? -1 : 1) : 0, false);
+    Centred(s, sign, cx, s.levelY(level), true);
+    if (rng.chance(0.25))
+        Centred(s, rng.pick({kSharp, kFlat, kNatural}), cx - s.d() * 1.1, s.levelY(level + rng.pick({-4, -3, 3, 4})), false);
+}
+
 // Something that is none of the net's symbols, centred on (cx, cy) as the
 // target; sized near size pixels where it is a plain shape.
 void Junk(Scene& s, Rng& rng, double cx, double cy, int size)
@@ -271,6 +286,8 @@ bool TrillScene(int label, Rng& rng, Sample& out)
     const double cy = top - s.d() * rng.real(0.3, 1.5);
     if (label == 0)
         Centred(s, kTrill, mid, cy, true);
+    else if (rng.chance(0.25))
+        AccidentalBeforeNote(s, rng, mid);
     else if (rng.chance(0.4))
     {
         // Leftovers in and at the stave: signs, heads, dots with their lines.
@@ -304,22 +321,24 @@ bool WholeScene(NetId net, int label, Rng& rng, Sample& out)
     const int x = mid - static_cast<int>(s.glyphWidth(kWhole) / 2);
     if (rng.chance(0.2))
         Centred(s, rng.pick({kSharp, kFlat, kNatural}), x - s.d() * 1.2, s.levelY(level), false);
-    if (label == 0)
-        Note(s, kWhole, x, level, 0, true);
+    // The head drawn as the target; in a chord another head of its kind a
+    // third above or below, or a second beside it.
+    const unsigned char head = label == 0 ? kWhole : rng.pick({kHalfHead, kHalfHead, kHalfHead, kBlackHead, kBlackHead, kBreve});
+    const bool junk = label != 0 && rng.chance(0.3);
+    if (junk)
+        Junk(s, rng, mid, s.levelY(level), s.d());
     else
     {
-        switch (rng.uniform(0, 3))
+        const int stem = head == kWhole || head == kBreve ? 0 : (rng.chance(0.8) ? (rng.chance(0.5) ? 1 : -1) : 0);
+        Note(s, head, x, level, stem, true);
+        if (rng.chance(0.3))
         {
-        case 0:
-            Note(s, rng.chance(0.5) ? kHalfHead : kBlackHead, x, level, rng.chance(0.5) ? 1 : -1, true);
-            break;
-        case 1:
-            Note(s, kBreve, x, level, 0, true);
-            break;
-        default:
-            Junk(s, rng, mid, s.levelY(level), s.d());
-            break;
+            const int other = level + rng.pick({-2, 2, -1, 1});
+            const int shift = std::abs(other - level) == 1 ? static_cast<int>(s.glyphWidth(head)) * (rng.chance(0.5) ? 1 : -1) : 0;
+            Note(s, head, x + shift, other, 0, false);
         }
+        if (rng.chance(0.2))
+            Centred(s, kDot, x + s.glyphWidth(head) + s.d() * 0.6, s.levelY(level | 1), false);
     }
     return Cut(s, rng, net, nullptr, out);
 }
@@ -430,6 +449,8 @@ bool PedalScene(int label, Rng& rng, Sample& out)
     const double cy = s.staffBottom() + s.d() * rng.real(2.5, 4.5);
     if (label < 2)
         Centred(s, label == 0 ? kPedalPress : kPedalRelease, mid, cy, true);
+    else if (rng.chance(0.25))
+        AccidentalBeforeNote(s, rng, mid);
     else if (rng.chance(0.4))
     {
         // Leftovers in and at the stave: signs, heads, dots with their lines.
@@ -1009,8 +1030,9 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
     }
     else
     {
-        // Junk: marks, letters, pieces, beams.
-        switch (rng.uniform(0, 3))
+        // Junk: marks, letters, pieces, beams, and what the page passes leave
+        // of notes, slurs and words.
+        switch (rng.uniform(0, 8))
         {
         case 0: Centred(s, rng.pick(kMarks), mid, s.levelY(rng.uniform(-4, 12)), true); break;
         case 1:
@@ -1021,6 +1043,88 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
         case 2:
             s.bar(mid - 2 * s.d(), s.levelY(rng.uniform(-2, 10)), mid + 2 * s.d(),
                   s.levelY(rng.uniform(-2, 10)), s.d() / 2, true);
+            break;
+        case 3:
+        {
+            // Notes under a beam the beam stage missed: two or three heads,
+            // their stems and one or two beams.
+            const int n = rng.uniform(2, 3);
+            const bool up = rng.chance(0.5);
+            const int sw = StemWidth(s);
+            const double hw = s.glyphWidth(kBlackHead);
+            const int step = static_cast<int>(hw) + s.d() * rng.uniform(1, 2);
+            const int x0 = mid - (n - 1) * step / 2 - static_cast<int>(hw / 2);
+            const int beamY = up ? s.levelY(rng.uniform(-4, 0)) : s.levelY(rng.uniform(8, 12));
+            for (int k = 0; k < n; ++k)
+            {
+                const int level = up ? rng.uniform(4, 10) : rng.uniform(-2, 4);
+                const int x = x0 + k * step;
+                s.ledgers(x - s.d() / 3, static_cast<int>(hw) + 2 * s.d() / 3, level);
+                s.glyph(kBlackHead, x, s.levelY(level) + s.d() / 2.0, true);
+                const int stemX = up ? x + static_cast<int>(hw) - sw : x;
+                s.stem(stemX, std::min(beamY, s.levelY(level)), std::max(beamY, s.levelY(level)), sw, true);
+            }
+            const int left = up ? x0 + static_cast<int>(hw) - sw : x0;
+            const int right = left + (n - 1) * step + sw;
+            const int beams = rng.uniform(1, 2);
+            for (int b = 0; b < beams; ++b)
+            {
+                const int y = beamY + (up ? 1 : -1) * b * 3 * s.d() / 4;
+                s.bar(left, y, right, y + rng.uniform(-s.d() / 2, s.d() / 2), s.d() / 2, true);
+            }
+            break;
+        }
+        case 4:
+        {
+            // A head without its stem, or a stem with a piece of its head.
+            const int level = rng.uniform(-3, 11);
+            const unsigned char head = rng.chance(0.7) ? kBlackHead : kHalfHead;
+            const double hw = s.glyphWidth(head);
+            const int x = mid - static_cast<int>(hw / 2);
+            if (rng.chance(0.5))
+            {
+                s.ledgers(x - s.d() / 3, static_cast<int>(hw) + 2 * s.d() / 3, level);
+                s.glyph(head, x, s.levelY(level) + s.d() / 2.0, true);
+                if (rng.chance(0.4))
+                    s.glyph(head, x, s.levelY(level + (rng.chance(0.5) ? 2 : -2)) + s.d() / 2.0, true);
+            }
+            else
+            {
+                const int sw = StemWidth(s);
+                const int y = s.levelY(level);
+                s.stem(mid, y - 7 * s.d() / 2, y, sw, true);
+                s.rect(QRect(mid - s.d() / 2, y - s.d() / 3, s.d() / 2 + sw, s.d() * 2 / 3), true);
+            }
+            break;
+        }
+        case 5:
+        {
+            // A slur or a tie over or under the notes.
+            QPainterPath p;
+            const double len = s.d() * rng.real(1.5, 5.0);
+            const double rise = s.d() * rng.real(0.4, 1.5) * (rng.chance(0.5) ? 1 : -1);
+            const double th = std::max(1.5, s.d() * rng.real(0.12, 0.25));
+            const double y = s.levelY(rng.uniform(-4, 12));
+            p.moveTo(mid - len / 2, y);
+            p.quadTo(mid, y - 2 * rise, mid + len / 2, y + rng.real(-0.5, 0.5) * s.d());
+            p.quadTo(mid, y - 2 * rise + th * (rise > 0 ? 1 : -1), mid - len / 2, y);
+            s.path(p, true);
+            break;
+        }
+        case 6:
+        {
+            // A word or a piece of one: tempo words, expressions, lyrics.
+            const char* const words[] = {"cresc.", "dim.", "rit.", "a tempo", "dolce", "poco", "legato", "la", "sim.", "rall.", "espr.", "Fine"};
+            QFont f = TextFont(rng, static_cast<int>(s.d() * rng.real(1.2, 2.5)));
+            QString w = QString::fromLatin1(rng.pick(words));
+            w = w.left(rng.uniform(2, static_cast<int>(w.size())));
+            CentredText(s, f, w, mid, s.levelY(rng.uniform(-4, 12)), true);
+            break;
+        }
+        case 7:
+            // A tuplet number or a fingering.
+            CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.0, 2.0))),
+                        QString::number(rng.uniform(1, 9)), mid, s.levelY(rng.uniform(-4, 12)), true);
             break;
         default: Junk(s, rng, mid, s.levelY(rng.uniform(0, 8)), 2 * s.d()); break;
         }

@@ -14,7 +14,14 @@ PyTorch's weight and activation layouts flatten directly into the table's
 orders (kernel column by column, neuron (f, x, y) with y fastest).  Targets
 are +1 for the class's output and -1 for every other; junk crops (label -1)
 want -1 everywhere; in nets of more than 20 outputs the class's own output
-weighs (N - 1) / 4 times more in the squared error.  Batches hold the same number of crops of every class.
+weighs (N - 1) / 4 times more in the squared error.  Batches hold the same number of crops of every class;
+with --junk-share P, junk crops make that share of each batch instead.
+With --calibrate K, K more epochs follow at a learning rate of 1e-4 with the
+class's own output weighing as much as the others: the squared error's best
+answer is then 2 p - 1 for a class of probability p, so that the answers the
+consumers call sure (probability 0.95, output 0.9) are as sure as they say,
+also between look-alikes such as o and O, which the weighting of the first
+epochs pushes over that mark.
 
 After every epoch the state goes to CHECKPOINTS/NET.pt (written beside and
 renamed), and a later run with the same arguments resumes from it.  At the
@@ -160,6 +167,10 @@ def main():
     ap.add_argument('--epochs', type=int, default=12)
     ap.add_argument('--batch', type=int, default=64)
     ap.add_argument('--threads', type=int, default=2)
+    ap.add_argument('--calibrate', type=int, default=0,
+                    help='epochs after --epochs with the outputs weighed alike, at a learning rate of 1e-4')
+    ap.add_argument('--junk-share', type=float, default=0.0,
+                    help='share of each batch given to junk crops (label -1), when there are any')
     ap.add_argument('--generator-args', default='')
     ap.add_argument('--lilypond', default='', help='prefix of crops from LilyPond pages, judged as well')
     a = ap.parse_args()
@@ -196,20 +207,30 @@ def main():
     positive = (a.outputs - 1) / 4.0 if a.outputs > 20 else 1.0
     weight = torch.where(t > 0, torch.tensor(positive), torch.tensor(1.0))
     per_class = max(1, a.batch // len(classes))
-    steps = len(labels) // (per_class * len(classes))
+    per_batch = [per_class] * len(classes)
+    if a.junk_share > 0 and classes[0] == -1 and len(classes) > 1:
+        real = per_class * (len(classes) - 1)
+        per_batch[0] = max(1, int(round(real * a.junk_share / (1.0 - a.junk_share))))
+    steps = len(labels) // sum(per_batch)
     started = time.time()
-    while epoch < a.epochs:
+    while epoch < a.epochs + a.calibrate:
+        calibrating = epoch >= a.epochs
+        if calibrating:
+            for group in opt.param_groups:
+                group['lr'] = 1e-4
+        w = torch.ones_like(weight) if calibrating else weight
         net.train()
         order = [np.random.permutation(idx) for idx in by_class]
         loss_sum = 0.0
         for step in range(steps):
-            batch = np.concatenate([o[(step * per_class + np.arange(per_class)) % len(o)] for o in order])
+            batch = np.concatenate([o[(step * n + np.arange(n)) % len(o)] for o, n in zip(order, per_batch)])
             opt.zero_grad()
-            loss = (((net(x[batch]) - t[batch]) ** 2) * weight[batch]).mean()
+            loss = (((net(x[batch]) - t[batch]) ** 2) * w[batch]).mean()
             loss.backward()
             opt.step()
             loss_sum += float(loss)
-        sched.step()
+        if not calibrating:
+            sched.step()
         epoch += 1
         net.eval()
         acc, _ = accuracy(net, hx, held_labels)
@@ -240,6 +261,12 @@ def main():
     write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
 
     lily = consumer_figures(a.net, out, held_labels)
+    if a.junk_share > 0:
+        lily = ' junk-share=%.2f' % a.junk_share + lily
+    if a.calibrate > 0:
+        lily = ' calibrate=%d' % a.calibrate + lily
+    if a.batch != 64:
+        lily = ' batch=%d' % a.batch + lily
     if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
         lily_crops, lily_labels = load(a.lilypond)
         lily_acc, _ = accuracy(net, inputs(lily_crops), lily_labels)
