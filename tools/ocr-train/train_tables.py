@@ -648,10 +648,7 @@ def main():
 
     # The held-out check: vectors, libsvm's decision of every node, the walk.
     with open(args.check, "w") as f:
-        f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
-        f.write("# (with rejection on, before the section sign and the range test), less the\n")
-        f.write("# leaf's threshold shift (0 without --calibrate).\n")
-        f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
+        write_check_header(f, tables_sha)
         for n, j in enumerate(pick):
             f.write("vector %s %s\n" % (tree.walk(HX[j]), " ".join(str(int(v)) for v in HX[j])))
             f.write("decisions %s\n" % " ".join(repr(float(report[r["name"]]["check"][n]) - float(shift[i]))
@@ -686,6 +683,13 @@ def main():
         f.write("\n")
 
 
+def write_check_header(f, tables_sha):
+    f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
+    f.write("# (with rejection on, before the section sign and the range test), less the\n")
+    f.write("# leaf's threshold shift (0 without --calibrate).\n")
+    f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
+
+
 def thresholds_record(args, tree, shift):
     return {"calibration_rows": hashlib.sha256(open(args.calibrate, "rb").read()).hexdigest(),
             "junk_target": args.junk_target, "digit_weight": args.digit_weight,
@@ -708,10 +712,7 @@ def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels):
     manifest = json.load(open(args.manifest_from))
     open(args.out + "/tables.bin", "wb").write(out)
     with open(args.check, "w") as f:
-        f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
-        f.write("# (with rejection on, before the section sign and the range test), less the\n")
-        f.write("# leaf's threshold shift (0 without --calibrate).\n")
-        f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
+        write_check_header(f, tables_sha)
         lines = [l for l in old_check if not l.startswith("#")]
         for vec, dec in zip(lines[0::2], lines[1::2]):
             x = np.array([float(v) for v in vec.split()[2:]])
