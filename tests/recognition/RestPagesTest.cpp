@@ -272,14 +272,14 @@ TEST(RestPages, RestsReachTheScoreThroughTheWholeRun)
 // Each multi-measure rest's count as the score holds it, through the whole
 // run: the counts of the page's measures in reading order against the
 // engraved ones (each engraved count taken once; they differ on the page).
-// The signs are found; the text engine reads few of LilyPond's counts above
-// them (a 5, sometimes a 4), and a count not read is 2: the R1*2 is right
-// by that.
+// The signs are found; the text engine reads most of LilyPond's bold counts
+// above them on the clean page (8 of 9), few on the degraded ones, and a
+// count not read is 2: the R1*2 is right by that.
 TEST(RestPages, MultiMeasureRestCountsThroughTheWholeRun)
 {
     // Right at least, other counts at most.
     const std::map<std::string, std::pair<int, int>> floors = {
-        {"clean", {2, 7}}, {"noise", {1, 1}}, {"blur", {1, 3}}};
+        {"clean", {7, 2}}, {"noise", {1, 1}}, {"blur", {1, 3}}};
     int checked = 0;
     for (const TruthPage& page : ReadRestTruth()) {
         if (page.file.rfind("mmrests", 0) != 0)

@@ -14,6 +14,7 @@ HELD="C059,TeX Gyre Schola,Nimbus Sans,Nimbus Mono PS,FreeSerif,DejaVu Serif,URW
 MUSIC=resources/resources/fonts/Orlane12.ttf
 TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
 CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
+JUNK_TARGET=0.05 DIGIT_WEIGHT=4
 cmake --build "$build" --parallel 2 --target MakeOcrRows
 gen() { OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
 gen --out "$work/train.tsv" --seed 7101 --lines $TRAIN_LINES --faces all --scan $TRAIN_SCAN \
@@ -24,6 +25,10 @@ gen --out "$work/heldout.tsv" --seed 7102 --lines 16 --families "$HELD" --music-
 gen --out "$work/heldout-bold.tsv" --seed 7105 --lines 8 --faces bold --families "$HELD" &
 wait
 gen --out "$work/heldout-scan.tsv" --seed 7106 --lines 0 --scan 8 --families "$HELD"
+# Rows of the training families drawn apart, on which the leaves' thresholds
+# are raised until they accept at most JUNK_TARGET of its junk.
+gen --out "$work/calibrate.tsv" --seed 7107 --lines 8 --faces all --scan 4 --families "$TRAIN" \
+    --music-font "$MUSIC" --music-digits 120
 generator=$(/usr/bin/python3 -c 'import json,sys; t,h,l,s,m=sys.argv[1:6]; print(json.dumps({
   "program": "tools/ocr-train/MakeOcrRows", "pixel_sizes": [12, 80],
   "kinds": ["upright, italic, bold and demi-bold faces (condensed styles left out)", "clean",
@@ -35,11 +40,14 @@ generator=$(/usr/bin/python3 -c 'import json,sys; t,h,l,s,m=sys.argv[1:6]; print
   "heldout_bold": {"seed": 7105, "faces": "bold", "lines_per_face_and_kind": 8},
   "heldout_scan": {"seed": 7106, "faces": "regular", "scan_lines_per_face": 8},
   "junk": "touching pairs, broken glyphs, the music font resources/resources/fonts/Orlane12.ttf but its digits",
-  "music_digits": "the digits of resources/resources/fonts/Orlane12.ttf as digits (training only)"}))' \
+  "music_digits": "the digits of resources/resources/fonts/Orlane12.ttf as digits (training only)",
+  "calibrate": {"seed": 7107, "faces": "all", "lines_per_face_and_kind": 8, "scan_lines_per_face": 4,
+                "music_digit_lines": 120, "families": "the training families"}}))' \
   "$TRAIN" "$HELD" $TRAIN_LINES $TRAIN_SCAN $MUSIC_DIGITS)
 OMP_NUM_THREADS=1 /usr/bin/python3 tools/ocr-train/train_tables.py --train "$work/train.tsv" --heldout "$work/heldout.tsv" \
   --extra-heldout bold="$work/heldout-bold.tsv" --extra-heldout scan="$work/heldout-scan.tsv" \
   --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --jobs "$jobs" \
   --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID \
-  --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK --generator "$generator"
+  --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK \
+  --calibrate "$work/calibrate.tsv" --junk-target $JUNK_TARGET --digit-weight $DIGIT_WEIGHT --generator "$generator"
 echo "rows in $work"

@@ -328,13 +328,7 @@ def classify(tree, rng_rows, x):
         return "gs", False
     if code.startswith("*"):
         return code, False
-    b = range_row(code)
-    low, high, span = rng_rows[b], rng_rows[b + 1], rng_rows[132]
-    excess = np.maximum(0, x - high) + np.maximum(0, low - x)
-    div = (low + span - high).astype(np.float64)
-    with np.errstate(divide="ignore"):
-        q = np.where(excess > 0, np.where(div > 0, excess / np.where(div > 0, div, 1), np.inf), 0.0)
-    return code, bool(q.sum() / 183.0 >= 0.001)
+    return code, classify_range(rng_rows, code, x)
 
 
 def figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta):
@@ -374,6 +368,85 @@ def figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta):
     figures["italic"] = float(np.mean(guess == (hitalic[chars] == 1)))
     figures["held_out_rows"] = int(len(HX))
     return figures
+
+
+def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight):
+    """Raises the leaves' thresholds (their rho) until at most target of the
+    junk rows of X is accepted: each step takes the leaf and the threshold
+    that reject the most junk per character lost (a digit lost counts
+    digit_weight times; a wrong character rejected counts as junk).
+    Returns the shift of every node (0 for inner nodes)."""
+    where, _ = tree.route(X, upto_inner=True)
+    f = np.zeros(len(X))
+    for i in np.unique(where):
+        m = where == i
+        f[m] = tree.decision(i, X[m])
+    codes = np.array([tree.rows[i]["name"] for i in where])
+    in_range = np.array([not classify_range(rng_rows, code, x) for code, x in zip(codes, X)])
+    junk = labels == "junk"
+    wrong = ~junk & (labels != codes)
+    right = ~junk & (labels == codes) & in_range
+    cost = np.where(np.isin(labels, list("123456789")), digit_weight, 1.0) * right
+    gain = (junk | wrong) & in_range
+    shift = np.zeros(len(tree.rows))
+    junk_total = max(1, int(junk.sum()))
+    accepted = (f > 0) & in_range
+    while np.sum(accepted & junk) > target * junk_total:
+        best = None
+        for i in np.unique(where[accepted & gain]):
+            m = (where == i) & accepted
+            order = np.argsort(f[m])
+            fs, gs, cs = f[m][order], gain[m][order].astype(float), cost[m][order]
+            ratio = np.where(gs > 0, np.cumsum(gs) / (np.cumsum(cs) + 0.5), -1.0)
+            k = int(np.argmax(ratio))
+            if best is None or ratio[k] > best[0] + 1e-12:
+                best = (ratio[k], i, fs[k])
+        if best is None:
+            break
+        _, i, fk = best
+        step = fk + 1e-9 * max(1.0, abs(fk))
+        shift[i] += step
+        m = where == i
+        f[m] -= step
+        accepted = (f > 0) & in_range
+    return shift
+
+
+def classify_range(rng_rows, code, x):
+    """Whether the range test rejects x as the class code (not for "gs")."""
+    if code == "gs":
+        return False
+    b = range_row(code)
+    low, high, span = rng_rows[b], rng_rows[b + 1], rng_rows[132]
+    excess = np.maximum(0, x - high) + np.maximum(0, low - x)
+    div = (low + span - high).astype(np.float64)
+    with np.errstate(divide="ignore"):
+        q = np.where(excess > 0, np.where(div > 0, excess / np.where(div > 0, div, 1), np.inf), 0.0)
+    return bool(q.sum() / 183.0 >= 0.001)
+
+
+def tables_bytes(tree, rng_rows, w, gains, offsets):
+    out = bytearray(b"QNOCRTB1")
+    for i, r in enumerate(tree.rows):
+        labels_, coef, basis, rho_ = tree.nodes[i]
+        out += struct.pack("<2i", *labels_)
+        out += np.asarray(coef, dtype="<f8").tobytes()
+        out += np.asarray(basis, dtype="<f8").tobytes()
+        out += struct.pack("<d", rho_)
+    out += np.asarray(rng_rows, dtype="<i4").tobytes()
+    out += np.asarray(S_INDEX, dtype="<i4").tobytes()
+    out += np.asarray(w, dtype="<f8").tobytes()
+    out += np.asarray(gains, dtype="<f8").tobytes()
+    out += np.asarray(offsets, dtype="<f8").tobytes()
+    return bytes(out)
+
+
+def apply_shift(tree, shift):
+    """A node's decision lowered by its shift (its rho raised)."""
+    for i, t in enumerate(shift):
+        if t:
+            labels_, coef, basis, rho_ = tree.nodes[i]
+            tree.nodes[i] = (labels_, coef, basis, rho_ + float(t))
 
 
 def load_tables(path, tree):
@@ -431,6 +504,16 @@ def main():
     ap.add_argument("--load-inner", default="",
                     help="take the inner nodes from a --save-inner file of the same rows and inner settings")
     ap.add_argument("--evaluate", default="", help="only print the held-out figures of this tables file")
+    ap.add_argument("--calibrate", default="",
+                    help="rows of the training families (another seed) on which the leaves' thresholds are "
+                         "raised until at most --junk-target of their junk is accepted")
+    ap.add_argument("--junk-target", type=float, default=0.03)
+    ap.add_argument("--digit-weight", type=float, default=4.0,
+                    help="a digit the thresholds lose counts this many characters")
+    ap.add_argument("--thresholds-of", default="",
+                    help="only raise the thresholds of this tables file (with --calibrate, --out, --check "
+                         "and --manifest-from: the earlier check and manifest, rewritten)")
+    ap.add_argument("--manifest-from", default="")
     args = ap.parse_args()
 
     tree = Tree(read_tree(args.tree))
@@ -439,6 +522,11 @@ def main():
     for entry in args.extra_heldout:
         name, path = entry.split("=", 1)
         extra.append((name, path) + read_rows(path))
+    if args.calibrate:
+        clabels, cmeta, CX = read_rows(args.calibrate)
+    if args.thresholds_of:
+        thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels)
+        return
     if args.evaluate:
         rng_rows, italic_model = load_tables(args.evaluate, tree)
         out = {"heldout": figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta)}
@@ -540,21 +628,16 @@ def main():
     rest = float(np.sum(np.delete(w * offsets, k)))
     offsets[k] = (-rho - ITALIC_BIAS - rest) / w[k]
 
+    # The leaves' thresholds, from rows of the training families.
+    shift = np.zeros(len(tree.rows))
+    if args.calibrate:
+        shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+        apply_shift(tree, shift)
+
     # The tables file.
-    out = bytearray(b"QNOCRTB1")
-    for i, r in enumerate(tree.rows):
-        labels_, coef, basis, rho_ = tree.nodes[i]
-        out += struct.pack("<2i", *labels_)
-        out += np.asarray(coef, dtype="<f8").tobytes()
-        out += np.asarray(basis, dtype="<f8").tobytes()
-        out += struct.pack("<d", rho_)
-    out += np.asarray(rng_rows, dtype="<i4").tobytes()
-    out += np.asarray(S_INDEX, dtype="<i4").tobytes()
-    out += np.asarray(w, dtype="<f8").tobytes()
-    out += np.asarray(gains, dtype="<f8").tobytes()
-    out += np.asarray(offsets, dtype="<f8").tobytes()
-    tables_sha = hashlib.sha256(bytes(out)).hexdigest()
-    open(args.out + "/tables.bin", "wb").write(bytes(out))
+    out = tables_bytes(tree, rng_rows, w, gains, offsets)
+    tables_sha = hashlib.sha256(out).hexdigest()
+    open(args.out + "/tables.bin", "wb").write(out)
 
     # Held-out figures.
     italic_model = (w, gains, offsets, keep)
@@ -565,12 +648,11 @@ def main():
 
     # The held-out check: vectors, libsvm's decision of every node, the walk.
     with open(args.check, "w") as f:
-        f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
-        f.write("# (with rejection on, before the section sign and the range test).\n")
-        f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
+        write_check_header(f, tables_sha)
         for n, j in enumerate(pick):
             f.write("vector %s %s\n" % (tree.walk(HX[j]), " ".join(str(int(v)) for v in HX[j])))
-            f.write("decisions %s\n" % " ".join(repr(float(report[r["name"]]["check"][n])) for r in tree.rows))
+            f.write("decisions %s\n" % " ".join(repr(float(report[r["name"]]["check"][n]) - float(shift[i]))
+                                                  for i, r in enumerate(tree.rows)))
 
     def digest(path):
         return hashlib.sha256(open(path, "rb").read()).hexdigest()
@@ -594,6 +676,58 @@ def main():
         "held_out_figures": figures,
         "extra_held_out_figures": extra_figures,
     }
+    if args.calibrate:
+        manifest["leaf_thresholds"] = thresholds_record(args, tree, shift)
+    with open(args.out + "/manifest.json", "w") as f:
+        json.dump(manifest, f, indent=1, sort_keys=True)
+        f.write("\n")
+
+
+def write_check_header(f, tables_sha):
+    f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
+    f.write("# (with rejection on, before the section sign and the range test), less the\n")
+    f.write("# leaf's threshold shift (0 without --calibrate).\n")
+    f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
+
+
+def thresholds_record(args, tree, shift):
+    return {"calibration_rows": hashlib.sha256(open(args.calibrate, "rb").read()).hexdigest(),
+            "junk_target": args.junk_target, "digit_weight": args.digit_weight,
+            "shifts": {r["name"]: float(t) for r, t in zip(tree.rows, shift) if t}}
+
+
+def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels):
+    """Raises the leaves' thresholds of a trained tables file: the same bytes
+    as a training run with --calibrate and the same rows."""
+    if not (args.calibrate and args.out and args.check and args.manifest_from):
+        sys.exit("--thresholds-of needs --calibrate, --out, --check and --manifest-from")
+    rng_rows, italic_model = load_tables(args.thresholds_of, tree)
+    tree.nodes = [(lab, coef.copy(), basis, rho) for lab, coef, basis, rho in tree.nodes]
+    shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+    apply_shift(tree, shift)
+    w, gains, offsets, keep = italic_model
+    out = tables_bytes(tree, rng_rows, w, gains, offsets)
+    tables_sha = hashlib.sha256(out).hexdigest()
+    old_check = open(args.check).read().splitlines()
+    manifest = json.load(open(args.manifest_from))
+    open(args.out + "/tables.bin", "wb").write(out)
+    with open(args.check, "w") as f:
+        write_check_header(f, tables_sha)
+        lines = [l for l in old_check if not l.startswith("#")]
+        for vec, dec in zip(lines[0::2], lines[1::2]):
+            x = np.array([float(v) for v in vec.split()[2:]])
+            f.write("vector %s %s\n" % (tree.walk(x), " ".join(vec.split()[2:])))
+            values = [float(v) - float(t) for v, t in zip(dec.split()[1:], shift)]
+            f.write("decisions %s\n" % " ".join(repr(v) for v in values))
+    figures = figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta)
+    extra_figures = {name: figures_of(tree, rng_rows, italic_model, ex, el, em)
+                     for name, path, el, em, ex in extra}
+    print(json.dumps({"heldout": figures, **extra_figures}, indent=1), file=sys.stderr)
+    manifest["tables"] = {"file": "tables.bin", "sha256": tables_sha, "bytes": len(out)}
+    manifest["held_out_figures"] = figures
+    manifest["extra_held_out_figures"] = extra_figures
+    manifest["leaf_thresholds"] = thresholds_record(args, tree, shift)
+    manifest["training"]["script_sha256"] = hashlib.sha256(open(__file__, "rb").read()).hexdigest()
     with open(args.out + "/manifest.json", "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=True)
         f.write("\n")

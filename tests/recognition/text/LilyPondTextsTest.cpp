@@ -218,10 +218,12 @@ TEST(LilyPondTexts, BothEnginesCleanAndDegraded)
                 clean[e == Engine::InHouse ? "in-house" : "Tesseract"] = figures;
         }
     }
-    // What both engines read on the clean page at least: the octave 8s
-    // (text type, unlike the music font's digits) in the house, and the
-    // title with Tesseract.  The full figures are printed above.
+    // What both engines read on the clean page at least: the octave 8s and
+    // most endings and rest counts (the music font's digits) in the house,
+    // and the title with Tesseract.  The full figures are printed above.
     EXPECT_GT(clean["in-house"]["octave"].right, 0);
+    EXPECT_GE(clean["in-house"]["ending"].right, 6);
+    EXPECT_GE(clean["in-house"]["count"].right, 2);
     EXPECT_GT(clean["Tesseract"]["title"].right, 0);
     EXPECT_GT(clean["Tesseract"]["lyric"].right, 0);
 }
