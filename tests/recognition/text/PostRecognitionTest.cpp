@@ -100,8 +100,9 @@ TEST(PostRecognition, RepeatedSymbolGoesFromSeventyPercentCover)
 
 TEST(PostRecognition, BrokenLetterOfSmallHeightIsMergedAndReadAgain)
 {
-    // An "n" drawn on the area image, found as two strokes read "l".
-    const texttest::Page page(200, 100, {{"xn", 20, 70, 40}});
+    // An "n" drawn on the area image (at a size the shipped tables read),
+    // found as two strokes read "l".
+    const texttest::Page page(200, 100, {{"xn", 20, 70, 36}});
     CImage area(200, 100);
     area.Erase(0);
     for (int y = 0; y < 100; ++y)
