@@ -558,10 +558,9 @@ TEST_F(RecognitionProgramRoad, ThePianoPageExportsEachStavesNotesWithTheirValues
 // under half notes and an arpeggio beside a chord on two lines, recognized
 // from the menu with the dialog's Pedals option ticked (the pass over the
 // marks outside the staves): the score shows each rest, the multi-measure
-// rest, the p, the mf and the arpeggio.  Not yet: the sfz (2.5 line
-// distances high, below its mark's gate of 2.8 and far from its reference)
-// and the count, which the text engine does not read (the rest stands for
-// 2 measures); docs/recognition-accuracy.md.
+// rest with its count, the p, the mf and the arpeggio.  Not yet: the sfz
+// (2.5 line distances high, below its mark's gate of 2.8 and far from its
+// reference); docs/recognition-accuracy.md.
 TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachTheScore)
 {
     const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/rests/");
@@ -580,7 +579,6 @@ TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachT
                     recognized.at(kind.first), kind.second);
     std::map<QString, int> reached = holds;
     reached["sfz"] = 0;
-    reached["multirest"] = 2;
     EXPECT_EQ(recognized, reached);
 }
 
