@@ -46,6 +46,20 @@ void CTesseractOcr::RecognizeArea(Pix* pix, const CRect& area)
     }
 }
 
+void CTesseractOcr::RecognizeBand(Pix* pix, const CRect& band)
+{
+    const CRect rect = Normalize(pix, band);
+    if (!m_api.IsReady() || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    // The band's words as the sparse-text layout reads them, in one pass:
+    // the line merge and single-block reading of RecognizeArea glue a tempo
+    // word to an ending's hook or a lyric line to the notes above it.
+    m_api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    m_api.SetSubimage(pix, rect);
+    if (m_api.RecognizeRectangle() == 0)
+        PrepareResults();
+}
+
 void CTesseractOcr::PrepareResults()
 {
     COCRResultsData store;
@@ -103,7 +117,7 @@ void CTesseractOcr::Recognize(RECOGNIZED_PAGE_INFO* page, PageDescr* description
         return;
     m_recogRects = PageTextBands(pixGetWidth(page->pix), pixGetHeight(page->pix), *description);
     for (const CRect& band : m_recogRects)
-        RecognizeArea(page->pix, band);
+        RecognizeBand(page->pix, band);
     m_api.Clear();
 }
 

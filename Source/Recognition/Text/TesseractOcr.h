@@ -34,6 +34,9 @@ public:
 
     // Finds and recognizes the text lines of an area of the picture.
     void RecognizeArea(Pix* pix, const CRect& rect);
+    // The whole-page path's reading of one text band: its words in one
+    // sparse-text pass.
+    void RecognizeBand(Pix* pix, const CRect& band);
     // Turns the current recognition into lines appended to the store.
     void PrepareResults();
     bool IsReady() const { return m_api.IsReady(); }

@@ -221,6 +221,34 @@ TEST(TesseractLayer, LineBoxesMergeWhenEitherMiddleLiesInTheOther)
         EXPECT_EQ(tesseract_ocr::LayoutAnalysisAPI::MergeLineRects(c.boxes), c.lines) << c.name;
 }
 
+TEST(TesseractLayer, WordSpacesByTheInkedColumns)
+{
+    // '#' a column with ink, '.' a white one.
+    const struct
+    {
+        const char* name;
+        const char* columns;
+        int symbolHeight;
+        std::vector<int> cuts;
+    } cases[] = {
+        {"letters only", "##.##.##.##", 20, {}},
+        {"a space", "##.##.##......##.##", 20, {11}},
+        {"a space too narrow for the height", "##.##.##......##.##", 40, {}},
+        {"under 3 columns", "#.#.#..#.#", 4, {}},
+        {"a single gap", "##......##", 20, {}},
+        {"even gaps", "##....##....##", 10, {}},
+        {"a short word between two spaces", "##.##......##.##......##", 20, {8, 19}},
+        {"white at the ends", "....##.##......##.##....", 20, {12}},
+        {"no ink", "......", 20, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> ink;
+        for (const char* p = c.columns; *p != '\0'; ++p)
+            ink.push_back(*p == '#');
+        EXPECT_EQ(tesseract_ocr::WordSpaceCuts(ink, c.symbolHeight), c.cuts) << c.name;
+    }
+}
+
 TEST(TesseractLayer, WordsAtTwoHeightsGetTwoLineNumbers)
 {
     const Page page(500, 200, {{"upper words", 20, 60, 30}, {"lower", 20, 150, 30}});
@@ -354,11 +382,15 @@ TEST(TesseractEngine, CommandLineReadsTheSameWordsAndBoxes)
                 continue;
             const int left = f[6].toInt() + api.Offset().x;
             const int top = f[7].toInt() + api.Offset().y;
-            const CRect box(left, top, left + f[8].toInt(), top + f[9].toInt());
-            const vireo::Rect v{box.left, box.top, box.Width(), box.Height()};
+            CRect box(left, top, left + f[8].toInt(), top + f[9].toInt());
+            // Our engine keeps a word whose middle lies in the area, with
+            // its part inside.
             const vireo::Rect& sub = api.SubArea();
-            if (v.x < sub.x || v.x + v.width > sub.x + sub.width || v.y < sub.y || v.y + v.height > sub.y + sub.height)
+            const CPoint middle(box.left + box.Width() / 2, box.top + box.Height() / 2);
+            if (middle.x < sub.x || middle.x >= sub.x + sub.width || middle.y < sub.y || middle.y >= sub.y + sub.height)
                 continue;
+            box = CRect(std::max<int>(box.left, sub.x), std::max<int>(box.top, sub.y),
+                        std::min<int>(box.right, sub.x + sub.width), std::min<int>(box.bottom, sub.y + sub.height));
             theirs.emplace_back(f[11].trimmed().toStdString(), box);
         }
         std::vector<std::pair<std::string, CRect>> ours;
