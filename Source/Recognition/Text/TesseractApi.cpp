@@ -326,15 +326,32 @@ std::vector<COCRWord> RecognitionAPI::SplitAtWordSpaces(const COCRWord& word,
     }
     const int width = static_cast<int>(pixGetWidth(m_page));
     const int height = static_cast<int>(pixGetHeight(m_page));
+    const int x0 = std::max(0, box.left);
+    const int x1 = std::min(width, box.right);
+    auto black = [&](int x, int y) {
+        l_uint32 v = 0;
+        return pixGetPixel(m_page, x, y, &v) == 0 && v != 0;
+    };
+    // Rows inked across nine tenths of the word are a line through it (the
+    // staff line its box reaches up to, a lyric extender), not its letters.
+    std::vector<int> rows;
+    for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+            count += black(x, y) ? 1 : 0;
+        if (10 * count < 9 * box.Width())
+            rows.push_back(y);
+    }
+    // A column with a single ink pixel is a speck of noise, not a letter.
     std::vector<bool> ink(static_cast<size_t>(box.Width()), false);
-    for (int x = std::max(0, box.left); x < std::min(width, box.right); ++x)
-        for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y) {
-            l_uint32 v = 0;
-            if (pixGetPixel(m_page, x, y, &v) == 0 && v != 0) {
+    for (int x = x0; x < x1; ++x) {
+        int count = 0;
+        for (int y : rows)
+            if (black(x, y) && ++count >= 2) {
                 ink[static_cast<size_t>(x - box.left)] = true;
                 break;
             }
-        }
+    }
     std::vector<int> heights;
     for (const COCRInfo& s : symbols)
         heights.push_back(s.Rect.Height());
@@ -398,7 +415,7 @@ std::vector<int> WordSpaceCuts(const std::vector<bool>& ink, int symbolHeight)
     std::nth_element(widths.begin(), widths.begin() + static_cast<long>((widths.size() - 1) / 2), widths.end());
     const int letterGap = widths[(widths.size() - 1) / 2];
     for (const auto& [first, w] : gaps)
-        if (w >= 3 && 4 * w >= symbolHeight && w > 2 * letterGap)
+        if (w >= 3 && 5 * w >= symbolHeight && w > 2 * letterGap)
             cuts.push_back(first + w / 2);
     return cuts;
 }

@@ -35,7 +35,7 @@ namespace tesseract_ocr {
 // gap.  `ink` tells for each column of the word's box whether it holds ink;
 // `symbolHeight` is the median height of the word's symbols.  Gives the
 // middle column of each gap between inked columns that is a word space: at
-// least 3 columns and a quarter of the symbol height wide, and more than
+// least 3 columns and a fifth of the symbol height wide, and more than
 // twice the word's (lower) median gap.  None for a word of fewer than two gaps.
 std::vector<int> WordSpaceCuts(const std::vector<bool>& ink, int symbolHeight);
 

@@ -224,6 +224,6 @@ TEST(LilyPondTexts, BothEnginesCleanAndDegraded)
     // The full figures are printed above.
     EXPECT_GT(clean["in-house"]["octave"].right, 0);
     EXPECT_GE(clean["Tesseract"]["title"].Percent(), 95.0);
-    EXPECT_GE(clean["Tesseract"]["lyric"].Percent(), 94.6);
+    EXPECT_GE(clean["Tesseract"]["lyric"].Percent(), 95.0);
     EXPECT_EQ(clean["Tesseract"]["tempo found"].right, clean["Tesseract"]["tempo found"].all);
 }

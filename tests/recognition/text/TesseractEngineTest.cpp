@@ -233,7 +233,7 @@ TEST(TesseractLayer, WordSpacesByTheInkedColumns)
     } cases[] = {
         {"letters only", "##.##.##.##", 20, {}},
         {"a space", "##.##.##......##.##", 20, {11}},
-        {"a space too narrow for the height", "##.##.##......##.##", 40, {}},
+        {"a space too narrow for the height", "##.##.##......##.##", 31, {}},
         {"under 3 columns", "#.#.#..#.#", 4, {}},
         {"a single gap", "##......##", 20, {}},
         {"even gaps", "##....##....##", 10, {}},
