@@ -361,17 +361,17 @@ std::vector<COCRWord> RecognitionAPI::SplitAtWordSpaces(const COCRWord& word,
         pieces.push_back(word);
         return pieces;
     }
-    // One word per piece between the cuts: the symbols whose middle lies in
-    // it, its box the piece's inked columns.
+    // One word per piece between the cuts: the symbols whose left edge lies
+    // in it (Tesseract's symbol boxes reach into their neighbours; their left
+    // edges keep the order best), its box the piece's inked columns.  The
+    // first and last pieces take what lies beyond the word's box.
     for (size_t c = 0; c <= cuts.size(); ++c) {
         const int from = c == 0 ? 0 : cuts[c - 1];
         const int to = c < cuts.size() ? cuts[c] : box.Width();
         std::string text;
         for (const COCRInfo& s : symbols) {
-            // Tesseract's symbol boxes reach into their neighbours; their
-            // left edges keep the order best.
-            const int left = s.Rect.left - box.left;
-            if (left >= from && left < to)
+            const int symbolLeft = s.Rect.left - box.left;
+            if ((c == 0 || symbolLeft >= from) && (c == cuts.size() || symbolLeft < to))
                 text.append(s.Recognized.GetString(), s.Recognized.GetLength());
         }
         int left = from;
