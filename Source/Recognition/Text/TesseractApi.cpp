@@ -87,6 +87,7 @@ void BaseAPI::SetSubimage(Pix* pix)
 {
     if (pix == nullptr)
         return;
+    m_page = pix;
     m_subArea = vireo::Rect{0, 0, static_cast<int>(pixGetWidth(pix)), static_cast<int>(pixGetHeight(pix))};
     m_offset = vireo::Point{0, 0};
     if (m_api != nullptr)
@@ -97,6 +98,7 @@ void BaseAPI::SetSubimage(Pix* pix, const CRect& rect)
 {
     if (pix == nullptr)
         return;
+    m_page = pix;
     const vireo::Rect requested{rect.left, rect.top, rect.Width(), rect.Height()};
     const int mx = m_margin.x + 5;
     const int my = m_margin.y + 5;
@@ -148,6 +150,14 @@ void BaseAPI::SetSubimage(Pix* pix, const CRect& rect)
 vireo::Rect BaseAPI::ToPage(int left, int top, int right, int bottom) const
 {
     return vireo::Rect{left + m_offset.x, top + m_offset.y, right - left, bottom - top};
+}
+
+bool BaseAPI::MiddleInsideSubArea(const vireo::Rect& r) const
+{
+    const int x = r.x + r.width / 2;
+    const int y = r.y + r.height / 2;
+    return x >= m_subArea.x && x < m_subArea.x + m_subArea.width && y >= m_subArea.y
+           && y < m_subArea.y + m_subArea.height;
 }
 
 vireo::Rect BaseAPI::ClipToSubArea(const vireo::Rect& r) const
@@ -264,8 +274,12 @@ void RecognitionAPI::PrepareSymbolsAndWordsFromLines(COCRResultsData& store)
         int l = 0, t = 0, r = 0, b = 0;
         if (!it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b))
             l = t = r = b = 0;
-        const vireo::Rect word = ToPage(l, t, r, b);
-        if (!InsideSubArea(word)) {
+        // A word whose box reaches out of the area (over a staff line or a
+        // stem beside a lyric) is kept, with its part inside, when its
+        // middle lies in the area.
+        const vireo::Rect reported = ToPage(l, t, r, b);
+        const vireo::Rect word = ClipToSubArea(reported);
+        if (!MiddleInsideSubArea(reported) || word.width == 0 || word.height == 0) {
             if (!it->Next(tesseract::RIL_WORD))
                 break;
             continue;
@@ -290,10 +304,120 @@ void RecognitionAPI::PrepareSymbolsAndWordsFromLines(COCRResultsData& store)
         record.sLine = 0;
         record.iItalic = italic ? static_cast<int>(raw.size()) : 0;
         record.countBlack = 0;
-        if (!record.Recognized.IsEmpty())
-            store.GetWords().push_back(record);
+        std::list<COCRInfo>& symbols = store.GetResults();
+        const size_t before = symbols.size();
         PrepareSymbolsFromCurrentWord(store, line, italic, *it);
+        if (record.Recognized.IsEmpty())
+            continue;
+        const std::vector<COCRInfo> own(std::next(symbols.begin(), static_cast<long>(before)), symbols.end());
+        for (COCRWord& piece : SplitAtWordSpaces(record, own))
+            store.GetWords().push_back(piece);
     }
+}
+
+std::vector<COCRWord> RecognitionAPI::SplitAtWordSpaces(const COCRWord& word,
+                                                        const std::vector<COCRInfo>& symbols) const
+{
+    std::vector<COCRWord> pieces;
+    const CRect box = word.Rect;
+    if (m_page == nullptr || symbols.size() < 3 || box.Width() <= 0 || box.Height() <= 0) {
+        pieces.push_back(word);
+        return pieces;
+    }
+    const int width = static_cast<int>(pixGetWidth(m_page));
+    const int height = static_cast<int>(pixGetHeight(m_page));
+    const int x0 = std::max(0, box.left);
+    const int x1 = std::min(width, box.right);
+    auto black = [&](int x, int y) {
+        l_uint32 v = 0;
+        return pixGetPixel(m_page, x, y, &v) == 0 && v != 0;
+    };
+    // Rows inked across nine tenths of the word are a line through it (the
+    // staff line its box reaches up to, a lyric extender), not its letters.
+    std::vector<int> rows;
+    for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+            count += black(x, y) ? 1 : 0;
+        if (10 * count < 9 * box.Width())
+            rows.push_back(y);
+    }
+    // A column with a single ink pixel is a speck of noise, not a letter.
+    std::vector<bool> ink(static_cast<size_t>(box.Width()), false);
+    for (int x = x0; x < x1; ++x) {
+        int count = 0;
+        for (int y : rows)
+            if (black(x, y) && ++count >= 2) {
+                ink[static_cast<size_t>(x - box.left)] = true;
+                break;
+            }
+    }
+    std::vector<int> heights;
+    for (const COCRInfo& s : symbols)
+        heights.push_back(s.Rect.Height());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2), heights.end());
+    const std::vector<int> cuts = WordSpaceCuts(ink, heights[heights.size() / 2]);
+    if (cuts.empty()) {
+        pieces.push_back(word);
+        return pieces;
+    }
+    // One word per piece between the cuts: the symbols whose left edge lies
+    // in it (Tesseract's symbol boxes reach into their neighbours; their left
+    // edges keep the order best), its box the piece's inked columns.  The
+    // first and last pieces take what lies beyond the word's box.
+    for (size_t c = 0; c <= cuts.size(); ++c) {
+        const int from = c == 0 ? 0 : cuts[c - 1];
+        const int to = c < cuts.size() ? cuts[c] : box.Width();
+        std::string text;
+        for (const COCRInfo& s : symbols) {
+            const int symbolLeft = s.Rect.left - box.left;
+            if ((c == 0 || symbolLeft >= from) && (c == cuts.size() || symbolLeft < to))
+                text.append(s.Recognized.GetString(), s.Recognized.GetLength());
+        }
+        int left = from;
+        int right = to;
+        while (left < right && !ink[static_cast<size_t>(left)])
+            ++left;
+        while (right > left && !ink[static_cast<size_t>(right - 1)])
+            --right;
+        if (text.empty() || right <= left)
+            continue;
+        COCRWord piece = word;
+        piece.Rect = CRect(box.left + left, box.top, box.left + right, box.bottom);
+        piece.Recognized = CString(text.c_str());
+        piece.iItalic = word.iItalic > 0 ? static_cast<int>(text.size()) : 0;
+        pieces.push_back(piece);
+    }
+    if (pieces.empty())
+        pieces.push_back(word);
+    return pieces;
+}
+
+std::vector<int> WordSpaceCuts(const std::vector<bool>& ink, int symbolHeight)
+{
+    std::vector<int> cuts;
+    std::vector<std::pair<int, int>> gaps;  // first white column, width
+    int lastInk = -1;
+    for (int x = 0; x < static_cast<int>(ink.size()); ++x) {
+        if (!ink[static_cast<size_t>(x)])
+            continue;
+        if (lastInk >= 0 && x - lastInk > 1)
+            gaps.emplace_back(lastInk + 1, x - lastInk - 1);
+        lastInk = x;
+    }
+    if (gaps.size() < 2)
+        return cuts;
+    std::vector<int> widths;
+    for (const auto& g : gaps)
+        widths.push_back(g.second);
+    // The lower median: a short word between two spaces has as many
+    // spaces as gaps between its letters.
+    std::nth_element(widths.begin(), widths.begin() + static_cast<long>((widths.size() - 1) / 2), widths.end());
+    const int letterGap = widths[(widths.size() - 1) / 2];
+    for (const auto& [first, w] : gaps)
+        if (w >= 3 && 5 * w >= symbolHeight && w > 2 * letterGap)
+            cuts.push_back(first + w / 2);
+    return cuts;
 }
 
 void RecognitionAPI::PrepareSymbolsFromLines(COCRResultsData& store)

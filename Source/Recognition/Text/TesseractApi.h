@@ -30,6 +30,15 @@ class CRect;
 
 namespace tesseract_ocr {
 
+// Where Tesseract's recognizer leaves out the space between short words at
+// a lyric line's tight spacing ("Singasongof"), the page still shows the
+// gap.  `ink` tells for each column of the word's box whether it holds ink;
+// `symbolHeight` is the median height of the word's symbols.  Gives the
+// middle column of each gap between inked columns that is a word space: at
+// least 3 columns and a fifth of the symbol height wide, and more than
+// twice the word's (lower) median gap.  None for a word of fewer than two gaps.
+std::vector<int> WordSpaceCuts(const std::vector<bool>& ink, int symbolHeight);
+
 class BaseAPI
 {
 public:
@@ -56,12 +65,16 @@ protected:
     // Moves a rectangle the instance reported into page coordinates.
     vireo::Rect ToPage(int left, int top, int right, int bottom) const;
     bool InsideSubArea(const vireo::Rect& r) const;
+    bool MiddleInsideSubArea(const vireo::Rect& r) const;
     vireo::Rect ClipToSubArea(const vireo::Rect& r) const;
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     vireo::Rect m_subArea;
     vireo::Point m_offset;
     vireo::Point m_margin{5, 5};
+    // The picture of the latest SetSubimage, which the caller keeps while
+    // it reads the results.
+    Pix* m_page = nullptr;
 };
 
 class LayoutAnalysisAPI : public BaseAPI
@@ -99,6 +112,11 @@ public:
     void PrepareSymbolsFromCurrentWord(qn::COCRResultsData& store, int line, bool italic,
                                        tesseract::ResultIterator& it);
     void PrepareSingleSymbol(tesseract::ResultIterator& it, int line, bool italic, qn::COCRInfo& record);
+    // The word cut at the word spaces its box shows on the picture
+    // (WordSpaceCuts); each piece takes the symbols whose left edge lies in it.
+    // The word itself when there is none.
+    std::vector<qn::COCRWord> SplitAtWordSpaces(const qn::COCRWord& word,
+                                                const std::vector<qn::COCRInfo>& symbols) const;
     // Forgets the image and results.
     void Clear();
 };

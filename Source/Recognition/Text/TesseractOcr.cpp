@@ -26,13 +26,20 @@ CRect CTesseractOcr::Normalize(Pix* pix, const CRect& rect)
                  std::min<int>(pixGetHeight(pix), rect.bottom));
 }
 
-void CTesseractOcr::RecognizeArea(Pix* pix, const CRect& area)
+bool CTesseractOcr::SetSparseTextArea(Pix* pix, const CRect& area)
 {
     const CRect rect = Normalize(pix, area);
     if (!m_api.IsReady() || rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
+        return false;
     m_api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
     m_api.SetSubimage(pix, rect);
+    return true;
+}
+
+void CTesseractOcr::RecognizeArea(Pix* pix, const CRect& area)
+{
+    if (!SetSparseTextArea(pix, area))
+        return;
     const std::vector<vireo::Rect> lines = m_api.RecognizeTextLines();
     m_api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     for (const vireo::Rect& line : lines) {
@@ -44,6 +51,15 @@ void CTesseractOcr::RecognizeArea(Pix* pix, const CRect& area)
         if (m_api.RecognizeRectangle() == 0)
             PrepareResults();
     }
+}
+
+void CTesseractOcr::RecognizeBand(Pix* pix, const CRect& band)
+{
+    // The band's words as the sparse-text layout reads them, in one pass:
+    // the line merge and single-block reading of RecognizeArea glue a tempo
+    // word to an ending's hook or a lyric line to the notes above it.
+    if (SetSparseTextArea(pix, band) && m_api.RecognizeRectangle() == 0)
+        PrepareResults();
 }
 
 void CTesseractOcr::PrepareResults()
@@ -103,7 +119,7 @@ void CTesseractOcr::Recognize(RECOGNIZED_PAGE_INFO* page, PageDescr* description
         return;
     m_recogRects = PageTextBands(pixGetWidth(page->pix), pixGetHeight(page->pix), *description);
     for (const CRect& band : m_recogRects)
-        RecognizeArea(page->pix, band);
+        RecognizeBand(page->pix, band);
     m_api.Clear();
 }
 

@@ -34,6 +34,12 @@ public:
 
     // Finds and recognizes the text lines of an area of the picture.
     void RecognizeArea(Pix* pix, const CRect& rect);
+    // The whole-page path's reading of one text band: its words in one
+    // sparse-text pass.
+    void RecognizeBand(Pix* pix, const CRect& band);
+    // Gives the instance the area, clipped to the picture, in sparse-text
+    // mode; false when there is nothing to read.
+    bool SetSparseTextArea(Pix* pix, const CRect& area);
     // Turns the current recognition into lines appended to the store.
     void PrepareResults();
     bool IsReady() const { return m_api.IsReady(); }

@@ -171,7 +171,12 @@ def main():
             p = i // 3
             by_kind[k].add((p % width, p // width))
     lines = ["# Made by make-text-pages.py from texts.ly; see there for the format."]
+    # The SVG's other long horizontal lines (ending and tuplet brackets, octave
+    # lines) come as staves of one line; the page description holds the
+    # five-line staves only, as the staff detection finds them.
     for x0, x1, ys in staves:
+        if len(ys) < 5:
+            continue
         lines.append("stave %d %d %s" % (x0, x1, " ".join(str(y) for y in ys)))
     for kind, texts in TEXTS.items():
         found = items(kind, components(by_kind[kind]))

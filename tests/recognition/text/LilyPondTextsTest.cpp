@@ -219,11 +219,13 @@ TEST(LilyPondTexts, BothEnginesCleanAndDegraded)
         }
     }
     // What both engines read on the clean page at least: the octave 8s and
-    // most endings and rest counts (the music font's digits) in the house,
-    // and the title with Tesseract.  The full figures are printed above.
+    // most endings and rest counts (the music font's digits) in the house;
+    // with Tesseract, titles and lyrics at 95 % of words and the tempo words.
+    // The full figures are printed above.
     EXPECT_GT(clean["in-house"]["octave"].right, 0);
     EXPECT_GE(clean["in-house"]["ending"].right, 6);
     EXPECT_GE(clean["in-house"]["count"].right, 2);
-    EXPECT_GT(clean["Tesseract"]["title"].right, 0);
-    EXPECT_GT(clean["Tesseract"]["lyric"].right, 0);
+    EXPECT_GE(clean["Tesseract"]["title"].Percent(), 95.0);
+    EXPECT_GE(clean["Tesseract"]["lyric"].Percent(), 95.0);
+    EXPECT_EQ(clean["Tesseract"]["tempo found"].right, clean["Tesseract"]["tempo found"].all);
 }

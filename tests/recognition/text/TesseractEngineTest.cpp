@@ -201,6 +201,26 @@ TEST(TesseractLayer, WordsInTheMarginAreNotStored)
     EXPECT_EQ(Joined(store.GetResults()), "inside");
 }
 
+TEST(TesseractLayer, WordReachingOutOfTheAreaIsKeptByItsMiddle)
+{
+    // The area begins a few rows below the word's top, as a text band
+    // begins at the staff line that a lyric's box reaches up to.
+    const Page page(500, 120, {{"inside", 100, 70, 30}});
+    tesseract_ocr::RecognitionAPI api(GetTesseractDataDir(), true);
+    ASSERT_TRUE(api.IsReady());
+    const CRect ink = page.InkBox(CRect(0, 0, 500, 120));
+    const CRect area(ink.left - 4, ink.top + 4, ink.right + 4, ink.bottom + 4);
+    api.SetSubimage(page.GetPix(), area);
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    COCRResultsData store;
+    api.Recognize(store);
+    ASSERT_EQ(store.GetWords().size(), 1u);
+    const COCRWord& word = store.GetWords().front();
+    EXPECT_EQ(Str(word.Recognized), "inside");
+    EXPECT_EQ(word.Rect.top, area.top);
+    EXPECT_EQ(Joined(store.GetResults()), "inside");
+}
+
 TEST(TesseractLayer, LineBoxesMergeWhenEitherMiddleLiesInTheOther)
 {
     using R = vireo::Rect;
@@ -219,6 +239,80 @@ TEST(TesseractLayer, LineBoxesMergeWhenEitherMiddleLiesInTheOther)
     };
     for (const auto& c : cases)
         EXPECT_EQ(tesseract_ocr::LayoutAnalysisAPI::MergeLineRects(c.boxes), c.lines) << c.name;
+}
+
+TEST(TesseractLayer, WordSpacesByTheInkedColumns)
+{
+    // '#' a column with ink, '.' a white one.
+    const struct
+    {
+        const char* name;
+        const char* columns;
+        int symbolHeight;
+        std::vector<int> cuts;
+    } cases[] = {
+        {"letters only", "##.##.##.##", 20, {}},
+        {"a space", "##.##.##......##.##", 20, {11}},
+        {"a space too narrow for the height", "##.##.##......##.##", 31, {}},
+        {"under 3 columns", "#.#.#..#.#", 4, {}},
+        {"a single gap", "##......##", 20, {}},
+        {"even gaps", "##....##....##", 10, {}},
+        {"a short word between two spaces", "##.##......##.##......##", 20, {8, 19}},
+        {"white at the ends", "....##.##......##.##....", 20, {12}},
+        {"no ink", "......", 20, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> ink;
+        for (const char* p = c.columns; *p != '\0'; ++p)
+            ink.push_back(*p == '#');
+        EXPECT_EQ(tesseract_ocr::WordSpaceCuts(ink, c.symbolHeight), c.cuts) << c.name;
+    }
+}
+
+TEST(TesseractLayer, GluedWordIsCutAtItsSpaceThroughALineAndASpeck)
+{
+    // Five letters as blocks 10 wide, 30 high: three 3 apart, a space of 12
+    // with a speck of noise in it, two more; a staff line crosses the word's
+    // box at its top, as over a lyric.
+    const std::vector<int> lefts = {20, 33, 46, 68, 81};
+    const Page page(200, 60, [&](int x, int y) {
+        if (y == 10 || (x == 62 && y == 30))
+            return true;
+        for (int l : lefts)
+            if (x >= l && x < l + 10 && y >= 15 && y < 45)
+                return true;
+        return false;
+    });
+    tesseract_ocr::RecognitionAPI api(GetTesseractDataDir(), true);
+    ASSERT_TRUE(api.IsReady());
+    api.SetSubimage(page.GetPix(), CRect(0, 0, 200, 60));
+    COCRWord word;
+    word.Rect = CRect(20, 10, 91, 45);
+    word.Recognized = "abcde";
+    word.Line = 1;
+    std::vector<COCRInfo> symbols;
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        COCRInfo s;
+        s.Rect = CRect(lefts[i], 15, lefts[i] + 10, 45);
+        s.Recognized = CString(std::string(1, static_cast<char>('a' + i)).c_str());
+        symbols.push_back(s);
+    }
+    const std::vector<COCRWord> pieces = api.SplitAtWordSpaces(word, symbols);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(Str(pieces[0].Recognized), "abc");
+    EXPECT_EQ(pieces[0].Rect, CRect(20, 10, 56, 45));
+    EXPECT_EQ(Str(pieces[1].Recognized), "de");
+    EXPECT_EQ(pieces[1].Rect, CRect(68, 10, 91, 45));
+    EXPECT_EQ(pieces[1].Line, 1);
+
+    // Without the space, the word stays whole.
+    std::vector<COCRInfo> tight(symbols.begin(), symbols.begin() + 3);
+    COCRWord abc = word;
+    abc.Rect = CRect(20, 10, 56, 45);
+    abc.Recognized = "abc";
+    const std::vector<COCRWord> whole = api.SplitAtWordSpaces(abc, tight);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(Str(whole[0].Recognized), "abc");
 }
 
 TEST(TesseractLayer, WordsAtTwoHeightsGetTwoLineNumbers)
@@ -354,11 +448,15 @@ TEST(TesseractEngine, CommandLineReadsTheSameWordsAndBoxes)
                 continue;
             const int left = f[6].toInt() + api.Offset().x;
             const int top = f[7].toInt() + api.Offset().y;
-            const CRect box(left, top, left + f[8].toInt(), top + f[9].toInt());
-            const vireo::Rect v{box.left, box.top, box.Width(), box.Height()};
+            CRect box(left, top, left + f[8].toInt(), top + f[9].toInt());
+            // Our engine keeps a word whose middle lies in the area, with
+            // its part inside.
             const vireo::Rect& sub = api.SubArea();
-            if (v.x < sub.x || v.x + v.width > sub.x + sub.width || v.y < sub.y || v.y + v.height > sub.y + sub.height)
+            const CPoint middle(box.left + box.Width() / 2, box.top + box.Height() / 2);
+            if (middle.x < sub.x || middle.x >= sub.x + sub.width || middle.y < sub.y || middle.y >= sub.y + sub.height)
                 continue;
+            box = CRect(std::max<int>(box.left, sub.x), std::max<int>(box.top, sub.y),
+                        std::min<int>(box.right, sub.x + sub.width), std::min<int>(box.bottom, sub.y + sub.height));
             theirs.emplace_back(f[11].trimmed().toStdString(), box);
         }
         std::vector<std::pair<std::string, CRect>> ours;
