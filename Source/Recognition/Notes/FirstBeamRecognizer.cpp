@@ -1,5 +1,6 @@
 #include "Recognition/Notes/FirstBeamRecognizer.h"
 
+#include "Recognition/ColumnCounts.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
@@ -72,8 +73,15 @@ long long FirstBeamRecognizer::BandBlack(const vireo::HorParlgrm& b) const
     const int last = std::min(b.top.p2.x, rle->PageWidth() - 1);
     if (first > last || rle->colRuns == nullptr)
         return 0;
-    const short* record = rle->GetColPointer(static_cast<short>(first), rle->colRuns);
     long long sum = 0;
+    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+        for (int x = first; x <= last; ++x) {
+            const int y = EdgeRow(b, x);
+            sum += columns->Black(x, y, y + b.height);
+        }
+        return sum;
+    }
+    const short* record = rle->GetColPointer(static_cast<short>(first), rle->colRuns);
     for (int x = first; x <= last; ++x, record += RunRecordLength(record)) {
         const int y = EdgeRow(b, x);
         const int top = std::max(y, 0), bottom = std::min(y + b.height, rle->PageHeight());
@@ -202,7 +210,13 @@ bool FirstBeamRecognizer::CalculateIfLine(const RatioParlgrm& p) const
     const CRLE* rle = m_pPage->GetRLE();
     if (rle == nullptr)
         return false;
-    const long long black = noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height);
+    long long black = 0;
+    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, rle->PageWidth()); ++x)
+            black += columns->Black(x, r.y, r.y + r.height);
+    } else {
+        black = noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height);
+    }
     return black * 1000 / L < 1600;
 }
 
