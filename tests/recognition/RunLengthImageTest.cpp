@@ -1,9 +1,12 @@
-// The run tables of random and hand-made pages against brute-force counts
-// of the page's pixels, and the tables' edge cases.
+// The run tables of random and hand-made pages (and the column counts made
+// from them) against brute-force counts of the page's pixels, and the
+// tables' edge cases.
 #include "StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Recognition/ColumnCounts.h"
+#include "Recognition/Notes/NoteImage.h"
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -200,6 +203,21 @@ TEST(RunLengthImage, RandomPagesMatchTheirPixels)
                         total += values[x - r.left];
                     }
                     EXPECT_EQ(sum, total);
+                }
+                // A column's black pixels between limits, through the column
+                // counts (first ask and repeated) as through the run table;
+                // limits off the page are clipped.
+                {
+                    const ColumnCounts counts(&rle);
+                    for (int x = r.left; x <= r.right; ++x)
+                        for (int repeat = 0; repeat < 2; ++repeat) {
+                            const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, height);
+                            const int brute = x >= 0 && x < width && bottom > top
+                                                  ? BruteCount(page, x, top, x + 1, bottom)
+                                                  : 0;
+                            EXPECT_EQ(counts.Black(x, r.top, r.bottom), brute);
+                            EXPECT_EQ(counts.Black(x, r.top, r.bottom), noteimage::ColumnBlack(rle, x, r.top, r.bottom));
+                        }
                 }
                 // Sections through a pixel, also off the page.
                 short x = static_cast<short>(xs(random));

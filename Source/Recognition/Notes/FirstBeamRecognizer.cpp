@@ -1,5 +1,6 @@
 #include "Recognition/Notes/FirstBeamRecognizer.h"
 
+#include "Recognition/ColumnCounts.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
@@ -23,6 +24,68 @@ int Length(const vireo::HorParlgrm& b)
 }
 
 } // namespace
+
+// The rows of EdgeRow for the columns from first on, one after another: the
+// rounded quotient carried from column to column instead of divided anew.
+class FirstBeamRecognizer::EdgeSteps
+{
+public:
+    EdgeSteps(const vireo::HorParlgrm& b, int first) : m_band(b), m_x(first), m_y(b.top.p1.y)
+    {
+        const long long dx = b.top.p2.x - b.top.p1.x, dy = b.top.p2.y - b.top.p1.y;
+        const long long k = first - b.top.p1.x;
+        if (dx < 0 || k < 0) {
+            m_mode = kDirect;
+            return;
+        }
+        if (dx == 0 || dy == 0) {
+            m_mode = kFlat;
+            return;
+        }
+        // Beyond the band's first column the row is p1.y + sign x
+        // (2 k |dy| + dx) / (2 dx), rounded towards 0.
+        m_mode = kStepping;
+        m_sign = dy > 0 ? 1 : -1;
+        m_divisor = 2 * dx;
+        m_step = 2 * (dy > 0 ? dy : -dy);
+        m_atFirst = k == 0;
+        const long long n = (k == 0 ? 1 : k) * m_step + dx;
+        m_quotient = n / m_divisor;
+        m_rest = n % m_divisor;
+    }
+    // The row of the current column; moves on to the next.
+    int Next()
+    {
+        if (m_mode == kDirect)
+            return EdgeRow(m_band, m_x++);
+        if (m_mode == kFlat || m_atFirst) {
+            m_atFirst = false;
+            return m_y;
+        }
+        const int row = m_y + m_sign * static_cast<int>(m_quotient);
+        m_rest += m_step;
+        if (m_rest >= m_divisor) {
+            if (m_rest < 2 * m_divisor) {
+                m_rest -= m_divisor;
+                ++m_quotient;
+            } else {
+                m_quotient += m_rest / m_divisor;
+                m_rest %= m_divisor;
+            }
+        }
+        return row;
+    }
+
+private:
+    enum Mode { kDirect, kFlat, kStepping };
+    const vireo::HorParlgrm& m_band;
+    int m_x;
+    int m_y;
+    Mode m_mode = kDirect;
+    int m_sign = 1;
+    bool m_atFirst = false;
+    long long m_divisor = 1, m_step = 0, m_quotient = 0, m_rest = 0;
+};
 
 FirstBeamRecognizer::FirstBeamRecognizer(const CLocStem& stem, const CLocPage* page, CLocStaveParams& params)
     : m_pStem(&stem), m_rParams(params), m_pPage(page)
@@ -72,10 +135,18 @@ long long FirstBeamRecognizer::BandBlack(const vireo::HorParlgrm& b) const
     const int last = std::min(b.top.p2.x, rle->PageWidth() - 1);
     if (first > last || rle->colRuns == nullptr)
         return 0;
-    const short* record = rle->GetColPointer(static_cast<short>(first), rle->colRuns);
     long long sum = 0;
+    EdgeSteps rows(b, first);
+    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+        for (int x = first; x <= last; ++x) {
+            const int y = rows.Next();
+            sum += columns->Black(x, y, y + b.height);
+        }
+        return sum;
+    }
+    const short* record = rle->GetColPointer(static_cast<short>(first), rle->colRuns);
     for (int x = first; x <= last; ++x, record += RunRecordLength(record)) {
-        const int y = EdgeRow(b, x);
+        const int y = rows.Next();
         const int top = std::max(y, 0), bottom = std::min(y + b.height, rle->PageHeight());
         if (bottom > top)
             sum += rle->GetRowColProjection(static_cast<short>(top), static_cast<short>(bottom), record);
@@ -202,7 +273,13 @@ bool FirstBeamRecognizer::CalculateIfLine(const RatioParlgrm& p) const
     const CRLE* rle = m_pPage->GetRLE();
     if (rle == nullptr)
         return false;
-    const long long black = noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height);
+    long long black = 0;
+    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, rle->PageWidth()); ++x)
+            black += columns->Black(x, r.y, r.y + r.height);
+    } else {
+        black = noteimage::RectBlack(*rle, r.x, r.y, r.x + r.width, r.y + r.height);
+    }
     return black * 1000 / L < 1600;
 }
 

@@ -65,6 +65,8 @@ public:
 
     // The row of the band's edge at column x (nearest row, halves away from 0).
     static int EdgeRow(const vireo::HorParlgrm& b, int x);
+    // The rows of EdgeRow for neighbouring columns, from a first one on.
+    class EdgeSteps;
     // Whether the band's bounding rectangle lies on the page.
     bool OnPage(const vireo::HorParlgrm& b) const;
     // Black pixels of the band (0 off the page).

@@ -27,6 +27,7 @@ class Vireo;
 namespace qn {
 
 class CRLE;
+class ColumnCounts;
 class CStaffCuts;
 class CRecogRoutines;
 class CImage;
@@ -262,6 +263,10 @@ public:
     // The pedal and dynamics managers IsDynamic asks, in order, each with
     // the longest text that may lie on its marks.
     std::vector<std::pair<const CSymbol*, size_t>> DynamicMarks() const;
+    // The page's column counts for the first-beam pass while it runs
+    // (null at other times): its band counts ask the same columns over and
+    // over.
+    const ColumnCounts* GetFirstBeamColumns() const { return m_pFirstBeamColumns; }
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }
     CRecogRoutines* GetContext() const { return m_pRecogRoutines; }
 
@@ -293,6 +298,7 @@ public:
     std::function<vireo::SymbolData(const vireo::Rect& square, bool onLine)> m_stemNoteNet;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
+    const ColumnCounts* m_pFirstBeamColumns = nullptr;   // during RecognizeFirstBeams
     int m_nStaves = 0;
     CLocStave* m_apStaves[kMaxLocStaves];
     bool m_bThinStems = false;

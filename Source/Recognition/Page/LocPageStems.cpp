@@ -6,6 +6,7 @@
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/ColumnCounts.h"
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
@@ -189,6 +190,13 @@ void CLocPage::RemoveStemsOutsideBorders(int* firstMeasureX, int count)
 
 void CLocPage::RecognizeFirstBeams()
 {
+    const ColumnCounts columns(m_pRLE);
+    m_pFirstBeamColumns = &columns;
+    struct Reset
+    {
+        const ColumnCounts*& columns;
+        ~Reset() { columns = nullptr; }
+    } reset{m_pFirstBeamColumns};
     try {
         for (int s = 0; s < GetStaveCount(); ++s)
             m_apStaves[s]->RecognizeFirstBeams(true);

@@ -1,0 +1,46 @@
+// The page's columns as running counts of their black pixels, for the
+// searches that count the same columns between many limits, a few rows at a
+// time: each column is counted out of the run-length image the first time
+// it is asked for (a 16-bit count per row), after which a count is two
+// reads.  The counts are those of noteimage::ColumnBlack; the image must
+// not change while the object lives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qn {
+
+class CRLE;
+
+class ColumnCounts
+{
+public:
+    // rle may be null: every count is then 0.
+    explicit ColumnCounts(const CRLE* rle);
+
+    // Black pixels of column x with top <= y < bottom, clipped to the page;
+    // 0 off the page.
+    int Black(int x, int top, int bottom) const
+    {
+        top = top < 0 ? 0 : top;
+        bottom = bottom > m_height ? m_height : bottom;
+        if (x < 0 || x >= m_width || bottom <= top)
+            return 0;
+        const uint16_t* counts = m_columns[static_cast<size_t>(x)].get();
+        if (counts == nullptr)
+            counts = Count(x);
+        return counts[bottom] - counts[top];
+    }
+
+private:
+    const uint16_t* Count(int x) const;
+
+    const CRLE* m_rle;
+    int m_width = 0, m_height = 0;
+    // Per column, the black pixels above each row 0..height; null until asked.
+    mutable std::vector<std::unique_ptr<uint16_t[]>> m_columns;
+};
+
+} // namespace qn
