@@ -6,27 +6,6 @@
 
 namespace qn {
 
-namespace {
-
-// The bits set in w, counted in parallel: the build targets processors
-// without a population-count instruction, whose library call is slower.
-int Ones(uint64_t w)
-{
-    w = w - ((w >> 1) & 0x5555555555555555ULL);
-    w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
-    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((w * 0x0101010101010101ULL) >> 56);
-}
-
-// Bits [from, to) of a word, 0 <= from < to <= 64.
-uint64_t Mask(int from, int to)
-{
-    const uint64_t high = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
-    return high & ~((uint64_t{1} << from) - 1);
-}
-
-} // namespace
-
 ColumnBits::ColumnBits(const CRLE* rle) : m_rle(rle)
 {
     if (m_rle == nullptr || m_rle->colRuns == nullptr)
@@ -38,11 +17,9 @@ ColumnBits::ColumnBits(const CRLE* rle) : m_rle(rle)
     m_unpacked.assign(static_cast<size_t>(m_width), 0);
 }
 
-const uint64_t* ColumnBits::Column(int x) const
+const uint64_t* ColumnBits::Unpack(int x) const
 {
     uint64_t* bits = m_bits.data() + static_cast<size_t>(x) * static_cast<size_t>(m_words);
-    if (m_unpacked[static_cast<size_t>(x)] != 0)
-        return bits;
     m_unpacked[static_cast<size_t>(x)] = 1;
     const short* record = m_rle->GetColPointer(static_cast<short>(x), m_rle->colRuns);
     if (record == nullptr)
@@ -60,22 +37,6 @@ const uint64_t* ColumnBits::Column(int x) const
         }
     }
     return bits;
-}
-
-int ColumnBits::Black(int x, int top, int bottom) const
-{
-    top = std::max(top, 0);
-    bottom = std::min(bottom, m_height);
-    if (x < 0 || x >= m_width || bottom <= top)
-        return 0;
-    const uint64_t* bits = Column(x);
-    const int first = top / 64, last = (bottom - 1) / 64;
-    if (first == last)
-        return Ones(bits[first] & Mask(top % 64, bottom - first * 64));
-    int n = Ones(bits[first] & Mask(top % 64, 64));
-    for (int w = first + 1; w < last; ++w)
-        n += Ones(bits[w]);
-    return n + Ones(bits[last] & Mask(0, bottom - last * 64));
 }
 
 } // namespace qn

@@ -61,6 +61,30 @@ int Stride(int input, int kernel, int out)
     return out > 1 ? (input - kernel) / (out - 1) : 0;
 }
 
+int Padded(int count)
+{
+    const int b = LearnedNet::kBlock;
+    return (count + b - 1) / b * b;
+}
+
+// sums[n] = the sum over s < steps of weights[s * P + n] * values[s], added
+// in the order of s, for every n < P (P a multiple of kBlock).
+void Sums(const float* weights, int P, const float* values, int steps, float* sums)
+{
+    constexpr int B = LearnedNet::kBlock;
+    for (int n0 = 0; n0 < P; n0 += B) {
+        float acc[B] = {};
+        const float* w = weights + n0;
+        for (int s = 0; s < steps; ++s, w += P) {
+            const float v = values[s];
+            for (int k = 0; k < B; ++k)
+                acc[k] += w[k] * v;
+        }
+        for (int k = 0; k < B; ++k)
+            sums[n0 + k] = acc[k];
+    }
+}
+
 void ReadConv(Cursor& cursor, LearnedNet::ConvLayer& layer)
 {
     int header[8];
@@ -92,18 +116,19 @@ void ReadConv(Cursor& cursor, LearnedNet::ConvLayer& layer)
     const long long count = static_cast<long long>(F) * C * KW * KH;
     if (!cursor.has(count + F))
         throw FileReadException();
-    layer.weights.assign(static_cast<size_t>(count), 0.0f);
+    const size_t P = static_cast<size_t>(Padded(F));
+    layer.weights.assign(static_cast<size_t>(count / F) * P, 0.0f);
     for (int f = 0; f < F; ++f)
         for (int c = 0; c < C; ++c)
             for (int kx = 0; kx < KW; ++kx)
                 for (int ky = 0; ky < KH; ++ky)
-                    layer.weights[((static_cast<size_t>(c) * KW + kx) * KH + ky) * F + f] = cursor.take();
+                    layer.weights[((static_cast<size_t>(c) * KW + kx) * KH + ky) * P + f] = cursor.take();
     layer.biases.resize(static_cast<size_t>(F));
     for (float& b : layer.biases)
         b = cursor.take();
 }
 
-void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer, bool inPlace)
+void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
 {
     layer.neuronCount = cursor.takeInt();
     layer.inputCount = cursor.takeInt();
@@ -117,11 +142,14 @@ void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer, bool inPlace)
     if (!cursor.has(count))
         throw FileReadException();
     const float* rows = cursor.skip(count);
-    if (inPlace) {
-        layer.rows = rows;
-    } else {
-        layer.owned.assign(rows, rows + count);
-        layer.rows = layer.owned.data();
+    const size_t P = static_cast<size_t>(Padded(N));
+    layer.weights.assign(static_cast<size_t>(M) * P, 0.0f);
+    layer.biases.resize(static_cast<size_t>(N));
+    for (int n = 0; n < N; ++n) {
+        const float* row = rows + static_cast<size_t>(n) * (static_cast<size_t>(M) + 1);
+        for (int m = 0; m < M; ++m)
+            layer.weights[static_cast<size_t>(m) * P + static_cast<size_t>(n)] = row[m];
+        layer.biases[static_cast<size_t>(n)] = row[M];
     }
 }
 
@@ -134,33 +162,18 @@ std::map<CacheKey, std::shared_ptr<const LearnedNet::Layers>>& Cache()
     return cache;
 }
 
-// Eight neurons at a time, each sum in its own input order.
-void FullPass(const LearnedNet::FullLayer& layer, const std::vector<float>& in, std::vector<float>& out)
+void FullPass(const LearnedNet::FullLayer& layer, const std::vector<float>& in, std::vector<float>& sums,
+              std::vector<float>& out)
 {
     const int N = layer.neuronCount;
-    const int M = layer.inputCount;
-    const size_t stride = static_cast<size_t>(M) + 1;
-    const float* input = in.data();
-    for (int n0 = 0; n0 < N; n0 += 8) {
-        const int count = std::min(8, N - n0);
-        const float* rows[8];
-        float acc[8] = {};
-        for (int k = 0; k < 8; ++k)
-            rows[k] = layer.rows + stride * static_cast<size_t>(n0 + std::min(k, count - 1));
-        for (int m = 0; m < M; ++m) {
-            const float v = input[m];
-            for (int k = 0; k < 8; ++k)
-                acc[k] += rows[k][m] * v;
-        }
-        for (int k = 0; k < count; ++k)
-            out[static_cast<size_t>(n0 + k)] = std::tanh(acc[k] + rows[k][M]);
-    }
+    Sums(layer.weights.data(), Padded(N), in.data(), layer.inputCount, sums.data());
+    for (int n = 0; n < N; ++n)
+        out[static_cast<size_t>(n)] = std::tanh(sums[static_cast<size_t>(n)] + layer.biases[static_cast<size_t>(n)]);
 }
 
 } // namespace
 
-std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, int size, int expectedOutputs,
-                                                            bool inPlace)
+std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, int size, int expectedOutputs)
 {
     if (data == nullptr)
         throw FileReadException();
@@ -168,8 +181,8 @@ std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, i
     auto layers = std::make_shared<Layers>();
     ReadConv(cursor, layers->conv1);
     ReadConv(cursor, layers->conv2);
-    ReadFull(cursor, layers->hidden, inPlace);
-    ReadFull(cursor, layers->output, inPlace);
+    ReadFull(cursor, layers->hidden);
+    ReadFull(cursor, layers->output);
     // The layers must read each other's outputs exactly, and every kernel
     // must stay inside its input.
     const ConvLayer& c1 = layers->conv1;
@@ -207,10 +220,10 @@ void LearnedNet::loadFromStaticArray()
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         auto& slot = Cache()[CacheKey(data, getDataSize(), getSpecifiedSize())];
         if (!slot)
-            slot = parse(data, getDataSize(), getSpecifiedSize(), true);
+            slot = parse(data, getDataSize(), getSpecifiedSize());
         layers = slot;
     } else {
-        layers = parse(data, getDataSize(), getSpecifiedSize(), false);
+        layers = parse(data, getDataSize(), getSpecifiedSize());
     }
     m_layers = layers;
     m_input.assign(static_cast<size_t>(layers->conv1.inputWidth) * layers->conv1.inputHeight, 0.0f);
@@ -218,6 +231,15 @@ void LearnedNet::loadFromStaticArray()
     m_conv2.assign(static_cast<size_t>(layers->conv2.mapCount) * layers->conv2.mapWidth * layers->conv2.mapHeight, 0.0f);
     m_hidden.assign(static_cast<size_t>(layers->hidden.neuronCount), 0.0f);
     m_output.assign(static_cast<size_t>(layers->output.neuronCount), 0.0f);
+    const ConvLayer& c1 = layers->conv1;
+    const ConvLayer& c2 = layers->conv2;
+    m_window.assign(std::max(static_cast<size_t>(c1.kernelWidth) * c1.kernelHeight,
+                             static_cast<size_t>(c2.inputMapCount) * c2.kernelWidth * c2.kernelHeight),
+                    0.0f);
+    m_sums.assign(static_cast<size_t>(std::max({Padded(c1.mapCount), Padded(c2.mapCount),
+                                                Padded(layers->hidden.neuronCount),
+                                                Padded(layers->output.neuronCount)})),
+                  0.0f);
     m_loaded = true;
 }
 
@@ -239,19 +261,16 @@ void LearnedNet::runLayers(const Image& picture) const
         const int F = c1.mapCount;
         const int W = c1.mapWidth;
         const int H = c1.mapHeight;
-        std::vector<float> acc(static_cast<size_t>(F));
+        const int P = Padded(F);
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
-                std::fill(acc.begin(), acc.end(), 0.0f);
+                float* v = m_window.data();
                 for (int kx = 0; kx < c1.kernelWidth; ++kx)
-                    for (int ky = 0; ky < c1.kernelHeight; ++ky) {
-                        const float v = m_input[static_cast<size_t>(y * c1.strideY + ky) * IW + x * c1.strideX + kx];
-                        const float* w = c1.weights.data() + (static_cast<size_t>(kx) * c1.kernelHeight + ky) * F;
-                        for (int f = 0; f < F; ++f)
-                            acc[f] += v * w[f];
-                    }
+                    for (int ky = 0; ky < c1.kernelHeight; ++ky)
+                        *v++ = m_input[static_cast<size_t>(y * c1.strideY + ky) * IW + x * c1.strideX + kx];
+                Sums(c1.weights.data(), P, m_window.data(), static_cast<int>(v - m_window.data()), m_sums.data());
                 for (int f = 0; f < F; ++f)
-                    m_conv1[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(acc[f] + c1.biases[f]);
+                    m_conv1[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(m_sums[f] + c1.biases[f]);
             }
     }
 
@@ -262,28 +281,25 @@ void LearnedNet::runLayers(const Image& picture) const
         const int H = c2.mapHeight;
         const int W1 = c1.mapWidth;
         const int H1 = c1.mapHeight;
-        std::vector<float> acc(static_cast<size_t>(F));
+        const int P = Padded(F);
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
-                std::fill(acc.begin(), acc.end(), 0.0f);
-                const float* w = c2.weights.data();
+                float* v = m_window.data();
                 for (int c = 0; c < c2.inputMapCount; ++c)
                     for (int kx = 0; kx < c2.kernelWidth; ++kx) {
                         const float* column =
                             m_conv1.data() + (static_cast<size_t>(c) * W1 + x * c2.strideX + kx) * H1 + y * c2.strideY;
-                        for (int ky = 0; ky < c2.kernelHeight; ++ky, w += F) {
-                            const float v = column[ky];
-                            for (int f = 0; f < F; ++f)
-                                acc[f] += w[f] * v;
-                        }
+                        for (int ky = 0; ky < c2.kernelHeight; ++ky)
+                            *v++ = column[ky];
                     }
+                Sums(c2.weights.data(), P, m_window.data(), static_cast<int>(v - m_window.data()), m_sums.data());
                 for (int f = 0; f < F; ++f)
-                    m_conv2[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(acc[f] + c2.biases[f]);
+                    m_conv2[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(m_sums[f] + c2.biases[f]);
             }
     }
 
-    FullPass(L.hidden, m_conv2, m_hidden);
-    FullPass(L.output, m_hidden, m_output);
+    FullPass(L.hidden, m_conv2, m_sums, m_hidden);
+    FullPass(L.output, m_hidden, m_sums, m_output);
 }
 
 bool LearnedNet::rank(const Image& image, const Rect& rect,

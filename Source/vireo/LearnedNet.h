@@ -8,6 +8,12 @@
 // instance runs one forward pass at a time, and instances on different
 // threads do not meet.  Tables that are not built in (crafted ones) are
 // parsed on every load.
+//
+// Every layer holds its weights input step by input step, the neurons of a
+// step side by side and padded with zeros to a multiple of kBlock, so that
+// a pass keeps kBlock sums in registers and reads the weights in order.
+// Each sum still adds its products in the order of the table's inputs, so
+// the outputs are those of the plain loops, bit for bit.
 #pragma once
 
 #include "vireo/Geometry.h"
@@ -24,6 +30,9 @@ class Image;
 class LearnedNet
 {
 public:
+    // Sums computed together by a pass.
+    static constexpr int kBlock = 16;
+
     struct ConvLayer
     {
         int mapCount = 0;
@@ -36,8 +45,8 @@ public:
         int inputHeight = 0;
         int strideX = 0;
         int strideY = 0;
-        // Weight (f, c, kx, ky) at ((c * KW + kx) * KH + ky) * F + f: the
-        // maps side by side, so that one input value feeds every map at once.
+        // Weight (f, c, kx, ky) at ((c * KW + kx) * KH + ky) * P + f, P the
+        // map count padded to kBlock: one input value feeds every map at once.
         std::vector<float> weights;
         std::vector<float> biases;
     };
@@ -46,11 +55,10 @@ public:
     {
         int neuronCount = 0;
         int inputCount = 0;
-        // Neuron n's M weights and then its bias at rows + n * (M + 1), as
-        // the table holds them: a built-in table is read in place, any other
-        // is copied into owned.
-        const float* rows = nullptr;
-        std::vector<float> owned;
+        // Neuron n's weight for input m at m * P + n, P the neuron count
+        // padded to kBlock.
+        std::vector<float> weights;
+        std::vector<float> biases;
     };
 
     struct Layers
@@ -83,9 +91,8 @@ public:
     // Runs the four layers on a picture of exactly the input size.
     void runLayers(const Image& picture) const;
 
-    // Parses a table; the same checks as load.  With inPlace the layers
-    // read the table where it lies, which must then outlive them.
-    static std::shared_ptr<const Layers> parse(const float* data, int size, int expectedOutputs, bool inPlace);
+    // Parses a table; the same checks as load.
+    static std::shared_ptr<const Layers> parse(const float* data, int size, int expectedOutputs);
 
 protected:
     void loadFromStaticArray();
@@ -101,6 +108,8 @@ private:
     mutable std::vector<float> m_hidden;
     mutable std::vector<float> m_output;
     mutable std::vector<float> m_input;
+    mutable std::vector<float> m_window;   // one kernel's inputs, in weight order
+    mutable std::vector<float> m_sums;     // one position's padded sums
     bool m_loaded = false;
 };
 

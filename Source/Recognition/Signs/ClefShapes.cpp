@@ -182,6 +182,26 @@ bool FindDot(const CRLE& rle, int l, int t, int r, int b, int minSize, int maxSi
     return false;
 }
 
+// RowBlack of the rows top .. top + n - 1 into out[0 .. n - 1], each row's
+// record reached from the one before it rather than from the table's index.
+void RowBlacks(const CRLE& rle, int top, int n, int left, int right, int* out)
+{
+    left = std::max(left, 0);
+    right = std::min(right, rle.PageWidth());
+    const short* record = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const int y = top + i;
+        if (y < 0 || y >= rle.PageHeight() || right <= left || rle.rowRuns == nullptr) {
+            out[i] = 0;
+            record = nullptr;
+            continue;
+        }
+        record = record != nullptr && (y & 15) != 0 ? record + RunRecordLength(record)
+                                                    : rle.GetRowPointer(static_cast<short>(y), rle.rowRuns);
+        out[i] = rle.GetRowColProjection(static_cast<short>(left), static_cast<short>(right), record);
+    }
+}
+
 // The white or black run of row y containing x, clipped to [lo, hi).
 bool SectionAt(const CRLE& rle, int x, int y, int lo, int hi, int& a, int& b)
 {
@@ -202,6 +222,27 @@ std::vector<Run> RowRuns(const CRLE& rle, int y, int from, int to)
 {
     std::vector<Run> runs;
     int x = from;
+    // Inside the page: HSection's runs read from the row's record, found
+    // once, its pairs passed in order (the same answers, past the last
+    // black run too).
+    if (from >= 0 && to <= rle.PageWidth() && y >= 0 && y < rle.PageHeight() && rle.rowRuns != nullptr) {
+        const short* record = rle.GetRowPointer(static_cast<short>(y), rle.rowRuns);
+        const short* pair = record + kRunRecordHeader;
+        const int pairs = RunPairs(record);
+        const int width = rle.GetWidth();
+        int p = from < to ? FirstPairEndingAfter(record, from) : 0;
+        while (x < to) {
+            while (p < pairs && pair[2 * p + 1] <= x)
+                ++p;
+            const bool white = p < pairs && x < pair[2 * p];
+            int b = p >= pairs ? (pairs > 0 ? pair[2 * pairs - 1] : 0) : white ? pair[2 * p] : pair[2 * p + 1];
+            b = std::min(b, width);
+            b = std::min(std::max(b, x + 1), to);
+            runs.push_back(Run{x, b, !white});
+            x = b;
+        }
+        return runs;
+    }
     while (x < to) {
         int a, b;
         const bool white = HSection(rle, x, y, a, b);
@@ -279,8 +320,7 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
     if (H < 8 || W < 1)
         return 0.0;   // a degenerate staff finds nothing
     std::vector<int> p(static_cast<size_t>(H + 1));
-    for (int i = 0; i <= H; ++i)
-        p[static_cast<size_t>(i)] = RowBlack(crle, top + i, left, right);
+    RowBlacks(crle, top, H + 1, left, right, p.data());
     auto P = [&](int i) { return i < 0 || i > H ? 0 : p[static_cast<size_t>(i)]; };
     auto bodyLike = [&](int i) { return i >= 0 && i <= H && P(i) >= 2 && P(i) <= W - 3; };
     short spaces[4][2];
@@ -590,11 +630,10 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
     const int n = B0 - T0 + 1;
     const int mid = (left + right) / 2;
     std::vector<int> pl(static_cast<size_t>(n)), pr(static_cast<size_t>(n)), sum(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        pl[static_cast<size_t>(i)] = RowBlack(crle, T0 + i, left, mid);
-        pr[static_cast<size_t>(i)] = RowBlack(crle, T0 + i, mid, right);
+    RowBlacks(crle, T0, n, left, mid, pl.data());
+    RowBlacks(crle, T0, n, mid, right, pr.data());
+    for (int i = 0; i < n; ++i)
         sum[static_cast<size_t>(i)] = pl[static_cast<size_t>(i)] + pr[static_cast<size_t>(i)];
-    }
     const std::vector<char> line = LineRows(sum, (5 * W + 3) / 6);
     auto isLine = [&](int i) { return i >= 0 && i < n && line[static_cast<size_t>(i)] != 0; };
     auto count = [&](int i) { return i < 0 || i >= n ? 0 : sum[static_cast<size_t>(i)]; };
@@ -652,11 +691,10 @@ double CRecogRoutines::ClefViolin(QNRECT* rect, short*, int begin)
     if (W2 < 2)
         return 0.0;
     const int mid2 = (nl + nr) / 2;
-    for (int i = 0; i < n; ++i) {
-        pl[static_cast<size_t>(i)] = RowBlack(crle, T0 + i, nl, mid2);
-        pr[static_cast<size_t>(i)] = RowBlack(crle, T0 + i, mid2, nr);
+    RowBlacks(crle, T0, n, nl, mid2, pl.data());
+    RowBlacks(crle, T0, n, mid2, nr, pr.data());
+    for (int i = 0; i < n; ++i)
         sum[static_cast<size_t>(i)] = pl[static_cast<size_t>(i)] + pr[static_cast<size_t>(i)];
-    }
     {
         const int cm = (ctop + cbot) / 2;
         while (ctop < cm && count(ctop) == 0)
@@ -893,8 +931,7 @@ double CRecogRoutines::ClefVoice(QNRECT* rect, short*)
     const int T0 = staffTop - H / 3, B0 = staffBottom + H / 3;
     const int n = B0 - T0 + 1;
     std::vector<int> p(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        p[static_cast<size_t>(i)] = RowBlack(crle, T0 + i, left, right);
+    RowBlacks(crle, T0, n, left, right, p.data());
     const std::vector<char> line = LineRows(p, (7 * W + 4) / 8 + 1);
     auto isLine = [&](int i) { return i >= 0 && i < n && line[static_cast<size_t>(i)] != 0; };
     auto count = [&](int i) { return i < 0 || i >= n ? 0 : p[static_cast<size_t>(i)]; };

@@ -36,12 +36,10 @@ bool KeySignatureRecognizer::CutAt(const CLocStave& stave, int x, StaveVCut& cut
     return cut.lineCount >= 2;
 }
 
-const KeyPageImage& KeySignatureRecognizer::Image() const
+const KeyPageImage& KeySignatureRecognizer::OwnImage() const
 {
-    if (m_image == nullptr) {
-        m_ownImage = std::make_unique<KeyPageImage>(m_page.GetRLE());
-        m_image = m_ownImage.get();
-    }
+    m_ownImage = std::make_unique<KeyPageImage>(m_page.GetRLE());
+    m_image = m_ownImage.get();
     return *m_image;
 }
 
@@ -117,15 +115,20 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
             const LevelBlackness& test = params.tests[t];
             bool passed = false;
             // Blackness at x + g for g = 0, 1, 2: the band is the cut's at
-            // x for all three, each column counted once.
+            // x for all three, each column counted once.  The per mille
+            // (black * 1000 / d, black >= 0, rounded down) is compared
+            // without the division: it reaches t when black * 1000 >= t * d
+            // and stays at or below t when black * 1000 < (t + 1) * d.
             const int y1 = cut.GetLevel(test.level - 1), y2 = cut.GetLevel(test.level + 1);
             if (y2 > y1) {
+                const long long d = 2LL * (y2 - y1);
+                const long long bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
                 int left = Column(x, y1, y2);
                 for (int g = 0; g < 3 && !passed; ++g) {
                     const int right = Column(x + g + 1, y1, y2);
-                    const int b = (left + right) * 1000 / (2 * (y2 - y1));
+                    const long long black = (left + right) * 1000LL;
                     left = right;
-                    if (test.atLeast ? b >= test.threshold : b <= test.threshold) {
+                    if (test.atLeast ? black >= bound : black < bound) {
                         passed = true;
                         ++used[g];
                     }

@@ -99,7 +99,8 @@ protected:
     vireo::Rect ConfirmedBox(const vireo::Rect& a, const vireo::Rect& b, int level, BandOf band,
                              const CLocStave& stave, vireo::SymbolType type) const;
 
-    const KeyPageImage& Image() const;
+    const KeyPageImage& Image() const { return m_image != nullptr ? *m_image : OwnImage(); }
+    const KeyPageImage& OwnImage() const;
 
     CLocPage& m_page;
 
