@@ -201,6 +201,27 @@ TEST(MidiEventOperations, ADeletedNoteComesBackWhole)
     EXPECT_EQ(back->GetTotalDuration(kMidiPlayTime), 120);
 }
 
+// A note of no length at the very end of the part belongs to the last
+// system: moved away and back (by undo, or by a move to that time) it goes
+// into the last measure again and no system is appended beyond the undo.
+TEST(MidiEventOperations, ANoteOfNoLengthAtTheEndOfThePartMovesBackIntoTheLastSystem)
+{
+    MidiDocument d;
+    Events e(d);
+    CMidiMeasure* last = e.track->GetMeasure(2);
+    const long end = e.part->GetTotalTicks();
+    CMidiNote* note = d.AddNote(last, last->GetMeasureDuration(), 64);
+    note->SetDurations(0, 0);
+    note->SetInstrument(e.instrument);
+    ASSERT_EQ(note->GetAbsTime(), end);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), 100); }); });
+    EXPECT_EQ(e.part->GetNumSystems(), 3);
+    EXPECT_EQ(note->GetMeasure(), e.track->GetMeasure(0)) << "after the redo";
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), end); }); });
+    EXPECT_EQ(e.part->GetNumSystems(), 3);
+    EXPECT_EQ(note->GetMeasure(), last);
+}
+
 TEST(MidiEventOperations, TwoChangesOfOneControllerUndoInReverse)
 {
     MidiDocument d;
