@@ -222,6 +222,23 @@ TEST(MidiEventOperations, ANoteOfNoLengthAtTheEndOfThePartMovesBackIntoTheLastSy
     EXPECT_EQ(note->GetMeasure(), last);
 }
 
+// A note of no length at the end of a measure inside the part (as a score
+// note beyond its measure's end leaves one) goes back to that end on undo,
+// not to the start of the next measure.
+TEST(MidiEventOperations, ANoteOfNoLengthThatEndsItsMeasureMovesBackToThatEnd)
+{
+    MidiDocument d;
+    Events e(d);
+    CMidiMeasure* first = e.track->GetMeasure(0);
+    CMidiNote* note = d.AddNote(first, first->GetMeasureDuration(), 64);
+    note->SetDurations(0, 0);
+    note->SetInstrument(e.instrument);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), 300); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(note->GetMeasure(), first);
+    EXPECT_EQ(note->GetTime(), first->GetMeasureDuration());
+}
+
 TEST(MidiEventOperations, TwoChangesOfOneControllerUndoInReverse)
 {
     MidiDocument d;
