@@ -29,6 +29,23 @@ private:
     bool m_saved;
 };
 
+// Whether a note starting at the time belongs to the system: the one it
+// starts in, and the last one for a note at the very end of the part.
+bool HoldsNoteAt(const CMidiPart& part, const CMidiSystem* system, long time)
+{
+    if (system == nullptr || time < system->GetStartTime())
+        return false;
+    return time < system->GetEndTime() || (system == part.GetLastSystem() && time == system->GetEndTime());
+}
+
+// The system a note starting at the time belongs to, appended if need be.
+CMidiSystem* GetOrCreateSystemForNote(CMidiPart& part, long time)
+{
+    if (HoldsNoteAt(part, part.GetLastSystem(), time))
+        return part.GetLastSystem();
+    return part.GetOrCreateSystemForTime(time, false);
+}
+
 } // namespace
 
 bool CMidiTrack::IsLayingOut() const
@@ -85,18 +102,15 @@ bool CMidiTrack::MoveNote(CMidiNote* note, long time, long totalLength)
     // may have changes nothing.
     if (m_pPart == nullptr || m_pPart->GetOrCreateSystemForTime(time + totalLength, true) == nullptr)
         return false;
-    if (home != nullptr && home->GetSystem() != nullptr) {
-        const CMidiSystem* system = home->GetSystem();
-        const long start = system->GetStartTime();
-        if (start <= time && time < start + system->GetMeasureDuration()) {
-            if (note->GetTime() != time - start) {
-                note->SetTimes(time - start, time - start);
-                home->SortEvent(note, nullptr);
-            }
-            return SetNoteLength(note, totalLength);
+    if (home != nullptr && HoldsNoteAt(*m_pPart, home->GetSystem(), time)) {
+        const long start = home->GetSystem()->GetStartTime();
+        if (note->GetTime() != time - start) {
+            note->SetTimes(time - start, time - start);
+            home->SortEvent(note, nullptr);
         }
+        return SetNoteLength(note, totalLength);
     }
-    CMidiSystem* system = m_pPart->GetOrCreateSystemForTime(time, false);
+    CMidiSystem* system = GetOrCreateSystemForNote(*m_pPart, time);
     CMidiMeasure* target = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
     if (target == nullptr)
         return false;  // the note stays where it was
@@ -119,7 +133,7 @@ void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long time)
         if (system == nullptr)
             return;
         const long start = system->GetStartTime();
-        if (start <= time && time < start + system->GetMeasureDuration()) {
+        if (HoldsNoteAt(*m_pPart, system, time)) {
             if (note->GetTime() != time - start) {
                 note->SetTimes(time - start, time - start);
                 home->SortEvent(note, nullptr);
@@ -127,7 +141,7 @@ void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long time)
             return;
         }
     }
-    CMidiSystem* system = m_pPart->GetOrCreateSystemForTime(time, false);
+    CMidiSystem* system = GetOrCreateSystemForNote(*m_pPart, time);
     CMidiMeasure* target = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
     if (target == nullptr)
         return;

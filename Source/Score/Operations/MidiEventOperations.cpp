@@ -70,11 +70,48 @@ bool COpMidiEventTimeChg::Execute()
     if (!FindPointers(m_pMidi, path, found) || found.pEvent == nullptr || found.pTrack == nullptr)
         return false;
     CMidiTrackEvent* event = found.pEvent;
-    if (!found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) && event->GetAbsTime() != m_nAfter)
+    if (!PutAtEndOfKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
+        event->GetAbsTime() != m_nAfter)
         return false;
     const CMidiMeasure* measure = event->GetMeasure();
     m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
     m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
+    return true;
+}
+
+bool COpMidiEventTimeChg::PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const
+{
+    // The time alone puts an event at a measure's end into the next
+    // measure; undone or done again, the event goes back into the measure
+    // it was in, at its end, when that is where it was (a note of no length
+    // that ends its measure).
+    if (m_nMeasureAfter == 0 || event->GetMeasure() == nullptr)
+        return false;
+    if (const auto* note = dynamic_cast<const CMidiNote*>(event);
+        note != nullptr && (note->GetDurationFromHere(kMidiPlayTime) != 0 || note->GetNextTiedNote() != nullptr))
+        return false;
+    IdPath home = m_nIDs;
+    home[kSystem] = m_nSystemAfter;
+    home[kMeasure] = m_nMeasureAfter;
+    home[kEvent] = 0;
+    MidiPathPointers there;
+    if (!FindPointers(m_pMidi, home, there) || there.pMeasure == nullptr || there.pMeasure->GetSystem() == nullptr ||
+        there.pMeasure->GetTrack() != event->GetTrack())
+        return false;
+    const CMidiSystem* system = there.pMeasure->GetSystem();
+    const long length = system->GetMeasureDuration();
+    if (m_nAfter != system->GetStartTime() + length)
+        return false;
+    if (event->GetMeasure() != there.pMeasure) {
+        event->RemoveSelfFromMeasure(event->GetMeasure(), false);
+        event->SetTimes(length, length);
+        there.pMeasure->InsertEvent(event);
+    } else {
+        event->SetTimes(length, length);
+        there.pMeasure->SortEvent(event, nullptr);
+    }
+    if (auto* note = dynamic_cast<CMidiNote*>(event))
+        there.pMeasure->GetTrack()->SetNoteLength(note, 0);
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     CAtomOperation* CreateInverted() override;
 
 private:
+    bool PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const;
+
     long m_nBefore;
     long m_nAfter;
     bool m_bAtEnd;

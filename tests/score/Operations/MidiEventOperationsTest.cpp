@@ -201,6 +201,44 @@ TEST(MidiEventOperations, ADeletedNoteComesBackWhole)
     EXPECT_EQ(back->GetTotalDuration(kMidiPlayTime), 120);
 }
 
+// A note of no length at the very end of the part belongs to the last
+// system: moved away and back (by undo, or by a move to that time) it goes
+// into the last measure again and no system is appended beyond the undo.
+TEST(MidiEventOperations, ANoteOfNoLengthAtTheEndOfThePartMovesBackIntoTheLastSystem)
+{
+    MidiDocument d;
+    Events e(d);
+    CMidiMeasure* last = e.track->GetMeasure(2);
+    const long end = e.part->GetTotalTicks();
+    CMidiNote* note = d.AddNote(last, last->GetMeasureDuration(), 64);
+    note->SetDurations(0, 0);
+    note->SetInstrument(e.instrument);
+    ASSERT_EQ(note->GetAbsTime(), end);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), 100); }); });
+    EXPECT_EQ(e.part->GetNumSystems(), 3);
+    EXPECT_EQ(note->GetMeasure(), e.track->GetMeasure(0)) << "after the redo";
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), end); }); });
+    EXPECT_EQ(e.part->GetNumSystems(), 3);
+    EXPECT_EQ(note->GetMeasure(), last);
+}
+
+// A note of no length at the end of a measure inside the part (as a score
+// note beyond its measure's end leaves one) goes back to that end on undo,
+// not to the start of the next measure.
+TEST(MidiEventOperations, ANoteOfNoLengthThatEndsItsMeasureMovesBackToThatEnd)
+{
+    MidiDocument d;
+    Events e(d);
+    CMidiMeasure* first = e.track->GetMeasure(0);
+    CMidiNote* note = d.AddNote(first, first->GetMeasureDuration(), 64);
+    note->SetDurations(0, 0);
+    note->SetInstrument(e.instrument);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { note->OpChangeTime(&d.op(), 300); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(note->GetMeasure(), first);
+    EXPECT_EQ(note->GetTime(), first->GetMeasureDuration());
+}
+
 TEST(MidiEventOperations, TwoChangesOfOneControllerUndoInReverse)
 {
     MidiDocument d;

@@ -152,14 +152,18 @@ TEST(RandomUndo, SnappedTracksAndPartsUndoAndRedoToTheSavedFiles)
 // default program change's instrument and later moves a voice's last note
 // away and back (the automatic program changes at the start keep their
 // order), seed 27 gives a staff note's twin the MIDI pitch 0 (a written
-// pitch, not a clef that tells none).
+// pitch, not a clef that tells none), seed 13 moves a note of no length
+// from the very end of the part and has the move refused (the note goes
+// back into the last system, which takes no system after it), seeds 35 and
+// 43 move a note of no length that ends its measure and have the move
+// refused (it goes back to that measure's end, not into the next measure).
 TEST(RandomUndo, EightyEventValueEditsUndoAndRedoToTheSavedFiles)
 {
     RandomUndoOptions options;
     options.edits = 80;
     options.midi = true;
     options.kinds = ParseEditKinds("midi-value");
-    ExpectRunsPass(options, {4u, 27u});
+    ExpectRunsPass(options, {4u, 13u, 27u, 35u, 43u});
 }
 
 // Pastes whose reconversion meets a note the score refuses, among pastes
