@@ -3,7 +3,11 @@
 // time: each column is counted out of the run-length image the first time
 // it is asked for (a 16-bit count per row), after which a count is two
 // reads.  The counts are those of noteimage::ColumnBlack; the image must
-// not change while the object lives.
+// not change while the object lives.  Running counts rather than the bit
+// strings of ColumnBits: the first-beam pass asks every column of a page
+// once or twice about short bands, where unpacking a whole page of bits up
+// front costs more than it saves (a dense Letter page's entry takes about a
+// quarter longer through ColumnBits).
 #pragma once
 
 #include <cstdint>
