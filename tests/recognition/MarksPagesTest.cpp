@@ -8,6 +8,8 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Symbols/Arpeggio.h"
+#include "Recognition/Symbols/LocDynamic.h"
+#include "Recognition/Symbols/PedalSymbol.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocOttava.h"
 #include "Recognition/Symbols/StaveLines.h"
@@ -140,6 +142,46 @@ TEST(MarksPages, PedalMarksThroughTheEarlySecondPass)
         }
     }
     EXPECT_EQ(checked, 3);
+}
+
+// The first Ped and star under the lower stave of the clean page, one by
+// one: the rectangle the classifier fits, its invariants (each times 1000,
+// computed apart from the page's pixels by the formulas alone) and the
+// distance to the sign's reference.  Both lie within their limits; the
+// star is taken, and the Ped is refused by its letter test: LilyPond's P
+// has no upright stem, the tallest column is the d's, in the right third.
+TEST(MarksPages, LilyPondsPedAndStarAgainstTheirReferences)
+{
+    test::RunSettings settings;
+    settings.SetBool(522, true);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(test::LoadStructuredPage(c, MarksDir() + "marks-300.tif", 300));
+    CLocDynamic classifier(c.crle, &c.staffCuts, c.pageDescr, &c.locPage);
+    struct Case
+    {
+        const char* sign;
+        CPedalSymbol* manager;
+        CRect box;
+        int invariants[6];
+        int distance;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Ped", &c.locPage.m_pedalPed, CRect(273, 463, 345, 504), {288, 168, 17, 3, 0, 0}, 17, false},
+        {"star", &c.locPage.m_pedalStar, CRect(509, 472, 541, 504), {247, 1, 1, 0, 0, 0}, 21, true},
+    };
+    for (const Case& t : cases) {
+        CRect R = t.box;
+        ASSERT_TRUE(classifier.ImproveRect(R, 1)) << t.sign;
+        EXPECT_EQ(R, t.box) << t.sign << " fitted to " << R.left << "," << R.top << " " << R.right << "," << R.bottom;
+        classifier.CalculateMoments(R);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(classifier.Invariants()[i], t.invariants[i]) << t.sign << " invariant " << i + 1;
+        EXPECT_EQ(static_cast<int>(t.manager->Distance(classifier.Invariants())), t.distance) << t.sign;
+        EXPECT_LE(t.distance, t.manager->GetLimit()) << t.sign;
+        const int answer = t.manager->Recognize(R, 1, &classifier);
+        EXPECT_EQ(answer >= 0, t.taken) << t.sign << " answered " << answer;
+    }
 }
 
 TEST(MarksPages, ArpeggiosThroughTheSecondPass)
