@@ -146,34 +146,54 @@ TEST(DynamicsPages, EngravedMarksAgainstTheReferencesOfTheirKind)
         int invariants[6];
         int distance;    // to the mark's reference, truncated
     };
-    CRecogRoutines c(nullptr);
-    ASSERT_TRUE(test::LoadStructuredPage(c, DynamicsDir() + "dynamics-300.tif", 300));
-    ASSERT_EQ(c.pageDescr->staveCount, 4);
-    const std::map<std::string, const CDynamicSymbol*> managers = {
-        {"p", &c.locPage.m_dynP}, {"f", &c.locPage.m_dynF}, {"sf", &c.locPage.m_dynSF},
-        {"mf", &c.locPage.m_dynMF}, {"sfz", &c.locPage.m_dynSFZ}};
-    const Case cases[] = {
-        {"p", CRect(287, 245, 328, 281), 0, CRect(287, 245, 328, 281), {267, 127, 70, 25, 1, 8}, 10},
-        {"f", CRect(1380, 244, 1424, 297), 0, CRect(1379, 244, 1424, 297), {280, 246, 25, 21, 0, 10}, 21},
-        {"sf", CRect(2172, 240, 2223, 293), 0, CRect(2172, 240, 2223, 293), {253, 163, 58, 16, 0, 6}, 11},
-        {"sfz", CRect(221, 494, 287, 547), 1, CRect(221, 494, 287, 547), {252, 97, 42, 14, 0, 4}, 69},
-        {"mf", CRect(1071, 230, 1144, 283), 0, CRect(1070, 210, 1144, 283), {233, 38, 13, 8, 0, 1}, 127},
+    struct Page
+    {
+        std::string path;
+        int staves;
+        std::vector<Case> cases;
     };
-    CLocDynamic classifier(c.crle, &c.staffCuts, c.pageDescr, &c.locPage);
-    for (const Case& t : cases) {
-        CRect R = t.box;
-        ASSERT_TRUE(classifier.ImproveRect(R, t.stave)) << t.mark;
-        EXPECT_EQ(R, t.fitted) << t.mark << " fitted to " << R.left << "," << R.top << " " << R.right << ","
-                               << R.bottom;
-        classifier.CalculateMoments(R);
-        const int* v = classifier.Invariants();
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(v[i], t.invariants[i]) << t.mark << " invariant " << i + 1;
-        const CDynamicSymbol* m = managers.at(t.mark);
-        EXPECT_EQ(static_cast<int>(m->Distance(v)), t.distance) << t.mark << " against limit " << m->GetLimit();
+    const Page pages[] = {
+        {DynamicsDir() + "dynamics-300.tif",
+         4,
+         {
+             {"p", CRect(287, 245, 328, 281), 0, CRect(287, 245, 328, 281), {267, 127, 70, 25, 1, 8}, 10},
+             {"f", CRect(1380, 244, 1424, 297), 0, CRect(1379, 244, 1424, 297), {280, 246, 25, 21, 0, 10}, 21},
+             {"sf", CRect(2172, 240, 2223, 293), 0, CRect(2172, 240, 2223, 293), {253, 163, 58, 16, 0, 6}, 11},
+             {"sfz", CRect(221, 494, 287, 547), 1, CRect(221, 494, 287, 547), {252, 97, 42, 14, 0, 4}, 69},
+             {"mf", CRect(1071, 230, 1144, 283), 0, CRect(1070, 210, 1144, 283), {233, 38, 13, 8, 0, 1}, 127},
+         }},
+        // The program road's page: its sfz under a g'.
+        {std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/rests/road-300.tif",
+         2,
+         {
+             {"sfz", CRect(665, 463, 730, 516), 1, CRect(665, 463, 730, 516), {251, 95, 39, 12, 0, 3}, 71},
+         }},
+    };
+    for (const Page& page : pages) {
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, page.path, 300)) << page.path;
+        ASSERT_EQ(c.pageDescr->staveCount, page.staves) << page.path;
+        const std::map<std::string, const CDynamicSymbol*> managers = {
+            {"p", &c.locPage.m_dynP}, {"f", &c.locPage.m_dynF}, {"sf", &c.locPage.m_dynSF},
+            {"mf", &c.locPage.m_dynMF}, {"sfz", &c.locPage.m_dynSFZ}};
+        CLocDynamic classifier(c.crle, &c.staffCuts, c.pageDescr, &c.locPage);
+        for (const Case& t : page.cases) {
+            CRect R = t.box;
+            ASSERT_TRUE(classifier.ImproveRect(R, t.stave)) << t.mark;
+            EXPECT_EQ(R, t.fitted) << t.mark << " fitted to " << R.left << "," << R.top << " " << R.right << ","
+                                   << R.bottom;
+            classifier.CalculateMoments(R);
+            const int* v = classifier.Invariants();
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(v[i], t.invariants[i]) << t.mark << " invariant " << i + 1;
+            const CDynamicSymbol* m = managers.at(t.mark);
+            EXPECT_EQ(static_cast<int>(m->Distance(v)), t.distance) << t.mark << " against limit " << m->GetLimit();
+            if (std::string(t.mark) == "sfz") {
+                const int D = c.pageDescr->staves[t.stave].lineSpacing;
+                EXPECT_LT(R.Height(), 2.8 * D) << "the sfz is " << R.Height() << " high, D " << D;
+            }
+        }
     }
-    const int D = c.pageDescr->staves[1].lineSpacing;
-    EXPECT_LT(cases[3].fitted.Height(), 2.8 * D) << "the sfz is " << cases[3].fitted.Height() << " high, D " << D;
 }
 
 // Through the whole run with the pedal and dynamics pass on (setting 522):
