@@ -9,6 +9,7 @@
 #include "Recognition/Symbols/LocLostLocalizer.h"
 
 #include "BoxPagesTruth.h"
+#include "EngravedMarkMeasure.h"
 #include "RecognizerPageImage.h"
 #include "RunSettings.h"
 #include "WholePageRun.h"
@@ -137,20 +138,11 @@ TEST(DynamicsPages, MarksByKindThroughTheEarlySecondPass)
 // is recognized.
 TEST(DynamicsPages, EngravedMarksAgainstTheReferencesOfTheirKind)
 {
-    struct Case
-    {
-        const char* mark;
-        CRect box;       // as engraved
-        int stave;
-        CRect fitted;    // as the classifier fits it
-        int invariants[6];
-        int distance;    // to the mark's reference, truncated
-    };
     struct Page
     {
         std::string path;
         int staves;
-        std::vector<Case> cases;
+        std::vector<test::EngravedMark> marks;
     };
     const Page pages[] = {
         {DynamicsDir() + "dynamics-300.tif",
@@ -177,18 +169,9 @@ TEST(DynamicsPages, EngravedMarksAgainstTheReferencesOfTheirKind)
             {"p", &c.locPage.m_dynP}, {"f", &c.locPage.m_dynF}, {"sf", &c.locPage.m_dynSF},
             {"mf", &c.locPage.m_dynMF}, {"sfz", &c.locPage.m_dynSFZ}};
         CLocDynamic classifier(c.crle, &c.staffCuts, c.pageDescr, &c.locPage);
-        for (const Case& t : page.cases) {
-            CRect R = t.box;
-            ASSERT_TRUE(classifier.ImproveRect(R, t.stave)) << t.mark;
-            EXPECT_EQ(R, t.fitted) << t.mark << " fitted to " << R.left << "," << R.top << " " << R.right << ","
-                                   << R.bottom;
-            classifier.CalculateMoments(R);
-            const int* v = classifier.Invariants();
-            for (int i = 0; i < 6; ++i)
-                EXPECT_EQ(v[i], t.invariants[i]) << t.mark << " invariant " << i + 1;
-            const CDynamicSymbol* m = managers.at(t.mark);
-            EXPECT_EQ(static_cast<int>(m->Distance(v)), t.distance) << t.mark << " against limit " << m->GetLimit();
-            if (std::string(t.mark) == "sfz") {
+        for (const test::EngravedMark& t : page.marks) {
+            const CRect R = test::ExpectMeasured(classifier, *managers.at(t.name), t);
+            if (std::string(t.name) == "sfz") {
                 const int D = c.pageDescr->staves[t.stave].lineSpacing;
                 EXPECT_LT(R.Height(), 2.8 * D) << "the sfz is " << R.Height() << " high, D " << D;
             }

@@ -8,7 +8,6 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Symbols/Arpeggio.h"
-#include "Recognition/Symbols/LocDynamic.h"
 #include "Recognition/Symbols/PedalSymbol.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocOttava.h"
@@ -20,6 +19,8 @@
 #include "vireo/Vireo.h"
 
 #include "BoxPagesTruth.h"
+#include "EngravedMarkMeasure.h"
+#include "EngravedMarkMeasure.h"
 #include "RecognizerPageImage.h"
 #include "RunSettings.h"
 #include "WholePageRun.h"
@@ -159,28 +160,20 @@ TEST(MarksPages, LilyPondsPedAndStarAgainstTheirReferences)
     CLocDynamic classifier(c.crle, &c.staffCuts, c.pageDescr, &c.locPage);
     struct Case
     {
-        const char* sign;
         CPedalSymbol* manager;
-        CRect box;
-        int invariants[6];
-        int distance;
+        test::EngravedMark mark;
         bool taken;
     };
+    const CRect ped(273, 463, 345, 504), star(509, 472, 541, 504);
     const Case cases[] = {
-        {"Ped", &c.locPage.m_pedalPed, CRect(273, 463, 345, 504), {288, 168, 17, 3, 0, 0}, 17, false},
-        {"star", &c.locPage.m_pedalStar, CRect(509, 472, 541, 504), {247, 1, 1, 0, 0, 0}, 21, true},
+        {&c.locPage.m_pedalPed, {"Ped", ped, 1, ped, {288, 168, 17, 3, 0, 0}, 17}, false},
+        {&c.locPage.m_pedalStar, {"star", star, 1, star, {247, 1, 1, 0, 0, 0}, 21}, true},
     };
     for (const Case& t : cases) {
-        CRect R = t.box;
-        ASSERT_TRUE(classifier.ImproveRect(R, 1)) << t.sign;
-        EXPECT_EQ(R, t.box) << t.sign << " fitted to " << R.left << "," << R.top << " " << R.right << "," << R.bottom;
-        classifier.CalculateMoments(R);
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(classifier.Invariants()[i], t.invariants[i]) << t.sign << " invariant " << i + 1;
-        EXPECT_EQ(static_cast<int>(t.manager->Distance(classifier.Invariants())), t.distance) << t.sign;
-        EXPECT_LE(t.distance, t.manager->GetLimit()) << t.sign;
-        const int answer = t.manager->Recognize(R, 1, &classifier);
-        EXPECT_EQ(answer >= 0, t.taken) << t.sign << " answered " << answer;
+        CRect R = test::ExpectMeasured(classifier, *t.manager, t.mark);
+        EXPECT_LE(t.mark.distance, t.manager->GetLimit()) << t.mark.name;
+        const int answer = t.manager->Recognize(R, t.mark.stave, &classifier);
+        EXPECT_EQ(answer >= 0, t.taken) << t.mark.name << " answered " << answer;
     }
 }
 
