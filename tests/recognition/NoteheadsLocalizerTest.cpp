@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <iostream>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -197,6 +201,187 @@ TEST(NoteheadsLocalizer, OfOverlappingFramesTheBestSetThatDoesNotOverlapStays)
         l.run();
         EXPECT_EQ(p.Pitches(l), c.kept);
     }
+}
+
+
+// The whole search over one group, written plainly for the comparison: every
+// combination of each size in lexicographic order by recursion, no budget.
+struct FullSearch
+{
+    const std::vector<vireo::Rect>& frames;
+    const std::vector<int>& scores;
+    std::vector<int> best;
+
+    static long long SharedArea(const vireo::Rect& a, const vireo::Rect& b)
+    {
+        const long long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+        const long long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+    bool Admissible(const std::vector<int>& c) const
+    {
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j) {
+                const vireo::Rect& a = frames[static_cast<size_t>(c[i])];
+                if (SharedArea(a, frames[static_cast<size_t>(c[j])]) * 1000 / (static_cast<long long>(a.width) * a.height) >=
+                    150)
+                    return false;
+            }
+        return true;
+    }
+    void Offer(const std::vector<int>& c)
+    {
+        if (best.empty()) {
+            best = c;
+            return;
+        }
+        auto high = [&](const std::vector<int>& v) {
+            int m = INT_MIN;
+            for (int k : v)
+                m = std::max(m, scores[static_cast<size_t>(k)]);
+            return m;
+        };
+        auto low = [&](const std::vector<int>& v) {
+            int m = INT_MAX;
+            for (int k : v)
+                m = std::min(m, scores[static_cast<size_t>(k)]);
+            return m;
+        };
+        auto mean = [&](const std::vector<int>& v) {
+            long long t = 0;
+            for (int k : v)
+                t += scores[static_cast<size_t>(k)];
+            return static_cast<int>(t / static_cast<long long>(v.size()));
+        };
+        const std::vector<int>& b = best;
+        if (high(b) - high(c) > 100)
+            return;
+        if (high(c) - high(b) > 100) {
+            best = c;
+            return;
+        }
+        if (b.size() > c.size() && high(b) - low(b) < 100)
+            return;
+        if (b.size() < c.size() && high(c) - low(c) < 100) {
+            best = c;
+            return;
+        }
+        if (mean(c) > mean(b))
+            best = c;
+    }
+    // Every combination of `left` more members from `from` on; whether one
+    // was admissible.
+    bool Visit(std::vector<int>& c, int from, int left)
+    {
+        if (left == 0) {
+            if (!Admissible(c))
+                return false;
+            Offer(c);
+            return true;
+        }
+        bool any = false;
+        for (int k = from; k < static_cast<int>(frames.size()); ++k) {
+            c.push_back(k);
+            any = Visit(c, k + 1, left - 1) || any;
+            c.pop_back();
+        }
+        return any;
+    }
+    std::vector<int> Run()
+    {
+        const int g = static_cast<int>(frames.size());
+        int size = g >= 5 ? 4 : (g >= 3 ? g - 1 : 1);
+        for (bool found = false; size >= 1; --size) {
+            std::vector<int> c;
+            const bool any = Visit(c, 0, size);
+            if (found)
+                break;
+            found = any;
+        }
+        return best;
+    }
+};
+
+std::vector<int> Full(const std::vector<vireo::Rect>& frames, const std::vector<int>& scores)
+{
+    FullSearch search{frames, scores, {}};
+    return search.Run();
+}
+
+// Frames one line distance high down a stick, each a random step below the
+// last: neighbours overlap, frames further apart mostly do not; random scores.
+void RandomGroup(std::mt19937& random, int g, std::vector<vireo::Rect>& frames, std::vector<int>& scores)
+{
+    std::uniform_int_distribution<int> step(3, 17), side(0, 1), score(300, 1000);
+    frames.clear();
+    scores.clear();
+    int y = 100;
+    for (int k = 0; k < g; ++k) {
+        frames.push_back(vireo::Rect{side(random) != 0 ? 280 : 283, y, 20, 20});
+        scores.push_back(score(random));
+        y += step(random);
+    }
+}
+
+TEST(NoteheadsLocalizer, TheBoundedCombinationSearchChoosesAsTheFullOneUpToEighteenFrames)
+{
+    std::mt19937 random(76);
+    std::vector<vireo::Rect> frames;
+    std::vector<int> scores;
+    for (int g = 1; g <= 18; ++g)
+        for (int round = 0; round < 25; ++round) {
+            RandomGroup(random, g, frames, scores);
+            const std::vector<int> full = Full(frames, scores);
+            EXPECT_EQ(NoteheadsLocalizer::ChooseCombination(frames, scores), full) << g << " frames, round " << round;
+            EXPECT_EQ(NoteheadsLocalizer::ChooseCombination(frames, scores, INT_MAX), full) << g << " frames";
+        }
+    // Eighteen frames of which no two may stand together: every size down to
+    // the single frames is visited, 4,047 combinations in all, and the
+    // budget still reaches the best single frame at the end.
+    frames.assign(18, vireo::Rect{280, 100, 20, 20});
+    scores.assign(18, 500);
+    scores[17] = 900;
+    EXPECT_EQ(NoteheadsLocalizer::ChooseCombination(frames, scores), (std::vector<int>{17}));
+    EXPECT_EQ(Full(frames, scores), (std::vector<int>{17}));
+}
+
+// From 19 frames on the budget ends the search early by design: all 3,876
+// combinations of four are visited, but only the first 220 of three, those
+// beginning with the first frame or the second.  Nineteen frames half a
+// line distance apart, the three strong heads the 6th, 11th and 16th: the
+// full search ends with those three alone, the bounded one with a set of
+// four that holds them beside a weak frame.
+TEST(NoteheadsLocalizer, FromNineteenFramesTheBudgetLeavesLateCombinationsOfThreeUnvisited)
+{
+    std::vector<vireo::Rect> frames;
+    std::vector<int> scores(19, 100);
+    for (int k = 0; k < 19; ++k)
+        frames.push_back(vireo::Rect{280, 100 + 10 * k, 20, 20});
+    for (const int strong : {5, 10, 15})
+        scores[static_cast<size_t>(strong)] = 900;
+    const std::vector<int> full = Full(frames, scores);
+    EXPECT_EQ(full, (std::vector<int>{5, 10, 15}));
+    EXPECT_EQ(NoteheadsLocalizer::ChooseCombination(frames, scores, INT_MAX), full);
+    const std::vector<int> bounded = NoteheadsLocalizer::ChooseCombination(frames, scores);
+    ASSERT_EQ(bounded.size(), 4u);
+    for (const int strong : {5, 10, 15})
+        EXPECT_NE(std::find(bounded.begin(), bounded.end(), strong), bounded.end()) << strong;
+    // Random groups of 19 to 24 frames: where the two differ, the bounded
+    // answer is never a combination of three beginning after the second
+    // frame, which it cannot reach.
+    std::mt19937 random(19);
+    int differ = 0;
+    for (int g = 19; g <= 24; ++g)
+        for (int round = 0; round < 5; ++round) {
+            RandomGroup(random, g, frames, scores);
+            const std::vector<int> a = NoteheadsLocalizer::ChooseCombination(frames, scores);
+            const std::vector<int> b = Full(frames, scores);
+            EXPECT_EQ(NoteheadsLocalizer::ChooseCombination(frames, scores, INT_MAX), b) << g << " frames";
+            EXPECT_FALSE(a.size() == 3 && a.front() >= 2) << g << " frames";
+            differ += a != b ? 1 : 0;
+        }
+    std::cout << "groups of 19 to 24 frames: the bounded search differs from the full one in " << differ
+              << " of 30\n";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -478,6 +479,44 @@ TEST(WholeNotesSearch, NotesCarryThePitchCodeOfTheirLevel)
         EXPECT_LE(std::abs(notes[0].rect.x - (cx - 9)), 2) << "the window over the note";
         EXPECT_EQ(asked.size(), 1u) << "only the note's window reaches the networks";
     }
+}
+
+// Each thread keeps one set of lists for its band searches: a search after
+// a wider one, or after one with more candidates, finds what the same search
+// finds on a thread that ran none before.
+TEST(WholeNotesSearch, ABandSearchFindsTheSameWhateverTheThreadSearchedBefore)
+{
+    test::NotePage::Options o;
+    o.spacing = 12;
+    // Line distance 12, lines at rows 100 to 148: notes on the middle line,
+    // above the top line, in the space below the middle line and on the top
+    // line.
+    test::NotePage p(o, [&](test::NoteDrawing& d) {
+        DrawRingNote(d, 200, 124);
+        DrawRingNote(d, 300, 94);
+        DrawRingNote(d, 420, 130);
+        DrawRingNote(d, 520, 100);
+    });
+    p.loc().m_wholeNoteNet = [](const vireo::Rect&, bool) { return true; };
+    auto search = [&](const vireo::Rect& band) {
+        WholeNotesRecognizer r(p.loc());
+        std::vector<WholeNotesRecognizer::WholeNote> notes;
+        r.Recognize(band, notes);
+        std::vector<std::vector<int>> out;
+        for (const auto& n : notes)
+            out.push_back({n.rect.x, n.rect.y, n.rect.width, n.rect.height, n.pitch, n.stave});
+        return out;
+    };
+    const vireo::Rect wide{185, 88, 350, 48}, narrow{291, 89, 18, 11};
+    std::vector<std::vector<int>> freshWide, freshNarrow;
+    std::thread([&] { freshWide = search(wide); }).join();
+    std::thread([&] { freshNarrow = search(narrow); }).join();
+    EXPECT_EQ(freshWide.size(), 4u);
+    ASSERT_EQ(freshNarrow.size(), 1u);
+    EXPECT_EQ(freshNarrow[0][4], 137);
+    EXPECT_EQ(search(wide), freshWide);
+    EXPECT_EQ(search(narrow), freshNarrow) << "after a wider band";
+    EXPECT_EQ(search(wide), freshWide) << "after a narrower band";
 }
 
 // --- Voices of a whole-note chord ---------------------------------------------------

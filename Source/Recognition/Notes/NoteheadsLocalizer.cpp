@@ -293,10 +293,92 @@ void NoteheadsLocalizer::LocalizePotentialNoteheads()
     ResolveConflicts();
 }
 
+std::vector<int> NoteheadsLocalizer::ChooseCombination(const std::vector<vireo::Rect>& frames,
+                                                      const std::vector<int>& scores, int budget)
+{
+    // a's frame and b's share at least 150 per mille of the area of `of`.
+    auto overlaps = [&](size_t a, size_t b, size_t of) {
+        const long long area = Area(frames[of]);
+        return area > 0 && Shared(frames[a], frames[b]) * 1000 / area >= 150;
+    };
+    const int g = static_cast<int>(std::min(frames.size(), scores.size()));
+    if (g == 0)
+        return {};
+    const int largest = g >= 5 ? 4 : (g >= 3 ? g - 1 : 1);
+    std::vector<int> best;
+    int visited = 0;
+    auto stats = [&](const std::vector<int>& v, int& mx, int& mn, int& mean) {
+        long long total = 0;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const int s = scores[static_cast<size_t>(v[k])];
+            mx = k == 0 ? s : std::max(mx, s);
+            mn = k == 0 ? s : std::min(mn, s);
+            total += s;
+        }
+        mean = static_cast<int>(total / static_cast<long long>(v.size()));
+    };
+    auto consider = [&](const std::vector<int>& c) {
+        for (size_t a = 0; a < c.size(); ++a)
+            for (size_t b = a + 1; b < c.size(); ++b)
+                if (overlaps(static_cast<size_t>(c[a]), static_cast<size_t>(c[b]), static_cast<size_t>(c[a])))
+                    return false;
+        if (best.empty()) {
+            best = c;
+            return true;
+        }
+        int maxB = 0, minB = 0, meanB = 0, maxC = 0, minC = 0, meanC = 0;
+        stats(best, maxB, minB, meanB);
+        stats(c, maxC, minC, meanC);
+        const size_t nB = best.size(), nC = c.size();
+        bool replace;
+        if (maxB - maxC > 100)
+            replace = false;
+        else if (maxC - maxB > 100)
+            replace = true;
+        else if (nB > nC && maxB - minB < 100)
+            replace = false;
+        else if (nB < nC && maxC - minC < 100)
+            replace = true;
+        else
+            replace = meanC > meanB;
+        if (replace)
+            best = c;
+        return true;
+    };
+    bool stopAfterNext = false;
+    for (int size = largest; size >= 1 && visited < budget; --size) {
+        // Every combination of `size` members in lexicographic order.
+        std::vector<int> pick(static_cast<size_t>(size));
+        for (int k = 0; k < size; ++k)
+            pick[static_cast<size_t>(k)] = k;
+        bool any = false;
+        while (visited < budget) {
+            ++visited;
+            any = consider(pick) || any;
+            int k = size - 1;
+            while (k >= 0 && pick[static_cast<size_t>(k)] == g - size + k)
+                --k;
+            if (k < 0)
+                break;
+            ++pick[static_cast<size_t>(k)];
+            for (int j = k + 1; j < size; ++j)
+                pick[static_cast<size_t>(j)] = pick[static_cast<size_t>(j) - 1] + 1;
+        }
+        if (stopAfterNext)
+            break;
+        if (any)
+            stopAfterNext = true;
+    }
+    // A group too large for the budget to reach its single frames keeps
+    // its first frame when nothing admissible was visited.
+    if (best.empty())
+        best.push_back(0);
+    return best;
+}
+
 void NoteheadsLocalizer::ResolveConflicts()
 {
     auto rect = [&](size_t i) { return VireoUtil::toVireoRect(m_results[i].m_rcNoteHead); };
-    // i's frame and j's share at least 150 per mille of the area of `of`.
     auto overlaps = [&](size_t i, size_t j, size_t of) {
         const long long area = Area(rect(of));
         return area > 0 && Shared(rect(i), rect(j)) * 1000 / area >= 150;
@@ -314,81 +396,15 @@ void NoteheadsLocalizer::ResolveConflicts()
             ++o;
         }
         std::sort(group.begin(), group.end());
-        const int g = static_cast<int>(group.size());
-        const int largest = g >= 5 ? 4 : (g >= 3 ? g - 1 : 1);
-        std::vector<size_t> best;
-        int visited = 0;
-        auto consider = [&](const std::vector<size_t>& c) {
-            for (size_t a = 0; a < c.size(); ++a)
-                for (size_t b = a + 1; b < c.size(); ++b)
-                    if (overlaps(c[a], c[b], c[a]))
-                        return false;
-            if (best.empty()) {
-                best = c;
-                return true;
-            }
-            auto stats = [&](const std::vector<size_t>& v, int& mx, int& mn, int& mean) {
-                mx = -1;
-                mn = 0;
-                long long total = 0;
-                for (size_t k = 0; k < v.size(); ++k) {
-                    const int s = m_scores[v[k]];
-                    mx = k == 0 ? s : std::max(mx, s);
-                    mn = k == 0 ? s : std::min(mn, s);
-                    total += s;
-                }
-                mean = static_cast<int>(total / static_cast<long long>(v.size()));
-            };
-            int maxB, minB, meanB, maxC, minC, meanC;
-            stats(best, maxB, minB, meanB);
-            stats(c, maxC, minC, meanC);
-            const size_t nB = best.size(), nC = c.size();
-            bool replace;
-            if (maxB - maxC > 100)
-                replace = false;
-            else if (maxC - maxB > 100)
-                replace = true;
-            else if (nB > nC && maxB - minB < 100)
-                replace = false;
-            else if (nB < nC && maxC - minC < 100)
-                replace = true;
-            else
-                replace = meanC > meanB;
-            if (replace)
-                best = c;
-            return true;
-        };
-        bool stopAfterNext = false;
-        for (int size = largest; size >= 1 && visited < kMaxCombinations; --size) {
-            // Every combination of `size` members in lexicographic order.
-            std::vector<int> pick(static_cast<size_t>(size));
-            for (int k = 0; k < size; ++k)
-                pick[static_cast<size_t>(k)] = k;
-            bool any = false;
-            while (visited < kMaxCombinations) {
-                std::vector<size_t> c;
-                for (const int k : pick)
-                    c.push_back(group[static_cast<size_t>(k)]);
-                ++visited;
-                any = consider(c) || any;
-                int k = size - 1;
-                while (k >= 0 && pick[static_cast<size_t>(k)] == g - size + k)
-                    --k;
-                if (k < 0)
-                    break;
-                ++pick[static_cast<size_t>(k)];
-                for (int j = k + 1; j < size; ++j)
-                    pick[static_cast<size_t>(j)] = pick[static_cast<size_t>(j) - 1] + 1;
-            }
-            if (stopAfterNext)
-                break;
-            if (any)
-                stopAfterNext = true;
+        std::vector<vireo::Rect> frames;
+        std::vector<int> scores;
+        for (const size_t m : group) {
+            frames.push_back(rect(m));
+            scores.push_back(m_scores[m]);
         }
-        // A group too large for the budget to reach its single notes keeps
-        // its first note when nothing admissible was visited.
-        if (best.empty())
-            best.push_back(group.front());
+        std::vector<size_t> best;
+        for (const int k : ChooseCombination(frames, scores))
+            best.push_back(group[static_cast<size_t>(k)]);
         for (const size_t m : group)
             if (std::find(best.begin(), best.end(), m) == best.end())
                 m_scores[m] = -1;

@@ -20,7 +20,8 @@ class NoteheadsLocalizer
 public:
     static constexpr int kMaxPairs = 100;
     // Combinations visited for one group of overlapping frames at most: a
-    // group of up to 12 frames is searched whole.
+    // group of up to 18 frames is searched whole (at 18 frames 3,060
+    // combinations of four, 816 of three, 153 pairs and 18 single frames).
     static constexpr int kMaxCombinations = 4096;
 
     NoteheadsLocalizer(const vireo::Rect& stick, const CLocPage& page, CLocStaveParams& params);
@@ -63,6 +64,14 @@ public:
     // Every window of (2 height + 7) / 14 columns more than a third black;
     // a rectangle too low for a window is not.
     bool TestSpaceBetweenNoteHeadAndStem(const vireo::Rect& r);
+    // Of one group of overlapping frames (in list order, with their scores)
+    // the indexes of the set kept: the combinations that do not overlap,
+    // largest first and at most four frames, each compared with the best so
+    // far by their highest, lowest and mean scores; a size is still visited
+    // after the first that had such a combination, then the search ends.
+    // At most `budget` combinations are visited.
+    static std::vector<int> ChooseCombination(const std::vector<vireo::Rect>& frames,
+                                              const std::vector<int>& scores, int budget = kMaxCombinations);
 
 private:
     struct Pair

@@ -238,26 +238,29 @@ bool WholeNotesRecognizer::FindBlackSpaceBlack(const vireo::Rect& w, CLocStave&,
 
 // --- Line and space bands -----------------------------------------------------------------
 
+WholeNotesRecognizer::BandLists& WholeNotesRecognizer::ThreadBandLists()
+{
+    thread_local BandLists lists;
+    return lists;
+}
+
 void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& stave, int level,
                                            std::vector<WholeNote>& notes) const
 {
-    Columns c;
+    BandLists& lists = ThreadBandLists();
+    Columns& c = lists.columns;
     const int positions = MeasureBand(rect, stave, c);
     const int W = NoteWidth(LineDistance(stave));
-    const vireo::Rect& T = c.band;
-    struct Window
-    {
-        vireo::Rect rect;
-        int black;
-    };
-    std::vector<Window> windows;
-    windows.reserve(static_cast<size_t>(std::max(positions, 0)));
+    const vireo::Rect T = c.band;
+    std::vector<Window>& windows = lists.windows;
+    windows.clear();
     for (int p = 0; p < positions; ++p) {
         const vireo::Rect w{T.x + p, T.y, W, T.height};
         windows.push_back({w, c.Black(w.x, w.x + W)});
     }
     std::sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.black > b.black; });
-    std::vector<vireo::Rect> accepted;
+    std::vector<vireo::Rect>& accepted = lists.accepted;
+    accepted.clear();
     for (const Window& w : windows) {
         const bool nearAccepted = std::any_of(accepted.begin(), accepted.end(), [&](const vireo::Rect& a) {
             return std::abs(a.x - w.rect.x) <= a.width / 2;
@@ -275,11 +278,13 @@ void WholeNotesRecognizer::RecognizeOnLine(const vireo::Rect& rect, CLocStave& s
 void WholeNotesRecognizer::RecognizeOnSpace(const vireo::Rect& rect, CLocStave& stave, int level,
                                             std::vector<WholeNote>& notes) const
 {
-    Columns c;
+    BandLists& lists = ThreadBandLists();
+    Columns& c = lists.columns;
     const int positions = MeasureBand(rect, stave, c);
     const int W = NoteWidth(LineDistance(stave));
-    const vireo::Rect& T = c.band;
-    std::vector<Triple> triples;
+    const vireo::Rect T = c.band;
+    std::vector<Triple>& triples = lists.triples;
+    triples.clear();
     const int middleFirst = (2 * W + 3) / 6;
     const int middleEnd = (4 * W + 3) / 6;
     for (int p = 0; p < positions; ++p) {
@@ -315,13 +320,11 @@ void WholeNotesRecognizer::UpdateTriples(std::vector<Triple>& triples) const
             return;
         }
     }
-    std::vector<Triple> kept;
-    kept.reserve(triples.size());
-    for (size_t i = 0; i < older; ++i)
-        if (std::abs(triples[i].rect.x - N.rect.x) >= D)
-            kept.push_back(triples[i]);
-    kept.push_back(N);
-    triples.swap(kept);
+    // Those close to N go; the others keep their order, N last (in place:
+    // the list keeps its room).
+    triples.erase(std::remove_if(triples.begin(), triples.end() - 1,
+                                 [&](const Triple& t) { return std::abs(t.rect.x - N.rect.x) < D; }),
+                  triples.end() - 1);
 }
 
 void WholeNotesRecognizer::RecognizeUsingMiddle(const vireo::Rect& r, CLocStave& stave, int level,

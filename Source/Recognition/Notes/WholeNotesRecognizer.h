@@ -94,6 +94,24 @@ private:
     // number of window positions, 0 when the band leaves the page.
     int MeasureBand(const vireo::Rect& rect, const CLocStave& stave, Columns& columns) const;
 
+    struct Window
+    {
+        vireo::Rect rect;
+        int black;
+    };
+    // The lists of one band search (up to kMaxWindows windows or candidates
+    // and their column counts).  Each thread keeps one set and every band
+    // search it runs starts by clearing them, so that their room is taken
+    // once per recognition worker, not once per band.
+    struct BandLists
+    {
+        Columns columns;
+        std::vector<Window> windows;
+        std::vector<vireo::Rect> accepted;
+        std::vector<Triple> triples;
+    };
+    static BandLists& ThreadBandLists();
+
     CLocPage& m_locPage;
 };
 
