@@ -180,10 +180,14 @@ void CNormalizedPictureInterface::Normalization()
     m_scale = s;
     m_angle = std::atan2(farthest.y - c.y, farthest.x - c.x) + 1.5707963267949;
 
+    // The grid's columns and rows sample the same offsets from the centre.
+    int offsets[64];
+    for (int k = 0; k < 64; ++k)
+        offsets[k] = my_round((k - 32) * s);
     for (int i = 0; i < 64; ++i) {
-        const int Y = c.y + my_round((i - 32) * s);
+        const int Y = c.y + offsets[i];
         for (int j = 0; j < 64; ++j) {
-            const int X = c.x + my_round((j - 32) * s);
+            const int X = c.x + offsets[j];
             const bool ink = X >= 0 && Y >= 0 && m_image != nullptr && m_firstX + X <= m_lastX
                              && m_firstY + Y <= m_lastY && ClippedPixel(m_image, m_firstX + X, m_firstY + Y) != 0;
             m_grid[64 * j + i] = ink ? 1 : 0;
@@ -224,10 +228,13 @@ void CNormalizedPictureInterfaceOld::Normalization()
     m_normalized = false;
     const int w = std::max(1, m_lastX - m_firstX);
     const int h = std::max(1, m_lastY - m_firstY);
+    int columns[64];
+    for (int j = 0; j < 64; ++j)
+        columns[j] = m_firstX + my_round(static_cast<double>(j) * w / 64);
     for (int i = 0; i < 64; ++i) {
         const int Y = m_firstY + my_round(static_cast<double>(i) * h / 64);
         for (int j = 0; j < 64; ++j) {
-            const int X = m_firstX + my_round(static_cast<double>(j) * w / 64);
+            const int X = columns[j];
             const bool inside = m_image != nullptr && X >= m_firstX && X <= m_lastX && Y >= m_firstY && Y <= m_lastY;
             m_grid[64 * j + i] = inside ? ClippedPixel(m_image, X, Y) : 1;
         }

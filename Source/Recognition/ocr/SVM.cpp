@@ -57,7 +57,28 @@ int CSVM::NodeCount() const
 
 double CSVM::Decision(const double* x)
 {
-    for (int i = 0; i < m_n; ++i) {
+    // Four support vectors at a time, each summed in feature order as one
+    // alone would be: the same kernel values, without one long chain of
+    // dependent additions.
+    int i = 0;
+    for (; i + 4 <= m_n; i += 4) {
+        const double* r0 = m_sv + static_cast<size_t>(i) * kFeatures;
+        const double* r1 = r0 + kFeatures;
+        const double* r2 = r1 + kFeatures;
+        const double* r3 = r2 + kFeatures;
+        double k0 = 0, k1 = 0, k2 = 0, k3 = 0;
+        for (int j = 0; j < kFeatures; ++j) {
+            k0 += x[j] * r0[j];
+            k1 += x[j] * r1[j];
+            k2 += x[j] * r2[j];
+            k3 += x[j] * r3[j];
+        }
+        m_kernel[i] = k0;
+        m_kernel[i + 1] = k1;
+        m_kernel[i + 2] = k2;
+        m_kernel[i + 3] = k3;
+    }
+    for (; i < m_n; ++i) {
         const double* row = m_sv + static_cast<size_t>(i) * kFeatures;
         double k = 0;
         for (int j = 0; j < kFeatures; ++j)

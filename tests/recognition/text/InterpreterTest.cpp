@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 
 using namespace qn;
 
 namespace {
 
+using texttest::RecordingCreator;
 using texttest::Str;
 
 // An engine whose lines the test writes, inserting through its interpreter.
@@ -42,34 +42,6 @@ public:
 private:
     std::list<CLineResults> m_lines;
     COcrInterpreter m_interpreter;
-};
-
-class RecordingCreator : public CLocScoreCreator
-{
-public:
-    std::vector<std::string> calls;
-
-    bool InsertDynamics(const CRect& r, int v) override { return Add("dynamics", r, v, ""); }
-    bool InsertCrescendo(const CRect& r, int v, const std::string& t) override { return Add("crescendo", r, v, t); }
-    bool InsertTempoChange(const CRect& r, int v, const std::string& t) override
-    {
-        return Add("tempo change", r, v, t);
-    }
-    bool InsertTempo(const CRect& r, int v, const std::string& t) override { return Add("tempo", r, v, t); }
-    bool InsertJump(const CRect& r, int v, const std::string& t) override { return Add("jump", r, v, t); }
-    bool InsertTrill(const CRect& r) override { return Add("trill", r, 0, ""); }
-    bool InsertOctave(const CRect& r, int v) override { return Add("octave", r, v, ""); }
-    bool InsertTextToCurrentStaff(const CRect& r, const std::string& t) override { return Add("text", r, 0, t); }
-
-private:
-    bool Add(const char* what, const CRect& r, int value, const std::string& text)
-    {
-        std::ostringstream out;
-        out << what << " " << value << " " << text << " @" << r.left << "," << r.top << "," << r.right << ","
-            << r.bottom;
-        calls.push_back(out.str());
-        return true;
-    }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "TextsTruth.h"
 
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
@@ -86,11 +87,11 @@ const COCRWord* WordAt(const CTextOcr& engine, const CRect& box)
 
 enum class Engine { InHouse, Tesseract };
 
-std::unique_ptr<CTextOcr> Make(Engine e, vireo::Vireo& recognizer)
+std::unique_ptr<CTextOcr> Make(Engine e, vireo::Vireo& recognizer, CLocScoreCreator* creator = nullptr)
 {
     if (e == Engine::InHouse)
-        return std::make_unique<CQNOcr>(recognizer, nullptr);
-    return std::make_unique<CTesseractOcr>(GetTesseractDataDir(), nullptr, true);
+        return std::make_unique<CQNOcr>(recognizer, creator);
+    return std::make_unique<CTesseractOcr>(GetTesseractDataDir(), creator, true);
 }
 
 struct Tally
@@ -133,8 +134,8 @@ void Numbers(Engine e, const texttest::Page& page, const Truth& truth, Figures& 
     }
 }
 
-// The whole-page path: words, tempo words found as special strings, chord
-// names read as chords.
+// The whole-page path: words, tempo words found as special strings and
+// written by the engine's page insertion, chord names read as chords.
 void WholePage(Engine e, const texttest::Page& page, const Truth& truth, Figures& figures, vireo::Vireo& recognizer)
 {
     const std::unique_ptr<PageDescr> description = truth.Description();
@@ -142,8 +143,11 @@ void WholePage(Engine e, const texttest::Page& page, const Truth& truth, Figures
     const RecogImg images = page.Images();
     info.bitonalDib = images.bitmap;
     info.pix = images.pix;
-    std::unique_ptr<CTextOcr> engine = Make(e, recognizer);
+    texttest::RecordingCreator creator;
+    std::unique_ptr<CTextOcr> engine = Make(e, recognizer, &creator);
     engine->Recognize(&info, description.get(), nullptr);
+    CLocPage locPage(nullptr, nullptr, nullptr);
+    engine->InsertToENF(locPage);
 
     std::vector<COcrInterpreter::Insertion> plan;
     if (std::getenv("QN_TEXTS_DEBUG") != nullptr)
@@ -172,6 +176,13 @@ void WholePage(Engine e, const texttest::Page& page, const Truth& truth, Figures
             for (const auto& in : plan)
                 if (in.kind == COCRSpecialStrings::kTempo && Overlap(in.rect, item.box) > 0 && in.text == item.text) {
                     ++t.right;
+                    break;
+                }
+            Tally& written = figures["tempo written"];
+            ++written.all;
+            for (const std::string& call : creator.calls)
+                if (call.rfind("tempo ", 0) == 0 && call.find(" " + item.text + " @") != std::string::npos) {
+                    ++written.right;
                     break;
                 }
         }
@@ -228,4 +239,5 @@ TEST(LilyPondTexts, BothEnginesCleanAndDegraded)
     EXPECT_GE(clean["Tesseract"]["title"].Percent(), 95.0);
     EXPECT_GE(clean["Tesseract"]["lyric"].Percent(), 95.0);
     EXPECT_EQ(clean["Tesseract"]["tempo found"].right, clean["Tesseract"]["tempo found"].all);
+    EXPECT_EQ(clean["Tesseract"]["tempo written"].right, clean["Tesseract"]["tempo written"].all);
 }

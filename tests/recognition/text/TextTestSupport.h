@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Text/QNPix.h"
 #include "Recognition/Text/TextSymbolSource.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,38 @@ private:
     char m_name[32] = "qn_recognition_tests";
     char* m_argv[2] = {m_name, nullptr};
     QGuiApplication* m_app = nullptr;
+};
+
+// A score creator that records the text engines' insertions as lines of text.
+class RecordingCreator : public qn::CLocScoreCreator
+{
+public:
+    std::vector<std::string> calls;
+
+    bool InsertDynamics(const qn::CRect& r, int v) override { return Add("dynamics", r, v, ""); }
+    bool InsertCrescendo(const qn::CRect& r, int v, const std::string& t) override
+    {
+        return Add("crescendo", r, v, t);
+    }
+    bool InsertTempoChange(const qn::CRect& r, int v, const std::string& t) override
+    {
+        return Add("tempo change", r, v, t);
+    }
+    bool InsertTempo(const qn::CRect& r, int v, const std::string& t) override { return Add("tempo", r, v, t); }
+    bool InsertJump(const qn::CRect& r, int v, const std::string& t) override { return Add("jump", r, v, t); }
+    bool InsertTrill(const qn::CRect& r) override { return Add("trill", r, 0, ""); }
+    bool InsertOctave(const qn::CRect& r, int v) override { return Add("octave", r, v, ""); }
+    bool InsertTextToCurrentStaff(const qn::CRect& r, const std::string& t) override { return Add("text", r, 0, t); }
+
+private:
+    bool Add(const char* what, const qn::CRect& r, int value, const std::string& text)
+    {
+        std::ostringstream out;
+        out << what << " " << value << " " << text << " @" << r.left << "," << r.top << "," << r.right << ","
+            << r.bottom;
+        calls.push_back(out.str());
+        return true;
+    }
 };
 
 } // namespace texttest
