@@ -108,6 +108,24 @@ std::vector<char> LineRows(const std::vector<int>& counts, int level)
     return line;
 }
 
+// Whether the rectangle [l, r) x [t, b) holds a black pixel, from the
+// column runs (the runs of a column are [start, end) and ascending).
+bool AnyBlack(const CRLE& rle, int l, int t, int r, int b)
+{
+    const int top = std::max(t, 0), bottom = std::min(b, rle.PageHeight());
+    if (bottom <= top)
+        return false;
+    for (int x = std::max(l, 0); x < std::min(r, rle.PageWidth()); ++x) {
+        const short* record = rle.GetColPointer(static_cast<short>(x), rle.colRuns);
+        if (record == nullptr)
+            continue;
+        const int p = FirstPairEndingAfter(record, top);
+        if (p < RunPairs(record) && record[kRunRecordHeader + 2 * p] < bottom)
+            return true;
+    }
+    return false;
+}
+
 // A small round blob (a dot) with a pixel in `strip`: its box (right and
 // bottom exclusive) when its sides lie in minSize..maxSize, it is round
 // (twice its shorter side passes its longer one) and fills at least 60 % of
@@ -119,6 +137,11 @@ bool FindDot(const CRLE& rle, int l, int t, int r, int b, int minSize, int maxSi
     const int rl = l - maxSize, rt = t - maxSize, rr = r + maxSize, rb = b + maxSize;
     const int w = rr - rl, h = rb - rt;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1 << 20)
+        return false;
+    // A dot has a pixel in the strip: a white strip (most of those asked
+    // for beside a candidate clef) is answered from its columns' runs
+    // without reading the reach.
+    if (rle.colRuns == nullptr || !AnyBlack(rle, l, t, r, b))
         return false;
     // The reach's pixels, read column by column from the column runs:
     // 0 white, 1 black, 2 seen.

@@ -98,6 +98,19 @@ int KeySignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int
     return count;
 }
 
+namespace {
+
+// Whether two cuts give every level the same row: the same lines.
+bool SameLines(const StaveVCut& a, const StaveVCut& b)
+{
+    if (a.lineCount != b.lineCount)
+        return false;
+    const int n = std::clamp<int>(a.lineCount, 1, kMaxCutLines);
+    return std::equal(a.lineY, a.lineY + n, b.lineY);
+}
+
+} // namespace
+
 int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& window,
                                           const BlacknessParams& params) const
 {
@@ -105,30 +118,63 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
         return -1;
     if (params.count == 0)
         return window.x;
+    // Each test's band, kept while the cut's lines stay the same from one
+    // column to the next, and the last four columns counted in it: the
+    // windows of neighbouring x share three of their four columns.
+    struct Band
+    {
+        int y1, y2;
+        long long bound;
+        int column[4];   // x of each slot (x % 4), -1 empty
+        int black[4];
+    };
+    Band bands[BlacknessParams::kMax];   // the first params.count set
+    StaveVCut held{};
+    bool haveBands = false;
     for (int x = window.x; x <= window.x + window.width - 1; ++x) {
         StaveVCut cut;
         if (!CutAt(stave, x, cut))
             return -1;
+        if (!haveBands || !SameLines(cut, held)) {
+            for (int t = 0; t < params.count; ++t) {
+                const LevelBlackness& test = params.tests[t];
+                Band& b = bands[t];
+                std::fill(std::begin(b.column), std::end(b.column), -1);
+                b.y1 = cut.GetLevel(test.level - 1);
+                b.y2 = cut.GetLevel(test.level + 1);
+                // The per mille (black * 1000 / d, black >= 0, rounded
+                // down) is compared without the division: it reaches t
+                // when black * 1000 >= t * d and stays at or below t when
+                // black * 1000 < (t + 1) * d.
+                const long long d = 2LL * (b.y2 - b.y1);
+                b.bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
+            }
+            held = cut;
+            haveBands = true;
+        }
+        auto black = [&](Band& b, int column) {
+            const int slot = column & 3;
+            if (b.column[slot] != column) {
+                b.column[slot] = column;
+                b.black[slot] = Column(column, b.y1, b.y2);
+            }
+            return b.black[slot];
+        };
         int used[3] = {0, 0, 0};
         bool all = true;
         for (int t = 0; t < params.count && all; ++t) {
             const LevelBlackness& test = params.tests[t];
+            Band& b = bands[t];
             bool passed = false;
             // Blackness at x + g for g = 0, 1, 2: the band is the cut's at
-            // x for all three, each column counted once.  The per mille
-            // (black * 1000 / d, black >= 0, rounded down) is compared
-            // without the division: it reaches t when black * 1000 >= t * d
-            // and stays at or below t when black * 1000 < (t + 1) * d.
-            const int y1 = cut.GetLevel(test.level - 1), y2 = cut.GetLevel(test.level + 1);
-            if (y2 > y1) {
-                const long long d = 2LL * (y2 - y1);
-                const long long bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
-                int left = Column(x, y1, y2);
+            // x for all three, each column counted once.
+            if (b.y2 > b.y1) {
+                int left = black(b, x);
                 for (int g = 0; g < 3 && !passed; ++g) {
-                    const int right = Column(x + g + 1, y1, y2);
-                    const long long black = (left + right) * 1000LL;
+                    const int right = black(b, x + g + 1);
+                    const long long sum = (left + right) * 1000LL;
                     left = right;
-                    if (test.atLeast ? black >= bound : black < bound) {
+                    if (test.atLeast ? sum >= b.bound : sum < b.bound) {
                         passed = true;
                         ++used[g];
                     }
@@ -825,8 +871,9 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
         const vireo::Rect& box = boxes[b];
         if (Empty(box) || box.height < 0 || !RecognizeFlatAdditionalTest(L, box, stick, stave))
             continue;
-        if (Image().Symbol(*m_page.m_pVireo, box) != vireo::Flat)
-            continue;
+        // A stick right of this one inside the box reaching below it
+        // rejects the box whatever the network says: tested first, the
+        // network reads only the boxes it could accept.
         bool rejected = false;
         if (checkBelow)
             for (int i = sticks - 1; i >= 0; --i) {
@@ -840,7 +887,9 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
                     break;
                 }
             }
-        if (!rejected)
+        if (rejected)
+            continue;
+        if (Image().Symbol(*m_page.m_pVireo, box) == vireo::Flat)
             return box;
     }
     return vireo::Rect{};
