@@ -100,13 +100,9 @@ int KeySignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int
 
 namespace {
 
-// Whether two cuts give every level the same row: the same lines.
-bool SameLines(const StaveVCut& a, const StaveVCut& b)
+bool Empty(const vireo::Rect& r)
 {
-    if (a.lineCount != b.lineCount)
-        return false;
-    const int n = std::clamp<int>(a.lineCount, 1, kMaxCutLines);
-    return std::equal(a.lineY, a.lineY + n, b.lineY);
+    return r.width == 0 || r.height == 0;
 }
 
 } // namespace
@@ -119,7 +115,7 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
     if (params.count == 0)
         return window.x;
     // Each test's band, kept while the cut's lines stay the same from one
-    // column to the next, and the last four columns counted in it: the
+    // column to the next (the image numbers the columns' lines), and the last four columns counted in it: the
     // windows of neighbouring x share three of their four columns.
     struct Band
     {
@@ -129,13 +125,17 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
         int black[4];
     };
     Band bands[BlacknessParams::kMax];   // the first params.count set
-    StaveVCut held{};
-    bool haveBands = false;
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr)
+        return -1;
+    const KeyPageImage& image = Image();
+    int held = -1;   // the lines' number of the bands, -1 none
     for (int x = window.x; x <= window.x + window.width - 1; ++x) {
-        StaveVCut cut;
-        if (!CutAt(stave, x, cut))
+        int lines = -1;
+        const StaveVCut& cut = image.CutOf(*descr, x, lines);
+        if (cut.lineCount < 2)
             return -1;
-        if (!haveBands || !SameLines(cut, held)) {
+        if (held == -1 || lines != held) {
             for (int t = 0; t < params.count; ++t) {
                 const LevelBlackness& test = params.tests[t];
                 Band& b = bands[t];
@@ -149,14 +149,13 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
                 const long long d = 2LL * (b.y2 - b.y1);
                 b.bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
             }
-            held = cut;
-            haveBands = true;
+            held = lines;
         }
         auto black = [&](Band& b, int column) {
             const int slot = column & 3;
             if (b.column[slot] != column) {
                 b.column[slot] = column;
-                b.black[slot] = Column(column, b.y1, b.y2);
+                b.black[slot] = image.Column(column, b.y1, b.y2);
             }
             return b.black[slot];
         };
@@ -384,10 +383,16 @@ void SharpSignatureRecognizer::RecognizeRemainingSharps(CLocStave& stave, const 
             return;
         vireo::Rect sticks[2];
         Sticks(stave, d, f, levels[index], sticks);
-        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], levels[index], stave);
+        // A sharp too far from the one before ends the signature: its box
+        // starts a third of a spacing left of its sticks, which is known
+        // before the network reads it.
         const int n = k.count;
         const int average = n > 1 ? (k.rects[n - 1].x - k.rects[0].x) / (n - 1) : 0;
-        if (box.width == 0 || box.height == 0 || box.x - k.rects[index - 1].x >= (3 * average + 1) / 2)
+        const int boxX = std::min(sticks[0].x, sticks[1].x) - (LineSpacing(stave) + 1) / 3;
+        if (boxX - k.rects[index - 1].x >= (3 * average + 1) / 2)
+            return;
+        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], levels[index], stave);
+        if (box.width == 0 || box.height == 0)
             return;
         k.rects[index] = box;
         k.count = index + 1;
@@ -457,7 +462,8 @@ int SharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, i
                 if (SticksTest(stave, first[0], first[1]) && SticksTest(stave, second[0], second[1]) &&
                     ExtraSticksTests(stave, first, second)) {
                     k.rects[0] = RecognizeSharp(first[0], first[1], levels[0], stave);
-                    k.rects[1] = RecognizeSharp(second[0], second[1], levels[1], stave);
+                    k.rects[1] = Empty(k.rects[0]) ? vireo::Rect{}
+                                                   : RecognizeSharp(second[0], second[1], levels[1], stave);
                     if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
                         k.rects[1].height != 0) {
                         RecognizeRemainingSharps(stave, first, second, k, params, levels);
@@ -661,7 +667,8 @@ int CClefSharpSignatureRecognizer::FindFirstTwoAccidentals(CLocStave& stave, int
             if (s2[0].width != 0 && s2[1].width != 0 && PitchTest(stave, s1, s2) && SticksTest(stave, s1[0], s1[1]) &&
                 SticksTest(stave, s2[0], s2[1]) && ExtraSticksTests(stave, s1, s2)) {
                 k.rects[0] = RecognizeSharp(s1[0], s1[1], m_levels[0], stave);
-                k.rects[1] = RecognizeSharp(s2[0], s2[1], m_levels[1], stave);
+                k.rects[1] =
+                    Empty(k.rects[0]) ? vireo::Rect{} : RecognizeSharp(s2[0], s2[1], m_levels[1], stave);
                 if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
                     k.rects[1].height != 0) {
                     k.count = 2;
@@ -711,11 +718,6 @@ void FillSection(Section& s, std::initializer_list<SectionLevel> tests, std::ini
         s.InsertLevel(t);
     for (const SectionLevel& t : conditional)
         s.InsertConditionalLevel(t);
-}
-
-bool Empty(const vireo::Rect& r)
-{
-    return r.width == 0 || r.height == 0;
 }
 
 bool OverlapY(const vireo::Rect& a, const vireo::Rect& b)
