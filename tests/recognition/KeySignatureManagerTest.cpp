@@ -453,12 +453,16 @@ TEST(KeySignatureTools, ARowEndsAtItsCapacity)
 // The natural recognizer tries its eight patterns on every stave into one
 // row.  Here a pair of naturals is always found, each clear of the others
 // so that the stave's own settling keeps them all: the search stops at the
-// row's end and asks for no pair once the row is full.
+// row's end and asks for no pair once the row is full.  (The double gives
+// up after one and a half rows, so that a search without the bound fails
+// here rather than running on; the row has room for all of them.)
 struct EndlessNaturals : NaturalSignatureRecognizer
 {
     using NaturalSignatureRecognizer::NaturalSignatureRecognizer;
     int FindFirstTwoNaturals(CLocStave&, int, KeySignature& k, const int*) const override
     {
+        if (asked >= kRowCapacity + kRowCapacity / 2)
+            return -1;
         const int x = 20 * asked++;
         k.count = 2;
         k.rects[0] = vireo::Rect{x, 60, 6, 20};
@@ -473,7 +477,7 @@ TEST(KeySignatureTools, TheNaturalsRowEndsAtItsCapacity)
 {
     StickPage p;
     constexpr int kRow = KeySignatureRecognizer::kRowCapacity;
-    auto row = std::make_unique<KeySignature[]>(kRow + 1);
+    auto row = std::make_unique<KeySignature[]>(2 * kRow);
     row[kRow].stave = 77;
     EndlessNaturals r(p.loc());
     EXPECT_EQ(r.Recognize(row.get()), kRow);
@@ -505,7 +509,7 @@ TEST(KeySignatureTools, TheFourFlatRunsEndAtTheRowsCapacity)
 {
     StickPage p;
     constexpr int kRow = CLocMgrKeySign::kRowCapacity;
-    auto row = std::make_unique<KeySignature[]>(kRow + 1);
+    auto row = std::make_unique<KeySignature[]>(4 * 50);   // room for all four runs
     row[kRow].stave = 77;
     FiftyFlatsEach manager(&p.loc());
     EXPECT_EQ(manager.FindBassClefFlatsSignature(row.get()), kRow);

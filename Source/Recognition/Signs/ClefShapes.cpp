@@ -325,6 +325,34 @@ std::vector<Run> RowRuns(const CRLE& rle, int y, int from, int to)
     return runs;
 }
 
+// The pixels of a stretch of one row, read once from its runs for the
+// walks that ask them one by one; outside the stretch read from the image.
+class RowPixels
+{
+public:
+    void Read(const CRLE& rle, int y, int from, int to)
+    {
+        m_from = std::max(from, 0);
+        m_black.clear();
+        if (y < 0 || y >= rle.PageHeight() || rle.rowRuns == nullptr)
+            return;
+        to = std::min(to, rle.PageWidth());
+        for (const Run& run : RowRuns(rle, y, m_from, to))
+            m_black.insert(m_black.end(), static_cast<size_t>(run.b - run.a), run.black ? 1 : 0);
+    }
+    bool Black(const CRLE& rle, int x, int y) const
+    {
+        const long i = static_cast<long>(x) - m_from;
+        if (i >= 0 && i < static_cast<long>(m_black.size()))
+            return m_black[static_cast<size_t>(i)] != 0;
+        return IsBlack(rle, x, y);
+    }
+
+private:
+    int m_from = 0;
+    std::vector<unsigned char> m_black;
+};
+
 } // namespace
 
 std::vector<TFeatureRange> ClefFeatureTable(ClefShapeTest test)
@@ -472,22 +500,25 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
     // Feature 7: the tail, walking up the lower half.
     {
         const int Pc = right - (W + 4) / 8 - 1;
+        RowPixels row;
         int toRight = 0, toLeft = 0, bad = 0, prevL = -1, prevF = -1;
         bool first = true;
         for (int r = gg - 4; r >= m + 2; --r) {
             if (P(r) >= (5 * W + 3) / 6)
                 continue;
             const int y = top + r;
+            row.Read(crle, y, left, right);
+            auto black = [&](int x) { return row.Black(crle, x, y); };
             int L = left;
-            while (L < right && !IsBlack(crle, L, y))
+            while (L < right && !black(L))
                 ++L;
             int F = Pc;
-            if (!IsBlack(crle, Pc, y)) {
+            if (!black(Pc)) {
                 int x = Pc;
                 while (x - 1 >= left) {
-                    if (!IsBlack(crle, x - 1, y))
+                    if (!black(x - 1))
                         --x;
-                    else if (x - 2 >= left && !IsBlack(crle, x - 2, y))
+                    else if (x - 2 >= left && !black(x - 2))
                         x -= 2;   // a single black pixel is bridged
                     else
                         break;
@@ -502,7 +533,7 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
             prevL = L;
             prevF = F;
             if (L > left) {
-                const bool dark = IsBlack(crle, std::max(L + 1, (L + F) / 2 - 2), y);
+                const bool dark = black(std::max(L + 1, (L + F) / 2 - 2));
                 if ((dark && F - L >= W / 2) || (!dark && L < Pc && F < Pc))
                     ++bad;
             }
