@@ -166,7 +166,8 @@ public:
     short* colRuns = nullptr;
 
 private:
-    // The run through pos in a record: result 1 white, 0 black.
+    // The run through pos in a record: result 1 white, 0 black; past the
+    // line's end white, of length 0 at the end.
     static short SectionInRecord(const short* record, int pos, short* start, short* end);
     // The runs of a record as (start, end) pairs clipped to limit.
     bool ColumnWhiteAcross(int x, int top, int bottom) const;

@@ -116,9 +116,12 @@ short CRLE::SectionInRecord(const short* record, int pos, short* start, short* e
     const short* runs = record + kRunRecordHeader;
     const int lo = FirstPairEndingAfter(record, pos);
     if (lo >= pairs) {
+        // Every record's last pair ends at the line's end (a line ending
+        // white has the empty pair there): pos lies past the line, where
+        // there is no pixel, white as off the page.
         const short last = pairs > 0 ? runs[2 * pairs - 1] : 0;
         *start = *end = last;
-        return 0;
+        return 1;
     }
     if (pos < runs[2 * lo]) {
         *start = lo > 0 ? runs[2 * lo - 1] : 0;

@@ -450,6 +450,86 @@ TEST(KeySignatureTools, ARowEndsAtItsCapacity)
     check(EndlessPairs<CClefSharpSignatureRecognizer>(p.loc()), "the C-clef sharps");
 }
 
+// The natural recognizer tries its eight patterns on every stave into one
+// row.  Here a pair of naturals is always found, each clear of the others
+// so that the stave's own settling keeps them all: the search stops at the
+// row's end and asks for no pair once the row is full.  (The double gives
+// up after one and a half rows, so that a search without the bound fails
+// here rather than running on; the row has room for all of them.)
+struct EndlessNaturals : NaturalSignatureRecognizer
+{
+    using NaturalSignatureRecognizer::NaturalSignatureRecognizer;
+    int FindFirstTwoNaturals(CLocStave&, int, KeySignature& k, const int*) const override
+    {
+        if (asked >= kRowCapacity + kRowCapacity / 2)
+            return -1;
+        const int x = 20 * asked++;
+        k.count = 2;
+        k.rects[0] = vireo::Rect{x, 60, 6, 20};
+        k.rects[1] = vireo::Rect{x + 8, 60, 6, 20};
+        return x + 14;
+    }
+    void FindRemainingNaturals(CLocStave&, int, const int*, KeySignature&) const override {}
+    mutable int asked = 0;
+};
+
+TEST(KeySignatureTools, TheNaturalsRowEndsAtItsCapacity)
+{
+    StickPage p;
+    constexpr int kRow = KeySignatureRecognizer::kRowCapacity;
+    auto row = std::make_unique<KeySignature[]>(2 * kRow);
+    row[kRow].stave = 77;
+    EndlessNaturals r(p.loc());
+    EXPECT_EQ(r.Recognize(row.get()), kRow);
+    EXPECT_EQ(r.asked, kRow);
+    EXPECT_EQ(row[kRow].stave, 77);
+    EXPECT_TRUE(row[kRow - 1].IsNaturals());
+    EXPECT_EQ(row[kRow - 1].rects[0].x, 20 * (kRow - 1));
+}
+
+// The flat recognizers of the bass, tenor, alto and soprano clefs write
+// into one row, in that order, and it ends full at 128: with 50 candidates
+// from each, the alto's first 28 are the last kept and the soprano's none.
+struct FiftyFlatsEach : CLocMgrKeySign
+{
+    using CLocMgrKeySign::CLocMgrKeySign;
+    int FindFlats(KeySignature::CLEF clef, KeySignature* row) override
+    {
+        asked.push_back(clef);
+        for (int i = 0; i < 50; ++i) {
+            row[i] = KeySignature(i, clef, KeySignature::kFlats, 0);
+            row[i].count = 2;
+        }
+        return 50;
+    }
+    std::vector<KeySignature::CLEF> asked;
+};
+
+TEST(KeySignatureTools, TheFourFlatRunsEndAtTheRowsCapacity)
+{
+    StickPage p;
+    constexpr int kRow = CLocMgrKeySign::kRowCapacity;
+    auto row = std::make_unique<KeySignature[]>(4 * 50);   // room for all four runs
+    row[kRow].stave = 77;
+    FiftyFlatsEach manager(&p.loc());
+    EXPECT_EQ(manager.FindBassClefFlatsSignature(row.get()), kRow);
+    EXPECT_EQ(row[kRow].stave, 77);
+    const std::vector<KeySignature::CLEF> order{KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
+                                                KeySignature::kSoprano};
+    EXPECT_EQ(manager.asked, order);
+    const struct
+    {
+        int slot;
+        KeySignature::CLEF clef;
+        int stave;
+    } cases[] = {{0, KeySignature::kBass, 0},   {49, KeySignature::kBass, 49}, {50, KeySignature::kTenor, 0},
+                 {99, KeySignature::kTenor, 49}, {100, KeySignature::kAlto, 0}, {127, KeySignature::kAlto, 27}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(row[c.slot].clef, c.clef) << c.slot;
+        EXPECT_EQ(row[c.slot].stave, c.stave) << c.slot;
+    }
+}
+
 // --- The engraved key page ----------------------------------------------------
 // pages/signs/keys-*.tif (make-sign-pages.py): one key signature at the
 // start of each of twelve staves, sharps and flats under treble, bass, alto

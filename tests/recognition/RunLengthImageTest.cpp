@@ -384,6 +384,27 @@ TEST(RunLengthImage, RecordEdgeCases)
     EXPECT_EQ(black[0], 10);
     EXPECT_EQ(black[8], 20);
     EXPECT_EQ(black[9], 32);
+    // The unchecked lookup on a record: the trailing white of a line is the
+    // run before its empty pair; at the line's end, past its last pixel,
+    // there is no pixel, and a line ending black there must not read black.
+    {
+        short pos = 10, end = -1;
+        EXPECT_EQ(rle.GetXYSectionForPoint(&pos, &end, first, nullptr, 40), 1);
+        EXPECT_EQ(pos, 1);
+        EXPECT_EQ(end, 40);
+        pos = 64;
+        EXPECT_EQ(rle.GetXYSectionForPoint(&pos, &end, first, nullptr, 64), 1);
+        EXPECT_EQ(pos, 64);
+        EXPECT_EQ(end, 64);
+        pos = 31;
+        EXPECT_EQ(pf.rle().GetXYSectionForPoint(&pos, &end, black, nullptr, 32), 0);
+        EXPECT_EQ(pos, 20);
+        EXPECT_EQ(end, 32);
+        pos = 32;
+        EXPECT_EQ(pf.rle().GetXYSectionForPoint(&pos, &end, black, nullptr, 32), 1);
+        EXPECT_EQ(pos, 32);
+        EXPECT_EQ(end, 32);
+    }
     // Out of the page and the index.
     EXPECT_EQ(rle.GetRowPointer(20, rle.rowRuns), nullptr);
     EXPECT_EQ(rle.GetRowPointer(-1, rle.rowRuns), nullptr);

@@ -220,11 +220,16 @@ int CLocMgrKeySign::FindBassClefFlatsSignature(KeySignature* row)
     int total = 0;
     for (KeySignature::CLEF clef : {KeySignature::kBass, KeySignature::kTenor, KeySignature::kAlto,
                                     KeySignature::kSoprano}) {
-        const int n = Run(FlatSignatureRecognizer(*GetLocPage(), clef), scratch.get());
+        const int n = std::clamp(FindFlats(clef, scratch.get()), 0, static_cast<int>(kRowCapacity));
         for (int i = 0; i < n && total < kRowCapacity; ++i)
             row[total++] = scratch[static_cast<size_t>(i)];
     }
     return total;
+}
+
+int CLocMgrKeySign::FindFlats(KeySignature::CLEF clef, KeySignature* row)
+{
+    return Run(FlatSignatureRecognizer(*GetLocPage(), clef), row);
 }
 
 int CLocMgrKeySign::FindCClefSharpSignatures(KeySignature* row)

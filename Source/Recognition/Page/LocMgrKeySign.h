@@ -82,6 +82,11 @@ public:
     // right of the first natural when there are naturals.
     static CRect WrittenRect(const TLocMgrKeySignData& e);
 
+protected:
+    // The flat recognizer of one clef over the page: its candidates into
+    // row (at most kRowCapacity), the number written.
+    virtual int FindFlats(KeySignature::CLEF clef, KeySignature* row);
+
 private:
     // A recognizer's candidates, read through the page image of the
     // running Recognize when there is one.

@@ -68,6 +68,8 @@ public:
     // Whether the space at the odd level is dark in the columns x, x + 1
     // (and x + 2 when wide) from line to line.
     bool IsSpaceFilled(const CLocStave& stave, const StaveVCut& cut, int x, int level, bool wide) const;
+    // Whether IsSpaceFilled holds at one of the columns x - 2 .. x + 2.
+    bool AnySpaceFilled(const CLocStave& stave, const StaveVCut& cut, int x, int level, bool wide) const;
     // The darkness a narrow probe must pass, per mille, for a staff-line
     // ratio (line thickness in thousandths of the line distance).
     static int NarrowSpaceThreshold(int staffLinesRatio);

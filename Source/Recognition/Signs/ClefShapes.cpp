@@ -108,6 +108,24 @@ std::vector<char> LineRows(const std::vector<int>& counts, int level)
     return line;
 }
 
+// Whether the rectangle [l, r) x [t, b) holds a black pixel, from the
+// column runs (the runs of a column are [start, end) and ascending).
+bool AnyBlack(const CRLE& rle, int l, int t, int r, int b)
+{
+    const int top = std::max(t, 0), bottom = std::min(b, rle.PageHeight());
+    if (bottom <= top)
+        return false;
+    for (int x = std::max(l, 0); x < std::min(r, rle.PageWidth()); ++x) {
+        const short* record = rle.GetColPointer(static_cast<short>(x), rle.colRuns);
+        if (record == nullptr)
+            continue;
+        const int p = FirstPairEndingAfter(record, top);
+        if (p < RunPairs(record) && record[kRunRecordHeader + 2 * p] < bottom)
+            return true;
+    }
+    return false;
+}
+
 // A small round blob (a dot) with a pixel in `strip`: its box (right and
 // bottom exclusive) when its sides lie in minSize..maxSize, it is round
 // (twice its shorter side passes its longer one) and fills at least 60 % of
@@ -120,66 +138,120 @@ bool FindDot(const CRLE& rle, int l, int t, int r, int b, int minSize, int maxSi
     const int w = rr - rl, h = rb - rt;
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > 1 << 20)
         return false;
-    // The reach's pixels, read column by column from the column runs:
-    // 0 white, 1 black, 2 seen.
-    std::vector<signed char> grid(static_cast<size_t>(w) * h, 0);
-    auto at = [&](int x, int y) -> signed char& { return grid[static_cast<size_t>(y - rt) * w + (x - rl)]; };
-    if (rle.colRuns != nullptr)
-        for (int x = std::max(rl, 0); x < std::min(rr, rle.PageWidth()); ++x) {
-            const short* record = rle.GetColPointer(static_cast<short>(x), rle.colRuns);
-            if (record == nullptr)
-                continue;
-            const short* runs = record + kRunRecordHeader;
-            const int pairs = RunPairs(record);
-            const int from = std::max(rt, 0), to = std::min(rb, rle.PageHeight());
-            for (int p = FirstPairEndingAfter(record, from); p < pairs && runs[2 * p] < to; ++p)
-                for (int y = std::max<int>(runs[2 * p], from); y < std::min<int>(runs[2 * p + 1], to); ++y)
-                    at(x, y) = 1;
+    // A dot has a pixel in the strip: a white strip (most of those asked
+    // for beside a candidate clef) is answered from its columns' runs
+    // without reading the reach.
+    if (rle.colRuns == nullptr || !AnyBlack(rle, l, t, r, b))
+        return false;
+    // The blobs are the reach's 4-connected black pixels: its columns' runs
+    // (clipped to it) joined where runs of neighbouring columns share a
+    // row.  A blob touching the reach's border reaches beyond it.
+    struct Segment
+    {
+        int x, y0, y1;   // rows y0 .. y1 - 1 of column x
+    };
+    std::vector<Segment> segments;
+    std::vector<int> columnStart(static_cast<size_t>(w) + 1, 0);
+    const int from = std::max(rt, 0), to = std::min(rb, rle.PageHeight());
+    for (int x = rl; x < rr; ++x) {
+        columnStart[static_cast<size_t>(x - rl)] = static_cast<int>(segments.size());
+        if (x < 0 || x >= rle.PageWidth() || to <= from)
+            continue;
+        const short* record = rle.GetColPointer(static_cast<short>(x), rle.colRuns);
+        if (record == nullptr)
+            continue;
+        const short* runs = record + kRunRecordHeader;
+        const int pairs = RunPairs(record);
+        for (int p = FirstPairEndingAfter(record, from); p < pairs && runs[2 * p] < to; ++p) {
+            const int y0 = std::max<int>(runs[2 * p], from), y1 = std::min<int>(runs[2 * p + 1], to);
+            if (y0 < y1)
+                segments.push_back(Segment{x, y0, y1});
         }
-    auto black = [&](int x, int y) { return at(x, y) == 1; };
-    std::vector<std::pair<int, int>> stack;
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) {
-            if (!black(x, y))
-                continue;
-            // The blob of (x, y).
-            int minX = x, maxX = x, minY = y, maxY = y, count = 0;
-            bool escaped = false;
-            stack.clear();
-            stack.emplace_back(x, y);
-            at(x, y) = 2;
-            while (!stack.empty()) {
-                const auto [px, py] = stack.back();
-                stack.pop_back();
-                ++count;
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                minY = std::min(minY, py);
-                maxY = std::max(maxY, py);
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                    const int nx = px + dx, ny = py + dy;
-                    if (nx < rl || ny < rt || nx >= rr || ny >= rb) {
-                        escaped = true;
-                        continue;
-                    }
-                    if (black(nx, ny)) {
-                        at(nx, ny) = 2;
-                        stack.emplace_back(nx, ny);
-                    }
-                }
+    }
+    columnStart[static_cast<size_t>(w)] = static_cast<int>(segments.size());
+    std::vector<int> parent(segments.size());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = static_cast<int>(i);
+    auto root = [&](int i) {
+        while (parent[static_cast<size_t>(i)] != i) {
+            parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+            i = parent[static_cast<size_t>(i)];
+        }
+        return i;
+    };
+    for (int c = 1; c < w; ++c) {
+        int i = columnStart[static_cast<size_t>(c - 1)], j = columnStart[static_cast<size_t>(c)];
+        const int iEnd = j, jEnd = columnStart[static_cast<size_t>(c + 1)];
+        while (i < iEnd && j < jEnd) {
+            const Segment& a = segments[static_cast<size_t>(i)];
+            const Segment& b = segments[static_cast<size_t>(j)];
+            if (std::max(a.y0, b.y0) < std::min(a.y1, b.y1)) {
+                const int ra = root(i), rb2 = root(j);
+                if (ra != rb2)
+                    parent[static_cast<size_t>(std::max(ra, rb2))] = std::min(ra, rb2);
             }
-            const int bw = maxX - minX + 1, bh = maxY - minY + 1;
-            if (escaped || bw < minSize || bh < minSize || bw > maxSize || bh > maxSize)
-                continue;
-            if (2 * std::min(bw, bh) <= std::max(bw, bh) || count * 10 < bw * bh * 6)
-                continue;
-            out->left = static_cast<short>(minX);
-            out->top = static_cast<short>(minY);
-            out->right = static_cast<short>(maxX + 1);
-            out->bottom = static_cast<short>(maxY + 1);
-            return true;
+            if (a.y1 <= b.y1)
+                ++i;
+            else
+                ++j;
         }
-    return false;
+    }
+    struct Blob
+    {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+        long long count = 0;
+        bool escaped = false, seen = false;
+        int firstY = 0, firstX = 0;   // its first pixel in the strip, row by row
+        bool inStrip = false;
+    };
+    std::vector<Blob> blobs(segments.size());
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& g = segments[i];
+        Blob& blob = blobs[static_cast<size_t>(root(static_cast<int>(i)))];
+        if (!blob.seen) {
+            blob.seen = true;
+            blob.minX = blob.maxX = g.x;
+            blob.minY = g.y0;
+            blob.maxY = g.y1 - 1;
+        }
+        blob.minX = std::min(blob.minX, g.x);
+        blob.maxX = std::max(blob.maxX, g.x);
+        blob.minY = std::min(blob.minY, g.y0);
+        blob.maxY = std::max(blob.maxY, g.y1 - 1);
+        blob.count += g.y1 - g.y0;
+        if (g.x == rl || g.x == rr - 1 || g.y0 == rt || g.y1 == rb)
+            blob.escaped = true;
+        if (g.x >= l && g.x < r && std::max(g.y0, t) < std::min(g.y1, b)) {
+            const int y = std::max(g.y0, t);
+            if (!blob.inStrip || y < blob.firstY || (y == blob.firstY && g.x < blob.firstX)) {
+                blob.inStrip = true;
+                blob.firstY = y;
+                blob.firstX = g.x;
+            }
+        }
+    }
+    // Of the blobs with a pixel in the strip, the first in the strip's row
+    // by row order that looks like a dot.
+    const Blob* best = nullptr;
+    for (const Blob& blob : blobs) {
+        if (!blob.inStrip || blob.escaped)
+            continue;
+        const int bw = blob.maxX - blob.minX + 1, bh = blob.maxY - blob.minY + 1;
+        if (bw < minSize || bh < minSize || bw > maxSize || bh > maxSize)
+            continue;
+        if (2 * std::min(bw, bh) <= std::max(bw, bh) || blob.count * 10 < static_cast<long long>(bw) * bh * 6)
+            continue;
+        if (best == nullptr || blob.firstY < best->firstY ||
+            (blob.firstY == best->firstY && blob.firstX < best->firstX))
+            best = &blob;
+    }
+    if (best == nullptr)
+        return false;
+    out->left = static_cast<short>(best->minX);
+    out->top = static_cast<short>(best->minY);
+    out->right = static_cast<short>(best->maxX + 1);
+    out->bottom = static_cast<short>(best->maxY + 1);
+    return true;
 }
 
 // RowBlack of the rows top .. top + n - 1 into out[0 .. n - 1], each row's
@@ -252,6 +324,34 @@ std::vector<Run> RowRuns(const CRLE& rle, int y, int from, int to)
     }
     return runs;
 }
+
+// The pixels of a stretch of one row, read once from its runs for the
+// walks that ask them one by one; outside the stretch read from the image.
+class RowPixels
+{
+public:
+    void Read(const CRLE& rle, int y, int from, int to)
+    {
+        m_from = std::max(from, 0);
+        m_black.clear();
+        if (y < 0 || y >= rle.PageHeight() || rle.rowRuns == nullptr)
+            return;
+        to = std::min(to, rle.PageWidth());
+        for (const Run& run : RowRuns(rle, y, m_from, to))
+            m_black.insert(m_black.end(), static_cast<size_t>(run.b - run.a), run.black ? 1 : 0);
+    }
+    bool Black(const CRLE& rle, int x, int y) const
+    {
+        const long i = static_cast<long>(x) - m_from;
+        if (i >= 0 && i < static_cast<long>(m_black.size()))
+            return m_black[static_cast<size_t>(i)] != 0;
+        return IsBlack(rle, x, y);
+    }
+
+private:
+    int m_from = 0;
+    std::vector<unsigned char> m_black;
+};
 
 } // namespace
 
@@ -400,22 +500,25 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
     // Feature 7: the tail, walking up the lower half.
     {
         const int Pc = right - (W + 4) / 8 - 1;
+        RowPixels row;
         int toRight = 0, toLeft = 0, bad = 0, prevL = -1, prevF = -1;
         bool first = true;
         for (int r = gg - 4; r >= m + 2; --r) {
             if (P(r) >= (5 * W + 3) / 6)
                 continue;
             const int y = top + r;
+            row.Read(crle, y, left, right);
+            auto black = [&](int x) { return row.Black(crle, x, y); };
             int L = left;
-            while (L < right && !IsBlack(crle, L, y))
+            while (L < right && !black(L))
                 ++L;
             int F = Pc;
-            if (!IsBlack(crle, Pc, y)) {
+            if (!black(Pc)) {
                 int x = Pc;
                 while (x - 1 >= left) {
-                    if (!IsBlack(crle, x - 1, y))
+                    if (!black(x - 1))
                         --x;
-                    else if (x - 2 >= left && !IsBlack(crle, x - 2, y))
+                    else if (x - 2 >= left && !black(x - 2))
                         x -= 2;   // a single black pixel is bridged
                     else
                         break;
@@ -430,7 +533,7 @@ double CRecogRoutines::ClefBass(QNRECT* rect, short*, int begin)
             prevL = L;
             prevF = F;
             if (L > left) {
-                const bool dark = IsBlack(crle, std::max(L + 1, (L + F) / 2 - 2), y);
+                const bool dark = black(std::max(L + 1, (L + F) / 2 - 2));
                 if ((dark && F - L >= W / 2) || (!dark && L < Pc && F < Pc))
                     ++bad;
             }

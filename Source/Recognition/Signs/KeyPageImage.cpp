@@ -14,14 +14,33 @@ KeyPageImage::KeyPageImage(const CRLE* rle)
 
 void KeyPageImage::Cut(const StaveDescr& descr, int x, StaveVCut& cut) const
 {
-    auto compute = [&] {
+    int lines = 0;
+    cut = CutOf(descr, x, lines);
+}
+
+namespace {
+
+bool SameLines(const StaveVCut& a, const StaveVCut& b)
+{
+    if (a.lineCount != b.lineCount)
+        return false;
+    const int n = std::clamp<int>(a.lineCount, 1, kMaxCutLines);
+    return std::equal(a.lineY, a.lineY + n, b.lineY);
+}
+
+} // namespace
+
+const StaveVCut& KeyPageImage::CutOf(const StaveDescr& descr, int x, int& lines) const
+{
+    auto compute = [&](StaveVCut& cut) {
         cut = StaveVCut{};
         cut.x = x;
         CStaffCuts::GetStaveCutForDescr(&cut, &descr);
     };
     if (x < 0 || x >= m_width) {
-        compute();
-        return;
+        compute(m_offPage);
+        lines = -1;
+        return m_offPage;
     }
     if (m_lastStave != &descr) {
         m_lastStave = &descr;
@@ -31,15 +50,24 @@ void KeyPageImage::Cut(const StaveDescr& descr, int x, StaveVCut& cut) const
     if (s.known.empty()) {
         s.cuts.resize(static_cast<size_t>(m_width));
         s.known.assign(static_cast<size_t>(m_width), 0);
+        s.lines.assign(static_cast<size_t>(m_width), 0);
     }
     const size_t i = static_cast<size_t>(x);
     if (s.known[i] == 0) {
-        compute();
-        s.cuts[i] = cut;
+        StaveVCut& cut = s.cuts[i];
+        compute(cut);
         s.known[i] = 1;
-        return;
+        // A neighbour's number when it has the same lines: equal numbers
+        // then always mean equal lines.
+        if (i > 0 && s.known[i - 1] != 0 && SameLines(s.cuts[i - 1], cut))
+            s.lines[i] = s.lines[i - 1];
+        else if (i + 1 < s.known.size() && s.known[i + 1] != 0 && SameLines(s.cuts[i + 1], cut))
+            s.lines[i] = s.lines[i + 1];
+        else
+            s.lines[i] = s.next++;
     }
-    cut = s.cuts[i];
+    lines = s.lines[i];
+    return s.cuts[i];
 }
 
 vireo::SymbolType KeyPageImage::Symbol(const vireo::Vireo& network, const vireo::Rect& box) const

@@ -33,6 +33,12 @@ public:
     // The stave's cut at x, as CStaffCuts::GetStaveCutForDescr gives it to
     // a cut whose x is set and whose other fields are 0.
     void Cut(const StaveDescr& descr, int x, StaveVCut& cut) const;
+    // The same cut, held by the image (until the next call for a column off
+    // the page), and in `lines` a number that two columns of the stave share
+    // only when their cuts have the same lines (-1 off the page: shared with
+    // none), so that a search along the stave knows without comparing when
+    // its levels stay where they were.
+    const StaveVCut& CutOf(const StaveDescr& descr, int x, int& lines) const;
     // What the symbol network calls the box (NoSymbol for no answer); each
     // box is read once, whichever recognizer asks.
     vireo::SymbolType Symbol(const vireo::Vireo& network, const vireo::Rect& box) const;
@@ -42,6 +48,8 @@ private:
     {
         std::vector<StaveVCut> cuts;
         std::vector<unsigned char> known;
+        std::vector<int> lines;   // the number of each known cut's lines
+        int next = 0;             // the next new number
     };
 
     ColumnBits m_columns;
@@ -49,6 +57,7 @@ private:
     mutable std::unordered_map<const StaveDescr*, StaveCuts> m_cuts;
     mutable const StaveDescr* m_lastStave = nullptr;   // and its cuts
     mutable StaveCuts* m_lastCuts = nullptr;
+    mutable StaveVCut m_offPage{};   // the last cut off the page
     mutable const vireo::Vireo* m_network = nullptr;   // whose answers are held
     mutable std::map<std::array<int, 4>, vireo::SymbolType> m_symbols;
 };

@@ -98,6 +98,15 @@ int KeySignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, int
     return count;
 }
 
+namespace {
+
+bool Empty(const vireo::Rect& r)
+{
+    return r.width == 0 || r.height == 0;
+}
+
+} // namespace
+
 int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& window,
                                           const BlacknessParams& params) const
 {
@@ -105,30 +114,66 @@ int KeySignatureRecognizer::FindBlackness(CLocStave& stave, const vireo::Rect& w
         return -1;
     if (params.count == 0)
         return window.x;
+    // Each test's band, kept while the cut's lines stay the same from one
+    // column to the next (the image numbers the columns' lines), and the last four columns counted in it: the
+    // windows of neighbouring x share three of their four columns.
+    struct Band
+    {
+        int y1, y2;
+        long long bound;
+        int column[4];   // x of each slot (x % 4), -1 empty
+        int black[4];
+    };
+    Band bands[BlacknessParams::kMax];   // the first params.count set
+    const StaveDescr* descr = stave.GetParams().m_pStaveDescr;
+    if (descr == nullptr)
+        return -1;
+    const KeyPageImage& image = Image();
+    int held = -1;   // the lines' number of the bands, -1 none
     for (int x = window.x; x <= window.x + window.width - 1; ++x) {
-        StaveVCut cut;
-        if (!CutAt(stave, x, cut))
+        int lines = -1;
+        const StaveVCut& cut = image.CutOf(*descr, x, lines);
+        if (cut.lineCount < 2)
             return -1;
+        if (held == -1 || lines != held) {
+            for (int t = 0; t < params.count; ++t) {
+                const LevelBlackness& test = params.tests[t];
+                Band& b = bands[t];
+                std::fill(std::begin(b.column), std::end(b.column), -1);
+                b.y1 = cut.GetLevel(test.level - 1);
+                b.y2 = cut.GetLevel(test.level + 1);
+                // The per mille (black * 1000 / d, black >= 0, rounded
+                // down) is compared without the division: it reaches t
+                // when black * 1000 >= t * d and stays at or below t when
+                // black * 1000 < (t + 1) * d.
+                const long long d = 2LL * (b.y2 - b.y1);
+                b.bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
+            }
+            held = lines;
+        }
+        auto black = [&](Band& b, int column) {
+            const int slot = column & 3;
+            if (b.column[slot] != column) {
+                b.column[slot] = column;
+                b.black[slot] = image.Column(column, b.y1, b.y2);
+            }
+            return b.black[slot];
+        };
         int used[3] = {0, 0, 0};
         bool all = true;
         for (int t = 0; t < params.count && all; ++t) {
             const LevelBlackness& test = params.tests[t];
+            Band& b = bands[t];
             bool passed = false;
             // Blackness at x + g for g = 0, 1, 2: the band is the cut's at
-            // x for all three, each column counted once.  The per mille
-            // (black * 1000 / d, black >= 0, rounded down) is compared
-            // without the division: it reaches t when black * 1000 >= t * d
-            // and stays at or below t when black * 1000 < (t + 1) * d.
-            const int y1 = cut.GetLevel(test.level - 1), y2 = cut.GetLevel(test.level + 1);
-            if (y2 > y1) {
-                const long long d = 2LL * (y2 - y1);
-                const long long bound = test.atLeast ? test.threshold * d : (test.threshold + 1LL) * d;
-                int left = Column(x, y1, y2);
+            // x for all three, each column counted once.
+            if (b.y2 > b.y1) {
+                int left = black(b, x);
                 for (int g = 0; g < 3 && !passed; ++g) {
-                    const int right = Column(x + g + 1, y1, y2);
-                    const long long black = (left + right) * 1000LL;
+                    const int right = black(b, x + g + 1);
+                    const long long sum = (left + right) * 1000LL;
                     left = right;
-                    if (test.atLeast ? black >= bound : black < bound) {
+                    if (test.atLeast ? sum >= b.bound : sum < b.bound) {
                         passed = true;
                         ++used[g];
                     }
@@ -338,10 +383,16 @@ void SharpSignatureRecognizer::RecognizeRemainingSharps(CLocStave& stave, const 
             return;
         vireo::Rect sticks[2];
         Sticks(stave, d, f, levels[index], sticks);
-        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], levels[index], stave);
+        // A sharp too far from the one before ends the signature: its box
+        // starts a third of a spacing left of its sticks, which is known
+        // before the network reads it.
         const int n = k.count;
         const int average = n > 1 ? (k.rects[n - 1].x - k.rects[0].x) / (n - 1) : 0;
-        if (box.width == 0 || box.height == 0 || box.x - k.rects[index - 1].x >= (3 * average + 1) / 2)
+        const int boxX = std::min(sticks[0].x, sticks[1].x) - (LineSpacing(stave) + 1) / 3;
+        if (boxX - k.rects[index - 1].x >= (3 * average + 1) / 2)
+            return;
+        const vireo::Rect box = RecognizeSharp(sticks[0], sticks[1], levels[index], stave);
+        if (box.width == 0 || box.height == 0)
             return;
         k.rects[index] = box;
         k.count = index + 1;
@@ -411,7 +462,8 @@ int SharpSignatureRecognizer::FindInStave(CLocStave& stave, KeySignature* row, i
                 if (SticksTest(stave, first[0], first[1]) && SticksTest(stave, second[0], second[1]) &&
                     ExtraSticksTests(stave, first, second)) {
                     k.rects[0] = RecognizeSharp(first[0], first[1], levels[0], stave);
-                    k.rects[1] = RecognizeSharp(second[0], second[1], levels[1], stave);
+                    k.rects[1] = Empty(k.rects[0]) ? vireo::Rect{}
+                                                   : RecognizeSharp(second[0], second[1], levels[1], stave);
                     if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
                         k.rects[1].height != 0) {
                         RecognizeRemainingSharps(stave, first, second, k, params, levels);
@@ -615,7 +667,8 @@ int CClefSharpSignatureRecognizer::FindFirstTwoAccidentals(CLocStave& stave, int
             if (s2[0].width != 0 && s2[1].width != 0 && PitchTest(stave, s1, s2) && SticksTest(stave, s1[0], s1[1]) &&
                 SticksTest(stave, s2[0], s2[1]) && ExtraSticksTests(stave, s1, s2)) {
                 k.rects[0] = RecognizeSharp(s1[0], s1[1], m_levels[0], stave);
-                k.rects[1] = RecognizeSharp(s2[0], s2[1], m_levels[1], stave);
+                k.rects[1] =
+                    Empty(k.rects[0]) ? vireo::Rect{} : RecognizeSharp(s2[0], s2[1], m_levels[1], stave);
                 if (k.rects[0].width != 0 && k.rects[0].height != 0 && k.rects[1].width != 0 &&
                     k.rects[1].height != 0) {
                     k.count = 2;
@@ -665,11 +718,6 @@ void FillSection(Section& s, std::initializer_list<SectionLevel> tests, std::ini
         s.InsertLevel(t);
     for (const SectionLevel& t : conditional)
         s.InsertConditionalLevel(t);
-}
-
-bool Empty(const vireo::Rect& r)
-{
-    return r.width == 0 || r.height == 0;
 }
 
 bool OverlapY(const vireo::Rect& a, const vireo::Rect& b)
@@ -825,8 +873,9 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
         const vireo::Rect& box = boxes[b];
         if (Empty(box) || box.height < 0 || !RecognizeFlatAdditionalTest(L, box, stick, stave))
             continue;
-        if (Image().Symbol(*m_page.m_pVireo, box) != vireo::Flat)
-            continue;
+        // A stick right of this one inside the box reaching below it
+        // rejects the box whatever the network says: tested first, the
+        // network reads only the boxes it could accept.
         bool rejected = false;
         if (checkBelow)
             for (int i = sticks - 1; i >= 0; --i) {
@@ -840,7 +889,9 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
                     break;
                 }
             }
-        if (!rejected)
+        if (rejected)
+            continue;
+        if (Image().Symbol(*m_page.m_pVireo, box) == vireo::Flat)
             return box;
     }
     return vireo::Rect{};

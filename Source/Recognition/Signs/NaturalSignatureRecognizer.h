@@ -30,9 +30,9 @@ public:
     int FindInStave(CLocStave& stave, KeySignature* row, int count) override;
     // The first two naturals of the pattern from x into k; the x after them,
     // -1 for none.
-    int FindFirstTwoNaturals(CLocStave& stave, int x, KeySignature& k, const int* levels) const;
+    virtual int FindFirstTwoNaturals(CLocStave& stave, int x, KeySignature& k, const int* levels) const;
     // Naturals 3 to 7 of the pattern, searched one by one from x.
-    void FindRemainingNaturals(CLocStave& stave, int x, const int* levels, KeySignature& k) const;
+    virtual void FindRemainingNaturals(CLocStave& stave, int x, const int* levels, KeySignature& k) const;
     // The tests of one stick at level L; `up` names the left stick, which
     // may reach higher, `beyond` lets a stick pass over the spaces on its
     // far side.

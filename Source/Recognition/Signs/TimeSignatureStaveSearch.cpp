@@ -121,12 +121,20 @@ bool CLocMgrTimeSign::IsPotentialTimeSig(int x, const CLocStave& stave) const
     const int spaces = Lines(cut) - 1;
     if (spaces < 1)
         return true;
-    std::vector<bool> marked(static_cast<size_t>(spaces), false);
+    // Every space dark in one of the columns x - 2 .. x + 2; the first space
+    // light in all of them answers.
+    for (int k = 0; k < spaces; ++k)
+        if (!AnySpaceFilled(stave, cut, x, 2 * k + 1, false))
+            return false;
+    return true;
+}
+
+bool CLocMgrTimeSign::AnySpaceFilled(const CLocStave& stave, const StaveVCut& cut, int x, int level, bool wide) const
+{
     for (int c = x - 2; c <= x + 2; ++c)
-        for (int k = 0; k < spaces; ++k)
-            if (!marked[static_cast<size_t>(k)] && IsSpaceFilled(stave, cut, c, 2 * k + 1, false))
-                marked[static_cast<size_t>(k)] = true;
-    return std::all_of(marked.begin(), marked.end(), [](bool b) { return b; });
+        if (IsSpaceFilled(stave, cut, c, level, wide))
+            return true;
+    return false;
 }
 
 vireo::Rect CLocMgrTimeSign::FindPotentialSemicircle(int x, const CLocStave& stave) const
@@ -134,12 +142,11 @@ vireo::Rect CLocMgrTimeSign::FindPotentialSemicircle(int x, const CLocStave& sta
     const StaveVCut cut = CutAt(stave, x);
     if (cut.lineCount != 5)
         return vireo::Rect{};
-    bool marked[4] = {false, false, false, false};
-    for (int c = x - 2; c <= x + 2; ++c)
-        for (int k = 0; k < 4; ++k)
-            if (!marked[k] && IsSpaceFilled(stave, cut, c, 2 * k + 1, true))
-                marked[k] = true;
-    if (marked[0] || !marked[1] || !marked[2] || marked[3])
+    // The middle spaces dark, the outer ones light, each in one of the
+    // columns x - 2 .. x + 2: a light second space (most of a stave) answers
+    // first.
+    if (!AnySpaceFilled(stave, cut, x, 3, true) || !AnySpaceFilled(stave, cut, x, 5, true) ||
+        AnySpaceFilled(stave, cut, x, 1, true) || AnySpaceFilled(stave, cut, x, 7, true))
         return vireo::Rect{};
     return FindFullSemicircle(x, stave);
 }
