@@ -551,6 +551,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
     if (midiMeasure == nullptr)
         return;
     const long duration = midiMeasure->GetMeasureDuration();
+    // The copy's times are those of the measure copied, but its own length
+    // is a whole note (a measure kept in a clipboard has no time
+    // signature): a note's time is found over the measure's length.
+    const CMeasure* live = midiMeasure->GetCorrespondingScoreMeasure();
+    const CMeasure* timing = live != nullptr ? live : copyMeasure;
     for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
         CMidiNote* note = NoteOf(event);
         if (note == nullptr || note->GetCorrespondingScoreNote() == nullptr)
@@ -564,8 +569,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
         const int voice = note->GetVoice();
         if (copyMeasure == nullptr || duration <= 0 || voice < 0 || voice >= kVoiceCount)
             continue;
-        const int time = static_cast<int>(std::ceil(static_cast<double>(note->GetDisplayTime()) /
-                                                    static_cast<double>(duration) * copyMeasure->GetTimeWidth()));
+        int time = 0;
+        int position = 0;
+        if (!timing->GetPercentPlace(static_cast<double>(note->GetDisplayTime()) / static_cast<double>(duration),
+                                     time, position))
+            continue;
         const CVerticalEventChunk* copyEvent = copyMeasure->FindVEforTime(time, false);
         const CDurationChunk* chunk = copyEvent != nullptr ? copyEvent->GetVoiceChunk(voice) : nullptr;
         if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
