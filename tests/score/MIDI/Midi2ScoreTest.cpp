@@ -584,6 +584,37 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
     }
 }
 
+// Measures written back in one call each take the key in force at their
+// own system, as the system's key lookup gives it: the keys are found in
+// one walk along the track, not looked up from every measure.
+TEST(Midi2ScoreTest, MeasuresWrittenTogetherTakeEachTheKeyInForceThere)
+{
+    Reconversion r(5);
+    CMidiTrack* track = r.Midi(0)->GetTrack();
+    r.Midi(0)->GetSystem()->SetKeySignature(track->GetIndex(), 3, 0);
+    r.Midi(2)->GetSystem()->SetKeySignature(track->GetIndex(), -2, 0);
+    r.Midi(4)->GetSystem()->SetKeySignature(track->GetIndex(), 1, 0);
+    std::vector<int> expected;
+    for (int i = 0; i < 5; ++i) {
+        const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(
+            r.Midi(i)->GetSystem()->GetKeySignature(track->GetIndex()));
+        ASSERT_NE(key, nullptr) << "measure " << i;
+        expected.push_back(CMidiMetaKeySignature::WritableKey(key->GetKey()));
+    }
+    EXPECT_EQ(expected, (std::vector<int>{3, 3, -2, -2, 1}));
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        ASSERT_TRUE(CMidi2Score::ReconvertTrack(track, &r.c.s.op()));
+    }
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("measure " + std::to_string(i));
+        const CKeySignatureChunk* key = r.c.s.measure(i)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), std::abs(expected[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(key->GetAccidentalKind(), expected[static_cast<std::size_t>(i)] > 0 ? 128 : 32);
+    }
+}
+
 // A key event holds at most seven accidentals, but a file may carry any
 // byte: the key read is the one of the same tonic within seven, and the
 // measure written from it takes that key.
