@@ -27,11 +27,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qn {
 
@@ -270,6 +273,85 @@ private:
     bool m_bRanOnce = false;
 };
 
+constexpr int kKeySignatureMeta = 0x59;
+
+// The key event a measure is written in, for the measures of one
+// reconversion: what the system's key lookup gives, found in one walk along
+// each track instead of a walk back from every measure to the track's first
+// key (quadratic over a long part).
+using MeasureKeys = std::unordered_map<const CMidiMeasure*, CMidiTrackEvent*>;
+const MeasureKeys* g_measureKeys = nullptr;
+
+// The last key event of the measure before the time.
+CMidiTrackEvent* LastKeyBefore(const CMidiMeasure* measure, long time)
+{
+    for (int i = measure->GetNumEvents() - 1; i >= 0; --i) {
+        CMidiTrackEvent* event = measure->GetEvent(i);
+        if (event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == kKeySignatureMeta &&
+            event->GetAbsTime() < time)
+            return event;
+    }
+    return nullptr;
+}
+
+MeasureKeys KeysOf(const std::vector<CMidiMeasure*>& measures)
+{
+    MeasureKeys keys;
+    const std::unordered_set<const CMidiMeasure*> wanted(measures.begin(), measures.end());
+    std::vector<const CMidiTrack*> tracks;
+    for (const CMidiMeasure* measure : measures)
+        if (const CMidiTrack* track = measure->GetTrack();
+            track != nullptr && std::find(tracks.begin(), tracks.end(), track) == tracks.end())
+            tracks.push_back(track);
+    for (const CMidiTrack* track : tracks) {
+        CMidiTrackEvent* carried = nullptr;  // the last key of the measures before
+        for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure()) {
+            const CMidiSystem* system = m->GetSystem();
+            if (system != nullptr && wanted.count(m) != 0) {
+                // The lookup runs up to the system's end, in the measures of
+                // the systems that start by then.
+                const long end = system->GetEndTime();
+                const CMidiSystem* reach = system;
+                while (reach->GetNextSystem() != nullptr && end >= reach->GetNextSystem()->GetStartTime())
+                    reach = reach->GetNextSystem();
+                std::vector<const CMidiMeasure*> within;
+                for (const CMidiMeasure* n = m->GetNextMeasure();
+                     n != nullptr && (n->GetSystem() == nullptr || n->GetSystem()->GetNumber() <= reach->GetNumber());
+                     n = n->GetNextMeasure())
+                    if (n->GetSystem() != nullptr)
+                        within.push_back(n);
+                CMidiTrackEvent* key = nullptr;
+                for (auto n = within.rbegin(); key == nullptr && n != within.rend(); ++n)
+                    key = LastKeyBefore(*n, end);
+                if (key == nullptr)
+                    key = LastKeyBefore(m, end);
+                if (key == nullptr)
+                    key = carried;
+                if (key == nullptr)
+                    key = m->GetNextEventForTime(LONG_MIN, CMidiTrackEvent::kMeta, kKeySignatureMeta);
+                keys[m] = key;
+            }
+            if (system != nullptr)
+                if (CMidiTrackEvent* last = LastKeyBefore(m, LONG_MAX))
+                    carried = last;
+        }
+    }
+    return keys;
+}
+
+// The key events of the measures being written, for the time of a scope.
+class MeasureKeysInForce
+{
+public:
+    explicit MeasureKeysInForce(const MeasureKeys* keys) : m_previous(g_measureKeys) { g_measureKeys = keys; }
+    ~MeasureKeysInForce() { g_measureKeys = m_previous; }
+    MeasureKeysInForce(const MeasureKeysInForce&) = delete;
+    MeasureKeysInForce& operator=(const MeasureKeysInForce&) = delete;
+
+private:
+    const MeasureKeys* m_previous;
+};
+
 void ForgetWrittenNotes(CMidiMeasure* measure)
 {
     for (CMidiTrackEvent* event : measure->GetEvents())
@@ -339,8 +421,12 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     }
     TiePairs ties;
     TakeRefusedInsertions();
-    for (const Pair& pair : pairs)
-        ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+    {
+        const MeasureKeys keys = KeysOf(reconverted);
+        const MeasureKeysInForce inForce(&keys);
+        for (const Pair& pair : pairs)
+            ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+    }
     if (TakeRefusedInsertions() > 0) {
         // The notes written so far are taken back with the open action;
         // the MIDI measures keep their score measures and lose the links
@@ -454,7 +540,11 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* score
     const CMidiSystem* system = midiMeasure->GetSystem();
     const CMidiTrack* track = midiMeasure->GetTrack();
     if (system != nullptr && track != nullptr) {
-        if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(track->GetIndex()))) {
+        const auto known = g_measureKeys != nullptr ? g_measureKeys->find(midiMeasure) : MeasureKeys::const_iterator();
+        CMidiTrackEvent* event = g_measureKeys != nullptr && known != g_measureKeys->end()
+                                     ? known->second
+                                     : system->GetKeySignature(track->GetIndex());
+        if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event)) {
             const int k = CMidiMetaKeySignature::WritableKey(key->GetKey());
             const unsigned char kind = k > 0 ? kSharps : (k < 0 ? kFlats : 0);
             scoreMeasure->SetKeySignature(op, std::abs(k), kind, false);
@@ -551,6 +641,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
     if (midiMeasure == nullptr)
         return;
     const long duration = midiMeasure->GetMeasureDuration();
+    // The copy's times are those of the measure copied, but its own length
+    // is a whole note (a measure kept in a clipboard has no time
+    // signature): a note's time is found over the measure's length.
+    const CMeasure* live = midiMeasure->GetCorrespondingScoreMeasure();
+    const CMeasure* timing = live != nullptr ? live : copyMeasure;
     for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
         CMidiNote* note = NoteOf(event);
         if (note == nullptr || note->GetCorrespondingScoreNote() == nullptr)
@@ -564,8 +659,11 @@ void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMea
         const int voice = note->GetVoice();
         if (copyMeasure == nullptr || duration <= 0 || voice < 0 || voice >= kVoiceCount)
             continue;
-        const int time = static_cast<int>(std::ceil(static_cast<double>(note->GetDisplayTime()) /
-                                                    static_cast<double>(duration) * copyMeasure->GetTimeWidth()));
+        int time = 0;
+        int position = 0;
+        if (!timing->GetPercentPlace(static_cast<double>(note->GetDisplayTime()) / static_cast<double>(duration),
+                                     time, position))
+            continue;
         const CVerticalEventChunk* copyEvent = copyMeasure->FindVEforTime(time, false);
         const CDurationChunk* chunk = copyEvent != nullptr ? copyEvent->GetVoiceChunk(voice) : nullptr;
         if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)

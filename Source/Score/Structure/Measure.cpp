@@ -1586,9 +1586,13 @@ std::vector<CVerticalEventChunk*> CollectEvents(const std::list<CMeasureChunk*>&
 
 } // namespace
 
-int CMeasure::GetLogPosForTimePos(int time) const
+namespace {
+
+// The logical position of a time between the events (in list order) that
+// lie around it, the measure's start and its end (at `length`) standing in
+// where none does; never before the start nor past the end.
+int LogPosForTime(const std::vector<CVerticalEventChunk*>& events, int time, int length)
 {
-    const std::vector<CVerticalEventChunk*> events = CollectEvents(m_chunks);
     int lowPos = 0;
     int lowTime = 0;
     if (!events.empty() && events.front()->GetTimePos() <= time) {
@@ -1599,7 +1603,7 @@ int CMeasure::GetLogPosForTimePos(int time) const
         lowTime = events[i]->GetTimePos();
     }
     int highPos = 32768;
-    int highTime = GetTimeLength();
+    int highTime = length;
     if (!events.empty() && events.back()->GetTimePos() >= time) {
         std::size_t i = events.size() - 1;
         while (i > 0 && events[i - 1]->GetTimePos() >= time)
@@ -1607,12 +1611,23 @@ int CMeasure::GetLogPosForTimePos(int time) const
         highPos = events[i]->GetLogicalPos();
         highTime = events[i]->GetTimePos();
     }
+    int position = 0;
     if (lowPos == highPos)
-        return lowPos;
-    if (highTime <= lowTime)
-        return (lowPos + highPos) / 2;
-    const double share = static_cast<double>(time - lowTime) / static_cast<double>(highTime - lowTime);
-    return lowPos + static_cast<int>(share * (highPos - lowPos));
+        position = lowPos;
+    else if (highTime <= lowTime)
+        position = (lowPos + highPos) / 2;
+    else {
+        const double share = static_cast<double>(time - lowTime) / static_cast<double>(highTime - lowTime);
+        position = lowPos + static_cast<int>(share * (highPos - lowPos));
+    }
+    return std::clamp(position, 0, 32768);
+}
+
+} // namespace
+
+int CMeasure::GetLogPosForTimePos(int time) const
+{
+    return LogPosForTime(CollectEvents(m_chunks), time, GetTimeLength());
 }
 
 int CMeasure::GetXPosForTimePos(unsigned time) const
@@ -1678,11 +1693,13 @@ CVerticalEventChunk* CMeasure::FindVEforTime(int time, bool fromEnd) const
 
 CVerticalEventChunk* CMeasure::FindVEforPercentTime(double fraction, bool fromEnd) const
 {
-    const double time = std::ceil(static_cast<double>(GetTimeLength()) * fraction);
-    // A fraction outside what an int holds finds nothing.
-    if (!(time >= -2147483648.0 && time <= 2147483647.0))
+    // The time the insertion at the fraction gives; a fraction outside what
+    // an int holds finds nothing.
+    int time = 0;
+    int position = 0;
+    if (!GetPercentPlace(fraction, time, position))
         return nullptr;
-    return FindVEforTime(static_cast<int>(time), fromEnd);
+    return FindVEforTime(time, fromEnd);
 }
 
 CVerticalEventChunk* CMeasure::FindVEforLogical(int position, bool skipGrace, bool fromEnd) const
@@ -1719,9 +1736,13 @@ void CMeasure::SetupLogicalPositions(CScoreOperator* op, const CMeasure* referen
 {
     if (reference == nullptr)
         return;
+    // The reference's events over this measure's length: a reference kept
+    // in a clipboard has no time signature, and would be a whole note long.
+    const std::vector<CVerticalEventChunk*> anchors = CollectEvents(reference->m_chunks);
+    const int length = GetTimeLength();
     std::vector<std::pair<CVerticalEventChunk*, int>> moves;
     for (CVerticalEventChunk* event : CollectEvents(m_chunks))
-        moves.emplace_back(event, reference->GetLogPosForTimePos(event->GetTimePos()));
+        moves.emplace_back(event, LogPosForTime(anchors, event->GetTimePos(), length));
     for (const auto& move : moves)
         move.first->MoveTo(op, move.second);
 }

@@ -27,6 +27,8 @@ namespace qn {
 namespace {
 
 constexpr double kFullWidth = 32768.0;  // logical positions of a measure
+// Time units within which a fraction's time counts as a whole time.
+constexpr double kTimeTolerance = 1e-6;
 // The staff pitch a note is made on before its MIDI pitch places it.
 constexpr int kPlaceholderPitch = 0x88000;
 
@@ -128,7 +130,13 @@ CDurationChunk* StemForNote(CScoreOperator* op, CMeasure& measure, double fracti
 
 bool CMeasure::GetPercentPlace(double fraction, int& time, int& position) const
 {
-    const double t = std::ceil(static_cast<double>(GetTimeLength()) * fraction);
+    // Rounded up, except that a product a rounding error away from a whole
+    // time is that time: 0.6 of 5/4 is 129024.00000000003 in doubles, and
+    // rounded up it would miss the event at 129024, which a note in
+    // another voice is then put beside instead of into.
+    const double exact = static_cast<double>(GetTimeLength()) * fraction;
+    const double nearest = std::nearbyint(exact);
+    const double t = std::fabs(exact - nearest) <= kTimeTolerance ? nearest : std::ceil(exact);
     const double p = std::trunc(fraction * kFullWidth);
     const auto fits = [](double x) { return x >= -2147483648.0 && x <= 2147483647.0; };
     if (!fits(t) || !fits(p))

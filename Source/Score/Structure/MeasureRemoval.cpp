@@ -33,6 +33,25 @@ bool OfType(const CMeasureChunk* chunk, unsigned type)
     return type == 0 || chunk->GetType() == type;
 }
 
+// The chunks of the type whose logical position `at` accepts, each through
+// its own removal; without `force` the markers, pedal steps and pieces of
+// spanning symbols stay.
+template <typename At>
+void RemoveWhere(CMeasure& measure, const std::list<CMeasureChunk*>& chunks, CScoreOperator* op, unsigned type,
+                 bool force, At at)
+{
+    for (CMeasureChunk* chunk : Snapshot(chunks)) {
+        // A chunk taken with an earlier one is gone: never look at it.
+        if (!measure.Contains(chunk) || !OfType(chunk, type) || CMeasure::IsVisitingCopy(chunk))
+            continue;
+        if (!at(chunk->GetLogicalPos()))
+            continue;
+        if (!force && (chunk->IsLongChunkEnd() || chunk->IsDynaChunk()))
+            continue;
+        chunk->Remove(op, nullptr);
+    }
+}
+
 } // namespace
 
 void CMeasure::SetRepeatLastMeasureDirect(bool repeat)
@@ -111,28 +130,18 @@ void CMeasure::RemoveDurationChunks(CScoreOperator* op)
 
 void CMeasure::RemoveAll(CScoreOperator* op, unsigned type, bool force)
 {
-    RemoveAllFromRange(op, type, 0, kLogicalWidth, force, false);
+    // A chunk placed past either end of the measure (an older file, or a
+    // layout taken from a measure of another length) goes too.
+    RemoveWhere(*this, m_chunks, op, type, force, [](int) { return true; });
 }
 
 void CMeasure::RemoveAllFromRange(CScoreOperator* op, unsigned type, int from, int to, bool force, bool onlyAtStart)
 {
     from = std::max(from, 0);
     to = std::min(to, kLogicalWidth);
-    for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
-        // A chunk taken with an earlier one is gone: never look at it.
-        if (!Contains(chunk) || !OfType(chunk, type) || IsVisitingCopy(chunk))
-            continue;
-        const int position = chunk->GetLogicalPos();
-        if (onlyAtStart && position != 0)
-            continue;
-        if (position < from || position > to)
-            continue;
-        // Unless forced, the symbols that span measures keep their markers,
-        // pedal steps and pieces.
-        if (!force && (chunk->IsLongChunkEnd() || chunk->IsDynaChunk()))
-            continue;
-        chunk->Remove(op, nullptr);
-    }
+    RemoveWhere(*this, m_chunks, op, type, force, [&](int position) {
+        return (!onlyAtStart || position == 0) && position >= from && position <= to;
+    });
 }
 
 void CMeasure::RemoveAllDirect(unsigned type)

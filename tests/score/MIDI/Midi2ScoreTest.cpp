@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -80,12 +81,19 @@ struct Reconversion
     void ReplaceNotes(CMidiMeasure* in, const std::vector<Note>& notes, std::vector<CMidiMeasure*>& touched)
     {
         touched.push_back(in);
-        // A removal takes the note's end with it: the notes are listed first.
-        std::vector<CMidiNote*> old;
-        for (CMidiTrackEvent* event : in->GetEvents())
-            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
-                old.push_back(note);
-        for (CMidiNote* note : old) {
+        // A removal takes the note's end with it, and may take other notes
+        // (pieces of its chain): the first note left is looked for again
+        // after each removal.
+        const auto firstNote = [in]() -> CMidiNote* {
+            for (CMidiTrackEvent* event : in->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
+                    return note;
+            return nullptr;
+        };
+        for (int guard = 0; guard < 1000; ++guard) {
+            CMidiNote* note = firstNote();
+            if (note == nullptr)
+                break;
             CMidi2Score::AddNotesMeasures(note, touched);
             note->OpRemove(&c.s.op());
         }
@@ -328,6 +336,77 @@ TEST(Midi2ScoreTest, AnEditReconvertedIsOneUndoStepAndRedoGivesItBack)
     EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
+// Where each voice of a measure ends in its time positions, the largest
+// logical position of its events, and whether the events lie in order.
+struct Layout
+{
+    std::array<long long, 4> voiceEnds{};
+    int lastPosition = 0;
+    bool ordered = true;
+};
+
+Layout LayoutOf(CMeasure* measure)
+{
+    Layout layout;
+    measure->SetupTimePositions(true);
+    int previous = 0;
+    for (CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+        layout.ordered = layout.ordered && event->GetLogicalPos() >= previous;
+        previous = event->GetLogicalPos();
+        layout.lastPosition = std::max(layout.lastPosition, event->GetLogicalPos());
+        for (int voice = 0; voice < 4; ++voice)
+            if (const CDurationChunk* chunk = event->GetVoiceChunk(voice))
+                layout.voiceEnds[static_cast<std::size_t>(voice)] =
+                    std::max(layout.voiceEnds[static_cast<std::size_t>(voice)],
+                             static_cast<long long>(event->GetTimePos()) + chunk->GetLogTimeDur(true));
+    }
+    return layout;
+}
+
+// Measures of metres other than 4/4 written back again and again, the
+// notes of two voices moved a little each time (on the grid of 128ths) and
+// one tied over the barline: every voice stays within the metre, the events
+// within the measure, and the MIDI notes come back as they were edited.
+// The old notation kept aside for the layout is a whole note long (it has
+// no time signature), which once placed the events of longer metres past
+// the end, where the next reconversion left them; and a note on the fourth
+// beat of 5/4 once went beside the other voice's event at that time
+// instead of into it, and a later voice's rest or note was refused.
+TEST(Midi2ScoreTest, MeasuresOfEveryMetreWrittenBackAgainHoldTheirMetreInEveryVoice)
+{
+    struct Metre
+    {
+        int numerator;
+        int denominator;
+    };
+    for (const Metre metre : {Metre{9, 8}, Metre{9, 4}, Metre{5, 4}, Metre{3, 4}, Metre{6, 8}, Metre{2, 2}}) {
+        SCOPED_TRACE(std::to_string(metre.numerator) + "/" + std::to_string(metre.denominator));
+        Reconversion r(2, metre.numerator, metre.denominator);
+        const long length = 480L * metre.numerator / metre.denominator;
+        for (long shift : {0L, 60L, 120L}) {
+            SCOPED_TRACE("shift " + std::to_string(shift));
+            const std::vector<Note> notes = {{0, 120, 60},
+                                             {length / 2 - shift / 2, 60, 62},
+                                             {length - 120 - shift / 2, 60, 64},
+                                             {length - 30, 120, 67},
+                                             {length / 90 * 30, length / 90 * 30, 48, 1},
+                                             {length - 60, 60, 50, 1}};
+            r.Replace(0, notes);
+            for (int measure = 0; measure < 2; ++measure) {
+                CMeasure* score = r.c.s.measureOf(0, measure);
+                const Layout layout = LayoutOf(score);
+                for (int voice = 0; voice < 4; ++voice)
+                    EXPECT_LE(layout.voiceEnds[static_cast<std::size_t>(voice)], score->GetTimeLength())
+                        << "measure " << measure << " voice " << voice << ": " << r.Describe(measure, voice);
+                EXPECT_LE(layout.lastPosition, 32768) << "measure " << measure;
+                EXPECT_TRUE(layout.ordered) << "measure " << measure;
+            }
+            EXPECT_EQ(r.MidiNotes(0), ListOf(notes)) << r.Describe(0, 0) << " / " << r.Describe(0, 1);
+            EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+        }
+    }
+}
+
 TEST(Midi2ScoreTest, ANoteOverTheBarlineRewritesBothMeasuresWithOneTie)
 {
     Reconversion r(2);
@@ -382,6 +461,43 @@ TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
     EXPECT_EQ(heads(1), (std::vector<int>{lowerPlain, 3}));
     EXPECT_EQ(r.Describe(0, 0, 0), "h h");
     EXPECT_EQ(r.Describe(0, 0, 1), "h h");
+}
+
+// The old notation kept aside has no time signature: the notes of a 5/4
+// measure past its first whole note, and the one on its fourth beat (0.6
+// of the measure, a hair more in doubles), still find their old notes and
+// keep their heads.
+TEST(Midi2ScoreTest, TheNotesOfALongerMetreKeepTheirAppearanceToTheEnd)
+{
+    std::vector<CNoteChunk*> notes;
+    Reconversion r(1, 5, 4, [&](ConvertedScore& c) {
+        notes = c.Line(c.s.measureOf(0), {{72, kHalf}, {74, kQuarter}, {76, kQuarter}, {77, kQuarter}});
+    });
+    ASSERT_EQ(notes.size(), 4U);
+    {
+        CScopedScoreAction action(&r.c.s.op());
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            notes[i]->SetNotehead(&r.c.s.op(), static_cast<int>(i) + 1);
+    }
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            for (CMidiTrackEvent* event : r.Midi(0)->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90) {
+                    note->OpChangeVelocity(&r.c.s.op(), 100);
+                    CMidi2Score::AddNotesMeasures(note, touched);
+                }
+            CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        },
+        true);
+    std::vector<int> heads;
+    for (CVerticalEventChunk* event : r.c.s.measureOf(0)->GetVerticalEvents())
+        if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)))
+            heads.push_back(static_cast<CNoteChunk*>(stem->GetFirstNote())->GetNoteHeadType());
+    EXPECT_EQ(heads, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(r.Describe(0), "h q q q");
 }
 
 TEST(Midi2ScoreTest, ATieFromAMeasureLeftOutIsMadeAgainToTheNewNote)
@@ -465,6 +581,37 @@ TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetAccidentalCount(), row.count);
         EXPECT_EQ(key->GetAccidentalKind(), row.kind);
+    }
+}
+
+// Measures written back in one call each take the key in force at their
+// own system, as the system's key lookup gives it: the keys are found in
+// one walk along the track, not looked up from every measure.
+TEST(Midi2ScoreTest, MeasuresWrittenTogetherTakeEachTheKeyInForceThere)
+{
+    Reconversion r(5);
+    CMidiTrack* track = r.Midi(0)->GetTrack();
+    r.Midi(0)->GetSystem()->SetKeySignature(track->GetIndex(), 3, 0);
+    r.Midi(2)->GetSystem()->SetKeySignature(track->GetIndex(), -2, 0);
+    r.Midi(4)->GetSystem()->SetKeySignature(track->GetIndex(), 1, 0);
+    std::vector<int> expected;
+    for (int i = 0; i < 5; ++i) {
+        const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(
+            r.Midi(i)->GetSystem()->GetKeySignature(track->GetIndex()));
+        ASSERT_NE(key, nullptr) << "measure " << i;
+        expected.push_back(CMidiMetaKeySignature::WritableKey(key->GetKey()));
+    }
+    EXPECT_EQ(expected, (std::vector<int>{3, 3, -2, -2, 1}));
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        ASSERT_TRUE(CMidi2Score::ReconvertTrack(track, &r.c.s.op()));
+    }
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("measure " + std::to_string(i));
+        const CKeySignatureChunk* key = r.c.s.measure(i)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), std::abs(expected[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(key->GetAccidentalKind(), expected[static_cast<std::size_t>(i)] > 0 ? 128 : 32);
     }
 }
 

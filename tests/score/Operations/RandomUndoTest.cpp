@@ -156,14 +156,17 @@ TEST(RandomUndo, SnappedTracksAndPartsUndoAndRedoToTheSavedFiles)
 // from the very end of the part and has the move refused (the note goes
 // back into the last system, which takes no system after it), seeds 35 and
 // 43 move a note of no length that ends its measure and have the move
-// refused (it goes back to that measure's end, not into the next measure).
+// refused (it goes back to that measure's end, not into the next measure),
+// seed 59 gives a note a new length whose reconversion once met a refused
+// insertion (the old layout read over a whole note, not over the metre),
+// and the cancel left a score note's stored MIDI pitch one off.
 TEST(RandomUndo, EightyEventValueEditsUndoAndRedoToTheSavedFiles)
 {
     RandomUndoOptions options;
     options.edits = 80;
     options.midi = true;
     options.kinds = ParseEditKinds("midi-value");
-    ExpectRunsPass(options, {4u, 13u, 27u, 35u, 43u});
+    ExpectRunsPass(options, {4u, 13u, 27u, 35u, 43u, 59u});
 }
 
 // Pastes whose reconversion meets a note the score refuses, among pastes

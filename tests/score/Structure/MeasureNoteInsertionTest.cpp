@@ -75,6 +75,9 @@ TEST(MeasureNoteInsertionTest, AFractionGivesTimeRoundedUpAndPositionTruncated)
         {0, 0.5, true, 86016, 16384},   {2, 0.1, true, 8602, 3276},      {4, 1.0, true, 172032, 32768},
         {4, 0.0, true, 0, 0},           {4, -0.1, true, -17203, -3276},  {4, 1e12, false, 0, 0},
         {4, -1e12, false, 0, 0},        {4, nan, false, 0, 0},
+        // Three fifths as the reconversion computes them (the fourth beat
+        // of 5/4) are a hair above 0.6: the time is the whole one.
+        {5, (120.0 / 600.0) * (384.0 / 128.0), true, 129024, 19660},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.numerator) + "/4 at " + std::to_string(c.fraction));

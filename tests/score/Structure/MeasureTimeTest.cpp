@@ -387,7 +387,9 @@ TEST_P(PercentTime, FindsTheEventAtTheRoundedUpTime)
 INSTANTIATE_TEST_SUITE_P(Cases, PercentTime,
                          ::testing::Values(PercentCase{"HalfOf3_4", 3, 4, 0.5, 64512},
                                            PercentCase{"HalfWithoutSignature", 0, 0, 0.5, 86016},
-                                           PercentCase{"ATenthIsRoundedUp", 4, 4, 0.1, 17204}),
+                                           PercentCase{"ATenthIsRoundedUp", 4, 4, 0.1, 17204},
+                                           PercentCase{"AHairAboveThreeFifthsOf5_4IsTheWholeTime", 5, 4,
+                                                       (120.0 / 600.0) * (384.0 / 128.0), 129024}),
                          [](const ::testing::TestParamInfo<PercentCase>& info) { return info.param.name; });
 
 TEST_F(MeasurePositionTest, EventsAreFoundByPositionAndTheNearestEarlierWinsATie)
