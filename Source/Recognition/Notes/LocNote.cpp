@@ -666,7 +666,11 @@ bool CLocNote::RecognizeSolid(const short* profile, double* sureness, CLocStaveP
         int whites = 0;
         for (int x = r.left; x < r.right;) {
             int a, b;
-            if (HSection(*rle, x, y, a, b))
+            // A single white pixel inside the head is noise, not a gap
+            // between strokes.
+            // A single white pixel inside the head is noise, not a gap
+            // between strokes.
+            if (HSection(*rle, x, y, a, b) && (b - a > 1 || a <= r.left || b >= r.right))
                 ++whites;
             x = std::max(b, x + 1);
         }
