@@ -8,6 +8,11 @@
 // once or twice about short bands, where unpacking a whole page of bits up
 // front costs more than it saves (a dense Letter page's entry takes about a
 // quarter longer through ColumnBits).
+//
+// The counts are kept by strips of 32 columns, row after row (one row of a
+// strip fills a cache line): a band or a head asks neighbouring columns at
+// about the same rows, which then lie side by side.  A strip is counted
+// whole the first time one of its columns is asked for.
 #pragma once
 
 #include <cstdint>
@@ -32,19 +37,23 @@ public:
         bottom = bottom > m_height ? m_height : bottom;
         if (x < 0 || x >= m_width || bottom <= top)
             return 0;
-        const uint16_t* counts = m_columns[static_cast<size_t>(x)].get();
-        if (counts == nullptr)
-            counts = Count(x);
-        return counts[bottom] - counts[top];
+        const uint16_t* strip = m_strips[static_cast<size_t>(x / kStrip)].get();
+        if (strip == nullptr)
+            strip = Count(x / kStrip);
+        const int c = x % kStrip;
+        return strip[static_cast<size_t>(bottom) * kStrip + c] - strip[static_cast<size_t>(top) * kStrip + c];
     }
 
 private:
-    const uint16_t* Count(int x) const;
+    static constexpr int kStrip = 32;
+
+    const uint16_t* Count(int strip) const;
 
     const CRLE* m_rle;
     int m_width = 0, m_height = 0;
-    // Per column, the black pixels above each row 0..height; null until asked.
-    mutable std::vector<std::unique_ptr<uint16_t[]>> m_columns;
+    // Per strip, for each row 0..height, the black pixels above it in each
+    // of the strip's columns; null until asked.
+    mutable std::vector<std::unique_ptr<uint16_t[]>> m_strips;
 };
 
 } // namespace qn

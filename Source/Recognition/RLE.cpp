@@ -4,6 +4,7 @@
 #include "Recognition/RecogMessages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -117,21 +118,6 @@ std::vector<int> RasterizeLine(int x0, int y0, int x1, int y1)
 
 } // namespace
 
-int FirstPairEndingAfter(const short* record, int pos)
-{
-    const short* runs = record + kRunRecordHeader;
-    int lo = 0;
-    int hi = RunPairs(record);
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (runs[2 * mid + 1] > pos)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 bool RunTablesFit(const TiffStruct& page)
 {
     const long long padded = static_cast<long long>(page.bytesPerRow) * 8;
@@ -174,6 +160,7 @@ CRLE::CRLE(TiffStruct* tiffHeader, short& sixth, short& unit) : tiff(tiffHeader)
 
 int CRLE::ConvertTIFFtoRLEHor(const TiffStruct* t, const char* pixels, HLOCAL* handle, short** table, int* capacity)
 {
+    s_tableBuilds.fetch_add(1, std::memory_order_relaxed);
     if (t == nullptr || pixels == nullptr || handle == nullptr || table == nullptr || capacity == nullptr ||
         !RunTablesFit(*t))
         return 0;
@@ -224,6 +211,7 @@ int CRLE::ConvertTIFFtoRLEHor(const TiffStruct* t, const char* pixels, HLOCAL* h
 
 int CRLE::ConvertTIFFtoRLEVer(const TiffStruct* t, const char* pixels, HLOCAL* handle, short** table, int* capacity)
 {
+    s_tableBuilds.fetch_add(1, std::memory_order_relaxed);
     if (t == nullptr || pixels == nullptr || handle == nullptr || table == nullptr || capacity == nullptr ||
         !RunTablesFit(*t))
         return 0;
@@ -313,50 +301,37 @@ bool CRLE::RegenerateRLE(const TiffStruct* t, const char* pixels)
     return rows && cols;
 }
 
-short* CRLE::GetRowPointer(short y, short* table) const
+std::atomic<unsigned> CRLE::s_tableBuilds{0};
+
+const short* CRLE::WalkedRecord(const short* table, int line)
 {
-    if (table == nullptr || y < 0 || y >= PageHeight())
-        return nullptr;
-    short* record = table + IndexEntry(table, y >> 4);
-    for (int k = 0; k < (y & 15); ++k)
+    const short* record = table + IndexEntry(table, line >> 4);
+    for (int k = 0; k < (line & 15); ++k)
         record += RunRecordLength(record);
     return record;
 }
 
-const short* CRLE::GetColPointer(short x, const short* table) const
+const short* CRLE::IndexedRecord(LineIndex& index, const short* table, HLOCAL block, int line, int lines) const
 {
-    if (table == nullptr || x < 0 || x >= PageWidth())
-        return nullptr;
-    const short* record = table + IndexEntry(table, x >> 4);
-    for (int k = 0; k < (x & 15); ++k)
-        record += RunRecordLength(record);
-    return record;
-}
-
-short* CRLE::GetColPointer(short x, short* table) const
-{
-    return const_cast<short*>(GetColPointer(x, static_cast<const short*>(table)));
-}
-
-int CRLE::GetRowColProjection(short from, short to, const short* record) const
-{
-    if (record == nullptr || to <= from)
-        return 0;
-    const int pairs = RunPairs(record);
-    if (pairs <= 0)
-        return 0;
-    const short* runs = record + kRunRecordHeader;
-    if (runs[0] > to || runs[2 * pairs - 1] <= from)
-        return 0;
-    const int lo = FirstPairEndingAfter(record, from);
-    int black = 0;
-    for (int p = lo; p < pairs && runs[2 * p] < to; ++p) {
-        const int start = std::max<int>(runs[2 * p], from);
-        const int end = std::min<int>(runs[2 * p + 1], to);
-        if (end > start)
-            black += end - start;
+    const unsigned builds = s_tableBuilds.load(std::memory_order_relaxed);
+    if (index.table != table || index.builds != builds || static_cast<int>(index.offsets.size()) != lines) {
+        // Records found as the walk finds them; a line whose record would lie
+        // beyond the table's block is left to the walk (-1).
+        const long long values = block != nullptr ? QN_LocalSize(block) / 2 : LLONG_MAX;
+        index.offsets.assign(static_cast<size_t>(lines), -1);
+        for (int group = 0; group * 16 < lines; ++group) {
+            long long offset = IndexEntry(table, group);
+            const int end = std::min(lines, group * 16 + 16);
+            for (int k = group * 16; k < end && offset >= 0 && offset + kRunRecordHeader <= values; ++k) {
+                index.offsets[static_cast<size_t>(k)] = static_cast<int32_t>(offset);
+                offset += RunRecordLength(table + offset);
+            }
+        }
+        index.table = table;
+        index.builds = builds;
     }
-    return black;
+    const int32_t offset = index.offsets[static_cast<size_t>(line)];
+    return offset >= 0 ? table + offset : WalkedRecord(table, line);
 }
 
 int CRLE::GetHorizontalProjection(const QNRECT* r, short* min, short* max, short* avg, short* values,

@@ -19,6 +19,8 @@
 #include "Recognition/PageDescr.h"
 #include "vireo/Geometry.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +57,20 @@ inline int RunPairs(const short* record)
 }
 // The index of the first pair of a record whose end lies beyond pos (a
 // binary search); RunPairs(record) when there is none.
-int FirstPairEndingAfter(const short* record, int pos);
+inline int FirstPairEndingAfter(const short* record, int pos)
+{
+    const short* runs = record + kRunRecordHeader;
+    int lo = 0;
+    int hi = RunPairs(record);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (runs[2 * mid + 1] > pos)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 // The largest page side whose runs fit the 16-bit values of the tables
 // (the padded row width for rows).
@@ -91,9 +106,32 @@ public:
     int PageHeight() const { return tiff->height; }
 
     // The record of row y (column x) in the given table; null off the page.
-    short* GetRowPointer(short y, short* table) const;
-    const short* GetColPointer(short x, const short* table) const;
-    short* GetColPointer(short x, short* table) const;
+    // The page's own tables (rowRuns, colRuns) are read through an index of
+    // every line's record, made on the first look-up after a table was
+    // built; other tables are walked from their index of 16 lines.  A CRLE
+    // is read by one thread at a time.
+    short* GetRowPointer(short y, short* table) const
+    {
+        if (table == nullptr || y < 0 || y >= PageHeight())
+            return nullptr;
+        if (const short* record = FromLineIndex(m_rowIndex, table, y))
+            return const_cast<short*>(record);
+        return const_cast<short*>(table == rowRuns ? IndexedRecord(m_rowIndex, table, rowRunsHandle, y, PageHeight())
+                                                   : WalkedRecord(table, y));
+    }
+    const short* GetColPointer(short x, const short* table) const
+    {
+        if (table == nullptr || x < 0 || x >= PageWidth())
+            return nullptr;
+        if (const short* record = FromLineIndex(m_colIndex, table, x))
+            return record;
+        return table == colRuns ? IndexedRecord(m_colIndex, table, colRunsHandle, x, PageWidth())
+                                : WalkedRecord(table, x);
+    }
+    short* GetColPointer(short x, short* table) const
+    {
+        return const_cast<short*>(GetColPointer(x, static_cast<const short*>(table)));
+    }
     // Black pixels p of the line record with from <= p < to.
     int GetRowColProjection(short from, short to, const short* record) const;
 
@@ -166,6 +204,37 @@ public:
     short* colRuns = nullptr;
 
 private:
+    // Every line's record offset in one table, valid while no table was
+    // built since (any conversion moves the build count on).
+    struct LineIndex
+    {
+        const short* table = nullptr;
+        unsigned builds = 0;
+        std::vector<int32_t> offsets;
+    };
+    // Tables built so far, by any page: a line index made before the last
+    // build may describe a table since rewritten in the same block.
+    static std::atomic<unsigned> s_tableBuilds;
+
+    // The record of a line through a current line index of the table; null
+    // when the index is stale or of another table, or leaves the line out.
+    static const short* FromLineIndex(const LineIndex& index, const short* table, int line)
+    {
+        if (index.table != table || index.builds != s_tableBuilds.load(std::memory_order_relaxed) ||
+            static_cast<size_t>(line) >= index.offsets.size())
+            return nullptr;
+        const int32_t offset = index.offsets[static_cast<size_t>(line)];
+        return offset >= 0 ? table + offset : nullptr;
+    }
+    // The record of a line of the page's own row or column table (held in
+    // block) through its line index, made anew when stale; lines lines.
+    const short* IndexedRecord(LineIndex& index, const short* table, HLOCAL block, int line, int lines) const;
+    // A line's record found from the table's index of 16 lines.
+    static const short* WalkedRecord(const short* table, int line);
+
+    mutable LineIndex m_rowIndex;
+    mutable LineIndex m_colIndex;
+
     // The run through pos in a record: result 1 white, 0 black; past the
     // line's end white, of length 0 at the end.
     static short SectionInRecord(const short* record, int pos, short* start, short* end);
@@ -173,5 +242,84 @@ private:
     bool ColumnWhiteAcross(int x, int top, int bottom) const;
     bool RowWhiteAcross(int y, int left, int right) const;
 };
+
+// The hot readers, inline: every recognizer asks them for single lines and
+// pixels, many times a page.
+
+inline int CRLE::GetRowColProjection(short from, short to, const short* record) const
+{
+    if (record == nullptr || to <= from)
+        return 0;
+    const int pairs = RunPairs(record);
+    if (pairs <= 0)
+        return 0;
+    const short* runs = record + kRunRecordHeader;
+    if (runs[0] > to || runs[2 * pairs - 1] <= from)
+        return 0;
+    const int lo = FirstPairEndingAfter(record, from);
+    int black = 0;
+    for (int p = lo; p < pairs && runs[2 * p] < to; ++p) {
+        const int start = std::max<int>(runs[2 * p], from);
+        const int end = std::min<int>(runs[2 * p + 1], to);
+        if (end > start)
+            black += end - start;
+    }
+    return black;
+}
+
+inline short CRLE::SectionInRecord(const short* record, int pos, short* start, short* end)
+{
+    const int pairs = RunPairs(record);
+    const short* runs = record + kRunRecordHeader;
+    const int lo = FirstPairEndingAfter(record, pos);
+    if (lo >= pairs) {
+        // Every record's last pair ends at the line's end (a line ending
+        // white has the empty pair there): pos lies past the line, where
+        // there is no pixel, white as off the page.
+        const short last = pairs > 0 ? runs[2 * pairs - 1] : 0;
+        *start = *end = last;
+        return 1;
+    }
+    if (pos < runs[2 * lo]) {
+        *start = lo > 0 ? runs[2 * lo - 1] : 0;
+        *end = runs[2 * lo];
+        return 1;
+    }
+    *start = runs[2 * lo];
+    *end = runs[2 * lo + 1];
+    return 0;
+}
+
+inline short CRLE::GetXSectionForPoint(short* x, short* end, short y) const
+{
+    if (y < 0 || y >= PageHeight() || *x < 0 || rowRuns == nullptr) {
+        *x = *end = 0;
+        return 1;
+    }
+    if (*x >= PageWidth()) {
+        *x = *end = GetWidth();
+        return 1;
+    }
+    const short colour = SectionInRecord(GetRowPointer(y, rowRuns), *x, x, end);
+    *x = std::min<short>(*x, GetWidth());
+    *end = std::min<short>(*end, GetWidth());
+    return colour;
+}
+
+inline short CRLE::GetYSectionForPoint(short x, short* y, short* end) const
+{
+    if (x < 0 || x >= PageWidth() || *y < 0 || colRuns == nullptr) {
+        *y = *end = 0;
+        return 1;
+    }
+    if (*y >= PageHeight()) {
+        *y = *end = GetHeight();
+        return 1;
+    }
+    const short colour = SectionInRecord(GetColPointer(x, colRuns), *y, y, end);
+    *y = std::min<short>(*y, GetHeight());
+    *end = std::min<short>(*end, GetHeight());
+    return colour;
+}
 
 } // namespace qn

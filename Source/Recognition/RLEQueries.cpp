@@ -110,61 +110,6 @@ void BridgeGaps(const CRLE& rle, bool horizontal, int line, int maxGap, int* s, 
 
 } // namespace
 
-short CRLE::SectionInRecord(const short* record, int pos, short* start, short* end)
-{
-    const int pairs = RunPairs(record);
-    const short* runs = record + kRunRecordHeader;
-    const int lo = FirstPairEndingAfter(record, pos);
-    if (lo >= pairs) {
-        // Every record's last pair ends at the line's end (a line ending
-        // white has the empty pair there): pos lies past the line, where
-        // there is no pixel, white as off the page.
-        const short last = pairs > 0 ? runs[2 * pairs - 1] : 0;
-        *start = *end = last;
-        return 1;
-    }
-    if (pos < runs[2 * lo]) {
-        *start = lo > 0 ? runs[2 * lo - 1] : 0;
-        *end = runs[2 * lo];
-        return 1;
-    }
-    *start = runs[2 * lo];
-    *end = runs[2 * lo + 1];
-    return 0;
-}
-
-short CRLE::GetXSectionForPoint(short* x, short* end, short y) const
-{
-    if (y < 0 || y >= PageHeight() || *x < 0 || rowRuns == nullptr) {
-        *x = *end = 0;
-        return 1;
-    }
-    if (*x >= PageWidth()) {
-        *x = *end = GetWidth();
-        return 1;
-    }
-    const short colour = SectionInRecord(GetRowPointer(y, rowRuns), *x, x, end);
-    *x = std::min<short>(*x, GetWidth());
-    *end = std::min<short>(*end, GetWidth());
-    return colour;
-}
-
-short CRLE::GetYSectionForPoint(short x, short* y, short* end) const
-{
-    if (x < 0 || x >= PageWidth() || *y < 0 || colRuns == nullptr) {
-        *y = *end = 0;
-        return 1;
-    }
-    if (*y >= PageHeight()) {
-        *y = *end = GetHeight();
-        return 1;
-    }
-    const short colour = SectionInRecord(GetColPointer(x, colRuns), *y, y, end);
-    *y = std::min<short>(*y, GetHeight());
-    *end = std::min<short>(*end, GetHeight());
-    return colour;
-}
-
 short CRLE::GetXYSectionForPoint(short* pos, short* end, const short* record, short*, int limit) const
 {
     if (record == nullptr) {

@@ -44,6 +44,27 @@ TEST(Notehead, SolidDiscBesideItsStem)
     EXPECT_GT(n.m_dSureness, 0.85);
 }
 
+// Single white pixels of noise inside a solid head do not split its rows
+// into strokes beside it: the head is as sure as without them (counted as
+// strokes they cost it a seventh of its score).
+TEST(Notehead, WhitePixelsOfNoiseInsideASolidHeadAreNoStrokes)
+{
+    double sureness[2] = {};
+    for (const bool specks : {false, true}) {
+        NotePage p = HeadPage([&](NoteDrawing& d) {
+            d.Disc(400, 150, 13, 10);
+            d.page.Fill(412, 60, 415, 151);
+            for (int y = 143; specks && y <= 157; y += 2)
+                d.page.Set(394 + (y * 7) % 11, y, false);
+        });
+        CLocNote n(&p.loc());
+        EXPECT_TRUE(n.Recognize(1, 131, Candidate(412, 150), {}, {}, p.params())) << specks;
+        EXPECT_EQ(n.m_bSolid, 1) << specks;
+        sureness[specks ? 1 : 0] = n.m_dSureness;
+    }
+    EXPECT_DOUBLE_EQ(sureness[1], sureness[0]);
+}
+
 TEST(Notehead, OpenHeadInASpace)
 {
     NotePage p = HeadPage([](NoteDrawing& d) {

@@ -539,3 +539,23 @@ TEST(RunLengthImage, RegeneratedTablesFollowThePage)
     ASSERT_TRUE(pc.rle().RegenerateRLE(&pc.context.pageHeader, pc.pixels.data()));
     CheckTables(page, pc);
 }
+
+// The records of a page read once are found through an index of every line;
+// tables built again in the same blocks, with runs of other lengths, are
+// read anew and not through the index made before.
+TEST(RunLengthImage, TablesRebuiltInTheirBlocksAreNotReadThroughTheOldLineIndex)
+{
+    TestPage page(60, 48);
+    page.Fill(5, 5, 45, 8);
+    PageContext pc(page);
+    CheckTables(page, pc);
+    const short* rows = pc.rle().rowRuns;
+    const short* columns = pc.rle().colRuns;
+    for (int x = 0; x < 60; x += 3)
+        page.Fill(x, 20 + x % 7, x + 2, 40);
+    pc.pixels = page.Pixels(pc.context.pageHeader);
+    ASSERT_TRUE(pc.rle().RegenerateRLE(&pc.context.pageHeader, pc.pixels.data()));
+    ASSERT_EQ(pc.rle().rowRuns, rows);
+    ASSERT_EQ(pc.rle().colRuns, columns);
+    CheckTables(page, pc);
+}

@@ -28,6 +28,7 @@ struct VoicesNote
     int value;      // written value (NoteValues.h)
     int dots;
     unsigned kind;  // VoicesKind bits
+    int stem = 0;   // the source's stem: 1 up, -1 down, 0 left to the engraver
 };
 
 constexpr int kVoicesSystems = 6;
@@ -37,12 +38,14 @@ constexpr int kVoicesColumns = 4 * kVoicesSystems;
 inline std::vector<std::vector<VoicesNote>> VoicesPageColumns()
 {
     // One voice of one measure: LilyPond names with their values and dots,
-    // what they belong to, and which of them lie under a beam ('1').
+    // what they belong to, which of them lie under a beam ('1') and, where
+    // the source sets it, each one's stem ('u' up, 'd' down).
     struct Part
     {
         const char* notes;
         unsigned kind;
         const char* beamed;
+        const char* stems = nullptr;
     };
     static const Part kPattern[4][3] = {
         {{"e''4 c''4 g'4 f''8 e''8", kTwoVoices, "00011"},
@@ -50,7 +53,7 @@ inline std::vector<std::vector<VoicesNote>> VoicesPageColumns()
          {"c4 e4 g4 c'4", 0, "0000"}},
         {{"g''16 f''16 e''16 d''16 c''8 e''8 d''2", kTwoVoices, "1111110"},
          {"e'2 f'4 g'4", kTwoVoices, "000"},
-         {"c,8 c'8 e,8 e'8 f4 g4", kFlipped, "111100"}},
+         {"c,8 c'8 e,8 e'8 f4 g4", kFlipped, "111100", "udud00"}},
         {{"c''32 d''32 e''32 f''32 g''32 a''32 b''32 c'''32 c'''4 b''8. a''16 g''4", kTwoVoices, "111111110110"},
          {"a'2 e'4 d'4", kTwoVoices, "000"},
          {"c8 e8 g8 c'8 d4 e4", kCrossStaff, "111100"}},
@@ -71,6 +74,8 @@ inline std::vector<std::vector<VoicesNote>> VoicesPageColumns()
                     for (int d = 1; d < std::atoi(name.c_str() + i); d *= 2)
                         ++note.value;
                     note.dots = static_cast<int>(name.size() - name.find_last_not_of('.') - 1);
+                    if (part.stems != nullptr)
+                        note.stem = part.stems[k] == 'u' ? 1 : part.stems[k] == 'd' ? -1 : 0;
                     if (part.beamed[k] == '1')
                         note.kind |= kBeamed;
                     else

@@ -65,6 +65,8 @@ struct VoicesFigures
     int byPitch = 0;        // notes found in their measure at their pitch
     int byValue = 0;        // of them, also of their written value
     int measuresRight = 0;  // columns whose notes are the source's exactly
+    int stems = 0;          // notes whose stem the source sets
+    int stemsRight = 0;     // of them, found by pitch and value on a stem pointing that way
     std::map<unsigned, std::pair<int, int>> kinds;   // per kind: right by pitch and value, of
 };
 
@@ -94,24 +96,29 @@ VoicesFigures RunVoicesPage(const std::string& file)
     if (!run.recognized)
         return f;
     std::vector<std::vector<Note>> score;
+    std::vector<std::vector<int>> directions;
     for (const CENFSystem* line : run.Lines())
         for (int m = 0; m < line->GetNumOfSystems(); ++m) {
             const CSystem* column = line->GetSystem(m);
             if (column == nullptr)
                 continue;
             std::vector<Note> notes;
+            std::vector<int> pointing;   // per note of the column: 1 its stem points up, -1 down
             for (int stave = 0; stave < 2; ++stave) {
                 const CMeasure* measure = column->GetMeasureRef(stave);
                 if (measure == nullptr)
                     continue;
                 for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
                     if (auto* stem = dynamic_cast<CStemChunk*>(d))
-                        for (const CNoteChunk* n : stem->GetNotes().GetList())
+                        for (const CNoteChunk* n : stem->GetNotes().GetList()) {
                             notes.emplace_back(StepOf((n->GetPitch() & 0xFFFF) - 32640, StaveOf(n->GetPitch(), stave)),
                                                static_cast<int>(stem->GetDuration()), stem->GetNumDots());
+                            pointing.push_back(stem->IsStemDown() ? -1 : 1);
+                        }
             }
             f.scoreNotes += static_cast<int>(notes.size());
             score.push_back(notes);
+            directions.push_back(pointing);
         }
     f.columns = static_cast<int>(score.size());
     const auto pitch = [](const Note& n) { return std::get<0>(n); };
@@ -131,6 +138,18 @@ VoicesFigures RunVoicesPage(const std::string& file)
                 }
         }
         f.byValue += right;
+        // A stem the source sets: a note of the same pitch and value in the
+        // column on a stem pointing the same way.
+        for (const VoicesNote& want : source[c]) {
+            if (want.stem == 0)
+                continue;
+            ++f.stems;
+            for (size_t j = 0; j < got.size(); ++j)
+                if (got[j] == Note{want.step, want.value, want.dots} && directions[c][j] == want.stem) {
+                    ++f.stemsRight;
+                    break;
+                }
+        }
         if (right == static_cast<int>(source[c].size()) && got.size() == source[c].size())
             ++f.measuresRight;
         if (std::getenv("QN_NOTE_PAGES_DEBUG")) {
@@ -150,18 +169,19 @@ double Percent(int a, int b)
 
 // The figures of docs/recognition-accuracy.md, percent: notes right by pitch,
 // by pitch and value, the two-voice, beamed, flipped, cross-staff and whole
-// notes right by pitch and value, measures right, and the note error rate
+// notes right by pitch and value, the flipped beams' notes right also by
+// the way their stems point, measures right, and the note error rate
 // (notes missed by pitch and value and notes beyond the matched, per
 // hundred notes of the source; at most).
 struct RecordedVoices
 {
     const char* file;
-    double byPitch, byValue, twoVoices, beamed, flipped, crossStaff, whole, measures, errors;
+    double byPitch, byValue, twoVoices, beamed, flipped, flippedStems, crossStaff, whole, measures, errors;
 };
 const RecordedVoices kRecordedVoices[] = {
-    {"voices-300.tif", 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0},
-    {"voices-noise.tif", 99.4, 99.1, 100.0, 98.7, 91.7, 100.0, 100.0, 91.7, 1.2},
-    {"voices-blur.tif", 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0},
+    {"voices-300.tif", 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0},
+    {"voices-noise.tif", 99.7, 99.7, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 95.8, 0.3},
+    {"voices-blur.tif", 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 0.0},
 };
 
 TEST(VoicesPages, TwoVoicesAndBeamsReachTheScoreByPitchAndValue)
@@ -177,15 +197,17 @@ TEST(VoicesPages, TwoVoicesAndBeamsReachTheScoreByPitchAndValue)
                     "(%.1f %%)\n",
                     r.file, f.columns, test::kVoicesColumns, f.notes, f.scoreNotes, f.byPitch,
                     Percent(f.byPitch, f.notes), f.byValue, Percent(f.byValue, f.notes));
-        std::printf("  %%: two voices %.1f beamed %.1f flipped %.1f cross-staff %.1f whole %.1f | measures right "
-                    "%d (%.1f) | error rate %.1f\n",
-                    kind(test::kTwoVoices), kind(test::kBeamed), kind(test::kFlipped), kind(test::kCrossStaff), kind(test::kWholeNote),
-                    f.measuresRight, Percent(f.measuresRight, test::kVoicesColumns), errors);
+        std::printf("  %%: two voices %.1f beamed %.1f flipped %.1f (with their stems' way %d of %d) cross-staff %.1f "
+                    "whole %.1f | measures right %d (%.1f) | error rate %.1f\n",
+                    kind(test::kTwoVoices), kind(test::kBeamed), kind(test::kFlipped), f.stemsRight, f.stems,
+                    kind(test::kCrossStaff), kind(test::kWholeNote), f.measuresRight,
+                    Percent(f.measuresRight, test::kVoicesColumns), errors);
         EXPECT_GE(Percent(f.byPitch, f.notes), r.byPitch - 1.0) << r.file;
         EXPECT_GE(Percent(f.byValue, f.notes), r.byValue - 1.0) << r.file;
         EXPECT_GE(kind(test::kTwoVoices), r.twoVoices - 1.0) << r.file;
         EXPECT_GE(kind(test::kBeamed), r.beamed - 1.0) << r.file;
         EXPECT_GE(kind(test::kFlipped), r.flipped - 1.0) << r.file;
+        EXPECT_GE(Percent(f.stemsRight, f.stems), r.flippedStems - 1.0) << r.file;
         EXPECT_GE(kind(test::kCrossStaff), r.crossStaff - 1.0) << r.file;
         EXPECT_GE(kind(test::kWholeNote), r.whole - 1.0) << r.file;
         EXPECT_GE(Percent(f.measuresRight, test::kVoicesColumns), r.measures - 1.0)

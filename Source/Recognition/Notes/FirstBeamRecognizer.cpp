@@ -137,7 +137,7 @@ long long FirstBeamRecognizer::BandBlack(const vireo::HorParlgrm& b) const
         return 0;
     long long sum = 0;
     EdgeSteps rows(b, first);
-    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+    if (const ColumnCounts* columns = m_pPage->GetColumnCounts()) {
         for (int x = first; x <= last; ++x) {
             const int y = rows.Next();
             sum += columns->Black(x, y, y + b.height);
@@ -274,7 +274,7 @@ bool FirstBeamRecognizer::CalculateIfLine(const RatioParlgrm& p) const
     if (rle == nullptr)
         return false;
     long long black = 0;
-    if (const ColumnCounts* columns = m_pPage->GetFirstBeamColumns()) {
+    if (const ColumnCounts* columns = m_pPage->GetColumnCounts()) {
         for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, rle->PageWidth()); ++x)
             black += columns->Black(x, r.y, r.y + r.height);
     } else {

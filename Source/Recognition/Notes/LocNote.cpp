@@ -1,5 +1,6 @@
 #include "Recognition/Notes/LocNote.h"
 
+#include "Recognition/ColumnCounts.h"
 #include "Recognition/Notes/NoteImage.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
@@ -47,6 +48,16 @@ void SolidTable(TFeatureRange (&f)[8])
 const CRLE* PageRLE(const CLocPage* page)
 {
     return page != nullptr ? page->GetRLE() : nullptr;
+}
+
+// Black pixels of column x with top <= y < bottom: from the page's column
+// counts while a pass holds them, else from the run-length image (the same
+// count).
+int ColumnBlackOnPage(const CLocPage* page, const CRLE& rle, int x, int top, int bottom)
+{
+    if (const ColumnCounts* columns = page != nullptr ? page->GetColumnCounts() : nullptr)
+        return columns->Black(x, top, bottom);
+    return ColumnBlack(rle, x, top, bottom);
 }
 
 std::string RectText(const CRect& r)
@@ -196,7 +207,7 @@ bool CLocNote::Recognize(int left, int pitch, const CRect& rect, const vireo::Re
         return false;
     short* profile = params.GetTrBuf(4, D);
     for (int i = 0; i < D; ++i)
-        profile[i] = static_cast<short>(ColumnBlack(*rle, pr.left + i, rect.top, rect.bottom));
+        profile[i] = static_cast<short>(ColumnBlackOnPage(m_pPage, *rle, pr.left + i, rect.top, rect.bottom));
     for (int i = 1; i < D; ++i)
         profile[i] = static_cast<short>((profile[i] + profile[i - 1]) / 2);
 
@@ -625,7 +636,9 @@ bool CLocNote::RecognizeSolid(const short* profile, double* sureness, CLocStaveP
     {
         const int cl = r.left + W / 4, cr = r.right - W / 4;
         const int ct = r.top + 2 * (H / 8), cb = r.bottom - 1 - 2 * (H / 8);
-        const long long black = noteimage::RectBlack(*rle, cl, ct, cr, cb);
+        long long black = 0;
+        for (int x = std::max(cl, 0); x < std::min(cr, rle->PageWidth()); ++x)
+            black += ColumnBlackOnPage(m_pPage, *rle, x, ct, cb);
         const long long cells = static_cast<long long>(std::max(0, cb - ct)) * std::max(0, cr - cl);
         f[4].value = cells > 0 ? static_cast<double>(black) / static_cast<double>(cells) : 0.0;
     }
@@ -642,7 +655,7 @@ bool CLocNote::RecognizeSolid(const short* profile, double* sureness, CLocStaveP
     if (sw > 0 && sr.Height() > 0) {
         short* cols = params.GetTrBuf(5, sw);
         for (int i = 0; i < sw; ++i)
-            cols[i] = static_cast<short>(ColumnBlack(*rle, sr.left + i, sr.top, sr.bottom));
+            cols[i] = static_cast<short>(ColumnBlackOnPage(m_pPage, *rle, sr.left + i, sr.top, sr.bottom));
         const int q = (W + 2) / 4;
         const int tall = (7 * sr.Height() + 4) / 8;
         for (int k = std::max(q, 1); k + 2 < sw - q; ++k)
@@ -653,7 +666,11 @@ bool CLocNote::RecognizeSolid(const short* profile, double* sureness, CLocStaveP
         int whites = 0;
         for (int x = r.left; x < r.right;) {
             int a, b;
-            if (HSection(*rle, x, y, a, b))
+            // A single white pixel inside the head is noise, not a gap
+            // between strokes.
+            // A single white pixel inside the head is noise, not a gap
+            // between strokes.
+            if (HSection(*rle, x, y, a, b) && (b - a > 1 || a <= r.left || b >= r.right))
                 ++whites;
             x = std::max(b, x + 1);
         }

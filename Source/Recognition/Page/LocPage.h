@@ -263,10 +263,10 @@ public:
     // The pedal and dynamics managers IsDynamic asks, in order, each with
     // the longest text that may lie on its marks.
     std::vector<std::pair<const CSymbol*, size_t>> DynamicMarks() const;
-    // The page's column counts for the first-beam pass while it runs
-    // (null at other times): its band counts ask the same columns over and
-    // over.
-    const ColumnCounts* GetFirstBeamColumns() const { return m_pFirstBeamColumns; }
+    // The page's column counts while the first-beam pass or the page-wide
+    // notehead search runs (null at other times): their bands and heads ask
+    // the same columns over and over.
+    const ColumnCounts* GetColumnCounts() const { return m_pColumnCounts; }
     CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }
     CRecogRoutines* GetContext() const { return m_pRecogRoutines; }
 
@@ -298,7 +298,7 @@ public:
     std::function<vireo::SymbolData(const vireo::Rect& square, bool onLine)> m_stemNoteNet;
     CRLE* m_pRLE;
     CStaffCuts* m_pStaffCuts;
-    const ColumnCounts* m_pFirstBeamColumns = nullptr;   // during RecognizeFirstBeams
+    const ColumnCounts* m_pColumnCounts = nullptr;   // during RecognizeFirstBeams and RecognizeNoteheads
     int m_nStaves = 0;
     CLocStave* m_apStaves[kMaxLocStaves];
     bool m_bThinStems = false;

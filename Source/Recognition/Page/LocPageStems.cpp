@@ -188,15 +188,28 @@ void CLocPage::RemoveStemsOutsideBorders(int* firstMeasureX, int count)
     }
 }
 
+namespace {
+
+// The page's column counts, held by the page for one pass over its staves
+// and dropped after it, also when the pass throws.
+class HeldColumnCounts
+{
+public:
+    HeldColumnCounts(const CRLE* rle, const ColumnCounts*& held) : m_columns(rle), m_held(held) { held = &m_columns; }
+    ~HeldColumnCounts() { m_held = nullptr; }
+    HeldColumnCounts(const HeldColumnCounts&) = delete;
+    HeldColumnCounts& operator=(const HeldColumnCounts&) = delete;
+
+private:
+    const ColumnCounts m_columns;
+    const ColumnCounts*& m_held;
+};
+
+} // namespace
+
 void CLocPage::RecognizeFirstBeams()
 {
-    const ColumnCounts columns(m_pRLE);
-    m_pFirstBeamColumns = &columns;
-    struct Reset
-    {
-        const ColumnCounts*& columns;
-        ~Reset() { columns = nullptr; }
-    } reset{m_pFirstBeamColumns};
+    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
     try {
         for (int s = 0; s < GetStaveCount(); ++s)
             m_apStaves[s]->RecognizeFirstBeams(true);
@@ -206,6 +219,7 @@ void CLocPage::RecognizeFirstBeams()
 
 void CLocPage::RecognizeNoteheads()
 {
+    const HeldColumnCounts columns(m_pRLE, m_pColumnCounts);
     try {
         for (int s = 0; s < GetStaveCount(); ++s)
             m_apStaves[s]->RecognizeNoteheads();
