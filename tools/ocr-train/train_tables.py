@@ -184,19 +184,34 @@ def train_linear(Z, y, C, neg_weight=1.0):
     return model, w, model.rho[0]
 
 
-def pursue_basis(pos, neg, n1, n2, rng, seed):
+def pursue_basis(pos, neg, n1, n2, rng, seed, metric="scaled"):
     """n1 rows of pos and n2 of neg whose span holds the best linear decision.
 
     A linear SVM over all features (scaled to their bounds) gives the
     direction to approximate; rows are then taken greedily, each time the
     row of a side with places left that is most aligned with what the rows
-    so far leave over (orthogonal matching pursuit, in the scaled space)."""
+    so far leave over (orthogonal matching pursuit).  With metric "scaled"
+    the directions are compared in the space of the features scaled to their
+    bounds; with "data" by the decision values they give on the node's own
+    rows (the rows' covariance as the metric), so that what the rows leave
+    over is measured where the vectors are, not in directions none of them
+    takes."""
     upper = np.array(UPPER, dtype=np.float64)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
     _, w, _ = train_linear(X / upper, y, 1.0)
-    target = w                                   # decision direction, scaled space
-    cand = X * upper                             # rows as they act in the scaled space
+    if metric == "data":
+        # x -> L^T x with L L^T the covariance of the rows (a little ridge
+        # for features that never change): Euclidean there is the spread of
+        # the decision values over the rows.
+        cov = np.cov(X, rowvar=False) + 1e-6 * np.eye(FEATURES)
+        cov += 1e-9 * np.trace(cov) / FEATURES * np.eye(FEATURES)
+        L = np.linalg.cholesky(cov)
+        target = L.T @ (w / upper)
+        cand = X @ L
+    else:
+        target = w                                   # decision direction, scaled space
+        cand = X * upper                             # rows as they act in the scaled space
     cand_unit = cand / np.maximum(np.linalg.norm(cand, axis=1), 1e-12)[:, None]
     side = np.concatenate([np.zeros(len(pos), dtype=int), np.ones(len(neg), dtype=int)])
     left = [n1, n2]
@@ -229,8 +244,8 @@ def pursue_basis(pos, neg, n1, n2, rng, seed):
     return np.vstack([np.array(basis), np.array(basis_neg)])
 
 
-def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0):
-    basis = pursue_basis(pos, neg, n1, n2, rng, seed)
+def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0, metric="scaled"):
+    basis = pursue_basis(pos, neg, n1, n2, rng, seed, metric)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
     Z = X @ basis.T
@@ -306,9 +321,9 @@ def balanced(X, labels, classes, cap, rng):
 def node_job(job):
     """Trains one node in a worker: returns what the tables, the manifest and
     the held-out check need (the libsvm model itself stays in the worker)."""
-    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight = job
+    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight, metric = job
     rng = np.random.default_rng(seed)
-    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight)
+    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight, metric)
     node["check"] = libsvm_decisions(node, check)
     del node["model"]
     return name, node
@@ -498,6 +513,9 @@ def main():
                     help="share of a class's rows left outside its range limits at either end")
     ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
     ap.add_argument("--c-grid", default="0.1,1,10,100")
+    ap.add_argument("--basis-metric", choices=["scaled", "data"], default="scaled",
+                    help="how a node's rows are picked to hold the full linear decision: in the space of the "
+                         "features scaled to their bounds, or by the decision values on the node's rows")
     ap.add_argument("--jobs", type=int, default=1, help="worker processes (the result does not depend on it)")
     ap.add_argument("--generator", default="", help="the generator's arguments, for the manifest (JSON)")
     ap.add_argument("--save-inner", default="", help="keep the trained inner nodes in this file")
@@ -558,7 +576,8 @@ def main():
         else:
             pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
             neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
-        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick], 1.0))
+        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick], 1.0,
+                     args.basis_metric))
     if args.load_inner:
         # The inner nodes of an earlier run with the same rows and inner
         # settings (to try leaf settings without training them again).
@@ -592,7 +611,7 @@ def main():
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
         jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick],
-                     args.leaf_weight))
+                     args.leaf_weight, args.basis_metric))
     report.update(run_jobs(jobs, args.jobs))
     for i, r in enumerate(tree.rows):
         if not r["inner"]:
@@ -667,7 +686,7 @@ def main():
         "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
                      "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
                      "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
-                     "leaf_weight": args.leaf_weight,
+                     "leaf_weight": args.leaf_weight, "basis_metric": args.basis_metric,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
