@@ -16,7 +16,8 @@ TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
 CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
 JUNK_TARGET=0.05 DIGIT_WEIGHT=4
 cmake --build "$build" --parallel 2 --target MakeOcrRows
-gen() { OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
+# The fonts of fonts-liberation, not the same families' Liberation 2 files.
+gen() { FONTCONFIG_FILE="$PWD/tools/ocr-train/fonts.conf" OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
 gen --out "$work/train.tsv" --seed 7101 --lines $TRAIN_LINES --faces all --scan $TRAIN_SCAN \
     --families "$TRAIN" --music-font "$MUSIC" --music-digits $MUSIC_DIGITS &
 # Held out: the upright and italic faces as before (the music font's digits

@@ -385,12 +385,14 @@ def figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta):
     return figures
 
 
-def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight):
+def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight, kinds=None):
     """Raises the leaves' thresholds (their rho) until at most target of the
     junk rows of X is accepted: each step takes the leaf and the threshold
     that reject the most junk per character lost (a digit lost counts
-    digit_weight times; a wrong character rejected counts as junk).
-    Returns the shift of every node (0 for inner nodes)."""
+    digit_weight times; a wrong character rejected counts as junk).  With
+    kinds (a group for every row: clean, degraded, scanned), at most target
+    of each group's junk, the steps counting the junk of the groups still
+    over it.  Returns the shift of every node (0 for inner nodes)."""
     where, _ = tree.route(X, upto_inner=True)
     f = np.zeros(len(X))
     for i in np.unique(where):
@@ -402,11 +404,18 @@ def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight):
     wrong = ~junk & (labels != codes)
     right = ~junk & (labels == codes) & in_range
     cost = np.where(np.isin(labels, list("123456789")), digit_weight, 1.0) * right
-    gain = (junk | wrong) & in_range
+    all_gain = (junk | wrong) & in_range
     shift = np.zeros(len(tree.rows))
-    junk_total = max(1, int(junk.sum()))
+    groups = np.zeros(len(X), dtype=int) if kinds is None else np.asarray(kinds)
     accepted = (f > 0) & in_range
-    while np.sum(accepted & junk) > target * junk_total:
+
+    def over():
+        """The groups whose accepted junk is still above the target."""
+        return [g for g in np.unique(groups[junk])
+                if np.sum(accepted & junk & (groups == g)) > target * max(1, int(np.sum(junk & (groups == g))))]
+
+    while over():
+        gain = all_gain & np.isin(groups, over())
         best = None
         for i in np.unique(where[accepted & gain]):
             m = (where == i) & accepted
@@ -526,6 +535,9 @@ def main():
                     help="rows of the training families (another seed) on which the leaves' thresholds are "
                          "raised until at most --junk-target of their junk is accepted")
     ap.add_argument("--junk-target", type=float, default=0.03)
+    ap.add_argument("--junk-per-kind", action="store_true",
+                    help="the target for the junk of each kind of the calibration rows (clean, degraded, "
+                         "scanned) rather than for all of it")
     ap.add_argument("--digit-weight", type=float, default=4.0,
                     help="a digit the thresholds lose counts this many characters")
     ap.add_argument("--thresholds-of", default="",
@@ -543,7 +555,7 @@ def main():
     if args.calibrate:
         clabels, cmeta, CX = read_rows(args.calibrate)
     if args.thresholds_of:
-        thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels)
+        thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels, cmeta)
         return
     if args.evaluate:
         rng_rows, italic_model = load_tables(args.evaluate, tree)
@@ -650,7 +662,8 @@ def main():
     # The leaves' thresholds, from rows of the training families.
     shift = np.zeros(len(tree.rows))
     if args.calibrate:
-        shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+        shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight,
+                                calibration_kinds(args, cmeta))
         apply_shift(tree, shift)
 
     # The tables file.
@@ -712,17 +725,25 @@ def write_check_header(f, tables_sha):
 def thresholds_record(args, tree, shift):
     return {"calibration_rows": hashlib.sha256(open(args.calibrate, "rb").read()).hexdigest(),
             "junk_target": args.junk_target, "digit_weight": args.digit_weight,
+            "junk_per_kind": bool(args.junk_per_kind),
             "shifts": {r["name"]: float(t) for r, t in zip(tree.rows, shift) if t}}
 
 
-def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels):
+def calibration_kinds(args, cmeta):
+    """The calibration rows' groups for --junk-per-kind (clean, degraded,
+    scanned), else None: one target over all of their junk."""
+    return np.array([m[3] for m in cmeta]) if args.junk_per_kind else None
+
+
+def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels, cmeta):
     """Raises the leaves' thresholds of a trained tables file: the same bytes
     as a training run with --calibrate and the same rows."""
     if not (args.calibrate and args.out and args.check and args.manifest_from):
         sys.exit("--thresholds-of needs --calibrate, --out, --check and --manifest-from")
     rng_rows, italic_model = load_tables(args.thresholds_of, tree)
     tree.nodes = [(lab, coef.copy(), basis, rho) for lab, coef, basis, rho in tree.nodes]
-    shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+    shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight,
+                            calibration_kinds(args, cmeta))
     apply_shift(tree, shift)
     w, gains, offsets, keep = italic_model
     out = tables_bytes(tree, rng_rows, w, gains, offsets)
