@@ -244,14 +244,30 @@ def pursue_basis(pos, neg, n1, n2, rng, seed, metric="scaled"):
     return np.vstack([np.array(basis), np.array(basis_neg)])
 
 
-def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0, metric="scaled"):
+def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0, metric="scaled",
+               space="rows"):
+    """The node's rows and the linear C-SVC over them.  With space "rows"
+    libsvm sees a vector's products with the rows, each standardized; with
+    "span" an orthonormal basis of the rows' span in the features scaled to
+    their bounds, so that the margin is measured as by an SVM over all the
+    scaled features, kept to the rows' span.  Either way the decision is
+    written as coefficients of the rows."""
     basis = pursue_basis(pos, neg, n1, n2, rng, seed, metric)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
-    Z = X @ basis.T
-    mu = Z.mean(axis=0)
-    sd = Z.std(axis=0)
-    sd[sd == 0] = 1
+    if space == "span":
+        upper = np.array(UPPER, dtype=np.float64)
+        _, R = np.linalg.qr((basis * upper).T)
+        G = np.linalg.pinv(R)                    # basis.T @ G: the orthonormal basis over the scaled space
+        Z = X @ basis.T @ G
+        mu = np.zeros(Z.shape[1])
+        sd = np.ones(Z.shape[1])
+    else:
+        G = None
+        Z = X @ basis.T
+        mu = Z.mean(axis=0)
+        sd = Z.std(axis=0)
+        sd[sd == 0] = 1
     Zs = (Z - mu) / sd
     best = None
     scores = {}
@@ -275,14 +291,17 @@ def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=
                 best = (scores[C], C)
     C = best[1] if best else cs[0]
     model, w, rho = train_linear(Zs, y, C, neg_weight)
-    coef = w / sd
+    coef = w / sd if G is None else G @ (w / sd)
     rho_x = rho + float(np.sum(w * mu / sd))
     return dict(basis=basis, coef=coef, rho=rho_x, C=C, nsv=model.get_nr_sv(), model=model, mu=mu, sd=sd,
-                cv=best[0] if best else None)
+                G=G, cv=best[0] if best else None)
 
 
 def libsvm_decisions(node, X):
-    Zs = ((X @ node["basis"].T) - node["mu"]) / node["sd"]
+    Z = X @ node["basis"].T
+    if node.get("G") is not None:
+        Z = Z @ node["G"]
+    Zs = (Z - node["mu"]) / node["sd"]
     _, _, vals = svmutil.svm_predict([0] * len(Zs), Zs.tolist(), node["model"], "-q")
     return np.array([v[0] for v in vals])
 
@@ -321,9 +340,9 @@ def balanced(X, labels, classes, cap, rng):
 def node_job(job):
     """Trains one node in a worker: returns what the tables, the manifest and
     the held-out check need (the libsvm model itself stays in the worker)."""
-    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight, metric = job
+    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight, metric, space = job
     rng = np.random.default_rng(seed)
-    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight, metric)
+    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight, metric, space)
     node["check"] = libsvm_decisions(node, check)
     del node["model"]
     return name, node
@@ -522,6 +541,11 @@ def main():
                     help="share of a class's rows left outside its range limits at either end")
     ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
     ap.add_argument("--c-grid", default="0.1,1,10,100")
+    ap.add_argument("--inner-space", choices=["rows", "span"], default="rows",
+                    help="what libsvm sees at an inner node: the products with its rows, standardized, or an "
+                         "orthonormal basis of the rows' span in the scaled features")
+    ap.add_argument("--inner-c-grid", default="", help="the C grid of the inner nodes (default: --c-grid)")
+    ap.add_argument("--leaf-space", choices=["rows", "span"], default="rows", help="the same for the leaves")
     ap.add_argument("--basis-metric", choices=["scaled", "data"], default="scaled",
                     help="how a node's rows are picked to hold the full linear decision: in the space of the "
                          "features scaled to their bounds, or by the decision values on the node's rows")
@@ -571,6 +595,7 @@ def main():
     labels, meta, X = read_rows(args.train)
     print("rows", len(X), "held out", len(HX), file=sys.stderr)
     cs = [float(c) for c in args.c_grid.split(",")]
+    inner_cs = [float(c) for c in args.inner_c_grid.split(",")] if args.inner_c_grid else cs
     leaf_cap = args.leaf_cap or args.cap
     pick = rng.choice(len(HX), 40, replace=False)
     report = {}
@@ -588,8 +613,8 @@ def main():
         else:
             pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
             neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
-        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick], 1.0,
-                     args.basis_metric))
+        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, inner_cs, args.folds, args.cv_rows, HX[pick], 1.0,
+                     args.basis_metric, args.inner_space))
     if args.load_inner:
         # The inner nodes of an earlier run with the same rows and inner
         # settings (to try leaf settings without training them again).
@@ -623,7 +648,7 @@ def main():
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
         jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick],
-                     args.leaf_weight, args.basis_metric))
+                     args.leaf_weight, args.basis_metric, args.leaf_space))
     report.update(run_jobs(jobs, args.jobs))
     for i, r in enumerate(tree.rows):
         if not r["inner"]:
@@ -697,9 +722,10 @@ def main():
                  "extra_heldout": {name: {"sha256": digest(path), "count": int(len(ex))}
                                    for name, path, el, em, ex in extra}},
         "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
-                     "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
+                     "c_grid": cs, "inner_c_grid": inner_cs, "folds": args.folds, "cv_rows": args.cv_rows,
                      "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
                      "leaf_weight": args.leaf_weight, "basis_metric": args.basis_metric,
+                     "inner_space": args.inner_space, "leaf_space": args.leaf_space,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
