@@ -14,8 +14,7 @@ HELD="C059,TeX Gyre Schola,Nimbus Sans,Nimbus Mono PS,FreeSerif,DejaVu Serif,URW
 MUSIC=resources/resources/fonts/Orlane12.ttf
 TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
 CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
-INNER_SPACE=span INNER_CGRID=1
-JUNK_TARGET=0.04 DIGIT_WEIGHT=4
+JUNK_TARGET=0.05 DIGIT_WEIGHT=4
 cmake --build "$build" --parallel 2 --target MakeOcrRows
 # The fonts of fonts-liberation, not the same families' Liberation 2 files.
 gen() { FONTCONFIG_FILE="$PWD/tools/ocr-train/fonts.conf" OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
@@ -52,7 +51,6 @@ OMP_NUM_THREADS=1 /usr/bin/python3 tools/ocr-train/train_tables.py --train "$wor
   --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --jobs "$jobs" \
   --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID \
   --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK \
-  --inner-space $INNER_SPACE --inner-c-grid $INNER_CGRID \
-  --calibrate "$work/calibrate.tsv" --junk-target $JUNK_TARGET --junk-per-kind --digit-weight $DIGIT_WEIGHT \
+  --calibrate "$work/calibrate.tsv" --junk-target $JUNK_TARGET --digit-weight $DIGIT_WEIGHT \
   --generator "$generator"
 echo "rows in $work"
