@@ -8,7 +8,11 @@ category alone is not drawn, cut into items in reading order and paired with
 the texts the page was written with.  Every item's rectangle is read by
 ReadOcrRects (our recognizer, blob by blob) and by the tesseract command line
 (one text line, --psm 7), on the clean page and on a degraded copy (blur and
-noise); the figures are characters right per category.
+noise); the figures are characters right per category.  A third reading
+("no_staff") takes the clean page engraved with its staff lines white: the
+tuplet digits sit on the staff lines, whose runs join them into one blob
+with the lines on the other pages; this reading tells what the characters
+themselves give.
 
   lilypond_check.py --build build --work /tmp/ly [--seed 7104] [--manifest resources/ocr/manifest.json]
       [--reuse-pages]
@@ -201,9 +205,18 @@ def main():
             continue
         for box, text in zip(boxes, texts):
             rects.append((name, box, text))
+    staffless = engrave(args.work, "no-staff", BODY.replace(
+        r"\layout { }", r"\layout { \context { \Staff \override StaffSymbol.color = #white } }"),
+        args.reuse_pages)
     figures = {}
-    for kind in ("clean", "degraded"):
-        page = full if kind == "clean" else degrade(full, rng)
+    for kind in ("clean", "degraded", "no_staff"):
+        if kind == "no_staff":
+            # The same layout: only the staff lines' pixels turn white.
+            h = min(full.shape[0], staffless.shape[0])
+            page = full.copy()
+            page[:h][staffless[:h] >= 128] = 255
+        else:
+            page = full if kind == "clean" else degrade(full, rng)
         png = os.path.join(args.work, kind + ".pgm")
         write_pgm(png, page)
         rect_file = os.path.join(args.work, "rects.txt")

@@ -16,7 +16,8 @@ TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
 CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
 JUNK_TARGET=0.05 DIGIT_WEIGHT=4
 cmake --build "$build" --parallel 2 --target MakeOcrRows
-gen() { OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
+# The fonts of fonts-liberation, not the same families' Liberation 2 files.
+gen() { FONTCONFIG_FILE="$PWD/tools/ocr-train/fonts.conf" OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
 gen --out "$work/train.tsv" --seed 7101 --lines $TRAIN_LINES --faces all --scan $TRAIN_SCAN \
     --families "$TRAIN" --music-font "$MUSIC" --music-digits $MUSIC_DIGITS &
 # Held out: the upright and italic faces as before (the music font's digits
@@ -41,6 +42,7 @@ generator=$(/usr/bin/python3 -c 'import json,sys; t,h,l,s,m=sys.argv[1:6]; print
   "heldout_scan": {"seed": 7106, "faces": "regular", "scan_lines_per_face": 8},
   "junk": "touching pairs, broken glyphs, the music font resources/resources/fonts/Orlane12.ttf but its digits",
   "music_digits": "the digits of resources/resources/fonts/Orlane12.ttf as digits (training only)",
+  "fonts": "tools/ocr-train/fonts.conf: the faces of fonts-liberation, not Liberation 2",
   "calibrate": {"seed": 7107, "faces": "all", "lines_per_face_and_kind": 8, "scan_lines_per_face": 4,
                 "music_digit_lines": 120, "families": "the training families"}}))' \
   "$TRAIN" "$HELD" $TRAIN_LINES $TRAIN_SCAN $MUSIC_DIGITS)
@@ -49,5 +51,6 @@ OMP_NUM_THREADS=1 /usr/bin/python3 tools/ocr-train/train_tables.py --train "$wor
   --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --jobs "$jobs" \
   --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID \
   --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK \
-  --calibrate "$work/calibrate.tsv" --junk-target $JUNK_TARGET --digit-weight $DIGIT_WEIGHT --generator "$generator"
+  --calibrate "$work/calibrate.tsv" --junk-target $JUNK_TARGET --digit-weight $DIGIT_WEIGHT \
+  --generator "$generator"
 echo "rows in $work"

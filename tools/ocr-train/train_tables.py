@@ -184,19 +184,34 @@ def train_linear(Z, y, C, neg_weight=1.0):
     return model, w, model.rho[0]
 
 
-def pursue_basis(pos, neg, n1, n2, rng, seed):
+def pursue_basis(pos, neg, n1, n2, rng, seed, metric="scaled"):
     """n1 rows of pos and n2 of neg whose span holds the best linear decision.
 
     A linear SVM over all features (scaled to their bounds) gives the
     direction to approximate; rows are then taken greedily, each time the
     row of a side with places left that is most aligned with what the rows
-    so far leave over (orthogonal matching pursuit, in the scaled space)."""
+    so far leave over (orthogonal matching pursuit).  With metric "scaled"
+    the directions are compared in the space of the features scaled to their
+    bounds; with "data" by the decision values they give on the node's own
+    rows (the rows' covariance as the metric), so that what the rows leave
+    over is measured where the vectors are, not in directions none of them
+    takes."""
     upper = np.array(UPPER, dtype=np.float64)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
     _, w, _ = train_linear(X / upper, y, 1.0)
-    target = w                                   # decision direction, scaled space
-    cand = X * upper                             # rows as they act in the scaled space
+    if metric == "data":
+        # x -> L^T x with L L^T the covariance of the rows (a little ridge
+        # for features that never change): Euclidean there is the spread of
+        # the decision values over the rows.
+        cov = np.cov(X, rowvar=False) + 1e-6 * np.eye(FEATURES)
+        cov += 1e-9 * np.trace(cov) / FEATURES * np.eye(FEATURES)
+        L = np.linalg.cholesky(cov)
+        target = L.T @ (w / upper)
+        cand = X @ L
+    else:
+        target = w                                   # decision direction, scaled space
+        cand = X * upper                             # rows as they act in the scaled space
     cand_unit = cand / np.maximum(np.linalg.norm(cand, axis=1), 1e-12)[:, None]
     side = np.concatenate([np.zeros(len(pos), dtype=int), np.ones(len(neg), dtype=int)])
     left = [n1, n2]
@@ -229,14 +244,30 @@ def pursue_basis(pos, neg, n1, n2, rng, seed):
     return np.vstack([np.array(basis), np.array(basis_neg)])
 
 
-def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0):
-    basis = pursue_basis(pos, neg, n1, n2, rng, seed)
+def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=1.0, metric="scaled",
+               space="rows"):
+    """The node's rows and the linear C-SVC over them.  With space "rows"
+    libsvm sees a vector's products with the rows, each standardized; with
+    "span" an orthonormal basis of the rows' span in the features scaled to
+    their bounds, so that the margin is measured as by an SVM over all the
+    scaled features, kept to the rows' span.  Either way the decision is
+    written as coefficients of the rows."""
+    basis = pursue_basis(pos, neg, n1, n2, rng, seed, metric)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
-    Z = X @ basis.T
-    mu = Z.mean(axis=0)
-    sd = Z.std(axis=0)
-    sd[sd == 0] = 1
+    if space == "span":
+        upper = np.array(UPPER, dtype=np.float64)
+        _, R = np.linalg.qr((basis * upper).T)
+        G = np.linalg.pinv(R)                    # basis.T @ G: the orthonormal basis over the scaled space
+        Z = X @ basis.T @ G
+        mu = np.zeros(Z.shape[1])
+        sd = np.ones(Z.shape[1])
+    else:
+        G = None
+        Z = X @ basis.T
+        mu = Z.mean(axis=0)
+        sd = Z.std(axis=0)
+        sd[sd == 0] = 1
     Zs = (Z - mu) / sd
     best = None
     scores = {}
@@ -260,14 +291,17 @@ def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000, neg_weight=
                 best = (scores[C], C)
     C = best[1] if best else cs[0]
     model, w, rho = train_linear(Zs, y, C, neg_weight)
-    coef = w / sd
+    coef = w / sd if G is None else G @ (w / sd)
     rho_x = rho + float(np.sum(w * mu / sd))
     return dict(basis=basis, coef=coef, rho=rho_x, C=C, nsv=model.get_nr_sv(), model=model, mu=mu, sd=sd,
-                cv=best[0] if best else None)
+                G=G, cv=best[0] if best else None)
 
 
 def libsvm_decisions(node, X):
-    Zs = ((X @ node["basis"].T) - node["mu"]) / node["sd"]
+    Z = X @ node["basis"].T
+    if node.get("G") is not None:
+        Z = Z @ node["G"]
+    Zs = (Z - node["mu"]) / node["sd"]
     _, _, vals = svmutil.svm_predict([0] * len(Zs), Zs.tolist(), node["model"], "-q")
     return np.array([v[0] for v in vals])
 
@@ -306,9 +340,9 @@ def balanced(X, labels, classes, cap, rng):
 def node_job(job):
     """Trains one node in a worker: returns what the tables, the manifest and
     the held-out check need (the libsvm model itself stays in the worker)."""
-    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight = job
+    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check, neg_weight, metric, space = job
     rng = np.random.default_rng(seed)
-    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight)
+    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows, neg_weight, metric, space)
     node["check"] = libsvm_decisions(node, check)
     del node["model"]
     return name, node
@@ -370,12 +404,14 @@ def figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta):
     return figures
 
 
-def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight):
+def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight, kinds=None):
     """Raises the leaves' thresholds (their rho) until at most target of the
     junk rows of X is accepted: each step takes the leaf and the threshold
     that reject the most junk per character lost (a digit lost counts
-    digit_weight times; a wrong character rejected counts as junk).
-    Returns the shift of every node (0 for inner nodes)."""
+    digit_weight times; a wrong character rejected counts as junk).  With
+    kinds (a group for every row: clean, degraded, scanned), at most target
+    of each group's junk, the steps counting the junk of the groups still
+    over it.  Returns the shift of every node (0 for inner nodes)."""
     where, _ = tree.route(X, upto_inner=True)
     f = np.zeros(len(X))
     for i in np.unique(where):
@@ -387,11 +423,18 @@ def leaf_thresholds(tree, rng_rows, X, labels, target, digit_weight):
     wrong = ~junk & (labels != codes)
     right = ~junk & (labels == codes) & in_range
     cost = np.where(np.isin(labels, list("123456789")), digit_weight, 1.0) * right
-    gain = (junk | wrong) & in_range
+    all_gain = (junk | wrong) & in_range
     shift = np.zeros(len(tree.rows))
-    junk_total = max(1, int(junk.sum()))
+    groups = np.zeros(len(X), dtype=int) if kinds is None else np.asarray(kinds)
     accepted = (f > 0) & in_range
-    while np.sum(accepted & junk) > target * junk_total:
+
+    def over():
+        """The groups whose accepted junk is still above the target."""
+        return [g for g in np.unique(groups[junk])
+                if np.sum(accepted & junk & (groups == g)) > target * max(1, int(np.sum(junk & (groups == g))))]
+
+    while over():
+        gain = all_gain & np.isin(groups, over())
         best = None
         for i in np.unique(where[accepted & gain]):
             m = (where == i) & accepted
@@ -498,6 +541,14 @@ def main():
                     help="share of a class's rows left outside its range limits at either end")
     ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
     ap.add_argument("--c-grid", default="0.1,1,10,100")
+    ap.add_argument("--inner-space", choices=["rows", "span"], default="rows",
+                    help="what libsvm sees at an inner node: the products with its rows, standardized, or an "
+                         "orthonormal basis of the rows' span in the scaled features")
+    ap.add_argument("--inner-c-grid", default="", help="the C grid of the inner nodes (default: --c-grid)")
+    ap.add_argument("--leaf-space", choices=["rows", "span"], default="rows", help="the same for the leaves")
+    ap.add_argument("--basis-metric", choices=["scaled", "data"], default="scaled",
+                    help="how a node's rows are picked to hold the full linear decision: in the space of the "
+                         "features scaled to their bounds, or by the decision values on the node's rows")
     ap.add_argument("--jobs", type=int, default=1, help="worker processes (the result does not depend on it)")
     ap.add_argument("--generator", default="", help="the generator's arguments, for the manifest (JSON)")
     ap.add_argument("--save-inner", default="", help="keep the trained inner nodes in this file")
@@ -508,6 +559,9 @@ def main():
                     help="rows of the training families (another seed) on which the leaves' thresholds are "
                          "raised until at most --junk-target of their junk is accepted")
     ap.add_argument("--junk-target", type=float, default=0.03)
+    ap.add_argument("--junk-per-kind", action="store_true",
+                    help="the target for the junk of each kind of the calibration rows (clean, degraded, "
+                         "scanned) rather than for all of it")
     ap.add_argument("--digit-weight", type=float, default=4.0,
                     help="a digit the thresholds lose counts this many characters")
     ap.add_argument("--thresholds-of", default="",
@@ -525,7 +579,7 @@ def main():
     if args.calibrate:
         clabels, cmeta, CX = read_rows(args.calibrate)
     if args.thresholds_of:
-        thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels)
+        thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels, cmeta)
         return
     if args.evaluate:
         rng_rows, italic_model = load_tables(args.evaluate, tree)
@@ -541,6 +595,7 @@ def main():
     labels, meta, X = read_rows(args.train)
     print("rows", len(X), "held out", len(HX), file=sys.stderr)
     cs = [float(c) for c in args.c_grid.split(",")]
+    inner_cs = [float(c) for c in args.inner_c_grid.split(",")] if args.inner_c_grid else cs
     leaf_cap = args.leaf_cap or args.cap
     pick = rng.choice(len(HX), 40, replace=False)
     report = {}
@@ -558,7 +613,8 @@ def main():
         else:
             pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
             neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
-        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick], 1.0))
+        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, inner_cs, args.folds, args.cv_rows, HX[pick], 1.0,
+                     args.basis_metric, args.inner_space))
     if args.load_inner:
         # The inner nodes of an earlier run with the same rows and inner
         # settings (to try leaf settings without training them again).
@@ -592,7 +648,7 @@ def main():
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
         jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick],
-                     args.leaf_weight))
+                     args.leaf_weight, args.basis_metric, args.leaf_space))
     report.update(run_jobs(jobs, args.jobs))
     for i, r in enumerate(tree.rows):
         if not r["inner"]:
@@ -631,7 +687,8 @@ def main():
     # The leaves' thresholds, from rows of the training families.
     shift = np.zeros(len(tree.rows))
     if args.calibrate:
-        shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+        shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight,
+                                calibration_kinds(args, cmeta))
         apply_shift(tree, shift)
 
     # The tables file.
@@ -665,9 +722,10 @@ def main():
                  "extra_heldout": {name: {"sha256": digest(path), "count": int(len(ex))}
                                    for name, path, el, em, ex in extra}},
         "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
-                     "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
+                     "c_grid": cs, "inner_c_grid": inner_cs, "folds": args.folds, "cv_rows": args.cv_rows,
                      "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
-                     "leaf_weight": args.leaf_weight,
+                     "leaf_weight": args.leaf_weight, "basis_metric": args.basis_metric,
+                     "inner_space": args.inner_space, "leaf_space": args.leaf_space,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
@@ -693,17 +751,25 @@ def write_check_header(f, tables_sha):
 def thresholds_record(args, tree, shift):
     return {"calibration_rows": hashlib.sha256(open(args.calibrate, "rb").read()).hexdigest(),
             "junk_target": args.junk_target, "digit_weight": args.digit_weight,
+            "junk_per_kind": bool(args.junk_per_kind),
             "shifts": {r["name"]: float(t) for r, t in zip(tree.rows, shift) if t}}
 
 
-def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels):
+def calibration_kinds(args, cmeta):
+    """The calibration rows' groups for --junk-per-kind (clean, degraded,
+    scanned), else None: one target over all of their junk."""
+    return np.array([m[3] for m in cmeta]) if args.junk_per_kind else None
+
+
+def thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels, cmeta):
     """Raises the leaves' thresholds of a trained tables file: the same bytes
     as a training run with --calibrate and the same rows."""
     if not (args.calibrate and args.out and args.check and args.manifest_from):
         sys.exit("--thresholds-of needs --calibrate, --out, --check and --manifest-from")
     rng_rows, italic_model = load_tables(args.thresholds_of, tree)
     tree.nodes = [(lab, coef.copy(), basis, rho) for lab, coef, basis, rho in tree.nodes]
-    shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight)
+    shift = leaf_thresholds(tree, rng_rows, CX, clabels, args.junk_target, args.digit_weight,
+                            calibration_kinds(args, cmeta))
     apply_shift(tree, shift)
     w, gains, offsets, keep = italic_model
     out = tables_bytes(tree, rng_rows, w, gains, offsets)
