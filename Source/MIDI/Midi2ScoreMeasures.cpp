@@ -140,14 +140,29 @@ std::vector<uint32_t> AutoProgramChangeIDs(const CMidiTrack* track)
 // identifiers) take the order they had: a removal that ends the use of an
 // instrument takes its program change along, and the conversion puts it
 // back after those of the other instruments, which would change the order
-// of the played file's program changes at the start.
+// of the played file's program changes at the start.  One that the order
+// does not list (it came back with the undo of the edit that had taken it
+// away) keeps its place among the others; the listed ones fill the places
+// of the listed ones in the order given.
 void RestoreAutoProgramChangeOrder(CMidiTrack* track, const std::vector<uint32_t>& ids)
 {
     CMidiMeasure* first = track != nullptr ? track->GetFirstMeasure() : nullptr;
-    if (first == nullptr || ids.size() < 2 || AutoProgramChangeIDs(track) == ids)
+    if (first == nullptr || ids.size() < 2)
+        return;
+    const std::vector<uint32_t> now = AutoProgramChangeIDs(track);
+    const auto listed = [&ids](uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    std::vector<uint32_t> given;  // the listed ones that are there, in the order given
+    for (uint32_t id : ids)
+        if (std::find(now.begin(), now.end(), id) != now.end())
+            given.push_back(id);
+    std::vector<uint32_t> wanted;
+    auto next = given.begin();
+    for (uint32_t id : now)
+        wanted.push_back(listed(id) && next != given.end() ? *next++ : id);
+    if (wanted == now)
         return;
     // Each placed before the equal events, the last one first.
-    for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+    for (auto id = wanted.rbegin(); id != wanted.rend(); ++id)
         if (CMidiTrackEvent* event = first->GetEventByID(*id); event != nullptr && Stays(event))
             first->SortEvent(event);
 }

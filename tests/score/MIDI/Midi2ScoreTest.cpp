@@ -6,6 +6,7 @@
 #include "ConvertedScore.h"
 
 #include "MIDI/Midi2Score.h"
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
@@ -559,6 +560,43 @@ TEST(Midi2ScoreTest, ANoteAddedToAnEmptyMeasureSurvivesUndoAndRedo)
     r.Replace(0, {});
     ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{0, 480}}); });
     EXPECT_EQ(r.MidiNotes(), ListOf({{0, 480, 60}}));
+}
+
+// The only note of a voice whose instrument stands in the middle of the
+// track's automatic program changes, taken away and written back: its
+// instrument leaves use and takes its program change along before the
+// notation is written, and the undo brings the program changes at the start
+// back in their old order (the played file as before), not the returning one
+// last.
+TEST(Midi2ScoreTest, AnInstrumentLeavingUseInAReconvertedEditComesBackInItsPlaceWithTheUndo)
+{
+    std::vector<CNoteChunk*> notes;
+    Reconversion r(1, 4, 4, [&notes](ConvertedScore& c) {
+        const int programs[] = {83, 0, 52};
+        for (int voice = 0; voice < 3; ++voice) {
+            c.s.staff(0)->SetInstrumentNumberDirect(voice, programs[voice]);
+            CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 0);
+            notes.push_back(c.s.AddNote(c.s.AddStem(event, voice, kWhole), ConvertedScore::StaffPitchOf(60 + 2 * voice)));
+        }
+    });
+    const auto programChanges = [&r] {
+        int count = 0;
+        for (CMidiTrackEvent* event : r.c.Track()->GetFirstMeasure()->GetEvents())
+            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event); change != nullptr && change->IsDefault())
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(programChanges(), 3);
+    CMidiNote* middle = Twin(notes[1]);
+    ASSERT_NE(middle, nullptr);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        std::vector<CMidiMeasure*> touched;
+        CMidi2Score::AddNotesMeasures(middle, touched);
+        middle->OpRemove(&r.c.s.op());
+        EXPECT_EQ(programChanges(), 2) << "the instrument left use";
+        CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+    });
 }
 
 TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
