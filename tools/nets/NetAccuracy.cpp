@@ -4,8 +4,11 @@
 //
 //   NetAccuracy --net dotNet --crops /tmp/quillatone-nets/dotNet-heldout
 //
-// Prints "<net> <right>/<count> <share>".  A junk crop (label -1) counts as
-// right when its best output is not above 0.
+// Prints "<net> <right>/<count> <share>", for the character net also the
+// share of characters answered above probability 0.95, how many of those are
+// right and the top-1 share of the characters, for the bridge's symbol net
+// the shares of symbols and of junk crops with confidence 0.5 or more.  A
+// junk crop (label -1) counts as right when its best output is not above 0.
 #include "NetCrop.h"
 
 #include "vireo/Image.h"
@@ -100,23 +103,46 @@ int main(int argc, char** argv)
     // The same table again, for the outputs a junk crop is judged by.
     const std::unique_ptr<vireo::LearnedNet> net = qn::nets::MakeNet(id, true);
     size_t right = 0;
+    // The consumers' figures: the text engine keeps characters above
+    // probability 0.95 (an output above 0.9), the bridge symbols of
+    // confidence 0.5 or more.
+    size_t real = 0, realRight = 0, sure = 0, sureRight = 0, confident = 0, junk = 0, confidentJunk = 0;
     for (size_t k = 0; k < count; ++k)
     {
         const Rect r{1 + static_cast<int>(k % perRow) * cell, 1 + static_cast<int>(k / perRow) * cell, side, side};
         const SymbolData d = Ask(recognizer, id, r);
         const int label = static_cast<signed char>(labels[k]);
+        SymbolData again;
+        net->forward(*page, r, again);
+        float best = -2.0f;
+        for (float o : net->outputs())
+            best = std::max(best, o);
+        const bool isConfident = d.confidence >= 0.5f;
         if (label >= 0)
-            right += d.type == net->getSymbol(static_cast<unsigned>(label));
+        {
+            const bool ok = d.type == net->getSymbol(static_cast<unsigned>(label));
+            right += ok;
+            ++real;
+            realRight += ok;
+            sure += best > 0.9f;
+            sureRight += best > 0.9f && ok;
+            confident += isConfident;
+        }
         else
         {
-            SymbolData again;
-            net->forward(*page, r, again);
-            float best = -2.0f;
-            for (float o : net->outputs())
-                best = std::max(best, o);
             right += best <= 0.0f;
+            ++junk;
+            confidentJunk += isConfident;
         }
     }
-    std::printf("%s %zu/%zu %.4f\n", argv[2], right, count, static_cast<double>(right) / count);
+    auto share = [](size_t a, size_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / b; };
+    std::printf("%s %zu/%zu %.4f", argv[2], right, count, share(right, count));
+    if (id == NetId::All)
+        std::printf(" sure=%.4f sure-right=%.4f top1=%.4f", share(sure, real), share(sureRight, sure),
+                    share(realRight, real));
+    if (id == NetId::MusicalSymbols)
+        std::printf(" confident-symbols=%.4f confident-junk=%.4f", share(confident, real),
+                    share(confidentJunk, junk));
+    std::printf("\n");
     return 0;
 }

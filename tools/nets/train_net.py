@@ -115,6 +115,24 @@ def consumer_figures(net_name, out, labels):
     return fields
 
 
+def goals_met(net_name, outputs, acc, fields):
+    """Whether the synthetic held-out figures reach the net's goals: nets of
+    2 or 3 outputs 98 %, the others 95 %; the character net also names 95 %
+    of the characters and is right in 99 % of its sure answers; the bridge's
+    symbol net gives confidence 0.5 to 90 % of the symbols and to at most
+    5 % of the junk.  The LilyPond figure is judged by the caller.  The
+    joining of split characters is measured nowhere yet, so the character
+    net is not taken for done by its figures alone."""
+    values = dict(f.split('=') for f in fields.split())
+    if acc < (0.98 if outputs <= 3 else 0.95):
+        return False
+    if net_name == 'all':
+        return False
+    if net_name == 'musicalSymbolsNet':
+        return float(values['confident-symbols']) >= 0.90 and float(values['confident-junk']) <= 0.05
+    return True
+
+
 def table(net, outputs):
     """The weight table, little-endian float32, in the recognizer's orders."""
     parts = []
@@ -260,23 +278,29 @@ def main():
         lines.append(' '.join('%.9g' % v for v in out[i].tolist()))
     write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
 
-    lily = consumer_figures(a.net, out, held_labels)
+    figures = consumer_figures(a.net, out, held_labels)
+    lily = figures
     if a.junk_share > 0:
         lily = ' junk-share=%.2f' % a.junk_share + lily
     if a.calibrate > 0:
         lily = ' calibrate=%d' % a.calibrate + lily
     if a.batch != 64:
         lily = ' batch=%d' % a.batch + lily
+    goals = goals_met(a.net, a.outputs, acc, figures)
     if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
         lily_crops, lily_labels = load(a.lilypond)
-        lily_acc, _ = accuracy(net, inputs(lily_crops), lily_labels)
-        lily += ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
+        lily_acc, lily_out = accuracy(net, inputs(lily_crops), lily_labels)
+        lily_fields = consumer_figures(a.net, lily_out, lily_labels).replace(' ', ' lilypond-')
+        lily += ' lilypond=%d lilypond-accuracy=%.4f%s' % (len(lily_labels), lily_acc, lily_fields)
         print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
+        goals = goals and lily_acc >= (0.95 if a.outputs <= 3 else 0.90)
+    else:
+        goals = False
     update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
                     'trained: %s sha256=%s seed=%d epochs=%d threads=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
-                    'placeholder=false generator="%s"' %
+                    'placeholder=%s generator="%s"' %
                     (a.net, digest, a.seed, a.epochs, a.threads, len(labels), len(held_labels), acc, lily,
-                     a.generator_args))
+                     'false' if goals else 'true', a.generator_args))
     print('%s: held-out accuracy %.4f, table %s' % (a.net, acc, digest), flush=True)
 
 
