@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -588,7 +590,9 @@ TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachT
 // beam into the upper stave on the lower one.  Recognized from the menu and
 // exported as MusicXML: the notes of each measure, both staves together (the
 // beam into the upper stave may bring its note to either), against
-// LilyPond's by pitch and value with its dots.
+// LilyPond's by pitch and value with its dots: every note and every measure
+// (the octave of a note comes from the file, so a false octave line over one
+// shows here and not in the recognition tests, which compare levels).
 TEST_F(RecognitionProgramRoad, TheTwoVoicePianoPageExportsItsNotesWithTheirValues)
 {
     test::MusicXmlReading reading;
@@ -617,25 +621,38 @@ TEST_F(RecognitionProgramRoad, TheTwoVoicePianoPageExportsItsNotesWithTheirValue
             ++written;
         }
     int right = 0, all = 0, measuresRight = 0;
+    std::string wrong;   // per wrong measure: the source's notes missed and the file's notes left over
+    const auto write = [](const Note& n) { return " " + std::to_string(n.first) + "/" + n.second; };
     for (std::size_t c = 0; c < columns.size(); ++c) {
         std::vector<Note> got = found[static_cast<int>(c)];
         int here = 0;
+        std::string missed;
         for (const test::VoicesNote& n : columns[c]) {
-            const auto hit = std::find(got.begin(), got.end(), Note{test::VoicesMidiKey(n.step), duration(n)});
+            const Note want{test::VoicesMidiKey(n.step), duration(n)};
+            const auto hit = std::find(got.begin(), got.end(), want);
             if (hit != got.end()) {
                 got.erase(hit);
                 ++here;
+            } else {
+                missed += write(want);
             }
         }
         right += here;
         all += static_cast<int>(columns[c].size());
-        measuresRight += here == static_cast<int>(columns[c].size()) && got.empty() ? 1 : 0;
+        const bool whole = here == static_cast<int>(columns[c].size()) && got.empty();
+        measuresRight += whole ? 1 : 0;
+        if (!whole) {
+            wrong += "\n  measure " + std::to_string(c + 1) + ": missed" + missed + "; left over";
+            for (const Note& n : got)
+                wrong += write(n);
+        }
     }
     std::printf("two-voice piano page: notes right by pitch and value %d/%d (%.1f %%), measures right %d/%d, notes in "
                 "the file %zu\n",
                 right, all, 100.0 * right / all, measuresRight, test::kVoicesColumns, written);
-    EXPECT_GE(right * 100, all * 95);
-    EXPECT_LE(written, static_cast<std::size_t>(all + all / 20)) << "notes added";
+    EXPECT_EQ(right, all) << "notes as MIDI key/quarters" << wrong;
+    EXPECT_EQ(measuresRight, test::kVoicesColumns) << wrong;
+    EXPECT_EQ(written, static_cast<std::size_t>(all)) << "notes added";
 }
 
 // The notes of a LilyPond source's `music = { ... }` in the order written,

@@ -17,11 +17,12 @@ namespace {
 
 // Ten dashes 8 x 4 from (x, y), 16 apart; a hook 2 right of the last one,
 // 20 rows down (hook 1), up (-1) or none (0).
-void DrawDots(test::TestPage& p, int x, int y, int hook, int dashes = 10, int step = 16, int dashHeight = 4)
+void DrawDots(test::TestPage& p, int x, int y, int hook, int dashes = 10, int step = 16, int dashHeight = 4,
+              int dashWidth = 8)
 {
     for (int k = 0; k < dashes; ++k)
-        p.Fill(x + step * k, y, x + step * k + 8, y + dashHeight);
-    const int end = x + step * (dashes - 1) + 8;
+        p.Fill(x + step * k, y, x + step * k + dashWidth, y + dashHeight);
+    const int end = x + step * (dashes - 1) + dashWidth;
     if (hook == 1)
         p.Fill(end + 2, y + dashHeight + 2, end + 4, y + dashHeight + 22);
     if (hook == -1)
@@ -69,6 +70,10 @@ TEST(Ottava, DottedLinesWithAnEightBeforeThem)
          [](test::TestPage& p) { DrawDots(p, 400, 200, 0, 10, 16, 11); }, "8", 0, 0, 0},
         {"a single dot", [](test::TestPage& p) { DrawDots(p, 400, 200, 0, 1); }, "8", 0, 0, 0},
         {"gaps of two line distances", [](test::TestPage& p) { DrawDots(p, 400, 200, 0, 10, 48); }, "8", 0, 0, 0},
+        // The ledger lines above a run of heads, two line distances wide and
+        // 4 apart, with a head and its stem before them that reads as a g.
+        {"ledger lines of a run of heads", [](test::TestPage& p) { DrawDots(p, 400, 260, 0, 4, 44, 4, 40); }, "g", 0,
+         0, 0},
         // Found below the first stave and above the second: with its hook
         // down it lies over the first stave's top line and is dropped there.
         {"hook down between the staves", [](test::TestPage& p) { DrawDots(p, 400, 420, 1); }, "8", 1, 1, 1},

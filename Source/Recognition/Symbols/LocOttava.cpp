@@ -167,7 +167,10 @@ void CLocOttava::CreateDottedLines()
     const int D = m_page != nullptr ? m_page->staves[m_stave].lineSpacing : 0;
     for (const CRect& e : m_elements) {
         const int ew = e.Width(), eh = e.Height();
-        if (ew <= 1 || eh <= 1 || ew * eh <= 4)
+        // A dash is shorter than a line distance and a half: the ledger
+        // lines left of a run of heads beside the stave, two line distances
+        // wide and nearly touching, make no octave line.
+        if (ew <= 1 || eh <= 1 || ew * eh <= 4 || 2 * ew > 3 * D)
             continue;
         bool joined = false;
         for (std::vector<CRect>& line : m_dotted) {
