@@ -201,7 +201,9 @@ def components(mask):
     return out
 
 
-def join(bxs, gap):
+def join(bxs, gap, columns_only=False):
+    """Boxes joined while two lie within gap of each other, on both axes or,
+    with columns_only, across the columns alone."""
     bxs = [list(b) for b in bxs]
     changed = True
     while changed:
@@ -209,7 +211,8 @@ def join(bxs, gap):
         for i in range(len(bxs)):
             for j in range(i + 1, len(bxs)):
                 a, b = bxs[i], bxs[j]
-                if a[0] - gap <= b[2] and b[0] - gap <= a[2] and a[1] - gap <= b[3] and b[1] - gap <= a[3]:
+                if a[0] - gap <= b[2] and b[0] - gap <= a[2] and \
+                        (columns_only or (a[1] - gap <= b[3] and b[1] - gap <= a[3])):
                     bxs[i] = [min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3])]
                     del bxs[j]
                     changed = True
@@ -616,20 +619,7 @@ def text_objects(coloured, black, lines):
             inside = [b for b in bxs if y0 <= (b[1] + b[3]) / 2.0 <= y1]
             # The pieces of one character (dots, ticks) side by side or above
             # one another.
-            changed = True
-            while changed:
-                changed = False
-                for i in range(len(inside)):
-                    for j in range(i + 1, len(inside)):
-                        a, b = inside[i], inside[j]
-                        if a[0] - gap <= b[2] and b[0] - gap <= a[2]:
-                            inside[i] = [min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3])]
-                            del inside[j]
-                            changed = True
-                            break
-                    if changed:
-                        break
-            found.extend(inside)
+            found.extend(join(inside, gap, columns_only=True))
         found.sort(key=lambda b: b[0])
         if len(found) != len(chars):
             skipped += 1
