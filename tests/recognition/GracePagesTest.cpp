@@ -172,8 +172,8 @@ TEST(NotePages, GraceNotesThroughTheWholeRun)
     };
     const Floor floors[] = {
         {"clean", 29, 28, 29, 28, 0, 58, 0, 30, 28},
-        {"noise", 25, 28, 24, 28, 0, 53, 0, 24, 29},
-        {"blur", 20, 22, 19, 22, 0, 42, 0, 19, 23},
+        {"noise", 26, 28, 25, 28, 0, 54, 0, 25, 29},
+        {"blur", 21, 22, 20, 22, 0, 43, 0, 20, 23},
     };
     int checked = 0;
     for (const test::TruthPage& page : test::ReadBoxTruth(GracePagesDir() + "truth-grace.txt")) {

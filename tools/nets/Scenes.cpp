@@ -343,6 +343,39 @@ bool WholeScene(NetId net, int label, Rng& rng, Sample& out)
     return Cut(s, rng, net, nullptr, out);
 }
 
+// A music glyph drawn at scale times its size, its ink centred on (cx, cy):
+// the small signs of grace notes.
+void ScaledCentred(Scene& s, unsigned char code, double scale, double cx, double cy)
+{
+    QFont f = s.musicFont();
+    f.setPixelSize(std::max(4, static_cast<int>(std::lround(f.pixelSize() * scale))));
+    QPainterPath p;
+    p.addText(0, 0, f, QString(QChar(0xF000 + code)));
+    const QRectF br = p.boundingRect();
+    p.translate(cx - br.left() - br.width() / 2, cy - br.top() - br.height() / 2);
+    s.path(p);
+}
+
+// A wavy arpeggio line from row y1 to row y2 whose middle column is cx.
+void ArpeggioWave(Scene& s, Rng& rng, double cx, int y1, int y2)
+{
+    const double amplitude = s.d() * rng.real(0.15, 0.3);
+    const double period = s.d() * rng.real(0.7, 1.1);
+    const double phase = rng.real(0.0, period);
+    QPainterPath wave;
+    for (int y = y1; y <= y2; ++y)
+    {
+        const double x = cx + amplitude * std::sin(2 * M_PI * (y + phase) / period);
+        if (y == y1)
+            wave.moveTo(x, y);
+        else
+            wave.lineTo(x, y);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(1.5, s.d() * rng.real(0.12, 0.22)));
+    s.path(stroker.createStroke(wave));
+}
+
 // Noteheads at a stem: hollow, solid, or something else at the stem's end.
 bool NoteheadScene(NetId net, int label, Rng& rng, Sample& out)
 {
@@ -374,8 +407,61 @@ bool NoteheadScene(NetId net, int label, Rng& rng, Sample& out)
     // None: a stem whose head is elsewhere, another sign, or a solid head
     // where the net asks about hollow ones.
     const int sw = StemWidth(s);
-    switch (rng.uniform(0, 3))
+    const int cy = s.levelY(level);
+    switch (rng.uniform(0, 6))
     {
+    case 4:
+    {
+        // An arpeggio's wave across the staff lines (and often across two
+        // staves), the frame on it, the chord it spreads at its right.
+        ArpeggioWave(s, rng, x + hw / 2 + rng.real(-0.4, 0.4) * s.d(), 0, s.height() - 1);
+        if (rng.chance(0.6))
+        {
+            const int chordX = static_cast<int>(x + hw / 2 + s.d() * rng.real(0.8, 1.3));
+            const int low = level + rng.uniform(-3, 3);
+            for (int l = low; l < low + rng.uniform(2, 6); l += rng.uniform(1, 2))
+                Note(s, kBlackHead, chordX, l, 0, false);
+        }
+        break;
+    }
+    case 5:
+    {
+        // The hollow of a sharp or flat before its note, beside the sign's
+        // own strokes or the note's stem.
+        const unsigned char sign = rng.pick({kSharp, kSharp, kFlat, kFlat, kNatural});
+        const double sx = x + hw / 2 + rng.real(-0.5, 0.5) * s.d();
+        const double sy = cy + rng.real(-0.6, 0.3) * s.d();
+        Centred(s, sign, sx, sy, false);
+        const int noteX = static_cast<int>(sx + s.d() * rng.real(0.7, 1.3));
+        const int noteLevel = std::clamp(level + rng.pick({0, 0, -1, 1}), -3, 11);
+        Note(s, rng.chance(0.7) ? kBlackHead : kHalfHead, noteX, noteLevel,
+             rng.chance(0.8) ? (noteLevel < 4 ? -1 : 1) : 0, false);
+        if (rng.chance(0.4)) // a grace note's small sign before it
+            ScaledCentred(s, sign, rng.real(0.6, 0.75), sx - s.d() * rng.real(1.4, 2.2), sy);
+        break;
+    }
+    case 6:
+    {
+        // A grace note's flag (slashed or not) beside its stick: the small
+        // head below or above, the flag where a head would be.
+        const double scale = rng.real(0.55, 0.75);
+        const bool upward = rng.chance(0.75);
+        const int stemX = static_cast<int>(x + hw / 2 + rng.real(-0.6, 0.2) * s.d());
+        const int flagY = cy + static_cast<int>(rng.real(-0.3, 0.3) * s.d());
+        const int length = static_cast<int>(s.d() * rng.real(2.3, 3.2));
+        const int headY = upward ? flagY - s.d() / 2 + length : flagY + s.d() / 2 - length;
+        const double smallHead = s.glyphWidth(kBlackHead) * scale;
+        ScaledCentred(s, kBlackHead, scale, upward ? stemX - smallHead / 2 + sw : stemX + smallHead / 2, headY);
+        s.stem(stemX, std::min(flagY - s.d() / 2, headY), std::max(flagY + s.d() / 2, headY), sw);
+        ScaledCentred(s, upward ? kFlagUp1 : kFlagDown1, scale, stemX + sw + s.d() * 0.3 * scale,
+                      flagY + (upward ? 0.2 : -0.2) * s.d());
+        if (rng.chance(0.5)) // the slash through stem and flag
+            s.bar(stemX - s.d() / 2, flagY + s.d() / 2, stemX + s.d(), flagY - s.d() / 2, std::max(1, sw), false);
+        if (rng.chance(0.5)) // the main note at the right
+            Note(s, kBlackHead, static_cast<int>(stemX + s.d() * rng.real(1.2, 2.0)), level + rng.uniform(-2, 2),
+                 rng.chance(0.5) ? 1 : -1, false);
+        break;
+    }
     case 0:
     {
         const int other = level + (rng.chance(0.5) ? 1 : -1) * rng.uniform(2, 5);

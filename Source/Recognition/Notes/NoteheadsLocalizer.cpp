@@ -60,7 +60,7 @@ int DensestRun(const short* projection, int origin, int first, int end, int widt
     return best;
 }
 
-std::atomic<bool> g_networkTries{false};
+std::atomic<bool> g_networkTries{true};
 
 } // namespace
 

@@ -26,8 +26,8 @@ public:
 
     NoteheadsLocalizer(const vireo::Rect& stick, const CLocPage& page, CLocStaveParams& params);
 
-    // Whether the stem passes ask for network tries (off by default: on the
-    // LilyPond marks page the heads they add to chords cost arpeggios).
+    // Whether the stem passes ask for network tries (on by default; off,
+    // a stem's heads come from its projection tries alone).
     static bool Enabled();
     static void SetEnabled(bool on);
 

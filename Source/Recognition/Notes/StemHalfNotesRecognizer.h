@@ -39,8 +39,8 @@ public:
                             CLocStaveParams& params);
 
     // Whether the stem passes run this search (off by default: on the
-    // LilyPond grace page the heads it adds to the stems beside grace notes
-    // halve the grace notes found).
+    // LilyPond grace pages the heads it adds to the stems beside grace notes
+    // narrow the grace boxes and cost slashed grace notes).
     static bool Enabled();
     static void SetEnabled(bool on);
 
