@@ -361,6 +361,11 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
         out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
             << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
             << '\n';
+        // A recognized score's steps after its first display (the summary,
+        // the unification, the question where to save posted): "waiting"
+        // until they have run, then "done".
+        if (doc->m_bRecognized)
+            out << "post-recognition: " << (doc->ArePostRecogDialogsShown() ? "done" : "waiting") << '\n';
     }
     CScoreContext* context = view->GetScoreContext();
     if (context == nullptr)

@@ -175,7 +175,7 @@ protected:
     bool TypeSaveAsFileName(const QString& path)
     {
         const auto answered = [](const StateReport& r) {
-            return !HasDialog(r, "Save as") || !ReportValue(r, "message window").isEmpty();
+            return !HasDialog(r, "Save as") || HasValue(r, "message window");
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
             WaitForKeyboardIn("Save as");
@@ -187,7 +187,7 @@ protected:
             PressKeys(m_display, "Ctrl+A");
             TypeText(m_display, path);
             PressKeys(m_display, "Return");
-            if (answered(WaitFor(answered, 5000)))
+            if (answered(WaitFor(answered, 15000)))
                 return true;
         }
         return false;

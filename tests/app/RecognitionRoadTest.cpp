@@ -125,12 +125,20 @@ protected:
         QThread::msleep(1000);
         ASSERT_EQ(test::ReportValues(report, "score line").size(), lines) << "lines of the score";
         KeepPicture(picture);
+        // The program's own steps after the first display of a recognized
+        // score run on the GUI thread (the unification of a large score takes
+        // long on a busy machine) and end by posting the question where to
+        // save: waited for by the report's "post-recognition", so that the
+        // question cannot come up later over a dialog the test opens.
+        const auto stepsDone = [](const test::StateReport& r) {
+            return test::ReportValue(r, "post-recognition") == "done";
+        };
         report = WaitFor(
-            [](const test::StateReport& r) {
-                return !test::ReportValue(r, "message window").isEmpty() || HasDialog(r, "System Report");
+            [&](const test::StateReport& r) {
+                return stepsDone(r) || test::HasValue(r, "message window") || HasDialog(r, "System Report");
             },
-            10000);
-        if (!test::ReportValue(report, "message window").isEmpty() || HasDialog(report, "System Report")) {
+            180000);
+        if (test::HasValue(report, "message window") || HasDialog(report, "System Report")) {
             const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
             test::FocusWindow(m_display, box != 0 ? box : test::FindWindow(m_display, DefaultRootWindow(m_display),
                                                                            "System Report"));
@@ -138,10 +146,12 @@ protected:
             ASSERT_TRUE(test::PressKeys(m_display, "Return"));
             report = WaitFor(
                 [](const test::StateReport& r) {
-                    return test::ReportValue(r, "message window").isEmpty() && !HasDialog(r, "System Report");
+                    return !test::HasValue(r, "message window") && !HasDialog(r, "System Report");
                 },
                 10000);
         }
+        report = WaitFor(stepsDone, 180000);
+        ASSERT_TRUE(stepsDone(report)) << "the program's steps after the recognition did not end";
         report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
         if (!HasDialog(report, "Save as"))
             test::FocusWindow(m_display, m_window);

@@ -116,6 +116,13 @@ inline QString ReportValue(const StateReport& report, const QString& name)
     return found != report.end() ? found->second : QString("<none>");
 }
 
+// Whether the report names a value under `name` at all (ReportValue gives
+// "<none>", not an empty text, for a name it lacks).
+inline bool HasValue(const StateReport& report, const QString& name)
+{
+    return report.count(name) > 0;
+}
+
 // Every value of a name, in the report's order.
 inline QStringList ReportValues(const StateReport& report, const QString& name)
 {
