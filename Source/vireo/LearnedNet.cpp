@@ -61,6 +61,12 @@ int Stride(int input, int kernel, int out)
     return out > 1 ? (input - kernel) / (out - 1) : 0;
 }
 
+// A pixel as the first layer reads it: black (0) 1.0, white (255) -0.9921875.
+float InputValue(unsigned char pixel)
+{
+    return static_cast<float>(pixel) * -0.0078125f + 1.0f;
+}
+
 int Padded(int count)
 {
     const int b = LearnedNet::kBlock;
@@ -240,6 +246,14 @@ void LearnedNet::loadFromStaticArray()
                                                 Padded(layers->hidden.neuronCount),
                                                 Padded(layers->output.neuronCount)})),
                   0.0f);
+    m_white1.resize(static_cast<size_t>(c1.mapCount));
+    {
+        const int steps = c1.kernelWidth * c1.kernelHeight;
+        std::fill(m_window.begin(), m_window.begin() + steps, InputValue(255));
+        Sums(c1.weights.data(), Padded(c1.mapCount), m_window.data(), steps, m_sums.data());
+        for (int f = 0; f < c1.mapCount; ++f)
+            m_white1[static_cast<size_t>(f)] = std::tanh(m_sums[static_cast<size_t>(f)] + c1.biases[static_cast<size_t>(f)]);
+    }
     m_loaded = true;
 }
 
@@ -249,12 +263,11 @@ void LearnedNet::runLayers(const Image& picture) const
     const ConvLayer& c1 = L.conv1;
     const ConvLayer& c2 = L.conv2;
 
-    // Black (0) enters as 1.0, white (255) as -0.9921875.
     const int IW = c1.inputWidth;
     const size_t inputSize = static_cast<size_t>(IW) * c1.inputHeight;
     const unsigned char* pixels = picture.bits();
     for (size_t i = 0; i < inputSize; ++i)
-        m_input[i] = static_cast<float>(pixels[i]) * -0.0078125f + 1.0f;
+        m_input[i] = InputValue(pixels[i]);
 
     // Layer 1: neuron (f, x, y) at (f * W + x) * H + y.
     {
@@ -264,6 +277,18 @@ void LearnedNet::runLayers(const Image& picture) const
         const int P = Padded(F);
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
+                bool white = true;
+                for (int ky = 0; ky < c1.kernelHeight && white; ++ky) {
+                    const unsigned char* row =
+                        pixels + static_cast<size_t>(y * c1.strideY + ky) * IW + x * c1.strideX;
+                    for (int kx = 0; kx < c1.kernelWidth; ++kx)
+                        white = white && row[kx] == 255;
+                }
+                if (white) {
+                    for (int f = 0; f < F; ++f)
+                        m_conv1[(static_cast<size_t>(f) * W + x) * H + y] = m_white1[static_cast<size_t>(f)];
+                    continue;
+                }
                 float* v = m_window.data();
                 for (int kx = 0; kx < c1.kernelWidth; ++kx)
                     for (int ky = 0; ky < c1.kernelHeight; ++ky)

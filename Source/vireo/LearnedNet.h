@@ -110,6 +110,10 @@ private:
     mutable std::vector<float> m_input;
     mutable std::vector<float> m_window;   // one kernel's inputs, in weight order
     mutable std::vector<float> m_sums;     // one position's padded sums
+    // The first layer's maps over a kernel of white pixels only, worked out
+    // once at loading as a pass would: a pass copies them in place of the
+    // same sums (most of a symbol's square is its white margin).
+    std::vector<float> m_white1;
     bool m_loaded = false;
 };
 
