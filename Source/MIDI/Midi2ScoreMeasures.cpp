@@ -293,9 +293,10 @@ constexpr int kKeySignatureMeta = 0x59;
 // The key event a measure is written in, for the measures of one
 // reconversion: what the system's key lookup gives, found in one walk along
 // each track instead of a walk back from every measure to the track's first
-// key (quadratic over a long part).
+// key (quadratic over a long part).  Held per thread, for the scope of
+// one reconversion on it.
 using MeasureKeys = std::unordered_map<const CMidiMeasure*, CMidiTrackEvent*>;
-const MeasureKeys* g_measureKeys = nullptr;
+thread_local const MeasureKeys* g_measureKeys = nullptr;
 
 // The last key event of the measure before the time.
 CMidiTrackEvent* LastKeyBefore(const CMidiMeasure* measure, long time)
