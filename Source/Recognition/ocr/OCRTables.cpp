@@ -42,6 +42,17 @@ const std::vector<std::pair<int, double>>& COCRTables::FixedItalicGains()
     return gains;
 }
 
+std::vector<double> COCRTables::Weights(const Node& node)
+{
+    std::vector<double> w(kFeatures, 0.0);
+    for (size_t r = 0; r < node.coef.size(); ++r) {
+        const double* row = &node.sv[r * kFeatures];
+        for (int j = 0; j < kFeatures; ++j)
+            w[j] += node.coef[r] * row[j];
+    }
+    return w;
+}
+
 COCRTables COCRTables::Zeroed()
 {
     COCRTables t;
@@ -129,6 +140,7 @@ std::shared_ptr<const COCRTables> COCRTables::FromBytes(const std::string& bytes
         Take(bytes, pos, node.coef.data(), node.coef.size());
         Take(bytes, pos, node.sv.data(), node.sv.size());
         Take(bytes, pos, &node.rho, 1);
+        node.weights = Weights(node);
     }
     std::vector<int32_t> ints(t->range.size() + t->rangeIndex.size());
     Take(bytes, pos, ints.data(), ints.size());

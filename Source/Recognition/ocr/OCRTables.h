@@ -4,7 +4,8 @@
 // punctuation codes, and the italic model.  The tables are one file,
 // resources/ocr/tables.bin, built into the library; the first use in a
 // process checks its size and SHA-256 against resources/ocr/manifest.json and
-// shares it read-only with every recognizer.  Tables whose size or hash is
+// shares it read-only with every recognizer, each node's linear weights
+// summed once on loading.  Tables whose size or hash is
 // wrong are not used: every character is then rejected and one error is
 // logged.
 //
@@ -36,7 +37,14 @@ public:
         std::vector<double> coef;     // n1 + n2
         std::vector<double> sv;       // (n1 + n2) x 183, row by row
         double rho = 0;
+        // The linear model's weights, sum of coef[i] x sv row i (183), made
+        // by FromBytes; empty in tables made otherwise.
+        std::vector<double> weights;
     };
+
+    // The weights of a node: per feature the sum of coef[i] x sv row i,
+    // over the rows in their order.
+    static std::vector<double> Weights(const Node& node);
 
     // Tables of the right sizes, all zero: labels 1 and -1, every range row
     // 0 and span row 0, the italic gains fixed and the rest 0.

@@ -20,6 +20,27 @@ int IndexOfNode(const char* name)
     return -1;
 }
 
+// The rows of every inner node's two children, looked up once per process.
+struct ChildRows
+{
+    int first[kSvmNodeCount];
+    int second[kSvmNodeCount];
+
+    ChildRows()
+    {
+        for (int i = 0; i < kSvmNodeCount; ++i) {
+            first[i] = kSvmTree[i].inner ? IndexOfNode(kSvmTree[i].first) : -1;
+            second[i] = kSvmTree[i].inner ? IndexOfNode(kSvmTree[i].second) : -1;
+        }
+    }
+};
+
+const ChildRows& Children()
+{
+    static const ChildRows rows;
+    return rows;
+}
+
 constexpr int kFeatures = COCRTables::kFeatures;
 
 } // namespace
@@ -29,8 +50,8 @@ CSVM::CSVM(const COCRTables& tables, int index)
     const SvmTreeRow& row = kSvmTree[index];
     m_name = row.name;
     if (row.inner) {
-        m_first = std::make_unique<CSVM>(tables, IndexOfNode(row.first));
-        m_second = std::make_unique<CSVM>(tables, IndexOfNode(row.second));
+        m_first = std::make_unique<CSVM>(tables, Children().first[index]);
+        m_second = std::make_unique<CSVM>(tables, Children().second[index]);
     }
     m_firstText = row.first;
     m_secondText = row.second;
@@ -39,13 +60,13 @@ CSVM::CSVM(const COCRTables& tables, int index)
     m_labels[1] = node.labels[1];
     m_firstLabel = m_labels[0];
     m_secondLabel = m_labels[1];
-    m_counts[0] = row.n1;
-    m_counts[1] = row.n2;
-    m_n = row.n1 + row.n2;
-    m_coef = node.coef.data();
-    m_sv = node.sv.data();
+    if (node.weights.size() == static_cast<size_t>(kFeatures)) {
+        m_weights = node.weights.data();
+    } else {
+        m_ownWeights = COCRTables::Weights(node);
+        m_weights = m_ownWeights.data();
+    }
     m_rho = &node.rho;
-    m_kernel.assign(m_n, 0.0);
 }
 
 CSVM::~CSVM() = default;
@@ -57,41 +78,15 @@ int CSVM::NodeCount() const
 
 double CSVM::Decision(const double* x)
 {
-    // Four support vectors at a time, each summed in feature order as one
-    // alone would be: the same kernel values, without one long chain of
-    // dependent additions.
-    int i = 0;
-    for (; i + 4 <= m_n; i += 4) {
-        const double* r0 = m_sv + static_cast<size_t>(i) * kFeatures;
-        const double* r1 = r0 + kFeatures;
-        const double* r2 = r1 + kFeatures;
-        const double* r3 = r2 + kFeatures;
-        double k0 = 0, k1 = 0, k2 = 0, k3 = 0;
-        for (int j = 0; j < kFeatures; ++j) {
-            k0 += x[j] * r0[j];
-            k1 += x[j] * r1[j];
-            k2 += x[j] * r2[j];
-            k3 += x[j] * r3[j];
-        }
-        m_kernel[i] = k0;
-        m_kernel[i + 1] = k1;
-        m_kernel[i + 2] = k2;
-        m_kernel[i + 3] = k3;
-    }
-    for (; i < m_n; ++i) {
-        const double* row = m_sv + static_cast<size_t>(i) * kFeatures;
-        double k = 0;
-        for (int j = 0; j < kFeatures; ++j)
-            k += x[j] * row[j];
-        m_kernel[i] = k;
-    }
-    double first = 0;
-    for (int i = 0; i < m_counts[0]; ++i)
-        first += m_coef[i] * m_kernel[i];
-    double second = 0;
-    for (int i = m_counts[0]; i < m_n; ++i)
-        second += m_coef[i] * m_kernel[i];
-    return first + second - *m_rho;
+    // Four partial sums over every fourth feature, added in a fixed order.
+    double s[4] = {};
+    int j = 0;
+    for (; j + 4 <= kFeatures; j += 4)
+        for (int k = 0; k < 4; ++k)
+            s[k] += x[j + k] * m_weights[j + k];
+    for (; j < kFeatures; ++j)
+        s[j % 4] += x[j] * m_weights[j];
+    return (s[0] + s[1]) + (s[2] + s[3]) - *m_rho;
 }
 
 double CSVM::Predict(const double* x)

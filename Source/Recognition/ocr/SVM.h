@@ -2,8 +2,10 @@
 // 183 features.  Every inner node sends the vector to one of its children;
 // every leaf verifies one class and yields its code, or the reject mark and
 // the code.  The range test compares a vector with the lowest and highest
-// values of a class.  The nodes point into the shared trained tables and own
-// only their scratch space, so one tree serves one thread at a time.
+// values of a class.  A node's decision is its linear model's weights times
+// the vector, less the bias: the weights come with the shared trained tables
+// (summed once when they are loaded), or are the node's own when the tables
+// were made without them.  A node only reads them, and so does its walk.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
@@ -48,13 +50,10 @@ private:
     CString m_secondText;
     int m_firstLabel = 0;
     int m_secondLabel = 0;
-    const double* m_coef = nullptr;
-    const double* m_sv = nullptr;
+    const double* m_weights = nullptr;
     const double* m_rho = nullptr;
-    std::vector<double> m_kernel;
-    int m_counts[2] = {};
+    std::vector<double> m_ownWeights;
     int m_labels[2] = {};
-    int m_n = 0;
     const char* m_name = "";
 };
 
