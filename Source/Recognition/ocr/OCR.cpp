@@ -218,10 +218,11 @@ double COCR::RecognizeTAB(CImage*, CRect rect, COCRInfo& info, bool)
 
 int COCR::CountBlackPixels(const CImage* image, const CRect& rect, int x0, int y0) const
 {
+    const CImageInk ink(image);
     int n = 0;
     for (int y = y0; y < y0 + rect.Height(); ++y)
         for (int x = x0; x < x0 + rect.Width(); ++x)
-            n += ClippedPixel(image, x, y);
+            n += ink.At(x, y);
     return n;
 }
 
@@ -231,10 +232,11 @@ int COCR::RecognizeDot(const CRect& r, const CImage* image, int x0, int y0)
     const int H = r.Height();
     if (W < 3 || H < 3)
         return -1;
+    const CImageInk ink(image);
     int n = 0;
     for (int y = 1; y <= H - 2; ++y)
         for (int x = 1; x <= W - 2; ++x)
-            n += ClippedPixel(image, x0 + x, y0 + y);
+            n += ink.At(x0 + x, y0 + y);
     const double ratio = static_cast<double>(W) / H;
     if (static_cast<double>(n) / ((W - 2) * (H - 2)) < 0.8 || ratio < 0.8 || ratio > 1.2)
         return -1;

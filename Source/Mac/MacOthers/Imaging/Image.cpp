@@ -79,6 +79,16 @@ void CImage::SetAtXY(int x, int y, int value)
     row[x >> 3] = static_cast<unsigned char>(value != 0 ? (row[x >> 3] | mask) : (row[x >> 3] & ~mask));
 }
 
+CImageInk::CImageInk(const CImage* image)
+{
+    if (image == nullptr || image->Get() == nullptr)
+        return;
+    m_bits = image->GetBits();
+    m_rowSize = AccessorRowSize(image->Get());
+    m_width = image->GetWidth();
+    m_height = image->GetHeight();
+}
+
 long long CImage::CountBlackPixels() const
 {
     long long count = 0;

@@ -52,4 +52,26 @@ private:
     IMGSTRUCT* m_image = nullptr;
 };
 
+// Reads of an image's pixels as GetAtXY reads them, 0 outside the image or
+// without one, with the image's size and bits looked up once: for a run of
+// reads while the image is not replaced.
+class CImageInk
+{
+public:
+    explicit CImageInk(const CImage* image);
+
+    int At(int x, int y) const
+    {
+        if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return 0;
+        return (m_bits[(m_height - 1 - y) * m_rowSize + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+
+private:
+    const unsigned char* m_bits = nullptr;
+    long long m_rowSize = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 } // namespace qn
