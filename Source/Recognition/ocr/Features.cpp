@@ -44,6 +44,31 @@ void KeepSized(std::vector<int>& values, int& size, int& width, int& height, int
     values.assign(newSize, 0);
 }
 
+// A picture's pixels as the feature groups read them: a grid picture's cells
+// while it presents its grid (its reads are final, so these are the same),
+// any other picture through its own reads.
+struct GridCells
+{
+    const CGridPictureInterface* grid;
+    int operator()(int x, int y) const { return x < 0 || y < 0 || x > 63 || y > 63 ? -1 : grid->Cell(x, y); }
+};
+
+struct PictureReads
+{
+    const CPictureInterface* picture;
+    int operator()(int x, int y) const { return picture->GetPixelValue(x, y); }
+};
+
+template <typename F>
+void WithPixels(const CPictureInterface* picture, F&& f)
+{
+    const auto* grid = dynamic_cast<const CGridPictureInterface*>(picture);
+    if (grid != nullptr && grid->GetNormalized())
+        f(GridCells{grid});
+    else
+        f(PictureReads{picture});
+}
+
 } // namespace
 
 const int* CFeatures::UpperBounds() { return kBounds.data(); }
@@ -66,27 +91,25 @@ void CDirections::Clear()
 
 // Gives every ink pixel of each run along the line from (x, y) with step
 // (dx, dy) the run's length.
-void CDirections::Walk(int x, int y, int dx, int dy, std::vector<int>& lengths)
+template <typename Pixel>
+void CDirections::Walk(const Pixel& pixel, int x, int y, int dx, int dy, std::vector<int>& lengths)
 {
     CPoint p(x, y);
     while (p.x >= 0 && p.y >= 0 && p.x < m_width && p.y < m_height) {
         CPoint a;
         CPoint b;
         int len = 0;
-        const int v = m_picture->GetPixelValue(p.x, p.y);
+        const int v = pixel(p.x, p.y);
         if (v == -1)
             break;
-        if (dx == 0)
-            m_picture->GetVerticalLine(p, a, b, len);
-        else if (dy == 0)
-            m_picture->GetHorizontalLine(p, a, b, len);
-        else if (dy == 1)
-            m_picture->GetNELine(p, a, b, len);
-        else
-            m_picture->GetNWLine(p, a, b, len);
+        // The steps are those of the vertical, horizontal, NE and NW lines.
+        RunOf(pixel, p, dx, dy, a, b, len);
+        // A raw window reads one column and row past its width and height:
+        // a run may end there, outside the lengths.
         if (v == 1)
             for (CPoint q = p; q != b; q.x += dx, q.y += dy)
-                lengths[q.y * m_width + q.x] = len;
+                if (q.x >= 0 && q.y >= 0 && q.x < m_width && q.y < m_height)
+                    lengths[q.y * m_width + q.x] = len;
         if (b == p)
             break;
         p = b;
@@ -94,6 +117,12 @@ void CDirections::Walk(int x, int y, int dx, int dy, std::vector<int>& lengths)
 }
 
 void CDirections::CalculateDirections(bool)
+{
+    WithPixels(m_picture, [this](const auto& pixel) { Calculate(pixel); });
+}
+
+template <typename Pixel>
+void CDirections::Calculate(const Pixel& pixel)
 {
     const int w = m_picture->GetWidth();
     const int h = m_picture->GetHeight();
@@ -109,22 +138,22 @@ void CDirections::CalculateDirections(bool)
     std::fill(std::begin(m_max), std::end(m_max), 0);
 
     for (int x = 0; x < w; ++x)
-        Walk(x, 0, 0, 1, m_lengths[0]);
+        Walk(pixel, x, 0, 0, 1, m_lengths[0]);
     for (int y = 0; y < h; ++y)
-        Walk(0, y, 1, 0, m_lengths[1]);
+        Walk(pixel, 0, y, 1, 0, m_lengths[1]);
     for (int r = 1; r < h; ++r)
-        Walk(0, r, 1, 1, m_lengths[2]);
+        Walk(pixel, 0, r, 1, 1, m_lengths[2]);
     for (int c = 0; c < w; ++c)
-        Walk(c, 0, 1, 1, m_lengths[2]);
+        Walk(pixel, c, 0, 1, 1, m_lengths[2]);
     for (int r = 0; r < h; ++r)
-        Walk(0, r, 1, -1, m_lengths[3]);
+        Walk(pixel, 0, r, 1, -1, m_lengths[3]);
     for (int c = 1; c < w; ++c)
-        Walk(c, h - 1, 1, -1, m_lengths[3]);
+        Walk(pixel, c, h - 1, 1, -1, m_lengths[3]);
 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
-            if (m_picture->GetPixelValue(x, y) != 1)
+            if (pixel(x, y) != 1)
                 continue;
             int best = 0;
             for (int k = 1; k < 4; ++k)
@@ -198,6 +227,12 @@ void CDensinity::GetDensinity(const CPictureInterface* picture, int n)
         m_height = h;
         m_values.assign(m_cells, 0);
     }
+    WithPixels(picture, [&](const auto& pixel) { Sum(pixel, w, h, n); });
+}
+
+template <typename Pixel>
+void CDensinity::Sum(const Pixel& pixel, int w, int h, int n)
+{
     const int cw = w / n;
     const int ch = h / n;
     if (cw == 0 || ch == 0)
@@ -209,7 +244,7 @@ void CDensinity::GetDensinity(const CPictureInterface* picture, int n)
             const int cy = y / ch;
             if (cx >= n || cy >= n)
                 continue;
-            const int v = picture->GetPixelValue(x, y);
+            const int v = pixel(x, y);
             if (v > 0)
                 m_values[cy * n + cx] += v;
         }
@@ -219,10 +254,9 @@ void CDensinity::GetDensinity(const CPictureInterface* picture, int n)
 
 // Peripheral depths
 
-void CPeripheral::Compute(const CPictureInterface* picture, int w, int side)
+template <typename Pixel>
+void CPeripheral::Compute(const Pixel& pixel, int W, int H, int w, int side)
 {
-    const int W = picture->GetWidth();
-    const int H = picture->GetHeight();
     const bool columns = side == 0 || side == 1;
     const int lines = columns ? W : H;
     const int size = w > 0 ? lines / w : 0;
@@ -237,34 +271,35 @@ void CPeripheral::Compute(const CPictureInterface* picture, int w, int side)
             case 2: start = CPoint(0, i); break;
             default: start = CPoint(W - 1, i); break;
             }
-            if (picture->GetPixelValue(start.x, start.y) != 0) {
+            if (pixel(start.x, start.y) != 0) {
                 value = 0;
                 break;
             }
             CPoint a;
             CPoint b;
             int len = 0;
-            if (columns)
-                picture->GetVerticalLine(start, a, b, len);
-            else
-                picture->GetHorizontalLine(start, a, b, len);
+            RunOf(pixel, start, columns ? 0 : 1, columns ? 1 : 0, a, b, len);
             value = i == band * w ? len : std::min(value, len);
         }
         m_values[band] = value;
     }
 }
 
-void CPeripheral::GetPeripheralN(const CPictureInterface* p, int w) { Compute(p, w, 0); }
-void CPeripheral::GetPeripheralS(const CPictureInterface* p, int w) { Compute(p, w, 1); }
-void CPeripheral::GetPeripheralW(const CPictureInterface* p, int w) { Compute(p, w, 2); }
-void CPeripheral::GetPeripheralE(const CPictureInterface* p, int w) { Compute(p, w, 3); }
+void CPeripheral::Of(const CPictureInterface* p, int w, int side)
+{
+    WithPixels(p, [&](const auto& pixel) { Compute(pixel, p->GetWidth(), p->GetHeight(), w, side); });
+}
+
+void CPeripheral::GetPeripheralN(const CPictureInterface* p, int w) { Of(p, w, 0); }
+void CPeripheral::GetPeripheralS(const CPictureInterface* p, int w) { Of(p, w, 1); }
+void CPeripheral::GetPeripheralW(const CPictureInterface* p, int w) { Of(p, w, 2); }
+void CPeripheral::GetPeripheralE(const CPictureInterface* p, int w) { Of(p, w, 3); }
 
 // Projections
 
-void CProjection::Compute(const CPictureInterface* picture, int a, bool columns)
+template <typename Pixel>
+void CProjection::Compute(const Pixel& pixel, int W, int H, int a, bool columns)
 {
-    const int W = picture->GetWidth();
-    const int H = picture->GetHeight();
     const int size = a > 0 ? (columns ? W : H) / a : 0;
     KeepSized(m_values, m_size, m_width, m_height, size, W, H);
     for (int band = 0; band < size; ++band) {
@@ -272,21 +307,27 @@ void CProjection::Compute(const CPictureInterface* picture, int a, bool columns)
         for (int i = band * a; i < (band + 1) * a; ++i) {
             const int across = columns ? H : W;
             for (int j = 0; j < across; ++j)
-                sum += columns ? picture->GetPixelValue(i, j) : picture->GetPixelValue(j, i);
+                sum += columns ? pixel(i, j) : pixel(j, i);
         }
         m_values[band] = sum / a;
     }
 }
 
-void CProjection::GetVerticalProjection(const CPictureInterface* p, int a) { Compute(p, a, true); }
-void CProjection::GetHorizontalProjection(const CPictureInterface* p, int a) { Compute(p, a, false); }
+void CProjection::Of(const CPictureInterface* p, int a, bool columns)
+{
+    WithPixels(p, [&](const auto& pixel) { Compute(pixel, p->GetWidth(), p->GetHeight(), a, columns); });
+}
+
+void CProjection::GetVerticalProjection(const CPictureInterface* p, int a) { Of(p, a, true); }
+void CProjection::GetHorizontalProjection(const CPictureInterface* p, int a) { Of(p, a, false); }
 
 // Transitions
 
-int CTransitions::Count(const CPictureInterface* picture, bool rows)
+template <typename Pixel>
+int CTransitions::Count(const Pixel& pixel, int W, int H, bool rows)
 {
-    m_width = picture->GetWidth();
-    m_height = picture->GetHeight();
+    m_width = W;
+    m_height = H;
     m_size = rows ? m_height : m_width;
     m_counts.assign(m_size, 0);
     int total = 0;
@@ -296,7 +337,7 @@ int CTransitions::Count(const CPictureInterface* picture, bool rows)
             CPoint a;
             CPoint b;
             int len = 0;
-            const int v = rows ? picture->GetHorizontalLine(p, a, b, len) : picture->GetVerticalLine(p, a, b, len);
+            const int v = RunOf(pixel, p, rows ? 1 : 0, rows ? 0 : 1, a, b, len);
             if (v == -1)
                 break;
             if (v == 1) {
@@ -309,14 +350,23 @@ int CTransitions::Count(const CPictureInterface* picture, bool rows)
     return total;
 }
 
+int CTransitions::Of(const CPictureInterface* picture, bool rows)
+{
+    int total = 0;
+    WithPixels(picture, [&](const auto& pixel) {
+        total = Count(pixel, picture->GetWidth(), picture->GetHeight(), rows);
+    });
+    return total;
+}
+
 void CTransitions::GetHorizontalTransitions(const CPictureInterface* picture)
 {
-    m_horizontalTotal = Count(picture, true);
+    m_horizontalTotal = Of(picture, true);
 }
 
 void CTransitions::GetVerticalTransitions(const CPictureInterface* picture)
 {
-    m_verticalTotal = Count(picture, false);
+    m_verticalTotal = Of(picture, false);
 }
 
 // The builder

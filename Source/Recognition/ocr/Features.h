@@ -1,8 +1,9 @@
 // The 183 features of a character picture, always in the same order:
 // aspect, stroke directions (longest runs, mean runs per cell, direction
 // shares per stripe), densities, transitions, peripheral depths and
-// projections.  Every group reads the 64 x 64 normalized grid through the
-// picture and keeps its arrays from one character to the next.
+// projections.  Every group reads the 64 x 64 normalized grid (the grid's
+// cells themselves while a grid picture presents it, any other picture
+// through its reads) and keeps its arrays from one character to the next.
 #pragma once
 
 #include <vector>
@@ -31,7 +32,10 @@ public:
     void Clear();
 
 private:
-    void Walk(int x, int y, int dx, int dy, std::vector<int>& lengths);
+    template <typename Pixel>
+    void Calculate(const Pixel& pixel);
+    template <typename Pixel>
+    void Walk(const Pixel& pixel, int x, int y, int dx, int dy, std::vector<int>& lengths);
     void Proportion(int x0, int x1, int y0, int y1, double* out) const;
 
     int m_width = 0;
@@ -50,6 +54,9 @@ public:
     double GetDensinity(int i) const { return i >= 0 && i < static_cast<int>(m_values.size()) ? m_values[i] : 0.0; }
 
 private:
+    template <typename Pixel>
+    void Sum(const Pixel& pixel, int w, int h, int n);
+
     int m_cells = 0;
     int m_width = 0;
     int m_height = 0;
@@ -69,7 +76,9 @@ public:
     int GetPeripheral(int i) const { return m_values[i]; }
 
 private:
-    void Compute(const CPictureInterface* picture, int w, int side);
+    void Of(const CPictureInterface* picture, int w, int side);
+    template <typename Pixel>
+    void Compute(const Pixel& pixel, int W, int H, int w, int side);
 
     int m_width = 0;
     int m_height = 0;
@@ -87,7 +96,9 @@ public:
     int GetProjection(int i) const { return m_values[i]; }
 
 private:
-    void Compute(const CPictureInterface* picture, int a, bool columns);
+    void Of(const CPictureInterface* picture, int a, bool columns);
+    template <typename Pixel>
+    void Compute(const Pixel& pixel, int W, int H, int a, bool columns);
 
     int m_width = 0;
     int m_height = 0;
@@ -106,7 +117,9 @@ public:
 
 private:
     // Counts the ink runs of every row (or column); answers their total.
-    int Count(const CPictureInterface* picture, bool rows);
+    int Of(const CPictureInterface* picture, bool rows);
+    template <typename Pixel>
+    int Count(const Pixel& pixel, int W, int H, bool rows);
 
     int m_width = 0;
     int m_height = 0;

@@ -33,52 +33,16 @@ int my_round(double v)
     return static_cast<int>(std::trunc(a / 10));
 }
 
-int ClippedPixel(const CImage* image, int x, int y)
-{
-    if (image == nullptr || image->Get() == nullptr || x < 0 || y < 0 || x >= image->GetWidth()
-        || y >= image->GetHeight())
-        return 0;
-    return image->GetAtXY(x, y);
-}
+int ClippedPixel(const CImage* image, int x, int y) { return CImageInk(image).At(x, y); }
 
-int CPictureInterface::GetPixelValue(int x, int y) const
-{
-    if (x < 0 || y < 0 || m_image == nullptr)
-        return -1;
-    const int X = m_firstX + x;
-    const int Y = m_firstY + y;
-    if (X > m_lastX || Y > m_lastY)
-        return -1;
-    return ClippedPixel(m_image, X, Y);
-}
+int CPictureInterface::GetPixelValue(int x, int y) const { return WindowPixel(CImageInk(m_image), x, y); }
 
 int CPictureInterface::GetWidth() const { return std::max(1, m_lastX - m_firstX); }
 int CPictureInterface::GetHeight() const { return std::max(1, m_lastY - m_firstY); }
 
 int CPictureInterface::Run(const CPoint& start, int dx, int dy, CPoint& runStart, CPoint& runEnd, int& length) const
 {
-    const int v = GetPixelValue(start.x, start.y);
-    length = 0;
-    runStart = start;
-    runEnd = start;
-    if (v == -1)
-        return -1;
-    CPoint p = start;
-    while (GetPixelValue(p.x, p.y) == v) {
-        ++length;
-        p.x += dx;
-        p.y += dy;
-    }
-    runEnd = p;
-    p = start;
-    while (GetPixelValue(p.x, p.y) == v) {
-        ++length;
-        p.x -= dx;
-        p.y -= dy;
-    }
-    runStart = CPoint(p.x + dx, p.y + dy);
-    --length;
-    return v;
+    return RunOf([this](int x, int y) { return GetPixelValue(x, y); }, start, dx, dy, runStart, runEnd, length);
 }
 
 int CPictureInterface::GetHorizontalLine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, 0, a, b, n); }
@@ -86,11 +50,11 @@ int CPictureInterface::GetVerticalLine(const CPoint& s, CPoint& a, CPoint& b, in
 int CPictureInterface::GetNELine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, 1, a, b, n); }
 int CPictureInterface::GetNWLine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, -1, a, b, n); }
 
-bool CPictureInterface::RowIsClear(int row, int tolerance) const
+bool CPictureInterface::RowIsClear(const CImageInk& ink, int row, int tolerance) const
 {
     int dark = 0;
     for (int x = m_firstX; x <= m_lastX; ++x) {
-        if (m_image == nullptr || ClippedPixel(m_image, x, row) != 0)
+        if (m_image == nullptr || ink.At(x, row) != 0)
             if (++dark > tolerance)
                 return false;
     }
@@ -102,16 +66,17 @@ void CPictureInterface::CalculateVerticalLimits()
     int tolerance = my_round(0.1 * (m_lastX - m_firstX));
     if (tolerance >= 4)
         tolerance = 3;
+    const CImageInk ink(m_image);
     int k = 0;
     if (m_lastY > m_firstY) {
         for (int row = m_firstY; row < m_lastY; ++row) {
-            if (!RowIsClear(row, tolerance))
+            if (!RowIsClear(ink, row, tolerance))
                 break;
             ++k;
         }
     }
     for (int row = m_lastY; row >= m_firstY; --row) {
-        if (!RowIsClear(row, tolerance))
+        if (!RowIsClear(ink, row, tolerance))
             break;
         --m_lastY;
     }
@@ -153,8 +118,12 @@ void CNormalizedPictureInterface::Normalization()
     const bool saved = m_normalized;
     m_normalized = false;
 
+    // The window's pixels, read as GetPixelValue reads them while the grid
+    // is off.
+    const CImageInk ink(m_image);
+    auto pixel = [&](int x, int y) { return WindowPixel(ink, x, y); };
     CMoments moments;
-    moments.SetPictureInterface(this);
+    moments.Measure(this, GetWidth(), GetHeight(), pixel);
     m_black = moments.GetGeneralMoment(0, 0);
     const CPoint c = moments.GetCenterPoint();
     m_gridCentre = c;
@@ -167,7 +136,7 @@ void CNormalizedPictureInterface::Normalization()
     const int h = GetHeight();
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
-            if (GetPixelValue(x, y) != 1)
+            if (pixel(x, y) != 1)
                 continue;
             const long long d2 = static_cast<long long>(c.x - x) * (c.x - x) + static_cast<long long>(c.y - y) * (c.y - y);
             if (d2 > D) {
@@ -188,9 +157,9 @@ void CNormalizedPictureInterface::Normalization()
         const int Y = c.y + offsets[i];
         for (int j = 0; j < 64; ++j) {
             const int X = c.x + offsets[j];
-            const bool ink = X >= 0 && Y >= 0 && m_image != nullptr && m_firstX + X <= m_lastX
-                             && m_firstY + Y <= m_lastY && ClippedPixel(m_image, m_firstX + X, m_firstY + Y) != 0;
-            m_grid[64 * j + i] = ink ? 1 : 0;
+            const bool set = X >= 0 && Y >= 0 && m_image != nullptr && m_firstX + X <= m_lastX
+                             && m_firstY + Y <= m_lastY && ink.At(m_firstX + X, m_firstY + Y) != 0;
+            m_grid[64 * j + i] = set ? 1 : 0;
         }
     }
 
@@ -228,6 +197,7 @@ void CNormalizedPictureInterfaceOld::Normalization()
     m_normalized = false;
     const int w = std::max(1, m_lastX - m_firstX);
     const int h = std::max(1, m_lastY - m_firstY);
+    const CImageInk ink(m_image);
     int columns[64];
     for (int j = 0; j < 64; ++j)
         columns[j] = m_firstX + my_round(static_cast<double>(j) * w / 64);
@@ -236,7 +206,7 @@ void CNormalizedPictureInterfaceOld::Normalization()
         for (int j = 0; j < 64; ++j) {
             const int X = columns[j];
             const bool inside = m_image != nullptr && X >= m_firstX && X <= m_lastX && Y >= m_firstY && Y <= m_lastY;
-            m_grid[64 * j + i] = inside ? ClippedPixel(m_image, X, Y) : 1;
+            m_grid[64 * j + i] = inside ? ink.At(X, Y) : 1;
         }
     }
     m_normalized = saved;
@@ -244,15 +214,22 @@ void CNormalizedPictureInterfaceOld::Normalization()
 
 void CMoments::SetPictureInterface(const CPictureInterface* picture)
 {
+    Measure(picture, picture->GetWidth(), picture->GetHeight(),
+            [picture](int x, int y) { return picture->GetPixelValue(x, y); });
+}
+
+template <typename Pixel>
+void CMoments::Measure(const CPictureInterface* picture, int w, int h, const Pixel& pixel)
+{
     m_picture = picture;
-    m_width = picture->GetWidth();
-    m_height = picture->GetHeight();
+    m_width = w;
+    m_height = h;
     long long count = 0;
     long long sx = 0;
     long long sy = 0;
     for (int x = 0; x < m_width; ++x)
         for (int y = 0; y < m_height; ++y) {
-            const int v = picture->GetPixelValue(x, y);
+            const int v = pixel(x, y);
             if (v < 0)
                 continue;
             count += v;

@@ -8,9 +8,9 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 
-namespace qn {
+#include "Mac/MacOthers/Imaging/Image.h"
 
-class CImage;
+namespace qn {
 
 // Two-stage decimal rounding in which an exact half goes down (2.55 gives 2,
 // 2.56 gives 3, -2.7 gives -2).
@@ -18,6 +18,37 @@ int my_round(double v);
 
 // The ink bit of the image at (x, y); 0 outside the image or without one.
 int ClippedPixel(const CImage* image, int x, int y);
+
+// The run through start along (dx, dy) of the value pixel(start) has, as
+// the picture's line reads find it: length counts its pixels, runStart is
+// its first pixel, runEnd the first position past it.  Answers the value,
+// or -1 at once when the start is outside.
+template <typename Pixel>
+int RunOf(const Pixel& pixel, const CPoint& start, int dx, int dy, CPoint& runStart, CPoint& runEnd, int& length)
+{
+    const int v = pixel(start.x, start.y);
+    length = 0;
+    runStart = start;
+    runEnd = start;
+    if (v == -1)
+        return -1;
+    CPoint p = start;
+    while (pixel(p.x, p.y) == v) {
+        ++length;
+        p.x += dx;
+        p.y += dy;
+    }
+    runEnd = p;
+    p = start;
+    while (pixel(p.x, p.y) == v) {
+        ++length;
+        p.x -= dx;
+        p.y -= dy;
+    }
+    runStart = CPoint(p.x + dx, p.y + dy);
+    --length;
+    return v;
+}
 
 class CPictureInterface
 {
@@ -34,6 +65,17 @@ public:
     virtual int GetHeight() const;
 
     int GetPixelValue(const CPoint& p) const { return GetPixelValue(p.x, p.y); }
+    // This class's GetPixelValue with the window's image read through ink.
+    int WindowPixel(const CImageInk& ink, int x, int y) const
+    {
+        if (x < 0 || y < 0 || m_image == nullptr)
+            return -1;
+        const int X = m_firstX + x;
+        const int Y = m_firstY + y;
+        if (X > m_lastX || Y > m_lastY)
+            return -1;
+        return ink.At(X, Y);
+    }
 
     // The run of the start point's value through it in one direction: length
     // counts its pixels, runStart is its first pixel, runEnd the first
@@ -60,7 +102,7 @@ public:
 
 protected:
     int Run(const CPoint& start, int dx, int dy, CPoint& runStart, CPoint& runEnd, int& length) const;
-    bool RowIsClear(int row, int tolerance) const;
+    bool RowIsClear(const CImageInk& ink, int row, int tolerance) const;
 
     int m_rectWidth = 0;
     int m_rectHeight = 0;
@@ -72,13 +114,14 @@ protected:
 };
 
 // A picture that can present its window as a 64 x 64 grid: while the
-// normalized flag is on, reads, width and height are the grid's.
+// normalized flag is on, reads, width and height are the grid's (final, so
+// that the feature groups may read the grid itself).
 class CGridPictureInterface : public CPictureInterface
 {
 public:
-    int GetPixelValue(int x, int y) const override;
-    int GetWidth() const override;
-    int GetHeight() const override;
+    int GetPixelValue(int x, int y) const final;
+    int GetWidth() const final;
+    int GetHeight() const final;
     using CPictureInterface::GetPixelValue;
 
     void SetNormalized(bool on) { m_normalized = on; }
@@ -128,6 +171,9 @@ class CMoments
 {
 public:
     void SetPictureInterface(const CPictureInterface* picture);
+    // The same over a w x h picture whose pixel (x, y) is pixel(x, y).
+    template <typename Pixel>
+    void Measure(const CPictureInterface* picture, int w, int h, const Pixel& pixel);
     // m00, m01 or m10; 0 for orders above 1.
     double GetGeneralMoment(int i, int j) const;
     CPoint GetCenterPoint() const;

@@ -267,3 +267,45 @@ TEST(OcrFeatures, EveryValueWithinItsBound)
         EXPECT_LE(v.GetA(i), qn::CFeatures::UpperBounds()[i]) << i;
     }
 }
+
+namespace {
+
+// A picture that presents another's pixels through its reads alone.
+class ReadsOf : public qn::CPictureInterface
+{
+public:
+    explicit ReadsOf(const qn::CPictureInterface& picture) : m_picture(picture) {}
+    int GetPixelValue(int x, int y) const override { return m_picture.GetPixelValue(x, y); }
+    int GetWidth() const override { return m_picture.GetWidth(); }
+    int GetHeight() const override { return m_picture.GetHeight(); }
+
+private:
+    const qn::CPictureInterface& m_picture;
+};
+
+} // namespace
+
+// The feature groups read a grid picture's cells themselves; every feature
+// but the raw aspect equals that of the same pixels read one by one, for
+// strokes in all four directions and for the raw window.
+TEST(OcrFeatures, GridCellsGiveTheFeaturesOfThePicturesReads)
+{
+    auto image = Blank(40, 50);
+    Fill(*image, 4, 4, 3, 38);
+    Fill(*image, 4, 40, 30, 3);
+    for (int i = 0; i < 30; ++i) {
+        image->SetAtXY(8 + i, 6 + i, 1);
+        image->SetAtXY(9 + i, 6 + i, 1);
+        image->SetAtXY(36 - i / 2, 8 + i, 1);
+    }
+    for (bool normalized : {true, false}) {
+        CNormalizedPictureInterface p;
+        p.SetImage(image.get(), CRect(0, 0, 40, 50), 0, 0);
+        p.SetNormalized(normalized);
+        ReadsOf reads(p);
+        const qn::CVector direct = FeaturesOf(p).v;
+        const qn::CVector oneByOne = FeaturesOf(reads).v;
+        for (int i = 1; i < 183; ++i)
+            EXPECT_EQ(direct.GetA(i), oneByOne.GetA(i)) << "feature " << i << (normalized ? " of the grid" : " raw");
+    }
+}
