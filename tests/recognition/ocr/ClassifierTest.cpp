@@ -86,19 +86,31 @@ TEST(OcrTree, DecisionIsTheWeightedKernelSumLessTheBias)
     t.nodes[node].sv[0 * 183 + 0] = 1;
     t.nodes[node].sv[1 * 183 + 1] = 3;
     t.nodes[node].sv[4 * 183 + 0] = 4;
+    t.nodes[node].sv[2 * 183 + 182] = 1e6; // a vector without weight
     t.nodes[node].rho = 0.25;
     t.nodes[node].labels[0] = 7;
     t.nodes[node].labels[1] = 9;
-    auto shared = Share(std::move(t));
-    qn::CSVM svm(*shared, node);
-    double x[183] = {};
-    x[0] = 1.5;
-    x[1] = 2;
-    // 2 * 1.5 - 1 * 6 + 0.5 * 6 - 0.25
-    EXPECT_DOUBLE_EQ(svm.Decision(x), -0.25);
-    EXPECT_EQ(svm.Predict(x), 9);
-    x[1] = 1.9;
-    EXPECT_EQ(svm.Predict(x), 7);
+    // The same tables made in memory (the node sums its own weights) and
+    // loaded from their bytes (the weights come with the tables).
+    const std::string bytes = t.ToBytes();
+    std::string error;
+    const auto loaded = COCRTables::FromBytes(bytes, COCRTables::Sha256(bytes), &error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(loaded->nodes[node].weights.size(), 183u);
+    const auto made = Share(std::move(t));
+    EXPECT_TRUE(made->nodes[node].weights.empty());
+    for (const auto& tables : {made, loaded}) {
+        qn::CSVM svm(*tables, node);
+        double x[183] = {};
+        x[0] = 1.5;
+        x[1] = 2;
+        x[182] = 3;
+        // 2 * 1.5 - 1 * 6 + 0.5 * 6 - 0.25
+        EXPECT_DOUBLE_EQ(svm.Decision(x), -0.25);
+        EXPECT_EQ(svm.Predict(x), 9);
+        x[1] = 1.9;
+        EXPECT_EQ(svm.Predict(x), 7);
+    }
 }
 
 TEST(OcrRangeTest, RowsOfTheClassCodes)
