@@ -30,6 +30,7 @@ fixtures (16 held-out crops with the outputs computed here) go to FIXTURES,
 and the net's line in RESOURCES/manifest.txt is replaced.
 """
 import argparse
+import fcntl
 import hashlib
 import os
 import sys
@@ -162,14 +163,17 @@ def write_atomically(path, data):
 
 
 def update_manifest(path, name, line):
-    """Replaces (or adds) the net's "trained:" line; the rest stays."""
-    with open(path) as f:
-        lines = f.read().splitlines()
-    out = [l for l in lines if not l.startswith('trained: %s ' % name)]
-    out.append(line)
-    trained = [l for l in out if l.startswith('trained: ')]
-    rest = [l for l in out if not l.startswith('trained: ')]
-    write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
+    """Replaces (or adds) the net's "trained:" line; the rest stays.  Nets
+    trained side by side take turns, so that no line is lost."""
+    with open(path + '.lock', 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        with open(path) as f:
+            lines = f.read().splitlines()
+        out = [l for l in lines if not l.startswith('trained: %s ' % name)]
+        out.append(line)
+        trained = [l for l in out if l.startswith('trained: ')]
+        rest = [l for l in out if not l.startswith('trained: ')]
+        write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
 
 
 def main():
