@@ -30,6 +30,7 @@ fixtures (16 held-out crops with the outputs computed here) go to FIXTURES,
 and the net's line in RESOURCES/manifest.txt is replaced.
 """
 import argparse
+import fcntl
 import hashlib
 import os
 import sys
@@ -162,14 +163,17 @@ def write_atomically(path, data):
 
 
 def update_manifest(path, name, line):
-    """Replaces (or adds) the net's "trained:" line; the rest stays."""
-    with open(path) as f:
-        lines = f.read().splitlines()
-    out = [l for l in lines if not l.startswith('trained: %s ' % name)]
-    out.append(line)
-    trained = [l for l in out if l.startswith('trained: ')]
-    rest = [l for l in out if not l.startswith('trained: ')]
-    write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
+    """Replaces (or adds) the net's "trained:" line; the rest stays.  Nets
+    trained side by side take turns, so that no line is lost."""
+    with open(path + '.lock', 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        with open(path) as f:
+            lines = f.read().splitlines()
+        out = [l for l in lines if not l.startswith('trained: %s ' % name)]
+        out.append(line)
+        trained = [l for l in out if l.startswith('trained: ')]
+        rest = [l for l in out if not l.startswith('trained: ')]
+        write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
 
 
 def main():
@@ -191,12 +195,24 @@ def main():
                     help='share of each batch given to junk crops (label -1), when there are any')
     ap.add_argument('--generator-args', default='')
     ap.add_argument('--lilypond', default='', help='prefix of crops from LilyPond pages, judged as well')
+    ap.add_argument('--extra-train', default='',
+                    help='prefix of more training crops (LilyPond pages of other seeds than the judged ones)')
+    ap.add_argument('--extra-repeat', type=int, default=1,
+                    help='times each extra training crop is put into the training set')
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
     np.random.seed(a.seed)
     crops, labels = load(a.train)
+    extra = 0
+    if a.extra_train and os.path.exists(a.extra_train + '.labels') and os.path.getsize(a.extra_train + '.labels') > 0:
+        extra_crops, extra_labels = load(a.extra_train)
+        extra = len(extra_labels)
+        reps = max(1, a.extra_repeat)
+        crops = np.concatenate([crops] + [extra_crops] * reps)
+        labels = np.concatenate([labels] + [extra_labels] * reps)
+        print('%s: %d extra training crops, each %d times' % (a.net, extra, reps), flush=True)
     held_crops, held_labels = load(a.heldout)
     x, t = inputs(crops), targets(labels, a.outputs)
     hx = inputs(held_crops)
@@ -286,6 +302,8 @@ def main():
         lily = ' calibrate=%d' % a.calibrate + lily
     if a.batch != 64:
         lily = ' batch=%d' % a.batch + lily
+    if extra:
+        lily = ' lilypond-train=%dx%d' % (extra, max(1, a.extra_repeat)) + lily
     goals = goals_met(a.net, a.outputs, acc, figures)
     if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
         lily_crops, lily_labels = load(a.lilypond)
