@@ -12,6 +12,8 @@
 // when a record's box covers the same pixels as its box (intersection over
 // union 0.7 or more), and as right when that record also names it.  Prints
 // one line per character code: "<char> <count> <one record> <right>".
+#include "ToolFiles.h"
+
 #include "vireo/Image.h"
 #include "vireo/SymbolType.h"
 #include "vireo/Vireo.h"
@@ -19,11 +21,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,47 +54,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: TextJoins PAGE.tif CHARS.txt\n");
         return 2;
     }
-    std::shared_ptr<vireo::Image> page;
-    try
-    {
-        vireo::Image loaded(argv[1]);
-        if (loaded.isNull())
-            throw std::runtime_error("not a TIFF file");
-        std::unique_ptr<vireo::Image> gray =
-            loaded.getSpectrum() == 1 ? std::make_unique<vireo::Image>(loaded) : loaded.convertToGrayscale();
-        if (!gray->isBlackAndWhite())
-            gray = gray->threshold(128);
-        page = std::move(gray);
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "TextJoins: %s: %s\n", argv[1], e.what());
+    std::shared_ptr<vireo::Image> page = qn::nets::LoadBinaryPage("TextJoins", argv[1]);
+    if (!page)
         return 1;
-    }
-    std::ifstream in(argv[2]);
-    if (!in)
-    {
-        std::fprintf(stderr, "TextJoins: cannot read %s\n", argv[2]);
-        return 1;
-    }
     std::vector<Truth> truth;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line))
-    {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        Truth t;
-        if (!(fields >> t.box.x >> t.box.y >> t.box.width >> t.box.height >> t.code) || t.box.width <= 0 ||
-            t.box.height <= 0)
-        {
-            std::fprintf(stderr, "TextJoins: %s:%d: expected x y width height code\n", argv[2], number);
-            return 1;
-        }
-        truth.push_back(t);
-    }
+    const bool read = qn::nets::ReadObjectLines(
+        "TextJoins", argv[2], "x y width height code", [&](std::istringstream& fields) {
+            Truth t;
+            if (!(fields >> t.box.x >> t.box.y >> t.box.width >> t.box.height >> t.code) || t.box.width <= 0 ||
+                t.box.height <= 0)
+                return false;
+            truth.push_back(t);
+            return true;
+        });
+    if (!read)
+        return 1;
     // Lines: characters whose rows overlap the line's rows so far.
     std::sort(truth.begin(), truth.end(), [](const Truth& a, const Truth& b) { return a.box.y < b.box.y; });
     std::vector<std::vector<const Truth*>> lines;

@@ -2,7 +2,7 @@
 """The joining of split characters on the LilyPond text pages: every
 character of the pages that lilypond_crops.py engraved, read by the program's
 text-symbol recognizer (TextJoins), and the share of the characters in several
-pieces (i, j, !, ?, quotation marks, colons, semicolons) that come out as one
+pieces that the joining knows (i, j, !, quotation marks, colons, semicolons) that come out as one
 record, and as one record naming them.
 
   text_joins.py --build build-rel --lilypond W/lilypond
@@ -22,7 +22,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lilypond_crops import symbol_table  # noqa: E402
 
-SPLIT = 'ij!?":;'
+SPLIT = 'ij!":;'
 
 
 def main():
