@@ -9,12 +9,12 @@
 // OUT.crops (29 x 29 bytes each, in line order).  A page that is not binary
 // is thresholded at 128, as the recognizer's pages are.
 #include "NetCrop.h"
+#include "ToolFiles.h"
 
 #include "vireo/Image.h"
 #include "vireo/NetRects.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,51 +26,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: CropNets PAGE.tif RECTS.txt OUT.crops\n");
         return 2;
     }
-    std::unique_ptr<vireo::Image> page;
-    try
-    {
-        vireo::Image loaded(argv[1]);
-        if (loaded.isNull())
-            throw std::runtime_error("not a TIFF file");
-        page = loaded.getSpectrum() == 1 ? std::make_unique<vireo::Image>(loaded) : loaded.convertToGrayscale();
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "CropNets: %s: %s\n", argv[1], e.what());
+    const std::unique_ptr<vireo::Image> page = qn::nets::LoadBinaryPage("CropNets", argv[1]);
+    if (!page)
         return 1;
-    }
-    if (!page->isBlackAndWhite())
-        page = page->threshold(128);
-    std::ifstream in(argv[2]);
-    if (!in)
-    {
-        std::fprintf(stderr, "CropNets: cannot read %s\n", argv[2]);
-        return 1;
-    }
     std::vector<unsigned char> out;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line))
-    {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string net;
-        vireo::Rect object;
-        vireo::NetStave stave;
-        vireo::NetId id;
-        if (!(fields >> net >> object.x >> object.y >> object.width >> object.height >> stave.lineDistance >>
-              stave.top >> stave.height) ||
-            !vireo::netIdFromFileName(net, id))
-        {
-            std::fprintf(stderr, "CropNets: %s:%d: expected NET x y width height s top H\n", argv[2], number);
-            return 1;
-        }
-        qn::nets::Crop crop;
-        qn::nets::CutCrop(*page, vireo::netRect(id, object, stave), crop);
-        out.insert(out.end(), crop.begin(), crop.end());
-    }
+    const bool read = qn::nets::ReadObjectLines(
+        "CropNets", argv[2], "NET x y width height s top H", [&](std::istringstream& fields) {
+            std::string net;
+            vireo::Rect object;
+            vireo::NetStave stave;
+            vireo::NetId id;
+            if (!(fields >> net >> object.x >> object.y >> object.width >> object.height >> stave.lineDistance >>
+                  stave.top >> stave.height) ||
+                !vireo::netIdFromFileName(net, id))
+                return false;
+            qn::nets::Crop crop;
+            qn::nets::CutCrop(*page, vireo::netRect(id, object, stave), crop);
+            out.insert(out.end(), crop.begin(), crop.end());
+            return true;
+        });
+    if (!read)
+        return 1;
     const std::string temp = std::string(argv[3]) + ".part";
     FILE* f = std::fopen(temp.c_str(), "wb");
     const bool ok = f != nullptr && std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;

@@ -1020,8 +1020,81 @@ void FlaggedNote(Scene& s, int x, int level, int value, bool up)
     }
 }
 
+constexpr int kNoKeyLevel = 1000;
+
+// A key signature's row of sharps, flats or naturals (the cancelling ones
+// in either order) at a clef's key levels, one of them the target; answers
+// the target's level.
+int KeySignatureRow(Scene& s, Rng& rng, int type, int mid)
+{
+    static const int kSharpLevels[] = {0, 3, -1, 2, 5, 1, 4};
+    static const int kFlatLevels[] = {4, 1, 5, 2, 6, 3, 7};
+    const unsigned char codes[] = {kSharp, kFlat, kNatural};
+    const unsigned char code = codes[type - 120];
+    const bool sharpOrder = type == 120 || (type == 122 && rng.chance(0.5));
+    const int* levels = sharpOrder ? kSharpLevels : kFlatLevels;
+    const int shift = rng.pick({0, 0, 2, 1}); // treble, bass, alto
+    const int count = rng.uniform(2, 7);
+    const int target = rng.uniform(0, count - 1);
+    const double step = s.d() * rng.real(0.95, 1.3);
+    for (int i = 0; i < count; ++i)
+    {
+        // A flat's bowl, not its middle, stands at its level.
+        const double y = s.levelY(levels[i] + shift) - (code == kFlat ? 0.6 * s.d() : 0.0);
+        Centred(s, code, mid + (i - target) * step, y, i == target);
+    }
+    return levels[target] + shift;
+}
+
+// The box the key check asks the net about for a sign of the row: a sharp's
+// or natural's two sticks widened by a third of a space, 1.5 (sharp) or 1.75
+// (natural) spaces about its level; a flat's stick a space wide from two
+// spaces above its level to one below, less 4 pixels (or 3 pixels left).
+vireo::Rect KeyCheckBox(const Scene& s, int type, int level, const vireo::Rect& ink, bool shifted)
+{
+    const int d = s.d();
+    const int y = s.levelY(level);
+    if (type == 121)
+    {
+        const int top = y - 2 * d;
+        return vireo::Rect{ink.x - (shifted ? 3 : 0), top, d + 1, y + d - top - 4};
+    }
+    // The sticks: the columns of the longest black runs in either half.
+    const vireo::Image& page = s.page();
+    auto run = [&](int x) {
+        int best = 0, n = 0;
+        for (int r = ink.y; r < ink.y + ink.height; ++r)
+        {
+            n = (page.pixel(x, r) & 0xFF) < 128 ? n + 1 : 0;
+            best = std::max(best, n);
+        }
+        return best;
+    };
+    const int middle = ink.x + ink.width / 2;
+    int a = ink.x, c = middle, runA = -1, runC = -1;
+    for (int x = ink.x; x < ink.x + ink.width; ++x)
+    {
+        const int r = run(x);
+        if (x < middle && r > runA)
+        {
+            a = x;
+            runA = r;
+        }
+        else if (x >= middle && r > runC)
+        {
+            c = x;
+            runC = r;
+        }
+    }
+    // The sticks count two columns wide, as the check takes them.
+    const int b = (d + 1) / 3;
+    const int half = type == 120 ? 3 * d / 2 : 7 * d / 4;
+    return vireo::Rect{a - b, y - half, c + 1 + b - (a - b), 2 * half + 1};
+}
+
 // The music symbols of the bridge, each as the whole of its ink (the
-// rectangle the bridge measures), or junk.
+// rectangle the bridge measures), or junk; a third of the sharps, flats and
+// naturals in a key signature's row, cut as the key check cuts them.
 bool MusicSymbolScene(int label, Rng& rng, Sample& out)
 {
     const Geometry g = Pick(rng);
@@ -1049,6 +1122,7 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
     };
     const char* const dynamics[] = {"f", "ff", "fff", "ffff", "fp", "mf", "mp", "p", "pp", "ppp", "pppp", "sf", "sfz"};
     bool bassSegment = false;
+    int keyLevel = kNoKeyLevel;
     if (type == 96 || type == 97)
     {
         const int level = rng.uniform(-3, 11);
@@ -1065,6 +1139,8 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
         const unsigned char code = type == 112 ? kRestWhole : static_cast<unsigned char>(kRestQuarter + type - 114);
         Centred(s, code, mid, type == 112 ? s.levelY(2) + s.d() / 4.0 : staffMid + s.d() * rng.real(-0.5, 0.5), true);
     }
+    else if (type >= 120 && type <= 122 && rng.chance(1.0 / 3))
+        keyLevel = KeySignatureRow(s, rng, type, mid);
     else if (type >= 120 && type <= 124)
     {
         const unsigned char codes[] = {kSharp, kFlat, kNatural, 0x75, kDoubleSharp};
@@ -1226,6 +1302,8 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
     }
     if (o.width <= 0)
         return false;
+    if (keyLevel != kNoKeyLevel)
+        o = KeyCheckBox(s, type, keyLevel, o, rng.chance(0.5));
     return Cut2(s, rng, NetId::MusicalSymbols, o, out);
 }
 
