@@ -324,6 +324,36 @@ bool WholeScene(NetId net, int label, Rng& rng, Sample& out)
     // The head drawn as the target; in a chord another head of its kind a
     // third above or below, or a second beside it.
     const unsigned char head = label == 0 ? kWhole : rng.pick({kHalfHead, kHalfHead, kHalfHead, kBlackHead, kBlackHead, kBreve});
+    if (label != 0 && rng.chance(0.12))
+    {
+        // The curls of a C clef (alto or tenor) or the head of a bass clef,
+        // which the search's windows meet when a clef is left on the page,
+        // often with the key's first sign beside it: a head-sized window
+        // at the clef's right end, about a quarter of its height from its
+        // top or bottom.
+        // Other engravings draw the clefs larger than the music font does.
+        const bool bass = rng.chance(0.3);
+        const unsigned char clef = bass ? kBass : kAlto;
+        QFont f = s.musicFont();
+        f.setPixelSize(std::max(4, static_cast<int>(std::lround(f.pixelSize() * rng.real(1.0, 1.5)))));
+        QPainterPath p;
+        p.addText(0, 0, f, QString(QChar(0xF000 + clef)));
+        const QRectF br = p.boundingRect();
+        p.translate(mid - br.left() - br.width() / 2, s.levelY(bass ? 3 : rng.pick({4, 2})) - br.top() - br.height() / 2);
+        s.path(p, true);
+        if (rng.chance(0.5))
+            Centred(s, rng.pick({kFlat, kSharp}), mid + br.width() / 2 + s.d() * rng.real(0.6, 1.2),
+                    s.levelY(rng.uniform(0, 5)), false);
+        s.finish(rng);
+        const vireo::Rect c = s.targetRect();
+        if (c.width <= 0 || c.height <= 0)
+            return false;
+        const int w = static_cast<int>(s.glyphWidth(kWhole));
+        const int cy = rng.chance(0.5) || bass ? c.y + c.height / 4 : c.y + c.height * 3 / 4;
+        const vireo::Rect window{c.x + c.width - w + rng.uniform(-w / 3, w / 3),
+                                 cy - s.d() / 2 + rng.uniform(-s.d() / 3, s.d() / 3), w, s.d()};
+        return Cut2(s, rng, net, window, out);
+    }
     const bool junk = label != 0 && rng.chance(0.3);
     if (junk)
         Junk(s, rng, mid, s.levelY(level), s.d());
