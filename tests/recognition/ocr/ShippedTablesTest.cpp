@@ -1,5 +1,7 @@
 // The tables built into the program: they load, and their node decisions and
 // walks equal those of the training script (libsvm) on held-out vectors.
+#include "Mac/MacOthers/Imaging/Image.h"
+#include "Recognition/ocr/OCR.h"
 #include "Recognition/ocr/OCRTables.h"
 #include "Recognition/ocr/SVM.h"
 #include "Recognition/ocr/SVMTreeTable.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 TEST(OcrShippedTables, LoadOnceWithThePartsSizes)
 {
@@ -77,4 +80,54 @@ TEST(OcrShippedTables, DecisionsAndWalksEqualTheTrainingScripts)
     RecordProperty("worst_error_of_terms", std::to_string(worst));
     RecordProperty("worst_error_of_value", std::to_string(worstOfValue));
     std::printf("decisions: worst error %.3g of the terms, %.3g of the value\n", worst, worstOfValue);
+}
+
+namespace {
+
+// A plain PBM (P1, 1 = ink) as a recognizer image; nullptr if unreadable.
+std::unique_ptr<qn::CImage> ReadPlainPbm(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    if (!(in >> magic >> width >> height) || magic != "P1" || width <= 0 || height <= 0)
+        return nullptr;
+    auto image = std::make_unique<qn::CImage>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            char c = 0;
+            if (!(in >> c))
+                return nullptr;
+            image->SetAtXY(x, y, c == '1' ? 1 : 0);
+        }
+    return image;
+}
+
+} // namespace
+
+// Tuplet numbers stand in the stave: the rectangle a tuplet digit is asked
+// for holds two staff lines through the digit (crops of the LilyPond text
+// page), read as one character as the tuplet recognizer reads it.
+TEST(OcrShippedTables, TupletDigitsWithStaffLinesThroughThem)
+{
+    const struct
+    {
+        const char* file;
+        const char* digit;
+    } cases[] = {{"digit-3-on-staff-lines-271x1551.pbm", "3"}, {"digit-5-on-staff-lines-2195x1552.pbm", "5"}};
+    for (const auto& c : cases) {
+        const auto image
+            = ReadPlainPbm(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/tuplet-digits/" + c.file);
+        ASSERT_NE(image, nullptr) << c.file;
+        qn::COCR ocr;
+        ocr.InitLine();
+        ocr.SetImage(image.get(), 0, 0);
+        qn::COCRInfo record;
+        ocr.Recognize(image.get(), qn::CRect(0, 0, image->GetWidth(), image->GetHeight()), record, false);
+        const std::list<qn::COCRInfo>& results = ocr.Results().GetResults();
+        ASSERT_EQ(results.size(), 1u) << c.file;
+        EXPECT_EQ(std::string(results.front().Recognized.GetString()), c.digit) << c.file;
+        EXPECT_GE(results.front().Group, 0) << c.file << " accepted";
+    }
 }
