@@ -10,10 +10,14 @@
 // digits are no junk: they are drawn in lines of their own (as many as the
 // option says, 0 for none) and labelled as digits.  With --scan, each face
 // also gets that many lines degraded as a 300-dpi page scan (one box blur,
-// sparse flipped pixels, hardly any rotation).
+// sparse flipped pixels, hardly any rotation).  With --staff-lines, each face
+// gets that many lines of digits per kind with staff lines through them,
+// every digit cut out as the rectangle (box and margin) a tuplet number is
+// asked for, from a generator of its own (--staff-seed).
 //
 //   MakeOcrRows --out rows.tsv --seed 7101 --lines 24 --families "A,B,..."
 //       [--faces regular|all|bold] [--scan 20] [--music-font file [--music-digits 200]]
+//       [--staff-lines 8 [--staff-seed 7109]]
 //
 // Each row: class, family, style, italic (0/1), degraded (0 clean, 1
 // degraded, 2 scan), pixel size, then the 183 features, tab-separated.  The
@@ -298,7 +302,98 @@ struct Writer
                 *out << '\n';
             }
     }
+
+    // One row per character asked for as a rectangle: its ink box with the
+    // margin, read as one character as the callers' rectangle reads are.
+    void RectRows(const Line& line, const std::vector<uint>& text, const std::vector<qn::CRect>& boxes, int margin,
+                  const QString& meta)
+    {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const qn::CRect& b = boxes[i];
+            const std::string label = ClassOf(text[i]);
+            if (b.right <= b.left || label.empty())
+                continue;
+            const int left = std::max(0, b.left - margin);
+            const int top = std::max(0, b.top - margin);
+            const int right = std::min(line.width, b.right + margin);
+            const int bottom = std::min(line.height, b.bottom + margin);
+            qn::CImage image(right - left, bottom - top);
+            bool ink = false;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    const bool black = line.gray[static_cast<size_t>(y) * line.width + x] < 128;
+                    image.SetAtXY(x - left, y - top, black ? 1 : 0);
+                    ink = ink || black;
+                }
+            if (!ink || bottom - top < 7)
+                continue;
+            const qn::CVector& v = ocr.CandidateFeatures(&image, qn::CRect(0, 0, right - left, bottom - top), 0, 0);
+            *out << QString::fromStdString(label) << '\t' << meta;
+            for (int k = 0; k < 183; ++k)
+                *out << '\t' << static_cast<int>(v.GetA(k));
+            *out << '\n';
+        }
+    }
 };
+
+// Staff lines through a line of characters, as a tuplet number stands in the
+// stave on a 300-dpi page: the number callers ask for each character's box
+// with a small margin, and the lines run across that whole rectangle.  The
+// lines are drawn first and degraded with the characters; the rectangles
+// come from the characters' own ink after any degradation (the labels move
+// with it).
+struct StaffGeometry
+{
+    int spacing = 0;    // line to line, top edges
+    int thickness = 0;
+    int phase = 0;      // the first line's top edge, from the line's top
+    int margin = 0;     // around each character's box
+};
+
+// The ink box of every character of the line ({0,0,0,0} for one without ink).
+std::vector<qn::CRect> InkBoxes(const Line& line, size_t count)
+{
+    std::vector<qn::CRect> boxes(count, qn::CRect(0, 0, 0, 0));
+    std::vector<bool> seen(count, false);
+    for (int y = 0; y < line.height; ++y)
+        for (int x = 0; x < line.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * line.width + x;
+            const int i = line.label[at];
+            if (i < 0 || line.gray[at] >= 128)
+                continue;
+            qn::CRect& b = boxes[static_cast<size_t>(i)];
+            if (!seen[static_cast<size_t>(i)]) {
+                b = qn::CRect(x, y, x + 1, y + 1);
+                seen[static_cast<size_t>(i)] = true;
+                continue;
+            }
+            b.left = std::min<int>(b.left, x);
+            b.top = std::min<int>(b.top, y);
+            b.right = std::max<int>(b.right, x + 1);
+            b.bottom = std::max<int>(b.bottom, y + 1);
+        }
+    return boxes;
+}
+
+// Draws the staff lines across the whole line (the rectangles are read one
+// by one, so the lines join nothing).
+void DrawStaffLines(Line& line, const StaffGeometry& g)
+{
+    for (int top = g.phase; top < line.height; top += g.spacing)
+        for (int y = std::max(0, top); y < std::min(line.height, top + g.thickness); ++y)
+            for (int x = 0; x < line.width; ++x)
+                line.gray[static_cast<size_t>(y) * line.width + x] = 0;
+}
+
+// Whether a staff line (top edges phase + k * spacing) crosses rows top to
+// bottom - 1.
+bool LineCrosses(const StaffGeometry& g, int top, int bottom)
+{
+    for (int y = g.phase; y < bottom; y += g.spacing)
+        if (y + g.thickness > top)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -315,6 +410,10 @@ int main(int argc, char** argv)
     parser.addOption({"faces", "regular (no bold or demi-bold), all or bold", "which", "regular"});
     parser.addOption({"scan", "lines per face degraded as a 300-dpi scan", "n", "0"});
     parser.addOption({"music-digits", "the music font's digits as digits, in n lines", "n"});
+    parser.addOption({"staff-lines", "lines of digits per face and kind with staff lines through them", "n", "0"});
+    parser.addOption({"staff-seed", "random seed of the staff-line lines", "n", "7109"});
+    parser.addOption({"pbm", "a plain PBM read whole as one character, with its class (file=class; repeatable)",
+                      "file=class"});
     parser.process(app);
     QFile file(parser.value("out"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -333,6 +432,32 @@ int main(int argc, char** argv)
     const int scanLines = parser.value("scan").toInt();
     const bool musicDigits = parser.isSet("music-digits");
     const int musicDigitLines = musicDigits ? parser.value("music-digits").toInt() : 0;
+    // Crops of pages (plain PBM, 1 = ink), each read whole as one rectangle.
+    for (const QString& entry : parser.values("pbm")) {
+        const int at = entry.lastIndexOf('=');
+        QFile pbm(entry.left(at));
+        if (at < 0 || !pbm.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(entry));
+            return 1;
+        }
+        const QStringList tokens = QString::fromLatin1(pbm.readAll()).split(QRegExp("\\s+"), Qt::SkipEmptyParts);
+        const int w = tokens.size() > 2 ? tokens[1].toInt() : 0;
+        const int h = tokens.size() > 2 ? tokens[2].toInt() : 0;
+        if (tokens.value(0) != "P1" || w <= 0 || h <= 0 || tokens.size() < 3 + w * h) {
+            std::fprintf(stderr, "not a plain PBM: %s\n", qPrintable(entry));
+            return 1;
+        }
+        Line line;
+        line.width = w;
+        line.height = h;
+        line.gray.assign(static_cast<size_t>(w) * h, 255);
+        for (int i = 0; i < w * h; ++i)
+            if (tokens[3 + i] == "1")
+                line.gray[static_cast<size_t>(i)] = 0;
+        const std::vector<uint> text{entry.mid(at + 1).toUcs4().value(0)};
+        writer.RectRows(line, text, {qn::CRect(0, 0, w, h)}, 0, QString("pbm\tRegular\t0\t0\t%1").arg(h));
+    }
+
     QFontDatabase db;
     std::uniform_int_distribution<int> sizeOf(12, 80);
     std::uniform_int_distribution<int> lengthOf(8, 30);
@@ -387,6 +512,78 @@ int main(int argc, char** argv)
                                              .arg(degraded)
                                              .arg(size);
                     writer.Rows(line, text, meta, false);
+                }
+        }
+    }
+
+    // Digits with staff lines through them, asked for one by one as
+    // rectangles (tuplet numbers in the stave).  Their own random generator,
+    // so that the rows above stay those of earlier versions.
+    const int staffLines = parser.value("staff-lines").toInt();
+    std::mt19937 staffRandom(parser.value("staff-seed").toUInt());
+    // At 300 dpi: tuplet digits about 20 to 35 pixels high, rest counts up
+    // to about 45; staff spaces 0.75 to 1.6 digit heights, lines 1 to 4
+    // pixels thick; the callers' margin 1 to 3 pixels.
+    std::uniform_int_distribution<int> staffSizeOf(18, 64);
+    std::uniform_real_distribution<double> spacingOf(0.75, 1.6);
+    std::uniform_int_distribution<int> thicknessOf(1, 4);
+    std::uniform_int_distribution<int> marginOf(1, 3);
+    std::uniform_int_distribution<int> staffLength(4, 10);
+    for (const QString& family : parser.value("families").split(',', Qt::SkipEmptyParts)) {
+        if (staffLines <= 0)
+            break;
+        for (const QString& style : db.styles(family)) {
+            const bool heavy = style.contains("Bold") || style.contains("Demi");
+            if (style.contains("Condensed") || (faces == "regular" && heavy) || (faces == "bold" && !heavy))
+                continue;
+            const bool italic = style.contains("Italic") || style.contains("Oblique");
+            for (int degraded = 0; degraded < 3; ++degraded)
+                for (int n = 0; n < staffLines; ++n) {
+                    const int size = staffSizeOf(staffRandom);
+                    QFont font = db.font(family, style, size);
+                    font.setPixelSize(size);
+                    font.setStyleStrategy(QFont::NoFontMerging);
+                    std::vector<uint> text;
+                    std::vector<int> gaps;
+                    for (int i = staffLength(staffRandom); i > 0; --i) {
+                        text.push_back(kDigits[digit(staffRandom)].unicode());
+                        gaps.push_back(size / 2 + 8);
+                    }
+                    Line line = Draw(font, text, gaps);
+                    const std::vector<qn::CRect> boxes = InkBoxes(line, text.size());
+                    int height = 0;
+                    for (const qn::CRect& b : boxes)
+                        height = std::max<int>(height, b.bottom - b.top);
+                    if (height == 0)
+                        continue;
+                    StaffGeometry g;
+                    g.spacing = std::max(3, static_cast<int>(std::lround(spacingOf(staffRandom) * height)));
+                    g.thickness = thicknessOf(staffRandom);
+                    g.margin = marginOf(staffRandom);
+                    // The first line anywhere in one space above the tallest
+                    // box's top, moved on until a line crosses the boxes.
+                    int top = line.height;
+                    int bottom = 0;
+                    for (const qn::CRect& b : boxes)
+                        if (b.right > b.left) {
+                            top = std::min<int>(top, b.top);
+                            bottom = std::max<int>(bottom, b.bottom);
+                        }
+                    g.phase = top - std::uniform_int_distribution<int>(0, g.spacing - 1)(staffRandom);
+                    while (!LineCrosses(g, top + 1, bottom - 1))
+                        g.phase += 1;
+                    DrawStaffLines(line, g);
+                    if (degraded == 1)
+                        Degrade(line, staffRandom);
+                    else if (degraded == 2)
+                        ScanDegrade(line, staffRandom);
+                    const std::vector<qn::CRect> found = degraded == 0 ? boxes : InkBoxes(line, text.size());
+                    const QString meta = QString("%1\t%2\t%3\t%4\t%5")
+                                             .arg(family, style)
+                                             .arg(italic ? 1 : 0)
+                                             .arg(degraded)
+                                             .arg(size);
+                    writer.RectRows(line, text, found, g.margin, meta);
                 }
         }
     }

@@ -568,6 +568,15 @@ def main():
                     help="only raise the thresholds of this tables file (with --calibrate, --out, --check "
                          "and --manifest-from: the earlier check and manifest, rewritten)")
     ap.add_argument("--manifest-from", default="")
+    ap.add_argument("--staff-train", default="",
+                    help="rows of characters with staff lines through them, added to what the nodes of "
+                         "their classes learn (the other rows sampled as without them)")
+    ap.add_argument("--staff-inner-cap", type=int, default=300,
+                    help="staff-line rows added to a side of an inner node at most")
+    ap.add_argument("--staff-leaf-cap", type=int, default=500,
+                    help="staff-line rows added to a leaf's class (and to its other side) at most")
+    ap.add_argument("--staff-calibrate", default="",
+                    help="staff-line rows added to the calibration rows")
     args = ap.parse_args()
 
     tree = Tree(read_tree(args.tree))
@@ -578,6 +587,9 @@ def main():
         extra.append((name, path) + read_rows(path))
     if args.calibrate:
         clabels, cmeta, CX = read_rows(args.calibrate)
+        if args.staff_calibrate:
+            sl, sm, sx = read_rows(args.staff_calibrate)
+            clabels, cmeta, CX = np.concatenate([clabels, sl]), cmeta + sm, np.vstack([CX, sx])
     if args.thresholds_of:
         thresholds_only(args, tree, HX, hlabels, hmeta, extra, CX, clabels, cmeta)
         return
@@ -593,7 +605,11 @@ def main():
 
     rng = np.random.default_rng(args.seed)
     labels, meta, X = read_rows(args.train)
-    print("rows", len(X), "held out", len(HX), file=sys.stderr)
+    if args.staff_train:
+        slabels, smeta, SX = read_rows(args.staff_train)
+    else:
+        slabels, smeta, SX = np.array([], dtype=labels.dtype), [], np.zeros((0, FEATURES))
+    print("rows", len(X), "staff-line rows", len(SX), "held out", len(HX), file=sys.stderr)
     cs = [float(c) for c in args.c_grid.split(",")]
     inner_cs = [float(c) for c in args.inner_c_grid.split(",")] if args.inner_c_grid else cs
     leaf_cap = args.leaf_cap or args.cap
@@ -613,6 +629,12 @@ def main():
         else:
             pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
             neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
+        if len(SX) and args.staff_inner_cap > 0:
+            # A generator of their own: the other rows are those of a run
+            # without staff-line rows.
+            staff_rng = np.random.default_rng([args.seed, i, 1])
+            pos = np.vstack([pos, sample(SX[np.isin(slabels, first)], args.staff_inner_cap, staff_rng)])
+            neg = np.vstack([neg, sample(SX[np.isin(slabels, second)], args.staff_inner_cap, staff_rng)])
         jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, inner_cs, args.folds, args.cv_rows, HX[pick], 1.0,
                      args.basis_metric, args.inner_space))
     if args.load_inner:
@@ -633,6 +655,7 @@ def main():
 
     # Leaves: the class against what the inner nodes send them, junk included.
     where, _ = tree.route(X, upto_inner=True)
+    swhere = tree.route(SX, upto_inner=True)[0] if len(SX) else np.zeros(0, dtype=int)
     junk = X[labels == "junk"]
     jobs = []
     for i, r in enumerate(tree.rows):
@@ -647,6 +670,10 @@ def main():
         neg = np.vstack([others, sample(junk, max(50 * args.leaf_junk, r["n2"] * args.leaf_junk), node_rng)])
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
+        if len(SX) and args.staff_leaf_cap > 0:
+            staff_rng = np.random.default_rng([args.seed, i, 1])
+            pos = np.vstack([pos, sample(SX[slabels == code], args.staff_leaf_cap, staff_rng)])
+            neg = np.vstack([neg, sample(SX[(swhere == i) & (slabels != code)], args.staff_leaf_cap, staff_rng)])
         jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick],
                      args.leaf_weight, args.basis_metric, args.leaf_space))
     report.update(run_jobs(jobs, args.jobs))
@@ -662,7 +689,7 @@ def main():
         if r["inner"] or r["name"] == "gs":
             continue
         b = range_row(r["name"])
-        V = X[labels == r["name"]]
+        V = np.vstack([X[labels == r["name"]], SX[slabels == r["name"]]])
         rng_rows[b] = np.floor(np.quantile(V, args.range_trim, axis=0, method="lower"))
         rng_rows[b + 1] = np.ceil(np.quantile(V, 1 - args.range_trim, axis=0, method="higher"))
     rng_rows[132] = UPPER
@@ -718,6 +745,10 @@ def main():
         "tables": {"file": "tables.bin", "sha256": tables_sha, "bytes": len(out)},
         "generator": json.loads(args.generator) if args.generator else {},
         "rows": {"train": digest(args.train), "heldout": digest(args.heldout),
+                 **({"staff_train": {"sha256": digest(args.staff_train), "count": int(len(SX)),
+                                     "inner_cap_per_side": args.staff_inner_cap,
+                                     "leaf_cap_per_side": args.staff_leaf_cap}} if args.staff_train else {}),
+                 **({"staff_calibrate": digest(args.staff_calibrate)} if args.staff_calibrate else {}),
                  "train_count": int(len(X)), "heldout_count": int(len(HX)),
                  "extra_heldout": {name: {"sha256": digest(path), "count": int(len(ex))}
                                    for name, path, el, em, ex in extra}},
