@@ -68,8 +68,7 @@ void CImage::Erase(int value)
 
 int CImage::GetAtXY(int x, int y) const
 {
-    const unsigned char* row = m_image->bits + (GetHeight() - 1 - y) * AccessorRowSize(m_image);
-    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    return InkBit(m_image->bits, AccessorRowSize(m_image), GetHeight(), x, y);
 }
 
 void CImage::SetAtXY(int x, int y, int value)

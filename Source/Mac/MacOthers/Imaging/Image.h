@@ -12,6 +12,13 @@ namespace qn {
 struct IMGSTRUCT;
 class CRect;
 
+// The bit of pixel (x, y) in bottom-up rows of rowSize bytes, the first
+// pixel of a byte in its high bit: how every pixel read finds it.
+inline int InkBit(const unsigned char* bits, long long rowSize, int height, int x, int y)
+{
+    return (bits[(height - 1 - y) * rowSize + (x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
 class CImage
 {
 public:
@@ -64,7 +71,7 @@ public:
     {
         if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
             return 0;
-        return (m_bits[(m_height - 1 - y) * m_rowSize + (x >> 3)] >> (7 - (x & 7))) & 1;
+        return InkBit(m_bits, m_rowSize, m_height, x, y);
     }
 
 private:
