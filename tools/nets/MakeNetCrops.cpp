@@ -1,7 +1,7 @@
 // Draws the training or held-out pictures of one network.
 //
 //   MakeNetCrops --net dotNet --count 20000 --seed 7001 --out /tmp/nets/dotNet-train
-//                [--junk-share 0.25] [--first 0]
+//                [--junk-share 0.25] [--first 0] [--clean 1]
 //
 // Writes OUT.crops (29 x 29 bytes per sample, row by row) and OUT.labels
 // (one signed byte per sample: the output index, or -1 for junk), each
@@ -11,7 +11,8 @@
 // instead (the rest take turns).  Sample i is drawn from its own seed
 // (seed, i): the same arguments give the same bytes, and runs from --first
 // on (the samples first, first + 1, ...) put side by side give the bytes
-// of one run.
+// of one run.  --clean 1 draws the same scenes on clean print: no rotation,
+// no degradation, the exact object rectangle.
 #include "NetCrop.h"
 #include "Scene.h"
 #include "Scenes.h"
@@ -45,7 +46,7 @@ bool WriteAtomically(const std::string& path, const void* data, size_t size)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: MakeNetCrops --net NAME --count N --seed S --out PREFIX [--junk-share P] [--first I]\n");
+    std::fprintf(stderr, "usage: MakeNetCrops --net NAME --count N --seed S --out PREFIX [--junk-share P] [--first I] [--clean 0|1]\n");
     return 2;
 }
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (key == "--first")
             first = std::atol(argv[i + 1]);
+        else if (key == "--clean")
+            qn::nets::SetCleanScenes(std::string(argv[i + 1]) == "1");
         else if (key == "--junk-share")
             junkShare = std::atof(argv[i + 1]);
         else

@@ -5,10 +5,13 @@
 //   NetAccuracy --net dotNet --crops /tmp/quillatone-nets/dotNet-heldout
 //
 // Prints "<net> <right>/<count> <share>", for the character net also the
-// share of characters answered above probability 0.95, how many of those are
-// right and the top-1 share of the characters, for the bridge's symbol net
-// the shares of symbols and of junk crops with confidence 0.5 or more.  A
-// junk crop (label -1) counts as right when its best output is not above 0.
+// share of characters answered above probability 0.95, how many of those
+// answers are right (a junk crop answered so is a wrong one) and the top-1
+// share of the characters, then the top-1 and sure-right shares counting as
+// one the characters the text engine tells apart by their size or height
+// on the line (train_net.py's same_shape); for the bridge's symbol net the
+// shares of symbols and of junk crops with confidence 0.5 or more.  A junk
+// crop (label -1) counts as right when its best output is not above 0.
 #include "NetCrop.h"
 
 #include "vireo/Image.h"
@@ -55,6 +58,19 @@ SymbolData Ask(const vireo::Vireo& v, NetId id, const Rect& r)
     case NetId::WholeNotesOnSpaces: return v.recognizeWholeNoteOnSpace(r);
     }
     return SymbolData();
+}
+
+// The character of a character type as the text engine tells it apart: the
+// letters whose capital has the same shape (c o s u v x z w, and p), l and
+// I, and the hyphen and the underscore differ only in size or height on the
+// line, which the text engine reads from the line.
+char SameShape(vireo::SymbolType type)
+{
+    const char c = static_cast<char>(static_cast<int>(type) + 31);
+    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (std::string("cosuvxzwp").find(lower) != std::string::npos)
+        return lower;
+    return c == 'I' ? 'l' : c == '_' ? '-' : c;
 }
 
 } // namespace
@@ -107,6 +123,7 @@ int main(int argc, char** argv)
     // probability 0.95 (an output above 0.9), the bridge symbols of
     // confidence 0.5 or more.
     size_t real = 0, realRight = 0, sure = 0, sureRight = 0, confident = 0, junk = 0, confidentJunk = 0;
+    size_t sureReal = 0, alike = 0, sureAlike = 0;
     for (size_t k = 0; k < count; ++k)
     {
         const Rect r{1 + static_cast<int>(k % perRow) * cell, 1 + static_cast<int>(k / perRow) * cell, side, side};
@@ -125,12 +142,20 @@ int main(int argc, char** argv)
             ++real;
             realRight += ok;
             sure += best > 0.9f;
+            sureReal += best > 0.9f;
             sureRight += best > 0.9f && ok;
             confident += isConfident;
+            if (id == NetId::All)
+            {
+                const bool same = SameShape(d.type) == SameShape(net->getSymbol(static_cast<unsigned>(label)));
+                alike += same;
+                sureAlike += best > 0.9f && same;
+            }
         }
         else
         {
             right += best <= 0.0f;
+            sure += best > 0.9f;
             ++junk;
             confidentJunk += isConfident;
         }
@@ -138,8 +163,9 @@ int main(int argc, char** argv)
     auto share = [](size_t a, size_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / b; };
     std::printf("%s %zu/%zu %.4f", argv[2], right, count, share(right, count));
     if (id == NetId::All)
-        std::printf(" sure=%.4f sure-right=%.4f top1=%.4f", share(sure, real), share(sureRight, sure),
-                    share(realRight, real));
+        std::printf(" sure=%.4f sure-right=%.4f top1=%.4f top1-same-shape=%.4f sure-right-same-shape=%.4f",
+                    share(sureReal, real), share(sureRight, sure),
+                    share(realRight, real), share(alike, real), share(sureAlike, sure));
     if (id == NetId::MusicalSymbols)
         std::printf(" confident-symbols=%.4f confident-junk=%.4f", share(confident, real),
                     share(confidentJunk, junk));

@@ -18,6 +18,13 @@ bool LoadMusicFont(const char* sourceDir)
     return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QString::fromLatin1(kOrlaneFamily));
 }
 
+namespace {
+bool g_clean = false;
+} // namespace
+
+void SetCleanScenes(bool clean) { g_clean = clean; }
+bool CleanScenes() { return g_clean; }
+
 Scene::Scene(Rng& rng, int lineDistance, int lineThickness, double widthInSpaces, double heightInSpaces,
              double topInSpaces, double angleDegrees)
     : m_d(lineDistance),
@@ -39,7 +46,7 @@ Scene::Scene(Rng& rng, int lineDistance, int lineThickness, double widthInSpaces
         p->setPen(Qt::NoPen);
         p->setBrush(Qt::black);
         p->translate(m_canvas.width() / 2.0, m_canvas.height() / 2.0);
-        p->rotate(angleDegrees);
+        p->rotate(g_clean ? 0.0 : angleDegrees);
         p->translate(-m_canvas.width() / 2.0, -m_canvas.height() / 2.0);
     }
     m_music = QFont(QString::fromLatin1(kOrlaneFamily));
@@ -160,7 +167,7 @@ void Scene::finish(Rng& rng)
     }
     // Strokes one pixel thicker or thinner.
     const int stroke = rng.uniform(0, 5) == 0 ? -1 : (rng.uniform(0, 4) == 0 ? 1 : 0);
-    if (stroke != 0)
+    if (stroke != 0 && !g_clean)
     {
         const unsigned char grow = stroke > 0 ? 0 : 255;
         std::vector<unsigned char> out(px);
@@ -181,6 +188,8 @@ void Scene::finish(Rng& rng)
         const int sy = rng.uniform(0, h - 3);
         const int side = rng.uniform(1, 2);
         const unsigned char v = rng.chance(0.7) ? 0 : 255;
+        if (g_clean)
+            continue;
         for (int y = sy; y < sy + side; ++y)
             for (int x = sx; x < sx + side; ++x)
                 px[static_cast<size_t>(y) * w + x] = v;

@@ -33,6 +33,13 @@ private:
     std::mt19937_64 m_engine;
 };
 
+// Clean pictures: no rotation, no thicker or thinner strokes, no specks and
+// the exact object rectangle, for held-out sets that judge a net on clean
+// print.  The random draws stay the same, so that sample i shows the same
+// scene either way.  Off unless a tool turns it on before drawing.
+void SetCleanScenes(bool clean);
+bool CleanScenes();
+
 class Scene
 {
 public:

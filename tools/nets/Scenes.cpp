@@ -209,7 +209,7 @@ vireo::Rect Jitter(Rng& rng, const vireo::Rect& r)
     out.y += rng.uniform(-jy, jy) / 2;
     out.width = std::max(1, out.width + rng.uniform(-jx, jx) / 2);
     out.height = std::max(1, out.height + rng.uniform(-jy, jy) / 2);
-    return out;
+    return CleanScenes() ? r : out;
 }
 
 bool Inside(const Scene& s, const vireo::Rect& r)

@@ -4,7 +4,8 @@ its weight table.
 
   train_net.py --net dotNet --outputs 2 --train W/dotNet-train --heldout W/dotNet-heldout \
       --checkpoints W/checkpoints --resources resources/vireo --fixtures tests/vireo/data/nets \
-      --seed 7001 --epochs 12 [--threads 2] [--generator-args "..."]
+      --seed 7001 --epochs 12 [--threads 2] [--generator-args "..."] \
+      [--clean W/dotNet-clean] [--lilypond W/lilypond/dotNet]
 
 The network is the recognizer's own shape: two convolutions (6 maps of 13 x 13
 and 50 maps of 5 x 5, kernels 5 x 5, stride 2), a hidden layer of 100 and an
@@ -27,7 +28,11 @@ After every epoch the state goes to CHECKPOINTS/NET.pt (written beside and
 renamed), and a later run with the same arguments resumes from it.  At the
 end the table is written beside RESOURCES/NET.f32 and renamed over it, the
 fixtures (16 held-out crops with the outputs computed here) go to FIXTURES,
-and the net's line in RESOURCES/manifest.txt is replaced.
+and the net's line in RESOURCES/manifest.txt is replaced.  The line's
+figures are those of judge(): on the held-out crops, on the clean ones
+(fields clean-...) and on the LilyPond ones (lilypond-...); for the
+character net also counting as one the characters the text engine tells
+apart by size or height on the line (fields ...-same-shape).
 """
 import argparse
 import fcntl
@@ -91,10 +96,31 @@ def accuracy(net, x, labels):
     return float(right.mean()), out
 
 
+# The characters of the character net's outputs, in output order.
+CHARACTERS = [chr(t + 31) for t in list(range(34, 60)) + list(range(66, 92)) + list(range(17, 27)) +
+              [2, 3, 4, 5, 6, 7, 13, 9, 10, 11, 12, 14, 15, 16] + list(range(27, 34)) + list(range(60, 66)) +
+              [92, 93, 94, 95]]
+
+
+def same_shape(c):
+    """The character as the text engine tells it apart.  The letters whose
+    capital has the same shape (c o s u v x z w, and p), l and I, and the
+    hyphen and the underscore differ only in size or height on the line,
+    which the crop scaled to the net's square does not keep; the engine
+    reads them from the line (small letters as tall as the line's capitals
+    become capitals, capitals too short for one are read again, l stands for
+    I in words without small letters, an underscore is taken as a hyphen and
+    a hyphen lying on the base line becomes an underscore)."""
+    if c.lower() in 'cosuvxzwp':
+        return c.lower()
+    return {'I': 'l', '_': '-'}.get(c, c)
+
+
 def consumer_figures(net_name, out, labels):
     """The figures that the answers' consumers care about, as manifest
     fields: the text engine keeps characters above probability 0.95 (output
-    above 0.9), the bridge keeps symbols of confidence 0.5 or more."""
+    above 0.9), the bridge keeps symbols of confidence 0.5 or more.  A junk
+    crop the character net is sure of is a wrong sure answer."""
     out = out.numpy()
     best = out.argmax(1)
     fields = ''
@@ -105,6 +131,11 @@ def consumer_figures(net_name, out, labels):
         fields += ' sure=%.4f sure-right=%.4f' % ((sure & real).sum() / max(1, real.sum()),
                                                  (right & sure).sum() / max(1, sure.sum()))
         fields += ' top1=%.4f' % (right[real].mean() if real.any() else 0.0)
+        shape = np.array([same_shape(CHARACTERS[b]) for b in best])
+        want = np.array([same_shape(CHARACTERS[l]) if l >= 0 else '' for l in labels])
+        alike = (shape == want) & real
+        fields += ' top1-same-shape=%.4f sure-right-same-shape=%.4f' % (
+            alike[real].mean() if real.any() else 0.0, (alike & sure).sum() / max(1, sure.sum()))
     if net_name == 'musicalSymbolsNet':
         top2 = np.sort(out, 1)[:, -2:]
         diff = top2[:, 1] - top2[:, 0]
@@ -116,18 +147,26 @@ def consumer_figures(net_name, out, labels):
     return fields
 
 
-def goals_met(net_name, outputs, acc, fields):
-    """Whether the synthetic held-out figures reach the net's goals: nets of
-    2 or 3 outputs 98 %, the others 95 %; the character net also names 95 %
-    of the characters and is right in 99 % of its sure answers; the bridge's
-    symbol net gives confidence 0.5 to 90 % of the symbols and to at most
-    5 % of the junk.  The LilyPond figure is judged by the caller.  The
-    joining of split characters is measured nowhere yet, so the character
-    net is not taken for done by its figures alone."""
+def character_goals(fields):
+    """Whether the character net's figures on a set of clean crops reach its
+    goals: 95 % of the characters named, 99 % of the sure answers right,
+    both counting as one the letters the text engine tells apart by size."""
     values = dict(f.split('=') for f in fields.split())
-    if acc < (0.98 if outputs <= 3 else 0.95):
-        return False
+    return float(values['top1-same-shape']) >= 0.95 and float(values['sure-right-same-shape']) >= 0.99
+
+
+def goals_met(net_name, outputs, acc, fields, clean_fields=''):
+    """Whether the synthetic held-out figures reach the net's goals: nets of
+    2 or 3 outputs 98 %, the others 95 %; the character net is judged on
+    clean crops instead (CLEAN_FIELDS; the degraded ones also hold junk and
+    lone pieces), by character_goals; the bridge's symbol net gives
+    confidence 0.5 to 90 % of the symbols and to at most 5 % of the junk.
+    The LilyPond figures are judged by the caller, the joining of split
+    characters by text_joins.py."""
+    values = dict(f.split('=') for f in fields.split())
     if net_name == 'all':
+        return bool(clean_fields) and character_goals(clean_fields)
+    if acc < (0.98 if outputs <= 3 else 0.95):
         return False
     if net_name == 'musicalSymbolsNet':
         return float(values['confident-symbols']) >= 0.90 and float(values['confident-junk']) <= 0.05
@@ -153,6 +192,32 @@ def table(net, outputs):
     return values.tobytes()
 
 
+def net_from_table(data, outputs):
+    """The network of a weight table (the inverse of table)."""
+    values = np.frombuffer(data, dtype='<f4')
+    if len(values) != 132830 + 101 * outputs:
+        sys.exit('a table of %d outputs holds %d floats, not %d' % (outputs, 132830 + 101 * outputs, len(values)))
+    net = Net(outputs)
+    at = [0]
+
+    def take(n):
+        part = values[at[0]:at[0] + n].astype(np.float32)
+        at[0] += n
+        return torch.from_numpy(part.copy())
+    with torch.no_grad():
+        for conv, maps, inputs_ in ((net.conv1, 6, 1), (net.conv2, 50, 6)):
+            take(9)
+            conv.weight.copy_(take(maps * inputs_ * 25).reshape(maps, inputs_, 5, 5))
+            conv.bias.copy_(take(maps))
+        for layer, n, m in ((net.hidden, 100, 1250), (net.output, outputs, 100)):
+            take(3)
+            rows = take(n * (m + 1)).reshape(n, m + 1)
+            layer.weight.copy_(rows[:, :m])
+            layer.bias.copy_(rows[:, m])
+    net.eval()
+    return net
+
+
 def write_atomically(path, data):
     temp = path + '.part'
     with open(temp, 'wb') as f:
@@ -176,6 +241,36 @@ def update_manifest(path, name, line):
         write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
 
 
+def judge(name, outputs, net, acc, out, held_labels, clean, lilypond):
+    """The figures of a net after its held-out accuracy, as manifest fields:
+    the consumers' figures on the held-out crops, then on the clean ones
+    (CLEAN, a crop prefix or '') and on the LilyPond ones (LILYPOND); and
+    whether they reach the net's goals (never without LilyPond crops)."""
+    figures = consumer_figures(name, out, held_labels)
+    fields = figures
+    clean_fields = ''
+    if clean and os.path.exists(clean + '.labels') and os.path.getsize(clean + '.labels') > 0:
+        clean_crops, clean_labels = load(clean)
+        clean_acc, clean_out = accuracy(net, inputs(clean_crops), clean_labels)
+        clean_fields = ' accuracy=%.4f%s' % (clean_acc, consumer_figures(name, clean_out, clean_labels))
+        fields += ' clean=%d%s' % (len(clean_labels), clean_fields.replace(' ', ' clean-'))
+        print('%s: clean accuracy %.4f on %d crops' % (name, clean_acc, len(clean_labels)), flush=True)
+    goals = goals_met(name, outputs, acc, figures, clean_fields)
+    if lilypond and os.path.exists(lilypond + '.labels') and os.path.getsize(lilypond + '.labels') > 0:
+        lily_crops, lily_labels = load(lilypond)
+        lily_acc, lily_out = accuracy(net, inputs(lily_crops), lily_labels)
+        lily_figures = consumer_figures(name, lily_out, lily_labels)
+        fields += ' lilypond=%d lilypond-accuracy=%.4f%s' % (len(lily_labels), lily_acc,
+                                                             lily_figures.replace(' ', ' lilypond-'))
+        print('%s: LilyPond accuracy %.4f on %d crops' % (name, lily_acc, len(lily_labels)), flush=True)
+        goals = goals and lily_acc >= (0.95 if outputs <= 3 else 0.90)
+        if name == 'all':
+            goals = goals and character_goals(lily_figures)
+    else:
+        goals = False
+    return fields, goals
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--net', required=True)
@@ -195,6 +290,8 @@ def main():
                     help='share of each batch given to junk crops (label -1), when there are any')
     ap.add_argument('--generator-args', default='')
     ap.add_argument('--lilypond', default='', help='prefix of crops from LilyPond pages, judged as well')
+    ap.add_argument('--clean', default='',
+                    help='prefix of held-out crops drawn on clean print (MakeNetCrops --clean 1), judged as well')
     ap.add_argument('--extra-train', default='',
                     help='prefix of more training crops (LilyPond pages of other seeds than the judged ones)')
     ap.add_argument('--extra-repeat', type=int, default=1,
@@ -294,26 +391,17 @@ def main():
         lines.append(' '.join('%.9g' % v for v in out[i].tolist()))
     write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
 
-    figures = consumer_figures(a.net, out, held_labels)
-    lily = figures
-    if a.junk_share > 0:
-        lily = ' junk-share=%.2f' % a.junk_share + lily
-    if a.calibrate > 0:
-        lily = ' calibrate=%d' % a.calibrate + lily
-    if a.batch != 64:
-        lily = ' batch=%d' % a.batch + lily
+    flags = ''
     if extra:
-        lily = ' lilypond-train=%dx%d' % (extra, max(1, a.extra_repeat)) + lily
-    goals = goals_met(a.net, a.outputs, acc, figures)
-    if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
-        lily_crops, lily_labels = load(a.lilypond)
-        lily_acc, lily_out = accuracy(net, inputs(lily_crops), lily_labels)
-        lily_fields = consumer_figures(a.net, lily_out, lily_labels).replace(' ', ' lilypond-')
-        lily += ' lilypond=%d lilypond-accuracy=%.4f%s' % (len(lily_labels), lily_acc, lily_fields)
-        print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
-        goals = goals and lily_acc >= (0.95 if a.outputs <= 3 else 0.90)
-    else:
-        goals = False
+        flags += ' lilypond-train=%dx%d' % (extra, max(1, a.extra_repeat))
+    if a.batch != 64:
+        flags += ' batch=%d' % a.batch
+    if a.calibrate > 0:
+        flags += ' calibrate=%d' % a.calibrate
+    if a.junk_share > 0:
+        flags += ' junk-share=%.2f' % a.junk_share
+    figures, goals = judge(a.net, a.outputs, net, acc, out, held_labels, a.clean, a.lilypond)
+    lily = flags + figures
     update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
                     'trained: %s sha256=%s seed=%d epochs=%d threads=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
                     'placeholder=%s generator="%s"' %
