@@ -118,9 +118,14 @@ def render(ly, base, resolution):
     subprocess.run(['lilypond', '--png', '-dresolution=%d' % resolution, '-o', base, base + '.ly'],
                    check=True, capture_output=True)
     png = base + '.png' if os.path.exists(base + '.png') else base + '-page1.png'
-    subprocess.run(['convert', png, '-background', 'white', '-alpha', 'remove', '-depth', '8', base + '.ppm'],
-                   check=True)
-    with open(base + '.ppm', 'rb') as f:
+    return png_pixels(png, base + '.ppm'), png
+
+
+def png_pixels(png, ppm):
+    """The RGB samples (rows, columns, 3) of a PNG picture on white, by way
+    of the PPM file ppm."""
+    subprocess.run(['convert', png, '-background', 'white', '-alpha', 'remove', '-depth', '8', ppm], check=True)
+    with open(ppm, 'rb') as f:
         data = f.read()
     # P6 header: magic, width, height, maxval, then the samples.
     fields, at = [], 0
@@ -133,7 +138,7 @@ def render(ly, base, resolution):
         fields.append(data[at:end])
         at = end
     w, h = int(fields[1]), int(fields[2])
-    return np.frombuffer(data[at + 1:at + 1 + w * h * 3], np.uint8).reshape(h, w, 3), png
+    return np.frombuffer(data[at + 1:at + 1 + w * h * 3], np.uint8).reshape(h, w, 3)
 
 
 def staves(black):
@@ -162,8 +167,8 @@ def staves(black):
     return found
 
 
-def boxes(coloured, hues=None, tolerance=7):
-    """Per class, the boxes (x0, y0, x1, y1) of its connected pixels."""
+def hue_masks(coloured, hues, tolerance):
+    """Per class, the pixels of a picture strongly coloured in its hue."""
     img = coloured.astype(np.float32) / 255.0
     mx, mn = img.max(2), img.min(2)
     sat = (mx - mn) / np.maximum(mx, 1e-6)
@@ -171,14 +176,20 @@ def boxes(coloured, hues=None, tolerance=7):
     hue = (np.degrees(np.arctan2(np.sqrt(3) * (g - b), 2 * r - g - b)) + 360) % 360
     strong = (sat > 0.35) & (mx < 0.97)
     result = {}
-    for name, h0 in (hues or HUES).items():
+    for name, h0 in hues.items():
         dist = np.minimum(abs(hue - h0), 360 - abs(hue - h0))
-        mask = strong & (dist < tolerance)
-        result[name] = components(mask)
+        result[name] = strong & (dist < tolerance)
     return result
 
 
-def components(mask):
+def boxes(coloured, hues=None, tolerance=7):
+    """Per class, the boxes (x0, y0, x1, y1) of its connected pixels."""
+    return {name: components(mask) for name, mask in hue_masks(coloured, hues or HUES, tolerance).items()}
+
+
+def components(mask, with_pixels=False):
+    """The boxes (x0, y0, x1, y1) of the mask's pieces (pixels touching at
+    an edge or a corner), with with_pixels each with its (y, x) pixels."""
     ys, xs = np.nonzero(mask)
     seen = set()
     pixels = set(zip(ys.tolist(), xs.tolist()))
@@ -188,6 +199,7 @@ def components(mask):
             continue
         stack, y0, y1, x0, x1 = [p], p[0], p[0], p[1], p[1]
         seen.add(p)
+        members = [p]
         while stack:
             y, x = stack.pop()
             y0, y1, x0, x1 = min(y0, y), max(y1, y), min(x0, x), max(x1, x)
@@ -197,7 +209,8 @@ def components(mask):
                     if q in pixels and q not in seen:
                         seen.add(q)
                         stack.append(q)
-        out.append([x0, y0, x1, y1])
+                        members.append(q)
+        out.append(([x0, y0, x1, y1], members) if with_pixels else [x0, y0, x1, y1])
     return out
 
 
@@ -591,11 +604,15 @@ def objects2(net, by, staff_of, times, rng):
     return result
 
 
+# The hues of a text page's characters, in turn along the line.
+TEXT_HUES = {'c0': 0.0, 'c1': 120.0, 'c2': 240.0}
+TEXT_TOLERANCE = 20
+
+
 def text_objects(coloured, black, lines):
     """(box, character) of every character of a text page whose line came out
     with as many boxes as characters."""
-    hues = {'c0': 0.0, 'c1': 120.0, 'c2': 240.0}
-    by = boxes(coloured, hues, 20)
+    by = boxes(coloured, TEXT_HUES, TEXT_TOLERANCE)
     dark = (black < 128).any(1)
     bands, y = [], 0
     while y < len(dark):
