@@ -26,7 +26,10 @@ rows, a stem's middle half, the halves of a time signature), and a net gets
 no more crops of its rejection class or junk than of its symbols.  Text
 pages (t*) judge the character net: lines of words in the distribution's
 fonts, every character in the next of three hues, a character's box its
-pieces of one hue joined.
+pieces of one hue joined.  With --text-pieces (pages to train on) the text
+pages also give the pieces of the split characters, each as what the
+joining asks it to be read as, and as junk the unions of an i or j with the
+letter beside it.
 """
 import argparse
 import collections
@@ -645,6 +648,90 @@ def text_objects(coloured, black, lines):
     return result, skipped
 
 
+def character(box, dark, masks):
+    """(ink box, pieces, touching) of a text page's character whose box from
+    the colours (x0, y0, x1, y1, inclusive) is given, on the page's dark
+    pixels and the hue masks of its characters: the box of its dark pixels,
+    the boxes of the connected dark pieces that hold its ink (pixels
+    touching at an edge or a corner, as the recognizer's scanner joins
+    them), and whether one of them holds another character's ink too."""
+    x0, y0, x1, y1 = box
+    inside = {name: m[y0:y1 + 1, x0:x1 + 1] & dark[y0:y1 + 1, x0:x1 + 1] for name, m in masks.items()}
+    hue = max(inside, key=lambda name: inside[name].sum())
+    own = inside[hue]
+    if not own.any():
+        return box, [], False
+    ys, xs = np.nonzero(own)
+    ink = (x0 + xs.min(), y0 + ys.min(), x0 + xs.max(), y0 + ys.max())
+    # The pieces, looked for around the box so that a neighbour's ink that
+    # touches it is met.
+    m = max(x1 - x0, y1 - y0) + 2
+    ax0, ay0 = max(0, x0 - m), max(0, y0 - m)
+    ax1, ay1 = min(dark.shape[1] - 1, x1 + m), min(dark.shape[0] - 1, y1 + m)
+    region = dark[ay0:ay1 + 1, ax0:ax1 + 1]
+    mine = np.zeros_like(region)
+    mine[y0 - ay0:y1 - ay0 + 1, x0 - ax0:x1 - ax0 + 1] = own
+    others = np.zeros_like(region)
+    for name, mask in masks.items():
+        if name != hue:
+            others |= mask[ay0:ay1 + 1, ax0:ax1 + 1] & region
+    pieces, touching = [], False
+    for b, pixels in components(region, with_pixels=True):
+        ys, xs = zip(*pixels)
+        if not mine[ys, xs].any():
+            continue
+        pieces.append([b[0] + ax0, b[1] + ay0, b[2] + ax0, b[3] + ay0])
+        # Two pixels of another hue: a touching neighbour (the blend where
+        # two hues meet is of neither).
+        if others[ys, xs].sum() >= 2 or b[0] == 0 or b[1] == 0 or b[2] == ax1 - ax0 or b[3] == ay1 - ay0:
+            touching = True
+    return ink, pieces, touching
+
+
+# The characters of several pieces and what each piece is to be read as
+# (the largest piece first, then the others): the joining of split
+# characters asks the character net about the pieces one by one.
+PIECES = {'i': ('l', '.'), '!': ('l', '.'), 'j': ('J', '.'), ':': ('.', '.'), ';': (',', '.'), '"': (',', ',')}
+
+
+def text_pieces(found, dark, masks, table):
+    """For training: the pieces of the split characters of a text page's
+    (box, character) list (in line order), each as the character it is read
+    as, and as junk the unions of an i or j, or its stem, with a neighbour
+    on its line, which the joining asks about and which are no character."""
+    result = []
+
+    def add(b, label):
+        result.append((b, label, (0, 0, max(8, (b[3] - b[1] + 1) // 2))))
+
+    def union(p, q):
+        return [min(p[0], q[0]), min(p[1], q[1]), max(p[2], q[2]), max(p[3], q[3])]
+    for k, (b, c) in enumerate(found):
+        if c not in PIECES:
+            continue
+        ink, pieces, touching = character(b, dark, masks)
+        if touching or len(pieces) < 2:
+            continue
+        pieces.sort(key=lambda p: -(p[2] - p[0] + 1) * (p[3] - p[1] + 1))
+        for n, p in enumerate(pieces):
+            add(p, table.index(ord(PIECES[c][0 if n == 0 else 1]) - 31))
+        if c not in 'ij':
+            continue
+        for m in (k - 1, k + 1):
+            if m < 0 or m >= len(found) or not found[m][1].isalnum():
+                continue
+            nb = found[m][0]
+            # On the same line and near.
+            if nb[1] > b[3] or b[1] > nb[3] or abs((nb[0] + nb[2]) - (b[0] + b[2])) > 2 * (b[3] - b[1] + 1):
+                continue
+            nink, npieces, ntouching = character(nb, dark, masks)
+            if ntouching or len(npieces) != 1:
+                continue
+            add(union(nink, pieces[0]), -1)
+            add(union(nink, ink), -1)
+    return result
+
+
 def write_objects(a, net, base, objs, crops, labels):
     """Crops of (box, label, (staff top, staff bottom, line distance)) through
     the crop tool, added to the net's crops and labels."""
@@ -669,6 +756,9 @@ def main():
     ap.add_argument('--seed', type=int, default=9101)
     ap.add_argument('--first-page', type=int, default=0, help='the first page (several processes draw one set)')
     ap.add_argument('--nets', default=','.join(list(NETS) + NETS2))
+    ap.add_argument('--text-pieces', action='store_true',
+                    help='also the pieces of split characters and unions of an i or j with a neighbour (junk), '
+                         'to train on')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     nets = a.nets.split(',')
@@ -779,6 +869,9 @@ def main():
                 t = ord(c) - 31
                 if t in table:
                     objs.append((b, table.index(t), (0, 0, max(8, (b[3] - b[1] + 1) // 2))))
+            if a.text_pieces:
+                objs.extend(text_pieces(found, black.mean(2) < 128, hue_masks(coloured, TEXT_HUES, TEXT_TOLERANCE),
+                                        table))
             if skipped:
                 print('text page %d: %d of %d lines left out' % (page, skipped, len(lines)))
             write_objects(a, 'all', base, objs, crops, labels)

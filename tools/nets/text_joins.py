@@ -26,13 +26,14 @@ recognizer (TextJoins --explain).
 import argparse
 import glob
 import os
+import re
 import subprocess
 import sys
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lilypond_crops import TEXT_HUES, TEXT_TOLERANCE, components, hue_masks, png_pixels, symbol_table  # noqa: E402
+from lilypond_crops import TEXT_HUES, TEXT_TOLERANCE, character, hue_masks, png_pixels, symbol_table  # noqa: E402
 
 SPLIT = 'ij!":;'
 # The characters the goal names (g is one piece in these fonts, and the
@@ -46,42 +47,44 @@ def engraving(tif, kind):
     return png_pixels(png, base + '.ppm')
 
 
-def character(box, dark, masks):
-    """(ink box, pieces, touching) of the character whose coloured box
-    (x0, y0, x1, y1, inclusive) is given: the box of its dark pixels, the
-    number of connected dark pieces that hold its ink, and whether one of
-    them holds another character's ink too."""
-    x0, y0, x1, y1 = box
-    inside = {name: m[y0:y1 + 1, x0:x1 + 1] & dark[y0:y1 + 1, x0:x1 + 1] for name, m in masks.items()}
-    hue = max(inside, key=lambda name: inside[name].sum())
-    own = inside[hue]
-    if not own.any():
-        return box, 0, False
-    ys, xs = np.nonzero(own)
-    ink = (x0 + xs.min(), y0 + ys.min(), x0 + xs.max(), y0 + ys.max())
-    # The pieces, looked for around the box so that a neighbour's ink that
-    # touches it is met.
-    m = max(x1 - x0, y1 - y0) + 2
-    ax0, ay0 = max(0, x0 - m), max(0, y0 - m)
-    ax1, ay1 = min(dark.shape[1] - 1, x1 + m), min(dark.shape[0] - 1, y1 + m)
-    region = dark[ay0:ay1 + 1, ax0:ax1 + 1]
-    mine = np.zeros_like(region)
-    mine[y0 - ay0:y1 - ay0 + 1, x0 - ax0:x1 - ax0 + 1] = own
-    others = np.zeros_like(region)
-    for name, mask in masks.items():
-        if name != hue:
-            others |= mask[ay0:ay1 + 1, ax0:ax1 + 1] & region
-    pieces, touching = 0, False
-    for b, pixels in components(region, with_pixels=True):
-        ys, xs = zip(*pixels)
-        if not mine[ys, xs].any():
+def second_pass_joins(c, pieces):
+    """Whether the joining's second pass can join a colon's two dots or a
+    semicolon's dot and comma (piece boxes x0, y0, x1, y1, inclusive) by
+    their places alone, as the character net's answers allow: the entry met
+    first in x order is the current one (a dot), the other its partner;
+    when that fails, the other way round."""
+    if len(pieces) != 2:
+        return False
+    a, b = sorted(pieces, key=lambda p: (p[0], p[1]))
+    if c == ';':
+        # The dot above, the comma below.
+        dot, comma = sorted(pieces, key=lambda p: p[1])
+        orders = [(dot, comma)]
+    else:
+        orders = [(a, b), (b, a)]
+    for cur, q in orders:
+        x, y, w, h = cur[0], cur[1], cur[2] - cur[0] + 1, cur[3] - cur[1] + 1
+        if not (q[0] >= x - w // 2 and q[2] <= x + w + w // 2 - 1):
             continue
-        pieces += 1
-        # Two pixels of another hue: a touching neighbour (the blend where
-        # two hues meet is of neither).
-        if others[ys, xs].sum() >= 2 or b[0] == 0 or b[1] == 0 or b[2] == ax1 - ax0 or b[3] == ay1 - ay0:
-            touching = True
-    return ink, pieces, touching
+        if y + h - 1 < q[1] <= y + 3 * h - 1:
+            return True
+        if c == ':' and y - 2 * h <= q[3] < y:
+            return True
+    return False
+
+
+def fonts(ly):
+    """(font, size in points, characters) of each line of a text page's
+    LilyPond source."""
+    sources = []
+    with open(ly) as f:
+        for line in f:
+            m = re.match(r'\\markup \\line \{ (.*?) \\abs-fontsize #([0-9.]+) \{(.*)\} \}$', line.strip())
+            if m:
+                chars = [c.replace('\\"', '"') for c in re.findall(r'"((?:\\"|[^"])*)"', m.group(3))]
+                sources.append((m.group(1).replace("\\override #'(font-name . ", '').rstrip(')'),
+                                float(m.group(2)), chars))
+    return sources
 
 
 def main():
@@ -89,6 +92,8 @@ def main():
     ap.add_argument('--build', default='build')
     ap.add_argument('--lilypond', required=True)
     ap.add_argument('--explain', default='')
+    ap.add_argument('--geometry', action='store_true',
+                    help='every colon and semicolon: its pieces, font and whether the second pass can join them')
     a = ap.parse_args()
     table = symbol_table('AllNet')
     parts = sorted(glob.glob(os.path.join(a.lilypond, 'part*/'))) or [a.lilypond]
@@ -108,12 +113,33 @@ def main():
             chars = os.path.join(a.lilypond, os.path.basename(part.rstrip('/')) + '-' +
                                  os.path.basename(objects).replace('-all.txt', '-chars.txt'))
             kinds = []
+            page_chars = [chr(table[label] + 31) for label in labels[used:used + len(boxes)]]
+            # The font of each character: the source's lines matched in turn
+            # (a line whose characters do not come next was left out of the
+            # page's objects).
+            font_of, at = [], 0
+            for font, size, line_chars in fonts(page.replace('.tif', 'k.ly')):
+                if page_chars[at:at + len(line_chars)] == line_chars:
+                    font_of.extend(['%s %.1f pt' % (font, size)] * len(line_chars))
+                    at += len(line_chars)
+            font_of.extend(['?'] * (len(boxes) - len(font_of)))
             with open(chars, 'w') as f:
-                for b, label in zip(boxes, labels[used:used + len(boxes)]):
+                for n, (b, c) in enumerate(zip(boxes, page_chars)):
                     x, y, w, h = map(int, b[1:5])
-                    c = chr(table[label] + 31)
                     ink, pieces, touching = character((x, y, x + w - 1, y + h - 1), dark, masks)
-                    kinds.append((c, 'touching' if touching and pieces > 1 else 'split' if pieces > 1 else 'one'))
+                    kind = 'touching' if touching and len(pieces) > 1 else 'split' if len(pieces) > 1 else 'one'
+                    if kind == 'split' and c in ':;':
+                        if not second_pass_joins(c, pieces):
+                            kind = 'apart'
+                        if a.geometry:
+                            pieces.sort(key=lambda p: p[1])
+                            top, low = pieces[0], pieces[-1]
+                            th = top[3] - top[1] + 1
+                            print('= %s %s  top piece %dx%d, the lower\'s top %d rows below its top (the second pass '
+                                  'looks up to %d), columns %+d  %s  %s' %
+                                  (c, kind, top[2] - top[0] + 1, th, low[1] - top[1], 3 * th - 1, low[0] - top[0],
+                                   font_of[n], os.path.relpath(page, a.lilypond)))
+                    kinds.append((c, kind))
                     f.write('%d %d %d %d %d\n' % (ink[0], ink[1], ink[2] - ink[0] + 1, ink[3] - ink[1] + 1,
                                                   ord(c)))
             used += len(boxes)
@@ -147,12 +173,13 @@ def main():
         return [sum(v[k] for (c, kind), v in totals.items() if c in chars and kind in kinds) for k in range(3)]
 
     for c in SPLIT:
-        for kind in ('split', 'touching', 'one'):
+        for kind in ('split', 'apart', 'touching', 'one'):
             line('%s %s' % (c, kind), *total(c, (kind,)))
     for name, chars in (('all six', SPLIT), ('i j " :', GOAL)):
         line('%s split' % name, *total(chars, ('split',)))
+        line('%s apart' % name, *total(chars, ('apart',)))
         line('%s touching' % name, *total(chars, ('touching',)))
-        line('%s in pieces' % name, *total(chars, ('split', 'touching')))
+        line('%s in pieces' % name, *total(chars, ('split', 'apart', 'touching')))
     line('every character', *[sum(v[k] for v in totals.values()) for k in range(3)])
 
 
