@@ -14,9 +14,11 @@
 // one line per character, in the order of CHARS.txt: "<one record> <right>",
 // each 1 or 0.
 // With --explain, every character of the given ones that did not come out
-// as one record naming it is told after "#" lines: its box, the connected
-// objects inside it with the net's three best answers, the same for the
-// union of those objects, and the records that overlap its box.
+// as one record naming it is told in "#" lines: its box, the connected
+// objects over it with the net's three best answers, the same for the union
+// of those inside it, and what became of them at each step of the
+// recognizer (the line that took each, those dropped, the records after the
+// joining).
 #include "ToolFiles.h"
 
 #include "vireo/Image.h"
