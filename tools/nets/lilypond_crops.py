@@ -26,7 +26,10 @@ rows, a stem's middle half, the halves of a time signature), and a net gets
 no more crops of its rejection class or junk than of its symbols.  Text
 pages (t*) judge the character net: lines of words in the distribution's
 fonts, every character in the next of three hues, a character's box its
-pieces of one hue joined.
+pieces of one hue joined.  With --text-pieces (pages to train on) the text
+pages also give the pieces of the split characters, each as what the
+joining asks it to be read as, and as junk the unions of an i or j with the
+letter beside it.
 """
 import argparse
 import collections
@@ -118,9 +121,14 @@ def render(ly, base, resolution):
     subprocess.run(['lilypond', '--png', '-dresolution=%d' % resolution, '-o', base, base + '.ly'],
                    check=True, capture_output=True)
     png = base + '.png' if os.path.exists(base + '.png') else base + '-page1.png'
-    subprocess.run(['convert', png, '-background', 'white', '-alpha', 'remove', '-depth', '8', base + '.ppm'],
-                   check=True)
-    with open(base + '.ppm', 'rb') as f:
+    return png_pixels(png, base + '.ppm'), png
+
+
+def png_pixels(png, ppm):
+    """The RGB samples (rows, columns, 3) of a PNG picture on white, by way
+    of the PPM file ppm."""
+    subprocess.run(['convert', png, '-background', 'white', '-alpha', 'remove', '-depth', '8', ppm], check=True)
+    with open(ppm, 'rb') as f:
         data = f.read()
     # P6 header: magic, width, height, maxval, then the samples.
     fields, at = [], 0
@@ -133,7 +141,7 @@ def render(ly, base, resolution):
         fields.append(data[at:end])
         at = end
     w, h = int(fields[1]), int(fields[2])
-    return np.frombuffer(data[at + 1:at + 1 + w * h * 3], np.uint8).reshape(h, w, 3), png
+    return np.frombuffer(data[at + 1:at + 1 + w * h * 3], np.uint8).reshape(h, w, 3)
 
 
 def staves(black):
@@ -162,8 +170,8 @@ def staves(black):
     return found
 
 
-def boxes(coloured, hues=None, tolerance=7):
-    """Per class, the boxes (x0, y0, x1, y1) of its connected pixels."""
+def hue_masks(coloured, hues, tolerance):
+    """Per class, the pixels of a picture strongly coloured in its hue."""
     img = coloured.astype(np.float32) / 255.0
     mx, mn = img.max(2), img.min(2)
     sat = (mx - mn) / np.maximum(mx, 1e-6)
@@ -171,14 +179,20 @@ def boxes(coloured, hues=None, tolerance=7):
     hue = (np.degrees(np.arctan2(np.sqrt(3) * (g - b), 2 * r - g - b)) + 360) % 360
     strong = (sat > 0.35) & (mx < 0.97)
     result = {}
-    for name, h0 in (hues or HUES).items():
+    for name, h0 in hues.items():
         dist = np.minimum(abs(hue - h0), 360 - abs(hue - h0))
-        mask = strong & (dist < tolerance)
-        result[name] = components(mask)
+        result[name] = strong & (dist < tolerance)
     return result
 
 
-def components(mask):
+def boxes(coloured, hues=None, tolerance=7):
+    """Per class, the boxes (x0, y0, x1, y1) of its connected pixels."""
+    return {name: components(mask) for name, mask in hue_masks(coloured, hues or HUES, tolerance).items()}
+
+
+def components(mask, with_pixels=False):
+    """The boxes (x0, y0, x1, y1) of the mask's pieces (pixels touching at
+    an edge or a corner), with with_pixels each with its (y, x) pixels."""
     ys, xs = np.nonzero(mask)
     seen = set()
     pixels = set(zip(ys.tolist(), xs.tolist()))
@@ -188,6 +202,7 @@ def components(mask):
             continue
         stack, y0, y1, x0, x1 = [p], p[0], p[0], p[1], p[1]
         seen.add(p)
+        members = [p]
         while stack:
             y, x = stack.pop()
             y0, y1, x0, x1 = min(y0, y), max(y1, y), min(x0, x), max(x1, x)
@@ -197,7 +212,8 @@ def components(mask):
                     if q in pixels and q not in seen:
                         seen.add(q)
                         stack.append(q)
-        out.append([x0, y0, x1, y1])
+                        members.append(q)
+        out.append(([x0, y0, x1, y1], members) if with_pixels else [x0, y0, x1, y1])
     return out
 
 
@@ -591,11 +607,15 @@ def objects2(net, by, staff_of, times, rng):
     return result
 
 
+# The hues of a text page's characters, in turn along the line.
+TEXT_HUES = {'c0': 0.0, 'c1': 120.0, 'c2': 240.0}
+TEXT_TOLERANCE = 20
+
+
 def text_objects(coloured, black, lines):
     """(box, character) of every character of a text page whose line came out
     with as many boxes as characters."""
-    hues = {'c0': 0.0, 'c1': 120.0, 'c2': 240.0}
-    by = boxes(coloured, hues, 20)
+    by = boxes(coloured, TEXT_HUES, TEXT_TOLERANCE)
     dark = (black < 128).any(1)
     bands, y = [], 0
     while y < len(dark):
@@ -628,6 +648,90 @@ def text_objects(coloured, black, lines):
     return result, skipped
 
 
+def character(box, dark, masks):
+    """(ink box, pieces, touching) of a text page's character whose box from
+    the colours (x0, y0, x1, y1, inclusive) is given, on the page's dark
+    pixels and the hue masks of its characters: the box of its dark pixels,
+    the boxes of the connected dark pieces that hold its ink (pixels
+    touching at an edge or a corner, as the recognizer's scanner joins
+    them), and whether one of them holds another character's ink too."""
+    x0, y0, x1, y1 = box
+    inside = {name: m[y0:y1 + 1, x0:x1 + 1] & dark[y0:y1 + 1, x0:x1 + 1] for name, m in masks.items()}
+    hue = max(inside, key=lambda name: inside[name].sum())
+    own = inside[hue]
+    if not own.any():
+        return box, [], False
+    ys, xs = np.nonzero(own)
+    ink = (x0 + xs.min(), y0 + ys.min(), x0 + xs.max(), y0 + ys.max())
+    # The pieces, looked for around the box so that a neighbour's ink that
+    # touches it is met.
+    m = max(x1 - x0, y1 - y0) + 2
+    ax0, ay0 = max(0, x0 - m), max(0, y0 - m)
+    ax1, ay1 = min(dark.shape[1] - 1, x1 + m), min(dark.shape[0] - 1, y1 + m)
+    region = dark[ay0:ay1 + 1, ax0:ax1 + 1]
+    mine = np.zeros_like(region)
+    mine[y0 - ay0:y1 - ay0 + 1, x0 - ax0:x1 - ax0 + 1] = own
+    others = np.zeros_like(region)
+    for name, mask in masks.items():
+        if name != hue:
+            others |= mask[ay0:ay1 + 1, ax0:ax1 + 1] & region
+    pieces, touching = [], False
+    for b, pixels in components(region, with_pixels=True):
+        ys, xs = zip(*pixels)
+        if not mine[ys, xs].any():
+            continue
+        pieces.append([b[0] + ax0, b[1] + ay0, b[2] + ax0, b[3] + ay0])
+        # Two pixels of another hue: a touching neighbour (the blend where
+        # two hues meet is of neither).
+        if others[ys, xs].sum() >= 2 or b[0] == 0 or b[1] == 0 or b[2] == ax1 - ax0 or b[3] == ay1 - ay0:
+            touching = True
+    return ink, pieces, touching
+
+
+# The characters of several pieces and what each piece is to be read as
+# (the largest piece first, then the others): the joining of split
+# characters asks the character net about the pieces one by one.
+PIECES = {'i': ('l', '.'), '!': ('l', '.'), 'j': ('J', '.'), ':': ('.', '.'), ';': (',', '.'), '"': (',', ',')}
+
+
+def text_pieces(found, dark, masks, table):
+    """For training: the pieces of the split characters of a text page's
+    (box, character) list (in line order), each as the character it is read
+    as, and as junk the unions of an i or j, or its stem, with a neighbour
+    on its line, which the joining asks about and which are no character."""
+    result = []
+
+    def add(b, label):
+        result.append((b, label, (0, 0, max(8, (b[3] - b[1] + 1) // 2))))
+
+    def union(p, q):
+        return [min(p[0], q[0]), min(p[1], q[1]), max(p[2], q[2]), max(p[3], q[3])]
+    for k, (b, c) in enumerate(found):
+        if c not in PIECES:
+            continue
+        ink, pieces, touching = character(b, dark, masks)
+        if touching or len(pieces) < 2:
+            continue
+        pieces.sort(key=lambda p: -(p[2] - p[0] + 1) * (p[3] - p[1] + 1))
+        for n, p in enumerate(pieces):
+            add(p, table.index(ord(PIECES[c][0 if n == 0 else 1]) - 31))
+        if c not in 'ij':
+            continue
+        for m in (k - 1, k + 1):
+            if m < 0 or m >= len(found) or not found[m][1].isalnum():
+                continue
+            nb = found[m][0]
+            # On the same line and near.
+            if nb[1] > b[3] or b[1] > nb[3] or abs((nb[0] + nb[2]) - (b[0] + b[2])) > 2 * (b[3] - b[1] + 1):
+                continue
+            nink, npieces, ntouching = character(nb, dark, masks)
+            if ntouching or len(npieces) != 1:
+                continue
+            add(union(nink, pieces[0]), -1)
+            add(union(nink, ink), -1)
+    return result
+
+
 def write_objects(a, net, base, objs, crops, labels):
     """Crops of (box, label, (staff top, staff bottom, line distance)) through
     the crop tool, added to the net's crops and labels."""
@@ -652,6 +756,9 @@ def main():
     ap.add_argument('--seed', type=int, default=9101)
     ap.add_argument('--first-page', type=int, default=0, help='the first page (several processes draw one set)')
     ap.add_argument('--nets', default=','.join(list(NETS) + NETS2))
+    ap.add_argument('--text-pieces', action='store_true',
+                    help='also the pieces of split characters and unions of an i or j with a neighbour (junk), '
+                         'to train on')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     nets = a.nets.split(',')
@@ -762,6 +869,9 @@ def main():
                 t = ord(c) - 31
                 if t in table:
                     objs.append((b, table.index(t), (0, 0, max(8, (b[3] - b[1] + 1) // 2))))
+            if a.text_pieces:
+                objs.extend(text_pieces(found, black.mean(2) < 128, hue_masks(coloured, TEXT_HUES, TEXT_TOLERANCE),
+                                        table))
             if skipped:
                 print('text page %d: %d of %d lines left out' % (page, skipped, len(lines)))
             write_objects(a, 'all', base, objs, crops, labels)
