@@ -199,6 +199,10 @@ def main():
                     help='prefix of more training crops (LilyPond pages of other seeds than the judged ones)')
     ap.add_argument('--extra-repeat', type=int, default=1,
                     help='times each extra training crop is put into the training set')
+    ap.add_argument('--key-check-train', default='',
+                    help='prefix of training crops cut in the key check\'s own boxes (key_check_crops.py)')
+    ap.add_argument('--key-check-repeat', type=int, default=1,
+                    help='times each key-check crop is put into the training set')
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
@@ -213,6 +217,15 @@ def main():
         crops = np.concatenate([crops] + [extra_crops] * reps)
         labels = np.concatenate([labels] + [extra_labels] * reps)
         print('%s: %d extra training crops, each %d times' % (a.net, extra, reps), flush=True)
+    key_check = 0
+    if a.key_check_train and os.path.exists(a.key_check_train + '.labels') and \
+            os.path.getsize(a.key_check_train + '.labels') > 0:
+        key_crops, key_labels = load(a.key_check_train)
+        key_check = len(key_labels)
+        reps = max(1, a.key_check_repeat)
+        crops = np.concatenate([crops] + [key_crops] * reps)
+        labels = np.concatenate([labels] + [key_labels] * reps)
+        print('%s: %d key-check training crops, each %d times' % (a.net, key_check, reps), flush=True)
     held_crops, held_labels = load(a.heldout)
     x, t = inputs(crops), targets(labels, a.outputs)
     hx = inputs(held_crops)
@@ -302,6 +315,8 @@ def main():
         lily = ' calibrate=%d' % a.calibrate + lily
     if a.batch != 64:
         lily = ' batch=%d' % a.batch + lily
+    if key_check:
+        lily = ' key-check-train=%dx%d' % (key_check, max(1, a.key_check_repeat)) + lily
     if extra:
         lily = ' lilypond-train=%dx%d' % (extra, max(1, a.extra_repeat)) + lily
     goals = goals_met(a.net, a.outputs, acc, figures)
