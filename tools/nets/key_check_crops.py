@@ -12,8 +12,7 @@ Every page is engraved twice at the same layout: in black (the page the
 recognizer reads) and with the key signatures' sharps, flats and the
 cancelling naturals each in a hue of its own (the truth: a sign is the box
 of its connected pixels of one hue).  A box is labelled with the sign it
-holds whole (label_of), junk (-1) when it holds no sign's greater part, and
-is left out between the two.  Writes W/keys/musicalSymbolsNet.crops and .labels,
+holds whole (label_of), else it is junk (-1).  Writes W/keys/musicalSymbolsNet.crops and .labels,
 and prints per truth the answers the built-in table gave.  The seeds must
 stay away from those of the judged and the training LilyPond pages (their
 random sources are seed * 1000 + page); the tests' pages are never read.
@@ -113,26 +112,22 @@ def source(rng, size, coloured):
 
 def label_of(box, signs, index):
     """The label of a key-check box (x, y, w, h): the net's output of the
-    sign it holds (at least 80 % of the sign's columns and 90 % of its rows,
-    the box at most 1.6 sign widths wide), -1 for junk (no sign with half
-    its columns and three quarters of its rows inside), None between the
-    two (a sign cut off or a row too high or too low: left out)."""
+    sign it holds whole (at least 80 % of the sign's columns and 90 % of its
+    rows, the box at most 2.2 sign widths wide, no other sign's greater part
+    inside), else -1: a box of no sign, of a sign cut off or a level too
+    high or too low, or of two signs is junk."""
     x0, y0, x1, y1 = box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1
-    best, best_area, near = -1, 0, False
+    held, near = [], 0
     for t, (a0, b0, a1, b1) in signs:
         columns = (min(x1, a1) - max(x0, a0) + 1) / float(a1 - a0 + 1)
         rows = (min(y1, b1) - max(y0, b0) + 1) / float(b1 - b0 + 1)
         if columns <= 0 or rows <= 0:
             continue
-        if columns >= 0.8 and rows >= 0.9 and x1 - x0 + 1 <= 1.6 * (a1 - a0 + 1):
-            area = columns * rows
-            if area > best_area:
-                best, best_area = index[t], area
-        elif columns >= 0.5 and rows >= 0.75:
-            near = True
-    if best < 0 and near:
-        return None
-    return best
+        if columns >= 0.8 and rows >= 0.9 and x1 - x0 + 1 <= 2.2 * (a1 - a0 + 1):
+            held.append(t)
+        if columns >= 0.5 and rows >= 0.5:
+            near += 1
+    return index[held[0]] if len(held) == 1 and near == 1 else -1
 
 
 def main():
@@ -178,9 +173,6 @@ def main():
             sys.exit('page %d: %d boxes but %d bytes of crops' % (page, len(asked), len(page_crops)))
         for i, b in enumerate(asked):
             lab = label_of(b, signs, index)
-            if lab is None:
-                answers[('left out', b[4])] += 1
-                continue
             labels.append(lab)
             crops.append(page_crops[i * 29 * 29:(i + 1) * 29 * 29])
             answers[(table[lab] if lab >= 0 else -1, b[4])] += 1
@@ -193,7 +185,7 @@ def main():
         f.write(np.array(labels, np.int8).tobytes())
     counts = collections.Counter(labels)
     print('musicalSymbolsNet %6d key-check crops  %s' % (len(labels), dict(sorted(counts.items()))))
-    for truth in (SHARP, FLAT, NATURAL, -1, 'left out'):
+    for truth in (SHARP, FLAT, NATURAL, -1):
         row = {t: n for (tr, t), n in answers.items() if tr == truth}
         print('truth %s: answered %s' % (truth, dict(sorted(row.items(), key=lambda kv: -kv[1]))))
 
