@@ -4,21 +4,27 @@
 // asked about (each once) cut as the net sees it, with the built-in net's
 // answer.
 //
-//   KeyCheckBoxes PAGE.tif DPI OUT
+//   KeyCheckBoxes PAGE.tif DPI OUT [TABLE.f32]
 //
 // Writes OUT.crops (29 x 29 bytes per box, cut from the recognizer's own
 // picture of the page) and OUT.boxes (per box "x y width height type", the
 // type the net named), and prints the keys found ("key STAVE sharps|flats
 // COUNT naturals N").  The training script labels the boxes by the
-// engraving's truth.
+// engraving's truth.  The boxes asked depend on the net's answers: TABLE
+// (a symbol-net table, little-endian float32) answers instead of the
+// built-in one, so that a rerun asks the same boxes whatever is built in.
 #include "NetCrop.h"
 #include "RecognizerPageImage.h"
 
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "vireo/NetRects.h"
+#include "vireo/NetTables.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,10 +50,25 @@ bool WriteFile(const std::string& path, const std::string& data)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || std::atoi(argv[2]) <= 0)
+    if ((argc != 4 && argc != 5) || std::atoi(argv[2]) <= 0)
     {
-        std::fprintf(stderr, "usage: KeyCheckBoxes PAGE.tif DPI OUT\n");
+        std::fprintf(stderr, "usage: KeyCheckBoxes PAGE.tif DPI OUT [TABLE.f32]\n");
         return 2;
+    }
+    std::vector<float> table;
+    if (argc == 5)
+    {
+        std::ifstream in(argv[4], std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const int size = vireo::NetTables::size("musicalSymbolsNet");
+        if (bytes.size() != static_cast<size_t>(size) * sizeof(float))
+        {
+            std::fprintf(stderr, "KeyCheckBoxes: %s is no table of the symbol net (%d floats)\n", argv[4], size);
+            return 1;
+        }
+        table.resize(static_cast<size_t>(size));
+        std::memcpy(table.data(), bytes.data(), bytes.size());
+        vireo::NetTables::substitute("musicalSymbolsNet", table.data(), size);
     }
     qn::CRecogRoutines c{nullptr};
     if (!qn::test::LoadStructuredPage(c, argv[1], std::atoi(argv[2])))

@@ -12,9 +12,13 @@ Every page is engraved twice at the same layout: in black (the page the
 recognizer reads) and with the key signatures' sharps, flats and the
 cancelling naturals each in a hue of its own (the truth: a sign is the box
 of its connected pixels of one hue).  A box is labelled with the sign it
-holds whole (label_of), else it is junk (-1).  Writes W/keys/musicalSymbolsNet.crops and .labels,
-and prints per truth the answers the built-in table gave.  The seeds must
-stay away from those of the judged and the training LilyPond pages (their
+holds whole (label_of), else it is junk (-1).  Time signatures stand at
+line starts and beside key changes, so that their digits are among the
+boxes.  The boxes asked depend on the net's answers: --table names the
+table that answers (default the built-in one).  Writes
+W/keys/musicalSymbolsNet.crops and .labels, and prints per truth the
+answers the asking table gave.  The seeds must stay away from those of the
+judged and the training LilyPond pages (their
 random sources are seed * 1000 + page); the tests' pages are never read.
 """
 import argparse
@@ -63,12 +67,22 @@ def pitch(step, k):
     return name + ("'" * octave if octave > 0 else ',' * -octave)
 
 
-def measure(rng, clef, k):
+def measure(rng, clef, k, sixteenths):
+    """A measure of quarters, halves and eighths (and a dotted quarter or a
+    sixteenth where the time needs it) in the key."""
     low, high = CLEFS[clef]
-    notes = []
-    for dur in rng.choice([['4'] * 4, ['2', '4', '4'], ['4', '4', '2'], ['2', '2'], ['8'] * 4 + ['2']]):
-        notes.append('r' + dur if rng.random() < 0.08 else pitch(rng.randint(low, high), k) + dur)
+    notes, left = [], sixteenths
+    while left > 0:
+        dur = rng.choice([d for d in (8, 4, 4, 2) if d <= left] or [d for d in (6, 3, 1) if d <= left])
+        left -= dur
+        name = {8: '2', 6: '4.', 4: '4', 3: '8.', 2: '8', 1: '16'}[dur]
+        notes.append('r' + name if rng.random() < 0.08 else pitch(rng.randint(low, high), k) + name)
     return ' '.join(notes) + ' |'
+
+
+# Time signatures set at line starts and beside key changes: their digits
+# stand where the key check looks.
+TIMES = [(4, 4), (2, 2), (3, 4), (2, 4), (3, 8), (6, 8), (9, 8), (12, 8), (5, 4), (6, 4), (3, 2), (7, 8), (5, 8)]
 
 
 def source(rng, size, coloured):
@@ -79,20 +93,26 @@ def source(rng, size, coloured):
            '\\set Staff.explicitClefVisibility = #end-of-line-invisible',
            '\\set Staff.explicitKeySignatureVisibility = #end-of-line-invisible',
            '\\override Staff.KeyCancellation.break-visibility = #\'#(#f #t #f)',
-           '\\override Staff.KeyCancellation.color = %s' % colour(NATURAL),
-           '\\time %s' % rng.choice(['4/4', '2/2'])]
+           '\\override Staff.KeyCancellation.color = %s' % colour(NATURAL)]
 
     def set_key(k):
         return '\\override Staff.KeySignature.color = %s \\key %s \\major' % (colour(FLAT if k[1] else SHARP),
                                                                               key_name(k))
     lines = rng.randint(8, 11)
     k = key(rng)
-    for _ in range(lines):
+    time = rng.choice(TIMES)
+    for line in range(lines):
         clef = rng.choice(['treble', 'treble', 'bass', 'bass', 'alto', 'tenor'])
         if rng.random() < 0.7:
             k = key(rng)
         out.append('\\clef %s %s' % (clef, set_key(k)))
+        if line == 0 or rng.random() < 0.35:
+            time = rng.choice(TIMES)
+            out.append('\\time %d/%d' % time)
         for m in range(rng.randint(3, 5)):
+            if m > 0 and rng.random() < 0.15:
+                time = rng.choice(TIMES)
+                out.append('\\time %d/%d' % time)
             if m > 0 and rng.random() < 0.45:
                 new = key(rng)
                 # More cancellations: now and then a change to C major or
@@ -104,7 +124,7 @@ def source(rng, size, coloured):
                 if new != k:
                     k = new
                     out.append(set_key(k))
-            out.append(measure(rng, clef, k))
+            out.append(measure(rng, clef, k, 16 * time[0] // time[1]))
         out.append('\\break')
     out.append('\\bar "|." }')
     return '\n'.join(out) + '\n'
@@ -137,6 +157,7 @@ def main():
     ap.add_argument('--pages', type=int, default=24)
     ap.add_argument('--seed', type=int, default=9851)
     ap.add_argument('--first-page', type=int, default=0, help='the first page (several processes draw one set)')
+    ap.add_argument('--table', default='', help='the symbol-net table that answers the key check (default: built in)')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     table = symbol_table('MusicalSymbolsNet')
@@ -161,7 +182,7 @@ def main():
         by = boxes(coloured, {t: h for t, h in HUES.items()})
         signs = [(t, b) for t, bxs in by.items() for b in bxs if b[3] - b[1] >= 4]
         run = subprocess.run([os.path.join(a.build, 'tools', 'KeyCheckBoxes'), base + '.tif', str(resolution),
-                              base], capture_output=True, text=True)
+                              base] + ([a.table] if a.table else []), capture_output=True, text=True)
         if run.returncode != 0:
             print('page %d: %s' % (page, run.stderr.strip()))
             continue
