@@ -14,7 +14,8 @@ cancelling naturals each in a hue of its own (the truth: a sign is the box
 of its connected pixels of one hue).  A box is labelled with the sign it
 holds whole (label_of), else it is junk (-1).  Time signatures stand at
 line starts and beside key changes, so that their digits are among the
-boxes.  The boxes asked depend on the net's answers: --table names the
+boxes.  Each page is read clean, blurred and with specks (degrade).  The
+boxes asked depend on the net's answers: --table names the
 table that answers (default the built-in one).  Writes
 W/keys/musicalSymbolsNet.crops and .labels, and prints per truth the
 answers the asking table gave.  The seeds must stay away from those of the
@@ -150,6 +151,26 @@ def label_of(box, signs, index):
     return index[held[0]] if len(held) == 1 and near == 1 else -1
 
 
+def degrade(src, dst, kind, rng):
+    """A copy of the page as scans give it: blurred and thresholded anew
+    (strokes thicker or thinner, digits and signs run together; kind "b"),
+    or with specks of ink and of paper (kind "n")."""
+    if kind == 'b':
+        subprocess.run(['convert', src, '-blur', '0x%.2f' % rng.uniform(0.8, 1.6), '-threshold',
+                        '%d%%' % rng.randint(42, 60), '-depth', '8', '-compress', 'none', dst], check=True)
+        return
+    grey = subprocess.run(['convert', src, '-depth', '8', 'gray:-'], check=True, capture_output=True).stdout
+    size = subprocess.run(['identify', '-format', '%w %h', src], check=True, capture_output=True, text=True).stdout
+    w, h = [int(v) for v in size.split()]
+    page = np.frombuffer(grey, np.uint8).reshape(h, w).copy()
+    noise = np.random.RandomState(rng.randint(0, 2 ** 31 - 1))
+    share = rng.uniform(0.002, 0.01)
+    page[noise.random_sample(page.shape) < share] = 0
+    page[noise.random_sample(page.shape) < share] = 255
+    subprocess.run(['convert', '-size', '%dx%d' % (w, h), '-depth', '8', 'gray:-', '-compress', 'none', dst],
+                   input=page.tobytes(), check=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--build', default='build')
@@ -181,22 +202,27 @@ def main():
                         '-depth', '8', '-compress', 'none', base + '.tif'], check=True)
         by = boxes(coloured, {t: h for t, h in HUES.items()})
         signs = [(t, b) for t, bxs in by.items() for b in bxs if b[3] - b[1] >= 4]
-        run = subprocess.run([os.path.join(a.build, 'tools', 'KeyCheckBoxes'), base + '.tif', str(resolution),
-                              base] + ([a.table] if a.table else []), capture_output=True, text=True)
-        if run.returncode != 0:
-            print('page %d: %s' % (page, run.stderr.strip()))
-            continue
-        with open(base + '.crops', 'rb') as f:
-            page_crops = f.read()
-        with open(base + '.boxes') as f:
-            asked = [[int(v) for v in line.split()] for line in f if line.strip()]
-        if len(page_crops) != 29 * 29 * len(asked):
-            sys.exit('page %d: %d boxes but %d bytes of crops' % (page, len(asked), len(page_crops)))
-        for i, b in enumerate(asked):
-            lab = label_of(b, signs, index)
-            labels.append(lab)
-            crops.append(page_crops[i * 29 * 29:(i + 1) * 29 * 29])
-            answers[(table[lab] if lab >= 0 else -1, b[4])] += 1
+        for copy in ('', 'b', 'n'):
+            page_base = base + copy
+            if copy:
+                degrade(base + '.tif', page_base + '.tif', copy, rng)
+            run = subprocess.run([os.path.join(a.build, 'tools', 'KeyCheckBoxes'), page_base + '.tif',
+                                  str(resolution), page_base] + ([a.table] if a.table else []),
+                                 capture_output=True, text=True)
+            if run.returncode != 0:
+                print('page %d%s: %s' % (page, copy, run.stderr.strip()))
+                continue
+            with open(page_base + '.crops', 'rb') as f:
+                page_crops = f.read()
+            with open(page_base + '.boxes') as f:
+                asked = [[int(v) for v in line.split()] for line in f if line.strip()]
+            if len(page_crops) != 29 * 29 * len(asked):
+                sys.exit('page %d%s: %d boxes but %d bytes of crops' % (page, copy, len(asked), len(page_crops)))
+            for i, b in enumerate(asked):
+                lab = label_of(b, signs, index)
+                labels.append(lab)
+                crops.append(page_crops[i * 29 * 29:(i + 1) * 29 * 29])
+                answers[(table[lab] if lab >= 0 else -1, b[4])] += 1
         for ext in ('k.ppm', 'c.ppm', 'k.png', 'c.png', 'k-page1.png', 'c-page1.png'):
             if os.path.exists(base + ext):
                 os.remove(base + ext)
