@@ -886,6 +886,39 @@ TEST(NaturalRecognizer, OverlappingCandidatesOfAStaveKeepOne)
     EXPECT_EQ(NaturalSignatureRecognizer::WidthDeviation(naturals(0, 3, {10, 13, 10})), 1 + 2 + 1);
 }
 
+// The boxes the recognizers asked the symbol network about, kept for the
+// training tools (KeyCheckBoxes): none unless asked for; when asked for,
+// each holds the network's own answer for it, and every natural of the
+// page's cancellations lies in a box answered a natural.
+TEST(KeySignatureManager, KeptSymbolAnswersAreTheNetworksAnswersForTheirBoxes)
+{
+    std::vector<SignPageTruth> pages = test::ReadSignTruth();
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const SignPageTruth& p) { return p.file == "cancels-300.tif"; });
+    ASSERT_NE(page, pages.end());
+    KeyPageRun run;
+    ASSERT_TRUE(run.Run(*page));
+    CLocMgrKeySign& m = run.c.locPage.m_mgrKeySign;
+    EXPECT_TRUE(m.SymbolAnswers().empty());
+    std::vector<CRect> naturals;
+    for (int i = 0; i < m.GetSymbolCount(); ++i)
+        if (const auto* e = m.GetEntry(i))
+            naturals.insert(naturals.end(), e->naturals, e->naturals + e->naturalCount);
+    ASSERT_GE(naturals.size(), 12u);
+    m.KeepSymbolAnswers(true);
+    m.Recognize();
+    ASSERT_FALSE(m.SymbolAnswers().empty());
+    for (const CLocMgrKeySign::SymbolAnswer& a : m.SymbolAnswers())
+        ASSERT_EQ(a.type, run.recognizer->recognizeSymbol(a.box)->type)
+            << a.box.x << "," << a.box.y << " " << a.box.width << "x" << a.box.height;
+    for (const CRect& n : naturals) {
+        const bool asked = std::any_of(m.SymbolAnswers().begin(), m.SymbolAnswers().end(), [&](const auto& a) {
+            return a.type == vireo::Natural && a.box.x <= n.left && a.box.x + a.box.width >= n.right &&
+                   a.box.y <= n.top && a.box.y + a.box.height >= n.bottom;
+        });
+        EXPECT_TRUE(asked) << n.left << "," << n.top << " " << n.right << "," << n.bottom;
+    }
+}
+
 // pages/signs/cancels-*.tif (make-sign-pages.py): a key at the start of each
 // of twelve lines, and a key change after two measures whose naturals
 // cancel the old key, all of it or the accidentals the new key no longer

@@ -50,6 +50,10 @@ const unsigned char kMarks[] = {0x7C, 0x7A, 0x53, 0x51, 0x52, 0x50, 0x77, 0x78, 
 const unsigned char kStaffGlyphs[] = {kSharp, kFlat, kNatural, kDoubleSharp, kRestWhole, kRestHalf, kRestQuarter,
                                       kRest8, kRest16, 0x67, kTreble, kBass, kAlto, kHalfHead, kBlackHead,
                                       kWhole, kBreve, 0x30, 0x33, 0x34, 0x36, 0x38, 0x39, 0x7B, 0x75};
+// The staff glyphs that are none of the bridge's symbols: heads alone, a
+// time signature's digits alone and the multi-measure rest (the half rest is
+// left out: alone it is the whole rest's block).
+const unsigned char kOtherStaffGlyphs[] = {kHalfHead, kBlackHead, 0x30, 0x33, 0x34, 0x36, 0x38, 0x39, 0x7B};
 const unsigned char kSmallDigits[] = {0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F};
 const char* const kTextFamilies[] = {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Liberation Serif",
                                      "Liberation Mono", "Nimbus Roman", "Nimbus Sans", "C059", "URW Bookman"};
@@ -139,8 +143,11 @@ void AccidentalBeforeNote(Scene& s, Rng& rng, int cx)
 }
 
 // Something that is none of the net's symbols, centred on (cx, cy) as the
-// target; sized near size pixels where it is a plain shape.
-void Junk(Scene& s, Rng& rng, double cx, double cy, int size)
+// target; sized near size pixels where it is a plain shape.  For the
+// bridge's symbol net (bridgeSymbols) the staff glyphs drawn are only those
+// that are none of its symbols: its accidentals, rests, clefs and whole
+// notes drawn as junk would teach it to refuse them.
+void Junk(Scene& s, Rng& rng, double cx, double cy, int size, bool bridgeSymbols = false)
 {
     switch (rng.uniform(0, 5))
     {
@@ -148,7 +155,7 @@ void Junk(Scene& s, Rng& rng, double cx, double cy, int size)
         Centred(s, rng.pick(kMarks), cx, cy, true);
         break;
     case 1:
-        Centred(s, rng.pick(kStaffGlyphs), cx, cy, true);
+        Centred(s, bridgeSymbols ? rng.pick(kOtherStaffGlyphs) : rng.pick(kStaffGlyphs), cx, cy, true);
         break;
     case 2:
         Centred(s, rng.pick(kSmallDigits), cx, cy, true);
@@ -1318,7 +1325,7 @@ bool MusicSymbolScene(int label, Rng& rng, Sample& out)
             CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.0, 2.0))),
                         QString::number(rng.uniform(1, 9)), mid, s.levelY(rng.uniform(-4, 12)), true);
             break;
-        default: Junk(s, rng, mid, s.levelY(rng.uniform(0, 8)), 2 * s.d()); break;
+        default: Junk(s, rng, mid, s.levelY(rng.uniform(0, 8)), 2 * s.d(), true); break;
         }
     }
     s.finish(rng);

@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import train_net  # noqa: E402
 
 # The fields a judging keeps: how the table was trained.
-TRAINING = ('sha256', 'seed', 'epochs', 'threads', 'train', 'lilypond-train', 'batch', 'calibrate', 'junk-share')
+TRAINING = ('sha256', 'seed', 'epochs', 'threads', 'train', 'lilypond-train', 'key-check-train', 'batch', 'calibrate',
+            'junk-share')
 
 
 def main():

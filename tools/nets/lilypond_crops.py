@@ -399,7 +399,8 @@ def piece2(rng):
                         rng.choice('^_'), rng.choice(['p', 'i', 'm', 'a', 'x', 'T']))
                 elif r < 0.36:
                     dyn = rng.choice(['f', 'ff', 'p', 'pp', 'mf', 'mp', 'sf'])
-                    text += ' -\\tweak color @dyn_%s|junk@ \\%s' % (dyn, dyn)
+                    # Symbols of the bridge's net: never its junk.
+                    text += ' -\\tweak color @dyn_%s@ \\%s' % (dyn, dyn)
                 notes.append(text)
             measure.extend(notes)
         out.append(' '.join(measure) + ' |')

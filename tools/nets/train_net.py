@@ -72,6 +72,18 @@ def load(prefix):
     return crops, labels
 
 
+def add_crops(net, what, prefix, repeat, crops, labels):
+    """The crops and labels with those of PREFIX (when there are any) each
+    max(1, repeat) times after them; also their number."""
+    if not prefix or not os.path.exists(prefix + '.labels') or os.path.getsize(prefix + '.labels') == 0:
+        return 0, crops, labels
+    more_crops, more_labels = load(prefix)
+    reps = max(1, repeat)
+    print('%s: %d %s training crops, each %d times' % (net, len(more_labels), what, reps), flush=True)
+    return (len(more_labels), np.concatenate([crops] + [more_crops] * reps),
+            np.concatenate([labels] + [more_labels] * reps))
+
+
 def inputs(crops):
     """The networks' input: v * -0.0078125 + 1, the picture transposed."""
     x = torch.from_numpy(crops.astype(np.float32)) * np.float32(-0.0078125) + np.float32(1.0)
@@ -296,20 +308,18 @@ def main():
                     help='prefix of more training crops (LilyPond pages of other seeds than the judged ones)')
     ap.add_argument('--extra-repeat', type=int, default=1,
                     help='times each extra training crop is put into the training set')
+    ap.add_argument('--key-check-train', default='',
+                    help='prefix of training crops cut in the key check\'s own boxes (key_check_crops.py)')
+    ap.add_argument('--key-check-repeat', type=int, default=1,
+                    help='times each key-check crop is put into the training set')
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
     np.random.seed(a.seed)
     crops, labels = load(a.train)
-    extra = 0
-    if a.extra_train and os.path.exists(a.extra_train + '.labels') and os.path.getsize(a.extra_train + '.labels') > 0:
-        extra_crops, extra_labels = load(a.extra_train)
-        extra = len(extra_labels)
-        reps = max(1, a.extra_repeat)
-        crops = np.concatenate([crops] + [extra_crops] * reps)
-        labels = np.concatenate([labels] + [extra_labels] * reps)
-        print('%s: %d extra training crops, each %d times' % (a.net, extra, reps), flush=True)
+    extra, crops, labels = add_crops(a.net, 'extra', a.extra_train, a.extra_repeat, crops, labels)
+    key_check, crops, labels = add_crops(a.net, 'key-check', a.key_check_train, a.key_check_repeat, crops, labels)
     held_crops, held_labels = load(a.heldout)
     x, t = inputs(crops), targets(labels, a.outputs)
     hx = inputs(held_crops)
@@ -394,6 +404,8 @@ def main():
     flags = ''
     if extra:
         flags += ' lilypond-train=%dx%d' % (extra, max(1, a.extra_repeat))
+    if key_check:
+        flags += ' key-check-train=%dx%d' % (key_check, max(1, a.key_check_repeat))
     if a.batch != 64:
         flags += ' batch=%d' % a.batch
     if a.calibrate > 0:

@@ -8,6 +8,8 @@
 #include "Recognition/Page/LocMgr.h"
 #include "Recognition/Signs/KeySignature.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
 
 #include <vector>
 
@@ -59,6 +61,17 @@ public:
     // The six image recognizers over the page, their conflicts resolved,
     // the survivors added.
     void Recognize();
+    // A box the recognizers asked the symbol network about, and its answer.
+    struct SymbolAnswer
+    {
+        vireo::Rect box;
+        vireo::SymbolType type;
+    };
+    // With keep, every Recognize after it holds the boxes it asked about
+    // (each once, in box order) until the next one; the training tools
+    // read them.
+    void KeepSymbolAnswers(bool keep) { m_keepAnswers = keep; }
+    const std::vector<SymbolAnswer>& SymbolAnswers() const { return m_answers; }
     // The recognizers, one row each; the number of candidates written (at
     // most kRowCapacity).
     int FindTrebleClefSharpsSignature(KeySignature* row);
@@ -93,6 +106,8 @@ private:
     int Run(KeySignatureRecognizer&& recognizer, KeySignature* row) const;
 
     const KeyPageImage* m_image = nullptr;   // during Recognize
+    bool m_keepAnswers = false;
+    std::vector<SymbolAnswer> m_answers;
 };
 
 } // namespace qn

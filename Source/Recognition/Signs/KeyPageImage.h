@@ -42,6 +42,13 @@ public:
     // What the symbol network calls the box (NoSymbol for no answer); each
     // box is read once, whichever recognizer asks.
     vireo::SymbolType Symbol(const vireo::Vireo& network, const vireo::Rect& box) const;
+    // f(box, type) for every box read so far, in box order.
+    template <class F>
+    void ForEachSymbol(F f) const
+    {
+        for (const auto& [key, type] : m_symbols)
+            f(vireo::Rect{key[0], key[1], key[2], key[3]}, type);
+    }
 
 private:
     struct StaveCuts
