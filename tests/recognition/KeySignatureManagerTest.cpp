@@ -907,12 +907,17 @@ TEST(KeySignatureManager, KeptSymbolAnswersAreTheNetworksAnswersForTheirBoxes)
     m.KeepSymbolAnswers(true);
     m.Recognize();
     ASSERT_FALSE(m.SymbolAnswers().empty());
-    for (const CLocMgrKeySign::SymbolAnswer& a : m.SymbolAnswers())
+    // Each box says which of sharp (bit 0), flat (1) and natural (2) the
+    // recognizers looked for in it.
+    for (const CLocMgrKeySign::SymbolAnswer& a : m.SymbolAnswers()) {
         ASSERT_EQ(a.type, run.recognizer->recognizeSymbol(a.box)->type)
             << a.box.x << "," << a.box.y << " " << a.box.width << "x" << a.box.height;
+        EXPECT_NE(a.asked, 0u);
+        EXPECT_EQ(a.asked & ~7u, 0u);
+    }
     for (const CRect& n : naturals) {
         const bool asked = std::any_of(m.SymbolAnswers().begin(), m.SymbolAnswers().end(), [&](const auto& a) {
-            return a.type == vireo::Natural && a.box.x <= n.left && a.box.x + a.box.width >= n.right &&
+            return a.type == vireo::Natural && (a.asked & 4u) != 0 && a.box.x <= n.left && a.box.x + a.box.width >= n.right &&
                    a.box.y <= n.top && a.box.y + a.box.height >= n.bottom;
         });
         EXPECT_TRUE(asked) << n.left << "," << n.top << " " << n.right << "," << n.bottom;

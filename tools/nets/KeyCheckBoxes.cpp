@@ -7,8 +7,9 @@
 //   KeyCheckBoxes PAGE.tif DPI OUT [TABLE.f32]
 //
 // Writes OUT.crops (29 x 29 bytes per box, cut from the recognizer's own
-// picture of the page) and OUT.boxes (per box "x y width height type", the
-// type the net named), and prints the keys found ("key STAVE sharps|flats
+// picture of the page) and OUT.boxes (per box "x y width height type
+// asked": the type the net named, and as asked the bits (t - 120) of the
+// accidentals t the recognizers looked for there), and prints the keys found ("key STAVE sharps|flats
 // COUNT naturals N").  The training script labels the boxes by the
 // engraving's truth.  The boxes asked depend on the net's answers: TABLE
 // (a symbol-net table, little-endian float32) answers instead of the
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
         qn::nets::CutCrop(*picture, vireo::netRect(vireo::NetId::MusicalSymbols, a.box, vireo::NetStave{}), crop);
         crops.append(reinterpret_cast<const char*>(crop.data()), crop.size());
         boxes += std::to_string(a.box.x) + " " + std::to_string(a.box.y) + " " + std::to_string(a.box.width) + " " +
-                 std::to_string(a.box.height) + " " + std::to_string(static_cast<int>(a.type)) + "\n";
+                 std::to_string(a.box.height) + " " + std::to_string(static_cast<int>(a.type)) + " " +
+                 std::to_string(a.asked) + "\n";
     }
     const std::string out = argv[3];
     if (!WriteFile(out + ".crops", crops) || !WriteFile(out + ".boxes", boxes))

@@ -12,7 +12,7 @@ Every page is engraved twice at the same layout: in black (the page the
 recognizer reads) and with the key signatures' sharps, flats and the
 cancelling naturals each in a hue of its own (the truth: a sign is the box
 of its connected pixels of one hue).  A box is labelled with the sign it
-holds whole (label_of), else it is junk (-1).  Time signatures stand at
+holds (label_of), else it is junk (-1).  Time signatures stand at
 line starts and beside key changes, so that their digits are among the
 boxes.  Each page is read clean, blurred and with specks (degrade).  The
 boxes asked depend on the net's answers: --table names the
@@ -32,6 +32,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lilypond_crops import TIME_TYPES as LILY_TIME_TYPES  # noqa: E402
 from lilypond_crops import boxes, render, rgb, staves, symbol_table  # noqa: E402
 
 SHARP, FLAT, NATURAL = 120, 121, 122
@@ -84,10 +85,19 @@ def measure(rng, clef, k, sixteenths):
 # Time signatures set at line starts and beside key changes: their digits
 # stand where the key check looks.
 TIMES = [(4, 4), (2, 2), (3, 4), (2, 4), (3, 8), (6, 8), (9, 8), (12, 8), (5, 4), (6, 4), (3, 2), (7, 8), (5, 8)]
+# In the coloured engraving each time signature has a hue of its own, away
+# from the signs' hues by more than twice the boxes' tolerance.
+TIME_HUES = dict(zip(TIMES, [20, 40, 60, 80, 100, 140, 160, 180, 200, 220, 260, 280, 300]))
+# LilyPond engraves 4/4 and 2/2 as the C and the cut C.
+TIME_TYPES = {t: {(4, 4): 125, (2, 2): 126}.get(t, LILY_TIME_TYPES.get(t)) for t in TIMES}
 
 
-def source(rng, size, coloured):
+def source(rng, size, coloured, plain=0.0):
     colour = (lambda t: rgb(HUES[t])) if coloured else (lambda t: '#black')
+    time_colour = (lambda t: rgb(TIME_HUES[t])) if coloured else (lambda t: '#black')
+
+    def set_time(t):
+        return '\\override Staff.TimeSignature.color = %s \\time %d/%d' % (time_colour(t), t[0], t[1])
     out = ['\\version "2.24.0"', '#(set-global-staff-size %d)' % size,
            '\\paper { indent = 0 ragged-right = ##f ragged-last = ##f tagline = ##f page-count = 1 }',
            '\\header { tagline = ##f }', '{',
@@ -106,14 +116,17 @@ def source(rng, size, coloured):
         clef = rng.choice(['treble', 'treble', 'bass', 'bass', 'alto', 'tenor'])
         if rng.random() < 0.7:
             k = key(rng)
+        bare = plain > 0 and rng.random() < plain
+        if bare:
+            k = (0, False)
         out.append('\\clef %s %s' % (clef, set_key(k)))
-        if line == 0 or rng.random() < 0.35:
+        if line == 0 or bare or rng.random() < 0.35:
             time = rng.choice(TIMES)
-            out.append('\\time %d/%d' % time)
+            out.append(set_time(time))
         for m in range(rng.randint(3, 5)):
             if m > 0 and rng.random() < 0.15:
                 time = rng.choice(TIMES)
-                out.append('\\time %d/%d' % time)
+                out.append(set_time(time))
             if m > 0 and rng.random() < 0.45:
                 new = key(rng)
                 # More cancellations: now and then a change to C major or
@@ -131,24 +144,42 @@ def source(rng, size, coloured):
     return '\n'.join(out) + '\n'
 
 
-def label_of(box, signs, index):
+def label_of(box, signs, index, digits=(), asked=0):
     """The label of a key-check box (x, y, w, h): the net's output of the
     sign it holds whole (at least 80 % of the sign's columns and 90 % of its
     rows, the box at most 2.2 sign widths wide, no other sign's greater part
-    inside), else -1: a box of no sign, of a sign cut off or a level too
-    high or too low, or of two signs is junk."""
+    inside); else the sign whose greater part (half its columns and rows) it
+    holds, alone, when that is not what the recognizers looked for there
+    (asked: bit t - 120 for each accidental t asked about), and a box of
+    no sign whose greater part is a time signature's (or its C) that time
+    signature: a box over a sharp or a time signature's digits must not be
+    free to read as the flat looked for; else -1, junk: a box of no sign, of
+    two signs, or of the sign looked for cut off or a level too high or too
+    low.  digits: (type, box) of the time signatures."""
     x0, y0, x1, y1 = box[0], box[1], box[0] + box[2] - 1, box[1] + box[3] - 1
-    held, near = [], 0
-    for t, (a0, b0, a1, b1) in signs:
-        columns = (min(x1, a1) - max(x0, a0) + 1) / float(a1 - a0 + 1)
-        rows = (min(y1, b1) - max(y0, b0) + 1) / float(b1 - b0 + 1)
+
+    def shares(part):
+        a0, b0, a1, b1 = part
+        return ((min(x1, a1) - max(x0, a0) + 1) / float(a1 - a0 + 1),
+                (min(y1, b1) - max(y0, b0) + 1) / float(b1 - b0 + 1))
+
+    held, near = [], []
+    for t, part in signs:
+        columns, rows = shares(part)
         if columns <= 0 or rows <= 0:
             continue
-        if columns >= 0.8 and rows >= 0.9 and x1 - x0 + 1 <= 2.2 * (a1 - a0 + 1):
+        if columns >= 0.8 and rows >= 0.9 and x1 - x0 + 1 <= 2.2 * (part[2] - part[0] + 1):
             held.append(t)
         if columns >= 0.5 and rows >= 0.5:
-            near += 1
-    return index[held[0]] if len(held) == 1 and near == 1 else -1
+            near.append(t)
+    if len(held) == 1 and len(near) == 1:
+        return index[held[0]]
+    if len(near) == 1 and not asked & (1 << (near[0] - SHARP)):
+        return index[near[0]]
+    if held or near:
+        return -1
+    times = set(t for t, part in digits if min(shares(part)) >= 0.5)
+    return index[times.pop()] if len(times) == 1 else -1
 
 
 def degrade(src, dst, kind, rng):
@@ -178,11 +209,14 @@ def main():
     ap.add_argument('--pages', type=int, default=24)
     ap.add_argument('--seed', type=int, default=9851)
     ap.add_argument('--first-page', type=int, default=0, help='the first page (several processes draw one set)')
+    ap.add_argument('--plain', type=float, default=0.0,
+                    help='the share of lines without a key, their time signature beside the clef as the key '
+                         'check meets it where there is no key (default 0)')
     ap.add_argument('--table', default='', help='the symbol-net table that answers the key check (default: built in)')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     table = symbol_table('MusicalSymbolsNet')
-    index = {t: table.index(t) for t in HUES}
+    index = {t: table.index(t) for t in list(HUES) + list(TIME_TYPES.values())}
     crops, labels = [], []
     answers = collections.Counter()
     for page in range(a.first_page, a.first_page + a.pages):
@@ -191,9 +225,9 @@ def main():
         resolution = rng.choice([240, 300, 300, 300, 360])
         base = os.path.join(a.work, 'k%03d' % page)
         state = rng.getstate()
-        black, png = render(source(rng, size, False), base + 'k', resolution)
+        black, png = render(source(rng, size, False, a.plain), base + 'k', resolution)
         rng.setstate(state)
-        coloured, _ = render(source(rng, size, True), base + 'c', resolution)
+        coloured, _ = render(source(rng, size, True, a.plain), base + 'c', resolution)
         if black.shape != coloured.shape:
             sys.exit('the two engravings differ in size')
         if not staves(black.mean(2)):
@@ -202,6 +236,8 @@ def main():
                         '-depth', '8', '-compress', 'none', base + '.tif'], check=True)
         by = boxes(coloured, {t: h for t, h in HUES.items()})
         signs = [(t, b) for t, bxs in by.items() for b in bxs if b[3] - b[1] >= 4]
+        digits = [(TIME_TYPES[t], b) for t, bxs in boxes(coloured, TIME_HUES).items() for b in bxs
+                  if b[3] - b[1] >= 4]
         for copy in ('', 'b', 'n'):
             page_base = base + copy
             if copy:
@@ -219,7 +255,7 @@ def main():
             if len(page_crops) != 29 * 29 * len(asked):
                 sys.exit('page %d%s: %d boxes but %d bytes of crops' % (page, copy, len(asked), len(page_crops)))
             for i, b in enumerate(asked):
-                lab = label_of(b, signs, index)
+                lab = label_of(b, signs, index, digits, b[5] if len(b) > 5 else 0)
                 labels.append(lab)
                 crops.append(page_crops[i * 29 * 29:(i + 1) * 29 * 29])
                 answers[(table[lab] if lab >= 0 else -1, b[4])] += 1
@@ -232,8 +268,11 @@ def main():
         f.write(np.array(labels, np.int8).tobytes())
     counts = collections.Counter(labels)
     print('musicalSymbolsNet %6d key-check crops  %s' % (len(labels), dict(sorted(counts.items()))))
-    for truth in (SHARP, FLAT, NATURAL, -1):
-        row = {t: n for (tr, t), n in answers.items() if tr == truth}
+    for truth in (SHARP, FLAT, NATURAL, 'time', -1):
+        row = collections.Counter()
+        for (tr, t), n in answers.items():
+            if tr == truth or (truth == 'time' and tr in TIME_TYPES.values()):
+                row[t] += n
         print('truth %s: answered %s' % (truth, dict(sorted(row.items(), key=lambda kv: -kv[1]))))
 
 

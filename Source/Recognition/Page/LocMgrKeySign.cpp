@@ -276,7 +276,9 @@ void CLocMgrKeySign::Recognize()
         c = std::clamp(c, 0, static_cast<int>(kRowCapacity));
     m_answers.clear();
     if (m_keepAnswers)
-        image.ForEachSymbol([this](const vireo::Rect& box, vireo::SymbolType type) { m_answers.push_back({box, type}); });
+        image.ForEachSymbol([this](const vireo::Rect& box, vireo::SymbolType type, unsigned asked) {
+            m_answers.push_back({box, type, asked});
+        });
     ResolveConflicts(rows.get(), counts);
     for (int r = 0; r < kRows; ++r)
         for (int i = 0; i < counts[r]; ++i) {

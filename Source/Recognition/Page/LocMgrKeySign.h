@@ -66,6 +66,7 @@ public:
     {
         vireo::Rect box;
         vireo::SymbolType type;
+        unsigned asked;   // bit (t - Sharp) for each accidental t looked for in the box
     };
     // With keep, every Recognize after it holds the boxes it asked about
     // (each once, in box order) until the next one; the training tools

@@ -70,19 +70,24 @@ const StaveVCut& KeyPageImage::CutOf(const StaveDescr& descr, int x, int& lines)
     return s.cuts[i];
 }
 
-vireo::SymbolType KeyPageImage::Symbol(const vireo::Vireo& network, const vireo::Rect& box) const
+vireo::SymbolType KeyPageImage::Symbol(const vireo::Vireo& network, const vireo::Rect& box,
+                                       vireo::SymbolType wanted) const
 {
     if (m_network != &network) {
         m_network = &network;
         m_symbols.clear();
     }
+    const int bit = static_cast<int>(wanted) - static_cast<int>(vireo::Sharp);
+    const unsigned asked = bit >= 0 && bit < 8 ? 1u << bit : 0u;
     const std::array<int, 4> key{box.x, box.y, box.width, box.height};
     const auto held = m_symbols.find(key);
-    if (held != m_symbols.end())
-        return held->second;
+    if (held != m_symbols.end()) {
+        held->second.asked |= asked;
+        return held->second.type;
+    }
     const std::shared_ptr<vireo::SymbolData> answer = network.recognizeSymbol(box);
     const vireo::SymbolType type = answer != nullptr ? answer->type : vireo::NoSymbol;
-    m_symbols.emplace(key, type);
+    m_symbols.emplace(key, Answer{type, asked});
     return type;
 }
 

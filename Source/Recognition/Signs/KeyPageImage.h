@@ -40,14 +40,17 @@ public:
     // its levels stay where they were.
     const StaveVCut& CutOf(const StaveDescr& descr, int x, int& lines) const;
     // What the symbol network calls the box (NoSymbol for no answer); each
-    // box is read once, whichever recognizer asks.
-    vireo::SymbolType Symbol(const vireo::Vireo& network, const vireo::Rect& box) const;
-    // f(box, type) for every box read so far, in box order.
+    // box is read once, whichever recognizer asks.  wanted: the accidental
+    // the asking recognizer looks for, kept with the box.
+    vireo::SymbolType Symbol(const vireo::Vireo& network, const vireo::Rect& box,
+                             vireo::SymbolType wanted) const;
+    // f(box, type, asked) for every box read so far, in box order; asked
+    // holds bit (t - Sharp) for each accidental t a recognizer wanted there.
     template <class F>
     void ForEachSymbol(F f) const
     {
-        for (const auto& [key, type] : m_symbols)
-            f(vireo::Rect{key[0], key[1], key[2], key[3]}, type);
+        for (const auto& [key, answer] : m_symbols)
+            f(vireo::Rect{key[0], key[1], key[2], key[3]}, answer.type, answer.asked);
     }
 
 private:
@@ -66,7 +69,12 @@ private:
     mutable StaveCuts* m_lastCuts = nullptr;
     mutable StaveVCut m_offPage{};   // the last cut off the page
     mutable const vireo::Vireo* m_network = nullptr;   // whose answers are held
-    mutable std::map<std::array<int, 4>, vireo::SymbolType> m_symbols;
+    struct Answer
+    {
+        vireo::SymbolType type;
+        unsigned asked;
+    };
+    mutable std::map<std::array<int, 4>, Answer> m_symbols;
 };
 
 } // namespace qn

@@ -301,7 +301,7 @@ vireo::Rect KeySignatureRecognizer::ConfirmedBox(const vireo::Rect& s1, const vi
     box.height = bottom - top + 1;
     if (box.width <= 0 || box.height <= 0)
         return vireo::Rect{};
-    if (Image().Symbol(*m_page.m_pVireo, box) != type)
+    if (Image().Symbol(*m_page.m_pVireo, box, type) != type)
         return vireo::Rect{};
     return box;
 }
@@ -891,7 +891,7 @@ vireo::Rect FlatSignatureRecognizer::RecognizeFlat(int L, CLocStave& stave, cons
             }
         if (rejected)
             continue;
-        if (Image().Symbol(*m_page.m_pVireo, box) == vireo::Flat)
+        if (Image().Symbol(*m_page.m_pVireo, box, vireo::Flat) == vireo::Flat)
             return box;
     }
     return vireo::Rect{};
