@@ -917,8 +917,8 @@ TEST(KeySignatureManager, KeptSymbolAnswersAreTheNetworksAnswersForTheirBoxes)
     }
     for (const CRect& n : naturals) {
         const bool asked = std::any_of(m.SymbolAnswers().begin(), m.SymbolAnswers().end(), [&](const auto& a) {
-            return a.type == vireo::Natural && (a.asked & 4u) != 0 && a.box.x <= n.left && a.box.x + a.box.width >= n.right &&
-                   a.box.y <= n.top && a.box.y + a.box.height >= n.bottom;
+            return a.type == vireo::Natural && (a.asked & 4u) != 0 && a.box.x <= n.left &&
+                   a.box.x + a.box.width >= n.right && a.box.y <= n.top && a.box.y + a.box.height >= n.bottom;
         });
         EXPECT_TRUE(asked) << n.left << "," << n.top << " " << n.right << "," << n.bottom;
     }

@@ -9,8 +9,8 @@
 // Writes OUT.crops (29 x 29 bytes per box, cut from the recognizer's own
 // picture of the page) and OUT.boxes (per box "x y width height type
 // asked": the type the net named, and as asked the bits (t - 120) of the
-// accidentals t the recognizers looked for there), and prints the keys found ("key STAVE sharps|flats
-// COUNT naturals N").  The training script labels the boxes by the
+// accidentals t the recognizers looked for there), and prints the keys
+// found ("key STAVE sharps|flats COUNT naturals N").  The training script labels the boxes by the
 // engraving's truth.  The boxes asked depend on the net's answers: TABLE
 // (a symbol-net table, little-endian float32) answers instead of the
 // built-in one, so that a rerun asks the same boxes whatever is built in.
