@@ -1,7 +1,7 @@
 // The road of a MusicXML file into an open score: a generated piano piece of
 // 100, 1,000 and 5,000 measures imported and laid out, its ENF save, its ENF
 // load (and that a second save gives the same bytes) and the tear-down of
-// the loaded score; and one measure of 1,000, 4,000 and 16,000 notes (in a
+// the loaded score, its MusicXML export; and one measure of 1,000, 4,000 and 16,000 notes (in a
 // measure long enough for them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
@@ -9,6 +9,7 @@
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <memory>
@@ -155,6 +157,30 @@ void BM_ClosePianoPiece(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClosePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The MusicXML export of the imported piano piece, as the document's
+// export command writes it (rectangles rebuilt, then the file).
+void BM_ExportPianoPiece(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    qn::CQuillatone4Doc doc;
+    if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const QString out = dir.filePath(QStringLiteral("export.xml"));
+    for (auto _ : state) {
+        doc.GetScore()->CreateAllChunkRectangles();
+        qn::CENFtoMusicXML exporter(doc.GetScore(), qn::CString(out.toUtf8().constData()));
+        if (!exporter.Export(nullptr, 0)) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(out).size());
+}
+BENCHMARK(BM_ExportPianoPiece)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportLongMeasure(benchmark::State& state)
 {

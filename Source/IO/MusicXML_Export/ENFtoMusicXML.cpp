@@ -323,6 +323,7 @@ void CENFtoMusicXML::AddPartList(CXMLCreator& writer)
 
 void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
 {
+    part.CalculateInstruments();
     struct Declared
     {
         const CMidiInstrument* instrument;
@@ -333,22 +334,19 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
     for (size_t s = 0; s < part.m_staves.size(); ++s) {
         CStaff* staff = part.m_staves[s];
         for (int voice = 0; voice < 4; ++voice) {
-            if (!staff->ContainsVoice(voice))
-                continue;
-            const CMidiInstrument* instrument = staff->GetInstrument(voice);
-            if (instrument == nullptr)
-                continue;
-            CString id;
-            id.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), voice);
-            // An instrument already declared for an earlier staff or voice.
-            if (DeclaredInstrumentId(part, static_cast<int>(s), voice) != id)
+            const CString& id = part.m_instrumentIds[s][static_cast<size_t>(voice)];
+            CString own;
+            own.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), voice);
+            // Empty, or an instrument already declared for an earlier staff
+            // or voice.
+            if (id != own)
                 continue;
             writer.StartElement("score-instrument", false, true);
             writer.AddAttribute("id", id);
             writer.FinishAttributeSection();
             writer.AddSimpleElement("instrument-name", staff->GetInstrumentName(voice));
             writer.FinishElement();
-            declared.push_back({instrument, id, staff->GetInstrumentNumber(voice)});
+            declared.push_back({staff->GetInstrument(voice), id, staff->GetInstrumentNumber(voice)});
         }
     }
     for (const Declared& entry : declared) {
@@ -367,6 +365,33 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
     }
 }
 
+void CENFtoMusicXML::CMusicXMLPart::CalculateInstruments()
+{
+    m_instrumentIds.assign(m_staves.size(), std::array<CString, 4>{});
+    m_nInstruments = 0;
+    for (size_t s = 0; s < m_staves.size(); ++s) {
+        CStaff* staff = m_staves[s];
+        for (int voice = 0; staff != nullptr && voice < 4; ++voice) {
+            if (!staff->ContainsVoice(voice) || staff->GetInstrument(voice) == nullptr)
+                continue;
+            const CString id = DeclaredInstrumentId(*this, static_cast<int>(s), voice);
+            CString own;
+            own.Format("%s-S%dV%d", m_strId.GetString(), static_cast<int>(s), voice);
+            if (id == own)
+                ++m_nInstruments;
+            m_instrumentIds[s][static_cast<size_t>(voice)] = id;
+        }
+    }
+}
+
+CString CENFtoMusicXML::CMusicXMLPart::NoteInstrumentId(int staff, int voice) const
+{
+    if (m_nInstruments < 2 || staff < 0 || static_cast<size_t>(staff) >= m_instrumentIds.size() || voice < 0 ||
+        voice >= 4)
+        return CString();
+    return m_instrumentIds[static_cast<size_t>(staff)][static_cast<size_t>(voice)];
+}
+
 CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staff, int voice)
 {
     CString id;
@@ -374,13 +399,20 @@ CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staf
     if (staff < 0 || static_cast<size_t>(staff) >= part.m_staves.size() ||
         part.m_staves[static_cast<size_t>(staff)] == nullptr)
         return id;
-    const CMidiInstrument* instrument = part.m_staves[static_cast<size_t>(staff)]->GetInstrument(voice);
+    CStaff* own = part.m_staves[static_cast<size_t>(staff)];
+    const CMidiInstrument* instrument = own->GetInstrument(voice);
     if (instrument == nullptr)
         return id;
+    const int program = own->GetInstrumentNumber(voice);
     for (size_t s = 0; s < part.m_staves.size(); ++s) {
         CStaff* other = part.m_staves[s];
         for (int v = 0; other != nullptr && v < 4; ++v) {
-            if (other->ContainsVoice(v) && other->GetInstrument(v) == instrument) {
+            if (static_cast<int>(s) == staff && v == voice)
+                return id;
+            const CMidiInstrument* candidate = other->GetInstrument(v);
+            if (candidate == nullptr || !other->ContainsVoice(v))
+                continue;
+            if (candidate == instrument || other->GetInstrumentNumber(v) == program) {
                 CString first;
                 first.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), v);
                 return first;

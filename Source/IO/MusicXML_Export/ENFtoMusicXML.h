@@ -50,6 +50,7 @@ class CRehearsalChunk;
 class CRestChunk;
 class CScore;
 class CSlurChunkData;
+class CSystem;
 class CStaff;
 class CStemChunk;
 class CTabulatureNoteChunk;
@@ -67,6 +68,16 @@ class CTupletChunkData;
 class CVerticalEventChunk;
 class CXMLCreator;
 
+// How the export writes a note or rest: the duration written (negative:
+// its own), a tie out of the part before a bar line that cuts it, and the
+// tie into what is left of it, written at the next measure's start.
+struct CMusicXmlNoteSpan
+{
+    int duration = -1;
+    bool tieOut = false;
+    bool tieIn = false;
+};
+
 class CENFtoMusicXML
 {
 public:
@@ -78,6 +89,17 @@ public:
         std::vector<CStaff*> m_staves;  // not owned, top to bottom
         CString m_strId;                // "P1", "P2", ...
         std::vector<int> m_voices;      // voices 0 to 3 the first staff holds
+        // The declared instrument of each staff's voices (empty: none), and
+        // how many the part declares; filled by CalculateInstruments.
+        std::vector<std::array<CString, 4>> m_instrumentIds;
+        int m_nInstruments = 0;
+
+        // Declares the instruments of the staves' voices: one per
+        // instrument, however many voices and staves play it.
+        void CalculateInstruments();
+        // The id a note of the staff's voice names: empty when the part
+        // plays one instrument only.
+        CString NoteInstrumentId(int staff, int voice) const;
 
         // Refills the voices present from the first staff.
         void CalculateVoicesExistance();
@@ -127,8 +149,20 @@ public:
     void AddPart(CXMLCreator& writer, CMusicXMLPart& part);
     void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
     void MoveBy(CXMLCreator& writer, int delta);
-    void AddVerticalEvent(CXMLCreator& writer, CVerticalEventChunk* event, int& cursor, int voiceEnds[4],
-                          int staffIndex, int staffCount, const CMusicXMLPart& part);
+    using NoteSpan = CMusicXmlNoteSpan;
+    // The length in divisions of the MusicXML measure of a system: its time
+    // signature's, or for the first system of its part a shorter content
+    // (a pickup, `pickup` set).
+    int MeasureLength(const CSystem* system, bool* pickup) const;
+    // One staff's measure: its directions and clef changes, then each voice
+    // from the measure's start, every note and rest at the time the measure
+    // gives it; what reaches past `length` is cut there (a note continues
+    // tied into the next measure when its voice is free there).  `cursor`
+    // is the time the writer stands at, before and after.
+    void AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int staffIndex, int length,
+                         int& cursor);
+    // A model time (172032 a whole note) in divisions, rounded.
+    int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
     void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
     void SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
@@ -185,18 +219,26 @@ public:
 
     // Notes and notations.
     void AddStem(CXMLCreator& writer, CStemChunk* stem, int staffIndex, int staffCount, bool first,
-                 const CMusicXMLPart& part);
+                 const CMusicXMLPart& part, const NoteSpan& span = NoteSpan());
     void AddTabulatureStem(CXMLCreator& writer, CTabulatureStemChunk* stem, int staffIndex, int staffCount,
-                           bool first);
-    void AddRest(CXMLCreator& writer, CRestChunk* rest, int staffIndex, bool first);
+                           bool first, const NoteSpan& span = NoteSpan());
+    // A rest of a whole measure (`measure` set) is written with the measure's
+    // length as `span.duration`.
+    void AddRest(CXMLCreator& writer, CRestChunk* rest, int staffIndex, bool first, const NoteSpan& span = NoteSpan(),
+                 bool wholeMeasure = false);
+    // `writtenDuration` (when not negative) replaces the chunk's own
+    // duration; its type and dots are then those of that duration, when
+    // one plain value gives it.
     void PutDurationProperties(CXMLCreator& writer, CDurationChunk* chunk, bool tieStop, bool tieStart,
                                ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
-                               const CString& instrumentId);
+                               const CString& instrumentId, int writtenDuration = -1);
     void PutDurationWord(CXMLCreator& writer, const CString& elementName, ENF_DURATION value);
     void PutAccidental(CXMLCreator& writer, ENF_ACCIDENTAL accidental);
     void PutAccidental_Mark(CXMLCreator& writer, ENF_ACCIDENTAL accidental, int placement);
     void PutBeam(CXMLCreator& writer, CDurationChunk* chunk);
-    void PutNotations(CXMLCreator& writer, CChunk* noteOrRest, bool first);
+    // With `span.tieIn` only the ties are written (the rest of a note cut
+    // at a bar line); with `span.tieOut` the note's tie out is the cut's.
+    void PutNotations(CXMLCreator& writer, CChunk* noteOrRest, bool first, const NoteSpan& span = NoteSpan());
     void PutLyric(CXMLCreator& writer, CVerticalEventChunk* event);
     void PutMelisma(CXMLCreator& writer, CVerticalEventChunk& event, unsigned line);
     void AddTie(CXMLCreator& writer, CTieChunkData* tie, bool start);
@@ -247,7 +289,8 @@ public:
 
     // Instrument ids: the id under which the instrument of a staff's voice
     // is declared, that of the first staff and voice of the part playing
-    // the same instrument object, so that every note names a declared one.
+    // the same instrument (the same object, or the same program under the
+    // same name), so that every note names a declared one.
     static CString DeclaredInstrumentId(const CMusicXMLPart& part, int staff, int voice);
 
 private:
@@ -257,6 +300,15 @@ private:
     std::vector<CMusicXMLPart> m_parts;
     std::map<int, bool> m_lyricLines;             // line -> last syllable continues
     std::map<CBeamChunkData*, int> m_beamVoices;  // beam -> staff of its first note
+    // What is left of a note cut at a bar line, written at the start of the
+    // staff's next measure in its voice: (staff index, voice) -> stem and
+    // duration.
+    struct Carry
+    {
+        CStemChunk* stem = nullptr;
+        int duration = 0;
+    };
+    std::map<std::pair<int, int>, Carry> m_carries;
     CMusicXmlNumberManager m_tupletNumbers;
     CMusicXmlNumberManager m_slurNumbers;
     CMusicXmlNumberManager m_tieNumbers;

@@ -37,6 +37,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -109,22 +112,6 @@ Data* OwnerOf(CMeasureChunk* chunk)
     return marker != nullptr ? dynamic_cast<Data*>(marker->GetOwner()) : nullptr;
 }
 
-// The vertical event is a lone whole rest the closing `forward` fills:
-// no note, and its first occupied slot an undotted whole rest.
-bool IsLoneWholeRest(const CVerticalEventChunk* event)
-{
-    const CDurationChunk* first = nullptr;
-    for (const CDurationChunk* chunk : event->GetVoices()) {
-        if (chunk == nullptr)
-            continue;
-        if (chunk->GetType() != CRestChunk::kType)
-            return false;
-        if (first == nullptr)
-            first = chunk;
-    }
-    return first != nullptr && first->GetDuration() == kWhole && first->GetNumDots() == 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -157,6 +144,23 @@ int CENFtoMusicXML::DivisionsFor(const CPart* part)
             }
         }
     }
+    // Every measure's length must be whole too: a beat type finer than the
+    // notes (3/16 of quarters) asks for more.
+    const CStaff* top = manager != nullptr && manager->GetNumOfStaffs() > 0 ? manager->GetStaffRef(0) : nullptr;
+    for (int i = 0; top != nullptr && i < top->GetNumOfMeasures(); ++i) {
+        const CMeasure* measure = top->GetMeasure(i);
+        const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+        const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
+        if (time == nullptr || time->GetNumerator() <= 0 || BeatTypeOf(time) <= 0)
+            continue;
+        const long long beatType = BeatTypeOf(time);
+        const long long need = beatType / Gcd(40LL * time->GetNumerator(), beatType);
+        if (need > 1) {
+            lcm = lcm / Gcd(lcm, need) * need;
+            if (10 * lcm > kMaxDivisions)
+                return static_cast<int>(kMaxDivisions);
+        }
+    }
     return static_cast<int>(10 * lcm);
 }
 
@@ -184,6 +188,7 @@ void CENFtoMusicXML::AddParts(CXMLCreator& writer)
 void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
 {
     m_lyricLines.clear();
+    m_carries.clear();
     writer.AddSeparator();
     writer.StartElement("part", false, true);
     writer.AddAttribute("id", part.m_strId);
@@ -193,6 +198,36 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     for (int i = 0; i < measures; ++i)
         AddMeasure(writer, part, i);
     writer.FinishElement();
+}
+
+int CENFtoMusicXML::TimeToDivisions(long long time) const
+{
+    constexpr long long kQuarterTime = kWholeNoteTime / 4;
+    const long long scaled = (std::max(time, 0LL) * m_nDivisions + kQuarterTime / 2) / kQuarterTime;
+    return static_cast<int>(std::min<long long>(scaled, INT_MAX));
+}
+
+int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
+{
+    if (pickup != nullptr)
+        *pickup = false;
+    const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
+    const int length = MeasureDuration(time, m_nDivisions);
+    if (system == nullptr || !system->IsFirst())
+        return length;
+    // A first measure whose content ends before the bar is full is a
+    // pickup of its content's length.
+    uint32_t content = 0;
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int m = 0; m < system->GetNumOfMeasures(); ++m)
+        if (const CMeasure* measure = system->GetMeasure(m))
+            content = std::max(content, measure->PlanTimePositions(starts));
+    const int written = TimeToDivisions(content);
+    if (written <= 0 || written >= length)
+        return length;
+    if (pickup != nullptr)
+        *pickup = true;
+    return written;
 }
 
 void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
@@ -206,12 +241,15 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     const int copies = std::max(system->GetMultiRest(), 1);
     CBarlineChunk* begin = system->GetBegBarline();
     const int firstNumber = begin != nullptr ? begin->GetNumber() : measureIndex + 1;
-    const int duration = MeasureDuration(system->GetTimeSignature(), m_nDivisions);
+    bool pickup = false;
+    const int duration = MeasureLength(system, &pickup);
     const int staffCount = static_cast<int>(part.m_staves.size());
 
     for (int b = 0; b < copies; ++b) {
         writer.StartElement("measure", false, true);
         writer.AddAttribute("number", firstNumber + b);
+        if (b == 0 && pickup)
+            writer.AddAttribute("implicit", CString("yes"));
         if (b == 0)
             writer.AddAttribute("width", system->GetCurrentWidth() / 54);
         writer.FinishAttributeSection();
@@ -230,81 +268,9 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         }
 
         int cursor = 0;
-        for (int j = 0; j < staffCount; ++j) {
-            MoveBy(writer, -cursor);
-            cursor = 0;
-            int voiceEnds[4] = {0, 0, 0, 0};
-            CMeasure* measure = MeasureOf(part, static_cast<size_t>(j), measureIndex);
-            if (measure == nullptr)
-                continue;
-            int events = 0;
-            for (const CMeasureChunk* chunk : measure->GetChunks())
-                if (chunk->GetType() == CVerticalEventChunk::kType)
-                    ++events;
-            for (CMeasureChunk* chunk : measure->GetChunks()) {
-                switch (chunk->GetType()) {
-                case CVerticalEventChunk::kType: {
-                    auto* event = static_cast<CVerticalEventChunk*>(chunk);
-                    if (events == 1 && IsLoneWholeRest(event))
-                        break;
-                    AddVerticalEvent(writer, event, cursor, voiceEnds, j, staffCount, part);
-                    break;
-                }
-                case CClefChunk::kType:
-                    if (chunk->GetLogicalPos() != 0 || measureIndex != 0)
-                        AddClefChange(writer, static_cast<CClefChunk*>(chunk), j, staffCount);
-                    break;
-                case CAccelerandoChunkData::kBeginType:
-                    AddAccelerando(writer, static_cast<CLongChunkEnd*>(chunk), j);
-                    break;
-                case CAll8ChunkData::kBeginType:
-                    if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
-                        AddAll8Start(writer, octave, j);
-                    break;
-                case CAll8ChunkData::kEndType:
-                    if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
-                        AddAll8End(writer, octave, j);
-                    break;
-                case CCrescendoChunkData::kBeginType:
-                case CHairpinChunkData::kBeginType:
-                    if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
-                        AddHairpinStart(writer, wedge, j);
-                    break;
-                case CCrescendoChunkData::kEndType:
-                case CHairpinChunkData::kEndType:
-                    if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
-                        AddHairpinEnd(writer, wedge, j);
-                    break;
-                case CDynaSymbolChunk::kType:
-                    AddDynamicsSymbol(writer, static_cast<CDynaSymbolChunk*>(chunk), j);
-                    break;
-                case CExpressionChunk::kType:
-                    AddExpression(writer, static_cast<CExpressionChunk*>(chunk), j);
-                    break;
-                case CRehearsalChunk::kType:
-                    AddRehearsalMark(writer, static_cast<CRehearsalChunk*>(chunk), j, cursor, duration);
-                    break;
-                case CPedalChunk::kType:
-                    AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
-                    break;
-                case CTempoMarkChunk::kType:
-                    AddTempoMark(writer, static_cast<CTempoMarkChunk*>(chunk), j);
-                    break;
-                case CTempoSymbolChunk::kType:
-                    AddTempoSymbol(writer, static_cast<CTempoSymbolChunk*>(chunk), j);
-                    break;
-                case CTempoRubatoChunk::kType:
-                    AddTempoRubato(writer, static_cast<CTempoRubatoChunk*>(chunk), j);
-                    break;
-                case CTextChunk::kType:
-                    AddText(writer, static_cast<CTextChunk*>(chunk), j, cursor, duration);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        if (cursor != duration)
+        for (int j = 0; j < staffCount; ++j)
+            AddStaffMeasure(writer, part, measureIndex, j, duration, cursor);
+        if (cursor < duration)
             MoveBy(writer, duration - cursor);
         SaveMeasureAttributeEnd(writer, part, measureIndex);
         if (b == copies - 1 && system->GetEndBarline() != nullptr)
@@ -322,60 +288,263 @@ void CENFtoMusicXML::MoveBy(CXMLCreator& writer, int delta)
     writer.FinishElement();
 }
 
-void CENFtoMusicXML::AddVerticalEvent(CXMLCreator& writer, CVerticalEventChunk* event, int& cursor,
-                                      int voiceEnds[4], int staffIndex, int staffCount,
-                                      const CMusicXMLPart& part)
-{
-    int start = 0;
-    for (int v = 0; v < 4; ++v)
-        if (event->GetVoiceChunk(v) != nullptr)
-            start = std::max(start, voiceEnds[v]);
-    MoveBy(writer, start - cursor);
-    cursor = start;
+namespace {
 
-    const int occupied = event->GetVoicesCount(false);
-    const bool grace = event->GetGraceType() != 0;
-    const int number = staffCount == 1 ? -1 : staffIndex;
-    int written = 0;
-    for (int v = 0; v < 4; ++v) {
-        CDurationChunk* chunk = event->GetVoiceChunk(v);
-        if (chunk == nullptr) {
-            if (!grace)
-                voiceEnds[v] = std::max(voiceEnds[v], start);
+// A rest that stands for the whole measure: an undotted whole rest outside
+// tuplets at the measure's start.
+bool IsWholeRestAt(const CDurationChunk* chunk, int start)
+{
+    return start == 0 && chunk->GetType() == CRestChunk::kType && chunk->GetDuration() == kWhole &&
+           chunk->GetNumDots() == 0 && chunk->GetTupletCount() == 0;
+}
+
+// Whether the measure loop writes something for the chunk at its place
+// (events place each of their voices themselves).
+bool WritesInMeasure(const CMeasureChunk* chunk, int measureIndex)
+{
+    switch (chunk->GetType()) {
+    case CClefChunk::kType:
+        return chunk->GetLogicalPos() != 0 || measureIndex != 0;
+    case CAccelerandoChunkData::kBeginType:
+    case CAll8ChunkData::kBeginType:
+    case CAll8ChunkData::kEndType:
+    case CCrescendoChunkData::kBeginType:
+    case CHairpinChunkData::kBeginType:
+    case CCrescendoChunkData::kEndType:
+    case CHairpinChunkData::kEndType:
+    case CDynaSymbolChunk::kType:
+    case CExpressionChunk::kType:
+    case CRehearsalChunk::kType:
+    case CPedalChunk::kType:
+    case CTempoMarkChunk::kType:
+    case CTempoSymbolChunk::kType:
+    case CTempoRubatoChunk::kType:
+    case CTextChunk::kType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int j, int length,
+                                     int& cursor)
+{
+    const int staffCount = static_cast<int>(part.m_staves.size());
+    CMeasure* measure = MeasureOf(part, static_cast<size_t>(j), measureIndex);
+    if (measure == nullptr)
+        return;
+    const int number = staffCount == 1 ? -1 : j;
+
+    // The times of the plain events, as the measure gives them; they grow
+    // along the list.
+    std::vector<CMeasure::PlannedStart> starts;
+    const uint32_t content = measure->PlanTimePositions(starts);
+    const int contentEnd = std::min(TimeToDivisions(content), length);
+    std::map<const CVerticalEventChunk*, int> startOf;
+    for (const CMeasure::PlannedStart& planned : starts)
+        startOf[planned.event] = std::min(TimeToDivisions(planned.time), length);
+
+    // Each chunk of the list stands where the next plain event does (after
+    // the last one: where the content ends): a direction or clef before the
+    // notes it precedes, a grace event at the note it leads to.
+    const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
+    std::vector<int> at(chunks.size(), contentEnd);
+    std::array<int, 4> inVoice{};  // plain chunks of each voice
+    int next = contentEnd;
+    for (size_t k = chunks.size(); k-- > 0;) {
+        at[k] = next;
+        if (chunks[k]->GetType() != CVerticalEventChunk::kType)
             continue;
+        auto* event = static_cast<CVerticalEventChunk*>(chunks[k]);
+        const auto found = startOf.find(event);
+        if (event->GetGraceType() != kGraceNone || found == startOf.end())
+            continue;
+        at[k] = found->second;
+        next = found->second;
+        for (int v = 0; v < 4; ++v)
+            if (event->GetVoiceChunk(v) != nullptr)
+                ++inVoice[static_cast<size_t>(v)];
+    }
+
+    // The next measure of the staff, where what a cut note leaves may go.
+    CMeasure* following = MeasureOf(part, static_cast<size_t>(j), measureIndex + 1);
+    const CSystem* followingSystem = following != nullptr ? following->GetSystem() : nullptr;
+    const CSystem* system = measure->GetSystem();
+    const bool mayCarry = following != nullptr && followingSystem != nullptr &&
+                          followingSystem->GetMultiRest() <= 1 && system != nullptr && system->GetMultiRest() <= 1;
+    std::vector<CMeasure::PlannedStart> followingStarts;
+    int followingLength = -1;
+    // Where the voice's first plain chunk starts in the next measure (found
+    // only when a note is cut).
+    const auto freeInFollowing = [&](int v) {
+        if (followingLength < 0) {
+            following->PlanTimePositions(followingStarts);
+            followingLength = MeasureLength(followingSystem, nullptr);
         }
-        const bool first = grace || written == 0;
+        for (const CMeasure::PlannedStart& planned : followingStarts)
+            if (planned.event->GetVoiceChunk(v) != nullptr)
+                return std::min(TimeToDivisions(planned.time), followingLength);
+        return followingLength;
+    };
+
+    bool wroteAny = false;
+    // What notes of the measure before left at its bar line, tied in.
+    for (int v = 0; v < 4; ++v) {
+        const auto carried = m_carries.find({j, v});
+        if (carried == m_carries.end())
+            continue;
+        MoveBy(writer, -cursor);
+        NoteSpan span;
+        span.duration = std::min(carried->second.duration, length);
+        span.tieIn = true;
+        AddStem(writer, carried->second.stem, number, staffCount, false, part, span);
+        cursor = span.duration;
+        m_carries.erase(carried);
+        wroteAny = true;
+    }
+
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        CMeasureChunk* chunk = chunks[k];
+        if (WritesInMeasure(chunk, measureIndex)) {
+            MoveBy(writer, at[k] - cursor);
+            cursor = at[k];
+        }
         switch (chunk->GetType()) {
-        case CStemChunk::kType:
-            AddStem(writer, static_cast<CStemChunk*>(chunk), number, staffCount, first, part);
+        case CVerticalEventChunk::kType: {
+            auto* event = static_cast<CVerticalEventChunk*>(chunk);
+            const bool grace = event->GetGraceType() != kGraceNone;
+            const int start = at[k];
+            int first = -1;
+            for (int v = 0; v < 4; ++v) {
+                CDurationChunk* occupant = event->GetVoiceChunk(v);
+                if (occupant == nullptr)
+                    continue;
+                const bool lyrics = grace || first < 0;
+                if (first < 0)
+                    first = v;
+                MoveBy(writer, start - cursor);
+                cursor = start;
+                if (grace) {
+                    if (occupant->GetType() == CStemChunk::kType)
+                        AddStem(writer, static_cast<CStemChunk*>(occupant), number, staffCount, true, part);
+                    else if (occupant->GetType() == CTabulatureStemChunk::kType)
+                        AddTabulatureStem(writer, static_cast<CTabulatureStemChunk*>(occupant), number,
+                                          staffCount, true);
+                    wroteAny = true;
+                    continue;
+                }
+                const int own = occupant->CalculateMusicXMLDuration(m_nDivisions);
+                // A chunk that starts at the bar line or beyond has no room.
+                if (own > 0 && start >= length)
+                    continue;
+                NoteSpan span;
+                int written = own;
+                if (inVoice[static_cast<size_t>(v)] == 1 && IsWholeRestAt(occupant, start)) {
+                    // A whole rest alone in its voice rests for the measure.
+                    span.duration = written = length;
+                    AddRest(writer, static_cast<CRestChunk*>(occupant), number, lyrics, span, true);
+                    cursor = start + written;
+                    wroteAny = true;
+                    continue;
+                }
+                if (start + own > length) {
+                    written = length - start;
+                    span.duration = written;
+                    if (mayCarry && occupant->GetType() == CStemChunk::kType) {
+                        const int left = std::min(start + own - length, freeInFollowing(v));
+                        if (left > 0) {
+                            span.tieOut = true;
+                            m_carries[{j, v}] = {static_cast<CStemChunk*>(occupant), left};
+                        }
+                    }
+                }
+                switch (occupant->GetType()) {
+                case CStemChunk::kType:
+                    AddStem(writer, static_cast<CStemChunk*>(occupant), number, staffCount, lyrics, part, span);
+                    break;
+                case CTabulatureStemChunk::kType:
+                    AddTabulatureStem(writer, static_cast<CTabulatureStemChunk*>(occupant), number, staffCount,
+                                      lyrics, span);
+                    break;
+                case CRestChunk::kType:
+                    AddRest(writer, static_cast<CRestChunk*>(occupant), number, lyrics, span);
+                    break;
+                default:
+                    break;
+                }
+                cursor = start + written;
+                wroteAny = true;
+            }
             break;
-        case CTabulatureStemChunk::kType:
-            AddTabulatureStem(writer, static_cast<CTabulatureStemChunk*>(chunk), number, staffCount, first);
+        }
+        case CClefChunk::kType:
+            if (chunk->GetLogicalPos() != 0 || measureIndex != 0)
+                AddClefChange(writer, static_cast<CClefChunk*>(chunk), j, staffCount);
             break;
-        case CRestChunk::kType:
-            AddRest(writer, static_cast<CRestChunk*>(chunk), number, first);
+        case CAccelerandoChunkData::kBeginType:
+            AddAccelerando(writer, static_cast<CLongChunkEnd*>(chunk), j);
+            break;
+        case CAll8ChunkData::kBeginType:
+            if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
+                AddAll8Start(writer, octave, j);
+            break;
+        case CAll8ChunkData::kEndType:
+            if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
+                AddAll8End(writer, octave, j);
+            break;
+        case CCrescendoChunkData::kBeginType:
+        case CHairpinChunkData::kBeginType:
+            if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
+                AddHairpinStart(writer, wedge, j);
+            break;
+        case CCrescendoChunkData::kEndType:
+        case CHairpinChunkData::kEndType:
+            if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
+                AddHairpinEnd(writer, wedge, j);
+            break;
+        case CDynaSymbolChunk::kType:
+            AddDynamicsSymbol(writer, static_cast<CDynaSymbolChunk*>(chunk), j);
+            break;
+        case CExpressionChunk::kType:
+            AddExpression(writer, static_cast<CExpressionChunk*>(chunk), j);
+            break;
+        case CRehearsalChunk::kType:
+            AddRehearsalMark(writer, static_cast<CRehearsalChunk*>(chunk), j, cursor, length);
+            break;
+        case CPedalChunk::kType:
+            AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
+            break;
+        case CTempoMarkChunk::kType:
+            AddTempoMark(writer, static_cast<CTempoMarkChunk*>(chunk), j);
+            break;
+        case CTempoSymbolChunk::kType:
+            AddTempoSymbol(writer, static_cast<CTempoSymbolChunk*>(chunk), j);
+            break;
+        case CTempoRubatoChunk::kType:
+            AddTempoRubato(writer, static_cast<CTempoRubatoChunk*>(chunk), j);
+            break;
+        case CTextChunk::kType:
+            AddText(writer, static_cast<CTextChunk*>(chunk), j, cursor, length);
             break;
         default:
             break;
         }
-        if (grace)
-            continue;
-        const int length = chunk->CalculateMusicXMLDuration(m_nDivisions);
-        voiceEnds[v] = start + length;
-        ++written;
-        if (written == occupied)
-            cursor += length;
-        else
-            MoveBy(writer, -length);
     }
-
-    int shortest = cursor;
-    for (int v = 0; v < 4; ++v)
-        if (event->GetVoiceChunk(v) != nullptr)
-            shortest = std::min(shortest, voiceEnds[v]);
-    if (shortest < cursor) {
-        MoveBy(writer, shortest - cursor);
-        cursor = shortest;
+    // A staff that holds nothing in the measure rests for all of it.
+    if (!wroteAny) {
+        MoveBy(writer, -cursor);
+        writer.StartElement("note", false, false);
+        writer.StartElement("rest", true, true);
+        writer.AddAttribute("measure", CString("yes"));
+        writer.FinishAttributeSection();
+        writer.AddSimpleElement("duration", length);
+        writer.AddSimpleElement("voice", 4 * (j + 1) - 3);
+        if (number >= 0)
+            writer.AddSimpleElement("staff", j + 1);
+        writer.FinishElement();
+        cursor = length;
     }
 }
 

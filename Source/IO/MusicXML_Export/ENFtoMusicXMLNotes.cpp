@@ -103,6 +103,33 @@ bool UnderClefWithoutPitches(const CNoteChunk& note, const CStemChunk& stem)
     return clef != nullptr && (clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature);
 }
 
+// The plain value (1 breve to 9 128th) and dots (up to three) that last the
+// duration at the divisions; false when none does.
+bool PlainValueOf(int duration, int divisions, int& value, int& dots)
+{
+    for (int v = kBreve; v <= k128th; ++v) {
+        const long long shift = kQuarter - v;
+        const long long plain = shift >= 0 ? static_cast<long long>(divisions) << shift
+                                           : static_cast<long long>(divisions) >> -shift;
+        if (plain <= 0 || (shift < 0 && (static_cast<long long>(divisions) & ((1LL << -shift) - 1)) != 0))
+            continue;
+        long long length = plain;
+        for (int d = 0; d <= 3; ++d) {
+            if (d > 0) {
+                if ((plain & ((1LL << d) - 1)) != 0)
+                    break;
+                length += plain >> d;
+            }
+            if (length == duration) {
+                value = v;
+                dots = d;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // "above" for a negative mark, "below" otherwise.
 const char* AboveWhenNegative(int mark)
 {
@@ -151,12 +178,12 @@ int CENFtoMusicXML::PercussionDisplayStep(int pitch, int visibleLines)
 }
 
 void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex, int staffCount, bool first,
-                             const CMusicXMLPart& part)
+                             const CMusicXMLPart& part, const NoteSpan& span)
 {
     if (stem == nullptr)
         return;
     const int sforzato = Mark(*stem, Marks::kSforzato);
-    if (sforzato != 0) {
+    if (sforzato != 0 && !span.tieIn) {
         const int kind = sforzato == 1 ? kDynamicSf : kDynamicSfz;
         AddDynamicsSymbol(xml, 1, kind, GetDefaultDynaVal(static_cast<unsigned char>(kind)), staffIndex);
     }
@@ -166,7 +193,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
     CNoteChunk* firstNote = stem->GetFirstNote();
     for (CNoteChunk* note = firstNote; note != nullptr; note = stem->GetNextNote(note)) {
         xml.StartElement("note", false, false);
-        if (grace != kGraceNone)
+        if (grace != kGraceNone && !span.tieIn)
             EmptyWith(xml, "grace", "slash", stem->HasBeam() || grace == kGraceAppoggiatura ? "no" : "yes");
         if (note != firstNote)
             xml.StartElement("chord", true, false);
@@ -199,12 +226,17 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
         CString instrument;
         if (percussion)
             instrument.Format("%s-M%i", static_cast<const char*>(part.m_strId), note->GetMidiPitch(false));
-        else if (part.m_voices.size() > 1 || part.m_staves.size() >= 2)
-            instrument = DeclaredInstrumentId(part, std::max(staffIndex, 0), stem->GetVoice());
+        else
+            instrument = part.NoteInstrumentId(std::max(staffIndex, 0), stem->GetVoice());
 
-        PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
-                              static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
-                              std::max(staffIndex + 1, 1), grace != kGraceNone, instrument);
+        // A note cut at a bar line ties into what is left of it; that rest
+        // carries the note's own tie out.
+        const bool tieStop = span.tieIn || note->GetTie(0) != nullptr;
+        const bool tieStart = span.tieOut || (note->GetTie(1) != nullptr);
+        PutDurationProperties(xml, stem, tieStop, tieStart,
+                              span.tieIn ? kAccidentalNone : static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
+                              std::max(staffIndex + 1, 1), grace != kGraceNone && !span.tieIn, instrument,
+                              span.duration);
         // The voice above is numbered among the own staff's voices, also for
         // a note drawn on the neighbouring staff (written there with its
         // `staff` below): so it never joins a voice of that staff at a time
@@ -215,15 +247,17 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             xml.AddSimpleElement("stem", stem->IsStemDown() ? "down" : "up");
         if (staffIndex >= 0)
             xml.AddSimpleElement("staff", staffIndex + 1 + shift);
-        PutBeam(xml, stem);
-        PutNotations(xml, note, note == firstNote);
-        if (note == firstNote && first)
+        if (!span.tieIn)
+            PutBeam(xml, stem);
+        PutNotations(xml, note, note == firstNote, span);
+        if (note == firstNote && first && !span.tieIn)
             PutLyric(xml, stem->GetVe());
         xml.FinishElement();
     }
 }
 
-void CENFtoMusicXML::AddTabulatureStem(CXMLCreator& xml, CTabulatureStemChunk* stem, int staffIndex, int, bool first)
+void CENFtoMusicXML::AddTabulatureStem(CXMLCreator& xml, CTabulatureStemChunk* stem, int staffIndex, int, bool first,
+                                       const NoteSpan& span)
 {
     if (stem == nullptr)
         return;
@@ -243,7 +277,7 @@ void CENFtoMusicXML::AddTabulatureStem(CXMLCreator& xml, CTabulatureStemChunk* s
         xml.AddSimpleElement("octave", WrittenOctave(octave - 1));
         xml.FinishElement();
         PutDurationProperties(xml, stem, false, false, kAccidentalNone, std::max(staffIndex + 1, 1), false,
-                              CString());
+                              CString(), span.duration);
         xml.AddSimpleElement("stem", "none");
         if (staffIndex >= 0)
             xml.AddSimpleElement("staff", staffIndex + 1);
@@ -255,13 +289,21 @@ void CENFtoMusicXML::AddTabulatureStem(CXMLCreator& xml, CTabulatureStemChunk* s
     }
 }
 
-void CENFtoMusicXML::AddRest(CXMLCreator& xml, CRestChunk* rest, int staffIndex, bool first)
+void CENFtoMusicXML::AddRest(CXMLCreator& xml, CRestChunk* rest, int staffIndex, bool first, const NoteSpan& span,
+                             bool wholeMeasure)
 {
     if (rest == nullptr)
         return;
     xml.StartElement("note", false, false);
-    xml.StartElement("rest", true, false);
-    PutDurationProperties(xml, rest, false, false, kAccidentalNone, std::max(staffIndex + 1, 1), false, CString());
+    if (wholeMeasure) {
+        xml.StartElement("rest", true, true);
+        xml.AddAttribute("measure", CString("yes"));
+        xml.FinishAttributeSection();
+    } else {
+        xml.StartElement("rest", true, false);
+    }
+    PutDurationProperties(xml, rest, false, false, kAccidentalNone, std::max(staffIndex + 1, 1), false, CString(),
+                          span.duration);
     if (staffIndex >= 0)
         xml.AddSimpleElement("staff", staffIndex + 1);
     PutNotations(xml, rest, true);
@@ -272,10 +314,12 @@ void CENFtoMusicXML::AddRest(CXMLCreator& xml, CRestChunk* rest, int staffIndex,
 
 void CENFtoMusicXML::PutDurationProperties(CXMLCreator& xml, CDurationChunk* chunk, bool tieStop, bool tieStart,
                                            ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
-                                           const CString& instrumentId)
+                                           const CString& instrumentId, int writtenDuration)
 {
+    const int own = chunk->CalculateMusicXMLDuration(m_nDivisions);
+    const bool changed = writtenDuration >= 0 && writtenDuration != own;
     if (!grace)
-        xml.AddSimpleElement("duration", chunk->CalculateMusicXMLDuration(m_nDivisions));
+        xml.AddSimpleElement("duration", changed ? writtenDuration : own);
     if (tieStop)
         EmptyWith(xml, "tie", "type", "stop");
     if (tieStart)
@@ -288,6 +332,20 @@ void CENFtoMusicXML::PutDurationProperties(CXMLCreator& xml, CDurationChunk* chu
         n = m_beamVoices.emplace(beam, staffNumber).first->second;
     xml.AddSimpleElement("voice", chunk->GetVoice() + 4 * n - 3);
 
+    if (changed) {
+        // The part of a note a bar line leaves: its value is what it lasts,
+        // when a plain value (with dots) lasts that long; else none is named.
+        int value = 0;
+        int dots = 0;
+        if (PlainValueOf(writtenDuration, m_nDivisions, value, dots)) {
+            PutDurationWord(xml, "type", static_cast<ENF_DURATION>(value));
+            for (int i = 0; i < dots; ++i)
+                xml.StartElement("dot", true, false);
+        }
+        if (accidental != kAccidentalNone)
+            PutAccidental(xml, accidental);
+        return;
+    }
     PutDurationWord(xml, "type", chunk->GetDuration());
     for (int i = 0; i < chunk->GetUsableDots(); ++i)
         xml.StartElement("dot", true, false);
@@ -364,7 +422,7 @@ void CENFtoMusicXML::PutBeam(CXMLCreator& xml, CDurationChunk* chunk)
     }
 }
 
-void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first)
+void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first, const NoteSpan& span)
 {
     if (chunk == nullptr)
         return;
@@ -374,18 +432,32 @@ void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first)
         CStemChunk* stem = note->GetStem();
         if (stem == nullptr)
             return;
+        // The tie a bar line's cut makes has an id of its own.
+        const uint32_t cutTie = note->GetID() ^ 0x80000000u;
+        if (span.tieIn) {
+            // What is left of a cut note: its ties only.
+            xml.StartElement("notations", false, false);
+            SpanEnd(xml, "tied", "stop", m_tieNumbers.Remove(cutTie));
+            if (CTieChunkData* tie = note->GetTie(1))
+                AddTie(xml, tie, true);
+            xml.FinishElement();
+            return;
+        }
         const bool ornaments = HasOrnament(*stem);
         const bool bowing = Mark(*stem, Marks::kBowing) != 0;
         const bool articulations = HasArticulation(*stem);
         const bool arpeggio = note->IsInArpeggio();
-        if (note->GetTie(0) == nullptr && note->GetTie(1) == nullptr && note->GetGlissando(true) == nullptr &&
-            note->GetGlissando(false) == nullptr && stem->GetFermata() == 0 && stem->GetTupletCount() == 0 &&
-            stem->GetSlurCount() == 0 && !arpeggio && !ornaments && !bowing && !articulations)
+        if (note->GetTie(0) == nullptr && note->GetTie(1) == nullptr && !span.tieOut &&
+            note->GetGlissando(true) == nullptr && note->GetGlissando(false) == nullptr && stem->GetFermata() == 0 &&
+            stem->GetTupletCount() == 0 && stem->GetSlurCount() == 0 && !arpeggio && !ornaments && !bowing &&
+            !articulations)
             return;
         xml.StartElement("notations", false, false);
         if (CTieChunkData* tie = note->GetTie(0))
             AddTie(xml, tie, false);
-        if (CTieChunkData* tie = note->GetTie(1))
+        if (span.tieOut)
+            SpanEnd(xml, "tied", "start", m_tieNumbers.Assign(cutTie));
+        else if (CTieChunkData* tie = note->GetTie(1))
             AddTie(xml, tie, true);
         if (first) {
             for (int i = 0; i < stem->GetSlurCount(); ++i) {

@@ -822,15 +822,17 @@ public:
     // false, with nothing changed, for a chunk that is not listed.
     bool SetRank(CMeasureChunk* chunk, int rank);
 
-private:
     struct PlannedStart {
         CVerticalEventChunk* event;
         uint32_t time;
         bool operator==(const PlannedStart& other) const { return event == other.event && time == other.time; }
     };
     // The start of every plain event in list order, and the time width,
-    // as the voices' durations give them.
+    // as the voices' durations give them (the times the time pass stores,
+    // found again without changing anything).
     uint32_t PlanTimePositions(std::vector<PlannedStart>& starts) const;
+
+private:
     // The tracer's order for every plain event, kept only when no event
     // changes its time.
     void ReorderPlainEvents(CScoreOperator* op);

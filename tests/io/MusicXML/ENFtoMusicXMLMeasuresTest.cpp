@@ -147,61 +147,50 @@ TEST(MusicXmlExportMeasures, MoveByWritesBackupOrForward)
               "<forward><duration>15</duration></forward>");
 }
 
-TEST(MusicXmlExportMeasures, TwoVoicesGoBackForTheSecondAndTheNextEventStartsWhereItsVoiceEnded)
+// The measures below are second measures: a first one whose content ends
+// early is a pickup of its own length.
+TEST(MusicXmlExportMeasures, EachVoiceIsWrittenFromTheMeasuresStartAndTheMeasureFilledToItsLength)
 {
     struct Case
     {
         int voice;                        // the voice of the following event
-        std::vector<std::string> moves;   // its moves
-        int cursor;                       // the cursor after it
+        std::vector<std::string> moves;   // of the whole measure
     };
     const Case cases[] = {
-        {0, {"f10"}, 30},  // voice 0 ends at 20: forward 10, then a quarter
-        {1, {}, 20},       // voice 1 ends at 10: no move
+        // The half (to 20), back to the start for voice 1's quarter (to
+        // 10), on to voice 0's next quarter at 20 (to 30), forward to the
+        // measure's 40.
+        {0, {"b20", "f10", "f10"}},
+        // The half (to 20), back for voice 1's two quarters (to 20),
+        // forward to 40.
+        {1, {"b20", "f20"}},
     };
     for (const Case& c : cases) {
-        ExportScore s;
-        CVerticalEventChunk* both = s.AddEvent(s.measure(0), 0);
+        ExportScore s(2);
+        CVerticalEventChunk* both = s.AddEvent(s.measure(1), 0);
         s.AddNote(s.AddStem(both, 0, kHalf), 0x8000);
         s.AddNote(s.AddStem(both, 1, kQuarter), 0x7FFC);
-        CVerticalEventChunk* next = s.AddEvent(s.measure(0), 8192);
-        s.AddNote(s.AddStem(next, c.voice, kQuarter), 0x8000);
-        const auto& part = s.Part();
-
-        int cursor = 0;
-        int ends[4] = {0, 0, 0, 0};
-        const std::string first =
-            Written([&](CXMLCreator& w) { s.exporter.AddVerticalEvent(w, both, cursor, ends, 0, 1, part); });
-        EXPECT_EQ(Moves(first), (std::vector<std::string>{"b20"}));
-        EXPECT_EQ(cursor, 10);
-        EXPECT_EQ(ends[0], 20);
-        EXPECT_EQ(ends[1], 10);
-        EXPECT_EQ(ends[2], 0);  // empty slots end where the event started
-
-        const std::string second =
-            Written([&](CXMLCreator& w) { s.exporter.AddVerticalEvent(w, next, cursor, ends, 0, 1, part); });
-        EXPECT_EQ(Moves(second), c.moves) << c.voice;
-        EXPECT_EQ(cursor, c.cursor) << c.voice;
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 8192), c.voice, kQuarter), 0x8000);
+        EXPECT_EQ(Moves(MeasureText(s.AllParts(), 2)), c.moves) << c.voice;
     }
 }
 
-TEST(MusicXmlExportMeasures, AGraceEventMovesNothing)
+TEST(MusicXmlExportMeasures, AGraceEventTakesNoTimeAndStandsBeforeItsNote)
 {
-    ExportScore s;
-    CVerticalEventChunk* grace = s.AddEvent(s.measure(0), 0);
-    s.AddNote(s.AddStem(grace, 0, kEighth), 0x8000);
+    ExportScore s(2);
+    CVerticalEventChunk* grace = s.AddEvent(s.measure(1), 0);
+    s.AddNote(s.AddStem(grace, 0, kEighth), 0x8002);
     grace->SetGraceTypeDirect(1);
-    const auto& part = s.Part();
-    int cursor = 0;
-    int ends[4] = {0, 0, 0, 0};
-    const std::string text =
-        Written([&](CXMLCreator& w) { s.exporter.AddVerticalEvent(w, grace, cursor, ends, 0, 1, part); });
-    EXPECT_TRUE(Moves(text).empty());
-    EXPECT_EQ(cursor, 0);
-    EXPECT_EQ(ends[0], 0);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 8192), 0, kQuarter), 0x8000);
+    const std::string text = MeasureText(s.AllParts(), 2);
+    EXPECT_EQ(Moves(text), (std::vector<std::string>{"f30"}));
+    const size_t graceAt = text.find("<grace ");
+    ASSERT_NE(graceAt, std::string::npos) << text;
+    EXPECT_EQ(Occurrences(text, "<duration>"), 2) << text;  // the quarter's and the closing forward's
+    EXPECT_LT(graceAt, text.find("<duration>10</duration>"));
 }
 
-TEST(MusicXmlExportMeasures, ALoneWholeRestIsLeftToTheClosingForward)
+TEST(MusicXmlExportMeasures, AWholeRestAloneInItsVoiceRestsForTheWholeMeasure)
 {
     struct Case
     {
@@ -210,28 +199,45 @@ TEST(MusicXmlExportMeasures, ALoneWholeRestIsLeftToTheClosingForward)
         int dots;
         bool second;                       // a second event beside it
         std::vector<std::string> moves;    // of the whole measure
+        int measureRests;                  // rests written as the whole measure's
     };
     const Case cases[] = {
-        {"lone whole rest", kWhole, 0, false, {"f40"}},
-        {"half rest", kHalf, 0, false, {"f20"}},
-        // Written as events: 40 + 10 overfill the 4/4 measure of 40.
-        {"beside another event", kWhole, 0, true, {"b10"}},
+        {"lone whole rest", kWhole, 0, false, {}, 1},
+        {"half rest", kHalf, 0, false, {"f20"}, 0},
+        // The quarter after the whole rest starts at the bar line: it has no
+        // room and is left out; the whole rest is no longer alone.
+        {"beside another event", kWhole, 0, true, {}, 0},
+        // A dotted whole rest of 60 is cut at the bar line of 40.
+        {"dotted", kWhole, 1, false, {}, 0},
     };
     for (const Case& c : cases) {
-        ExportScore s;
-        s.AddRestTo(s.AddEvent(s.measure(0), 0), 0, c.value);
+        ExportScore s(2);
+        CRestChunk* rest = s.AddRestTo(s.AddEvent(s.measure(1), 0), 0, c.value);
+        rest->SetNumDotsDirect(c.dots);
         if (c.second)
-            s.AddRestTo(s.AddEvent(s.measure(0), 16384), 0, kQuarter);
-        EXPECT_EQ(Moves(s.AllParts()), c.moves) << c.name;
+            s.AddRestTo(s.AddEvent(s.measure(1), 16384), 0, kQuarter);
+        const std::string text = MeasureText(s.AllParts(), 2);
+        EXPECT_EQ(Moves(text), c.moves) << c.name;
+        EXPECT_EQ(Occurrences(text, "<rest measure=\"yes\"/>"), c.measureRests) << c.name;
+        EXPECT_EQ(Occurrences(text, "<duration>60</duration>"), 0) << c.name;
     }
-    // A dotted whole rest is written as an event: at the exporter's first
-    // 10 divisions it takes 60 of the measure's 40, and the cursor goes
-    // back 20.
-    ExportScore dotted;
-    CVerticalEventChunk* event = dotted.AddEvent(dotted.measure(0), 0);
-    CRestChunk* rest = dotted.AddRestTo(event, 0, kWhole);
-    rest->SetNumDotsDirect(1);
-    EXPECT_EQ(Moves(dotted.AllParts()), (std::vector<std::string>{"b20"}));
+}
+
+TEST(MusicXmlExportMeasures, AnEmptyStaffRestsForEachMeasure)
+{
+    ExportScore s(2);
+    s.AddStaff();
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0, kWhole), 0x8000);
+    s.staff(0)->SetBracketingDirect(0x300);
+    s.staff(1)->SetBracketingDirect(0x100);
+    const std::string text = s.AllParts();
+    // The second staff's two measures and the first staff's empty second.
+    EXPECT_EQ(Occurrences(text, "<note><rest measure=\"yes\"/><duration>40</duration><voice>5</voice><staff>2</staff>"),
+              2)
+        << text;
+    EXPECT_EQ(Occurrences(text, "<note><rest measure=\"yes\"/><duration>40</duration><voice>1</voice><staff>1</staff>"),
+              1)
+        << text;
 }
 
 // ---------------------------------------------------------------------------
@@ -256,9 +262,9 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
     EXPECT_EQ(Occurrences(first, "<measure-style number=\"1\"><multiple-rest>3</multiple-rest></measure-style>"), 2);
     EXPECT_EQ(Occurrences(first, "<divisions>10</divisions>"), 1);
     EXPECT_EQ(Occurrences(first, "<barline"), 0);
-    EXPECT_EQ(MeasureText(text, 13), "<measure number=\"13\"><forward><duration>40</duration></forward></measure>");
-    EXPECT_EQ(MeasureText(text, 14), "<measure number=\"14\"><forward><duration>40</duration></forward>" +
-                                         rightBarline + "</measure>");
+    const std::string rest = "<note><rest measure=\"yes\"/><duration>40</duration><voice>1</voice></note>";
+    EXPECT_EQ(MeasureText(text, 13), "<measure number=\"13\">" + rest + "</measure>");
+    EXPECT_EQ(MeasureText(text, 14), "<measure number=\"14\">" + rest + rightBarline + "</measure>");
     EXPECT_EQ(Occurrences(text, "<barline"), 1);
     EXPECT_EQ(MeasureText(text, 15).rfind("<measure number=\"15\" width=", 0), 0u);
     EXPECT_EQ(Occurrences(text, "<measure "), 4);
@@ -318,8 +324,10 @@ TEST(MusicXmlExportMeasures, ATimeChangeAndARepeatedMeasure)
     EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeEnd(w, part, 1); }),
               "<attributes><measure-style number=\"1\"><measure-repeat type=\"stop\"></measure-repeat>"
               "</measure-style></attributes>");
-    // The measure in 3/4 is 30 long: an empty one is filled by a forward of 30.
-    EXPECT_EQ(Moves(MeasureText(s.AllParts(), 2)), (std::vector<std::string>{"f30"}));
+    // The measure in 3/4 is 30 long: an empty one rests for all 30.
+    const std::string second = MeasureText(s.AllParts(), 2);
+    EXPECT_TRUE(Moves(second).empty()) << second;
+    EXPECT_EQ(Occurrences(second, "<note><rest measure=\"yes\"/><duration>30</duration>"), 1) << second;
 }
 
 TEST(MusicXmlExportMeasures, AttributeChangesOfKeysAndStaffSizes)

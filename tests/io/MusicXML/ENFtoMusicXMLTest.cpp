@@ -441,7 +441,8 @@ std::vector<std::string> NamedInstruments(const std::string& text)
 TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
 {
     // A grand staff of two staves, three voices on the first and one on
-    // the second; the cases share instrument objects between them.
+    // the second, each voice of its own program; the cases share instrument
+    // objects between them.
     struct Case
     {
         const char* sharing;
@@ -449,6 +450,7 @@ TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
         bool lowerSharesUpper;                // staff 2's voice 0 plays staff 1's voice 0
         std::vector<std::string> declared;    // score-instrument ids, in order
         std::vector<std::string> named;       // instrument ids of the notes, in order
+        bool oneProgram = false;              // every voice plays program 0
     };
     const Case cases[] = {
         {"none shared", 2, false, {"P1-S0V0", "P1-S0V1", "P1-S0V2", "P1-S1V0"},
@@ -458,6 +460,9 @@ TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
         {"the lower staff plays the upper's", 2, true, {"P1-S0V0", "P1-S0V1", "P1-S0V2"},
          {"P1-S0V0", "P1-S0V1", "P1-S0V2", "P1-S0V0"}},
         {"both", 1, true, {"P1-S0V0", "P1-S0V1"}, {"P1-S0V0", "P1-S0V1", "P1-S0V1", "P1-S0V0"}},
+        // Instrument objects of their own that play one program are one
+        // instrument: declared once, and no note names it.
+        {"one program", 2, false, {"P1-S0V0"}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sharing);
@@ -473,6 +478,9 @@ TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
         // Shared instruments belong to the document's list, not to a staff.
         ASSERT_NE(upper->GetInstrument(0)->GetOwnerList(), nullptr);
         ASSERT_NE(upper->GetInstrument(1)->GetOwnerList(), nullptr);
+        for (int voice = 0; voice < 3; ++voice)
+            upper->GetInstrument(voice)->SetBasicInstrument(c.oneProgram ? 0 : 10 + voice);
+        lower->GetInstrument(0)->SetBasicInstrument(c.oneProgram ? 0 : 20);
         if (c.voice2Of == 1)
             upper->SetInstrument(upper->GetInstrument(1), 2);
         if (c.lowerSharesUpper)

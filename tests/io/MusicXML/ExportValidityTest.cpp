@@ -66,13 +66,13 @@ CStemChunk* Chord(DirectionScore& s, CMeasure* in, int position, std::vector<int
     return stem;
 }
 
-// Chords in two voices that share one instrument, a note of an accidental
+// Chords in two voices of two instruments, a note of an accidental
 // code without a word, every stem mark, a grace note, a tie, a slur, a
 // triplet, lyrics and a lone whole rest.
 void BuildNotes(DirectionScore& s)
 {
     CStaff* staff = s.staff(0);
-    staff->SetInstrument(staff->GetInstrument(0), 1);
+    staff->GetInstrument(1)->SetBasicInstrument(40);
     CStemChunk* chord = Chord(s, s.measure(0), 0, {kLine1, kLine3});
     chord->GetFirstNote()->SetAccidentalDirect(kUnknownAccidental);
     CStemArticulation marks = chord->GetArticulation();
@@ -92,7 +92,7 @@ void BuildNotes(DirectionScore& s)
         marks.SetByte(field, value);
     chord->SetArticulationDirect(marks);
     chord->GetVe()->SetLyricLineDirect(CLyricSyllabe("Hal", '-', 0), 0);
-    Chord(s, s.measure(0), 0, {kOwn | 0x7FFE}, kHalf, 1);
+    s.AddNote(s.AddStem(chord->GetVe(), 1, kHalf), kOwn | 0x7FFE);
 
     CStemChunk* grace = Chord(s, s.measure(0), 7000, {kLine3}, kEighth);
     grace->GetVe()->SetGraceTypeDirect(kGraceAcciaccatura);
@@ -237,7 +237,7 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
          {"<instrument id=\"P1-S0V0\"/>", "<chord/>", "<grace slash=\"yes\"/>", "<tied type=\"start\"",
           "<slur type=\"start\"", "<tuplet type=\"start\"", "<time-modification>", "<lyric number=\"1\">",
           "<articulations>", "<turn ", "<inverted-mordent ", "<mordent ", "<tremolo>3</tremolo>", "<up-bow ",
-          "<accidental-mark placement=\"below\">sharp</accidental-mark>", "<sf/>", "<backup>", "<forward>"}},
+          "<accidental-mark placement=\"below\">sharp</accidental-mark>", "<sf/>", "<backup>"}},
         {"directions", 3, BuildDirections,
          {"<ff/>", "<dynamics></dynamics>", "<wedge type=\"crescendo\"", "<wedge type=\"stop\"",
           "<pedal type=\"start\"", "<metronome>", "<sound tempo=\"90\"/>", ">Allegro</words>", ">rit.</words>",

@@ -262,9 +262,8 @@ TEST_P(CrossStaffNotes, TakeTheStaffTheyAreDrawnOn)
     const std::string text = Taken();
     EXPECT_NE(text.find("<voice>" + std::to_string(c.voice) + "</voice>"), std::string::npos) << text;
     EXPECT_NE(text.find("<staff>" + std::to_string(c.staff) + "</staff>"), std::string::npos) << text;
-    // Two staves: every note names its instrument by staff and voice.
-    EXPECT_NE(text.find("<instrument id=\"P1-S" + std::to_string(c.staffIndex) + "V0\"/>"), std::string::npos)
-        << text;
+    // Two staves of one instrument: no note names it.
+    EXPECT_EQ(text.find("<instrument "), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, CrossStaffNotes,
