@@ -165,7 +165,7 @@ function(qn_add_test name)
     # after one that includes it.
     foreach(source IN LISTS sources)
       if(source MATCHES "\\.cpp$")
-        file(STRINGS ${source} xlib REGEX "#include .*(X11/|X11Windows\\.h|VirtualDisplay\\.h|ProgramRoad\\.h)")
+        file(STRINGS ${source} xlib REGEX "#include .*(X11/|X11Windows\\.h|VirtualDisplay\\.h|ProgramRoad\\.h|RecognitionRoad\\.h)")
         if(xlib)
           set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()

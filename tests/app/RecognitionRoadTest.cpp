@@ -5,7 +5,7 @@
 // of clefs and keys, saved as MIDI and exported as MusicXML, by the pitches
 // they sound and their values; the page of unbeamed notes with accidentals
 // and dots by written pitch and value.
-#include "ProgramRoad.h"
+#include "RecognitionRoad.h"
 #include "../io/MusicXML/MusicXmlNoteReader.h"
 #include "../io/MusicXML/OtherPrograms.h"
 
@@ -50,113 +50,9 @@ std::vector<std::vector<int>> ReadPitchTruth(const QString& path)
     return lines;
 }
 
-class RecognitionProgramRoad : public test::ProgramRoad
+class RecognitionProgramRoad : public test::RecognitionRoad
 {
 protected:
-    // Clicks a named widget of a shown dialog once it is enabled.
-    bool ClickWidget(const QString& objectName, int timeoutMs = 10000)
-    {
-        const test::StateReport report = WaitFor(
-            [&](const test::StateReport& r) {
-                for (const QString& value : test::ReportValues(r, "dialog widget"))
-                    if (value.section(" | ", 0, 0) == objectName && value.endsWith(" | 1"))
-                        return true;
-                return false;
-            },
-            timeoutMs);
-        return ClickItem(report, "dialog widget", [&](const QString& name) { return name == objectName; });
-    }
-
-    // Clicks a named check box of a shown dialog on its box, at its left
-    // (a click right of its text does not tick it).
-    bool TickCheckBox(const QString& objectName)
-    {
-        const test::StateReport report = WaitFor(
-            [&](const test::StateReport& r) {
-                for (const QString& value : test::ReportValues(r, "dialog widget"))
-                    if (value.section(" | ", 0, 0) == objectName)
-                        return true;
-                return false;
-            },
-            10000);
-        for (const QString& value : test::ReportValues(report, "dialog widget")) {
-            const QStringList place = value.section(" | ", 1, 1).split(' ');
-            if (value.section(" | ", 0, 0) != objectName || place.size() != 4)
-                continue;
-            test::ClickAt(m_display, place[0].toInt() + std::min(8, place[2].toInt() / 2),
-                          place[1].toInt() + place[3].toInt() / 2);
-            QThread::msleep(300);
-            return true;
-        }
-        return false;
-    }
-
-    // Starts the program and recognizes the pages of `tiff` through File >
-    // Recognize...: the file added in the dialog, the check boxes named in
-    // `options` ticked, Begin Recognition.
-    void RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {})
-    {
-        ASSERT_TRUE(Start({}));
-        ASSERT_TRUE(Menu({"&File", "&Recognize..."}));
-        test::StateReport report = WaitFor(
-            [](const test::StateReport& r) { return test::ReportValues(r, "dialog").contains("Begin Recognition"); });
-        ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Begin Recognition")) << "no recognition dialog";
-        ASSERT_TRUE(ClickWidget("addFilesButton"));
-        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() >= 2; });
-        const Window chooser = test::FindWindow(m_display, DefaultRootWindow(m_display), "Select one or more files to open");
-        ASSERT_NE(chooser, 0u) << "no file dialog";
-        test::FocusWindow(m_display, chooser);
-        QThread::msleep(500);
-        ASSERT_TRUE(test::TypeText(m_display, tiff));
-        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
-        for (const QString& option : options)
-            ASSERT_TRUE(TickCheckBox(option)) << "no check box " << option.toStdString();
-        ASSERT_TRUE(ClickWidget("beginButton"));
-    }
-
-    // Waits for the score of `lines` lines; closes the recognition report
-    // with its default button and waits for the program's question where to
-    // save the new score.
-    void AwaitTheRecognizedScore(int lines, const QString& picture)
-    {
-        test::StateReport report = WaitFor(
-            [&](const test::StateReport& r) { return test::ReportValues(r, "score line").size() >= lines; }, 180000);
-        QThread::msleep(1000);
-        ASSERT_EQ(test::ReportValues(report, "score line").size(), lines) << "lines of the score";
-        KeepPicture(picture);
-        // The program's own steps after the first display of a recognized
-        // score run on the GUI thread (the unification of a large score takes
-        // long on a busy machine) and end by posting the question where to
-        // save: waited for by the report's "post-recognition", so that the
-        // question cannot come up later over a dialog the test opens.
-        const auto stepsDone = [](const test::StateReport& r) {
-            return test::ReportValue(r, "post-recognition") == "done";
-        };
-        report = WaitFor(
-            [&](const test::StateReport& r) {
-                return stepsDone(r) || test::HasValue(r, "message window") || HasDialog(r, "System Report");
-            },
-            180000);
-        if (test::HasValue(report, "message window") || HasDialog(report, "System Report")) {
-            const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
-            test::FocusWindow(m_display, box != 0 ? box : test::FindWindow(m_display, DefaultRootWindow(m_display),
-                                                                           "System Report"));
-            QThread::msleep(300);
-            ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-            report = WaitFor(
-                [](const test::StateReport& r) {
-                    return !test::HasValue(r, "message window") && !HasDialog(r, "System Report");
-                },
-                10000);
-        }
-        report = WaitFor(stepsDone, 180000);
-        ASSERT_TRUE(stepsDone(report)) << "the program's steps after the recognition did not end";
-        report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
-        if (!HasDialog(report, "Save as"))
-            test::FocusWindow(m_display, m_window);
-    }
-
     // The page of clefs and keys (its truth into `truth`) recognized
     // through the dialog; the report closed, as AwaitTheRecognizedScore.
     void RecognizeThePitchPage(std::vector<std::vector<int>>& truth, const QString& picture)
@@ -164,60 +60,10 @@ protected:
         const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
         truth = ReadPitchTruth(folder + "truth.txt");
         ASSERT_EQ(truth.size(), 8u) << "the pitch page's truth is missing";
-        RecognizeThroughTheDialog(folder + "pitches-300.tif");
-        if (HasFatalFailure())
-            return;
-        AwaitTheRecognizedScore(static_cast<int>(truth.size()), picture);
-    }
-
-    // Cancels the Save as dialog a recognized score opens, when it shows.
-    void PutAsideTheQuestionWhereToSave()
-    {
-        test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 0);
-        if (HasDialog(report, "Save as")) {
-            WaitForKeyboardIn("Save as");
-            ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
-            report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
-            ASSERT_FALSE(HasDialog(report, "Save as"));
-        }
-    }
-
-    // The Input/Output tool page's "Export to MusicXML file" button, the name
-    // typed into the save dialog; empty when the file was written, else what
-    // went wrong.
-    QString ExportMusicXml(const QString& path)
-    {
-        constexpr unsigned int kExportMusicXml = 32925;
-        test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
-        if (!ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }))
-            return "no Input/Output tab among: " + test::ReportValues(report, "tool tab").join(", ");
-        const auto shown = [](const test::StateReport& r) {
-            for (const QString& value : test::ReportValues(r, "tool button"))
-                if (value.section(" | ", 0, 0).toUInt() == kExportMusicXml && value.endsWith(" | 1"))
-                    return true;
-            return false;
-        };
-        report = WaitFor(shown, 5000);
-        if (!ClickItem(report, "tool button",
-                       [](const QString& id) { return id.toUInt() == kExportMusicXml; }))
-            return "no export button among: " + test::ReportValues(report, "tool button").join(", ");
-        report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
-        if (!HasDialog(report, "Save as"))
-            return "no Save as dialog; dialogs: " + test::ReportValues(report, "dialog").join(", ");
-        if (!TypeSaveAsFileName(path))
-            return "the Save as dialog took no file name; dialogs: " +
-                   test::ReportValues(WaitFor([](const test::StateReport&) { return true; }, 0), "dialog").join(", ");
-        // The writer runs behind a progress dialog; the file is whole once
-        // the dialogs are gone.
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
-            QThread::msleep(100);
-        report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").isEmpty(); }, 20000);
-        if (!QFileInfo::exists(path))
-            return "nothing written at " + path + "; dialogs: " + test::ReportValues(report, "dialog").join(", ") +
-                   "; messages: " + test::ReportValues(report, "message").join(", ");
-        return {};
+        QString failure = RecognizeThroughTheDialog(folder + "pitches-300.tif");
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        failure = AwaitTheRecognizedScore(static_cast<int>(truth.size()), picture);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
     // The page recognized through the dialog into a score of `lines` lines
@@ -227,17 +73,14 @@ protected:
     void RecognizeAndExportMusicXml(const QString& tiff, int lines, const QString& picture,
                                     test::MusicXmlReading& reading)
     {
-        RecognizeThroughTheDialog(tiff);
-        if (HasFatalFailure())
-            return;
-        AwaitTheRecognizedScore(lines, picture);
-        if (HasFatalFailure())
-            return;
-        PutAsideTheQuestionWhereToSave();
-        if (HasFatalFailure())
-            return;
+        QString failure = RecognizeThroughTheDialog(tiff);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        failure = AwaitTheRecognizedScore(lines, picture);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        failure = PutAsideTheQuestionWhereToSave();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         const QString xml = Path(QFileInfo(tiff).completeBaseName() + ".xml");
-        const QString failure = ExportMusicXml(xml);
+        failure = ExportMusicXml(xml);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         std::string error;
         ASSERT_TRUE(test::ReadMusicXmlNotesFromFile(xml, reading, error)) << error;
@@ -262,9 +105,8 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     const QString pages = Path("three.tif");
     ASSERT_EQ(QProcess::execute("tiffcp", sources + QStringList{pages}), 0);
 
-    RecognizeThroughTheDialog(pages);
-    if (HasFatalFailure())
-        return;
+    const QString failure = RecognizeThroughTheDialog(pages);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     test::StateReport report;
 
     // The score: one line per stave of the pages, in page order.
@@ -393,11 +235,10 @@ TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
         return;
     // The question where to save the score is put aside: the export needs no
     // saved score.
-    PutAsideTheQuestionWhereToSave();
-    if (HasFatalFailure())
-        return;
+    QString failure = PutAsideTheQuestionWhereToSave();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const QString xml = Path("Pitches.xml");
-    const QString failure = ExportMusicXml(xml);
+    failure = ExportMusicXml(xml);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     KeepPicture("recognition-musicxml-exported.png");
 
@@ -480,12 +321,10 @@ TEST_F(RecognitionProgramRoad, TiesSlursHairpinsATripletAndEndingsStayThroughSav
     const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/arcs/");
     const std::map<QString, int> holds = ReadWhatThePageHolds(folder + "road.ly");
     ASSERT_EQ(holds.size(), 5u) << "the page's source names what it holds";
-    RecognizeThroughTheDialog(folder + "road-300.tif");
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(2, "recognition-arcs.png");
-    if (HasFatalFailure())
-        return;
+    QString failure = RecognizeThroughTheDialog(folder + "road-300.tif");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(2, "recognition-arcs.png");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
     const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
     // The score holds every mark of the page, none added.
@@ -578,12 +417,10 @@ TEST_F(RecognitionProgramRoad, RestsAMultiMeasureRestDynamicsAndAnArpeggioReachT
     const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/rests/");
     const std::map<QString, int> holds = ReadWhatThePageHolds(folder + "road.ly");
     ASSERT_EQ(holds.size(), 6u) << "the page's source names what it holds";
-    RecognizeThroughTheDialog(folder + "road-300.tif", {"pedalsCheckBox"});
-    if (HasFatalFailure())
-        return;
-    AwaitTheRecognizedScore(2, "recognition-rests-and-marks.png");
-    if (HasFatalFailure())
-        return;
+    QString failure = RecognizeThroughTheDialog(folder + "road-300.tif", {"pedalsCheckBox"});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(2, "recognition-rests-and-marks.png");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
     const std::map<QString, int> recognized = MarksOfTheScore(report, holds);
     for (const auto& kind : holds)

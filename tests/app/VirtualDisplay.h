@@ -133,6 +133,14 @@ inline QStringList ReportValues(const StateReport& report, const QString& name)
     return values;
 }
 
+// The program the live program runs: this build's, or the one QN_PROGRAM
+// names (another build's, to measure it).
+inline QString ProgramUnderTest()
+{
+    const QString other = QString::fromLocal8Bit(qgetenv("QN_PROGRAM"));
+    return other.isEmpty() ? QString::fromUtf8(QN_EXECUTABLE) : other;
+}
+
 // The program on a display, writing its live state report into a folder
 // until the object goes (then it is killed).
 class LiveProgram
@@ -144,7 +152,7 @@ public:
         QProcessEnvironment extra;
         extra.insert("QN_STATE_REPORT", reportFolder);
         extra.insert("QN_STATE_REPORT_LIVE", "1");
-        m_started = StartProgramOn(m_program, display, QString::fromUtf8(QN_EXECUTABLE), arguments, extra);
+        m_started = StartProgramOn(m_program, display, ProgramUnderTest(), arguments, extra);
     }
 
     ~LiveProgram()
@@ -161,6 +169,10 @@ public:
     bool Started() const { return m_started; }
     QProcess& Process() { return m_program; }
 
+    // Whether the program still runs.  No event loop watches the process
+    // while a test polls the report: its end is looked for here.
+    bool Running() { return m_program.state() == QProcess::Running && !m_program.waitForFinished(0); }
+
     // The report once `until` holds for it, or the last one read when the
     // time runs out or the program ends first.
     StateReport WaitFor(const std::function<bool(const StateReport&)>& until, int timeoutMs = 20000)
@@ -173,7 +185,7 @@ public:
             if (until(report))
                 break;
             QThread::msleep(100);
-        } while (clock.elapsed() < timeoutMs && m_program.state() == QProcess::Running);
+        } while (clock.elapsed() < timeoutMs && Running());
         return report;
     }
 

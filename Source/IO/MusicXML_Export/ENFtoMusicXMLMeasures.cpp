@@ -213,15 +213,7 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
         *pickup = false;
     const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
     const int length = MeasureDuration(time, m_nDivisions);
-    if (system == nullptr || !system->IsFirst())
-        return length;
-    // A first measure whose content ends before the bar is full is a
-    // pickup of its content's length.
-    uint32_t content = 0;
-    std::vector<CMeasure::PlannedStart> starts;
-    for (int m = 0; m < system->GetNumOfMeasures(); ++m)
-        if (const CMeasure* measure = system->GetMeasure(m))
-            content = std::max(content, measure->PlanTimePositions(starts));
+    const uint32_t content = system != nullptr ? system->GetPickupTime() : 0;
     const int written = TimeToDivisions(content);
     if (written <= 0 || written >= length)
         return length;
@@ -338,13 +330,17 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
     const int number = staffCount == 1 ? -1 : j;
 
     // The times of the plain events, as the measure gives them; they grow
-    // along the list.
+    // along the list.  In a pickup a staff that holds less than the others
+    // leads to the bar line: its notes end where the measure does.
     std::vector<CMeasure::PlannedStart> starts;
     const uint32_t content = measure->PlanTimePositions(starts);
-    const int contentEnd = std::min(TimeToDivisions(content), length);
+    const CSystem* system = measure->GetSystem();
+    const uint32_t pickup = system != nullptr ? system->GetPickupTime() : 0;
+    const uint32_t lead = pickup > content ? pickup - content : 0;
+    const int contentEnd = std::min(TimeToDivisions(content + lead), length);
     std::map<const CVerticalEventChunk*, int> startOf;
     for (const CMeasure::PlannedStart& planned : starts)
-        startOf[planned.event] = std::min(TimeToDivisions(planned.time), length);
+        startOf[planned.event] = std::min(TimeToDivisions(planned.time + lead), length);
 
     // Each chunk of the list stands where the next plain event does (after
     // the last one: where the content ends): a direction or clef before the
@@ -371,7 +367,6 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
     // The next measure of the staff, where what a cut note leaves may go.
     CMeasure* following = MeasureOf(part, static_cast<size_t>(j), measureIndex + 1);
     const CSystem* followingSystem = following != nullptr ? following->GetSystem() : nullptr;
-    const CSystem* system = measure->GetSystem();
     const bool mayCarry = following != nullptr && followingSystem != nullptr &&
                           followingSystem->GetMultiRest() <= 1 && system != nullptr && system->GetMultiRest() <= 1;
     std::vector<CMeasure::PlannedStart> followingStarts;

@@ -26,6 +26,7 @@
 #include "Score/Structure/Measure.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qn {
 
@@ -130,6 +131,41 @@ bool PlainValueOf(int duration, int divisions, int& value, int& dots)
     return false;
 }
 
+// The note's tie in (`incoming`) or out, unless it joins two notes that
+// the performance does not join (another pitch, or a note that does not
+// go on where the first ends): readers would tie the note to the next one
+// of its pitch instead.
+CTieChunkData* JoiningTie(const CNoteChunk& note, bool incoming)
+{
+    CTieChunkData* tie = note.GetTie(incoming ? 0 : 1);
+    if (tie == nullptr)
+        return nullptr;
+    CNoteChunk* first = tie->GetFirstNote();
+    CNoteChunk* last = tie->GetLastNote();
+    // A tie that ends nowhere is written as it stands.
+    if (first == nullptr || last == nullptr || first == last)
+        return tie;
+    // The written letters and octaves (a tied note keeps its accidental
+    // over the bar line without showing it).
+    first->CalculateMusicPitch();
+    last->CalculateMusicPitch();
+    if (first->GetMusicPitch() != last->GetMusicPitch())
+        return nullptr;
+    // ... and the second note goes on where the first ends.
+    const CStemChunk* stem = first->GetStem();
+    const CMeasure* from = first->GetParentMeasure();
+    const CMeasure* to = last->GetParentMeasure();
+    if (stem == nullptr || from == nullptr || to == nullptr)
+        return nullptr;
+    constexpr long long kSlack = 5;  // tuplets' rounded times
+    const long long end = static_cast<long long>(first->GetTimePos()) + stem->GetLogTimeDur(true);
+    if (from == to)
+        return std::llabs(end - last->GetTimePos()) <= kSlack ? tie : nullptr;
+    if (from->GetNextMeasure() != to)
+        return nullptr;
+    return last->GetTimePos() <= kSlack && end + kSlack >= from->GetTimeLength() ? tie : nullptr;
+}
+
 // "above" for a negative mark, "below" otherwise.
 const char* AboveWhenNegative(int mark)
 {
@@ -231,8 +267,8 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
 
         // A note cut at a bar line ties into what is left of it; that rest
         // carries the note's own tie out.
-        const bool tieStop = span.tieIn || note->GetTie(0) != nullptr;
-        const bool tieStart = span.tieOut || (note->GetTie(1) != nullptr);
+        const bool tieStop = span.tieIn || JoiningTie(*note, true) != nullptr;
+        const bool tieStart = span.tieOut || JoiningTie(*note, false) != nullptr;
         PutDurationProperties(xml, stem, tieStop, tieStart,
                               span.tieIn ? kAccidentalNone : static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
                               std::max(staffIndex + 1, 1), grace != kGraceNone && !span.tieIn, instrument,
@@ -438,7 +474,7 @@ void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first, c
             // What is left of a cut note: its ties only.
             xml.StartElement("notations", false, false);
             SpanEnd(xml, "tied", "stop", m_tieNumbers.Remove(cutTie));
-            if (CTieChunkData* tie = note->GetTie(1))
+            if (CTieChunkData* tie = JoiningTie(*note, false))
                 AddTie(xml, tie, true);
             xml.FinishElement();
             return;
@@ -447,18 +483,20 @@ void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first, c
         const bool bowing = Mark(*stem, Marks::kBowing) != 0;
         const bool articulations = HasArticulation(*stem);
         const bool arpeggio = note->IsInArpeggio();
-        if (note->GetTie(0) == nullptr && note->GetTie(1) == nullptr && !span.tieOut &&
+        CTieChunkData* tieIn = JoiningTie(*note, true);
+        CTieChunkData* tieOut = JoiningTie(*note, false);
+        if (tieIn == nullptr && tieOut == nullptr && !span.tieOut &&
             note->GetGlissando(true) == nullptr && note->GetGlissando(false) == nullptr && stem->GetFermata() == 0 &&
             stem->GetTupletCount() == 0 && stem->GetSlurCount() == 0 && !arpeggio && !ornaments && !bowing &&
             !articulations)
             return;
         xml.StartElement("notations", false, false);
-        if (CTieChunkData* tie = note->GetTie(0))
-            AddTie(xml, tie, false);
+        if (tieIn != nullptr)
+            AddTie(xml, tieIn, false);
         if (span.tieOut)
             SpanEnd(xml, "tied", "start", m_tieNumbers.Assign(cutTie));
-        else if (CTieChunkData* tie = note->GetTie(1))
-            AddTie(xml, tie, true);
+        else if (tieOut != nullptr)
+            AddTie(xml, tieOut, true);
         if (first) {
             for (int i = 0; i < stem->GetSlurCount(); ++i) {
                 CSlurChunkData* slur = stem->GetSlur(i);

@@ -8,6 +8,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 namespace qn {
@@ -34,6 +35,11 @@ void CPart::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* 
     CScoreOperator op(m_pScore != nullptr ? m_pScore->GetDocument() : nullptr, nullptr, &manager->GetIDGenerator());
     op.BeginOperation(0);
     manager->PostRecogRecalculation(&op, dictionary, progress);
+    // A first measure that is a pickup lasts as long as its notes: it ends
+    // where its last note ends, not after a whole bar of silence.
+    if (CSystem* first = manager->GetNumOfSystems() > 0 ? manager->GetSystemRef(0) : nullptr)
+        if (first->GetPickupTime() > 0)
+            first->SetFavouriteSystemParam(&op, CSystem::kLockToTimeSignature, 0);
 
     const int staves = manager->GetNumOfNoOssiaStaffs();
     if (staves >= 1 && staves <= kMaxRecogTemplateStaves) {

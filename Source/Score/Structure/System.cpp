@@ -18,6 +18,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace qn {
@@ -170,6 +171,36 @@ void CSystem::UpdateFullTime()
         if (measure != nullptr)
             full = std::max(full, static_cast<int>(measure->GetContentTimeWidth()));
     m_nFullTime = full;
+}
+
+uint32_t CSystem::GetPickupTime() const
+{
+    if (!IsFirst())
+        return 0;
+    const CTimeSignatureChunk* time = GetTimeSignature();
+    const uint32_t bar = time != nullptr ? static_cast<uint32_t>(std::max(time->GetTimeDuration(), 0))
+                                         : static_cast<uint32_t>(kWholeNoteTime);
+    std::map<uint32_t, int> votes;  // content length -> staves holding it
+    std::vector<CMeasure::PlannedStart> starts;
+    for (const CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        if (content >= bar)
+            return 0;
+        if (content > 0)
+            ++votes[content];
+    }
+    uint32_t length = 0;
+    int most = 0;
+    // In increasing order: a later length wins only with more staves.
+    for (const auto& [content, staves] : votes) {
+        if (staves > most) {
+            most = staves;
+            length = content;
+        }
+    }
+    return length;
 }
 
 void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,

@@ -96,6 +96,12 @@ public:
     // The largest time width of the measures.
     int GetFullTime() const { return m_nFullTime; }
     void UpdateFullTime();
+    // The length (time units) of the pickup this first system of its part
+    // holds, or 0 when it is none: a pickup holds the same time on every
+    // staff, so its length is what most of its staves hold (of two as
+    // common, the shorter), and it is no pickup when a staff fills its time
+    // signature's bar or no staff holds anything.
+    uint32_t GetPickupTime() const;
 
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.

@@ -107,6 +107,14 @@ const std::vector<ExpectedLoss>& ExpectedLosses()
           "missing at staff 0 measure 1 onset 7/2 start 7: pitch 76 duration 1/2",
           "missing at staff 0 measure 1 onset 7/2 start 7: pitch 79 duration 1/2",
          }},
+        {"33i-Ties-NotEnded.xml",
+         "The file ties its first note to the third, over a measure between: the export writes a tie only "
+         "between two notes of which the second goes on where the first ends, as the performance joins "
+         "them, so that tie is left out.",
+         {
+          "changed at staff 0 measure 0 onset 0 start 0: pitch 72 duration 4 tied -> pitch 72 duration 4",
+          "changed at staff 0 measure 2 onset 0 start 8: pitch 72 duration 4 tied -> pitch 72 duration 4",
+         }},
         {"34a-Print-Object-Spanners.xml",
          "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
          "notation), so their notes keep their full value and the measure overflows.  "

@@ -522,8 +522,9 @@ TEST_F(NotesExport, ThirtySecondsShareThreeBeamLevels)
 
 TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
 {
-    CStemChunk* a = Stem(0, 4096);
-    CStemChunk* b = Stem(0, 20480);
+    // Two halves fill the first measure; the second is tied into the next.
+    CStemChunk* a = Stem(0, 4096, kHalf);
+    CStemChunk* b = Stem(0, 20480, kHalf);
     CStemChunk* c = Stem(1, 4096);
     ASSERT_NE(a->GetFirstNote()->TieWith(nullptr, b->GetFirstNote(), false, true), nullptr);
     ASSERT_NE(b->GetFirstNote()->TieWith(nullptr, c->GetFirstNote(), false, false), nullptr);
@@ -535,7 +536,7 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
     EXPECT_EQ(Occurrences(text, "<tie type=\"stop\"/>"), 2) << text;
     // The second note stops the first tie (number 1, freed) before it
     // starts the second (number 1 again).
-    EXPECT_NE(text.find("<duration>10</duration><tie type=\"stop\"/><tie type=\"start\"/><voice>1</voice>"),
+    EXPECT_NE(text.find("<duration>20</duration><tie type=\"stop\"/><tie type=\"start\"/><voice>1</voice>"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<notations><tied type=\"stop\" number=\"1\" orientation=\"under\"/>"
@@ -548,6 +549,40 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
     EXPECT_NE(text.find("<notations><tied type=\"stop\" number=\"1\" orientation=\"over\"/></notations>"),
               std::string::npos)
         << text;
+}
+
+TEST_F(NotesExport, ATieThePerformanceDoesNotJoinIsNotWritten)
+{
+    struct Case
+    {
+        const char* name;
+        int secondPosition;  // in the first measure; negative: the next measure's start
+        int secondPitch;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the next note, same pitch", 20480, kLine3, true},
+        {"another pitch", 20480, kLine1, false},
+        {"a later note: the measure's gap between", -1, kLine3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArcScore score{2};
+        CENFtoMusicXML writer{&score.score(), CString("unused.xml")};
+        CStemChunk* first = score.AddStem(score.AddEvent(score.measure(0), 4096), 0, kQuarter);
+        score.AddNote(first, kLine3);
+        CMeasure* in = c.secondPosition < 0 ? score.measure(1) : score.measure(0);
+        CStemChunk* second = score.AddStem(score.AddEvent(in, std::max(c.secondPosition, 4096)), 0, kQuarter);
+        score.AddNote(second, c.secondPitch);
+        ASSERT_NE(first->GetFirstNote()->TieWith(nullptr, second->GetFirstNote(), false, true), nullptr);
+        score.Settle();
+        CXMLCreator out;
+        writer.AddStem(out, first, -1, 1, true, part);
+        writer.AddStem(out, second, -1, 1, true, part);
+        const std::string text = CompactXml(out);
+        EXPECT_EQ(Occurrences(text, "<tie type="), c.written ? 2 : 0) << text;
+        EXPECT_EQ(Occurrences(text, "<tied type="), c.written ? 2 : 0) << text;
+    }
 }
 
 TEST_F(NotesExport, InAChordEachNoteWritesItsOwnTie)

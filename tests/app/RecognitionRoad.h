@@ -1,0 +1,210 @@
+// The recognition's road as a user takes it, step by step, on the real
+// program under a private X server: File > Recognize..., the page added
+// through the dialog's file chooser, Begin Recognition; the recognized score
+// awaited and its report closed; the question where to save it put aside;
+// the score exported through the Input/Output page's MusicXML button.  Each
+// step returns an empty text when it went as a user would see it, else what
+// went wrong, so that tests assert on it and the measuring road
+// (tests/measure) reports it and goes on.
+#pragma once
+
+#include "ProgramRoad.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+
+#include <algorithm>
+
+namespace qn::test {
+
+class RecognitionRoad : public ProgramRoad
+{
+protected:
+    // How long the recognition of the pages, and each of the program's own
+    // steps after it, may take.
+    int m_recognitionTimeoutMs = 180000;
+
+    // Clicks a named widget of a shown dialog once it is enabled; false
+    // when it is not enabled in time.
+    bool ClickWidget(const QString& objectName, int timeoutMs = 10000)
+    {
+        const auto enabled = [&](const StateReport& r) {
+            for (const QString& value : ReportValues(r, "dialog widget"))
+                if (value.section(" | ", 0, 0) == objectName && value.endsWith(" | 1"))
+                    return true;
+            return false;
+        };
+        const StateReport report = WaitFor(enabled, timeoutMs);
+        return enabled(report) &&
+               ClickItem(report, "dialog widget", [&](const QString& name) { return name == objectName; });
+    }
+
+    // Clicks a named check box of a shown dialog on its box, at its left
+    // (a click right of its text does not tick it).
+    bool TickCheckBox(const QString& objectName)
+    {
+        const StateReport report = WaitFor(
+            [&](const StateReport& r) {
+                for (const QString& value : ReportValues(r, "dialog widget"))
+                    if (value.section(" | ", 0, 0) == objectName)
+                        return true;
+                return false;
+            },
+            10000);
+        for (const QString& value : ReportValues(report, "dialog widget")) {
+            const QStringList place = value.section(" | ", 1, 1).split(' ');
+            if (value.section(" | ", 0, 0) != objectName || place.size() != 4)
+                continue;
+            ClickAt(m_display, place[0].toInt() + std::min(8, place[2].toInt() / 2),
+                    place[1].toInt() + place[3].toInt() / 2);
+            QThread::msleep(300);
+            return true;
+        }
+        return false;
+    }
+
+    // The report as it is now.
+    StateReport CurrentReport() { return WaitFor([](const StateReport&) { return true; }, 0); }
+
+    // Starts the program and recognizes the pages of `tiff` through File >
+    // Recognize...: the file added in the dialog, the check boxes named in
+    // `options` ticked, Begin Recognition.
+    QString RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {})
+    {
+        if (!Start({}))
+            return QStringLiteral("the program showed no main window");
+        if (!Menu({"&File", "&Recognize..."}))
+            return QStringLiteral("no File > Recognize... menu item");
+        StateReport report =
+            WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").contains("Begin Recognition"); });
+        if (!ReportValues(report, "dialog").contains("Begin Recognition"))
+            return "no recognition dialog; dialogs: " + ReportValues(report, "dialog").join(", ");
+        if (!ClickWidget("addFilesButton"))
+            return QStringLiteral("no add-files button");
+        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() >= 2; });
+        const Window chooser = FindWindow(m_display, DefaultRootWindow(m_display), "Select one or more files to open");
+        if (chooser == 0)
+            return QStringLiteral("no file dialog");
+        FocusWindow(m_display, chooser);
+        QThread::msleep(500);
+        if (!TypeText(m_display, tiff) || !PressKeys(m_display, "Return"))
+            return "the file name cannot be typed: " + tiff;
+        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() == 1; });
+        if (ReportValues(report, "dialog").size() != 1)
+            return "the file dialog stayed; dialogs: " + ReportValues(report, "dialog").join(", ");
+        for (const QString& option : options)
+            if (!TickCheckBox(option))
+                return "no check box " + option;
+        if (!ClickWidget("beginButton"))
+            return QStringLiteral("Begin Recognition stays disabled (the dialog did not take the page)");
+        return {};
+    }
+
+    // Waits for the recognized score, of `lines` lines (any number when
+    // negative); keeps the picture of it named `picture` (none when empty);
+    // closes the recognition report (a message box or the System Report
+    // dialog) with its default button and waits for the program's question
+    // where to save the new score.
+    QString AwaitTheRecognizedScore(int lines, const QString& picture)
+    {
+        const auto reportShown = [](const StateReport& r) {
+            return HasValue(r, "message window") || HasDialog(r, "System Report");
+        };
+        // The program's own steps after the first display of a recognized
+        // score run on the GUI thread (the unification of a large score takes
+        // long on a busy machine) and end by posting the question where to
+        // save: waited for by the report's "post-recognition", so that the
+        // question cannot come up later over a dialog the caller opens.
+        const auto stepsDone = [](const StateReport& r) { return ReportValue(r, "post-recognition") == "done"; };
+        StateReport report = WaitFor(
+            [&](const StateReport& r) {
+                const int shown = ReportValues(r, "score line").size();
+                return lines >= 0 ? shown >= lines : shown > 0 || reportShown(r) || stepsDone(r);
+            },
+            m_recognitionTimeoutMs);
+        QThread::msleep(1000);
+        if (lines >= 0 && ReportValues(report, "score line").size() != lines)
+            return QStringLiteral("lines of the score: %1, expected %2")
+                .arg(ReportValues(report, "score line").size())
+                .arg(lines);
+        if (!picture.isEmpty())
+            KeepPicture(picture);
+        // The report comes once; a few more boxes are closed the same way.
+        for (int boxes = 0;; ++boxes) {
+            report = WaitFor([&](const StateReport& r) { return stepsDone(r) || reportShown(r); },
+                             m_recognitionTimeoutMs);
+            if (!reportShown(report))
+                break;
+            if (boxes == 4)
+                return "the program keeps asking: " + ReportValues(report, "message").join("\n");
+            const Window box = ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+            FocusWindow(m_display, box != 0 ? box : FindWindow(m_display, DefaultRootWindow(m_display), "System Report"));
+            QThread::msleep(300);
+            if (!PressKeys(m_display, "Return"))
+                return QStringLiteral("no Return key");
+            WaitFor([&](const StateReport& r) { return !reportShown(r); }, 10000);
+        }
+        if (!stepsDone(report)) {
+            if (!HasValue(report, "post-recognition") && ReportValues(report, "score line").isEmpty())
+                return "no recognized score; dialogs: " + ReportValues(report, "dialog").join(", ");
+            return QStringLiteral("the program's steps after the recognition did not end");
+        }
+        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
+        if (!HasDialog(report, "Save as"))
+            FocusWindow(m_display, m_window);
+        return {};
+    }
+
+    // Cancels the Save as dialog a recognized score opens, when it shows.
+    QString PutAsideTheQuestionWhereToSave()
+    {
+        StateReport report = CurrentReport();
+        if (!HasDialog(report, "Save as"))
+            return {};
+        WaitForKeyboardIn("Save as");
+        if (!PressKeys(m_display, "Escape"))
+            return QStringLiteral("no Escape key");
+        report = WaitFor([](const StateReport& r) { return !HasDialog(r, "Save as"); }, 10000);
+        if (HasDialog(report, "Save as"))
+            return QStringLiteral("the Save as dialog stayed after Escape");
+        return {};
+    }
+
+    // The Input/Output tool page's "Export to MusicXML file" button, the name
+    // typed into the save dialog.
+    QString ExportMusicXml(const QString& path)
+    {
+        constexpr unsigned int kExportMusicXml = 32925;
+        StateReport report = CurrentReport();
+        if (!ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }))
+            return "no Input/Output tab among: " + ReportValues(report, "tool tab").join(", ");
+        const auto shown = [](const StateReport& r) {
+            for (const QString& value : ReportValues(r, "tool button"))
+                if (value.section(" | ", 0, 0).toUInt() == kExportMusicXml && value.endsWith(" | 1"))
+                    return true;
+            return false;
+        };
+        report = WaitFor(shown, 5000);
+        if (!ClickItem(report, "tool button", [](const QString& id) { return id.toUInt() == kExportMusicXml; }))
+            return "no export button among: " + ReportValues(report, "tool button").join(", ");
+        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
+        if (!HasDialog(report, "Save as"))
+            return "no Save as dialog; dialogs: " + ReportValues(report, "dialog").join(", ");
+        if (!TypeSaveAsFileName(path))
+            return "the Save as dialog took no file name; dialogs: " + ReportValues(CurrentReport(), "dialog").join(", ");
+        // The writer runs behind a progress dialog; the file is whole once
+        // the dialogs are gone.
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
+            QThread::msleep(100);
+        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").isEmpty(); }, 20000);
+        if (!QFileInfo::exists(path))
+            return "nothing written at " + path + "; dialogs: " + ReportValues(report, "dialog").join(", ") +
+                   "; messages: " + ReportValues(report, "message").join(", ");
+        return {};
+    }
+};
+
+} // namespace qn::test
