@@ -485,7 +485,11 @@ public:
     // ends the chain.  Planned in a loop, so that a long staff needs no
     // deep stack.
     std::vector<ReorderStep> PlanReorderVoices(bool graceOnly, bool thisMeasureOnly);
-    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly);
+    // An edit's reorder never changes when a note sounds (a measure whose
+    // notes would move keeps its voices); a recognized page's voices, put
+    // in slots as the page was read, take the tracer's order whatever
+    // times it gives (`keepTimes` false).
+    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes = true);
     // Gathers the selected voices of following selected events into the
     // first of them (while it holds at most 3 voices); separates the
     // selected voices of an event into events of their own.  Emptied
@@ -835,7 +839,7 @@ public:
 private:
     // The tracer's order for every plain event, kept only when no event
     // changes its time.
-    void ReorderPlainEvents(CScoreOperator* op);
+    void ReorderPlainEvents(CScoreOperator* op, bool keepTimes);
 
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;

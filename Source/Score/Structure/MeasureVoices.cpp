@@ -102,13 +102,13 @@ std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, b
     return steps;
 }
 
-void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly)
+void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes)
 {
     for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
         CMeasure* measure = step.measure;
         switch (step.kind) {
         case ReorderStep::kPlainEvents:
-            measure->ReorderPlainEvents(op);
+            measure->ReorderPlainEvents(op, keepTimes);
             break;
         case ReorderStep::kGraceEvents: {
             const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
@@ -127,7 +127,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
     }
 }
 
-void CMeasure::ReorderPlainEvents(CScoreOperator* op)
+void CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
 {
     // The times before any change are planned only when some event is
     // about to change: a measure whose events all keep their order (the
@@ -144,12 +144,12 @@ void CMeasure::ReorderPlainEvents(CScoreOperator* op)
             continue;
         if (!CVoiceTracer::ProposeNewOrder(event, step.perm))
             continue;
-        if (applied.empty())
+        if (applied.empty() && keepTimes)
             PlanTimePositions(before);
         event->ApplyVoicePermutation(op, step.perm, true);
         applied.push_back(step);
     }
-    if (applied.empty())
+    if (applied.empty() || !keepTimes)
         return;
     // The tracer orders one event at a time from its neighbours; a new order
     // of slots must never change when a note sounds.  A measure whose notes

@@ -295,7 +295,8 @@ public:
     // Every tablature measure guesses its durations (no change yet).
     void PostRecogGuessTABDurations();
     // From the first laid-out measure down the first system, each laid-out
-    // measure reorders its voices along its staff.
+    // measure reorders its voices along its staff as a recognized page's
+    // are (the tracer's order, whatever times it gives).
     void ReorderVoices(CScoreOperator* op);
     // Neighbouring ossia staves become one: the upper one's content moves
     // into the lower one.

@@ -300,7 +300,7 @@ void CSystemManager::PostRecogGuessTABDurations()
 void CSystemManager::ReorderVoices(CScoreOperator* op)
 {
     for (CMeasure* measure = GetFirstMeasure(true); measure != nullptr; measure = measure->GetDownMeasure(true))
-        measure->ReorderVoices(op, false, false);
+        measure->ReorderVoices(op, false, false, false);
 }
 
 void CSystemManager::PostRecogJoinOssias()
