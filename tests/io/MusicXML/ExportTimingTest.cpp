@@ -310,6 +310,27 @@ void BuildTimingPickup(ChunkScore& s)
     TimingFinish(s);
 }
 
+// 3/4 on four staves, each a part of its own: a quarter G4, a quarter C4,
+// an eighth E4 alone, and a quarter D4 with an eighth F4 after it (a pickup
+// most staves hold a quarter of); then three quarters C5 D5 E5 on the
+// first.
+void BuildTimingPickupOfMostStaves(ChunkScore& s)
+{
+    // The staves are appended by the direct builder: no operator path
+    // appends one to a part.
+    for (int i = 0; i < 3; ++i)
+        s.AddStaff();
+    TimingBegin(s, 3, 4, {kClefTreble, kClefTreble, kClefTreble, kClefTreble});
+    TimingNoteAt(s, s.measureOf(0, 0), 67, 0.0, kQuarter, 0);
+    TimingNoteAt(s, s.measureOf(1, 0), 60, 0.0, kQuarter, 0);
+    TimingNoteAt(s, s.measureOf(2, 0), 64, 0.0, kEighth, 0);
+    TimingNoteAt(s, s.measureOf(3, 0), 62, 0.0, kQuarter, 0);
+    TimingNoteAt(s, s.measureOf(3, 0), 65, 1.0 / 3, kEighth, 0);
+    for (int i = 0; i < 3; ++i)
+        TimingNoteAt(s, s.measureOf(0, 1), 72 + 2 * i, i / 3.0, kQuarter, 0);
+    TimingFinish(s);
+}
+
 // A piano grand staff, 4/4: the upper staff a whole C5 over a second voice
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
@@ -448,6 +469,14 @@ const std::vector<TimingCase>& TimingCases()
          {TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(0), 72, q),
           TimingNote(0, 1, TimingQ(1), 74, q), TimingNote(0, 1, TimingQ(2), 76, q)},
          kTimingPlace | kNoteDuration, {q, TimingQ(3), TimingQ(3)}, true, {{0, 2}}, {}, 1, {}},
+        {"a pickup is as long as most staves hold: one holding less leads to the bar line, one holding more "
+         "is cut there",
+         2, BuildTimingPickupOfMostStaves,
+         {TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(1, 0, TimingQ(0), 60, q),
+          TimingNote(2, 0, TimingQ(1, 2), 64, TimingQ(1, 2)), TimingNote(3, 0, TimingQ(0), 62, q),
+          TimingNote(0, 1, TimingQ(0), 72, q), TimingNote(0, 1, TimingQ(1), 74, q),
+          TimingNote(0, 1, TimingQ(2), 76, q)},
+         kTimingPlace | kNoteDuration, {q, TimingQ(3)}, true, {{1, 1}, {2, 1}, {3, 1}}, {}, 4, {}},
         {"a grand staff of one instrument declares it once and no note names it", 2,
          BuildTimingGrandStaffOneInstrument,
          {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),

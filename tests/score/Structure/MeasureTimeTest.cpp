@@ -292,6 +292,44 @@ TEST_F(MeasureTimeTest, AnUnlockedSystemMarksAllItsMeasures)
     EXPECT_TRUE(Measure(1)->HasErrors());
 }
 
+TEST_F(MeasureTimeTest, AFirstMeasureShorterThanItsBarIsAPickupOfWhatMostStavesHold)
+{
+    constexpr int kQuarterTime = 43008;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> eighths;  // each staff holds in the first measure
+        int pickup;                 // in eighths
+    };
+    const Case cases[] = {
+        {"every staff a quarter", {2, 2, 2}, 2},
+        {"one staff holds more, one less", {2, 3, 2, 1}, 2},
+        {"two lengths as common: the shorter", {3, 2}, 2},
+        {"an empty staff has no say", {3, 0}, 3},
+        {"a staff fills the bar: no pickup", {6, 2}, 0},
+        {"nothing at all: no pickup", {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore score(2);
+        std::unique_ptr<CTimeSignatureChunk> time = std::make_unique<CTimeSignatureChunk>(3, 4);
+        CSystem* first = score.manager().GetFirstSystem();
+        first->SetTimeSignatureDirect(time.get());
+        score.system(1)->SetTimeSignatureDirect(time.get());
+        for (size_t staff = 1; staff < c.eighths.size(); ++staff)
+            score.AddStaff();
+        for (size_t staff = 0; staff < c.eighths.size(); ++staff)
+            for (int i = 0; i < c.eighths[staff]; ++i)
+                score.AddStem(score.AddEvent(score.measureOf(static_cast<int>(staff), 0), 100 + 100 * i), 0,
+                              kEighth);
+        EXPECT_EQ(first->GetPickupTime(), static_cast<uint32_t>(c.pickup * kQuarterTime / 2));
+        // Only the first system of a part can be a pickup.
+        EXPECT_EQ(score.system(1)->GetPickupTime(), 0u);
+        first->SetTimeSignatureDirect(nullptr);
+        score.system(1)->SetTimeSignatureDirect(nullptr);
+    }
+}
+
 TEST_F(MeasureTimeTest, OssiaAndRepeatedMeasuresAreNeverInError)
 {
     SetSignature(4, 4);

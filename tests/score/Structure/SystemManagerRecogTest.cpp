@@ -739,6 +739,31 @@ TEST(RecogPart, StavesTakeTheTemplatesOfTheirSettingsAndPianoPairsArePanned)
     }
 }
 
+TEST(RecogPart, APickupPlaysAsLongAsItsNotesAFullFirstBarAsLongAsItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        int beats;    // of a quarter beat; the first measure holds a quarter
+        bool locked;  // the first system's length is its time signature's
+    };
+    const Case cases[] = {
+        {"a quarter in 3/4: a pickup", 3, false},
+        {"a quarter in 1/4: a full bar", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogSettings settings({}, {});
+        RecogScore s(2, 2);
+        s.AddTime(0, c.beats, 4);
+        s.AddNotes(0);
+        s.AddNotes(1);
+        s.part().PostRecogRecalculation(nullptr, nullptr);
+        EXPECT_EQ(s.system(0)->LockToTimeSignature(), c.locked);
+        EXPECT_TRUE(s.system(1)->LockToTimeSignature());
+    }
+}
+
 TEST(RecogPart, FiveStavesAreNamedAndNumbered)
 {
     RecogScore s(5, 1);
