@@ -275,6 +275,40 @@ std::string FileTestName(const ::testing::TestParamInfo<std::string>& info)
 INSTANTIATE_TEST_SUITE_P(File, MusicXMLSuiteRoundTrip, ::testing::ValuesIn(SuiteFileNames()), FileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MusicXMLSuiteRoundTrip);
 
+// A pickup read by the import goes out as a pickup: the first measure
+// marked implicit and of its own length, the second starting right after it.
+TEST(MusicXMLSuiteRoundTripPickup, APickupReadByTheImportIsWrittenAsOne)
+{
+    const QString source =
+        test::MusicXMLSuiteFolder().absoluteFilePath(QStringLiteral("46d-PickupMeasure-ImplicitMeasures.xml"));
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no MusicXML suite at " << test::MusicXMLSuiteFolder().path().toStdString();
+    std::unique_ptr<Imported> imported = ImportFile(source);
+    ASSERT_TRUE(imported->read);
+    test::ScopedExportClock clock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("pickup.xml"));
+    {
+        CSyncProgressScope sync;
+        ASSERT_TRUE(imported->doc.SaveAsMusicXML(QFile::encodeName(target).constData()));
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    const size_t first = text.find("<measure ");
+    ASSERT_NE(first, std::string::npos);
+    const std::string opening = text.substr(first, text.find('>', first) - first);
+    EXPECT_NE(opening.find("implicit=\"yes\""), std::string::npos) << opening;
+    EXPECT_EQ(test::Occurrences(text, "implicit=\"yes\""), 1) << "only the first measure is a pickup";
+    // Its notes come back at the start of the second measure's time.
+    std::unique_ptr<Imported> again = ImportFile(target);
+    ASSERT_TRUE(again->read);
+    const std::vector<ScoreNote> before = NotesOf(*imported->doc.GetScore());
+    const std::vector<ScoreNote> after = NotesOf(*again->doc.GetScore());
+    EXPECT_EQ(CompareNotes(before, after, kRoundTripFields), std::vector<std::string>{});
+}
+
 // Every file the table names is in the suite and its lines are expected at
 // all (an empty entry would hide nothing and only confuse).
 TEST(MusicXMLSuiteRoundTripTable, NamesSuiteFilesOnly)
