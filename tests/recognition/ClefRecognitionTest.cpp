@@ -77,6 +77,65 @@ TEST(ClefRules, TheStartClefFromTheThreeBestScores)
             << r.treble << " " << r.bass << " " << r.c;
 }
 
+TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
+{
+    // A staff space of 20 pixels; the clef 30 columns wide.
+    const auto columns = [](int from, int to, short height) {
+        std::vector<short> p(30, 0);
+        for (int x = from; x < to; ++x)
+            p[static_cast<size_t>(x)] = height;
+        return p;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<short> band, beyond;
+        bool mark;
+    } rows[] = {
+        {"a figure 8 of 12 columns", columns(8, 20, 6), columns(0, 0, 0), true},
+        {"nothing under the clef", columns(0, 0, 0), columns(0, 0, 0), false},
+        {"a speck", columns(10, 12, 2), columns(0, 0, 0), false},
+        {"a line going on below (a brace, a stem)", columns(2, 5, 20), columns(2, 5, 10), false},
+        {"ink across the clef's width (a beam, a slur)", columns(0, 30, 3), columns(0, 0, 0), false},
+        {"a figure with a little below it", columns(8, 20, 6), columns(10, 11, 2), true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ShowsOctaveMark(r.band, r.beyond, 20.0), r.mark) << r.name;
+    EXPECT_FALSE(ShowsOctaveMark({}, {}, 20.0));
+    EXPECT_FALSE(ShowsOctaveMark(columns(8, 20, 6), columns(0, 0, 0), 0.0));
+}
+
+// Crops of real editions' first systems (pages/real, README there): the
+// guitar's and the tenor's treble clefs with their small 8 below, plain
+// treble and bass clefs beside them and in a braced piano system.
+TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
+{
+    struct Page
+    {
+        const char* file;
+        std::vector<int> clefs;  // of the staves, top to bottom
+    } pages[] = {
+        {"guitar-octave-clef.tif", {kClefTrebleOttavaBassa}},
+        {"choir-tenor-octave-clef.tif", {kClefTreble, kClefTreble, kClefTrebleOttavaBassa, kClefBass}},
+        {"piano-plain-clefs.tif", {kClefTreble, kClefBass}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.file);
+        CRecogRoutines c(nullptr);
+        ASSERT_TRUE(test::LoadStructuredPage(c, std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + p.file,
+                                             300));
+        PageDescr& page = *c.pageDescr;
+        std::vector<int> found;
+        for (int k = 0; k < page.staveCount; ++k) {
+            page.currentStave = k;
+            page.staveCursor = &page.staves[k];
+            QNRECT r{};
+            found.push_back(c.BegClefRecognize(&r, nullptr, &page.staves[k], k));
+        }
+        EXPECT_EQ(found, p.clefs);
+    }
+}
+
 TEST(ClefRules, TheCClefKindFromWhereItStands)
 {
     // Staff height 80: alto while the margins differ by less than 20.

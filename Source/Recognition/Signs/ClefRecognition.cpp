@@ -131,6 +131,28 @@ int ChooseBeginClef(double treble, double bass, double c, int cKind)
     return 0;
 }
 
+bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& beyond, double space)
+{
+    if (space <= 0 || band.empty() || beyond.size() != band.size())
+        return false;
+    int first = -1, last = -1, weight = 0, below = 0;
+    for (size_t x = 0; x < band.size(); ++x) {
+        if (band[x] <= 0)
+            continue;
+        if (first < 0)
+            first = static_cast<int>(x);
+        last = static_cast<int>(x);
+        weight += band[x];
+        below += beyond[x];
+    }
+    if (first < 0)
+        return false;
+    const double width = last - first + 1;
+    // A tenth of a space squared: the figure's strokes, not a speck.
+    return width >= kOctaveMarkNarrowest * space && width <= kOctaveMarkWidest * space &&
+           weight >= space * space / 10 && below * 8 <= weight;
+}
+
 int CClefKind(int m1, int m2, int staffHeight)
 {
     if (std::abs(m2 - m1) < (staffHeight + 2) / 4)
@@ -710,6 +732,16 @@ int CRecogRoutines::BegClefRecognize(QNRECT* rect, short**, StaveDescr* stave, i
         kind = ClefDrumInMeasure(area, &out) > 0 ? kClefPercussion : 0;
     } else if (kind == kClefTreble) {
         out = tr;
+        // The octave clef's small 8 hangs under the clef's tail.
+        const double space = H / 4.0;
+        const int from = bottom + static_cast<int>(kOctaveMarkFrom * space);
+        const int to = bottom + static_cast<int>(kOctaveMarkTo * space);
+        const int beyond = bottom + static_cast<int>(kOctaveMarkBeyond * space);
+        const int left = out.left + 1, right = out.right + 1;
+        if (to < this->H() &&
+            ShowsOctaveMark(ColumnProjection(crle, left, right, from, to),
+                            ColumnProjection(crle, left, right, to + 1, std::min(beyond, this->H() - 1)), space))
+            kind = kClefTrebleOttavaBassa;
     } else if (kind == kClefBass) {
         out = br;
     } else if (kind != 0) {

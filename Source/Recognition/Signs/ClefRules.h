@@ -32,6 +32,24 @@ int ChooseBeginClef(double treble, double bass, double c, int cKind);
 // mezzo-soprano when low.
 int CClefKind(int m1, int m2, int staffHeight);
 
+// The small 8 under a treble clef (an octave clef, the tenor's and the
+// guitar's): in staff spaces below the bottom line, where a plain treble
+// clef's tail ends (about 1.5) and where the figure lies (its foot about
+// 2.5); the band beyond it must stay empty.
+constexpr double kOctaveMarkFrom = 1.85;
+constexpr double kOctaveMarkTo = 2.85;
+constexpr double kOctaveMarkBeyond = 3.4;
+// The figure's width in staff spaces, at least and at most.
+constexpr double kOctaveMarkNarrowest = 0.25;
+constexpr double kOctaveMarkWidest = 1.2;
+
+// Whether the ink under a treble clef shows its octave mark: `band`, black
+// pixels per column of the clef's width in the band where the figure lies,
+// `beyond` the same columns in the band below it; `space` the staff space
+// in pixels.  The figure is narrow, of some weight, and ends in the band
+// (a brace, a barline or a note's stem going on below does not).
+bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& beyond, double space);
+
 // The columns to skip at the left of a stave's start: a dark stretch before
 // the clef and separated from it by a gap (columns of at most one black
 // pixel) of two columns within the first (H + 2) / 3, further right of

@@ -12,6 +12,7 @@
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Signs/KeySignature.h"
+#include "Score/Chunks/ClefChunk.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -346,10 +347,10 @@ int CRecogRoutines::FindKeySign(int atStart, int clef, QNRECT* places, StaveDesc
     std::copy(places, places + 8, flatSlots);
     int xs = x, xf = x;
     if (atStart) {
-        if (clef == 1) {
+        if (clef == kClefTreble || clef == kClefTrebleOttavaBassa) {
             xs = x - u;
             xf = x + u;
-        } else if (clef == 4 || clef == 5 || clef == 7) {
+        } else if (clef == 4 || clef == 5) {
             xf = x + u;
         }
     }
