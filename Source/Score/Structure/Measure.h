@@ -774,6 +774,11 @@ public:
     // one syllable per event, every syllable goes to the first line.
     int PostRecogOptimizeLyric();
     void PostRecog_ManageTies(CScoreOperator* op);
+    // Triplets printed once and then implied: a voice that holds more than
+    // its bar, by exactly a third of its beamed groups of three equal notes
+    // outside tuplets, has those groups made triplets (3 in the time of 2);
+    // the measure is timed again.  True when it made any.
+    bool PostRecogImpliedTriplets(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
     // The average recognized note-head width of the non-grace events; the

@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/ArcheInfo.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -13,8 +14,10 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 
 #include <algorithm>
 #include <climits>
@@ -447,6 +450,73 @@ void CSystem::PostRecogRecalculation(CScoreOperator* op)
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
         if (measure != nullptr)
             measure->PostRecogRecalculation(op);
+}
+
+} // namespace qn
+
+namespace qn {
+
+bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // In compound time (6/8, 9/8, 12/16) groups of three are the beats
+    // themselves.
+    const int beats = signature->GetNumerator();
+    if (signature->GetDenominator() >= 8 && beats > 3 && beats % 3 == 0)
+        return false;
+    // The slack of the model's rounded times.
+    constexpr long long kSlack = 5;
+    const long long bar = signature->GetTimeDuration();
+    bool made = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        long long total = 0;
+        std::vector<CBeamChunkData*> groups;
+        long long third = 0;  // what making every group a triplet takes off
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
+            if (event->GetGraceType() != kGraceNone)
+                continue;
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            total += occupant->GetLogTimeDur(true);
+            CBeamChunkData* beam = occupant->GetBeam();
+            if (beam == nullptr || std::find(groups.begin(), groups.end(), beam) != groups.end())
+                continue;
+            const std::vector<CDurationChunk*>& stems = beam->GetStems();
+            if (stems.size() != 3)
+                continue;
+            bool plain = true;
+            for (const CDurationChunk* stem : stems)
+                plain = plain && stem->GetParentMeasure() == this && stem->GetVoice() == v &&
+                        stem->GetTupletCount() == 0 && stem->GetDuration() == stems.front()->GetDuration() &&
+                        stem->GetNumDots() == stems.front()->GetNumDots() && stem->GetVe() != nullptr &&
+                        stem->GetVe()->GetGraceType() == kGraceNone;
+            if (!plain)
+                continue;
+            groups.push_back(beam);
+            third += occupant->GetLogTimeDur(true);
+        }
+        if (groups.empty() || total <= bar + kSlack || std::llabs(total - third - bar) > kSlack)
+            continue;
+        for (CBeamChunkData* beam : groups) {
+            const std::vector<CDurationChunk*> stems = beam->GetStems();
+            const int from = std::max(0, stems.front()->GetVe()->GetLogicalPos() - 1);
+            const int to = stems.back()->GetVe()->GetLogicalPos() + 1;
+            CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
+            if (tuplet == nullptr)
+                continue;
+            tuplet->ChangeVoice(op, v);
+            tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
+            made = true;
+        }
+    }
+    if (made) {
+        m_pStaff->CheckLongSymbols();
+        SetupTimePositions(false);
+    }
+    return made;
 }
 
 } // namespace qn

@@ -173,6 +173,16 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
     }
     ChceckPedals();
     ReorderVoices(op);
+    // With the voices in their order, the triplets the page prints once and
+    // then implies.
+    bool triplets = false;
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            for (int j = 0; j < system->GetNumOfMeasures(); ++j)
+                if (CMeasure* measure = system->GetMeasure(j))
+                    triplets = measure->PostRecogImpliedTriplets(op) || triplets;
+    if (triplets)
+        CheckLongSymbols();
     PostRecogGuessTABDurations();
 }
 

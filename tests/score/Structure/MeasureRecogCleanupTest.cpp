@@ -6,7 +6,10 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/ArcheInfo.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Spanning/TupletChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -434,6 +437,75 @@ TEST(MeasureRecogCleanup, TheSystemCleansEveryMeasure)
     s.manager().GetSystemRef(0)->PostRecogRecalculation(&s.op());
     EXPECT_EQ(Events(s.measureOf(0)).size(), 1u);
     EXPECT_EQ(Events(s.measureOf(1)).size(), 1u);
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+// Beamed groups of three eighths in one voice of a measure of the time
+// signature, the first `marked` of them triplets as the page prints them.
+struct TripletCase
+{
+    const char* name;
+    int beats, beatType;
+    int groups;
+    int marked;
+    bool implied;  // the other groups become triplets
+    bool quarterAfter = false;  // a quarter after the groups
+};
+
+TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
+{
+    const TripletCase cases[] = {
+        {"4/4, the first of four groups marked", 4, 4, 4, 1, true},
+        {"2/4, no group marked", 2, 4, 2, 0, true},
+        {"12/8: groups of three are the beats", 12, 8, 4, 0, false},
+        {"4/4 of four groups, all marked", 4, 4, 4, 4, false},
+        {"3/4 of three groups", 3, 4, 3, 0, true},
+        {"4/4 of four groups and a quarter: their third leaves it overfull", 4, 4, 4, 0, false, true},
+    };
+    for (const TripletCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(c.beats, c.beatType, false);
+        CMeasure* m = s.measure(0);
+        std::vector<std::vector<CStemChunk*>> groups;
+        int position = 100;
+        for (int g = 0; g < c.groups; ++g) {
+            CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+            groups.emplace_back();
+            for (int i = 0; i < 3; ++i) {
+                CStemChunk* stem = s.AddStem(s.AddEvent(m, position), 0, kEighth);
+                s.AddNote(stem, 0x8004);
+                beam->AssociateDirect(stem);
+                groups.back().push_back(stem);
+                position += 600;
+            }
+        }
+        if (c.quarterAfter)
+            s.AddNote(s.AddStem(s.AddEvent(m, position), 0, kQuarter), 0x8004);
+        for (int g = 0; g < c.marked; ++g) {
+            s.op().BeginOperation(0);
+            CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), m, groups[g].front()->GetVe()->GetLogicalPos() - 1,
+                                                                m, groups[g].back()->GetVe()->GetLogicalPos() + 1);
+            ASSERT_NE(tuplet, nullptr);
+            tuplet->ChangeVoice(&s.op(), 0);
+            tuplet->SetData(&s.op(), 3, 2, CTupletChunkData::GetStringFor(2, 3));
+            s.op().FinishOperation();
+        }
+        s.staff()->CheckLongSymbols();
+        m->SetupTimePositions(false);
+        EXPECT_EQ(m->PostRecogImpliedTriplets(&s.op()), c.implied);
+        for (int g = 0; g < c.groups; ++g)
+            for (const CStemChunk* stem : groups[g])
+                EXPECT_EQ(stem->GetTupletCount(), g < c.marked || c.implied ? 1 : 0) << "group " << g;
+        if (c.implied)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
+    }
 }
 
 } // namespace
