@@ -37,6 +37,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -215,11 +216,26 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
     const int length = MeasureDuration(time, m_nDivisions);
     const uint32_t content = system != nullptr ? system->GetPickupTime() : 0;
     const int written = TimeToDivisions(content);
-    if (written <= 0 || written >= length)
+    if (written > 0 && written < length) {
+        if (pickup != nullptr)
+            *pickup = true;
+        return written;
+    }
+    // A system that plays as long as its content, not its time signature's
+    // bar (the parts of a bar a repeat barline splits), is written so long;
+    // the part that completes a bar begun before it counts no bar of its
+    // own.
+    if (system == nullptr || system->GetFavouriteSystemParam(CSystem::kLockToTimeSignature) != 0)
         return length;
-    if (pickup != nullptr)
+    const int own = TimeToDivisions(system->PlanContentTime());
+    if (own <= 0)
+        return length;
+    const CSystem* previous = system->GetPrevSystem();
+    if (pickup != nullptr && own < length && previous != nullptr &&
+        previous->GetFavouriteSystemParam(CSystem::kLockToTimeSignature) == 0 &&
+        std::abs(TimeToDivisions(previous->PlanContentTime()) + own - length) <= 1)
         *pickup = true;
-    return written;
+    return own;
 }
 
 void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)

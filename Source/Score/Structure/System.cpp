@@ -203,6 +203,16 @@ uint32_t CSystem::GetPickupTime() const
     return length;
 }
 
+uint32_t CSystem::PlanContentTime() const
+{
+    uint32_t content = 0;
+    std::vector<CMeasure::PlannedStart> starts;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            content = std::max(content, measure->PlanTimePositions(starts));
+    return content;
+}
+
 void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,
                                 int width)
 {

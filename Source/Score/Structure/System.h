@@ -102,6 +102,9 @@ public:
     // common, the shorter), and it is no pickup when a staff fills its time
     // signature's bar or no staff holds anything.
     uint32_t GetPickupTime() const;
+    // What the longest of its measures holds, from their voices' durations
+    // (the time pass's content, found again).
+    uint32_t PlanContentTime() const;
 
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.

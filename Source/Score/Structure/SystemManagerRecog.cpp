@@ -22,6 +22,7 @@
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace qn {
@@ -183,7 +184,34 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
                     triplets = measure->PostRecogImpliedTriplets(op) || triplets;
     if (triplets)
         CheckLongSymbols();
+    PostRecogSplitBars(op);
     PostRecogGuessTABDurations();
+}
+
+void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
+{
+    // The slack of the model's rounded times.
+    constexpr long long kSlack = 5;
+    for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
+        CSystem* first = m_systems[i].get();
+        CSystem* second = m_systems[i + 1].get();
+        const CBarlineChunk* between = first != nullptr ? first->GetEndBarline() : nullptr;
+        const CTimeSignatureChunk* time = first != nullptr ? first->GetTimeSignature() : nullptr;
+        if (between == nullptr || time == nullptr || second == nullptr)
+            continue;
+        const int type = between->GetBarlineType();
+        if (type != kBarlineDouble && type != kBarlineBeginRepeat && type != kBarlineEndRepeat &&
+            type != kBarlineDoubleRepeat && type != kBarlineBeginRepeatAfterDouble)
+            continue;
+        const long long bar = time->GetTimeDuration();
+        const long long a = first->PlanContentTime();
+        const long long b = second->PlanContentTime();
+        if (a <= 0 || b <= 0 || a + kSlack >= bar || b + kSlack >= bar || std::llabs(a + b - bar) > kSlack)
+            continue;
+        first->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
+        second->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
+        ++i;  // the second part belongs to this bar
+    }
 }
 
 int CSystemManager::WithBeginRepeat(int type)

@@ -12,6 +12,7 @@
 #include "../../score/Chunks/ChunkTestSupport.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
@@ -331,6 +332,24 @@ void BuildTimingPickupOfMostStaves(ChunkScore& s)
     TimingFinish(s);
 }
 
+// 4/4 over three systems: four quarters, then a bar a begin-repeat barline
+// splits into three quarters and one, both systems playing as long as
+// their contents.
+void BuildTimingSplitBar(ChunkScore& s)
+{
+    TimingBegin(s, 4, 4);
+    TimingFourQuarters(s, s.measure(0), {60, 62, 64, 65});
+    for (int i = 0; i < 3; ++i)
+        TimingNoteAt(s, s.measure(1), 67 + i, i / 4.0, kQuarter, 0);
+    TimingNoteAt(s, s.measure(2), 72, 0.0, kQuarter, 0);
+    s.op().BeginOperation(kTimingCaptionStaves);
+    s.system(1)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineBeginRepeat);
+    for (int i = 1; i <= 2; ++i)
+        s.system(i)->SetFavouriteSystemParam(&s.op(), CSystem::kLockToTimeSignature, 0);
+    s.op().FinishOperation();
+    TimingFinish(s);
+}
+
 // A piano grand staff, 4/4: the upper staff a whole C5 over a second voice
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
@@ -410,6 +429,7 @@ struct TimingCase
     std::vector<std::pair<int, std::string>> graces;  // pitch and slash of each grace note, in file order
     int instruments;                                  // score-instrument elements
     std::map<int, std::string> named;  // voice -> the instrument its notes name; empty: no note names one
+    std::set<int> laterImplicit = {};  // measures after the first (0-based) marked implicit
 };
 
 const std::vector<TimingCase>& TimingCases()
@@ -477,6 +497,11 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(0, 1, TimingQ(0), 72, q), TimingNote(0, 1, TimingQ(1), 74, q),
           TimingNote(0, 1, TimingQ(2), 76, q)},
          kTimingPlace | kNoteDuration, {q, TimingQ(3)}, true, {{1, 1}, {2, 1}, {3, 1}}, {}, 4, {}},
+        {"a bar a repeat barline splits is written as its two parts", 3, BuildTimingSplitBar,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
+          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q)},
+         kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}},
         {"a grand staff of one instrument declares it once and no note names it", 2,
          BuildTimingGrandStaffOneInstrument,
          {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),
@@ -713,7 +738,8 @@ void ExpectTimingLayout(const TimingCase& c, const TimingFileFacts& facts, const
         ASSERT_FALSE(facts.implicit[p].empty());
         EXPECT_EQ(facts.implicit[p].front(), c.pickup) << "the first measure's implicit mark";
         for (size_t m = 1; m < facts.implicit[p].size(); ++m)
-            EXPECT_FALSE(facts.implicit[p][m]) << "measure " << m + 1 << " marked implicit";
+            EXPECT_EQ(facts.implicit[p][m], c.laterImplicit.count(static_cast<int>(m)) != 0)
+                << "measure " << m + 1 << "'s implicit mark";
     }
 }
 

@@ -764,6 +764,44 @@ TEST(RecogPart, APickupPlaysAsLongAsItsNotesAFullFirstBarAsLongAsItsTime)
     }
 }
 
+TEST(RecogSystems, ABarSplitByARepeatBarlinePlaysAsItsTwoParts)
+{
+    struct Case
+    {
+        const char* name;
+        int barline;            // between the second and the third system
+        int second, third;      // quarters they hold (the first holds four)
+        bool split;             // the two follow their contents
+    };
+    const Case cases[] = {
+        {"three and one around a begin repeat", kBarlineBeginRepeat, 3, 1, true},
+        {"two and two around an end repeat", kBarlineEndRepeat, 2, 2, true},
+        {"three and one around a double barline", kBarlineDouble, 3, 1, true},
+        {"three and one around a plain barline: notes missing", kBarlineSingle, 3, 1, false},
+        {"three and two: no bar between them", kBarlineBeginRepeat, 3, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(1, 4);
+        s.AddTime(0, 4, 4);
+        s.manager().CheckTimeSignatures();
+        const int quarters[] = {4, c.second, c.third, 4};
+        for (int i = 0; i < 4; ++i)
+            for (int q = 0; q < quarters[i]; ++q)
+                s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, i), 1000 + 7000 * q), 0), 0x8004);
+        s.SetBarlineType(s.EndBarline(1), c.barline);
+        for (int i = 0; i < 4; ++i)
+            s.measureOf(0, i)->SetupTimePositions(false);
+        s.op().BeginOperation(0);
+        s.manager().PostRecogSplitBars(&s.op());
+        s.op().FinishOperation();
+        EXPECT_TRUE(s.system(0)->LockToTimeSignature());
+        EXPECT_EQ(s.system(1)->LockToTimeSignature(), !c.split);
+        EXPECT_EQ(s.system(2)->LockToTimeSignature(), !c.split);
+        EXPECT_TRUE(s.system(3)->LockToTimeSignature());
+    }
+}
+
 TEST(RecogPart, FiveStavesAreNamedAndNumbered)
 {
     RecogScore s(5, 1);
