@@ -298,10 +298,11 @@ public:
     // measure reorders its voices along its staff as a recognized page's
     // are (the tracer's order, whatever times it gives).
     void ReorderVoices(CScoreOperator* op);
-    // A bar the page splits with a repeat or double barline inside it: two
-    // systems in a row shorter than their time signature's bar whose
-    // contents make one bar between them both follow their contents (not
-    // locked to the time signature), so that they play as the one bar.
+    // A bar split by a barline inside it (a repeat or double barline the
+    // page prints there, or a line read as a barline): two systems in a row
+    // shorter than their time signature's bar whose contents make one bar
+    // between them both follow their contents (not locked to the time
+    // signature), so that they play as the one bar.
     void PostRecogSplitBars(CScoreOperator* op);
     // Neighbouring ossia staves become one: the upper one's content moves
     // into the lower one.

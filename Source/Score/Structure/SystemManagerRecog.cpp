@@ -199,10 +199,6 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
         const CTimeSignatureChunk* time = first != nullptr ? first->GetTimeSignature() : nullptr;
         if (between == nullptr || time == nullptr || second == nullptr)
             continue;
-        const int type = between->GetBarlineType();
-        if (type != kBarlineDouble && type != kBarlineBeginRepeat && type != kBarlineEndRepeat &&
-            type != kBarlineDoubleRepeat && type != kBarlineBeginRepeatAfterDouble)
-            continue;
         const long long bar = time->GetTimeDuration();
         const long long a = first->PlanContentTime();
         const long long b = second->PlanContentTime();

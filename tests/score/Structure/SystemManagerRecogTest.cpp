@@ -764,7 +764,7 @@ TEST(RecogPart, APickupPlaysAsLongAsItsNotesAFullFirstBarAsLongAsItsTime)
     }
 }
 
-TEST(RecogSystems, ABarSplitByARepeatBarlinePlaysAsItsTwoParts)
+TEST(RecogSystems, ABarSplitByABarlinePlaysAsItsTwoParts)
 {
     struct Case
     {
@@ -777,7 +777,8 @@ TEST(RecogSystems, ABarSplitByARepeatBarlinePlaysAsItsTwoParts)
         {"three and one around a begin repeat", kBarlineBeginRepeat, 3, 1, true},
         {"two and two around an end repeat", kBarlineEndRepeat, 2, 2, true},
         {"three and one around a double barline", kBarlineDouble, 3, 1, true},
-        {"three and one around a plain barline: notes missing", kBarlineSingle, 3, 1, false},
+        {"three and one around a plain barline (one read inside the bar)", kBarlineSingle, 3, 1, true},
+        {"one and one: no bar between them", kBarlineSingle, 1, 1, false},
         {"three and two: no bar between them", kBarlineBeginRepeat, 3, 2, false},
     };
     for (const Case& c : cases) {
