@@ -5,6 +5,7 @@
 // far deltas, huge lengths, many tracks) that end in a message in bounded
 // time and memory.
 #include "MidiTestSupport.h"
+#include "SmfBytes.h"
 
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiFileReader.h"
@@ -20,47 +21,12 @@ namespace qn::test {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void Append(Bytes& to, const Bytes& bytes)
-{
-    to.insert(to.end(), bytes.begin(), bytes.end());
-}
-
-Bytes BigEndian(uint32_t value, int size)
-{
-    Bytes bytes;
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<unsigned char>(value >> shift));
-    return bytes;
-}
-
-Bytes Header(int format, int tracks, int division, uint32_t length = 6)
-{
-    Bytes bytes{'M', 'T', 'h', 'd'};
-    Append(bytes, BigEndian(length, 4));
-    Append(bytes, BigEndian(static_cast<uint32_t>(format), 2));
-    Append(bytes, BigEndian(static_cast<uint32_t>(tracks), 2));
-    Append(bytes, BigEndian(static_cast<uint32_t>(division), 2));
-    for (uint32_t i = 6; i < length && i < 64; ++i)
-        bytes.push_back(0);
-    return bytes;
-}
-
-Bytes Track(const Bytes& events)
-{
-    Bytes bytes{'M', 'T', 'r', 'k'};
-    Append(bytes, BigEndian(static_cast<uint32_t>(events.size()), 4));
-    Append(bytes, events);
-    return bytes;
-}
-
-Bytes File(int format, int division, const std::vector<Bytes>& tracks)
-{
-    Bytes bytes = Header(format, static_cast<int>(tracks.size()), division);
-    for (const Bytes& track : tracks)
-        Append(bytes, Track(track));
-    return bytes;
-}
+using smf::Append;
+using smf::BigEndian;
+using smf::File;
+using smf::Header;
+using smf::Track;
+using smf::kEnd;
 
 struct Read
 {
@@ -99,8 +65,6 @@ struct Read
     CMidiFileReader reader;
     bool ok = false;
 };
-
-const Bytes kEnd{0x00, 0xFF, 0x2F, 0x00};
 
 TEST(MidiFileReader, HeaderCases)
 {
