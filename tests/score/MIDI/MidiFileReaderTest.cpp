@@ -291,6 +291,41 @@ TEST(MidiFileReader, TimeCodeDivisionBecomesTicksPerQuarter)
         EXPECT_EQ(dynamic_cast<CMidiTempo*>(e), nullptr);
 }
 
+// One note held over many measures becomes a tie chain of a piece per
+// measure; opening and closing the file walk the chain a bounded number of
+// times per piece, whatever its length, valid file or damaged.
+TEST(MidiFileReader, ALongNoteOpensAndClosesInWorkLinearInItsLength)
+{
+    const auto file = [](uint32_t measures, bool damaged) {
+        Bytes events{0x00, 0x90, 0x3C, 0x40};
+        for (int shift = 21; shift > 0; shift -= 7)
+            events.push_back(static_cast<unsigned char>(0x80 | ((measures * 4) >> shift)));
+        events.push_back(static_cast<unsigned char>((measures * 4) & 0x7F));
+        events.insert(events.end(), {0x80, 0x3C, 0x40});
+        // Damaged: a data byte with no status before it follows.
+        Append(events, damaged ? Bytes{0x00, 0x3C} : kEnd);
+        return File(0, 1, {events});
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "valid");
+        std::vector<double> perPiece;
+        for (const uint32_t measures : {500u, 4000u}) {
+            const std::uint64_t before = CMidiNote::TieChainSteps();
+            {
+                Read r(file(measures, damaged));
+                EXPECT_EQ(r.ok, !damaged) << r.Error();
+                if (!damaged) {
+                    ASSERT_EQ(r.Notes(0, 0).size(), 1u);
+                    EXPECT_EQ(r.Length(r.Notes(0, 0)[0]), static_cast<long>(measures * 4));
+                }
+            }
+            perPiece.push_back(static_cast<double>(CMidiNote::TieChainSteps() - before) / measures);
+        }
+        EXPECT_LT(perPiece[0], 8.0);
+        EXPECT_LT(perPiece[1], 8.0) << "the walks grow with the chain's length";
+    }
+}
+
 TEST(MidiFileReader, FarDeltasDropTheirTrackAndTheFileOpens)
 {
     // Division 1: a measure of four ticks; a delta of 0x0FFFFFFF would need
