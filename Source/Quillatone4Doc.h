@@ -206,6 +206,9 @@ public:
     static constexpr const char* kDrumTemplateId = "IDR_ST_SYSTEM_DRUM";
     // An ENF file larger than this is refused before it is read.
     static constexpr long long kMaxScoreFileSize = 256LL * 1024 * 1024;
+    // The extensions of MusicXML files the open road imports (letter case
+    // ignored), in the form of a template's extension list.
+    static constexpr const char* kMusicXmlExtensions = ".musicxml;.xml";
 
     // Clears the ready flag for its lifetime and restores the value it found.
     class ReadyScope

@@ -5,6 +5,7 @@
 #include "Quillatone4Doc.h"
 #include "QNMiniConsole.h"
 #include "MainFrm.h"
+#include "MultiExtDocTemplate.h"
 #include "Quillatone4View.h"
 
 #include "IO/ENFLoader.h"
@@ -108,7 +109,8 @@ QString UnreadKindReason(const std::string& extension)
 {
     if (extension == "mxl")
         return QObject::tr("Compressed MusicXML files (.mxl) are not read: open the .xml file they hold.");
-    return QObject::tr("Quillatone opens score files (.enf), MusicXML files (.xml) and MIDI files (.mid, .midi, .rmi).");
+    return QObject::tr(
+        "Quillatone opens score files (.enf), MusicXML files (.musicxml, .xml) and MIDI files (.mid, .midi, .rmi).");
 }
 
 } // namespace
@@ -140,7 +142,7 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         opened = OpenMidiFile(lpszPathName);
     else if (extension == "enf")
         opened = OpenScoreFile(lpszPathName);
-    else if (extension == "xml")
+    else if (!extension.empty() && IsExtensionInList(("." + extension).c_str(), kMusicXmlExtensions))
         opened = OpenMusicXMLFile(lpszPathName);
     else
         ReportNotOpened(lpszPathName, UnreadKindReason(extension));

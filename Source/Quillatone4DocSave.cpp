@@ -9,6 +9,7 @@
 #include "IO/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -192,6 +193,9 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
             return false;
         }
         const int timeType = ChooseMidiTimeType(forPlayback);
+        // Channels as playback gives them, whether or not the score was
+        // played: the file must not depend on it.
+        CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(m_pMidi);
         const bool formatBefore = m_pMidi->m_bFormat1;
         m_pMidi->m_bFormat1 = type == kSaveDocMidiFormat1;
         const bool written = CMidiFileWriter(m_pMidi).WriteToMIDIFile(timeType, path);

@@ -32,8 +32,6 @@ namespace qn {
 namespace {
 
 constexpr unsigned int kUnnamedString = 63527;
-// The MusicXML kind of the save dialog: no filter of its own.
-constexpr int kMusicXmlKind = 32;
 constexpr const char* kDefaultSoundFont = "FluidR3_GM.sf2";
 
 // The path without the extension of its file name (a "." in a folder name
@@ -129,17 +127,17 @@ void CQuillatone4View::OnFileSaveAsMusicXML()
     if (name.isEmpty()) {
         const CScore* score = GetScore();
         const QString title = score != nullptr ? FromCString(score->GetTitle()) : QString();
-        name = title.isEmpty() ? FromCString(CString::LoadString_(kUnnamedString)) : title + QStringLiteral(".xml");
+        name = title.isEmpty() ? FromCString(CString::LoadString_(kUnnamedString)) : title + QStringLiteral(".musicxml");
     }
     name = WithoutExtension(name);
-    QString chosen =
-        QNQtFileDialog::SaveAs(kMusicXmlKind, static_cast<QNQtFileDialog::Filter>(kMusicXmlKind), name);
+    // A name without extension gets the filter's first, ".musicxml"; one
+    // the dialog did not give a kind to gets it here, so that the files
+    // open again as MusicXML.
+    QString chosen = QNQtFileDialog::SaveAs(QNQtFileDialog::FilterMusicXml, QNQtFileDialog::FilterMusicXml, name);
     if (chosen.isEmpty())
         return;
-    // The dialog has no MusicXML kind to add an extension: a name without
-    // one gets ".xml", so that the files open as MusicXML elsewhere.
     if (WithoutExtension(chosen) == chosen)
-        chosen += QStringLiteral(".xml");
+        chosen += QStringLiteral(".musicxml");
     document->SaveAsMusicXML(chosen.toUtf8().constData());
 }
 

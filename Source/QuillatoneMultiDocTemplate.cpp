@@ -1,11 +1,21 @@
 #include "QuillatoneMultiDocTemplate.h"
 
 #include "Quillatone4Doc.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 
 namespace qn {
 
 IMPLEMENT_DYNAMIC(CQuillatoneMultiDocTemplate, CMultiExtDocTemplate)
+
+CDocTemplate::Confidence CQuillatoneMultiDocTemplate::MatchDocType(const char* lpszPathName, CDocument*& rpDocMatch)
+{
+    const Confidence base = CMultiExtDocTemplate::MatchDocType(lpszPathName, rpDocMatch);
+    if (base == yesAttemptForeign && lpszPathName != nullptr &&
+        IsExtensionInList(PathFindExtension(lpszPathName), CQuillatone4Doc::kMusicXmlExtensions))
+        return yesAttemptNative;
+    return base;
+}
 
 CQuillatone4Doc* CQuillatoneMultiDocTemplate::Clone(CQuillatone4Doc* source, CPart* part)
 {

@@ -14,6 +14,9 @@ class CQuillatoneMultiDocTemplate : public CMultiExtDocTemplate
     DECLARE_DYNAMIC(CQuillatoneMultiDocTemplate)
 public:
     using CMultiExtDocTemplate::CMultiExtDocTemplate;
+    // Score files as the base answers; MusicXML files (kMusicXmlExtensions)
+    // are native too: their documents import them.
+    Confidence MatchDocType(const char* lpszPathName, CDocument*& rpDocMatch) override;
 
     // A new, untitled score document with its window, holding a copy of
     // source's score (of one part when part is not null); null, with

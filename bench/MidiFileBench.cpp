@@ -1,7 +1,8 @@
 // Standard MIDI Files read and written.  Targets (Release, median): a
 // format-1 file of one million events on 16 tracks read in under 1 s and
 // written in under 0.5 s; a file whose one measure holds 20,000 pitch
-// bends read in under 0.1 s.
+// bends read in under 0.1 s; a file of one note over 99,990 measures opened
+// and closed in under 1 s.
 #include "QtBenchMain.h"
 
 #include "MIDI/MidiFileReader.h"
@@ -88,6 +89,23 @@ Bytes BendsFile(int count)
     return bytes;
 }
 
+// One note of a quarter tick held over `measures` measures of 4/4.
+Bytes LongNoteFile(uint32_t measures)
+{
+    Bytes track{0x00, 0x90, 0x3C, 0x40};
+    PutVariable(track, measures * 4);
+    track.insert(track.end(), {0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00});
+    Bytes bytes{'M', 'T', 'h', 'd'};
+    Put(bytes, 6, 4);
+    Put(bytes, 0, 2);
+    Put(bytes, 1, 2);
+    Put(bytes, 1, 2);
+    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
+    Put(bytes, static_cast<uint32_t>(track.size()), 4);
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    return bytes;
+}
+
 struct Document
 {
     Document()
@@ -137,6 +155,18 @@ void ReadMeasureOfPitchBends(benchmark::State& state)
             state.SkipWithError("not read");
 }
 BENCHMARK(ReadMeasureOfPitchBends)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Opened and closed: the note's tie chain made at every barline and deleted.
+void OpenAndCloseLongNote(benchmark::State& state)
+{
+    const Bytes file = LongNoteFile(static_cast<uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        Document d;
+        if (!d.Read(file))
+            state.SkipWithError("not read");
+    }
+}
+BENCHMARK(OpenAndCloseLongNote)->Arg(2000)->Arg(8000)->Arg(99990)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

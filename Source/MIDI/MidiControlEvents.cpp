@@ -110,14 +110,17 @@ void CMidiControlEvent::SetValue(int value)
 void CMidiControlEvent::SetMSBValue(unsigned char value)
 {
     m_nValue = IsMSB() ? (value & 0x7F) << 7 : 0;
+    m_bFineMessage = false;
 }
 
 void CMidiControlEvent::SetLSBValue(unsigned char value)
 {
-    if (IsMSB())
+    if (IsMSB()) {
         m_nValue = (m_nValue & ~0x7F) | (value & 0x7F);
-    else
+        m_bFineMessage = true;
+    } else {
         m_nValue = value & 0x7F;
+    }
 }
 
 int CMidiControlEvent::GetDisplayValue() const

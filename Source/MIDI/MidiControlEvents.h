@@ -30,8 +30,12 @@ public:
     // Controllers 0..31 (treated as unsigned: -1 is none of them).
     bool IsMSB() const { return static_cast<unsigned>(m_nController) < 32; }
     bool IsLSB() const { return static_cast<unsigned>(m_nController) >= 32; }
+    // The coarse value, the fine part cleared (and no longer written).
     void SetMSBValue(unsigned char value);
+    // For controllers 0..31 the fine part, written from then on as its own
+    // message (controller + 32) after the coarse one.
     void SetLSBValue(unsigned char value);
+    bool HasFineMessage() const { return m_bFineMessage && IsMSB(); }
     // The 7-bit value a view shows.
     int GetDisplayValue() const;
     void SetSwitchValue(bool on) { m_nValue = on ? 127 : 0; }
@@ -44,7 +48,8 @@ public:
     int GetVoiceOrChannel() const override;
 
     using CMidiEvent::GetStatus;
-    int GetNumMessages() const override { return 1; }
+    // 2 with a fine message, else 1.
+    int GetNumMessages() const override { return HasFineMessage() ? 2 : 1; }
     // Message 1 the coarse (or only) value; 2 and above the fine one of a
     // 14-bit controller.
     unsigned GetShortMessage(int message) const override;
@@ -71,6 +76,9 @@ private:
     int m_nScoreControlIndex = -1;
     int m_nController = -1;
     int m_nValue = 0;
+    // The fine part came as a message of its own (a file's controller
+    // 32..63 read into this event), so it is written as one.
+    bool m_bFineMessage = false;
 };
 
 // A program change.  The default one of a track is its instrument's own,

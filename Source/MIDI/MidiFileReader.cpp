@@ -396,7 +396,9 @@ CMidiFileReader::Step CMidiFileReader::ReadVoiceEvent(TrackReadState& state, uns
             channelState.coarse[static_cast<std::size_t>(number)] = control;
         } else if (number < 64) {
             CMidiControlEvent*& coarse = channelState.coarse[static_cast<std::size_t>(number - 32)];
-            if (coarse != nullptr && coarse->GetAbsTime() == time) {
+            // Joined with the coarse half of its track at its time, which
+            // then writes it back as a message of its own.
+            if (coarse != nullptr && coarse->GetAbsTime() == time && coarse->GetTrack() == state.track) {
                 coarse->SetLSBValue(static_cast<unsigned char>(control->GetValue() & 0x7F));
                 coarse = nullptr;
                 delete control;

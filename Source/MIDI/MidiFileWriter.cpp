@@ -4,6 +4,7 @@
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiIterators.h"
+#include "MIDI/MidiTempo.h"
 
 #include <algorithm>
 #include <map>
@@ -33,6 +34,24 @@ bool PrefixStandsBefore(const CMidiTrackEvent* last, const CMidiTrackEvent* even
     return name != nullptr && name->GetInstrument() != nullptr && prefix != nullptr && delta == 0 &&
            prefix->GetMetaType() == CMidiMetaEvent::kChannelPrefix &&
            prefix->GetValue() == static_cast<unsigned>(name->GetInstrument()->GetChannel() & 0xFF);
+}
+
+// A later part's tempo track holds only what the first one carries for the
+// whole model (tempi, signatures) unless it is a track of its own, as each
+// track of a format-2 file is read into a part of its own.
+bool HoldsEventsOfItsOwn(const CMidiTrack* track)
+{
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure())
+        for (int i = 0; i < measure->GetNumEvents(); ++i) {
+            const CMidiTrackEvent* event = measure->GetEvent(i);
+            if (dynamic_cast<const CMidiMetaEOT*>(event) == nullptr &&
+                dynamic_cast<const CMidiTempo*>(event) == nullptr &&
+                dynamic_cast<const CMidiTimeSignature*>(event) == nullptr &&
+                dynamic_cast<const CMidiMetaKeySignature*>(event) == nullptr)
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -78,14 +97,9 @@ bool CMidiFileWriter::WriteMidi()
         m_pMidi->SortByTime(kMidiDisplayTime);
     bool written = true;
     if (m_pMidi->m_bFormat1) {
-        if (CMidiTrack* tempo = m_pMidi->GetTempoTrack()) {
-            written = WriteTrack(0, tempo);
-            int index = 1;
-            for (CMidiTrack* track = m_pMidi->GetNextTrack(nullptr); written && track != nullptr;
-                 track = m_pMidi->GetNextTrack(track))
-                if (!track->IsTempoTrack())
-                    written = WriteTrack(index++, track);
-        }
+        const std::vector<CMidiTrack*> tracks = TracksToWrite();
+        for (std::size_t index = 0; written && index < tracks.size(); ++index)
+            written = WriteTrack(static_cast<int>(index), tracks[index]);
         written = written && WriteTrackHeaders();
     } else {
         written = WriteMidi0();
@@ -93,6 +107,19 @@ bool CMidiFileWriter::WriteMidi()
     if (m_nTimeType != kMidiPlayTime)
         m_pMidi->SortByTime(kMidiPlayTime);
     return written && m_pFile->Realloc(m_nTotalTrackBytes + kHeaderSize);
+}
+
+std::vector<CMidiTrack*> CMidiFileWriter::TracksToWrite() const
+{
+    std::vector<CMidiTrack*> tracks;
+    CMidiTrack* tempo = m_pMidi->GetTempoTrack();
+    if (tempo == nullptr)
+        return tracks;
+    tracks.push_back(tempo);
+    for (CMidiTrack* track = m_pMidi->GetNextTrack(nullptr); track != nullptr; track = m_pMidi->GetNextTrack(track))
+        if (track != tempo && (!track->IsTempoTrack() || HoldsEventsOfItsOwn(track)))
+            tracks.push_back(track);
+    return tracks;
 }
 
 bool CMidiFileWriter::WriteMidiHeader()
@@ -134,40 +161,58 @@ bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track)
     // The whole piece as it plays, whatever systems are selected.
     CMidiTrackIterator iterator(true, track, PlaybackOrderOf(track->GetPart(), false), true);
     iterator.Reset(m_nTimeType, -1);
-    while (iterator.MoveNext())
+    long endTime = 0;
+    while (iterator.MoveNext()) {
+        // The end of track is written once, after everything else.
+        if (dynamic_cast<CMidiMetaEOT*>(iterator.m_Location.m_pEvent) != nullptr) {
+            endTime = std::max(endTime, iterator.GetCurrentAbsTime(m_nTimeType));
+            continue;
+        }
         if (!WritePosition(index, iterator, iterator.m_Location, pending))
             return false;
+    }
+    const long lastTime = m_records[static_cast<std::size_t>(index)].lastTime;
+    if (!EndPendingChains(index, pending, lastTime) || !WriteEndOfTrack(index, std::max(endTime, lastTime)))
+        return false;
     m_nTotalTrackBytes += m_records[static_cast<std::size_t>(index)].length + kChunkHeaderSize;
+    return true;
+}
+
+bool CMidiFileWriter::WriteEndOfTrack(int index, long time)
+{
+    TrackRecord& record = m_records[static_cast<std::size_t>(index)];
+    static constexpr unsigned char kEndOfTrack[3] = {0xFF, 0x2F, 0x00};
+    const int64_t before = m_pFile->GetPosition();
+    if (!m_pFile->WriteVariableLength(std::max(0L, time - record.lastTime)) || !m_pFile->WriteBytes(3, kEndOfTrack))
+        return false;
+    record.lastTime = std::max(record.lastTime, time);
+    record.length += m_pFile->GetPosition() - before;
+    record.lastEvent = nullptr;
     return true;
 }
 
 bool CMidiFileWriter::WriteMidi0()
 {
-    std::vector<CMidiTrack*> tracks;
-    if (CMidiTrack* tempo = m_pMidi->GetTempoTrack()) {
-        tracks.push_back(tempo);
-        for (CMidiTrack* track = m_pMidi->GetNextTrack(nullptr); track != nullptr; track = m_pMidi->GetNextTrack(track))
-            if (!track->IsTempoTrack())
-                tracks.push_back(track);
-    }
+    const std::vector<CMidiTrack*> tracks = TracksToWrite();
     StartChunk(0);
     std::map<const CMidiPart*, PendingChains> pending;
     CMidiFlatIterator iterator(true, tracks, true, false);
     iterator.Reset(m_nTimeType, -1);
-    CMidiTrackEvent* endOfTrack = nullptr;
     long endTime = 0;
     while (iterator.MoveNext()) {
         const CMidiLocation& location = iterator.m_Location;
         // One end of track, after everything else.
         if (dynamic_cast<CMidiMetaEOT*>(location.m_pEvent) != nullptr) {
-            endOfTrack = location.m_pEvent;
-            endTime = iterator.GetCurrentAbsTime(m_nTimeType);
+            endTime = std::max(endTime, iterator.GetCurrentAbsTime(m_nTimeType));
             continue;
         }
         if (!WritePosition(0, *iterator.Front(), location, pending[location.GetPart()]))
             return false;
     }
-    if (endOfTrack != nullptr && !WriteTrackEvent(0, endOfTrack, std::max(endTime, m_records[0].lastTime)))
+    for (auto& [part, chains] : pending)
+        if (!EndPendingChains(0, chains, m_records[0].lastTime))
+            return false;
+    if (!WriteEndOfTrack(0, std::max(endTime, m_records[0].lastTime)))
         return false;
     m_nTotalTrackBytes += m_records[0].length + kChunkHeaderSize;
     return WriteTrackHeaders();

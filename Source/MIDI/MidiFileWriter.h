@@ -1,6 +1,7 @@
 // The writer of Standard MIDI Files from a MIDI model: format 1 (one track
 // chunk per track, the first part's tempo track first) or format 0 (every
-// track merged into one chunk), in playing order: the iterators unroll
+// track merged into one chunk), each chunk ending in one end of track, in
+// playing order: the iterators unroll
 // each part's playback order, and where the order jumps the notes still
 // sounding are ended.  The whole file is built in memory and saved in one
 // piece beside the old one, which it replaces only when all went well.
@@ -50,6 +51,12 @@ private:
     using PendingChains = std::list<CMidiNote*>;
 
     bool WriteMidi();
+    // The tracks in file order: the first part's tempo track, then every
+    // other part's tracks, a later part's tempo track where it holds events
+    // of its own.
+    std::vector<CMidiTrack*> TracksToWrite() const;
+    // The chunk's one end of track, at the time or its last event's.
+    bool WriteEndOfTrack(int index, long time);
     bool WriteMidiHeader();
     bool WriteTrackHeaders();
     bool WriteTrack(int index, CMidiTrack* track);

@@ -250,19 +250,34 @@ void CMidiNote::SetNextTiedNote(CMidiNote* note)
     UpdateEndEvent();
 }
 
+namespace {
+
+thread_local std::uint64_t tieChainSteps = 0;
+
+} // namespace
+
+std::uint64_t CMidiNote::TieChainSteps()
+{
+    return tieChainSteps;
+}
+
 CMidiNote* CMidiNote::GetFirstTiedNote() const
 {
     const CMidiNote* note = this;
-    while (note->m_pPrevTied != nullptr)
+    while (note->m_pPrevTied != nullptr) {
         note = note->m_pPrevTied;
+        ++tieChainSteps;
+    }
     return const_cast<CMidiNote*>(note);
 }
 
 CMidiNote* CMidiNote::GetLastTiedNote() const
 {
     const CMidiNote* note = this;
-    while (note->m_pNextTied != nullptr)
+    while (note->m_pNextTied != nullptr) {
         note = note->m_pNextTied;
+        ++tieChainSteps;
+    }
     return const_cast<CMidiNote*>(note);
 }
 
@@ -395,7 +410,9 @@ void CMidiNote::RecalculateAll()
 
 void CMidiNote::UpdateEndEvent()
 {
-    if (const CMidiTrack* track = GetTrack(); track != nullptr && track->IsLayingOut())
+    // A track being laid out brings its ends up to date afterwards; one
+    // going away needs none (each piece of a chain would walk to its end).
+    if (const CMidiTrack* track = GetTrack(); track != nullptr && (track->IsLayingOut() || track->IsDestroying()))
         return;
     if (GetMeasure() == nullptr) {
         RemoveEnd();

@@ -7,6 +7,7 @@
 
 #include "MIDI/MidiChannelEvent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace qn {
@@ -79,6 +80,9 @@ public:
     void SetNextTiedNote(CMidiNote* note);
     CMidiNote* GetFirstTiedNote() const;
     CMidiNote* GetLastTiedNote() const;
+    // The steps the walks to a chain's first and last note took on this
+    // thread so far (a test's measure of their work).
+    static std::uint64_t TieChainSteps();
     // The end event of the chain's last note, or null.
     CMidiDurationEndEvent* GetTiedEnd() const;
     // The durations of the whole chain (from its first note) added up.

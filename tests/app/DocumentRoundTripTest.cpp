@@ -8,6 +8,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Pagging/PaggingTestSupport.h"
 
+#include "MIDI/MidiModel.h"
 #include "Quillatone4Doc.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
@@ -46,6 +47,8 @@ using test::FileBytes;
 // The document commands of the File menu.
 constexpr unsigned int kIdFileClose = 57602;
 constexpr unsigned int kIdFileSaveAs = 57604;
+// The score view's export to MusicXML.
+constexpr unsigned int kIdSaveAsMusicXml = 32925;
 
 // Runs a command as a menu choice does: the first registered handler whose
 // target (active view, document, frame, main window, application) exists.
@@ -94,7 +97,7 @@ public:
                   asked.push_back("file:" + request.text.toStdString());
                   if (saveAs.isEmpty())
                       return QVariant();
-                  return QStringList{saveAs, QNQtFileDialog::FilterString(QNQtFileDialog::FilterEnf)};
+                  return QStringList{saveAs, QNQtFileDialog::FilterString(saveKind)};
               default:
                   asked.push_back("box:" + request.text.toStdString());
                   return IDOK;
@@ -104,6 +107,8 @@ public:
     }
 
     QString saveAs;
+    // The kind the user picks in the file dialog.
+    QNQtFileDialog::Filter saveKind = QNQtFileDialog::FilterEnf;
     // What the user does in the New Score dialog; without it the dialog is
     // not shown and its defaults are taken.
     DialogModalAction newScore;
@@ -240,6 +245,71 @@ TEST_F(DocumentRoundTripTest, APianoScoreFilledInTheNewScoreDialogReopensToTheSa
     RunCommand(kIdFileSaveAs);
     const std::vector<char> second = FileBytes(Path("again.enf"));
     EXPECT_TRUE(second == first) << test::FirstDifference(first, second);
+}
+
+// The program's own MusicXML export opens again through File Open, whatever
+// the letter case of its extension; the reopened score exports the same parts.
+TEST_F(DocumentRoundTripTest, AMusicXmlExportOpensAgainAndExportsTheSameParts)
+{
+    const struct
+    {
+        const char* answer;  // what the user types in the file dialog
+        const char* written;
+    } cases[] = {
+        {"song", "song.musicxml"},  // the filter's first extension is added
+        {"Song.MusicXML", "Song.MusicXML"},
+        {"old.xml", "old.xml"},
+        {"older.XML", "older.XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        User user;
+        CQuillatone4Doc* doc = NewScore(user);
+        ASSERT_NE(doc, nullptr);
+        doc->GetScore()->SetTitleDirect(CString("Song"));
+        user.saveKind = QNQtFileDialog::FilterMusicXml;
+        user.saveAs = Path(c.answer);
+        user.asked.clear();
+        RunCommand(kIdSaveAsMusicXml);
+        const std::vector<char> first = FileBytes(Path(c.written));
+        ASSERT_FALSE(first.empty()) << QDir(m_dir.path()).entryList(QDir::Files).join(' ').toStdString();
+        RunCommand(kIdFileClose);
+        ASSERT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
+
+        EXPECT_EQ(App()->MatchDocTemplate(Utf8Path(c.written).c_str()), App()->GetScoreTemplate());
+        user.asked.clear();
+        CDocument* opened = App()->OpenDocumentFile(Utf8Path(c.written).c_str());
+        CQuillatone4Doc* reopened = OnlyScoreDocument();
+        ASSERT_NE(reopened, nullptr) << (user.asked.empty() ? std::string() : user.asked[0]);
+        EXPECT_EQ(opened, reopened);
+        EXPECT_TRUE(user.asked.empty()) << user.asked[0];
+        EXPECT_TRUE(reopened->HasScore());
+        EXPECT_EQ(reopened->GetMidi()->GetCorrespondingScore(), reopened->GetScore());
+
+        ActivateFirstView(reopened);
+        user.saveAs = Path("again.musicxml");
+        RunCommand(kIdSaveAsMusicXml);
+        // The parts come back with their names, measures and notes (rests
+        // among them); the layout is the reader's own.
+        const auto parts = [](const std::vector<char>& bytes) {
+            const std::string text(bytes.begin(), bytes.end());
+            std::string summary;
+            for (const char* tag : {"<part-name>", "<measure ", "<note>", "<rest"}) {
+                int count = 0;
+                for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
+                    ++count;
+                summary += std::string(tag) + std::to_string(count) + " ";
+            }
+            const std::size_t name = text.find("<part-name>");
+            if (name != std::string::npos)
+                summary += text.substr(name, text.find('<', name + 1) - name);
+            return summary;
+        };
+        const std::vector<char> second = FileBytes(Path("again.musicxml"));
+        EXPECT_EQ(parts(second), parts(first));
+        RunCommand(kIdFileClose);
+        ASSERT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
+    }
 }
 
 TEST_F(DocumentRoundTripTest, ACancelledSaveAsWritesNothingAndKeepsPathAndModifiedFlag)

@@ -3,9 +3,13 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Pagging/PaggingTestSupport.h"
 
+#include "../io/MusicXML/OtherPrograms.h"
+#include "../io/MusicXML/SmfNotes.h"
 #include "FileFaults.h"
 #include "TestSupport.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -21,6 +25,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -526,6 +531,73 @@ TEST_F(DocumentSaveTest, ACrashRecoveryCopyLeavesTheDocumentAlone)
     MidiDocument midiOnly;
     EXPECT_FALSE(midiOnly.doc.AutoSave(CPath("recover0002.enf")));
     EXPECT_FALSE(QFile::exists(Path("recover0002.enf")));
+}
+
+// A MusicXML file of three parts, one note each.
+QByteArray ThreePartMusicXml()
+{
+    QByteArray xml("<?xml version=\"1.0\"?>\n<score-partwise version=\"3.1\"><part-list>");
+    for (int p = 1; p <= 3; ++p)
+        xml += QStringLiteral("<score-part id=\"P%1\"><part-name>Part %1</part-name></score-part>").arg(p).toUtf8();
+    xml += "</part-list>";
+    const char* steps[] = {"C", "E", "G"};
+    for (int p = 1; p <= 3; ++p)
+        xml += QStringLiteral("<part id=\"P%1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
+                              "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+                              "<line>2</line></clef></attributes><note><pitch><step>%2</step><octave>4</octave>"
+                              "</pitch><duration>4</duration><type>whole</type></note></measure></part>")
+                   .arg(p)
+                   .arg(QLatin1String(steps[p - 1]))
+                   .toUtf8();
+    xml += "</score-partwise>\n";
+    return xml;
+}
+
+// The channels of a MIDI file's notes, the file read back.
+std::set<int> NoteChannels(const std::vector<char>& bytes)
+{
+    const SmfNotes file = ReadSmfNotes(std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(file.error, "");
+    std::set<int> channels;
+    for (const SmfNote& note : file.notes)
+        channels.insert(note.channel);
+    return channels;
+}
+
+// An imported score exported as MIDI has its instruments on their channels
+// whether or not it was played first: the file is the same after playback.
+TEST_F(DocumentSaveTest, AMidiExportGivesEachPartItsChannelWithoutPlayingFirst)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
+    CSyncProgressScope sync;
+    WriteBytes(Path("trio.musicxml"), ThreePartMusicXml());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CPath("trio.musicxml")));
+    ASSERT_TRUE(doc.HasScore());
+
+    ASSERT_TRUE(doc.SaveDocument(CPath("first.mid"), kSaveDocMidiFormat1, false));
+    const std::vector<char> first = FileBytes(Path("first.mid"));
+    const SmfNotes notes = ReadSmfNotes(std::string(first.begin(), first.end()));
+    EXPECT_EQ(notes.format, 1);
+    EXPECT_EQ(notes.notes.size(), 3u);
+    EXPECT_EQ(NoteChannels(first), (std::set<int>{0, 1, 2}));
+
+    // Saved again without playing, and after playback started and stopped.
+    ASSERT_TRUE(doc.SaveDocument(CPath("second.mid"), kSaveDocMidiFormat1, false));
+    EXPECT_EQ(FirstDifference(first, FileBytes(Path("second.mid"))), "same");
+    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
+    manager->RealizeMidiInstruments(doc.GetMidi());
+    manager->UnrealizeMidiInstruments(doc.GetMidi());
+    ASSERT_TRUE(doc.SaveDocument(CPath("played.mid"), kSaveDocMidiFormat1, false));
+    EXPECT_EQ(FirstDifference(first, FileBytes(Path("played.mid"))), "same");
+
+    QTemporaryDir folder;
+    const QString python = FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        return;
+    const ProgramRun run = RunProgram(
+        python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), Path("first.mid")}, folder.path(), 120);
+    EXPECT_TRUE(run.ok) << run.failure << run.output;
 }
 
 TEST_F(DocumentSaveTest, MusicXmlExportsEveryPartAndReportsTheWhole)

@@ -179,7 +179,7 @@ TEST_F(ScoreViewExportTest, MusicXmlProposesThePathTheTitleOrUnnamed)
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].kind, ModalRequest::Kind::FileDialog);
         EXPECT_EQ(test::Utf8(dialogs[0].text), c.proposed);
-        EXPECT_TRUE(dialogs[0].detail.toString().isEmpty()) << "no filter of its own";
+        EXPECT_EQ(dialogs[0].detail.toString(), QStringLiteral("MusicXML (*.musicxml *.xml)"));
         App()->CloseAllDocuments(1);
     }
 }
@@ -193,7 +193,7 @@ TEST_F(ScoreViewExportTest, MusicXmlFilesAreReadByMuseScore)
         return request.kind == ModalRequest::Kind::FileDialog ? QVariant(chosen) : QVariant(IDOK);
     });
     view->OnFileSaveAsMusicXML();
-    const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("export*.xml")}, QDir::Files);
+    const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("export*.musicxml")}, QDir::Files);
     ASSERT_FALSE(written.isEmpty()) << QDir(m_dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     const QString museScore = QStandardPaths::findExecutable(QStringLiteral("mscore3"));
     if (museScore.isEmpty())

@@ -16,7 +16,8 @@ TEST(FileDialogFilters, OfferedInTableOrder)
         {0x1F, "Quillatone Files (*.enf);;MIDI Files (*.rmi *.mid);;Image Files (*.tif *.tiff *.pdf *.bmp);;"
                "All Files (*.*, *)"},
         {0, ""},
-        {0x10 | 0x20 | 0x8000, ""},  // bits without a row
+        {0x10 | 0x8000, ""},  // bits without a row
+        {FD::FilterMusicXml, "MusicXML (*.musicxml *.xml)"},
         {FD::FilterAllFiles | FD::FilterSoundFont, "Soundfont (*.sf2);;All Files (*.*, *)"},
         {FD::FilterMidiFormat1, "MIDI Format 1 (*.mid)"},
         {FD::FilterAiff | FD::FilterMp3 | FD::FilterPdf,

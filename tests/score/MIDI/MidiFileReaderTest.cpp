@@ -5,6 +5,7 @@
 // far deltas, huge lengths, many tracks) that end in a message in bounded
 // time and memory.
 #include "MidiTestSupport.h"
+#include "SmfBytes.h"
 
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiFileReader.h"
@@ -20,47 +21,12 @@ namespace qn::test {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void Append(Bytes& to, const Bytes& bytes)
-{
-    to.insert(to.end(), bytes.begin(), bytes.end());
-}
-
-Bytes BigEndian(uint32_t value, int size)
-{
-    Bytes bytes;
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<unsigned char>(value >> shift));
-    return bytes;
-}
-
-Bytes Header(int format, int tracks, int division, uint32_t length = 6)
-{
-    Bytes bytes{'M', 'T', 'h', 'd'};
-    Append(bytes, BigEndian(length, 4));
-    Append(bytes, BigEndian(static_cast<uint32_t>(format), 2));
-    Append(bytes, BigEndian(static_cast<uint32_t>(tracks), 2));
-    Append(bytes, BigEndian(static_cast<uint32_t>(division), 2));
-    for (uint32_t i = 6; i < length && i < 64; ++i)
-        bytes.push_back(0);
-    return bytes;
-}
-
-Bytes Track(const Bytes& events)
-{
-    Bytes bytes{'M', 'T', 'r', 'k'};
-    Append(bytes, BigEndian(static_cast<uint32_t>(events.size()), 4));
-    Append(bytes, events);
-    return bytes;
-}
-
-Bytes File(int format, int division, const std::vector<Bytes>& tracks)
-{
-    Bytes bytes = Header(format, static_cast<int>(tracks.size()), division);
-    for (const Bytes& track : tracks)
-        Append(bytes, Track(track));
-    return bytes;
-}
+using smf::Append;
+using smf::BigEndian;
+using smf::File;
+using smf::Header;
+using smf::Track;
+using smf::kEnd;
 
 struct Read
 {
@@ -99,8 +65,6 @@ struct Read
     CMidiFileReader reader;
     bool ok = false;
 };
-
-const Bytes kEnd{0x00, 0xFF, 0x2F, 0x00};
 
 TEST(MidiFileReader, HeaderCases)
 {
@@ -325,6 +289,41 @@ TEST(MidiFileReader, TimeCodeDivisionBecomesTicksPerQuarter)
     EXPECT_EQ(r.d.midi->GetDivision(), 500);
     for (CMidiTrackEvent* e : r.Events(0, 0))
         EXPECT_EQ(dynamic_cast<CMidiTempo*>(e), nullptr);
+}
+
+// One note held over many measures becomes a tie chain of a piece per
+// measure; opening and closing the file walk the chain a bounded number of
+// times per piece, whatever its length, valid file or damaged.
+TEST(MidiFileReader, ALongNoteOpensAndClosesInWorkLinearInItsLength)
+{
+    const auto file = [](uint32_t measures, bool damaged) {
+        Bytes events{0x00, 0x90, 0x3C, 0x40};
+        for (int shift = 21; shift > 0; shift -= 7)
+            events.push_back(static_cast<unsigned char>(0x80 | ((measures * 4) >> shift)));
+        events.push_back(static_cast<unsigned char>((measures * 4) & 0x7F));
+        events.insert(events.end(), {0x80, 0x3C, 0x40});
+        // Damaged: a data byte with no status before it follows.
+        Append(events, damaged ? Bytes{0x00, 0x3C} : kEnd);
+        return File(0, 1, {events});
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "valid");
+        std::vector<double> perPiece;
+        for (const uint32_t measures : {500u, 4000u}) {
+            const std::uint64_t before = CMidiNote::TieChainSteps();
+            {
+                Read r(file(measures, damaged));
+                EXPECT_EQ(r.ok, !damaged) << r.Error();
+                if (!damaged) {
+                    ASSERT_EQ(r.Notes(0, 0).size(), 1u);
+                    EXPECT_EQ(r.Length(r.Notes(0, 0)[0]), static_cast<long>(measures * 4));
+                }
+            }
+            perPiece.push_back(static_cast<double>(CMidiNote::TieChainSteps() - before) / measures);
+        }
+        EXPECT_LT(perPiece[0], 8.0);
+        EXPECT_LT(perPiece[1], 8.0) << "the walks grow with the chain's length";
+    }
 }
 
 TEST(MidiFileReader, FarDeltasDropTheirTrackAndTheFileOpens)

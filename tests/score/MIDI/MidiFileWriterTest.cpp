@@ -179,11 +179,12 @@ TEST(MidiFileWriter, FormatOneByteExact)
     part->GetTrack(1)->SetNoteLength(note, 480);
     d.Add(part->GetTempoTrack()->GetMeasure(0), 0, new CMidiTempo(d.midi->GenID()));
     d.Add(part->GetTrack(2)->GetMeasure(0), 0, new CMidiMetaText(d.midi->GenID(), 1))->SetText("x");
+    // A track without end of track gets one at its last event.
     const Bytes expected = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0x01, 0xE0,
-        'M', 'T', 'r', 'k', 0, 0, 0, 7, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
-        'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 64,
-        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x00, 0xFF, 0x01, 0x01, 'x',
+        'M', 'T', 'r', 'k', 0, 0, 0, 11, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00,
+        'M', 'T', 'r', 'k', 0, 0, 0, 13, 0x00, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 64, 0x00, 0xFF, 0x2F, 0x00,
+        'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0xFF, 0x01, 0x01, 'x', 0x00, 0xFF, 0x2F, 0x00,
     };
     EXPECT_EQ(Write(d.midi, true), expected);
 }
@@ -300,7 +301,7 @@ TEST(MidiFileWriter, EmptyModels)
     MidiDocument d;
     EXPECT_EQ(Write(d.midi, true), (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 120}));
     EXPECT_EQ(Write(d.midi, false),
-              (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k', 0, 0, 0, 0}));
+              (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0}));
 }
 
 TEST(MidiFileWriter, TwoPartsWriteTheFirstTempoTrackOnly)
@@ -325,8 +326,8 @@ TEST(MidiFileWriter, ChannelPrefixesDoNotMultiply)
     name->SetInstrument(flute);
     name->SetText("Fl");
     const Bytes bytes = Write(d.midi, true);
-    const Bytes track(bytes.end() - 11, bytes.end());
-    EXPECT_EQ(track, (Bytes{0x00, 0xFF, 0x20, 0x01, 0x03, 0x00, 0xFF, 0x04, 0x02, 'F', 'l'}));
+    const Bytes track(bytes.end() - 15, bytes.end());
+    EXPECT_EQ(track, (Bytes{0x00, 0xFF, 0x20, 0x01, 0x03, 0x00, 0xFF, 0x04, 0x02, 'F', 'l', 0x00, 0xFF, 0x2F, 0x00}));
     // One prefix in the file, not two.
     int prefixes = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)

@@ -36,14 +36,6 @@ private:
     int m_nSubType;
 };
 
-CMidiControlEvent* Control(uint32_t id, int controller, int value)
-{
-    auto* control = new CMidiControlEvent(id);
-    control->SetControllerNumber(controller);
-    control->SetValue(value);
-    return control;
-}
-
 // The events of a measure in order, without the end events of its notes.
 std::vector<uint32_t> Ids(const CMidiMeasure& measure)
 {

@@ -26,14 +26,6 @@ std::vector<uint32_t> Order(const CMidiMeasure* measure)
     return ids;
 }
 
-CMidiControlEvent* Control(uint32_t id, int controller, int value)
-{
-    auto* event = new CMidiControlEvent(id);
-    event->SetControllerNumber(controller);
-    event->SetValue(value);
-    return event;
-}
-
 // Notes of some length, so that their end events stand later.
 CMidiTrackEvent* NoteOn(uint32_t id)
 {

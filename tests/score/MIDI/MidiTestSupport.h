@@ -91,6 +91,15 @@ struct MidiDocument
     CMidi* midi = nullptr;  // owned by the document
 };
 
+// A free controller event of the number and value.
+inline CMidiControlEvent* Control(uint32_t id, int controller, int value)
+{
+    auto* control = new CMidiControlEvent(id);
+    control->SetControllerNumber(controller);
+    control->SetValue(value);
+    return control;
+}
+
 // A new MIDI model converted from the document's loaded score as opening a
 // file does (clefs, signatures and time positions set up first); the
 // document owns it.

@@ -4,6 +4,7 @@
 // paste (incomplete symbols, template indexes after the voice merge, text
 // styles).  Undo and redo are checked against whole saves.
 #include "../Chunks/ChunkTestSupport.h"
+#include "StructureTestSupport.h"
 
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -181,12 +182,10 @@ void BuildClip(ChunkScore& clip)
     clip.op().FinishOperation();
 }
 
-std::string EventPositions(const CMeasure* measure)
+// The positions of a measure's events, "-" for none.
+std::string PositionsOrDash(const CMeasure* measure)
 {
-    std::string text;
-    for (const CMeasureChunk* chunk : measure->GetChunks())
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            text += (text.empty() ? "" : " ") + std::to_string(chunk->GetLogicalPos());
+    const std::string text = EventPositions(measure);
     return text.empty() ? "-" : text;
 }
 
@@ -194,7 +193,7 @@ std::string PastedMusic(ChunkScore& s)
 {
     std::string text;
     for (unsigned long i = 0; i < s.manager().GetNumOfSystems(); ++i)
-        text += (i > 0 ? " | " : "") + EventPositions(s.manager().GetSystemRef(i)->GetMeasure(0));
+        text += (i > 0 ? " | " : "") + PositionsOrDash(s.manager().GetSystemRef(i)->GetMeasure(0));
     return text;
 }
 

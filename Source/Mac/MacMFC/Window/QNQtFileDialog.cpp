@@ -25,6 +25,7 @@ constexpr FilterRow kFilters[] = {
     {QNQtFileDialog::FilterEnf, QT_TRANSLATE_NOOP("QNQtFileDialog", "Quillatone Files (*.enf)")},
     {QNQtFileDialog::FilterMidi, QT_TRANSLATE_NOOP("QNQtFileDialog", "MIDI Files (*.rmi *.mid)")},
     {QNQtFileDialog::FilterImages, QT_TRANSLATE_NOOP("QNQtFileDialog", "Image Files (*.tif *.tiff *.pdf *.bmp)")},
+    {QNQtFileDialog::FilterMusicXml, QT_TRANSLATE_NOOP("QNQtFileDialog", "MusicXML (*.musicxml *.xml)")},
     {QNQtFileDialog::FilterGuitarChordLibrary, QT_TRANSLATE_NOOP("QNQtFileDialog", "Guitar Chord Library (*.gcl *.GCL)")},
     {QNQtFileDialog::FilterCustomInstrument, QT_TRANSLATE_NOOP("QNQtFileDialog", "Custom Instrument Files (*.cif *.CIF)")},
     {QNQtFileDialog::FilterMidiFormat0, QT_TRANSLATE_NOOP("QNQtFileDialog", "MIDI Format 0 (*.mid)")},

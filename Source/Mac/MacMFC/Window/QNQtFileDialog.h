@@ -24,6 +24,7 @@ public:
         FilterEnf = 0x2,
         FilterMidi = 0x4,
         FilterImages = 0x8,
+        FilterMusicXml = 0x20,
         FilterGuitarChordLibrary = 0x40,
         FilterCustomInstrument = 0x80,
         FilterMidiFormat0 = 0x100,
