@@ -23,6 +23,13 @@ namespace qn {
 namespace {
 
 constexpr unsigned char kFreedPattern = 0xA5;
+// Under AddressSanitizer the document is deleted for real: the sanitizer
+// reports any access to it after that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDeleteForReal = true;
+#else
+constexpr bool kDeleteForReal = false;
+#endif
 
 struct ClosedUnderBoxCase
 {
@@ -55,8 +62,8 @@ TEST(OpenClosedUnderBox, TheOpenTouchesTheDocumentNoMoreOnceItIsGone)
             test::WriteBytes(path, QByteArray(c.bytes));
         }
 
-        std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(CQuillatone4Doc)]);
-        auto* doc = new (storage.get()) CQuillatone4Doc;
+        std::unique_ptr<unsigned char[]> storage(kDeleteForReal ? nullptr : new unsigned char[sizeof(CQuillatone4Doc)]);
+        auto* doc = kDeleteForReal ? new CQuillatone4Doc : new (storage.get()) CQuillatone4Doc;
         std::weak_ptr<const void> life = doc->GetLifeToken();
         int boxes = 0;
         bool gone = false;
@@ -68,8 +75,12 @@ TEST(OpenClosedUnderBox, TheOpenTouchesTheDocumentNoMoreOnceItIsGone)
                 ++boxes;
                 if (!gone) {
                     gone = true;
-                    doc->~CQuillatone4Doc();
-                    std::memset(storage.get(), kFreedPattern, sizeof(CQuillatone4Doc));
+                    if (kDeleteForReal) {
+                        delete doc;
+                    } else {
+                        doc->~CQuillatone4Doc();
+                        std::memset(storage.get(), kFreedPattern, sizeof(CQuillatone4Doc));
+                    }
                 }
                 return QVariant(1);
             });
@@ -80,7 +91,7 @@ TEST(OpenClosedUnderBox, TheOpenTouchesTheDocumentNoMoreOnceItIsGone)
         ASSERT_TRUE(gone);
         EXPECT_TRUE(life.expired());
         int touched = 0;
-        for (std::size_t i = 0; i < sizeof(CQuillatone4Doc); ++i)
+        for (std::size_t i = 0; !kDeleteForReal && i < sizeof(CQuillatone4Doc); ++i)
             if (storage[i] != kFreedPattern)
                 ++touched;
         EXPECT_EQ(touched, 0) << "bytes of the destroyed document written by the open";
