@@ -210,20 +210,28 @@ public:
     // ignored), in the form of a template's extension list.
     static constexpr const char* kMusicXmlExtensions = ".musicxml;.xml";
 
-    // Clears the ready flag for its lifetime and restores the value it found.
+    // Clears the ready flag for its lifetime and restores the value it found
+    // (unless the document was destroyed meanwhile, by a window closed
+    // under a message box).
     class ReadyScope
     {
     public:
-        explicit ReadyScope(CQuillatone4Doc& document) : m_document(document), m_saved(document.m_bReady)
+        explicit ReadyScope(CQuillatone4Doc& document)
+            : m_document(document), m_life(document.GetLifeToken()), m_saved(document.m_bReady)
         {
             document.m_bReady = false;
         }
-        ~ReadyScope() { m_document.m_bReady = m_saved; }
+        ~ReadyScope()
+        {
+            if (!m_life.expired())
+                m_document.m_bReady = m_saved;
+        }
         ReadyScope(const ReadyScope&) = delete;
         ReadyScope& operator=(const ReadyScope&) = delete;
 
     private:
         CQuillatone4Doc& m_document;
+        std::weak_ptr<const void> m_life;
         bool m_saved;
     };
 

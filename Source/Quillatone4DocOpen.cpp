@@ -118,6 +118,9 @@ QString UnreadKindReason(const std::string& extension)
 int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
 {
     const ReadyScope ready(*this);
+    // A message box of the open may see the window closed and the document
+    // with it: then nothing here touches it again.
+    const std::weak_ptr<const void> life = GetLifeToken();
     if (lpszPathName == nullptr)
         return 0;
     // Said the way the framework says a file it cannot open.
@@ -146,7 +149,7 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         opened = OpenMusicXMLFile(lpszPathName);
     else
         ReportNotOpened(lpszPathName, UnreadKindReason(extension));
-    if (!opened)
+    if (!opened || life.expired())
         return 0;
     ClearRecordingState();
     return 1;
@@ -159,9 +162,13 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
     midi->CreateMidi(this);
     if (reader.ReadFromDisk(midi.get())) {
         // A track dropped for its times is told; the rest of the file opens.
-        if (!reader.GetWarningText().IsEmpty())
+        if (!reader.GetWarningText().IsEmpty()) {
+            const std::weak_ptr<const void> life = GetLifeToken();
             MessageBoxA(nullptr, reader.GetWarningText().GetString(), StringRow(kMidiFileString).GetString(),
                         kIconExclamation);
+            if (life.expired())
+                return 0;
+        }
         SetMidi(midi.release());
         if (GetViewCount() > 0) {
             CQNMiniConsole::SetMidi(GetMidi());
@@ -203,8 +210,12 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     if (!m_bRecoveryCopy)
         SetHiddenString(kLastScorePathSetting, CString(path));
 
-    if ((AppModeWord() & CQuillatone4App::kModeQuiet) == 0)
+    if ((AppModeWord() & CQuillatone4App::kModeQuiet) == 0) {
+        const std::weak_ptr<const void> life = GetLifeToken();
         AskForMissingImages();
+        if (life.expired())
+            return 0;
+    }
 
     LinkMidiToScore();
     m_pScore->SetupTimePositions();

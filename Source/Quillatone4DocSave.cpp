@@ -25,7 +25,14 @@
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QObject>
 #include <QtWidgets/QApplication>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qn {
 
@@ -56,6 +63,65 @@ SaveDocTypes SaveTypeOfFilter(QNQtFileDialog::Filter filter)
             return row.type;
     }
     return kSaveDocEnf;
+}
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOfPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why a write of `path` failed, from the error the write met, as the end of
+// a sentence.
+QString SaveFailureReason(const std::string& path, int error)
+{
+    const QString folder = FileNameToQString(FolderOfPath(path).c_str());
+    struct stat status;
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QObject::tr("the disk is full");
+    case EFBIG:
+        return QObject::tr("the file would be larger than the disk or the system allows");
+    case EROFS:
+        return QObject::tr("the disk of the folder %1 is read-only").arg(folder);
+    case EACCES:
+    case EPERM:
+        // A file of its own the user may not write, else its folder.
+        if (exists && ::access(path.c_str(), W_OK) != 0)
+            return QObject::tr("the file is read-only");
+        return QObject::tr("there is no permission to write in the folder %1").arg(folder);
+    case ENAMETOOLONG:
+        return QObject::tr("the name is too long");
+    case ENOENT:
+        return QObject::tr("the folder %1 does not exist").arg(folder);
+    case ENOTDIR:
+        return QObject::tr("%1 is not a folder").arg(folder);
+    case EISDIR:
+        return QObject::tr("a folder has that name");
+    case 0:
+        return QObject::tr("the score could not be written");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Says that `path` was not saved and why, and that the file on disk (if
+// there is one) is as it was.
+void ReportSaveFailure(const char* path, int error)
+{
+    const std::string file = path != nullptr ? path : "";
+    struct stat status;
+    const bool exists = !file.empty() && ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const QString name = FileNameToQString(file.c_str()).section('/', -1);
+    const QString text = QObject::tr("%1 could not be saved: %2.").arg(name, SaveFailureReason(file, error)) + "\n" +
+                         (exists ? QObject::tr("The file on the disk is unchanged.")
+                                 : QObject::tr("No file was written."));
+    AfxMessageBox(text.toUtf8().constData(), MB_ICONERROR);
 }
 
 void AddToRecentFiles(const CString& path)
@@ -173,8 +239,9 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
     const ReadyScope notReady(*this);
     switch (type) {
     case kSaveDocEnf: {
+        errno = 0;
         if (!WriteScoreFile(path)) {
-            ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
+            ReportSaveFailure(path, errno);
             return false;
         }
         if (!TakeSavedPath(path))
@@ -198,10 +265,12 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
         CMidiInstrumentManager::GetInstance()->UpdateAssignmentForPlayback(m_pMidi);
         const bool formatBefore = m_pMidi->m_bFormat1;
         m_pMidi->m_bFormat1 = type == kSaveDocMidiFormat1;
+        errno = 0;
         const bool written = CMidiFileWriter(m_pMidi).WriteToMIDIFile(timeType, path);
+        const int error = errno;
         m_pMidi->m_bFormat1 = formatBefore;
         if (!written) {
-            ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
+            ReportSaveFailure(path, error);
             return false;
         }
         // Quiet work (the CD writer, audio export) adds no recent file.
@@ -260,8 +329,9 @@ bool CQuillatone4Doc::TakeSavedPath(const char* path)
 int CQuillatone4Doc::OnSaveDocument(const char* path)
 {
     if (HasScore()) {
+        errno = 0;
         if (!WriteScoreFile(path)) {
-            ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
+            ReportSaveFailure(path, errno);
             return 0;
         }
         try {

@@ -8,7 +8,8 @@
 namespace qn {
 
 // True when every byte reached the target.  On failure the target is as it
-// was (or still absent) and no temporary file is left behind.
+// was (or still absent), no temporary file is left behind and errno tells
+// why.
 bool WriteFileAtomically(const CString& path, const char* bytes, long long size);
 
 } // namespace qn

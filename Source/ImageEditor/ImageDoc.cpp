@@ -356,6 +356,8 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
     tagSETOFIMGSTRUCT* set = nullptr;
     if (CanOpenRegularFile(lpszPathName, kMaxImageFileBytes))
         set = LoadMultipleImgComp(lpszPathName, &code);
+    // A page the reader could not read whole opens nothing of the file.
+    const int damaged = set == nullptr ? LastDamagedPage() : 0;
     bool ok = set != nullptr;
     if (ok) {
         const int count = GetNbImages(set);
@@ -376,6 +378,14 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
     }
     if (!ok) {
         ClearPages();
+        if (damaged > 0) {
+            const QString text = QObject::tr("Page %1 of %2 is damaged: the file ends before the page does. "
+                                             "Nothing of the file was opened.")
+                                     .arg(damaged)
+                                     .arg(info.fileName());
+            AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
+            return 0;
+        }
         ShowMessage(code == kCompressedBitmapCode ? kIdsCompressedBitmap : kIdsCannotOpen, MB_ICONEXCLAMATION);
         return 0;
     }

@@ -22,15 +22,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <cstdlib>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace qn::test {
 namespace {
+
+// Sets or clears the immutable attribute, which the super-user obeys too;
+// false where chattr is missing or the file system has no such attribute.
+bool Immutable(const QString& path, bool on)
+{
+    const std::string command = std::string("chattr ") + (on ? "+i" : "-i") + " '" +
+                                QFile::encodeName(path).toStdString() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
 
 // The settings the save roads read and write, in a scratch owner, and a
 // folder for the files.
@@ -315,11 +328,113 @@ TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFla
     EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/keep.enf");
     EXPECT_TRUE(d.doc.IsModified());
     EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), "/elsewhere");
-    CString failed;
-    failed.LoadStringA(61700);
-    ASSERT_FALSE(failed.IsEmpty());
-    EXPECT_EQ(messages, std::vector<std::string>(2, std::string(failed))) << "each failure says so";
+    // Each failure says so, naming the file, why, and that it is as it was.
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::string& message : messages) {
+        EXPECT_NE(message.find("keep.enf could not be saved: the file would be larger"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("The file on the disk is unchanged."), std::string::npos) << message;
+    }
     EXPECT_TRUE(d.doc.IsReady());
+}
+
+// Where a save cannot write, the message says why and names the file, the
+// file on the disk stays byte for byte, the document stays modified with
+// its path.  The tests run as root, which ignores permissions: read-only
+// files and folders are made immutable (chattr +i), which root obeys too.
+TEST_F(DocumentSaveTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
+{
+    ScoreDocument d;
+    ASSERT_TRUE(d.doc.SaveDocument(CPath("old.enf"), kSaveDocEnf, false));
+    ASSERT_TRUE(QDir().mkdir(Path("locked")));
+    ASSERT_TRUE(d.doc.SaveDocument(CPath("locked/old.enf"), kSaveDocEnf, false));
+    const std::vector<char> old = FileBytes(Path("old.enf"));
+    const bool immutable = Immutable(Path("old.enf"), true);
+
+    struct FailureCase
+    {
+        const char* name;
+        std::string path;
+        // Made immutable for the row (empty: nothing).
+        QString locked;
+        std::string reason;
+        bool existed;
+    };
+    const FailureCase cases[] = {
+        {"no folder", Dir() + "/missing/new.enf", QString(), "the folder " + Dir() + "/missing does not exist",
+         false},
+        {"read-only file", Dir() + "/old.enf", Path("old.enf"), "the file is read-only", true},
+        {"read-only folder", Dir() + "/locked/old.enf", Path("locked"),
+         "there is no permission to write in the folder " + Dir() + "/locked", true},
+        {"name too long", Dir() + "/" + std::string(300, 'n') + ".enf", QString(), "the name is too long", false},
+    };
+    if (immutable)
+        Immutable(Path("old.enf"), false);
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.locked.isEmpty() && !immutable) {
+            std::cout << "[  SKIPPED ] " << c.name << ": chattr +i is not available here" << std::endl;
+            continue;
+        }
+        const std::vector<char> before = c.existed ? FileBytes(QString::fromStdString(c.path)) : std::vector<char>();
+        d.doc.SetModifiedFlag(1);
+        const CString pathBefore = d.doc.GetPathName();
+        std::vector<std::string> messages;
+        {
+            ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+                messages.push_back(request.text.toStdString());
+                return QVariant(IDOK);
+            });
+            if (!c.locked.isEmpty())
+                ASSERT_TRUE(Immutable(c.locked, true));
+            EXPECT_FALSE(d.doc.SaveDocument(c.path.c_str(), kSaveDocEnf, false));
+            if (!c.locked.isEmpty())
+                Immutable(c.locked, false);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string name = c.path.substr(c.path.rfind('/') + 1);
+        EXPECT_NE(messages[0].find(name + " could not be saved: " + c.reason + "."), std::string::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find(c.existed ? "The file on the disk is unchanged." : "No file was written."),
+                  std::string::npos)
+            << messages[0];
+        if (c.existed)
+            EXPECT_EQ(FileBytes(QString::fromStdString(c.path)), before);
+        else
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c.path)));
+        EXPECT_TRUE(d.doc.IsModified());
+        EXPECT_EQ(d.doc.GetPathName(), pathBefore);
+        EXPECT_TRUE(d.doc.IsReady());
+    }
+    EXPECT_EQ(FileBytes(Path("old.enf")), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
+}
+
+// A save killed during its write leaves its new file beside the score: the
+// next save of that score removes it, and keeps every file of another name
+// or pattern (another score's, another program's).
+TEST_F(DocumentSaveTest, TheNextSaveRemovesTheNewFilesAKilledSaveLeft)
+{
+    ScoreDocument d;
+    const QStringList stale = {QStringLiteral(".qn_song.enf.k3x9a0qz.part"), QStringLiteral(".qn_song.enf.00000000.part")};
+    const QStringList kept = {
+        QStringLiteral(".qn_song.enf.part"),          QStringLiteral(".qn_song.enf.K3X9A0QZ.part"),
+        QStringLiteral(".qn_song.enf.k3x9a0q.part"),  QStringLiteral(".qn_song.enf.k3x9a0qz.part~"),
+        QStringLiteral(".qn_song.enf.k3x9a0qz.partial"), QStringLiteral(".qn_other.enf.k3x9a0qz.part"),
+        QStringLiteral(".qn_song.enf2.k3x9a0qz.part"), QStringLiteral("qn_song.enf.k3x9a0qz.part"),
+        QStringLiteral(".song.enf.swp"),
+    };
+    for (const QString& name : stale + kept) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left over");
+    }
+    ASSERT_TRUE(d.doc.SaveDocument(CPath("song.enf"), kSaveDocEnf, false));
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();
+    EXPECT_EQ(FileBytes(Path("song.enf")), SaveBytes(*d.doc.GetScore()));
 }
 
 // A path may be as long as the system takes: the save writes the file and

@@ -529,8 +529,8 @@ TEST_F(ImageFiles, DamagedOrCompressedBmpFilesAreRefused)
     } cases[] = {
         {"under 54 bytes", shortFile, 1024}, {"zero width", zeroWidth, 1024},
         {"top-down", negative, 1024},        {"over the caps", huge, 1024},
-        {"pixels short", shortPixels, 1024}, {"offset past the end", badOffset, 1024},
-        {"stated size too big", fileSize, 1024},
+        {"pixels short", shortPixels, 1026}, {"offset past the end", badOffset, 1026},
+        {"stated size too big", fileSize, 1026},
         {"RLE", BmpBytes(8, 2, 8, palette, std::vector<unsigned char>(16), 1), 1025},
     };
     for (const auto& c : cases) {
@@ -744,6 +744,64 @@ TEST(QtPictures, BecomeImagesWithTheirBitSense)
     EXPECT_EQ(std::vector<int>(colour->bits, colour->bits + 4), (std::vector<int>{30, 20, 10, 40}));
     QImage wide(1, 1, QImage::Format_RGBA64);
     EXPECT_EQ(QImageToIMG(wide), nullptr);
+}
+
+// A file cut short gives no pages, and the page it could not read whole is
+// told: the second page of a two-page TIFF file of each compression, the
+// page of a BMP file (no other reader fills it in).
+TEST_F(ImageFiles, AFileCutShortGivesNoPagesAndTellsTheDamagedPage)
+{
+    std::vector<ImgPtr> pages;
+    pages.push_back(MakeMusicPage(333, 217));
+    pages.push_back(MakeMusicPage(333, 217));
+    for (const unsigned code : {40u, 262184u, 524328u, 65576u}) {
+        SCOPED_TRACE(code);
+        tagSETOFIMGSTRUCT* set = SetOf(pages);
+        ASSERT_EQ(SaveMultipleImg(Path("whole.tif").c_str(), set, code), 0);
+        FreeMultipleImg(set);
+        const std::string whole = ReadAll(Path("whole.tif"));
+        tagSETOFIMGSTRUCT* back = LoadMultipleImgComp(Path("whole.tif").c_str(), nullptr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(GetNbImages(back), 2);
+        EXPECT_EQ(LastDamagedPage(), 0);
+        FreeMultipleImg(back);
+        for (const std::size_t cut : {whole.size() * 3 / 10, whole.size() * 6 / 10, whole.size() * 8 / 10,
+                                      whole.size() * 9 / 10, whole.size() * 95 / 100}) {
+            SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            WriteAll(Path("cut.tif"), whole.substr(0, cut));
+            // Either no pages, or (where the cut took only tag values after
+            // the pixels) every page as it was written: never a part of one.
+            tagSETOFIMGSTRUCT* read = LoadMultipleImgComp(Path("cut.tif").c_str(), nullptr);
+            if (read != nullptr) {
+                EXPECT_GT(cut, whole.size() * 8 / 10);
+                ASSERT_EQ(GetNbImages(read), 2);
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_TRUE(SamePixels(GetImage(read, i), pages[static_cast<std::size_t>(i)].get())) << i;
+                FreeMultipleImg(read);
+                continue;
+            }
+            if (cut >= whole.size() * 6 / 10)
+                EXPECT_EQ(LastDamagedPage(), 2);
+            EXPECT_EQ(LoadMultipleImgCompBW(Path("cut.tif").c_str(), 0, nullptr), nullptr);
+        }
+    }
+    tagSETOFIMGSTRUCT* one = CreateMultipleImg();
+    IMGSTRUCT copy;
+    ASSERT_EQ(CopyImgstruct(&copy, pages[0].get()), 0);
+    ASSERT_EQ(AddImage(one, &copy), 0);
+    ASSERT_EQ(SaveBmpImage(Path("whole.bmp").c_str(), one), 0);
+    FreeMultipleImg(one);
+    const std::string bmp = ReadAll(Path("whole.bmp"));
+    for (const std::size_t cut : {bmp.size() / 2, bmp.size() - 1}) {
+        SCOPED_TRACE("bmp cut to " + std::to_string(cut));
+        WriteAll(Path("cut.bmp"), bmp.substr(0, cut));
+        unsigned short report = 0;
+        EXPECT_EQ(LoadMultipleImgComp(Path("cut.bmp").c_str(), &report), nullptr);
+        EXPECT_EQ(LastDamagedPage(), 1);
+        EXPECT_EQ(report, CBmpMgr::kTruncatedReport);
+        EXPECT_EQ(LoadMultipleImgCompBW(Path("cut.bmp").c_str(), 0, nullptr), nullptr);
+        EXPECT_EQ(LastDamagedPage(), 1);
+    }
 }
 
 } // namespace

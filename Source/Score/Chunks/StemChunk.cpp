@@ -786,8 +786,8 @@ int CStemChunk::GetCurrentPos(int lineDistance) const
     if (lineDistance < 0)
         lineDistance = LineDistanceFor(nullptr);
     const int width = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
-    const int eventX = GetVe() != nullptr ? GetVe()->GetCurrentPos() : 0;
-    return eventX + (HasLeftHeads() ? width : 0) + width * GetShift() / 4;
+    const long long eventX = GetVe() != nullptr ? GetVe()->GetCurrentPos() : 0;
+    return ClampToInt(eventX + (HasLeftHeads() ? width : 0) + static_cast<long long>(width) * GetShift() / 4);
 }
 
 void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, int lineDistance, int x,
@@ -796,9 +796,9 @@ void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, i
     if (pool == nullptr)
         return;
     const int width = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
-    const int stemX = x + GetCurrentPos(lineDistance);
-    const int left = HasLeftHeads() ? stemX - width : stemX;
-    const int right = HasRightHeads() || HasFlags() ? stemX + width : stemX;
+    const int stemX = ClampToInt(static_cast<long long>(x) + GetCurrentPos(lineDistance));
+    const int left = HasLeftHeads() ? ClampToInt(static_cast<long long>(stemX) - width) : stemX;
+    const int right = HasRightHeads() || HasFlags() ? ClampToInt(static_cast<long long>(stemX) + width) : stemX;
     CStaffRect* owner = pool->Get(eventRect);
     CENFStaff* staff = owner != nullptr ? owner->m_pStaff : nullptr;
 
@@ -820,9 +820,11 @@ void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, i
     if (CStaffRect* event = pool->Get(eventRect))
         event->UnionRect(stemCopy);
     if (HasTopArticulation())
-        add(GetUpEnd(false) + 512, GetUpEnd(false) + 1536, CStaffRect::kTopArticulationZone);
+        add(ClampToInt(GetUpEnd(false) + 512LL), ClampToInt(GetUpEnd(false) + 1536LL),
+            CStaffRect::kTopArticulationZone);
     if (HasBottomArticulation())
-        add(GetDownEnd(false) - 1280, GetDownEnd(false) - 256, CStaffRect::kBottomArticulationZone);
+        add(ClampToInt(GetDownEnd(false) - 1280LL), ClampToInt(GetDownEnd(false) - 256LL),
+            CStaffRect::kBottomArticulationZone);
 }
 
 void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawNotes)

@@ -6,6 +6,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VisitingVe.h"
+#include "Score/IntRange.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 
@@ -38,10 +39,12 @@ int CVerticalEventChunk::CalculateRightSize() const
 
 bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* suggested) const
 {
+    // Positions and sizes come from the file and may be of any size: the
+    // sums are worked out in 64 bits and held within the int range.
     CMeasure* measure = GetMeasure();
     const int current = GetLogicalPos();
-    const int width = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Current() : 0;
-    const int gap = std::max(1, width + width / 4);
+    const long long width = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Current() : 0;
+    const long long gap = std::max(1LL, width + width / 4);
     bool ok = position > 0;
     if (position <= 0)
         position = 1;
@@ -52,31 +55,31 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* sugges
 
     const CMeasureChunk* previous = measure->GetPrevChunk(this, kType);
     const CMeasureChunk* next = measure->GetNextChunk(this, kType);
-    int leftGap = gap;
+    long long leftGap = gap;
     int low = 0;
     if (previous != nullptr) {
         leftGap = gap + CalculateLeftSize() * width / 4;
-        low = previous->GetLogicalPos() + leftGap;
+        low = ClampToInt(previous->GetLogicalPos() + leftGap);
     }
-    int rightGap = gap;
+    long long rightGap = gap;
     int high = measure->GetCurrentWidth();
     if (next != nullptr) {
         rightGap = gap + static_cast<const CVerticalEventChunk*>(next)->CalculateLeftSize() * width / 4;
-        high = next->GetLogicalPos() - rightGap;
+        high = ClampToInt(next->GetLogicalPos() - rightGap);
     }
     if (high < low)
         low = high = current;
 
     if (position > current) {
         if (next != nullptr && next->GetLogicalPos() - rightGap < position) {
-            position = std::max(low, next->GetLogicalPos() - rightGap);
+            position = std::max(low, ClampToInt(next->GetLogicalPos() - rightGap));
             if (suggested != nullptr)
                 *suggested = position;
             ok = false;
         }
         const CMeasureChunk* clef = measure->GetNextChunk(this, CClefChunk::kType);
         if (clef != nullptr && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() - rightGap < position) {
-            position = std::max(current, clef->GetLogicalPos() - rightGap);
+            position = std::max(current, ClampToInt(clef->GetLogicalPos() - rightGap));
             if (suggested != nullptr)
                 *suggested = position;
             ok = false;
@@ -84,7 +87,7 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* sugges
     }
     if (position < current) {
         if (previous != nullptr && previous->GetLogicalPos() + leftGap > position) {
-            position = std::min(high, previous->GetLogicalPos() + leftGap);
+            position = std::min(high, ClampToInt(previous->GetLogicalPos() + leftGap));
             if (suggested != nullptr)
                 *suggested = position;
             ok = false;
@@ -92,7 +95,7 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* sugges
         const CMeasureChunk* clef = measure->GetPrevChunk(this, CClefChunk::kType);
         if (clef != nullptr && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() + leftGap > position) {
             if (suggested != nullptr)
-                *suggested = std::min(current, clef->GetLogicalPos() + leftGap);
+                *suggested = std::min(current, ClampToInt(clef->GetLogicalPos() + leftGap));
             ok = false;
         }
     }
@@ -158,22 +161,24 @@ void CVerticalEventChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOf
 {
     if (pool == nullptr)
         return;
-    const int x = xOffset + GetCurrentPos();
+    const int x = ClampToInt(static_cast<long long>(xOffset) + GetCurrentPos());
     const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, x, kRectBottomPitchEx, x + 1, kRectTopPitchEx, x);
+    pool->Get(index)->Set(this, x, kRectBottomPitchEx, ClampToInt(x + 1LL), kRectTopPitchEx, x);
     AddRect(pool, index);
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr && !chunk->IsHidden())
             chunk->CalculateChunkRectangles(pool, index, lineDistance, xOffset, list);
-    // The pool may have grown: the event's entry is looked up again.
+    // The pool may have grown: the event's entry is looked up again.  Its
+    // voices' notes may stand at any pitch a damaged file gives: the edges
+    // stay within the int range.
     CStaffRect* rect = pool->Get(index);
-    rect->m_nLeft -= 1;
-    rect->m_nRight += 1;
-    rect->m_nTop += 1;
-    rect->m_nBottom -= 1;
-    const int least = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
-    if (rect->m_nRight - rect->m_nLeft < least)
-        rect->m_nRight = rect->m_nLeft + least;
+    rect->m_nLeft = ClampToInt(rect->m_nLeft - 1LL);
+    rect->m_nRight = ClampToInt(rect->m_nRight + 1LL);
+    rect->m_nTop = ClampToInt(rect->m_nTop + 1LL);
+    rect->m_nBottom = ClampToInt(rect->m_nBottom - 1LL);
+    const long long least = GetGraceType() != kGraceNone ? lineDistance * 9LL / 16 : lineDistance * 9LL / 8;
+    if (static_cast<long long>(rect->m_nRight) - rect->m_nLeft < least)
+        rect->m_nRight = ClampToInt(rect->m_nLeft + least);
     list.push_back(index);
 }
 

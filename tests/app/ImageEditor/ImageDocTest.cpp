@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "Mac/MacOthers/Imaging/BmpMgr.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -454,6 +455,48 @@ TEST_F(ImageDocTest, OpeningAFileThatIsNoImageFailsWithItsMessage)
     EXPECT_EQ(m_doc->GetNumPages(), 0);
     ASSERT_EQ(answers.calls.size(), 1u);
     EXPECT_NE(answers.calls[0].find("only black & white or greyscale"), std::string::npos);
+}
+
+// A file cut short in its second page (TIFF) or in its only page (BMP)
+// opens no page and says which page is damaged.
+TEST_F(ImageDocTest, AFileCutShortOpensNoPageAndNamesTheDamagedPage)
+{
+    std::vector<IMGSTRUCT*> pages = {MakePage(true, 64, 48), MakePage(true, 64, 48)};
+    const QString tiff = Path("two.tif");
+    ASSERT_EQ(SaveMultipleImgArray(tiff.toUtf8().constData(), pages.data(), 2, CImageDoc::kFormatTiffUncompressed), 0);
+    tagSETOFIMGSTRUCT* one = CreateMultipleImg();
+    IMGSTRUCT copy;
+    ASSERT_EQ(CopyImgstruct(&copy, pages[0]), 0);
+    ASSERT_EQ(AddImage(one, &copy), 0);
+    const QString bmp = Path("one.bmp");
+    ASSERT_EQ(SaveBmpImage(bmp.toUtf8().constData(), one), 0);
+    FreeMultipleImg(one);
+    for (IMGSTRUCT* page : pages)
+        FreeImg(page);
+
+    const struct
+    {
+        QString path;
+        double kept;
+        const char* said;
+    } cases[] = {{tiff, 0.75, "Page 2 of two.tif.cut.tif is damaged"}, {bmp, 0.5, "Page 1 of one.bmp.cut.bmp is damaged"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const QString cut = c.path + ".cut" + c.path.mid(c.path.lastIndexOf('.'));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(static_cast<int>(whole.size() * c.kept)));
+        out.close();
+        test::RecordingAnswerer answers(IDOK);
+        EXPECT_EQ(m_doc->OnOpenDocument(cut.toUtf8().constData()), 0);
+        EXPECT_EQ(m_doc->GetNumPages(), 0);
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_NE(answers.calls[0].find(c.said), std::string::npos) << answers.calls[0];
+    }
 }
 
 // --- saving rules ----------------------------------------------------------------

@@ -2,13 +2,20 @@
 // rectangles and edit handles, and its drawing through the recording
 // drawing context.
 #include "ChunkTestSupport.h"
+#include "../Structure/StructureTestSupport.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 namespace qn {
 namespace {
@@ -250,6 +257,100 @@ TEST(VerticalEventPlacement, TheVoicesDrawInSlotOrderAndBitTwoAddsBitFour)
     event->Draw(&dc, nullptr, 0x1, true);
     ASSERT_FALSE(dc.calls.empty());
     EXPECT_EQ(dc.calls.front(), "colour 1 0");
+}
+
+// A damaged file gives notes any pitch word and events any position: the
+// rectangle's edges and the offered places stay within the int range
+// (where they wrapped around before), the event's own bands inside its
+// rectangle.
+TEST(VerticalEventPlacement, PitchesAndPositionsAtTheEndsOfTheIntRangeStayInRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    {
+        ChunkScore built;
+        CVerticalEventChunk* event = built.AddEvent(built.measure(), 16384);
+        CStemChunk* stem = built.AddStem(event, 0);
+        built.AddNote(stem, kMax - 4);
+        built.AddNote(stem, std::numeric_limits<int>::min() + 4);
+        built.Settle();
+        CStaffRectPool pool;
+        std::vector<int> list;
+        event->CalculateChunkRectangles(&pool, kMax - 8, 800, list, 0);
+        ASSERT_FALSE(list.empty());
+        const CStaffRect* rect = pool.Get(list.back());
+        ASSERT_EQ(rect->GetChunk(), event);
+        EXPECT_GE(rect->m_nTop, 0x20FFFF00) << "the top wrapped around";
+        EXPECT_LE(rect->m_nBottom, 0x1000000) << "the bottom wrapped around";
+        EXPECT_GE(rect->m_nRight, rect->m_nLeft) << "the right edge wrapped around";
+    }
+    {
+        ChunkScore built;
+        UseHeadWidth400(built);
+        CMeasure* measure = built.measure();
+        built.AddEvent(measure, kMax - 600);
+        CVerticalEventChunk* event = built.AddEvent(measure, kMax - 300);
+        built.AddEvent(measure, kMax - 10);
+        for (const int asked : {1, kMax - 301, kMax}) {
+            SCOPED_TRACE("asked " + std::to_string(asked));
+            int offered = 0;
+            EXPECT_FALSE(event->CanBeMovedTo(asked, &offered));
+            EXPECT_GE(offered, 1) << "the offered place wrapped around";
+        }
+    }
+}
+
+// The events of a score file whose pitch and octave words are far outside
+// any staff (the sanitizer build checks the arithmetic on the way).
+std::vector<char> ChunkFixtureBytes(const char* name)
+{
+    QFile file(QDir(QString::fromUtf8(QN_SOURCE_DIR)).filePath(QStringLiteral("tests/score/Chunks/fixtures/") +
+                                                             QString::fromUtf8(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::vector<char>(bytes.begin(), bytes.end());
+}
+
+TEST(VerticalEventPlacement, EventsOfAbsurdPitchWordsKeepTheirRectanglesAndPlacesInRange)
+{
+    CSyncProgressScope sync;
+    std::vector<char> bytes = ChunkFixtureBytes("enf-stem-overflow-orig.enf");
+    ASSERT_FALSE(bytes.empty());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::move(bytes)).loaded);
+    const CScore* score = doc.GetScore();
+    ASSERT_NE(score, nullptr);
+    int events = 0;
+    for (int p = 0; p < score->GetPartCount(); ++p) {
+        const CSystemManager* manager = score->GetPart(p)->GetSystemManager();
+        for (unsigned long s = 0; s < manager->GetNumOfSystems(); ++s) {
+            const CSystem* system = manager->GetSystemRef(s);
+            for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
+                const CMeasure* measure = system->GetMeasureRef(m);
+                for (CMeasureChunk* chunk : measure->GetChunks()) {
+                    if (chunk->GetType() != CVerticalEventChunk::kType)
+                        continue;
+                    auto* event = static_cast<CVerticalEventChunk*>(chunk);
+                    ++events;
+                    SCOPED_TRACE("event at " + std::to_string(event->GetLogicalPos()));
+                    CStaffRectPool pool;
+                    std::vector<int> list;
+                    event->CalculateChunkRectangles(&pool, 1000, 800, list, 0);
+                    ASSERT_FALSE(list.empty());
+                    const CStaffRect* rect = pool.Get(list.back());
+                    EXPECT_GE(rect->m_nTop, 0x20FFFF00);
+                    EXPECT_LE(rect->m_nBottom, 0x1000000);
+                    EXPECT_GE(rect->m_nRight, rect->m_nLeft);
+                    for (const int asked : {1, event->GetLogicalPos(), std::numeric_limits<int>::max()}) {
+                        int offered = 0;
+                        event->CanBeMovedTo(asked, &offered);
+                        EXPECT_GE(offered, 1);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(events, 0);
 }
 
 } // namespace

@@ -292,7 +292,15 @@ CDocument* CDocTemplate::OpenInNewFrame(const char* lpszPathName, int bMakeVisib
         CWinApp* app = AfxGetApp();
         if (app != nullptr)
             app->DoWaitCursor(1);
+        const std::weak_ptr<const void> life = doc->GetLifeToken();
         int opened = doc->OnOpenDocument(lpszPathName);
+        // Closed under a message box of its open: the document and its
+        // frame went with the window.
+        if (life.expired()) {
+            if (app != nullptr)
+                app->DoWaitCursor(-1);
+            return nullptr;
+        }
         if (opened) {
             try {
                 doc->SetPathName(lpszPathName, 1);

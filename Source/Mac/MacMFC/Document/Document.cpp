@@ -79,6 +79,7 @@ unsigned int FileCauseId(int cause, int bSaving, unsigned int nIDP)
 
 CDocument::~CDocument()
 {
+    m_life.reset();
     DisconnectViews();
     if (m_pDocTemplate != nullptr)
         m_pDocTemplate->RemoveDocument(this);

@@ -6,6 +6,8 @@
 #include "Mac/MacMFC/Core/PtrList.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <memory>
+
 namespace qn {
 
 class CDocTemplate;
@@ -93,6 +95,11 @@ public:
     int m_bAutoDelete = 1;
     int m_bEmbedded = 0;
 
+    // Expires when the document is destroyed: code that shows a modal box
+    // (whose event loop may close the window and the document with it)
+    // keeps one and touches the document afterwards only while it lives.
+    std::weak_ptr<const void> GetLifeToken() const { return m_life; }
+
     // Untitled documents.
     // Forgets the path: the document no longer names a file.
     void ClearPathName() { m_strPathName.Empty(); }
@@ -114,6 +121,7 @@ private:
     // Set while Save goes through the prompt for a file it cannot write: the
     // prompt then starts from the file's bare name.
     bool m_bPromptWithBareName = false;
+    std::shared_ptr<const void> m_life = std::make_shared<char>(0);
 };
 
 } // namespace qn

@@ -1,10 +1,12 @@
 #include "Mac/MacMFC/IO/FileBeside.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,12 +47,87 @@ std::string FollowLinks(std::string path)
     return std::string();
 }
 
+// The random part of a new file's name: this many digits and small letters.
+constexpr std::size_t kRandomLength = 8;
+constexpr char kPartSuffix[] = ".part";
+// The longest name of a folder entry.
+constexpr std::size_t kMaxName = 255;
+constexpr std::size_t kMaxPath = 4096;
+
+// The file name part of a path.
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What every new file beside `name` in `folder` begins with: the prefix,
+// the target's name (cut where the new file's name or path would be too
+// long, at a character's start) and a dot.  The random part and ".part"
+// follow.
+std::string NameStem(const std::string& folder, const std::string& name, const char* namePrefix)
+{
+    const std::string prefix = namePrefix != nullptr ? namePrefix : "";
+    const std::size_t fixed = prefix.size() + 1 + kRandomLength + sizeof(kPartSuffix) - 1;
+    // Of a name, and of a whole path with its final zero byte.
+    std::size_t room = fixed < kMaxName ? kMaxName - fixed : 0;
+    if (folder.size() + fixed + 1 < kMaxPath)
+        room = std::min(room, kMaxPath - 1 - folder.size() - fixed);
+    else
+        room = 0;
+    std::string kept = name;
+    if (kept.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80)
+            --cut;
+        kept.resize(cut);
+    }
+    return prefix + kept + ".";
+}
+
+// Whether a folder entry is a new file of ours beside that target: the stem,
+// exactly the random part's characters and ".part".
+bool IsOwnNewFile(const std::string& entry, const std::string& stem)
+{
+    const std::size_t suffix = sizeof(kPartSuffix) - 1;
+    if (entry.size() != stem.size() + kRandomLength + suffix || entry.compare(0, stem.size(), stem) != 0 ||
+        entry.compare(entry.size() - suffix, suffix, kPartSuffix) != 0)
+        return false;
+    for (std::size_t i = stem.size(); i < stem.size() + kRandomLength; ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the new files an earlier write of the same target left when it
+// was killed before its commit: regular files of our own pattern only.
+void RemoveStaleNewFiles(const std::string& folder, const std::string& stem)
+{
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(entries)) {
+        if (!IsOwnNewFile(entry->d_name, stem))
+            continue;
+        struct stat status;
+        const std::string path = folder + entry->d_name;
+        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            stale.push_back(path);
+    }
+    closedir(entries);
+    for (const std::string& path : stale)
+        ::unlink(path.c_str());
+}
+
 std::string RandomPart()
 {
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::random_device source;
     std::string part;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < kRandomLength; ++i)
         part += kDigits[source() % 36];
     return part;
 }
@@ -98,8 +175,10 @@ CFileBeside::CFileBeside(const char* target, const char* namePrefix)
         return;
     }
     const std::string folder = FolderOf(m_replaced);
+    const std::string stem = NameStem(folder, NameOf(m_replaced), namePrefix);
+    RemoveStaleNewFiles(folder, stem);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
-        const std::string name = folder + (namePrefix != nullptr ? namePrefix : "") + RandomPart() + ".part";
+        const std::string name = folder + stem + RandomPart() + kPartSuffix;
         // A new file's mode under the umask, as any file the program creates.
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

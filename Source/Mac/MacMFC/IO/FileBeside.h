@@ -7,6 +7,11 @@
 // gets the permissions (and, as far as the system allows, the owner) of the
 // file it replaces, or those of any new file under the umask when there is
 // none.  An existing target the user may not write is not replaced.
+//
+// The new file is named after the target: the prefix, the target's name, a
+// dot, eight random digits and small letters, ".part".  New files of that
+// pattern an earlier write of the same target left behind (killed before
+// its commit) are removed when the next one is made; nothing else is.
 #pragma once
 
 #include <string>

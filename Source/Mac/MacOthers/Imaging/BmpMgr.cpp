@@ -132,15 +132,25 @@ int CBmpMgr::CheckBmpData()
     if (m_type != 0x4D42)
         return 0;
     // Both headers complete, the stated file size within the bytes read.
-    if (m_byteCount < kHeadersBytes || m_fileSize > m_byteCount || m_info.biSize < 40)
+    if (m_byteCount < kHeadersBytes || m_info.biSize < 40)
         return 0;
+    if (m_fileSize > m_byteCount) {
+        m_compression = kTruncatedReport;
+        return 0;
+    }
     const std::uint64_t paletteStart = 14ULL + m_info.biSize;
-    if (m_pixelOffset < paletteStart || m_pixelOffset > m_byteCount)
+    if (m_pixelOffset < paletteStart)
         return 0;
+    if (m_pixelOffset > m_byteCount) {
+        m_compression = kTruncatedReport;
+        return 0;
+    }
     m_paletteSize = static_cast<std::uint32_t>(m_pixelOffset - paletteStart);
     m_pixelSize = m_byteCount - m_pixelOffset;
-    if (m_pixelSize == 0)
+    if (m_pixelSize == 0) {
+        m_compression = kTruncatedReport;
         return 0;
+    }
     if (m_info.biCompression != 0) {
         m_compression = 1025;
         return 0;
@@ -150,8 +160,10 @@ int CBmpMgr::CheckBmpData()
     if (m_info.biWidth <= 0 || m_info.biHeight <= 0 || !ImageSizeAcceptable(m_info.biWidth, m_info.biHeight) ||
         TypeOfBitCount(m_info.biBitCount) < 0)
         return 0;
-    if (static_cast<std::uint64_t>(DibRowSize(m_info.biWidth, m_info.biBitCount)) * m_info.biHeight > m_pixelSize)
+    if (static_cast<std::uint64_t>(DibRowSize(m_info.biWidth, m_info.biBitCount)) * m_info.biHeight > m_pixelSize) {
+        m_compression = kTruncatedReport;
         return 0;
+    }
     m_palette = m_buffer + paletteStart;
     m_pixels = m_buffer + m_pixelOffset;
     return 1;

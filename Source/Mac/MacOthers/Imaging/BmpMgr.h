@@ -45,6 +45,9 @@ public:
     int LoadBitmapFromResource(const char* name, const char* type);
     void FreeBuffer();
 
+    // 1024, 1025 for compressed pixels, kTruncatedReport for a file that
+    // ends before the pixels its headers give.
+    static constexpr unsigned short kTruncatedReport = 1026;
     unsigned short GetCompressionReport() const { return m_compression; }
 
 private:

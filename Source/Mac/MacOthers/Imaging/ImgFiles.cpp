@@ -278,6 +278,24 @@ bool MakeBitonal(IMGSTRUCT* page, int ask)
     return ReduceToBW(page, static_cast<unsigned char>(threshold)) == 0;
 }
 
+// The page (from 1) that the last load of this thread could not read whole.
+thread_local int t_damagedPage = 0;
+
+// Whether every strip (or tile) of the current page lies inside the file:
+// a file cut short decodes its last page only in part.
+bool StripsInsideFile(TIFF* tif)
+{
+    const toff_t size = TIFFGetSizeProc(tif)(TIFFClientdata(tif));
+    const uint32_t strips = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t s = 0; s < strips; ++s) {
+        const uint64_t offset = TIFFGetStrileOffset(tif, s);
+        const uint64_t count = TIFFGetStrileByteCount(tif, s);
+        if (offset > size || count > size - offset)
+            return false;
+    }
+    return true;
+}
+
 tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
 {
     if (handler == nullptr)
@@ -286,8 +304,13 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
     if (set == nullptr)
         return nullptr;
     long long held = 0;
-    for (;;) {
+    for (int number = 1;; ++number) {
         IMGSTRUCT page;
+        if (!StripsInsideFile(handler->tif)) {
+            t_damagedPage = number;
+            FreeSetofimgstruct(set);
+            return nullptr;
+        }
         if (GetTIFF(handler, &page) != 0) {
             FreeSetofimgstruct(set);
             return nullptr;
@@ -303,8 +326,16 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
             FreeSetofimgstruct(set);
             return nullptr;
         }
-        if (NextTIFFImage(handler) != 1)
+        // A next page named but not readable: the file was cut short.
+        const bool last = TIFFLastDirectory(handler->tif) != 0;
+        if (NextTIFFImage(handler) != 1) {
+            if (!last) {
+                t_damagedPage = number + 1;
+                FreeSetofimgstruct(set);
+                return nullptr;
+            }
             return set;
+        }
     }
 }
 
@@ -385,8 +416,16 @@ std::string FileHead(const char* path)
 
 tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask)
 {
+    t_damagedPage = 0;
     unsigned short bmpCode = 1024;
     tagSETOFIMGSTRUCT* set = bitonal ? LoadBmpImageBW(path, &bmpCode) : LoadBmpImage(path, &bmpCode);
+    // A BMP file cut short is no picture for another reader to fill in.
+    if (set == nullptr && bmpCode == CBmpMgr::kTruncatedReport) {
+        t_damagedPage = 1;
+        if (code != nullptr)
+            *code = bmpCode;
+        return nullptr;
+    }
     if (set != nullptr || bmpCode == 1025) {
         if (code != nullptr)
             *code = bmpCode;
@@ -942,6 +981,11 @@ tagSETOFIMGSTRUCT* ReadSetofimgstructBW(const void* data, std::int64_t size)
 }
 
 tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask) { return LoadSetofimgstructBW(path, ask); }
+int LastDamagedPage()
+{
+    return t_damagedPage;
+}
+
 tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code)
 {
     return LoadSetofimgstructComp(path, code);

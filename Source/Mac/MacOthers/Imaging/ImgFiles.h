@@ -121,6 +121,9 @@ tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* co
 tagSETOFIMGSTRUCT* ReadSetofimgstructBW(const void* data, std::int64_t size);
 tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask);
 tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code);
+// After a file load of this thread that gave no pages: the page (from 1)
+// the reader could not read whole (a file cut short), 0 for other failures.
+int LastDamagedPage();
 tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructNONE(const char* path, const tagSETOFIMGSTRUCT* set);
