@@ -881,6 +881,11 @@ public:
     void RemoveStyle(MidiGroupType type);
     void OnStyleChanged();
     void DetachPartEvents();
+    // Lets go of every link between the model and the score (the model's,
+    // its parts', systems', tracks', measures', events' and groups'): a score
+    // being destroyed calls it first, so that its objects leave without
+    // converting or recalculating anything.
+    void UnlinkScore();
 
     // Document services.
     CQuillatone4Doc* GetDocument() const { return m_pDocument; }

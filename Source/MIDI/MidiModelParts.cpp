@@ -6,6 +6,7 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -1301,6 +1302,27 @@ void CMidi::DetachPartEvents()
 {
     for (CMidiPart* part : m_parts)
         part->DetachTrackEvents();
+}
+
+void CMidi::UnlinkScore()
+{
+    DetachCorrespondingScoreObject();
+    for (CMidiPart* part : m_parts) {
+        part->DetachCorrespondingScoreObject();
+        for (CMidiSystem* system = part->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
+            system->DetachCorrespondingScoreObject();
+        for (int t = 0; t < part->GetNumTracks(); ++t) {
+            CMidiTrack* track = part->GetTrack(t);
+            track->DetachCorrespondingScoreObject();
+            for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNextMeasure()) {
+                measure->DetachCorrespondingScoreObject();
+                measure->DetachEvents();
+                for (CMidiNoteGroup* group : measure->GetGroups())
+                    group->DetachCorrespondingScoreObject();
+            }
+        }
+    }
 }
 
 CScoreIdGenerator* CMidi::GetIDGen() const

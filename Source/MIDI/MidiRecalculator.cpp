@@ -81,6 +81,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             startsDone = true;
         }
         measure->SetupTimePosFromScore(false);
+        ++m_nMeasureRecalculations;
     }
     if (withGroups)
         for (CMidiMeasure* measure : dirty)

@@ -36,6 +36,8 @@ public:
     const std::vector<CMidiMeasure*>& GetDirtyMeasures() const { return m_dirty; }
     // How many recalculations found work (for tests and figures).
     int GetRunCount() const { return m_nRuns; }
+    // How many measures the runs set up again (for tests and figures).
+    long GetMeasureRecalculations() const { return m_nMeasureRecalculations; }
 
 private:
     // A measure's neighbours in its track, marked without passing the mark on.
@@ -47,6 +49,7 @@ private:
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
     std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
     int m_nRuns = 0;
+    long m_nMeasureRecalculations = 0;
 };
 
 } // namespace qn

@@ -181,7 +181,9 @@ void BuildClip(ChunkScore& clip)
     clip.op().FinishOperation();
 }
 
-std::string EventPositions(const CMeasure* measure)
+// The positions of a measure's events, "-" when it has none (named apart
+// from the shared helper, which gives "" then).
+std::string EventPositionsOrDash(const CMeasure* measure)
 {
     std::string text;
     for (const CMeasureChunk* chunk : measure->GetChunks())
@@ -194,7 +196,7 @@ std::string PastedMusic(ChunkScore& s)
 {
     std::string text;
     for (unsigned long i = 0; i < s.manager().GetNumOfSystems(); ++i)
-        text += (i > 0 ? " | " : "") + EventPositions(s.manager().GetSystemRef(i)->GetMeasure(0));
+        text += (i > 0 ? " | " : "") + EventPositionsOrDash(s.manager().GetSystemRef(i)->GetMeasure(0));
     return text;
 }
 
@@ -343,7 +345,7 @@ TEST(PasteCleanUp, IncompleteSymbolsAndTextStylesAcrossTheSystems)
         ChunkScore s(2);
         build(s);
         s.ExpectUndoAndRedo(AsOneAction(s, [&] { s.manager().RemoveIncompleteSymbols(&s.op()); }));
-        EXPECT_EQ(EventPositions(s.measure(0)), "2000");
+        EXPECT_EQ(EventPositionsOrDash(s.measure(0)), "2000");
         const CVerticalEventChunk* event =
             static_cast<const CVerticalEventChunk*>(s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType));
         EXPECT_TRUE(event == nullptr || event->GetVoicesCount(false) == 0);
