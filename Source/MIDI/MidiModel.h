@@ -238,6 +238,9 @@ public:
     CMidiTrackEvent* GetLastEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
     CMidiTrackEvent* GetNextEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
     CMidiTrackEvent* GetNextEventForTime(long time, int status, int subtype) const;
+    // False when the measure holds no event of the status's kind (see
+    // CMeasureEventList::MayHold).
+    bool MayHoldStatus(int status) const { return m_events.MayHold(status); }
     void DetachEvents();
     // The events in order (a copy: walks that change the measure use it).
     std::vector<CMidiTrackEvent*> GetEvents() const { return m_events.snapshot(); }
@@ -503,6 +506,8 @@ public:
     CMidiMeasure* GetMeasure(int index) const { return index >= 0 ? GetMeasureAtPos(index) : nullptr; }
 
 private:
+    // The track's measure in the system; `otherwise` when it has none there.
+    const CMidiMeasure* MeasureOfSystem(const CMidiSystem* system, const CMidiMeasure* otherwise) const;
     friend class CMidiPart;
     friend class CMidiMeasure;
     void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);

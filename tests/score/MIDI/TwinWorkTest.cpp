@@ -1,12 +1,14 @@
 // The work the MIDI twin does when a long score opens and closes, counted
 // by its parts' recalculators: a score being destroyed recalculates
 // nothing, and the twin an open builds plays as a fresh conversion of the
-// same score does.
+// same score does; the lookups of the last event of a kind find what a
+// walk over every event of the track finds.
 #include "../../../bench/ImportedPiece.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiTempo.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,78 @@ TEST_P(TwinWorkTest, TheOpenedTwinPlaysAsAFreshConversion)
     ASSERT_EQ(fresh.GetNumParts(), midi.GetNumParts());
     EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == opened);
     EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
+}
+
+// The last event of the kind before the time: every event of the track
+// looked at, back from its last measure.
+const CMidiTrackEvent* LastByWalk(const CMidiTrack& track, long time, int status, int subtype)
+{
+    const CMidiSystem* system = track.GetPart()->GetSystemForTime(time, false);
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = track.GetLastMeasure(); m != nullptr; m = m->GetPrevMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() > system->GetNumber())
+            continue;
+        for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
+            const CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() < time)
+                return event;
+        }
+    }
+    return nullptr;
+}
+
+// The first at or after the time, every event looked at from the first measure.
+const CMidiTrackEvent* NextByWalk(const CMidiTrack& track, long time, int status, int subtype)
+{
+    const CMidiSystem* system = track.GetPart()->GetSystemForTime(time, false);
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = track.GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber())
+            continue;
+        for (int i = 0; i < m->GetNumEvents(); ++i) {
+            const CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() >= time)
+                return event;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(TwinWorkTest, TheLastAndNextEventOfAKindAreWhatTheWholeWalkFinds)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    const std::vector<std::pair<int, int>> kinds = {
+        {CMidiTrackEvent::kMeta, CMidiMetaKeySignature::kMetaType},
+        {CMidiTrackEvent::kMeta, CMidiTimeSignature::kMetaType},
+        {CMidiTrackEvent::kMeta, CMidiTempo::kMetaType},
+        {CMidiTrackEvent::kProgramChange, 0},
+        {CMidiTrackEvent::kControlChange, 7},
+        {CMidiTrackEvent::kNoteOn, 0},
+    };
+    int found = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p) {
+        const CMidiPart* part = midi.GetPart(p);
+        for (int t = 0; t < part->GetNumTracks(); ++t) {
+            const CMidiTrack& track = *part->GetTrack(t);
+            for (const CMidiSystem* system = part->GetFirstSystem(); system != nullptr;
+                 system = system->GetNextSystem())
+                for (const long time : {system->GetStartTime(), system->GetStartTime() + 1, system->GetEndTime()})
+                    for (const auto& [status, subtype] : kinds) {
+                        const CMidiTrackEvent* last = track.GetLastEventForTime(time, status, subtype);
+                        ASSERT_EQ(last, LastByWalk(track, time, status, subtype))
+                            << "track " << t << " time " << time << " status " << status;
+                        ASSERT_EQ(track.GetNextEventForTime(time, status, subtype),
+                                  NextByWalk(track, time, status, subtype))
+                            << "track " << t << " time " << time << " status " << status;
+                        found += last != nullptr ? 1 : 0;
+                    }
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TwinWorkTest, ::testing::Values(6, 12, 24));
