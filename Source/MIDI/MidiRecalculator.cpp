@@ -23,6 +23,8 @@ void EmptyOf(std::unordered_set<const CMidiMeasure*>& set, const std::vector<CMi
 
 } // namespace
 
+thread_local int CMidiRecalculator::s_nHolds = 0;
+
 bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {
     if (measure == nullptr || !m_members.insert(measure).second)
@@ -56,7 +58,7 @@ void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
 
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
-    if (m_dirty.empty())
+    if (m_dirty.empty() || IsHeld())
         return;
     ++m_nRuns;
     // Expansion: what a marked measure marks is expanded in the next pass.

@@ -1,9 +1,13 @@
 // The work the MIDI twin does when a long score opens and closes, counted
-// by its parts' recalculators: a score being destroyed recalculates
-// nothing, and the twin an open builds plays as a fresh conversion of the
-// same score does; the lookups of the last event of a kind find what a
-// walk over every event of the track finds.
+// by its parts' recalculators: the open sets each measure up once, a score
+// being destroyed recalculates nothing, and the twin an open builds plays
+// as a fresh conversion of the score saved and loaded again does; the
+// lookups of the last event of a kind find what a walk over every event
+// of the track finds.
 #include "../../../bench/ImportedPiece.h"
+#include "../../io/MusicXML/MusicXMLSuiteSupport.h"
+#include "../../support/GeneratedMusicXML.h"
+#include "../Structure/StructureTestSupport.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/MidiFileWriter.h"
@@ -23,6 +27,45 @@ long MeasureRecalculations(const CMidi& midi)
         if (const CMidiRecalculator* recalculator = midi.GetPart(p)->GetRecalculator())
             count += recalculator->GetMeasureRecalculations();
     return count;
+}
+
+// The measures of all the model's tracks.
+long MeasureCount(const CMidi& midi)
+{
+    long count = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        for (int t = 0; t < midi.GetPart(p)->GetNumTracks(); ++t)
+            for (const CMidiMeasure* m = midi.GetPart(p)->GetTrack(t)->GetFirstMeasure(); m != nullptr;
+                 m = m->GetNextMeasure())
+                ++count;
+    return count;
+}
+
+// The open sets each measure of the twin up once, however many notes and
+// symbols it holds (one measure of many notes, long scores); converted
+// note by note, each note set its whole measure up again.
+TEST(TwinWork, TheOpenSetsEachMeasureUpOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+    };
+    const std::vector<Case> cases = {
+        {"one measure of 200 notes", LongMeasure(200, true)},
+        {"one measure of 400 notes", LongMeasure(400, true)},
+        {"400 notes piled past a 4/4 measure's end", LongMeasure(400, false)},
+        {"a piano piece of 12 measures", PianoPiece(12)},
+        {"a piano piece of 24 measures", PianoPiece(24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedText(c.xml);
+        ASSERT_NE(doc, nullptr);
+        const CMidi& midi = ConvertAsOpened(*doc);
+        EXPECT_GT(MeasureRecalculations(midi), 0);
+        EXPECT_LE(MeasureRecalculations(midi), MeasureCount(midi));
+    }
 }
 
 class TwinWorkTest : public ::testing::TestWithParam<int>
@@ -45,22 +88,37 @@ TEST_P(TwinWorkTest, ADestroyedScoreRecalculatesNothingInItsTwin)
         EXPECT_EQ(midi.GetPart(p)->GetCorrespondingScoreObject(), nullptr);
 }
 
-// The twin the open built writes the same file as the model converted
-// again from the score it was built from.
-TEST_P(TwinWorkTest, TheOpenedTwinPlaysAsAFreshConversion)
+// The twin the open built writes the same files (played and notated) as
+// a fresh conversion of the score saved and loaded again.
+void ExpectPlaysAsAFreshConversion(CQuillatone4Doc& doc)
 {
-    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
-    ASSERT_NE(doc, nullptr);
-    CMidi& midi = ConvertAsOpened(*doc);
+    CMidi& midi = ConvertAsOpened(doc);
     const std::vector<unsigned char> opened = CMidiFileWriter(&midi).WriteToMemory(0);
     const std::vector<unsigned char> shown = CMidiFileWriter(&midi).WriteToMemory(1);
     ASSERT_FALSE(opened.empty());
-    CMidi fresh;
-    fresh.CreateMidi(doc.get());
-    fresh.SetNewCorrespondingScore(doc->GetScore());
+    CQuillatone4Doc loaded;
+    ASSERT_TRUE(LoadScore(loaded, SaveBytes(*doc.GetScore())).loaded);
+    CMidi& fresh = ConvertAsOpened(loaded);
     ASSERT_EQ(fresh.GetNumParts(), midi.GetNumParts());
     EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == opened);
     EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
+}
+
+TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
+{
+    const QStringList files = MusicXMLSuiteFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no MusicXML suite at " << MusicXMLSuiteFolder().path().toStdString();
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        doc.SetScore(new CScore);
+        const QString path = MusicXMLSuiteFolder().absoluteFilePath(name);
+        if (!doc.GetScore()->CreateScoreFromMusicXML(&doc, CString(path.toUtf8().constData())))
+            continue;  // the suite's refused files are the import tests' business
+        ExpectPlaysAsAFreshConversion(doc);
+    }
 }
 
 // The last event of the kind before the time: every event of the track
