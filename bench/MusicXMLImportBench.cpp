@@ -2,7 +2,7 @@
 // 100, 1,000 and 5,000 measures imported and laid out, its ENF save, its ENF
 // load (and that a second save gives the same bytes) and the tear-down of
 // the loaded score, the link of its MIDI twin and the tear-down of a linked
-// score, its MusicXML export; and one measure of 1,000, 4,000 and 16,000 notes (in a
+// score, its MusicXML export; the link of one measure of many notes; and one measure of 1,000, 4,000 and 16,000 notes (in a
 // measure long enough for them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
@@ -254,6 +254,29 @@ BENCHMARK(BM_ImportLongMeasure)
     ->Args({16000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The link of the MIDI twin to one imported measure of many notes.
+void BM_LinkLongMeasure(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    const std::string path = WriteFile(dir, qn::test::LongMeasure(static_cast<int>(state.range(0)), true));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (!Import(*doc, path)) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.ResumeTiming();
+        LinkTwin(*doc);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LinkLongMeasure)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
