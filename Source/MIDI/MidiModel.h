@@ -815,6 +815,8 @@ private:
     CString m_strName;
     CMidiSystem* m_pFirstSystem = nullptr;
     CMidiSystem* m_pLastSystem = nullptr;
+    // The system GetSystemForTime found last (cleared when a system leaves).
+    mutable CMidiSystem* m_pTimeFinger = nullptr;
     int m_nSystems = 0;
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;

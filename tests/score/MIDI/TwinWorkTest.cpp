@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace qn::test {
 namespace {
 
@@ -191,6 +194,48 @@ TEST_P(TwinWorkTest, TheLastAndNextEventOfAKindAreWhatTheWholeWalkFinds)
         }
     }
     EXPECT_GT(found, 0);
+}
+
+// The last system that starts before the time (at or before it, unless
+// atEnd), every system looked at from the first; the first when none does.
+const CMidiSystem* SystemByWalk(const CMidiPart& part, long time, bool atEnd)
+{
+    const CMidiSystem* found = part.GetFirstSystem();
+    for (const CMidiSystem* s = part.GetFirstSystem(); s != nullptr; s = s->GetNextSystem())
+        if (atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime())
+            found = s;
+    return found;
+}
+
+// Asked in an order that jumps back and forth, and after a system left.
+TEST_P(TwinWorkTest, TheSystemOfATimeIsWhatTheWalkFinds)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    CMidiPart& part = *midi.GetPart(0);
+    std::vector<long> times = {-5, 0};
+    for (const CMidiSystem* s = part.GetFirstSystem(); s != nullptr; s = s->GetNextSystem())
+        for (const long delta : {-1L, 0L, 1L})
+            times.push_back(s->GetStartTime() + delta);
+    times.push_back(part.GetLastSystem()->GetEndTime() + 1000);
+    std::mt19937 random(11);
+    for (int round = 0; round < 2; ++round) {
+        std::shuffle(times.begin(), times.end(), random);
+        for (const long time : times)
+            for (const bool atEnd : {false, true})
+                ASSERT_EQ(part.GetSystemForTime(time, atEnd), SystemByWalk(part, time, atEnd))
+                    << "time " << time << (atEnd ? " at end" : "");
+        // A system that leaves is never given again.
+        CMidiSystem* last = part.GetLastSystem();
+        ASSERT_EQ(part.GetSystemForTime(last->GetStartTime() + 1, false), last);
+        part.RemoveSystem(last, true);
+        delete last;
+        ASSERT_NE(part.GetSystemForTime(times.back(), false), last);
+        times.erase(std::remove_if(times.begin(), times.end(),
+                                   [&](long t) { return t >= part.GetLastSystem()->GetEndTime() + 1000; }),
+                    times.end());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TwinWorkTest, ::testing::Values(6, 12, 24));
