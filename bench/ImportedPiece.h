@@ -1,7 +1,7 @@
 // The generated piano piece (grand staff, slurs, ties, dynamics, hairpins)
-// of a number of measures in a document of its own, imported as opening
-// the file does: the benchmarks of pasting and of the score clipboard
-// start from it.
+// of a number of measures, or any MusicXML text, in a document of its own,
+// imported as opening the file does: the benchmarks of pasting and of the
+// score clipboard start from it.
 #pragma once
 
 #include "../tests/support/GeneratedMusicXML.h"
@@ -18,13 +18,13 @@
 
 namespace qn::bench {
 
-// Null when the import failed.
-inline std::unique_ptr<CQuillatone4Doc> ImportedPiece(int measures)
+// The document of the MusicXML text, imported as opening its file does;
+// null when the import failed.
+inline std::unique_ptr<CQuillatone4Doc> ImportedText(const std::string& xml)
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("piece.xml"));
     QFile file(path);
-    const std::string xml = test::PianoPiece(measures);
     if (!file.open(QIODevice::WriteOnly) || file.write(xml.data(), static_cast<qint64>(xml.size())) < 0)
         return nullptr;
     file.close();
@@ -35,6 +35,12 @@ inline std::unique_ptr<CQuillatone4Doc> ImportedPiece(int measures)
     if (!score->CreateScoreFromMusicXML(doc.get(), CString(path.toUtf8().constData())))
         return nullptr;
     return doc;
+}
+
+// Null when the import failed.
+inline std::unique_ptr<CQuillatone4Doc> ImportedPiece(int measures)
+{
+    return ImportedText(test::PianoPiece(measures));
 }
 
 } // namespace qn::bench

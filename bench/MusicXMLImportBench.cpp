@@ -1,7 +1,8 @@
 // The road of a MusicXML file into an open score: a generated piano piece of
 // 100, 1,000 and 5,000 measures imported and laid out, its ENF save, its ENF
 // load (and that a second save gives the same bytes) and the tear-down of
-// the loaded score, its MusicXML export; and one measure of 1,000, 4,000 and 16,000 notes (in a
+// the loaded score, the link of its MIDI twin and the tear-down of a linked
+// score, its MusicXML export; the link of one measure of many notes; and one measure of 1,000, 4,000 and 16,000 notes (in a
 // measure long enough for them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
@@ -10,6 +11,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
+#include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -63,6 +65,15 @@ bool Load(qn::CQuillatone4Doc& doc, std::vector<char> bytes)
     auto* score = new qn::CScore;
     doc.SetScore(score);
     return score->CreateScore(&doc, loader);
+}
+
+// Links a new MIDI twin to the document's score, as opening a document does.
+void LinkTwin(qn::CQuillatone4Doc& doc)
+{
+    auto* midi = new qn::CMidi;
+    midi->CreateMidi(&doc);
+    midi->SetNewCorrespondingScore(doc.GetScore());
+    doc.SetMidi(midi);
 }
 
 // The ENF bytes of the imported piano piece; empty when the import failed.
@@ -158,6 +169,54 @@ void BM_ClosePianoPiece(benchmark::State& state)
 }
 BENCHMARK(BM_ClosePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The link of the MIDI twin to a loaded score alone (the whole conversion).
+void BM_LinkPianoPiece(benchmark::State& state)
+{
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (!Load(*doc, bytes)) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        state.ResumeTiming();
+        LinkTwin(*doc);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LinkPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The tear-down of a loaded score with its MIDI twin (closing its document).
+void BM_CloseLinkedPianoPiece(benchmark::State& state)
+{
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (!Load(*doc, bytes)) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        LinkTwin(*doc);
+        state.ResumeTiming();
+        doc.reset();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CloseLinkedPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The MusicXML export of the imported piano piece, as the document's
 // export command writes it (rectangles rebuilt, then the file).
 void BM_ExportPianoPiece(benchmark::State& state)
@@ -195,6 +254,29 @@ BENCHMARK(BM_ImportLongMeasure)
     ->Args({16000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The link of the MIDI twin to one imported measure of many notes.
+void BM_LinkLongMeasure(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    const std::string path = WriteFile(dir, qn::test::LongMeasure(static_cast<int>(state.range(0)), true));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (!Import(*doc, path)) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        state.ResumeTiming();
+        LinkTwin(*doc);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LinkLongMeasure)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

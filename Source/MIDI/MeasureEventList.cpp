@@ -1,6 +1,27 @@
 #include "MIDI/MeasureEventList.h"
 
+#include "MIDI/MidiModel.h"
+
 namespace qn {
+
+std::size_t CMeasureEventList::KindOf(int status)
+{
+    if (status < 0xA0)
+        return 0;
+    return status >= 0xF0 ? 6 : static_cast<std::size_t>((status >> 4) - 0x9);
+}
+
+void CMeasureEventList::Count(const CMidiTrackEvent* event, int delta)
+{
+    if (event != nullptr)
+        m_kinds[KindOf(event->GetStatus())] += delta;
+}
+
+bool CMeasureEventList::MayHold(int status) const
+{
+    const std::size_t kind = KindOf(status);
+    return kind == 0 ? m_nSize > 0 : m_kinds[kind] > 0;
+}
 
 void CMeasureEventList::Locate(int index, std::size_t& block, std::size_t& offset) const
 {
@@ -39,7 +60,9 @@ void CMeasureEventList::set(int index, CMidiTrackEvent* event)
     std::size_t block = 0;
     std::size_t offset = 0;
     Locate(index, block, offset);
+    Count(m_blocks[block][offset], -1);
     m_blocks[block][offset] = event;
+    Count(event, +1);
 }
 
 int CMeasureEventList::find(const CMidiTrackEvent* event) const
@@ -70,6 +93,7 @@ void CMeasureEventList::insert(int index, CMidiTrackEvent* event)
     std::vector<CMidiTrackEvent*>& target = m_blocks[block];
     target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), event);
     ++m_nSize;
+    Count(event, +1);
     if (target.size() >= 2 * kSplitAt) {
         std::vector<CMidiTrackEvent*> upper(target.begin() + static_cast<std::ptrdiff_t>(kSplitAt), target.end());
         target.resize(kSplitAt);
@@ -85,6 +109,7 @@ void CMeasureEventList::erase(int index)
     std::size_t offset = 0;
     Locate(index, block, offset);
     std::vector<CMidiTrackEvent*>& target = m_blocks[block];
+    Count(target[offset], -1);
     target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
     --m_nSize;
     if (target.empty())
@@ -95,6 +120,7 @@ void CMeasureEventList::clear()
 {
     m_blocks.clear();
     m_nSize = 0;
+    m_kinds.fill(0);
 }
 
 std::vector<CMidiTrackEvent*> CMeasureEventList::snapshot() const
@@ -115,6 +141,9 @@ void CMeasureEventList::assign(const std::vector<CMidiTrackEvent*>& events)
                               events.begin() + static_cast<std::ptrdiff_t>(to));
     }
     m_nSize = static_cast<int>(events.size());
+    m_kinds.fill(0);
+    for (const CMidiTrackEvent* event : events)
+        Count(event, +1);
 }
 
 } // namespace qn

@@ -4,6 +4,7 @@
 // about the time of a search.  Positions are counted over all blocks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -37,8 +38,17 @@ public:
     // The events in order.
     std::vector<CMidiTrackEvent*> snapshot() const;
     void assign(const std::vector<CMidiTrackEvent*>& events);
+    // False when the list holds no event of the status's kind (control
+    // change, program change, pressure, pitch bend, system and meta events
+    // are counted; a note may turn from on to off once read, so notes
+    // always answer true): a walk along a track skips such measures unread.
+    bool MayHold(int status) const;
 
 private:
+    // The counted kinds: status 0xA0 to 0xF0 and up (0 for the rest).
+    static std::size_t KindOf(int status);
+    void Count(const CMidiTrackEvent* event, int delta);
+
     static constexpr std::size_t kSplitAt = 512;
     // The block and the place in it of a position (the end: one past the
     // last block's end).
@@ -50,6 +60,7 @@ private:
 
     std::vector<std::vector<CMidiTrackEvent*>> m_blocks;
     int m_nSize = 0;
+    std::array<int, 7> m_kinds{};
 };
 
 template <typename After>

@@ -964,13 +964,23 @@ CMidiTrackEvent* CMidiTrack::GetPrevEvent(const CMidiTrackEvent* event) const
     return previous;
 }
 
+const CMidiMeasure* CMidiTrack::MeasureOfSystem(const CMidiSystem* system, const CMidiMeasure* otherwise) const
+{
+    const CMidiMeasure* measure = system->GetMeasureByTrack(this);
+    return measure != nullptr && measure->GetTrack() == this ? measure : otherwise;
+}
+
 CMidiTrackEvent* CMidiTrack::GetLastEventForTime(long time, int status, int subtype) const
 {
     const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, false) : nullptr;
     if (system == nullptr)
         return nullptr;
-    for (const CMidiMeasure* m = m_pLastMeasure; m != nullptr; m = m->GetPrevMeasure()) {
-        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() > system->GetNumber())
+    // From the system's own measure back, past the measures that hold no
+    // event of the kind (a key signature at the start is found from the
+    // end of a long track without a look at the events between).
+    for (const CMidiMeasure* m = MeasureOfSystem(system, m_pLastMeasure); m != nullptr; m = m->GetPrevMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() > system->GetNumber() ||
+            !m->MayHoldStatus(status))
             continue;
         for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
             CMidiTrackEvent* event = m->GetEvent(i);
@@ -986,8 +996,9 @@ CMidiTrackEvent* CMidiTrack::GetNextEventForTime(long time, int status, int subt
     const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, false) : nullptr;
     if (system == nullptr)
         return nullptr;
-    for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure()) {
-        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber())
+    for (const CMidiMeasure* m = MeasureOfSystem(system, m_pFirstMeasure); m != nullptr; m = m->GetNextMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber() ||
+            !m->MayHoldStatus(status))
             continue;
         for (int i = 0; i < m->GetNumEvents(); ++i) {
             CMidiTrackEvent* event = m->GetEvent(i);

@@ -238,6 +238,9 @@ public:
     CMidiTrackEvent* GetLastEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
     CMidiTrackEvent* GetNextEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
     CMidiTrackEvent* GetNextEventForTime(long time, int status, int subtype) const;
+    // False when the measure holds no event of the status's kind (see
+    // CMeasureEventList::MayHold).
+    bool MayHoldStatus(int status) const { return m_events.MayHold(status); }
     void DetachEvents();
     // The events in order (a copy: walks that change the measure use it).
     std::vector<CMidiTrackEvent*> GetEvents() const { return m_events.snapshot(); }
@@ -503,6 +506,8 @@ public:
     CMidiMeasure* GetMeasure(int index) const { return index >= 0 ? GetMeasureAtPos(index) : nullptr; }
 
 private:
+    // The track's measure in the system; `otherwise` when it has none there.
+    const CMidiMeasure* MeasureOfSystem(const CMidiSystem* system, const CMidiMeasure* otherwise) const;
     friend class CMidiPart;
     friend class CMidiMeasure;
     void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);
@@ -810,6 +815,8 @@ private:
     CString m_strName;
     CMidiSystem* m_pFirstSystem = nullptr;
     CMidiSystem* m_pLastSystem = nullptr;
+    // The system GetSystemForTime found last (cleared when a system leaves).
+    mutable CMidiSystem* m_pTimeFinger = nullptr;
     int m_nSystems = 0;
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;
@@ -881,6 +888,11 @@ public:
     void RemoveStyle(MidiGroupType type);
     void OnStyleChanged();
     void DetachPartEvents();
+    // Lets go of every link between the model and the score (the model's,
+    // its parts', systems', tracks', measures', events' and groups'): a score
+    // being destroyed calls it first, so that its objects leave without
+    // converting or recalculating anything.
+    void UnlinkScore();
 
     // Document services.
     CQuillatone4Doc* GetDocument() const { return m_pDocument; }

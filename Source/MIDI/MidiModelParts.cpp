@@ -6,6 +6,7 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -449,6 +450,7 @@ CMidiPart::~CMidiPart()
         system = next;
     }
     m_pFirstSystem = m_pLastSystem = nullptr;
+    m_pTimeFinger = nullptr;
     m_nSystems = 0;
 }
 
@@ -516,6 +518,7 @@ void CMidiPart::ClearPart()
         system = next;
     }
     m_pFirstSystem = m_pLastSystem = nullptr;
+    m_pTimeFinger = nullptr;
     m_nSystems = 0;
     m_pAutoDrumTrack = nullptr;
     InsertTrack(0, new CMidiTrack(NewID(), this, true));
@@ -726,6 +729,7 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
     StopPlaybackOnMidiChange();
     if (system == nullptr || system->GetPart() != this || FindSystem(system) < 0)
         return;
+    m_pTimeFinger = nullptr;
     CMidiSystem* previous = system->GetPrevSystem();
     CMidiSystem* next = system->GetNextSystem();
     if (previous != nullptr)
@@ -769,24 +773,23 @@ void CMidiPart::UpdateSystemStartTimes()
 CMidiSystem* CMidiPart::GetSystemForTime(long time, bool atEnd) const
 {
     // Start times rise along the chain: the last system that starts before
-    // the time (at or before it, unless atEnd) is looked for from the end
-    // nearer to the time, so that times late in a long piece (as a reader
-    // appending meets them) cost a step or two.
+    // the time (at or before it, unless atEnd) is looked for from the one
+    // found last, so that a walk asking system after system (a conversion,
+    // a reader appending) steps once or twice each time.
     const auto starts = [&](const CMidiSystem* s) {
         return atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime();
     };
-    if (m_pLastSystem != nullptr && time - m_pFirstSystem->GetStartTime() > m_pLastSystem->GetStartTime() - time) {
-        for (CMidiSystem* s = m_pLastSystem; s != nullptr; s = s->GetPrevSystem())
-            if (starts(s))
-                return s;
-        return m_pFirstSystem;
+    CMidiSystem* found = m_pTimeFinger != nullptr ? m_pTimeFinger : m_pFirstSystem;
+    if (found == nullptr)
+        return nullptr;
+    if (starts(found)) {
+        while (found->GetNextSystem() != nullptr && starts(found->GetNextSystem()))
+            found = found->GetNextSystem();
+    } else {
+        while (found->GetPrevSystem() != nullptr && !starts(found))
+            found = found->GetPrevSystem();
     }
-    CMidiSystem* found = m_pFirstSystem;
-    for (CMidiSystem* s = m_pFirstSystem; s != nullptr; s = s->GetNextSystem())
-        if (starts(s))
-            found = s;
-        else
-            break;
+    m_pTimeFinger = found;
     return found;
 }
 
@@ -1301,6 +1304,27 @@ void CMidi::DetachPartEvents()
 {
     for (CMidiPart* part : m_parts)
         part->DetachTrackEvents();
+}
+
+void CMidi::UnlinkScore()
+{
+    DetachCorrespondingScoreObject();
+    for (CMidiPart* part : m_parts) {
+        part->DetachCorrespondingScoreObject();
+        for (CMidiSystem* system = part->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
+            system->DetachCorrespondingScoreObject();
+        for (int t = 0; t < part->GetNumTracks(); ++t) {
+            CMidiTrack* track = part->GetTrack(t);
+            track->DetachCorrespondingScoreObject();
+            for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNextMeasure()) {
+                measure->DetachCorrespondingScoreObject();
+                measure->DetachEvents();
+                for (CMidiNoteGroup* group : measure->GetGroups())
+                    group->DetachCorrespondingScoreObject();
+            }
+        }
+    }
 }
 
 CScoreIdGenerator* CMidi::GetIDGen() const

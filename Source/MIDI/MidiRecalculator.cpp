@@ -8,6 +8,23 @@
 
 namespace qn {
 
+namespace {
+
+// Empties the set at the cost of the measures it may hold: clear() wipes
+// the whole bucket array, which stays as large as the largest run made (a
+// whole score's), so that every small edit would pay for the score.
+void EmptyOf(std::unordered_set<const CMidiMeasure*>& set, const std::vector<CMidiMeasure*>& held)
+{
+    for (auto it = held.begin(); it != held.end() && !set.empty(); ++it)
+        set.erase(*it);
+    if (!set.empty())
+        set.clear();
+}
+
+} // namespace
+
+thread_local int CMidiRecalculator::s_nHolds = 0;
+
 bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {
     if (measure == nullptr || !m_members.insert(measure).second)
@@ -41,7 +58,7 @@ void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
 
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
-    if (m_dirty.empty())
+    if (m_dirty.empty() || IsHeld())
         return;
     ++m_nRuns;
     // Expansion: what a marked measure marks is expanded in the next pass.
@@ -67,8 +84,8 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     m_dirty.clear();
     m_new.clear();
     m_processing.swap(m_members);
-    m_members.clear();
-    m_neighbours.clear();
+    EmptyOf(m_members, {});  // the last run's, emptied at its end
+    EmptyOf(m_neighbours, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
     bool startsDone = false;
@@ -81,12 +98,13 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             startsDone = true;
         }
         measure->SetupTimePosFromScore(false);
+        ++m_nMeasureRecalculations;
     }
     if (withGroups)
         for (CMidiMeasure* measure : dirty)
             if (m_processing.count(measure) != 0)
                 measure->RecalculateGroups();
-    m_processing.clear();
+    EmptyOf(m_processing, dirty);
 }
 
 } // namespace qn

@@ -30,12 +30,29 @@ public:
     // the system start times from the first unlocked dirty system on,
     // converts each measure's events again from the score and, with
     // `withGroups`, performs the groups of each; empties the lists.
+    // Nothing while a hold runs on this thread: the marks wait for the
+    // first run after it.
     void RecalculateDirtyMeasures(bool withGroups);
+
+    // Holds every recalculation on this thread back for its lifetime (a
+    // whole conversion, which would otherwise set a measure up again once
+    // per note it converts); the caller runs the recalculators after it.
+    class Hold
+    {
+    public:
+        Hold() { ++s_nHolds; }
+        ~Hold() { --s_nHolds; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+    static bool IsHeld() { return s_nHolds > 0; }
 
     std::size_t GetNumDirty() const { return m_dirty.size(); }
     const std::vector<CMidiMeasure*>& GetDirtyMeasures() const { return m_dirty; }
     // How many recalculations found work (for tests and figures).
     int GetRunCount() const { return m_nRuns; }
+    // How many measures the runs set up again (for tests and figures).
+    long GetMeasureRecalculations() const { return m_nMeasureRecalculations; }
 
 private:
     // A measure's neighbours in its track, marked without passing the mark on.
@@ -46,7 +63,9 @@ private:
     std::unordered_set<const CMidiMeasure*> m_members;
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
     std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
+    static thread_local int s_nHolds;
     int m_nRuns = 0;
+    long m_nMeasureRecalculations = 0;
 };
 
 } // namespace qn

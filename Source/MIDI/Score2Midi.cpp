@@ -278,19 +278,24 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
         tempo->SetBPM(score->GetDefaultTempoBPM());
     if (score->GetPartCount() == 0)
         return false;
-    for (int i = 0; i < score->GetPartCount(); ++i) {
-        CPart* part = score->GetPart(i);
-        auto* midiPart = new CMidiPart(part->GetID(), midi);
-        if (!midi->InsertPart(i, midiPart)) {
-            delete midiPart;
-            return false;
+    {
+        // Each measure is marked as often as its notes and symbols ask, and
+        // set up once, below.
+        const CMidiRecalculator::Hold hold;
+        for (int i = 0; i < score->GetPartCount(); ++i) {
+            CPart* part = score->GetPart(i);
+            auto* midiPart = new CMidiPart(part->GetID(), midi);
+            if (!midi->InsertPart(i, midiPart)) {
+                delete midiPart;
+                return false;
+            }
+            if (!InternalConvertPart(part, midiPart))
+                return false;
         }
-        if (!InternalConvertPart(part, midiPart))
-            return false;
+        ConvertDrumTrack(score, midi);
     }
-    ConvertDrumTrack(score, midi);
     midi->UpdateDefaultTempoEvent();
-    // What the spanning symbols marked last is performed too.
+    // The marked measures, each once, in playing order.
     for (int i = 0; i < midi->GetNumParts(); ++i)
         if (CMidiRecalculator* recalculator = midi->GetPart(i)->GetRecalculator())
             recalculator->RecalculateDirtyMeasures(true);

@@ -118,6 +118,18 @@ CScore::CScore() : CScoreObject(kType, 0), m_nViewMode(kDefaultViewMode)
 
 CScore::~CScore()
 {
+    // The twin lets go first: the departures of the score's objects below
+    // then convert and recalculate nothing (each released signature would
+    // recalculate the systems still there).
+    std::set<CMidi*> twins;
+    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
+        twins.insert(twin);
+    for (const auto& part : m_parts)
+        if (auto* twin = part ? dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject()) : nullptr)
+            if (CMidi* midi = twin->GetMidi())
+                twins.insert(midi);
+    for (CMidi* twin : twins)
+        twin->UnlinkScore();
     m_pDrumPart = nullptr;
     m_parts.clear();
     m_detached.clear();

@@ -1,11 +1,15 @@
 // The blocked event list of a MIDI measure: its search by time finds every
 // listed event, also where the list is out of time order for a moment (an
-// event whose time changed before it is sorted again).
+// event whose time changed before it is sorted again); it knows which
+// kinds of event it holds through every change.
 #include "MIDI/MeasureEventList.h"
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiTempo.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -44,6 +48,46 @@ TEST(MeasureEventList, TheSearchByTimeFindsWhatTheWalkFinds)
     EXPECT_EQ(list.find(&stranger, ByTime), -1);
     CMeasureEventList empty;
     EXPECT_EQ(empty.find(&stranger, ByTime), -1);
+}
+
+// The kinds a list says it may hold after each change, against what it holds.
+TEST(MeasureEventList, ItKnowsTheKindsItHoldsThroughEveryChange)
+{
+    CMidiNote note(1);
+    CMidiMetaKeySignature key(2);
+    CMidiControlEvent control(3);
+    CMidiProgramChange program(4);
+    const std::vector<int> kinds = {CMidiTrackEvent::kMeta, CMidiTrackEvent::kControlChange,
+                                    CMidiTrackEvent::kProgramChange};
+    const auto holds = [](const CMeasureEventList& list, int status) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i)->GetStatus() == status)
+                return true;
+        return false;
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void(CMeasureEventList&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"a note", [&](CMeasureEventList& l) { l.insert(0, &note); }},
+        {"a key", [&](CMeasureEventList& l) { l.insert(0, &key); }},
+        {"a controller", [&](CMeasureEventList& l) { l.insert(l.size(), &control); }},
+        {"the key erased", [&](CMeasureEventList& l) { l.erase(0); }},
+        {"the note replaced by a program change", [&](CMeasureEventList& l) { l.set(0, &program); }},
+        {"assigned a key and a note", [&](CMeasureEventList& l) { l.assign({&key, &note}); }},
+        {"the key replaced by a controller", [&](CMeasureEventList& l) { l.set(0, &control); }},
+        {"cleared", [&](CMeasureEventList& l) { l.clear(); }},
+    };
+    CMeasureEventList list;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(list);
+        for (const int status : kinds)
+            EXPECT_EQ(list.MayHold(status), holds(list, status)) << std::hex << status;
+        EXPECT_EQ(list.MayHold(CMidiTrackEvent::kNoteOn), !list.empty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+// The work the MIDI twin does when a long score opens and closes, counted
+// by its parts' recalculators: the open sets each measure up once, a score
+// being destroyed recalculates nothing, and the twin an open builds plays
+// as a fresh conversion of the score saved and loaded again does; the
+// lookups of the last event of a kind find what a walk over every event
+// of the track finds.
+#include "../../../bench/ImportedPiece.h"
+#include "../../io/MusicXML/MusicXMLSuiteSupport.h"
+#include "../../support/GeneratedMusicXML.h"
+#include "../Structure/StructureTestSupport.h"
+#include "MidiTestSupport.h"
+
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiTempo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace qn::test {
+namespace {
+
+// The measures all the model's parts have set up again so far.
+long MeasureRecalculations(const CMidi& midi)
+{
+    long count = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        if (const CMidiRecalculator* recalculator = midi.GetPart(p)->GetRecalculator())
+            count += recalculator->GetMeasureRecalculations();
+    return count;
+}
+
+// The measures of all the model's tracks.
+long MeasureCount(const CMidi& midi)
+{
+    long count = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        for (int t = 0; t < midi.GetPart(p)->GetNumTracks(); ++t)
+            for (const CMidiMeasure* m = midi.GetPart(p)->GetTrack(t)->GetFirstMeasure(); m != nullptr;
+                 m = m->GetNextMeasure())
+                ++count;
+    return count;
+}
+
+// The open sets each measure of the twin up once, however many notes and
+// symbols it holds (one measure of many notes, long scores); converted
+// note by note, each note set its whole measure up again.
+TEST(TwinWork, TheOpenSetsEachMeasureUpOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+    };
+    const std::vector<Case> cases = {
+        {"one measure of 200 notes", LongMeasure(200, true)},
+        {"one measure of 400 notes", LongMeasure(400, true)},
+        {"400 notes piled past a 4/4 measure's end", LongMeasure(400, false)},
+        {"a piano piece of 12 measures", PianoPiece(12)},
+        {"a piano piece of 24 measures", PianoPiece(24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedText(c.xml);
+        ASSERT_NE(doc, nullptr);
+        const CMidi& midi = ConvertAsOpened(*doc);
+        EXPECT_GT(MeasureRecalculations(midi), 0);
+        EXPECT_LE(MeasureRecalculations(midi), MeasureCount(midi));
+    }
+}
+
+class TwinWorkTest : public ::testing::TestWithParam<int>
+{
+};
+
+// Without the twin unlinked first, each system's signature let go on the
+// way out recalculated every measure still there.
+TEST_P(TwinWorkTest, ADestroyedScoreRecalculatesNothingInItsTwin)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    const long opened = MeasureRecalculations(midi);
+    EXPECT_GT(opened, 0);
+    doc->SetScore(nullptr);
+    EXPECT_EQ(MeasureRecalculations(midi), opened);
+    EXPECT_EQ(midi.GetCorrespondingScore(), nullptr);
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        EXPECT_EQ(midi.GetPart(p)->GetCorrespondingScoreObject(), nullptr);
+}
+
+// The twin the open built writes the same files (played and notated) as
+// a fresh conversion of the score saved and loaded again.
+void ExpectPlaysAsAFreshConversion(CQuillatone4Doc& doc)
+{
+    CMidi& midi = ConvertAsOpened(doc);
+    const std::vector<unsigned char> opened = CMidiFileWriter(&midi).WriteToMemory(0);
+    const std::vector<unsigned char> shown = CMidiFileWriter(&midi).WriteToMemory(1);
+    ASSERT_FALSE(opened.empty());
+    CQuillatone4Doc loaded;
+    ASSERT_TRUE(LoadScore(loaded, SaveBytes(*doc.GetScore())).loaded);
+    CMidi& fresh = ConvertAsOpened(loaded);
+    ASSERT_EQ(fresh.GetNumParts(), midi.GetNumParts());
+    EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == opened);
+    EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
+}
+
+TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
+{
+    const QStringList files = MusicXMLSuiteFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no MusicXML suite at " << MusicXMLSuiteFolder().path().toStdString();
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        doc.SetScore(new CScore);
+        const QString path = MusicXMLSuiteFolder().absoluteFilePath(name);
+        if (!doc.GetScore()->CreateScoreFromMusicXML(&doc, CString(path.toUtf8().constData())))
+            continue;  // the suite's refused files are the import tests' business
+        ExpectPlaysAsAFreshConversion(doc);
+    }
+}
+
+// The last event of the kind before the time: every event of the track
+// looked at, back from its last measure.
+const CMidiTrackEvent* LastByWalk(const CMidiTrack& track, long time, int status, int subtype)
+{
+    const CMidiSystem* system = track.GetPart()->GetSystemForTime(time, false);
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = track.GetLastMeasure(); m != nullptr; m = m->GetPrevMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() > system->GetNumber())
+            continue;
+        for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
+            const CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() < time)
+                return event;
+        }
+    }
+    return nullptr;
+}
+
+// The first at or after the time, every event looked at from the first measure.
+const CMidiTrackEvent* NextByWalk(const CMidiTrack& track, long time, int status, int subtype)
+{
+    const CMidiSystem* system = track.GetPart()->GetSystemForTime(time, false);
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = track.GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber())
+            continue;
+        for (int i = 0; i < m->GetNumEvents(); ++i) {
+            const CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() >= time)
+                return event;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(TwinWorkTest, TheLastAndNextEventOfAKindAreWhatTheWholeWalkFinds)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    const std::vector<std::pair<int, int>> kinds = {
+        {CMidiTrackEvent::kMeta, CMidiMetaKeySignature::kMetaType},
+        {CMidiTrackEvent::kMeta, CMidiTimeSignature::kMetaType},
+        {CMidiTrackEvent::kMeta, CMidiTempo::kMetaType},
+        {CMidiTrackEvent::kProgramChange, 0},
+        {CMidiTrackEvent::kControlChange, 7},
+        {CMidiTrackEvent::kNoteOn, 0},
+    };
+    int found = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p) {
+        const CMidiPart* part = midi.GetPart(p);
+        for (int t = 0; t < part->GetNumTracks(); ++t) {
+            const CMidiTrack& track = *part->GetTrack(t);
+            for (const CMidiSystem* system = part->GetFirstSystem(); system != nullptr;
+                 system = system->GetNextSystem())
+                for (const long time : {system->GetStartTime(), system->GetStartTime() + 1, system->GetEndTime()})
+                    for (const auto& [status, subtype] : kinds) {
+                        const CMidiTrackEvent* last = track.GetLastEventForTime(time, status, subtype);
+                        ASSERT_EQ(last, LastByWalk(track, time, status, subtype))
+                            << "track " << t << " time " << time << " status " << status;
+                        ASSERT_EQ(track.GetNextEventForTime(time, status, subtype),
+                                  NextByWalk(track, time, status, subtype))
+                            << "track " << t << " time " << time << " status " << status;
+                        found += last != nullptr ? 1 : 0;
+                    }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+// The last system that starts before the time (at or before it, unless
+// atEnd), every system looked at from the first; the first when none does.
+const CMidiSystem* SystemByWalk(const CMidiPart& part, long time, bool atEnd)
+{
+    const CMidiSystem* found = part.GetFirstSystem();
+    for (const CMidiSystem* s = part.GetFirstSystem(); s != nullptr; s = s->GetNextSystem())
+        if (atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime())
+            found = s;
+    return found;
+}
+
+// Asked in an order that jumps back and forth, and after a system left.
+TEST_P(TwinWorkTest, TheSystemOfATimeIsWhatTheWalkFinds)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(GetParam());
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    CMidiPart& part = *midi.GetPart(0);
+    std::vector<long> times = {-5, 0};
+    for (const CMidiSystem* s = part.GetFirstSystem(); s != nullptr; s = s->GetNextSystem())
+        for (const long delta : {-1L, 0L, 1L})
+            times.push_back(s->GetStartTime() + delta);
+    times.push_back(part.GetLastSystem()->GetEndTime() + 1000);
+    std::mt19937 random(11);
+    for (int round = 0; round < 2; ++round) {
+        std::shuffle(times.begin(), times.end(), random);
+        for (const long time : times)
+            for (const bool atEnd : {false, true})
+                ASSERT_EQ(part.GetSystemForTime(time, atEnd), SystemByWalk(part, time, atEnd))
+                    << "time " << time << (atEnd ? " at end" : "");
+        // A system that leaves is never given again.
+        CMidiSystem* last = part.GetLastSystem();
+        ASSERT_EQ(part.GetSystemForTime(last->GetStartTime() + 1, false), last);
+        part.RemoveSystem(last, true);
+        delete last;
+        ASSERT_NE(part.GetSystemForTime(times.back(), false), last);
+        times.erase(std::remove_if(times.begin(), times.end(),
+                                   [&](long t) { return t >= part.GetLastSystem()->GetEndTime() + 1000; }),
+                    times.end());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TwinWorkTest, ::testing::Values(6, 12, 24));
+
+} // namespace
+} // namespace qn::test
