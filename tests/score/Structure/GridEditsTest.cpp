@@ -162,7 +162,7 @@ TEST(GridEditsTest, SettingAMultiRestRemovesTheNotesAsOneEdit)
 // ---------------------------------------------------------------------------
 // Scaling
 
-struct ScaleCase
+struct GridScaleCase
 {
     int value;
     int percent;
@@ -171,11 +171,11 @@ struct ScaleCase
 
 TEST(GridEditsTest, ScalingTruncatesAndNeverOverflows)
 {
-    const ScaleCase cases[] = {
+    const GridScaleCase cases[] = {
         {10667, 50, 5333}, {2286, 50, 1143},        {609, 50, 304},           {-7, 50, -3},
         {609, 100, 609},   {2000000000, 200, INT_MAX}, {2000000000, -200, INT_MIN}, {INT_MIN, 100, INT_MIN},
     };
-    for (const ScaleCase& c : cases)
+    for (const GridScaleCase& c : cases)
         EXPECT_EQ(ScaleByPercent(c.value, c.percent), c.expected) << c.value << " x " << c.percent << "%";
 }
 

@@ -342,7 +342,7 @@ TEST(PasteCleanUp, IncompleteSymbolsAndTextStylesAcrossTheSystems)
         ChunkScore s(2);
         build(s);
         s.ExpectUndoAndRedo(AsOneAction(s, [&] { s.manager().RemoveIncompleteSymbols(&s.op()); }));
-        EXPECT_EQ(EventPositionsOrDash(s.measure(0)), "2000");
+        EXPECT_EQ(PositionsOrDash(s.measure(0)), "2000");
         const CVerticalEventChunk* event =
             static_cast<const CVerticalEventChunk*>(s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType));
         EXPECT_TRUE(event == nullptr || event->GetVoicesCount(false) == 0);
