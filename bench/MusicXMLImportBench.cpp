@@ -147,6 +147,19 @@ void BM_LoadPianoPiece(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// A document of the saved bytes, loaded while the timing is paused (left
+// paused); null, with the benchmark skipped, when the load fails.
+std::unique_ptr<qn::CQuillatone4Doc> LoadPaused(benchmark::State& state, const std::vector<char>& bytes)
+{
+    state.PauseTiming();
+    auto doc = std::make_unique<qn::CQuillatone4Doc>();
+    if (!Load(*doc, bytes)) {
+        state.SkipWithError("the load failed");
+        return nullptr;
+    }
+    return doc;
+}
+
 // The tear-down of a loaded score alone (closing its document).
 void BM_ClosePianoPiece(benchmark::State& state)
 {
@@ -156,12 +169,9 @@ void BM_ClosePianoPiece(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<qn::CQuillatone4Doc>();
-        if (!Load(*doc, bytes)) {
-            state.SkipWithError("the load failed");
+        auto doc = LoadPaused(state, bytes);
+        if (doc == nullptr)
             return;
-        }
         state.ResumeTiming();
         doc.reset();
         benchmark::ClobberMemory();
@@ -178,12 +188,9 @@ void BM_LinkPianoPiece(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<qn::CQuillatone4Doc>();
-        if (!Load(*doc, bytes)) {
-            state.SkipWithError("the load failed");
+        auto doc = LoadPaused(state, bytes);
+        if (doc == nullptr)
             return;
-        }
         state.ResumeTiming();
         LinkTwin(*doc);
         benchmark::ClobberMemory();
@@ -203,12 +210,9 @@ void BM_CloseLinkedPianoPiece(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<qn::CQuillatone4Doc>();
-        if (!Load(*doc, bytes)) {
-            state.SkipWithError("the load failed");
+        auto doc = LoadPaused(state, bytes);
+        if (doc == nullptr)
             return;
-        }
         LinkTwin(*doc);
         state.ResumeTiming();
         doc.reset();

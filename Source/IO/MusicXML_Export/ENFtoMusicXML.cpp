@@ -77,16 +77,6 @@ void StartPageLayout(CXMLCreator& writer, const CPageInfo& page)
 // ---------------------------------------------------------------------------
 // MusicXML parts
 
-void CENFtoMusicXML::CMusicXMLPart::CalculateVoicesExistance()
-{
-    m_voices.clear();
-    if (m_staves.empty() || m_staves.front() == nullptr)
-        return;
-    for (int voice = 0; voice < 4; ++voice)
-        if (m_staves.front()->ContainsVoice(voice))
-            m_voices.push_back(voice);
-}
-
 bool CENFtoMusicXML::CMusicXMLPart::IsPercussion() const
 {
     return !m_staves.empty() && m_staves.front() != nullptr && m_staves.front()->IsPercussionStaff();

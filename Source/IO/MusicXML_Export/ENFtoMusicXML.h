@@ -88,7 +88,6 @@ public:
     public:
         std::vector<CStaff*> m_staves;  // not owned, top to bottom
         CString m_strId;                // "P1", "P2", ...
-        std::vector<int> m_voices;      // voices 0 to 3 the first staff holds
         // The declared instrument of each staff's voices (empty: none), and
         // how many the part declares; filled by CalculateInstruments.
         std::vector<std::array<CString, 4>> m_instrumentIds;
@@ -101,8 +100,6 @@ public:
         // plays one instrument only.
         CString NoteInstrumentId(int staff, int voice) const;
 
-        // Refills the voices present from the first staff.
-        void CalculateVoicesExistance();
         // The first staff is a percussion staff.
         bool IsPercussion() const;
         // Sets table[p] for every MIDI pitch p the notes of the staves use.

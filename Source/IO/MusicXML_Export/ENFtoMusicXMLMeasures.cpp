@@ -194,7 +194,6 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     writer.StartElement("part", false, true);
     writer.AddAttribute("id", part.m_strId);
     writer.FinishAttributeSection();
-    part.CalculateVoicesExistance();
     const int measures = part.m_staves.front()->GetNumOfMeasures();
     for (int i = 0; i < measures; ++i)
         AddMeasure(writer, part, i);
@@ -306,34 +305,6 @@ bool IsWholeRestAt(const CDurationChunk* chunk, int start)
            chunk->GetNumDots() == 0 && chunk->GetTupletCount() == 0;
 }
 
-// Whether the measure loop writes something for the chunk at its place
-// (events place each of their voices themselves).
-bool WritesInMeasure(const CMeasureChunk* chunk, int measureIndex)
-{
-    switch (chunk->GetType()) {
-    case CClefChunk::kType:
-        return chunk->GetLogicalPos() != 0 || measureIndex != 0;
-    case CAccelerandoChunkData::kBeginType:
-    case CAll8ChunkData::kBeginType:
-    case CAll8ChunkData::kEndType:
-    case CCrescendoChunkData::kBeginType:
-    case CHairpinChunkData::kBeginType:
-    case CCrescendoChunkData::kEndType:
-    case CHairpinChunkData::kEndType:
-    case CDynaSymbolChunk::kType:
-    case CExpressionChunk::kType:
-    case CRehearsalChunk::kType:
-    case CPedalChunk::kType:
-    case CTempoMarkChunk::kType:
-    case CTempoSymbolChunk::kType:
-    case CTempoRubatoChunk::kType:
-    case CTextChunk::kType:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int j, int length,
@@ -418,10 +389,11 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
 
     for (size_t k = 0; k < chunks.size(); ++k) {
         CMeasureChunk* chunk = chunks[k];
-        if (WritesInMeasure(chunk, measureIndex)) {
+        // A direction or clef change is written at its place.
+        const auto place = [&] {
             MoveBy(writer, at[k] - cursor);
             cursor = at[k];
-        }
+        };
         switch (chunk->GetType()) {
         case CVerticalEventChunk::kType: {
             auto* event = static_cast<CVerticalEventChunk*>(chunk);
@@ -491,52 +463,67 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
             break;
         }
         case CClefChunk::kType:
-            if (chunk->GetLogicalPos() != 0 || measureIndex != 0)
+            if (chunk->GetLogicalPos() != 0 || measureIndex != 0) {
+                place();
                 AddClefChange(writer, static_cast<CClefChunk*>(chunk), j, staffCount);
+            }
             break;
         case CAccelerandoChunkData::kBeginType:
+            place();
             AddAccelerando(writer, static_cast<CLongChunkEnd*>(chunk), j);
             break;
         case CAll8ChunkData::kBeginType:
+            place();
             if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
                 AddAll8Start(writer, octave, j);
             break;
         case CAll8ChunkData::kEndType:
+            place();
             if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
                 AddAll8End(writer, octave, j);
             break;
         case CCrescendoChunkData::kBeginType:
         case CHairpinChunkData::kBeginType:
+            place();
             if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
                 AddHairpinStart(writer, wedge, j);
             break;
         case CCrescendoChunkData::kEndType:
         case CHairpinChunkData::kEndType:
+            place();
             if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
                 AddHairpinEnd(writer, wedge, j);
             break;
         case CDynaSymbolChunk::kType:
+            place();
             AddDynamicsSymbol(writer, static_cast<CDynaSymbolChunk*>(chunk), j);
             break;
         case CExpressionChunk::kType:
+            place();
             AddExpression(writer, static_cast<CExpressionChunk*>(chunk), j);
             break;
         case CRehearsalChunk::kType:
+            place();
             AddRehearsalMark(writer, static_cast<CRehearsalChunk*>(chunk), j, cursor, length);
             break;
         case CPedalChunk::kType:
+            place();
             AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
             break;
         case CTempoMarkChunk::kType:
+            place();
             AddTempoMark(writer, static_cast<CTempoMarkChunk*>(chunk), j);
             break;
         case CTempoSymbolChunk::kType:
+            place();
             AddTempoSymbol(writer, static_cast<CTempoSymbolChunk*>(chunk), j);
             break;
         case CTempoRubatoChunk::kType:
+            place();
             AddTempoRubato(writer, static_cast<CTempoRubatoChunk*>(chunk), j);
             break;
         case CTextChunk::kType:
+            place();
             AddText(writer, static_cast<CTextChunk*>(chunk), j, cursor, length);
             break;
         default:
