@@ -531,11 +531,13 @@ public:
     bool DotVerify(const vireo::Rect& r, int size) const;
     // The part of the blob traced from `run` on `row` up (-1) or down (+1)
     // inside `area`, at most (4d + 3) / 6 rows and columns; closed when the
-    // blob ended inside the area.
+    // blob ended inside the area, drifts when it runs on as a thin slanting
+    // stroke (rows each narrower than a dot spreading wider than one).
     vireo::Rect DotPartFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area, int direction,
-                                CLocStaveParams& params, bool& closed) const;
+                                CLocStaveParams& params, bool& closed, bool& drifts) const;
     // The dot grown from `run`: small, round, not over an excluded rectangle,
-    // solid and closed or confirmed by the network; empty otherwise.
+    // not running on into a stroke, solid and closed or confirmed by the
+    // network; empty otherwise.
     vireo::Rect DotFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area,
                             const vireo::Rect* excluded, int excludedCount, CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.

@@ -97,6 +97,16 @@ TEST(Dots, OpenEndsAndHollowBlobsNeedTheNetwork)
              d.page.Fill(320, 154, 360, 156);
          },
          dotType, false, false},
+        // The tip of a flag: a round end whose top runs on up and to the
+        // right as a stroke four columns wide; refused whatever the
+        // network says.
+        {"a flag's tip",
+         [](NoteDrawing& d) {
+             d.page.Fill(336, 130, 342, 137);
+             for (int k = 1; k <= 8; ++k)
+                 d.page.Fill(336 + 2 * k, 130 - k, 340 + 2 * k, 131 - k);
+         },
+         dotType, false, false},
     };
     for (const Row& r : rows) {
         NotePage p = Page(r.draw);
@@ -119,16 +129,17 @@ TEST(Dots, AnExcludedHeadHidesARoundBlob)
 
 TEST(Dots, SizesAtLineDistanceTwenty)
 {
-    // Dots are 4 to 13 px wide and high, the shorter side at least 0.6 of
-    // the longer; solid rectangles are closed and fully black.
+    // Dots are 4 to 13 px wide and high, the shorter side at least 0.7 of
+    // the longer (a flag's tail 6 wide and 10 high is none); solid
+    // rectangles are closed and fully black.
     struct Row
     {
         int w, h;
         bool found;
     };
     for (const Row& r : {Row{3, 3, false}, Row{4, 4, true}, Row{13, 13, true}, Row{14, 14, false},
-                         Row{10, 6, true}, Row{10, 5, false}, Row{6, 10, true}, Row{5, 10, false},
-                         Row{13, 8, true}, Row{4, 3, false}}) {
+                         Row{10, 7, true}, Row{10, 6, false}, Row{7, 10, true}, Row{6, 10, false},
+                         Row{13, 10, true}, Row{13, 9, false}, Row{4, 3, false}}) {
         NotePage p = Page([&](NoteDrawing& d) { d.page.Fill(340, 126, 340 + r.w, 126 + r.h); });
         FakeNet net;
         p.routines().dotNetAnswer = net.Answer();
@@ -172,23 +183,23 @@ TEST(Dots, TracingStopsAtTheAreaAndAtBlobsTooWide)
         d.page.Fill(500, 150, 540, 152);   // a beam-like bar
     });
     CRecogRoutines& c = p.routines();
-    bool closed = true;
+    bool closed = true, drifts = true;
     // A start run longer than (4d + 3) / 6 = 13.
-    EXPECT_FALSE(Found(c.DotPartFromLine({500, 539}, 150, {480, 100, 100, 100}, 1, p.params(), closed)));
+    EXPECT_FALSE(Found(c.DotPartFromLine({500, 539}, 150, {480, 100, 100, 100}, 1, p.params(), closed, drifts)));
     EXPECT_FALSE(closed);
     // A run beginning left of the area.
-    EXPECT_FALSE(Found(c.DotPartFromLine({335, 345}, 130, {338, 100, 100, 100}, 1, p.params(), closed)));
+    EXPECT_FALSE(Found(c.DotPartFromLine({335, 345}, 130, {338, 100, 100, 100}, 1, p.params(), closed, drifts)));
     // Down from the middle row: rows 130 to 135, closed.
-    const vireo::Rect down = c.DotPartFromLine({335, 345}, 130, kArea, 1, p.params(), closed);
+    const vireo::Rect down = c.DotPartFromLine({335, 345}, 130, kArea, 1, p.params(), closed, drifts);
     EXPECT_TRUE(closed);
     EXPECT_EQ(down.y, 130);
     EXPECT_EQ(down.height, 6);
     // The area ending inside the disc: not closed.
-    const vireo::Rect cut = c.DotPartFromLine({335, 345}, 130, {300, 100, 100, 33}, 1, p.params(), closed);
+    const vireo::Rect cut = c.DotPartFromLine({335, 345}, 130, {300, 100, 100, 33}, 1, p.params(), closed, drifts);
     EXPECT_FALSE(closed);
     EXPECT_EQ(cut.height, 3);
     // Up: the top is the last row reached.
-    const vireo::Rect up = c.DotPartFromLine({335, 345}, 130, kArea, -1, p.params(), closed);
+    const vireo::Rect up = c.DotPartFromLine({335, 345}, 130, kArea, -1, p.params(), closed, drifts);
     EXPECT_TRUE(closed);
     EXPECT_EQ(up.y, 125);
     EXPECT_EQ(up.height, 6);

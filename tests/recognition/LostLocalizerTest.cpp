@@ -484,16 +484,22 @@ TEST(RestNeural, TheRestNetworksAnswerGivesTheDurationAndTheSquareIsTheStaves)
         d.confidence = 0.9f;
         return d;
     };
-    // The scripted network names a sixteenth rest, then something else.
-    for (const auto& [net, code] : std::vector<std::pair<int, int>>{{116, 6}, {150, CLocRest::kNoRest}}) {
-        answer = net;
+    // The scripted network names a sixteenth rest, then something else; a
+    // sixteenth rest is at least two line distances (40 rows) high, so a
+    // shorter candidate is none whatever the network says.
+    struct Row
+    {
+        int net, height, code;
+    } rows[] = {{116, 45, 6}, {150, 45, CLocRest::kNoRest}, {116, 30, CLocRest::kNoRest}, {114, 30, 4}};
+    for (const Row& r : rows) {
+        answer = r.net;
         int type = -1;
-        rest.RecognizeWithVireo(vireo::Rect{600, 330, 10, 30}, stave, type);
-        EXPECT_EQ(type, code) << net;
+        rest.RecognizeWithVireo(vireo::Rect{600, 330, 10, r.height}, stave, type);
+        EXPECT_EQ(type, r.code) << r.net << " " << r.height;
     }
     // The square about the candidate is as high as the stave (lines 300 to
     // 380, 81 rows).
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].width, 81);
     EXPECT_EQ(asked[0].height, 81);
     page.m_restNet = nullptr;

@@ -19,6 +19,10 @@ namespace qn {
 namespace {
 
 constexpr int kRunTable = 50;
+// The least ratio, per mille, of a dot's shorter side to its longer one: a
+// dot is about as high as wide, also where a staff line cuts off its top;
+// the tail of a flag or a slur hanging from a line is half again as high.
+constexpr int kDotRoundness = 700;
 constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
 
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
@@ -69,9 +73,10 @@ bool CRecogRoutines::DotVerify(const vireo::Rect& r, int size) const
 }
 
 vireo::Rect CRecogRoutines::DotPartFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area,
-                                            int direction, CLocStaveParams& params, bool& closed) const
+                                            int direction, CLocStaveParams& params, bool& closed, bool& drifts) const
 {
     closed = false;
+    drifts = false;
     const int d = params.GetLineSpacing();
     const int L = (4 * d + 3) / 6;
     if (4 * d + 3 < 6 || run.right - run.left + 1 > L || run.left < area.x)
@@ -105,8 +110,16 @@ vireo::Rect CRecogRoutines::DotPartFromLine(const vireo::HorLine& run, int row, 
             l = std::min(l, tables[other][i].left);
             r = std::max(r, tables[other][i].right);
         }
-        if (r - l + 1 > L || l < area.x)
+        if (r - l + 1 > L || l < area.x) {
+            // Rows each narrower than a dot that together drift wider than
+            // one: the blob runs on as a thin slanting stroke (a flag's tip,
+            // a slur), not into a staff line or a beam.
+            int widest = 0;
+            for (int i = 0; i < n; ++i)
+                widest = std::max(widest, tables[other][i].right - tables[other][i].left + 1);
+            drifts = r - l + 1 > L && widest <= L;
             return box;
+        }
         before = box;
         left = l;
         right = r;
@@ -122,12 +135,14 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
                                         const vireo::Rect* excluded, int excludedCount,
                                         CLocStaveParams& params) const
 {
-    bool upClosed = false, downClosed = false;
-    const vireo::Rect up = DotPartFromLine(run, row, area, -1, params, upClosed);
-    const vireo::Rect down = DotPartFromLine(run, row, area, 1, params, downClosed);
+    bool upClosed = false, downClosed = false, upDrifts = false, downDrifts = false;
+    const vireo::Rect up = DotPartFromLine(run, row, area, -1, params, upClosed, upDrifts);
+    const vireo::Rect down = DotPartFromLine(run, row, area, 1, params, downClosed, downDrifts);
     const vireo::Rect box = Union(up, down);
     if (box.width <= 0 || box.height <= 0)
         return box;
+    if (upDrifts || downDrifts)
+        return {};
     for (int i = 0; i < excludedCount; ++i)
         if (Overlap(box, excluded[i]))
             return {};
@@ -138,7 +153,7 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     const int m = std::max(4, (3 * t + 1) / 2);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
         return {};
-    if (std::min(box.width, box.height) * 1000 / std::max(box.width, box.height) < 600)
+    if (std::min(box.width, box.height) * 1000 / std::max(box.width, box.height) < kDotRoundness)
         return {};
     if (!upClosed && !downClosed)
         return {};

@@ -33,6 +33,10 @@ int LineDistance(CLocPage& page, int stave)
     return 0;
 }
 
+// Per mille of a rest candidate's box inside a grace note's box beyond
+// which the candidate is a piece of the grace note.
+constexpr long long kGraceCoverForNoRest = 500;
+
 bool Overlap(int a, int aw, int b, int bw)
 {
     return a < b + bw && b < a + aw;
@@ -49,6 +53,11 @@ void CLocMgrRest::Add(int stave, const CRect& r, int duration, int symbolType)
 {
     const int d = LineDistance(*m_pLocPage, stave);
     const vireo::Rect B = VireoUtil::toVireoRect(r);
+    // A grace note found beside its main note's stem is no rest, whatever
+    // the rest shapes make of what is left of its head and flag.
+    if (static_cast<long long>(m_pLocPage->m_mgrGraceNotes.MaxIntersectionArea(B)) * 1000 >=
+        static_cast<long long>(B.width) * B.height * kGraceCoverForNoRest)
+        return;
     for (auto& held : m_symbols) {
         auto* rest = dynamic_cast<TLocMgrRestData*>(held.get());
         if (rest == nullptr)

@@ -37,6 +37,7 @@ void CLocPage::RemoveFromImage(RECOGNIZED_PAGE_INFO* info, PageDescr* pageDescr,
     m_mgrTimeSign.RemoveFromImage(m_remover);
     m_mgrBarline.RemoveFromImage(m_remover);
     m_mgrRest.RemoveFromImage(m_remover);
+    m_mgrGraceNotes.RemoveFromImage(m_remover);
     m_mgrMultiMeasureRests.RemoveFromImage(m_remover);
     m_mgrTrill.RemoveFromImage(m_remover);
     m_pedalPed.RemoveFromImage(m_remover);

@@ -32,6 +32,11 @@ public:
     static constexpr int kSixteenth = 6;
     static constexpr int kThirtySecond = 7;
 
+    // The least height, in line spacings, of a whole quarter to
+    // thirty-second rest (a quarter and an eighth span at least one and a
+    // half spaces, the rests of two and more flags two); 0 for the others.
+    static double MinimumHeightInSpaces(int type);
+
     // The feature record of one flagged or quarter class.
     struct Features
     {

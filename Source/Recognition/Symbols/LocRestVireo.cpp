@@ -123,7 +123,22 @@ vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, cons
     } else {
         type = kNoRest;
     }
+    // A whole symbol of a flagged or quarter rest shorter than such a rest
+    // can be is a piece of something else (a slur crossing a stem, what is
+    // left of a grace note); the parts of a rest (197 to 200) are joined
+    // later and may be short.
+    if (OneOf(t, {114, 115, 116, 117, 195}) && m_d > 0 && rect.height < MinimumHeightInSpaces(type) * m_d)
+        type = kNoRest;
     return result;
+}
+
+double CLocRest::MinimumHeightInSpaces(int type)
+{
+    if (type == kQuarter || type == kEighth)
+        return 1.5;
+    if (type >= kSixteenth && type <= kThirtySecond + 2)
+        return 2.0;
+    return 0.0;
 }
 
 int CLocRest::DecideRest1OrRest2(const vireo::Rect& rect)

@@ -166,11 +166,11 @@ public:
     std::vector<const vireo::Rect*> textRects;
 
 private:
-    // The short rests: taller than `minHeight` line distances, wider than
-    // half a line distance (when `checkWidth`), within the stave's lines
-    // (with a margin of half a line distance when `halfMargin`).
-    bool insertShortRest(const vireo::SymbolData& d, double minHeight, bool checkWidth, bool halfMargin,
-                         int duration);
+    // The short rests: taller than the least height of their duration
+    // (CLocRest::MinimumHeightInSpaces), wider than half a line distance
+    // (when `checkWidth`), within the stave's lines (with a margin of half a
+    // line distance when `halfMargin`).
+    bool insertShortRest(const vireo::SymbolData& d, bool checkWidth, bool halfMargin, int duration);
     bool insertPedal(const vireo::SymbolData& d, bool up);
     bool insertRest1Or2(const vireo::SymbolData& d);
     // The stave's cut at the rectangle's centre column (five lines expected).

@@ -9,6 +9,7 @@
 #include "Recognition/Notes/LocNote.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/Symbols/LocRest.h"
 #include "Recognition/PageDescr.h"
 
 namespace qn {
@@ -86,8 +87,7 @@ bool VireoRecognizer::insertRest2ToLocPage(const vireo::SymbolData& d)
     return insertRest1Or2(d);
 }
 
-bool VireoRecognizer::insertShortRest(const vireo::SymbolData& d, double minHeight, bool checkWidth, bool halfMargin,
-                                      int duration)
+bool VireoRecognizer::insertShortRest(const vireo::SymbolData& d, bool checkWidth, bool halfMargin, int duration)
 {
     int n = -1;
     CLocStave* stave = findStaveForSymbol(d, &n);
@@ -95,7 +95,7 @@ bool VireoRecognizer::insertShortRest(const vireo::SymbolData& d, double minHeig
         return false;
     const int s = stave->GetParams().GetLineSpacing();
     const CRect R = VireoUtil::toCRect(d.rect);
-    if (!(d.rect.height > minHeight * s))
+    if (!(d.rect.height > CLocRest::MinimumHeightInSpaces(duration) * s))
         return false;
     if (checkWidth && !(d.rect.width > s / 2))
         return false;
@@ -107,32 +107,32 @@ bool VireoRecognizer::insertShortRest(const vireo::SymbolData& d, double minHeig
 
 bool VireoRecognizer::insertRest4ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 1.5, true, true, 4);
+    return insertShortRest(d, true, true, 4);
 }
 
 bool VireoRecognizer::insertRest8ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 1.5, false, true, 5);
+    return insertShortRest(d, false, true, 5);
 }
 
 bool VireoRecognizer::insertRest16ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 2.0, false, true, 6);
+    return insertShortRest(d, false, true, 6);
 }
 
 bool VireoRecognizer::insertRest32ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 2.0, false, false, 7);
+    return insertShortRest(d, false, false, 7);
 }
 
 bool VireoRecognizer::insertRest64ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 2.0, false, false, 8);
+    return insertShortRest(d, false, false, 8);
 }
 
 bool VireoRecognizer::insertRest128ToLocPage(const vireo::SymbolData& d)
 {
-    return insertShortRest(d, 2.0, false, false, 9);
+    return insertShortRest(d, false, false, 9);
 }
 
 bool VireoRecognizer::insertPedal(const vireo::SymbolData& d, bool up)

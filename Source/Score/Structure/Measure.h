@@ -781,8 +781,9 @@ public:
     bool PostRecogImpliedTriplets(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
-    // The average recognized note-head width of the non-grace events; the
-    // favourite line distance without any.
+    // The average recognized note-head width (page pixels) of the non-grace
+    // events; without any, that of the other measures of the system; 0
+    // when none has one.
     double CalcRecogNoteheadWidth() const;
     // The note head at the arc's left end (`start`) or right end: with
     // `neighbours` the measures of this staff in the next and previous

@@ -13,6 +13,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
+#include "Score/Structure/System.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
@@ -220,15 +221,23 @@ void CMeasure::PostRecogRecalculation(CScoreOperator* op)
 
 double CMeasure::CalcRecogNoteheadWidth() const
 {
-    const double favourite = GetFavouriteMeasureParam(kLineDistance);
-    if (m_chunks.empty())
-        return favourite;
+    // Recognized rectangles are in the page's pixels: a measure without a
+    // recognized head takes the width from the other staves' measures of
+    // its system, which stand on the same page; with none there either
+    // there is no width (the score's own line distance is in other units).
+    const auto headsOf = [](const CMeasure& measure, double& sum, int& count) {
+        for (const CVerticalEventChunk* event : EventsOf(measure.m_chunks))
+            if (event->GetGraceType() == kGraceNone)
+                event->CalcRecogNoteheadWidth(sum, count);
+    };
     double sum = 0.0;
     int count = 0;
-    for (const CVerticalEventChunk* event : EventsOf(m_chunks))
-        if (event->GetGraceType() == kGraceNone)
-            event->CalcRecogNoteheadWidth(sum, count);
-    return count < 1 ? favourite : sum / count;
+    headsOf(*this, sum, count);
+    if (count < 1 && m_pSystem != nullptr)
+        for (int k = 0; k < m_pSystem->GetNumOfMeasures(); ++k)
+            if (const CMeasure* other = m_pSystem->GetMeasureRef(k); other != nullptr && other != this)
+                headsOf(*other, sum, count);
+    return count < 1 ? 0.0 : sum / count;
 }
 
 void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)

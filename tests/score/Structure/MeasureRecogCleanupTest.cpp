@@ -100,9 +100,11 @@ TEST(MeasureRecogCleanup, TheAverageHeadWidthCountsOnlyRecognizedHeadsOfOrdinary
 {
     ChunkScore s;
     CMeasure* measure = s.measure();
-    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 609.0) << "no chunks: the line distance";
+    // The score's line distance (609) is in other units than the page's
+    // pixels: without a recognized head there is no width.
+    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 0.0) << "no chunks";
     s.AddStem(s.AddEvent(measure, 1000), 0);
-    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 609.0) << "no recognized head";
+    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 0.0) << "no recognized head";
     AddRecognized(s, measure, 2000, {CRect(0, 0, 30, 20), CRect(0, 20, 50, 40)});
     RecognizedStem grace = AddRecognized(s, measure, 3000, {CRect(0, 0, 10, 10)});
     grace.event->SetGraceTypeDirect(1);
@@ -150,6 +152,26 @@ TEST(MeasureRecogCleanup, CloseEventsAreJoinedWithinTheSettingsDistance)
             EXPECT_EQ(first.event->GetVoicesCount(false), 2);
         }
     }
+}
+
+// A measure of rests only (an accompaniment's eighth and quarter rest
+// before a pickup): rests side by side stay one after the other.
+TEST(MeasureRecogCleanup, RestsOfAMeasureWithoutHeadsAreJoinedOnlyWhereTheyMeet)
+{
+    JoinSetting setting(2);
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    CRestChunk* eighth = s.AddRestTo(s.AddEvent(measure, 3000), 0, kEighth);
+    eighth->SetRecogRect(CRecogRect(0, CRect(439, 100, 460, 140)));
+    CRestChunk* quarter = s.AddRestTo(s.AddEvent(measure, 9000), 0, kQuarter);
+    quarter->SetRecogRect(CRecogRect(0, CRect(489, 90, 512, 150)));
+    CRestChunk* below = s.AddRestTo(s.AddEvent(measure, 9500), 0, kQuarter);
+    below->SetRecogRect(CRecogRect(0, CRect(495, 160, 518, 220)));
+    s.Settle();
+    measure->PostRecogRecalculation(&s.op());
+    ASSERT_EQ(Events(measure).size(), 2u);
+    EXPECT_NE(eighth->GetVe(), quarter->GetVe());
+    EXPECT_EQ(below->GetVe(), quarter->GetVe()) << "the rests one above the other are one event";
 }
 
 TEST(MeasureRecogCleanup, WithoutSettingsTheEighthOfTheHeadWidthApplies)

@@ -1,0 +1,74 @@
+// Rests of real editions (pages/real, README there): what is left of a
+// grace note and a slur crossing its main note's stem are no rests.
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The first system of a piano piece whose treble staff has five slashed
+// grace notes (four of them before the first note of their measure, each
+// slurred to it) and no rest after its pickup.
+TEST(RealPageRests, NoRestWhereAGraceNoteAndItsSlurStand)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-grace-notes.tif");
+    ASSERT_TRUE(run.recognized);
+    int measure = 0, graces = 0, rests = 0, restsBeforeFirstNote = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        bool noteSeen = false;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const bool grace = d->GetVe() != nullptr && d->GetVe()->GetGraceType() != 0;
+            graces += grace ? 1 : 0;
+            if (d->GetType() != CRestChunk::kType) {
+                noteSeen = noteSeen || !grace;
+                continue;
+            }
+            if (measure > 0)
+                ++rests;
+            if (measure > 0 && !noteSeen)
+                ++restsBeforeFirstNote;
+        }
+        ++measure;
+    });
+    EXPECT_EQ(measure, 6);
+    EXPECT_EQ(graces, 5);
+    EXPECT_EQ(restsBeforeFirstNote, 0);
+    // The eighth rest read where a slur ends under an accent is still there.
+    EXPECT_LE(rests, 1);
+}
+
+// A piano piece whose pickup is three eighths in the right hand over an
+// eighth and a quarter rest in the left: through the whole run the two
+// rests stay one after the other, and the pickup lasts as long as both
+// hands' three eighths.
+TEST(RealPageRests, TheRestsOfAStaffWithoutNotesFollowOneAnother)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-rests-before-pickup.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CSystem* pickup = lines.front()->GetSystem(0);
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_GE(pickup->GetNumOfMeasures(), 2);
+    const CMeasure* left = pickup->GetMeasureRef(1);
+    std::vector<std::pair<int, int>> rests;  // value, time
+    for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d))
+        if (d->GetType() == CRestChunk::kType && d->GetVe() != nullptr)
+            rests.emplace_back(d->GetDuration(), d->GetVe()->GetTimePos());
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    EXPECT_EQ(rests, (std::vector<std::pair<int, int>>{{kEighth, 0}, {kQuarter, eighth}}));
+    EXPECT_EQ(pickup->GetPickupTime(), 3 * eighth);
+}
+
+} // namespace
+} // namespace qn
