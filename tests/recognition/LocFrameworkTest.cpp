@@ -469,6 +469,43 @@ TEST(LocPage, FitsRectanglesToThePage)
     EXPECT_FALSE(f.loc().IsText(vireo::Rect{0, 0, 10, 10}));
 }
 
+// Half of an eighth rest (its hook, 199, or its stroke, 200) is written
+// only once its other half or the whole rest has joined it.
+TEST(LocPage, ALoneHalfOfAnEighthRestIsNoRest)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<int> parts;  // neural classes added at overlapping boxes
+        int written;
+    } rows[] = {
+        {"a lone stroke", {200}, 0},
+        {"a lone hook", {199}, 0},
+        {"hook and stroke", {199, 200}, 1},
+        {"stroke and whole rest", {200, 115}, 1},
+        {"a whole eighth rest", {115}, 1},
+        {"a quarter rest's upper part", {197}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PageFixture f(1);
+        f.SetAll();
+        CLocPage& p = f.loc();
+        int top = 10;
+        for (int part : r.parts) {
+            p.m_mgrRest.Add(0, CRect(10, top, 20, top + 20), part == 197 ? 4 : 5, part);
+            top += 10;
+        }
+        CLocScoreCreator creator;
+        TakeStandInCalls();
+        p.InsertToEMF(creator, 0);
+        int written = 0;
+        for (const std::string& c : TakeStandInCalls())
+            written += c.rfind("CLocScoreCreator::InsertRestWithVEToCurrentStaff", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(written, r.written);
+    }
+}
+
 TEST(LocPage, WritesInTheFixedOrderAndLeavesOutTheRest)
 {
     PageFixture f(1);

@@ -33,6 +33,11 @@ int LineDistance(CLocPage& page, int stave)
     return 0;
 }
 
+// The neural classes of an eighth rest's upper part (its hook) and lower
+// part (its stroke).
+constexpr int kEighthUpperPart = 199;
+constexpr int kEighthLowerPart = 200;
+
 // Per mille of a rest candidate's box inside a grace note's box beyond
 // which the candidate is a piece of the grace note.
 constexpr long long kGraceCoverForNoRest = 500;
@@ -64,8 +69,11 @@ void CLocMgrRest::Add(int stave, const CRect& r, int duration, int symbolType)
             continue;
         TLocMgrRestData& e = *rest;
         const vireo::Rect A = VireoUtil::toVireoRect(e.rect);
-        const auto merge = [&] { e.rect = CRect(std::min(e.rect.left, r.left), std::min(e.rect.top, r.top),
-                                                std::max(e.rect.right, r.right), std::max(e.rect.bottom, r.bottom)); };
+        const auto merge = [&] {
+            e.rect = CRect(std::min(e.rect.left, r.left), std::min(e.rect.top, r.top), std::max(e.rect.right, r.right),
+                           std::max(e.rect.bottom, r.bottom));
+            e.joined = true;
+        };
         if (OneOf(symbolType, {112, 113}) && OneOf(e.duration, {2, 3})) {
             if (Overlap(A.y, A.height, B.y, B.height) && A.horizontalDistance(B) <= d) {
                 if (A.width <= (d + 1) / 2)
@@ -160,6 +168,10 @@ void CLocMgrRest::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
     if (rest == nullptr)
         return;   // a bare rectangle has no duration to write
     TLocMgrRestData& e = *rest;
+    // Half of an eighth rest that never met its other half is a lone stroke
+    // (a letter of a word above the stave, a flag's tip), not a rest.
+    if (OneOf(e.symbolType, {kEighthUpperPart, kEighthLowerPart}) && !e.joined)
+        return;
     CLocStave* s = m_pLocPage->GetLocStave(e.stave);
     CLocStaveParams& params = s->GetParams();
     const int d = LineDistance(*m_pLocPage, e.stave);

@@ -16,6 +16,7 @@ public:
         TLocMgrRestData(int s, const CRect& r, int d, int t) : TLocMgrData(s, r), duration(d), symbolType(t) {}
         int duration;              // 2 whole, 3 half, 4 quarter, 5 eighth ...
         int symbolType;            // the neural class of the rest, 0 for none
+        bool joined = false;       // another part or piece of the rest was merged in
         CRect rcFermata{0, 0, 0, 0};
     };
 
