@@ -192,6 +192,13 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
 {
     // The slack of the model's rounded times.
     constexpr long long kSlack = 5;
+    for (const auto& system : m_systems) {
+        const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
+        if (time == nullptr || time->GetTimeDuration() <= 0)
+            continue;
+        if (system->PlanContentTime() >= 2LL * time->GetTimeDuration())
+            system->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
+    }
     for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
         CSystem* first = m_systems[i].get();
         CSystem* second = m_systems[i + 1].get();
@@ -243,6 +250,13 @@ void CSystemManager::ManageDoubledBarlines(CScoreOperator* op)
             continue;
         CBarlineChunk* begin = system->GetBegBarline();
         CBarlineChunk* end = system->GetEndBarline();
+        // The score's first signs followed by a plain barline before any
+        // note or rest: the barline is a stroke of a sign (the line through
+        // a cut-time C), and the signs begin the first measure.
+        if (previous == nullptr && end != nullptr && end->GetBarlineType() == kBarlineSingle) {
+            end->Remove(op, true, nullptr);
+            continue;
+        }
         if (begin == nullptr || end == nullptr)
             continue;
 

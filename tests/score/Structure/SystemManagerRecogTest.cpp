@@ -303,9 +303,10 @@ TEST(RecogDoubledBarlines, WhatStaysAsItIs)
              s.AddNotes(1);
              s.AddNotes(2);
          }},
-        {"the first system holding only a key",
+        {"the first system holding only a key before a double barline",
          [](RecogScore& s) {
              s.AddKey(0, 2);
+             s.SetBarlineType(s.EndBarline(0), kBarlineDouble);
              s.AddNotes(1);
              s.AddNotes(2);
          }},
@@ -353,6 +354,26 @@ TEST(RecogDoubledBarlines, WhatStaysAsItIs)
         EXPECT_TRUE(SaveBytes(s.score()) == before);
         EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
     }
+}
+
+TEST(RecogDoubledBarlines, TheFirstSignsBeforeAPlainBarlineBeginTheFirstMeasure)
+{
+    // [clef key time | notes | notes]: the stroke of a cut-time sign read
+    // as a barline leaves the signs a measure of their own, which would
+    // play a bar of silence before the music.
+    RecogScore s(2, 3);
+    s.AddClef(s.measureOf(0, 0), 0, kClefTreble);
+    s.AddKey(0, 1);
+    s.AddTime(0, 2, 2);
+    s.AddNotes(1);
+    s.AddNotes(2);
+    s.Settle();
+    s.manager().SetupTimePositions();
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().ManageDoubledBarlines(&s.op()); }));
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
+    const std::vector<std::string> systems = Systems(s.manager());
+    EXPECT_NE(systems[0].find('n'), std::string::npos) << "the notes are the first measure's";
+    EXPECT_NE(systems[0].find('t'), std::string::npos) << "behind the first signs";
 }
 
 TEST(RecogDoubledBarlines, AKeySystemJoinsTheSystemBeforeBehindTheDoubleBarline)
@@ -800,6 +821,29 @@ TEST(RecogSystems, ABarSplitByABarlinePlaysAsItsTwoParts)
         EXPECT_EQ(s.system(1)->LockToTimeSignature(), !c.split);
         EXPECT_EQ(s.system(2)->LockToTimeSignature(), !c.split);
         EXPECT_TRUE(s.system(3)->LockToTimeSignature());
+    }
+}
+
+TEST(RecogSystems, ALinePrintedWithoutBarlinesPlaysAllItHolds)
+{
+    // Quarters in a 4/4 system: from two bars on it follows its content.
+    const std::pair<int, bool> cases[] = {{4, true}, {5, true}, {7, true}, {8, false}, {13, false}};
+    for (const auto& [quarters, locked] : cases) {
+        SCOPED_TRACE(quarters);
+        RecogScore s(1, 2);
+        s.AddTime(0, 4, 4);
+        s.manager().CheckTimeSignatures();
+        for (int q = 0; q < quarters; ++q)
+            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 0), 500 + 700 * q), 0), 0x8004);
+        for (int q = 0; q < 4; ++q)
+            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 1), 1000 + 7000 * q), 0), 0x8004);
+        for (int i = 0; i < 2; ++i)
+            s.measureOf(0, i)->SetupTimePositions(false);
+        s.op().BeginOperation(0);
+        s.manager().PostRecogSplitBars(&s.op());
+        s.op().FinishOperation();
+        EXPECT_EQ(s.system(0)->LockToTimeSignature(), locked);
+        EXPECT_TRUE(s.system(1)->LockToTimeSignature());
     }
 }
 
