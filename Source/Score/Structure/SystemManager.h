@@ -302,9 +302,10 @@ public:
     // page prints there, or a line read as a barline): two systems in a row
     // shorter than their time signature's bar whose contents make one bar
     // between them both follow their contents (not locked to the time
-    // signature), so that they play as the one bar.  A system holding two
-    // bars or more of its time signature (a line printed without barlines)
-    // follows its content too, instead of losing all after its first bar.
+    // signature), so that they play as the one bar.  A system whose staves
+    // with music (two or more) each hold two bars or more of its time
+    // signature (a line printed without barlines) follows its content too,
+    // instead of losing all after its first bar.
     void PostRecogSplitBars(CScoreOperator* op);
     // Neighbouring ossia staves become one: the upper one's content moves
     // into the lower one.

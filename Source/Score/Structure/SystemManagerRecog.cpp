@@ -192,11 +192,24 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
 {
     // The slack of the model's rounded times.
     constexpr long long kSlack = 5;
+    // A line printed without barlines: two staves or more with music, each
+    // holding two bars or more (a lone staff that long is rather a voice
+    // read after another than a missing barline).
+    std::vector<CMeasure::PlannedStart> starts;
     for (const auto& system : m_systems) {
         const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
         if (time == nullptr || time->GetTimeDuration() <= 0)
             continue;
-        if (system->PlanContentTime() >= 2LL * time->GetTimeDuration())
+        int longStaves = 0, shortStaves = 0;
+        for (int k = 0; k < system->GetNumOfMeasures(); ++k)
+            if (const CMeasure* measure = system->GetMeasureRef(k)) {
+                const long long content = measure->PlanTimePositions(starts);
+                if (content >= 2LL * time->GetTimeDuration())
+                    ++longStaves;
+                else if (content > 0)
+                    ++shortStaves;
+            }
+        if (longStaves >= 2 && shortStaves == 0)
             system->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
     }
     for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {

@@ -826,23 +826,37 @@ TEST(RecogSystems, ABarSplitByABarlinePlaysAsItsTwoParts)
 
 TEST(RecogSystems, ALinePrintedWithoutBarlinesPlaysAllItHolds)
 {
-    // Quarters in a 4/4 system: from two bars on it follows its content.
-    const std::pair<int, bool> cases[] = {{4, true}, {5, true}, {7, true}, {8, false}, {13, false}};
-    for (const auto& [quarters, locked] : cases) {
-        SCOPED_TRACE(quarters);
-        RecogScore s(1, 2);
+    // Quarters in the staves of a 4/4 system: from two bars on in two
+    // staves or more, and in every staff with music, it follows its
+    // content; a lone staff that long is rather a voice read after another,
+    // and the bar keeps it.
+    struct Case
+    {
+        std::vector<int> quarters;  // per staff
+        bool locked;
+    };
+    const Case cases[] = {
+        {{4, 4}, true}, {{7, 8}, true}, {{8, 8}, false}, {{13, 9, 12}, false},
+        {{13, 4}, true}, {{12, 0}, true}, {{13}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.quarters));
+        const int staves = static_cast<int>(c.quarters.size());
+        RecogScore s(staves, 2);
         s.AddTime(0, 4, 4);
         s.manager().CheckTimeSignatures();
-        for (int q = 0; q < quarters; ++q)
-            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 0), 500 + 700 * q), 0), 0x8004);
-        for (int q = 0; q < 4; ++q)
-            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0, 1), 1000 + 7000 * q), 0), 0x8004);
-        for (int i = 0; i < 2; ++i)
-            s.measureOf(0, i)->SetupTimePositions(false);
+        for (int j = 0; j < staves; ++j) {
+            for (int q = 0; q < c.quarters[static_cast<std::size_t>(j)]; ++q)
+                s.AddNote(s.AddStem(s.AddEvent(s.measureOf(j, 0), 500 + 700 * q), 0), 0x8004);
+            for (int q = 0; q < 4; ++q)
+                s.AddNote(s.AddStem(s.AddEvent(s.measureOf(j, 1), 1000 + 7000 * q), 0), 0x8004);
+            for (int i = 0; i < 2; ++i)
+                s.measureOf(j, i)->SetupTimePositions(false);
+        }
         s.op().BeginOperation(0);
         s.manager().PostRecogSplitBars(&s.op());
         s.op().FinishOperation();
-        EXPECT_EQ(s.system(0)->LockToTimeSignature(), locked);
+        EXPECT_EQ(s.system(0)->LockToTimeSignature(), c.locked);
         EXPECT_TRUE(s.system(1)->LockToTimeSignature());
     }
 }
