@@ -506,7 +506,8 @@ public:
     // hang from its top): its bumps, each rising by a quarter of a line
     // spacing over the valley before it, falling back to half its peak for two rows and
     // wider than a quarter of a spacing, counted away from the notehead
-    // (the line spacing at the notehead's end is left out); at most 5.
+    // (the line spacing at the notehead's end is left out); of bumps more
+    // than a spacing apart only the group at the free end counts; at most 5.
     static int CountProfileFlags(const short* profile, int n, bool top, int spacing);
     void NormalizeBuffer(short* values, int n, int limit, bool clean) const;
     int CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params, const short* profile) const;

@@ -173,6 +173,18 @@ TEST(Flags, TheProfileCountsTheFlags)
          true, 2},
         {"a speck at the free end", withHead({6, 4, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true), true, 0},
         {"a bare stem with its notehead", withHead(std::vector<short>(16, 1), false), false, 0},
+        // A chord below the stave: the ledger lines through its heads stand
+        // out right of the stem far from the flag at its top.
+        {"one flag over a chord's ledger lines",
+         withHead({1, 2, 3, 4, 5, 6, 7, 8, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 7, 7, 7, 7, 1, 1, 1, 1, 1, 6, 7, 7,
+                   7, 7, 1, 1},
+                  true),
+         true, 1},
+        {"two flags from the bottom under a chord's ledger lines",
+         withHead({1, 6, 7, 7, 7, 7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 10, 9, 8, 7, 6, 5, 4, 3, 2, 2, 1, 2, 3, 5, 7,
+                   9, 8, 7, 6, 5, 4, 3, 2, 1},
+                  false),
+         false, 2},
     };
     for (const Row& r : rows)
         EXPECT_EQ(CRecogRoutines::CountProfileFlags(r.profile.data(), static_cast<int>(r.profile.size()), r.top, 8),

@@ -389,10 +389,29 @@ int CRecogRoutines::CountProfileFlags(const short* profile, int n, bool top, int
     // rise is a speck.
     const int rise = std::max(3, spacing / 4);
     const int width = std::max(3, spacing / 4);
+    // Flags lie close one below the other at the stem's free end: a bump
+    // more than a line spacing away from the last one (a ledger line of a
+    // chord, a slur crossing the stem) begins another group, and only the
+    // group at the free end counts.
     int count = 0;
+    int lastEnd = -1;                          // where the last counted bump ended
+    bool done = false;
+    const auto bump = [&](int from, int to) {
+        if (to - from <= width)
+            return;
+        if (lastEnd >= 0 && from - lastEnd > spacing) {
+            if (top) {
+                done = true;
+                return;
+            }
+            count = 0;
+        }
+        ++count;
+        lastEnd = to;
+    };
     int low = profile[first], lowAt = first;   // the valley before the next bump
     int peak = 0;                              // the bump's peak, 0 outside one
-    for (int i = first; i < end; ++i) {
+    for (int i = first; i < end && !done; ++i) {
         const int v = profile[i];
         if (peak == 0) {
             if (v <= low) {
@@ -404,14 +423,14 @@ int CRecogRoutines::CountProfileFlags(const short* profile, int n, bool top, int
         } else if (v > peak) {
             peak = v;
         } else if (2 * v <= peak && i + 1 < end && 2 * profile[i + 1] <= peak) {
-            count += i - lowAt > width;
+            bump(lowAt, i);
             peak = 0;
             low = v;
             lowAt = i;
         }
     }
-    if (peak > 0)
-        count += end - lowAt > width;
+    if (peak > 0 && !done)
+        bump(lowAt, end);
     return std::min(count, kMaxFlags);
 }
 
