@@ -256,9 +256,11 @@ protected:
 
     // Keeps the picture of the window the report made last, for a person to
     // look at.
-    void KeepPicture(const QString& name)
+    void KeepPicture(const QString& name) { KeepImage(QImage(QDir(ReportFolder()).filePath("window.png")), name); }
+
+    // Keeps a picture in the tests' output folder under the name.
+    static void KeepImage(const QImage& picture, const QString& name)
     {
-        const QImage picture(QDir(ReportFolder()).filePath("window.png"));
         const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
         if (picture.isNull() || !QDir().mkpath(folder))
             return;

@@ -123,19 +123,6 @@ protected:
         return path;
     }
 
-    // The screen's pixels around the message box, kept under docs/ of the
-    // build's test output folder and beside the report.
-    void KeepScreen(const QString& name)
-    {
-        const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
-        const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
-        if (screen.isNull() || !QDir().mkpath(folder))
-            return;
-        const QString kept = QDir(folder).filePath(name);
-        if (screen.save(kept, "PNG"))
-            std::cout << "screenshot: " << kept.toStdString() << std::endl;
-    }
-
     std::unique_ptr<QTemporaryDir> m_userDir;
 };
 
@@ -176,7 +163,8 @@ TEST_F(ReadOnlySaveRoad, CtrlSOnAReadOnlyScoreSaysWhyAndLeavesTheFile)
     EXPECT_TRUE(message.contains("Locked.enf could not be saved: the file is read-only.")) << message.toStdString();
     EXPECT_TRUE(message.contains("The file on the disk is unchanged.")) << message.toStdString();
     QThread::msleep(300);
-    KeepScreen(QStringLiteral("save-read-only.png"));
+    // The whole screen: the box is a window of its own beside the main one.
+    KeepImage(test::GrabWindow(m_display, DefaultRootWindow(m_display)), QStringLiteral("save-read-only.png"));
 
     // OK closes the box; the program still runs with the score open.
     report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "message window").endsWith(" | 1"); },
