@@ -85,10 +85,12 @@ inline bool StartProgramOn(QProcess& program, const QString& display, const QStr
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString config = env.value("XDG_CONFIG_HOME");
     if (!config.isEmpty()) {
-        // Beside the tests' store, or where `extra` says.
+        // Beside the tests' store; for another user where `extra` says (a
+        // settings folder in `extra` is otherwise used as it is).
         static int programs = 0;
-        const QString own = extra.contains("XDG_CONFIG_HOME") ? extra.value("XDG_CONFIG_HOME")
-                                                              : config + "-program-" + QString::number(++programs);
+        const QString own = runAs >= 0 && extra.contains("XDG_CONFIG_HOME")
+                                ? extra.value("XDG_CONFIG_HOME")
+                                : config + "-program-" + QString::number(++programs);
         QDir(own).removeRecursively();
         QDirIterator files(config, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
