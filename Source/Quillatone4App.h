@@ -142,6 +142,9 @@ public:
     // opened for writing; a failed copy leaves no file behind.
     static void CopySampleTiffFiles(const CString& targetFolder, const CString& sourceFolder);
     void HandleResetToFactorySettings();
+    // Removes what saves killed before their end left beside the recent
+    // files (the stale new files of our own pattern in their folders).
+    void RemoveStaleSavesBesideRecentFiles();
     // Registers the six document templates once.
     void RegisterDocTemplates();
     // How start-up makes its main window; tests hand in their own.

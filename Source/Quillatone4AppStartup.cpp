@@ -32,6 +32,8 @@
 #include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/Window/RecentFileList.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -50,6 +52,8 @@
 #include <QtWidgets/QSplashScreen>
 
 #include <cerrno>
+#include <set>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -201,6 +205,7 @@ int CQuillatone4App::InitInstance()
     HandleResetToFactorySettings();
     VerifyFontVersion();
     LoadStdProfileSettings(4);
+    RemoveStaleSavesBesideRecentFiles();
     CGProperties::getInstance() = this;
 
     if (m_pLanguageManager->GetSelectedLanguage() == QLocale::AnyLanguage) {
@@ -326,6 +331,25 @@ void CQuillatone4App::HandleResetToFactorySettings()
     CMacPreferences store(GetRegistryKey(), GetProfileName(), CMacPreferences::kCurrentUser,
                           CMacPreferences::kAnyHost);
     store.Clear();
+}
+
+void CQuillatone4App::RemoveStaleSavesBesideRecentFiles()
+{
+    const CRecentFileList* recent = GetRecentFileList();
+    if (recent == nullptr)
+        return;
+    std::set<std::string> folders;
+    for (int i = 0; i < recent->GetSize(); ++i) {
+        const std::string path = (*recent)[i].GetString();
+        const std::size_t slash = path.rfind('/');
+        if (!path.empty() && path[0] == '/' && slash != std::string::npos)
+            folders.insert(path.substr(0, slash + 1));
+    }
+    for (const std::string& folder : folders) {
+        const int removed = RemoveStaleNewFilesIn(folder);
+        if (removed > 0)
+            qInfo("Removed %d file(s) that unfinished saves left in %s", removed, folder.c_str());
+    }
 }
 
 int CQuillatone4App::VerifyFontVersion()

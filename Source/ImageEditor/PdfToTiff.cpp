@@ -37,10 +37,45 @@ namespace qn {
 namespace {
 
 constexpr unsigned int kIdsPdfFailed = 63044;
+// The most pages a PDF file converts into: the pages of one image document.
+constexpr int kMaxPdfPages = CImageDoc::kMaxPages;
 
 std::string Bytes(const QString& path)
 {
     return FileNameFromQString(path).toStdString();
+}
+
+// "PDF to Tiff conversion failed." with the reason under it.
+void ReportFailure(const QString& reason)
+{
+    QString text = CString::LoadString_(kIdsPdfFailed);
+    if (!reason.isEmpty())
+        text += QLatin1String("\n\n") + reason;
+    AfxMessageBox(text.toUtf8().constData(), MB_ICONSTOP);
+}
+
+// Why the PDF cannot be converted, found before anything is rendered; empty
+// when it can be.  The converted pages are read back into memory as one set
+// and open as one image document, so both limits hold for the whole file.
+QString RefusalBeforeRendering(const QString& pdfPath, const PdfPagesMeasure& measure)
+{
+    const QString name = QFileInfo(pdfPath).fileName();
+    if (!measure.ok)
+        return measure.error;
+    if (measure.pages > kMaxPdfPages)
+        return QObject::tr("%1 has %2 pages; at most %3 pages are converted at once. Nothing was converted: "
+                           "split the file into parts of at most %3 pages.")
+            .arg(name)
+            .arg(measure.pages)
+            .arg(kMaxPdfPages);
+    if (measure.greyBytes > kMaxImageSetBytes)
+        return QObject::tr("The %1 pages of %2 take %3 MB as grey images at 300 dpi; at most %4 MB are converted "
+                           "at once. Nothing was converted: split the file into smaller parts.")
+            .arg(measure.pages)
+            .arg(name)
+            .arg((measure.greyBytes + (1 << 20) - 1) >> 20)
+            .arg(kMaxImageSetBytes >> 20);
+    return {};
 }
 
 } // namespace
@@ -132,6 +167,13 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
         if (question.m_choice == CPdfToTiffFileExistDlg::kUseFile)
             return true;
     }
+    // A file that cannot be converted is refused before anything is
+    // rendered: no pages are drawn only to fail at the end.
+    const QString refusal = RefusalBeforeRendering(pdfPath, MeasurePdfPages(Bytes(pdfPath)));
+    if (!refusal.isEmpty()) {
+        ReportFailure(refusal);
+        return false;
+    }
     // The two paths stay on screen while the pages are rendered behind the
     // progress dialog.
     CPDFtoTIFFDlg status;
@@ -139,6 +181,7 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
 
     bool ok = false;
     bool cancelled = false;
+    QString reason;
     {
         // The rendering's file: made exclusively beside the target, and gone
         // when this scope ends, whatever happened.
@@ -149,19 +192,27 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
             rendering.close();
             const std::string source = Bytes(pdfPath);
             const std::string pages = Bytes(rendering.fileName());
+            PdfToTiffResult rendered;
             CProgressInterface progress(
-                [&source, &pages](CProgressInterface* running) {
-                    return ConvertPdf2TiffMac(source, pages, ProgressSink(running));
+                [&source, &pages, &rendered](CProgressInterface* running) {
+                    rendered = ConvertPdfToTiff(source, pages, ProgressSink(running));
+                    return rendered.ok;
                 },
                 1);
             try {
                 ok = progress.Run() != 0;
+                reason = rendered.error;
             } catch (const std::exception& error) {
-                qWarning("PDF conversion: %s", error.what());
+                reason = QString::fromLocal8Bit(error.what());
                 ok = false;
             }
             cancelled = !ok && progress.WasCancel();
-            ok = ok && CompressTiffFile(rendering.fileName(), tiffPath);
+            if (ok && !CompressTiffFile(rendering.fileName(), tiffPath)) {
+                ok = false;
+                reason = QObject::tr("The converted pages could not be written to %1.").arg(tiffPath);
+            }
+        } else {
+            reason = QObject::tr("No file can be made in the folder of %1.").arg(tiffPath);
         }
     }
     // Off the screen at once; the window itself goes with the event loop.
@@ -169,7 +220,7 @@ bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath)
     status.DestroyWindow();
     // A stop the user asked for is no failure to report.
     if (!ok && !cancelled)
-        AfxMessageBox(kIdsPdfFailed, MB_ICONSTOP);
+        ReportFailure(reason);
     return ok;
 }
 

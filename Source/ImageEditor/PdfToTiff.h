@@ -27,8 +27,10 @@ private:
 };
 
 // Converts the PDF file; a target that exists is kept or converted again as
-// the user chooses.  On failure the user is told (string 63044) and the
-// target is as it was.  True when the target holds the pages.
+// the user chooses.  A file of more pages than an image document holds, or whose grey
+// pages would not fit one image set in memory, is refused before anything
+// is rendered.  On failure the user is told why (string 63044 with the
+// reason) and the target is as it was.  True when the target holds the pages.
 bool PDFtoTiff(const QString& pdfPath, const QString& tiffPath);
 
 // Rewrites every page of the TIFF file into the target with PackBits

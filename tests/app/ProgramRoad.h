@@ -54,8 +54,9 @@ protected:
     bool Start(const QStringList& arguments, bool focus = true)
     {
         m_program.reset();
-        QDir(Path(m_reportName)).removeRecursively();
-        m_program = std::make_unique<LiveProgram>(m_server->Name(), Path(m_reportName), arguments);
+        QDir(ReportFolder()).removeRecursively();
+        m_program = std::make_unique<LiveProgram>(m_server->Name(), ReportFolder(), arguments, m_runAs,
+                                                  m_runAsEnvironment);
         if (!m_program->Started())
             return false;
         StateReport report =
@@ -255,9 +256,11 @@ protected:
 
     // Keeps the picture of the window the report made last, for a person to
     // look at.
-    void KeepPicture(const QString& name)
+    void KeepPicture(const QString& name) { KeepImage(QImage(QDir(ReportFolder()).filePath("window.png")), name); }
+
+    // Keeps a picture in the tests' output folder under the name.
+    static void KeepImage(const QImage& picture, const QString& name)
     {
-        const QImage picture(QDir(Path(m_reportName)).filePath("window.png"));
         const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
         if (picture.isNull() || !QDir().mkpath(folder))
             return;
@@ -266,7 +269,20 @@ protected:
             std::cout << "screenshot: " << kept.toStdString() << std::endl;
     }
 
+    // The folder of the live report of the program started last.
+    QString ReportFolder() const
+    {
+        return m_reportRoot.isEmpty() ? Path(m_reportName) : QDir(m_reportRoot).filePath(m_reportName);
+    }
+
     QTemporaryDir m_dir;
+    // Where the report folders go instead of m_dir when set (a folder the
+    // user the program runs as may write).
+    QString m_reportRoot;
+    // The user the program runs as (negative: the test's own) and the home
+    // and data folders given to it then.
+    int m_runAs = -1;
+    QProcessEnvironment m_runAsEnvironment;
     // The folder (in m_dir) of the live report of the program started last.
     QString m_reportName = QStringLiteral("report");
     std::unique_ptr<VirtualDisplay> m_server;

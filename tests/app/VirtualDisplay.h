@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace qn::test {
@@ -57,10 +58,25 @@ private:
     QString m_name;
 };
 
+// Gives a folder and everything in it to a user (the test runs as root).
+inline bool GiveFolderTo(const QString& folder, uid_t uid, gid_t gid)
+{
+    bool ok = ::chown(QFile::encodeName(folder).constData(), uid, gid) == 0;
+    QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ok = ::lchown(QFile::encodeName(files.next()).constData(), uid, gid) == 0 && ok;
+    return ok;
+}
+
 // Starts the program on the display (Qt's X11 platform, output forwarded);
-// false when it did not start.
+// false when it did not start.  With a user id (`runAs` not negative) it
+// runs as that user and group through setpriv, with no other groups, and
+// its copy of the settings store is theirs; `extra` then names the home,
+// settings and data folders that user may reach and write.
 inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable,
-                           const QStringList& arguments = {}, const QProcessEnvironment& extra = {})
+                           const QStringList& arguments = {}, const QProcessEnvironment& extra = {},
+                           int runAs = -1)
 {
     // The program starts on a copy of the tests' settings store, made to
     // start quietly: what it writes (the tabbed view, recent files) stays
@@ -69,8 +85,12 @@ inline bool StartProgramOn(QProcess& program, const QString& display, const QStr
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString config = env.value("XDG_CONFIG_HOME");
     if (!config.isEmpty()) {
+        // Beside the tests' store; for another user where `extra` says (a
+        // settings folder in `extra` is otherwise used as it is).
         static int programs = 0;
-        const QString own = config + "-program-" + QString::number(++programs);
+        const QString own = runAs >= 0 && extra.contains("XDG_CONFIG_HOME")
+                                ? extra.value("XDG_CONFIG_HOME")
+                                : config + "-program-" + QString::number(++programs);
         QDir(own).removeRecursively();
         QDirIterator files(config, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -81,13 +101,21 @@ inline bool StartProgramOn(QProcess& program, const QString& display, const QStr
         }
         QDir().mkpath(own);
         env.insert("XDG_CONFIG_HOME", own);
+        if (runAs >= 0 && !GiveFolderTo(own, static_cast<uid_t>(runAs), static_cast<gid_t>(runAs)))
+            return false;
     }
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert(extra);
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(executable, arguments);
+    if (runAs >= 0) {
+        const QString id = QString::number(runAs);
+        program.start("setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", executable} +
+                                     arguments);
+    } else {
+        program.start(executable, arguments);
+    }
     return program.waitForStarted(10000);
 }
 
@@ -146,13 +174,15 @@ inline QString ProgramUnderTest()
 class LiveProgram
 {
 public:
-    LiveProgram(const QString& display, const QString& reportFolder, const QStringList& arguments = {})
+    // With `runAs` (a user id) the program runs as that user, its state
+    // report and the folders in `extra` being theirs to write.
+    LiveProgram(const QString& display, const QString& reportFolder, const QStringList& arguments = {},
+                int runAs = -1, QProcessEnvironment extra = {})
         : m_folder(reportFolder)
     {
-        QProcessEnvironment extra;
         extra.insert("QN_STATE_REPORT", reportFolder);
         extra.insert("QN_STATE_REPORT_LIVE", "1");
-        m_started = StartProgramOn(m_program, display, ProgramUnderTest(), arguments, extra);
+        m_started = StartProgramOn(m_program, display, ProgramUnderTest(), arguments, extra, runAs);
     }
 
     ~LiveProgram()

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,6 +282,129 @@ TEST(FileBesideTest, AFailedCommitKeepsTheOldFile)
     EXPECT_FALSE(file.Commit());
     EXPECT_EQ(errno, ENOENT);  // the step that failed tells why
     EXPECT_EQ(folder.Read("score.enf"), "old");
+}
+
+// --------------------------------------------------------------------------
+// What killed writes left, cleaned up at start
+
+// Sets a file's times `age` seconds into the past (without following links).
+bool MakeOld(const std::string& path, long age)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - age;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Only our own pattern, only regular files of the user's, only what no
+// write under way holds and what has stood unchanged long enough goes.
+TEST(FileBesideTest, TheCleanUpAtStartRemovesOnlyOurOwnStaleNewFiles)
+{
+    ByteFolder folder;
+    const long old = kStaleNewFileSeconds + 60;
+    const struct
+    {
+        std::string name;
+        long age;  // seconds since the last change
+        bool removed;
+    } cases[] = {
+        {".qn_song.enf.k3x9a0qz.part", old, true},
+        {".qn_" + kLatin1Name + ".00000000.part", old, true},
+        {".qn_x.abcdefgh.part", old, true},
+        {".qn_song.enf.k3x9a0qz.part.", old, false},
+        // Ours, but recent: a write may still be under way.
+        {".qn_fresh.enf.k3x9a0qz.part", 0, false},
+        {".qn_recent.enf.k3x9a0qz.part", kStaleNewFileSeconds - 120, false},
+        // Similar names of others: never ours.
+        {".qn_song.enf.part", old, false},
+        {".qn_song.enf.K3X9A0QZ.part", old, false},
+        {".qn_song.enf.k3x9a0q.part", old, false},
+        {".qn_song.enf.k3x9a0qzz.part", old, false},
+        {".qn_song.enf.k3x9-0qz.part", old, false},
+        {".qn_song.enfk3x9a0qz.part", old, false},
+        {".qn_.k3x9a0qz.part", old, false},
+        {".qn_song.enf.k3x9a0qz.part~", old, false},
+        {".qn_song.enf.k3x9a0qz.partial", old, false},
+        {"qn_song.enf.k3x9a0qz.part", old, false},
+        {".qnsong.enf.k3x9a0qz.part", old, false},
+        {".QN_song.enf.k3x9a0qz.part", old, false},
+        {".other_song.enf.k3x9a0qz.part", old, false},
+        {".qn_song.enf.k3x9a0qz.tmp", old, false},
+        {"song.enf", old, false},
+    };
+    for (const auto& c : cases) {
+        folder.Write(c.name, "left");
+        ASSERT_TRUE(MakeOld(folder.FilePath(c.name), c.age)) << c.name;
+    }
+    // A file of our pattern that a write under way holds: it stays however old.
+    const std::string held = ".qn_held.enf.k3x9a0qz.part";
+    folder.Write(held, "held");
+    const int holder = ::open(folder.FilePath(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(MakeOld(folder.FilePath(held), old));
+    // A link and a folder of our pattern are no files of ours.
+    folder.Write("target.enf", "target");
+    const std::string link = ".qn_link.enf.k3x9a0qz.part";
+    ASSERT_EQ(symlink("target.enf", folder.FilePath(link).c_str()), 0);
+    ASSERT_TRUE(MakeOld(folder.FilePath(link), old));
+    const std::string sub = ".qn_folder.enf.k3x9a0qz.part";
+    ASSERT_EQ(mkdir(folder.FilePath(sub).c_str(), 0755), 0);
+    ASSERT_TRUE(MakeOld(folder.FilePath(sub), old));
+
+    int expected = 0;
+    std::set<std::string> remaining = {held, "target.enf", link, sub};
+    for (const auto& c : cases) {
+        if (c.removed)
+            ++expected;
+        else
+            remaining.insert(c.name);
+    }
+    // The folder as the recent files give it, without its final slash.
+    EXPECT_EQ(RemoveStaleNewFilesIn(folder.Path()), expected);
+    EXPECT_EQ(folder.Entries(), remaining);
+    EXPECT_EQ(folder.Read("target.enf"), "target");
+    ::close(holder);
+    // Once the write has ended (its process gone), the file goes too.
+    EXPECT_EQ(RemoveStaleNewFilesIn(folder.Path() + "/"), 1);
+    EXPECT_EQ(folder.Entries().count(held), 0u);
+    // A folder that cannot be read removes nothing and fails nothing.
+    EXPECT_EQ(RemoveStaleNewFilesIn(folder.FilePath("missing")), 0);
+}
+
+// Another user's file of our pattern in a shared folder is never ours to
+// remove.  Giving a file away needs the administrator.
+TEST(FileBesideTest, TheCleanUpAtStartKeepsAnotherUsersFiles)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    ByteFolder folder;
+    const std::string theirs = ".qn_song.enf.k3x9a0qz.part";
+    folder.Write(theirs, "theirs");
+    ASSERT_EQ(chown(folder.FilePath(theirs).c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(MakeOld(folder.FilePath(theirs), kStaleNewFileSeconds + 60));
+    EXPECT_EQ(RemoveStaleNewFilesIn(folder.Path()), 0);
+    EXPECT_EQ(folder.Read(theirs), "theirs");
+}
+
+// Two writes of the same target at once (two running programs saving one
+// file): the second one's clean-up leaves the first one's new file, which
+// it holds, and the first one still commits.
+TEST(FileBesideTest, ASecondWriteLeavesTheNewFileOfAWriteUnderWay)
+{
+    ByteFolder folder;
+    folder.Write("score.enf", "old");
+    CFileBeside first(folder.FilePath("score.enf").c_str());
+    ASSERT_TRUE(first.IsOpen());
+    ASSERT_TRUE(first.Write("first", 5));
+    {
+        CFileBeside second(folder.FilePath("score.enf").c_str());
+        ASSERT_TRUE(second.IsOpen());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(first.Path())));
+    }
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(folder.Read("score.enf"), "first");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"score.enf"});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -25,8 +26,8 @@
 namespace qn::fuzz {
 
 // Opens the bytes as a score file.  Broken when the program shows no
-// message for a file it refuses, more than one message, or saves a score
-// that it cannot open again.
+// message for a file it refuses, more than one message, a message for a
+// file it opens, or saves a score that it cannot open again.
 inline Outcome DriveENFDocument(const std::uint8_t* data, std::size_t size)
 {
     static const std::string path = "/tmp/qn-enf-document-" + std::to_string(::getpid()) + ".enf";
@@ -38,8 +39,14 @@ inline Outcome DriveENFDocument(const std::uint8_t* data, std::size_t size)
     if (!written)
         return Outcome::refused;
 
+    // The question about page images that are not where the file says is
+    // part of opening a score with images: it is answered (open without
+    // them) and is no message.
     int messages = 0;
-    ScopedModalAnswerer answerer([&messages](const ModalRequest&) {
+    ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+        if (request.kind == ModalRequest::Kind::Dialog &&
+            request.text == QLatin1String("CImageAssociateNotFoundDlg"))
+            return QVariant(IDCANCEL);
         ++messages;
         return QVariant(1);
     });

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 
 #include <cstdint>
@@ -264,6 +266,30 @@ TEST(ReaderMutation, DocumentOpenSurvivesMutatedScoreFiles)
     EXPECT_EQ(tally.broken, 0) << "first failing input: " << Hex(broken);
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
+}
+
+// Every file in the folders the document fuzzer starts from, as it is: each
+// is opened or refused with one message.  A score whose page images are not
+// where it says asks about them; that question is answered, not a fault.
+TEST(ReaderMutation, DocumentOpenTakesEveryFuzzSeedAsItIs)
+{
+    int files = 0;
+    for (const char* folder : {"/tests/io/fixtures", "/tests/fuzz/seeds/enf1x"}) {
+        QDirIterator it(QStringLiteral(QN_SOURCE_DIR) + QLatin1String(folder), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QByteArray bytes = file.readAll();
+            ++files;
+            EXPECT_NE(fuzz::DriveENFDocument(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size())),
+                      Outcome::broken)
+                << path.toStdString();
+        }
+    }
+    EXPECT_GT(files, 10);
 }
 
 // The same for ENF 1.x files, which go through their importer.

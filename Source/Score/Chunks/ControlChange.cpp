@@ -3,12 +3,17 @@
 #include "MIDI/MidiEvents.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qn {
 
 IControlChange::~IControlChange()
 {
-    for (CMidiControlEvent* event : m_midiControls)
+    // The list is taken out first: letting a twin go takes it out of the
+    // list, which a walk over the list itself would then skip past.
+    const std::vector<CMidiControlEvent*> twins = std::move(m_midiControls);
+    m_midiControls.clear();
+    for (CMidiControlEvent* event : twins)
         if (event != nullptr && event->GetCorrespondingScoreControl() == this)
             event->SetCorrespondingScoreControl(nullptr, -1);
 }

@@ -23,7 +23,11 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -232,8 +236,12 @@ TEST_F(PdfToTiffTest, ACorruptOrEncryptedPdfShowsItsMessageAndLeavesNoFile)
         const QString tiff = m_dir.filePath("out.tif");
         test::RecordingAnswerer answers(IDOK);
         EXPECT_FALSE(PDFtoTiff(pdf, tiff));
-        EXPECT_EQ(answers.calls,
-                  (std::vector<std::string>{"dialog:CProgressInterface", "box:PDF to Tiff conversion failed."}));
+        // Found before anything is rendered, and the message says why.
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_EQ(answers.calls[0].rfind("box:PDF to Tiff conversion failed.\n\n", 0), 0u) << answers.calls[0];
+        EXPECT_NE(answers.calls[0].find(pdf.endsWith("corrupt.pdf") ? "Cannot read the PDF file" : "is locked"),
+                  std::string::npos)
+            << answers.calls[0];
         EXPECT_FALSE(QFile::exists(tiff));
         QStringList known{"x.pdf", "corrupt.pdf", "locked.pdf"};
         EXPECT_EQ(OtherFiles(m_dir.path(), known), QStringList());
@@ -387,9 +395,131 @@ TEST_F(PdfToTiffTest, AFailedRenderingKeepsAnEarlierFileWhole)
         return {};
     });
     EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
-    EXPECT_EQ(answers.calls.back(), "box:PDF to Tiff conversion failed.");
+    EXPECT_EQ(answers.calls.back().rfind("box:PDF to Tiff conversion failed.\n\nCannot read the PDF file", 0), 0u)
+        << answers.calls.back();
     EXPECT_EQ(ReadBytes(tiff), earlier);
     EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
+}
+
+
+// PDF files drawn here: `pages` pages of the given size in points, each
+// with its number in large type.
+QString WritePagesPdf(const QString& path, int pages, QSizeF points)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(48);
+    painter.setFont(font);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QPointF(36, 96), QString::number(i + 1));
+        painter.drawLine(QPointF(36, 120), QPointF(points.width() - 36, 120));
+    }
+    painter.end();
+    return path;
+}
+
+class PdfToTiffDrawnTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QTemporaryDir m_dir;
+};
+
+// A file the conversion cannot take whole is refused at once, before the
+// progress dialog and before any page is rendered: the message says how many
+// pages or bytes the file has and how many are taken, and nothing is left.
+TEST_F(PdfToTiffDrawnTest, AFileBeyondTheLimitsIsRefusedBeforeRendering)
+{
+    const struct
+    {
+        const char* name;
+        int pages;
+        QSizeF points;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"many.pdf", 2000, QSizeF(298, 420), {"many.pdf has 2000 pages", "at most 128 pages"}},
+        {"limit.pdf", CImageDoc::kMaxPages + 1, QSizeF(298, 420), {"has 129 pages", "at most 128 pages"}},
+        // 100 pages of A3: 1.7 GB of grey pages.
+        {"large.pdf", 100, QSizeF(842, 1191), {"The 100 pages of large.pdf take 1661 MB", "at most 1024 MB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = WritePagesPdf(m_dir.filePath(c.name), c.pages, c.points);
+        const QString tiff = m_dir.filePath("out.tif");
+        test::RecordingAnswerer answers(IDOK);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(PDFtoTiff(pdf, tiff));
+        ASSERT_EQ(answers.calls.size(), 1u);
+        const std::string& box = answers.calls[0];
+        EXPECT_EQ(box.rfind("box:PDF to Tiff conversion failed.\n\n", 0), 0u) << box;
+        for (const std::string& part : c.says)
+            EXPECT_NE(box.find(part), std::string::npos) << box;
+        EXPECT_NE(box.find("Nothing was converted"), std::string::npos) << box;
+        EXPECT_EQ(StatusWindow(), nullptr);
+        EXPECT_FALSE(QFile::exists(tiff));
+        QFile::remove(pdf);
+        EXPECT_EQ(OtherFiles(m_dir.path(), {}), QStringList());
+    }
+}
+
+// The file at the page limit is converted whole: the limit refuses only
+// what is beyond it.
+TEST_F(PdfToTiffDrawnTest, AFileAtThePageLimitIsConverted)
+{
+    const QString pdf = WritePagesPdf(m_dir.filePath("limit.pdf"), CImageDoc::kMaxPages, QSizeF(72, 72));
+    const QString tiff = m_dir.filePath("limit.tif");
+    test::RecordingAnswerer answers(IDOK);
+    ASSERT_TRUE(PDFtoTiff(pdf, tiff));
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CProgressInterface"});
+    unsigned short code = 0;
+    tagSETOFIMGSTRUCT* set = LoadMultipleImgComp(tiff.toUtf8().constData(), &code);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(GetNbImages(set), CImageDoc::kMaxPages);
+    FreeMultipleImg(set);
+}
+
+// Cancel while the pages are rendered: the conversion stops at the next
+// page, says nothing, and leaves neither the target nor a partial file.
+TEST_F(PdfToTiffDrawnTest, CancelDuringTheConversionStopsItAndLeavesNothing)
+{
+    const int pages = 100;
+    const QString pdf = WritePagesPdf(m_dir.filePath("long.pdf"), pages, QSizeF(420, 595));
+    const QString tiff = m_dir.filePath("long.tif");
+    double positionAtCancel = -1;
+    double positionAtEnd = -1;
+    test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CProgressInterface"))
+            return {};
+        DialogModalAction action = [&](CDialog* dialog) {
+            auto* progress = static_cast<CProgressInterface*>(dialog);
+            QElapsedTimer clock;
+            clock.start();
+            // A page or more rendered, the rest not yet.
+            while (progress->GetPos() <= 0 && !progress->IsDone() && clock.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            positionAtCancel = progress->GetPos();
+            progress->OnCancel();
+            while (!progress->IsDone() && clock.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            positionAtEnd = progress->GetPos();
+        };
+        return QVariant::fromValue(action);
+    });
+    EXPECT_FALSE(PDFtoTiff(pdf, tiff));
+    EXPECT_GT(positionAtCancel, 0.0);
+    // Stopped well before the last page.
+    EXPECT_LT(positionAtEnd, 0.5) << "at cancel " << positionAtCancel;
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CProgressInterface"});
+    EXPECT_FALSE(QFile::exists(tiff));
+    EXPECT_EQ(OtherFiles(m_dir.path(), {"long.pdf"}), QStringList());
+    EXPECT_EQ(StatusWindow(), nullptr);
 }
 
 } // namespace

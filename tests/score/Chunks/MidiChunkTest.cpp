@@ -381,5 +381,29 @@ TEST(ControlChange, TwinsAreListedOnceAndUnlinkedWhenRemovedOrGone)
     EXPECT_EQ(first.GetCorrespondingScoreControl(), nullptr);
 }
 
+// A controller with several twins (a pedal step's press and release): all
+// of them are let go when it is destroyed, none keeps pointing at it (the
+// MIDI model, destroyed after the score, would reach the freed controller
+// through the one left).
+TEST(ControlChange, EveryTwinIsLetGoWhenTheControllerIsGone)
+{
+    for (int count : {2, 3, 5}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<CMidiControlEvent>> twins;
+        {
+            CControlEvChunk control(7);
+            for (int i = 0; i < count; ++i) {
+                twins.push_back(std::make_unique<CMidiControlEvent>(static_cast<uint32_t>(10 + i)));
+                EXPECT_EQ(control.AddCorrespondingMidiControl(twins.back().get(), i), nullptr);
+            }
+            EXPECT_EQ(control.GetCorrespondingMidiControls().size(), static_cast<std::size_t>(count));
+        }
+        for (const auto& twin : twins) {
+            EXPECT_EQ(twin->GetCorrespondingScoreControl(), nullptr);
+            EXPECT_EQ(twin->GetScoreControlIndex(), -1);
+        }
+    }
+}
+
 } // namespace
 } // namespace qn

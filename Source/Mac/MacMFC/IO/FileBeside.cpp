@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +53,8 @@ std::string FollowLinks(std::string path)
 // The random part of a new file's name: this many digits and small letters.
 constexpr std::size_t kRandomLength = 8;
 constexpr char kPartSuffix[] = ".part";
+// The prefix of the program's own new files.
+constexpr char kNewFilePrefix[] = ".qn_";
 // The longest name of a folder entry.
 constexpr std::size_t kMaxName = 255;
 constexpr std::size_t kMaxPath = 4096;
@@ -85,15 +90,17 @@ std::string NameStem(const std::string& folder, const std::string& name, const c
     return prefix + kept + ".";
 }
 
-// Whether a folder entry is a new file of ours beside that target: the stem,
-// exactly the random part's characters and ".part".
-bool IsOwnNewFile(const std::string& entry, const std::string& stem)
+// Whether a folder entry has the pattern of our new files beside some
+// target: the prefix, a target's name of at least one byte, a dot, exactly
+// the random part's characters and ".part".
+bool IsNewFileName(const std::string& entry, const std::string& prefix)
 {
     const std::size_t suffix = sizeof(kPartSuffix) - 1;
-    if (entry.size() != stem.size() + kRandomLength + suffix || entry.compare(0, stem.size(), stem) != 0 ||
-        entry.compare(entry.size() - suffix, suffix, kPartSuffix) != 0)
+    const std::size_t tail = 1 + kRandomLength + suffix;
+    if (entry.size() < prefix.size() + 1 + tail || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix, suffix, kPartSuffix) != 0 || entry[entry.size() - tail] != '.')
         return false;
-    for (std::size_t i = stem.size(); i < stem.size() + kRandomLength; ++i) {
+    for (std::size_t i = entry.size() - tail + 1; i < entry.size() - suffix; ++i) {
         const char c = entry[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
             return false;
@@ -101,25 +108,45 @@ bool IsOwnNewFile(const std::string& entry, const std::string& stem)
     return true;
 }
 
-// Removes the new files an earlier write of the same target left when it
-// was killed before its commit: regular files of our own pattern only.
-void RemoveStaleNewFiles(const std::string& folder, const std::string& stem)
+// Whether a folder entry is a new file of ours beside that target: the stem
+// and then only the random part and ".part".
+bool IsOwnNewFile(const std::string& entry, const std::string& stem, const std::string& prefix)
+{
+    return entry.size() == stem.size() + kRandomLength + sizeof(kPartSuffix) - 1 &&
+           entry.compare(0, stem.size(), stem) == 0 && IsNewFileName(entry, prefix);
+}
+
+// Removes the folder's entries that `ours` accepts and that are regular
+// files unchanged for `olderThanSeconds` and not locked by a write under
+// way (a write holds its file's lock until it ends; a killed one's lock went
+// with its process).  With `ownerOnly`, only the user's own files.
+int RemoveLeftNewFiles(const std::string& folder, const std::function<bool(const std::string&)>& ours,
+                       long olderThanSeconds, bool ownerOnly)
 {
     DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
     if (entries == nullptr)
-        return;
-    std::vector<std::string> stale;
+        return 0;
+    std::vector<std::string> candidates;
     while (const dirent* entry = readdir(entries)) {
-        if (!IsOwnNewFile(entry->d_name, stem))
-            continue;
-        struct stat status;
-        const std::string path = folder + entry->d_name;
-        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            stale.push_back(path);
+        if (ours(entry->d_name))
+            candidates.push_back(folder + entry->d_name);
     }
     closedir(entries);
-    for (const std::string& path : stale)
-        ::unlink(path.c_str());
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    for (const std::string& path : candidates) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status;
+        const bool old = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                         (!ownerOnly || status.st_uid == geteuid()) && now - status.st_mtime >= olderThanSeconds;
+        // A file whose lock is held is still being written: it stays.
+        if (old && flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::string RandomPart()
@@ -159,6 +186,17 @@ void SyncFolder(const std::string& file)
 
 } // namespace
 
+int RemoveStaleNewFilesIn(const std::string& folder, long olderThanSeconds)
+{
+    std::string withSlash = folder;
+    if (!withSlash.empty() && withSlash.back() != '/')
+        withSlash += '/';
+    const std::string prefix = kNewFilePrefix;
+    return RemoveLeftNewFiles(
+        withSlash, [&prefix](const std::string& entry) { return IsNewFileName(entry, prefix); }, olderThanSeconds,
+        true);
+}
+
 CFileBeside::CFileBeside(const char* target, const char* namePrefix)
 {
     // A name beginning with ":" is a built-in resource, which is never written.
@@ -176,12 +214,16 @@ CFileBeside::CFileBeside(const char* target, const char* namePrefix)
     }
     const std::string folder = FolderOf(m_replaced);
     const std::string stem = NameStem(folder, NameOf(m_replaced), namePrefix);
-    RemoveStaleNewFiles(folder, stem);
+    const std::string prefix = namePrefix != nullptr ? namePrefix : "";
+    RemoveLeftNewFiles(
+        folder, [&stem, &prefix](const std::string& entry) { return IsOwnNewFile(entry, stem, prefix); }, 0, false);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
         const std::string name = folder + stem + RandomPart() + kPartSuffix;
         // A new file's mode under the umask, as any file the program creates.
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until the file is closed: the clean-ups leave it alone.
+            flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_path = name;
         } else if (errno != EEXIST) {

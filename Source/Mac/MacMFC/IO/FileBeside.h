@@ -11,12 +11,25 @@
 // The new file is named after the target: the prefix, the target's name, a
 // dot, eight random digits and small letters, ".part".  New files of that
 // pattern an earlier write of the same target left behind (killed before
-// its commit) are removed when the next one is made; nothing else is.
+// its commit) are removed when the next one is made; nothing else is.  A
+// new file holds a lock while it is open, so that one still being written
+// by another running program is never taken for a stale one.
 #pragma once
 
 #include <string>
 
 namespace qn {
+
+// How long a new file of ours must have stood unchanged before the clean-up
+// at start takes it for one a killed write left: a write under way changes
+// its file within seconds and holds its lock.
+constexpr long kStaleNewFileSeconds = 30 * 60;
+
+// Removes from the folder the new files of our own pattern, of any target,
+// that writes killed before their commit left: regular files of the user's
+// own, not locked by a write under way and unchanged for at least
+// `olderThanSeconds`.  Nothing else is touched.  Returns how many went.
+int RemoveStaleNewFilesIn(const std::string& folder, long olderThanSeconds = kStaleNewFileSeconds);
 
 class CFileBeside
 {

@@ -48,6 +48,47 @@ bool PageSizeAcceptable(int width, int height)
            static_cast<long long>(width) * height <= kMaxPagePixels;
 }
 
+using PopplerDocument = std::unique_ptr<Poppler::Document>;
+
+// The document of the file, ready to render; null with the reason when it
+// cannot be read or is locked.
+PopplerDocument LoadPdf(const std::string& pdfPath, QString* error)
+{
+    const QString pdfName = FileNameToQString(pdfPath.c_str());
+    PopplerDocument document(Poppler::Document::loadFromData(ReadWholeFile(pdfPath)));
+    if (!document) {
+        *error = QString("Cannot read the PDF file %1").arg(pdfName);
+        return nullptr;
+    }
+    if (document->isLocked()) {
+        *error = QString("The PDF file %1 is locked").arg(pdfName);
+        return nullptr;
+    }
+    return document;
+}
+
+// Every page sized, so that a page too large to render is found before
+// anything is rendered or written.
+PdfPagesMeasure MeasureDocument(const Poppler::Document& document)
+{
+    PdfPagesMeasure measure;
+    const int pageCount = document.numPages();
+    for (int i = 0; i < pageCount; ++i) {
+        std::unique_ptr<Poppler::Page> page(document.page(i));
+        const QSizeF points = page ? page->pageSizeF() : QSizeF();
+        const int width = PdfPointsToPixels300(points.width());
+        const int height = PdfPointsToPixels300(points.height());
+        if (!page || !PageSizeAcceptable(width, height)) {
+            measure.error = PageSizeError(i, width, height);
+            return measure;
+        }
+        measure.greyBytes += static_cast<long long>(width) * height;
+    }
+    measure.pages = pageCount;
+    measure.ok = true;
+    return measure;
+}
+
 PdfToTiffResult Fail(PdfToTiffResult result, const QString& error)
 {
     result.ok = false;
@@ -113,26 +154,18 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
 {
     PdfToTiffResult result;
     const QString pdfName = FileNameToQString(pdfPath.c_str());
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(ReadWholeFile(pdfPath)));
+    QString error;
+    const PopplerDocument document = LoadPdf(pdfPath, &error);
     if (!document)
-        return Fail(result, QString("Cannot read the PDF file %1").arg(pdfName));
-    if (document->isLocked())
-        return Fail(result, QString("The PDF file %1 is locked").arg(pdfName));
+        return Fail(result, error);
     document->setPaperColor(Qt::white);
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
 
-    const int pageCount = document->numPages();
-    // Every page is sized first, so that a page too large to render fails
-    // the conversion before anything is written.
-    for (int i = 0; i < pageCount; ++i) {
-        std::unique_ptr<Poppler::Page> page(document->page(i));
-        const QSizeF points = page ? page->pageSizeF() : QSizeF();
-        const int width = PdfPointsToPixels300(points.width());
-        const int height = PdfPointsToPixels300(points.height());
-        if (!page || !PageSizeAcceptable(width, height))
-            return Fail(result, PageSizeError(i, width, height));
-    }
+    const PdfPagesMeasure measure = MeasureDocument(*document);
+    if (!measure.ok)
+        return Fail(result, measure.error);
+    const int pageCount = measure.pages;
 
     const QString tiffName = FileNameToQString(tiffPath.c_str());
     CFileBeside target(tiffPath.c_str());
@@ -174,6 +207,13 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
         return Fail(result, QString("Cannot replace the TIFF file %1").arg(tiffName));
     result.ok = true;
     return result;
+}
+
+PdfPagesMeasure MeasurePdfPages(const std::string& pdfPath)
+{
+    PdfPagesMeasure measure;
+    const PopplerDocument document = LoadPdf(pdfPath, &measure.error);
+    return document ? MeasureDocument(*document) : measure;
 }
 
 bool ConvertPdf2TiffMac(const std::string& pdfPath, const std::string& tiffPath, ProgressSink progress)

@@ -46,6 +46,19 @@ struct PdfToTiffResult
     bool cancelled = false;  // the progress object asked to stop
 };
 
+// What a PDF file asks of a conversion, read before anything is rendered:
+// its pages and the bytes of their grey images at 300 dots per inch.  Not
+// ok (with the reason) when the file cannot be read, is locked, or has a
+// page too large to render.
+struct PdfPagesMeasure
+{
+    bool ok = false;
+    int pages = 0;
+    long long greyBytes = 0;
+    QString error;
+};
+PdfPagesMeasure MeasurePdfPages(const std::string& pdfPath);
+
 // Renders every page of the PDF, white-backed, into 8-bit grey pages of a
 // multi-page TIFF file (LZW, 300 x 300 dots per inch), in page order.  A PDF
 // that cannot be read, is locked, or has a page too large to render fails
