@@ -37,6 +37,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -285,6 +286,9 @@ QString MeasureName(CChunk* chunk)
 {
     const auto* note = dynamic_cast<CNoteChunk*>(chunk);
     const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
+    // A key signature by the measure where it begins.
+    if (const auto* key = dynamic_cast<CKeySignatureChunk*>(chunk); key != nullptr && !key->GetMeasures().empty())
+        measure = key->GetMeasures().front();
     if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
         return "?";
     return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());
