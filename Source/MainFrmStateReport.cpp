@@ -11,6 +11,7 @@
 
 #include "EMFFrame.h"
 #include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -622,6 +623,15 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
                 << '\n';
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
                 WriteScoreView(scoreView, out);
+            // An image view: its zoom and the page's point under its middle.
+            if (auto* imageView = dynamic_cast<CImageView*>(view)) {
+                const CPoint scroll = imageView->GetDeviceScrollPosition();
+                CRect client;
+                imageView->GetClientRect(&client);
+                const CPoint middle = imageView->DeviceToImage(
+                    CPoint(scroll.x + client.Width() / 2, scroll.y + client.Height() / 2));
+                out << "image view: zoom " << imageView->GetZoom() << " | middle " << middle.x << ' ' << middle.y << '\n';
+            }
         }
     }
     if (CStatusBarMac* bar = frame->GetShownStatusBar()) {
