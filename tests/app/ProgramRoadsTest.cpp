@@ -937,6 +937,10 @@ protected:
         XFlush(m_display);
     }
 
+    // Ctrl+F, the text typed into the tool search, and a click on the one
+    // row it lists, the command's: the palettes' tool is that command.
+    void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command);
+
     // Gives the main window the keyboard again when a dialog the test does
     // not want took it (the symbol selector shown by a palette click).
     void CloseDialogs(test::StateReport& report)
@@ -1400,6 +1404,25 @@ QString SearchEntry(const test::StateReport& report, unsigned int command)
     return {};
 }
 
+void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command)
+{
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
+                     5000);
+    ASSERT_TRUE(test::TypeText(m_display, typed));
+    report = WaitFor([command](const test::StateReport& r) {
+        return !SearchEntry(r, command).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
+    }, 5000);
+    const QStringList row = SearchEntry(report, command).section(" | ", 0, 0).split(' ');
+    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
+    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
+    const QString active = QString::number(command);
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "palette active") == active; });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), active);
+    CloseDialogs(report);
+}
+
 // The milestone of typing: the Text tool, found with the tool search
 // (Ctrl+F, "text", Return), and a click above the treble staff open a new
 // text, "Café" typed key by key goes in, Escape ends it as one step; the
@@ -1465,20 +1488,7 @@ TEST_F(EditorRoads, ATextAndLyricsTypedAndAMeasurePastedAreUndoneRedoneAndSaved)
     EXPECT_TRUE(history(report).startsWith("1 0 | ")) << history(report).toStdString();
 
     // Ctrl+F again, "lyric": a click on the Lyric tool's row picks it.
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
-                     5000);
-    ASSERT_TRUE(test::TypeText(m_display, "lyric"));
-    report = WaitFor([](const test::StateReport& r) {
-        return !SearchEntry(r, 16530).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
-    }, 5000);
-    const QStringList row = SearchEntry(report, 16530).section(" | ", 0, 0).split(' ');
-    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
-    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16530"; });
-    ASSERT_EQ(test::ReportValue(report, "palette active"), "16530");
-    CloseDialogs(report);
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "lyric", 16530));
 
     // A click on the second measure's first note opens its syllable on the
     // first lyric line.
@@ -1693,20 +1703,7 @@ TEST_F(EditorRoads, AKeyChangeOnOneHandOfThePianoGoesOnBothStavesAfterTheBarline
     ASSERT_TRUE(keysIn(report, "0.1").empty());
     ASSERT_TRUE(keysIn(report, "1.1").empty());
 
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
-                     5000);
-    ASSERT_TRUE(test::TypeText(m_display, "key sharp 3"));
-    report = WaitFor([](const test::StateReport& r) {
-        return !SearchEntry(r, 16485).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
-    }, 5000);
-    const QStringList row = SearchEntry(report, 16485).section(" | ", 0, 0).split(' ');
-    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
-    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16485"; });
-    ASSERT_EQ(test::ReportValue(report, "palette active"), "16485");
-    CloseDialogs(report);
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "key sharp 3", 16485));
 
     // A click on the treble staff in the middle of the second measure.
     const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');

@@ -102,6 +102,29 @@ protected:
         return path;
     }
 
+    // A bitonal page of 3000 by 3000 pixels ruled every tenth row, larger
+    // than the window at 100 %.
+    QString WriteLargePage(const char* name)
+    {
+        std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
+        const QString path = m_dir.filePath(name);
+        EXPECT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
+        FreeImg(pages[0]);
+        return path;
+    }
+
+    // The large page opened, its view at 100 %; null when it did not open.
+    CImageView* OpenLargePage(const char* name)
+    {
+        CImageDoc* doc = Open(WriteLargePage(name));
+        CImageView* view = doc != nullptr ? ViewOf(doc) : nullptr;
+        if (view != nullptr) {
+            view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
+            RunPostedTasks();
+        }
+        return view;
+    }
+
     CImageDoc* Open(const QString& path)
     {
         auto* doc = dynamic_cast<CImageDoc*>(App()->OpenDocumentFile(path.toUtf8().constData()));
@@ -290,17 +313,9 @@ TEST_F(ImageWindowTest, ZoomClicksGoFrom10To400PercentAndTheKeysTo8)
 
 TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
 {
-    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
-    const QString path = m_dir.filePath("large.tif");
-    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
-    FreeImg(pages[0]);
     test::RecordingAnswerer quiet(IDCANCEL);
-    CImageDoc* doc = Open(path);
-    ASSERT_NE(doc, nullptr);
-    CImageView* view = ViewOf(doc);
+    CImageView* view = OpenLargePage("large.tif");
     ASSERT_NE(view, nullptr);
-    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
-    RunPostedTasks();
     const CPoint start = view->GetDeviceScrollPosition();
     view->OnKeyDown(0x27, 1, 0);  // right
     view->OnKeyDown(0x28, 1, 0);  // down
@@ -312,7 +327,7 @@ TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
     EXPECT_EQ(view->GetDeviceScrollPosition(), start);
 
     // A rubber band dragged to the window's right edge scrolls on.
-    doc->SetEditMode(CImageDoc::kModeSelect);
+    view->GetDocument()->SetEditMode(CImageDoc::kModeSelect);
     CRect client;
     view->GetClientRect(&client);
     view->OnLButtonDown(0, CPoint(20, 20));
@@ -327,17 +342,9 @@ TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
 // page's lines (every tenth row) stand where the scroll puts them.
 TEST_F(ImageWindowTest, AScrolledViewPaintsThePageFromItsScrollPosition)
 {
-    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
-    const QString path = m_dir.filePath("scrolled.tif");
-    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
-    FreeImg(pages[0]);
     test::RecordingAnswerer quiet(IDCANCEL);
-    CImageDoc* doc = Open(path);
-    ASSERT_NE(doc, nullptr);
-    CImageView* view = ViewOf(doc);
+    CImageView* view = OpenLargePage("scrolled.tif");
     ASSERT_NE(view, nullptr);
-    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
-    RunPostedTasks();
     for (const int scroll : {0, 3, 1207}) {
         SCOPED_TRACE(scroll);
         view->ScrollToPosition(CPoint(50, scroll));
@@ -367,14 +374,8 @@ TEST_F(ImageWindowTest, AScrolledViewPaintsThePageFromItsScrollPosition)
 // it is, or, with a selection, brings the selection's middle there.
 TEST_F(ImageWindowTest, ZoomCommandsKeepTheMiddleOfTheWindowOrTheSelection)
 {
-    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
-    const QString path = m_dir.filePath("zoom-middle.tif");
-    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
-    FreeImg(pages[0]);
     test::RecordingAnswerer quiet(IDCANCEL);
-    CImageDoc* doc = Open(path);
-    ASSERT_NE(doc, nullptr);
-    CImageView* view = ViewOf(doc);
+    CImageView* view = OpenLargePage("zoom-middle.tif");
     ASSERT_NE(view, nullptr);
     // A page just opened has nothing selected: the zoom keeps the middle.
     EXPECT_TRUE(view->GetSelection().IsRectEmpty());
