@@ -11,6 +11,7 @@
 
 #include "EMFFrame.h"
 #include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -37,6 +38,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextChunk.h"
@@ -285,6 +287,9 @@ QString MeasureName(CChunk* chunk)
 {
     const auto* note = dynamic_cast<CNoteChunk*>(chunk);
     const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
+    // A key signature by the measure where it begins.
+    if (const auto* key = dynamic_cast<CKeySignatureChunk*>(chunk); key != nullptr && !key->GetMeasures().empty())
+        measure = key->GetMeasures().front();
     if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
         return "?";
     return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());
@@ -618,6 +623,15 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
                 << '\n';
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
                 WriteScoreView(scoreView, out);
+            // An image view: its zoom and the page's point under its middle.
+            if (auto* imageView = dynamic_cast<CImageView*>(view)) {
+                const CPoint scroll = imageView->GetDeviceScrollPosition();
+                CRect client;
+                imageView->GetClientRect(&client);
+                const CPoint middle = imageView->DeviceToImage(
+                    CPoint(scroll.x + client.Width() / 2, scroll.y + client.Height() / 2));
+                out << "image view: zoom " << imageView->GetZoom() << " | middle " << middle.x << ' ' << middle.y << '\n';
+            }
         }
     }
     if (CStatusBarMac* bar = frame->GetShownStatusBar()) {

@@ -180,6 +180,17 @@ void CQuillatone4App::AppAbout(CWnd* parent)
     CAboutDlg(0, parent).DoModal();
 }
 
+namespace {
+
+// What the desktop could not open, told with the file or address, so that
+// the user can open it by hand.
+void SayNothingOpened(const QString& text, const QString& where)
+{
+    AfxMessageBox(text.arg(where).toUtf8().constData(), MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 bool CQuillatone4App::ShowWWWAddress(unsigned int id)
 {
     CString address;
@@ -197,7 +208,12 @@ bool CQuillatone4App::ShowWWWAddress(const CString& address)
         QN_LOG(Warning) << "not a web address: " << address.GetString();
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    SayNothingOpened(QObject::tr("No web browser could be started to show %1. Open the address in a browser "
+                                 "yourself."),
+                     url.toString());
+    return false;
 }
 
 void CQuillatone4App::OnDiscoverQuillatone()
@@ -238,8 +254,12 @@ bool CQuillatone4App::TryToOpenManual(const CString& name)
     if (!QFileInfo(FileNameToQString(path)).isFile())
         return false;
     BeginWaitCursor();
-    Mac_OpenFile(path);
+    const bool opened = Mac_OpenFile(path);
     EndWaitCursor();
+    if (!opened)
+        SayNothingOpened(QObject::tr("No program to show PDF files could be started for %1. Install a PDF viewer, "
+                                     "or open the file with one yourself."),
+                         FileNameToQString(path));
     return true;
 }
 

@@ -73,8 +73,12 @@ public:
     // recording records into it, else plays (from the edit mark when a
     // MIDI view is active).
     virtual void OnPlayOnOff();
-    // Plays the twin (not while the jukebox plays).
+    // Plays the twin (not while the jukebox plays).  When it plays to no
+    // sound device at all, the status bar says so, once in a run, and
+    // names the audio export.
     virtual void OnPlay();
+    // Forgets that the silent playback was told (a new run, for tests).
+    static void ForgetSilentPlaybackNotice();
     // Pauses the twin, or stops its recording.
     virtual void OnPause();
     // Records into the first track (notes up to the split pitch) and the

@@ -16,6 +16,8 @@
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/NoteSnapping.h"
+#include "MIDI/Timer/MidiTimerDll.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/View.h"
@@ -94,11 +96,34 @@ void CQuillatone4Doc::OnPause()
         m_pMidi->PausePlayback();
 }
 
+namespace {
+
+// Whether this run told the user that playback sounds nowhere.
+bool g_silentPlaybackTold = false;
+
+constexpr unsigned int kSilentPlaybackString = 63007;
+
+} // namespace
+
+void CQuillatone4Doc::ForgetSilentPlaybackNotice()
+{
+    g_silentPlaybackTold = false;
+}
+
 void CQuillatone4Doc::OnPlay()
 {
     if (!HasMidi() || CJukebox::IsPlaying())
         return;
     m_pMidi->StartPlayback();
+    // Playing with no device open (no sound card, no audio server): the
+    // log alone would leave the user listening to nothing.
+    if (!m_pMidi->IsPlaying() || g_silentPlaybackTold || CMidiTimerDll::GetOpenSoundMask() != 0)
+        return;
+    g_silentPlaybackTold = true;
+    CMainFrame* main = CMainFrame::Get();
+    CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+    if (CStatusBarMac* bar = frame != nullptr ? frame->GetStatusBar() : nullptr)
+        bar->SetPaneText(0, CString::LoadString_(kSilentPlaybackString), true);
 }
 
 void CQuillatone4Doc::OnPlayOnOff()

@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 
 #include <QtCore/QDir>
@@ -358,6 +359,7 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
         set = LoadMultipleImgComp(lpszPathName, &code);
     // A page the reader could not read whole opens nothing of the file.
     const int damaged = set == nullptr ? LastDamagedPage() : 0;
+    const bool noImage = set == nullptr && LastFileWasNoImage();
     bool ok = set != nullptr;
     if (ok) {
         const int count = GetNbImages(set);
@@ -365,8 +367,12 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
         for (int i = 0; i < taken && ok; ++i) {
             const IMGSTRUCT* page = GetImage(set, i);
             const int bits = page != nullptr && page->dib != nullptr ? GetBitCount(page) : 0;
-            ImgPtr copy = (bits == 1 || bits == 8) ? CopyPage(page) : nullptr;
-            ok = copy != nullptr;
+            ImgPtr copy = bits != 0 ? CopyPage(page) : nullptr;
+            // Colour pages (and grey ones with an alpha channel) are edited
+            // as grey, as a palette page is read.
+            if (copy != nullptr && bits != 1 && bits != 8 && ConvertImageToGray(copy.get()) != 0)
+                copy.reset();
+            ok = copy != nullptr && (GetBitCount(copy.get()) == 1 || GetBitCount(copy.get()) == 8);
             if (ok)
                 m_pages.push_back(std::move(copy));
         }
@@ -382,6 +388,13 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
             const QString text = QObject::tr("Page %1 of %2 is damaged: the file ends before the page does. "
                                              "Nothing of the file was opened.")
                                      .arg(damaged)
+                                     .arg(info.fileName());
+            AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (noImage) {
+            const QString text = QObject::tr("%1 is not an image file. Quillatone opens TIFF, BMP and PDF files "
+                                             "and the picture files Qt reads.")
                                      .arg(info.fileName());
             AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
             return 0;

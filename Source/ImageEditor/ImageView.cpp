@@ -119,7 +119,24 @@ void CImageView::OnRangeZoom(unsigned int id)
 {
     if (id < kIdZoomFirst || id >= kIdZoomFirst + kZoomSeq.size())
         return;
-    m_zoomIndex = static_cast<int>(id - kIdZoomFirst);
+    // What the user looks at stays where it is: the selection's middle, or
+    // the point of the page under the middle of the window.
+    const bool shown = GetSafeHwnd() != nullptr && GetDocument() != nullptr && GetDocument()->GetCurrPage() != nullptr;
+    CPoint anchor;
+    if (shown) {
+        CRect client;
+        GetClientRect(&client);
+        anchor = !m_selection.IsRectEmpty() ? m_selection.CenterPoint()
+                                            : ClientToImage(CPoint(client.Width() / 2, client.Height() / 2));
+    }
+    ZoomTo(static_cast<int>(id - kIdZoomFirst));
+    if (shown)
+        CenterAtPoint(anchor);
+}
+
+void CImageView::ZoomTo(int index)
+{
+    m_zoomIndex = index;
     if (CImageDoc* doc = GetDocument())
         doc->UpdateAllViews(nullptr);
 }
@@ -207,6 +224,11 @@ void CImageView::OnDraw(CDC* pDC)
     QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
     if (page == nullptr || painter == nullptr || !m_pageRaster.IsValid())
         return;
+    // The painter is moved to the scroll position: below, the page, its clip
+    // and the tools draw in pixels of the whole zoomed page.
+    const CPoint origin = pDC->SetViewportOrg(0, 0);
+    painter->save();
+    painter->translate(origin.x, origin.y);
     const QPixmap& pixmap = m_pageRaster;
     painter->drawPixmap(0, 0, pixmap);
     if (const ImgPtr shown = doc->ClipAsPageKind()) {
@@ -223,6 +245,8 @@ void CImageView::OnDraw(CDC* pDC)
         }
     }
     DrawTool(pDC);
+    painter->restore();
+    pDC->SetViewportOrg(origin.x, origin.y);
 }
 
 void CImageView::DrawTool(CDC* pDC) const
@@ -562,7 +586,7 @@ void CImageView::ZoomAround(const CPoint& imagePoint, int step)
     if (index < 1 || index >= static_cast<int>(kZoomSeq.size()))
         return;
     const CWaitStatusText wait;
-    OnRangeZoom(kIdZoomFirst + static_cast<unsigned>(index));
+    ZoomTo(index);
     CenterAtPoint(imagePoint);
 }
 

@@ -161,6 +161,8 @@ private:
     CPoint ClientToDevice(const CPoint& client) const;
     // A zoom click: one step in (out) around the image point.
     void ZoomAround(const CPoint& imagePoint, int step);
+    // The zoom of index `index` of kZoomSeq, the views updated.
+    void ZoomTo(int index);
     // Lifts the selection into the floating clip (leaving white behind when
     // `cut`) and starts moving it.
     void BeginMove(bool cut);
@@ -169,18 +171,20 @@ private:
 
     int m_zoomIndex = kDefaultZoomIndex;
     CBitmap m_pageRaster;
-    CRect m_selection;
+    // None until the user selects (the framework's rectangles and points
+    // are left unset by their default constructors).
+    CRect m_selection{0, 0, 0, 0};
     // The band being dragged, in device pixels of the whole image.
     CImgSelection m_band;
     // The floating clip's top-left corner in image pixels.
-    CPoint m_clipAt;
+    CPoint m_clipAt{0, 0};
     Drag m_drag = Drag::None;
-    CPoint m_dragStart;
-    CPoint m_dragNow;
-    CPoint m_clipAtStart;
+    CPoint m_dragStart{0, 0};
+    CPoint m_dragNow{0, 0};
+    CPoint m_clipAtStart{0, 0};
     std::vector<CPoint> m_stroke;
     bool m_conversionProposed = false;
-    CPoint m_lastMouse;
+    CPoint m_lastMouse{0, 0};
     CString m_pdfOutput;
 };
 

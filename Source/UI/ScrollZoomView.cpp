@@ -101,14 +101,22 @@ int CScrollZoomView::WithinLimit(long long pixels, int nBar)
 
 void CScrollZoomView::ZoomScroll(double zoom, CPoint point, int mode, bool)
 {
+    // The point belongs to the page: a new zoom may lay the pages out at
+    // other places of the workspace (a page narrower than the window stands
+    // in its middle), and the point goes with its page.
+    const CPoint originBefore = GetCurrentPageOrigin(false);
     Zoom(zoom, nullptr, nullptr);
-    CRect client(0, 0, 0, 0);
-    GetClientRect(&client);
+    const CRect usable = GetUsableClientRect();
+    OnUpdate(nullptr, 0, nullptr);
+    const CPoint originAfter = GetCurrentPageOrigin(false);
+    point.x = TruncatedInt(static_cast<double>(point.x) + originAfter.x - originBefore.x);
+    point.y = TruncatedInt(static_cast<double>(point.y) + originAfter.y - originBefore.y);
     const CPoint target = ToPixels(point);
     const CPoint page = ToPixels(CPoint(GetCurrentPageDimension().cx, GetCurrentPageDimension().cy));
-    OnUpdate(nullptr, 0, nullptr);
-    const int height = mode == 1 ? page.y : client.Height();
-    const int x = WithinLimit(static_cast<long long>(target.x) - client.Width() / 2, 0);
+    // Centred in the part of the window that scrolls (the rulers' bands
+    // stay where they are).
+    const int height = mode == 1 ? page.y : usable.Height();
+    const int x = WithinLimit(static_cast<long long>(target.x) - usable.Width() / 2, 0);
     const int y = WithinLimit(static_cast<long long>(target.y) - height / 2, 1);
     OnHScroll2(kTrack, x);
     OnVScroll2(kTrack, y);
@@ -155,7 +163,7 @@ void CScrollZoomView::ZoomToPoint(CPoint point, double factor)
 {
     if (!(factor > 0.0) || !std::isfinite(factor))
         return;
-    const CPoint centre = WindowCentre(false);
+    const CPoint centre = WindowCentre(true);
     const double k = 1.0 / factor;
     const CPoint newCentre(TruncatedInt(centre.x * k + point.x * (1.0 - k)),
                            TruncatedInt(centre.y * k + point.y * (1.0 - k)));
@@ -164,12 +172,12 @@ void CScrollZoomView::ZoomToPoint(CPoint point, double factor)
 
 void CScrollZoomView::ZoomIn()
 {
-    ZoomScroll(m_fZoom * kZoomStep, WindowCentre(false), 0, true);
+    ZoomScroll(m_fZoom * kZoomStep, WindowCentre(true), 0, true);
 }
 
 void CScrollZoomView::ZoomOut()
 {
-    ZoomScroll(m_fZoom / kZoomStep, WindowCentre(false), 0, true);
+    ZoomScroll(m_fZoom / kZoomStep, WindowCentre(true), 0, true);
 }
 
 // ---------------------------------------------------------------------------

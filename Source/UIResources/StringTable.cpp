@@ -2276,6 +2276,8 @@ constexpr StringTableRow kStrings[] = {
     {63005, QT_TRANSLATE_NOOP("QObject", "Settings\nDirManual\n")},
     {63006, QT_TRANSLATE_NOOP("QObject", "Can't connect to MIDI device. \nPlease check cable connections and "
         "Midi devices... settings in Quillatone.")},
+    {63007, QT_TRANSLATE_NOOP("QObject", "No sound device could be opened: the score plays silently. File > Save as "
+        "MP3... writes what it plays to a file.")},
     {63008, QT_TRANSLATE_NOOP("QObject", "Please fill in required fields.")},
     {63009, QT_TRANSLATE_NOOP("QObject", "Ritenuto Properties")},
     {63010, QT_TRANSLATE_NOOP("QObject", "Staccato")},

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -289,6 +291,36 @@ TEST(AppCommands, MissingManualsAreNamedWithAndWithoutTheFolder)
                                                        "box:Quick Reference Manual not found",
                                                        "box:Quick-keys Map PDF not found in " + dir + " directory"}));
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+// Without a program the desktop can start (the test platform has none),
+// a manual found and a web page each say so, with the file's path or the
+// address to open by hand.
+TEST(AppCommands, WithoutAViewerTheManualAndThePageAreNamed)
+{
+    ManualsFolder folder;
+    ScopedLanguage english(QLocale::English);
+    folder.Add("Quillatone_Tarvel_User_Guide.pdf");
+    folder.Add("Quillatone_Quick_Keys_Map.pdf");
+    const struct
+    {
+        const char* name;
+        std::function<void()> command;
+        std::string named;
+    } rows[] = {
+        {"user guide", [] { App()->OnHelpUsingQuillatoneOffline(); },
+         folder.Path("Quillatone_Tarvel_User_Guide.pdf").toStdString()},
+        {"quick keys", [] { App()->OnQuickKeysMap(); }, folder.Path("Quillatone_Quick_Keys_Map.pdf").toStdString()},
+        {"updates", [] { App()->OnHelpUpdates(); }, "https://quillatone.example"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingAnswerer answers(IDOK);
+        row.command();
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_NE(answers.calls[0].find("could be started"), std::string::npos) << answers.calls[0];
+        EXPECT_NE(answers.calls[0].find(row.named), std::string::npos) << answers.calls[0];
+    }
 }
 
 TEST(AppCommands, AFolderWithPercentAndHashIsPutInAsText)

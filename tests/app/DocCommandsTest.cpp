@@ -14,6 +14,8 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
@@ -535,6 +537,64 @@ TEST_F(PlaybackKeysTest, SpaceInThePianoRollPlaysFromItsEditMark)
     rig.RunUntil(2500);
     EXPECT_EQ(FirstKeyPlayed(rig), 64) << ::testing::PrintToString(rig.Notes());
     document->OnStop();
+}
+
+// A sound device that never opens: no sound card, no audio server.
+class DeadSoundDevice : public StampingDevice
+{
+public:
+    using StampingDevice::StampingDevice;
+    bool Initialize() override { return false; }
+};
+
+// Playback that reaches no sound device says so in the status bar, once
+// in a run, naming the audio export; with a device it says nothing.
+TEST_F(PlaybackKeysTest, PlaybackToNoSoundDeviceIsToldOnceInTheStatusBar)
+{
+    PlaybackRig rig;
+    RecordingAnswerer answers(IDOK);
+    CQuillatone4Doc::ForgetSilentPlaybackNotice();
+    const QString path = m_dir.path() + "/silent.enf";
+    WriteFourWholeNotes(path);
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ActivateFirstView(document);
+    CFrameWnd* frame = App()->GetActiveView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    const struct
+    {
+        const char* name;
+        bool deviceOpens;
+        bool told;
+    } rows[] = {
+        {"a device plays", true, false},
+        {"no device", false, true},
+        {"no device again", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The slots open afresh with the next start.
+        CMidiTimerDll::DisableSound();
+        CNativeSoundsPlayer::GetInstance()->DeleteDevices();
+        if (row.deviceOpens)
+            CNativeSoundsPlayer::SetDeviceFactory(0, [&rig](CNativeSoundsDevice::Device type) {
+                return std::make_unique<StampingDevice>(type, &rig.received, &rig.clock);
+            });
+        else
+            CNativeSoundsPlayer::SetDeviceFactory(0, [&rig](CNativeSoundsDevice::Device type) {
+                return std::make_unique<DeadSoundDevice>(type, &rig.received, &rig.clock);
+            });
+        bar->SetPaneText(0, CString("Ready"), true);
+        document->OnPlay();
+        EXPECT_TRUE(document->GetMidi()->IsPlaying());
+        const std::string shown = bar->GetPaneText(0).GetString();
+        EXPECT_EQ(shown.find("plays silently") != std::string::npos, row.told) << shown;
+        if (row.told)
+            EXPECT_NE(shown.find("Save as MP3"), std::string::npos) << shown;
+        document->OnStop();
+    }
 }
 
 } // namespace

@@ -937,6 +937,10 @@ protected:
         XFlush(m_display);
     }
 
+    // Ctrl+F, the text typed into the tool search, and a click on the one
+    // row it lists, the command's: the palettes' tool is that command.
+    void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command);
+
     // Gives the main window the keyboard again when a dialog the test does
     // not want took it (the symbol selector shown by a palette click).
     void CloseDialogs(test::StateReport& report)
@@ -1400,6 +1404,25 @@ QString SearchEntry(const test::StateReport& report, unsigned int command)
     return {};
 }
 
+void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command)
+{
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
+                     5000);
+    ASSERT_TRUE(test::TypeText(m_display, typed));
+    report = WaitFor([command](const test::StateReport& r) {
+        return !SearchEntry(r, command).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
+    }, 5000);
+    const QStringList row = SearchEntry(report, command).section(" | ", 0, 0).split(' ');
+    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
+    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
+    const QString active = QString::number(command);
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "palette active") == active; });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), active);
+    CloseDialogs(report);
+}
+
 // The milestone of typing: the Text tool, found with the tool search
 // (Ctrl+F, "text", Return), and a click above the treble staff open a new
 // text, "Café" typed key by key goes in, Escape ends it as one step; the
@@ -1465,20 +1488,7 @@ TEST_F(EditorRoads, ATextAndLyricsTypedAndAMeasurePastedAreUndoneRedoneAndSaved)
     EXPECT_TRUE(history(report).startsWith("1 0 | ")) << history(report).toStdString();
 
     // Ctrl+F again, "lyric": a click on the Lyric tool's row picks it.
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
-                     5000);
-    ASSERT_TRUE(test::TypeText(m_display, "lyric"));
-    report = WaitFor([](const test::StateReport& r) {
-        return !SearchEntry(r, 16530).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
-    }, 5000);
-    const QStringList row = SearchEntry(report, 16530).section(" | ", 0, 0).split(' ');
-    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
-    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16530"; });
-    ASSERT_EQ(test::ReportValue(report, "palette active"), "16530");
-    CloseDialogs(report);
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "lyric", 16530));
 
     // A click on the second measure's first note opens its syllable on the
     // first lyric line.
@@ -1673,6 +1683,94 @@ TEST_F(EditorRoads, ARulerMarkerDragAndAVelocityStrokeAreEachOneStepAndUndone)
     EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), drawn);
 
     SaveWithCtrlSAndReopen();
+}
+
+// A key change entered on the treble staff of the piano study: the tool
+// "A Major" (three sharps) found with the tool search, a click in the
+// second measure of the treble staff; both hands change key there, one
+// step, each key clear of the barline before it.
+TEST_F(EditorRoads, AKeyChangeOnOneHandOfThePianoGoesOnBothStavesAfterTheBarline)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const auto keysIn = [](const test::StateReport& r, const QString& measure) {
+        std::vector<ShownSymbol> keys;
+        for (const ShownSymbol& symbol : ShownSymbols(r))
+            if (symbol.kind == "kysg" && symbol.measure == measure)
+                keys.push_back(symbol);
+        return keys;
+    };
+    ASSERT_TRUE(keysIn(report, "0.1").empty());
+    ASSERT_TRUE(keysIn(report, "1.1").empty());
+
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "key sharp 3", 16485));
+
+    // A click on the treble staff in the middle of the second measure.
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    QRect second;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && symbol.measure == "0.1")
+            second |= symbol.place;
+    ASSERT_FALSE(second.isNull());
+    MoveTo(QPoint(second.center().x(), lines[1].toInt() + lines[3].toInt() / 2));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return !keysIn(r, "0.1").empty() && !keysIn(r, "1.1").empty(); });
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Change key signature");
+    MoveTo(QPoint(second.center().x(), lines[1].toInt() + lines[3].toInt() * 4));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("piano-key-change.png");
+    // On the screen: the barline left of each key is the nearest column of
+    // ink from the staff's top line to its bottom line; the key's first ink
+    // off the staff lines stands two thirds of a space after it or more.
+    const QImage screen = ScreenPicture(m_display);
+    ASSERT_FALSE(screen.isNull());
+    const auto dark = [&](int x, int y) { return qGray(screen.pixel(x, y)) < 128; };
+    const QStringList staves = test::ReportValues(report, "staff");
+    for (int staff = 0; staff < 2; ++staff) {
+        const QString measure = QString("%1.1").arg(staff);
+        SCOPED_TRACE(measure.toStdString());
+        const std::vector<ShownSymbol> keys = keysIn(report, measure);
+        ASSERT_EQ(keys.size(), 1u) << test::ReportValues(report, "symbol").join("\n").toStdString();
+        EXPECT_EQ(keys[0].tool, 16485u);
+        const QStringList place = staves.value(staff).split(" | ").value(1).split(' ');
+        ASSERT_EQ(place.size(), 4);
+        const int top = place[1].toInt();
+        const int bottom = top + place[3].toInt();
+        const int space = (bottom - top) / 4;
+        // Rows on a staff line (and its antialiased neighbours) do not count
+        // as the key's ink.
+        const auto onLine = [&](int y) {
+            for (int line = 0; line < 5; ++line)
+                if (std::abs(y - (top + (bottom - top) * line / 4)) <= 1)
+                    return true;
+            return false;
+        };
+        const auto full = [&](int x) {
+            for (int y = top + 2; y <= bottom - 2; ++y)
+                if (!dark(x, y))
+                    return false;
+            return true;
+        };
+        int barline = -1;
+        for (int x = keys[0].place.center().x(); x > keys[0].place.left() - 3 * space && barline < 0; --x)
+            if (full(x))
+                barline = x;
+        ASSERT_GE(barline, 0) << "no barline before the key";
+        while (full(barline + 1))
+            ++barline;   // its right edge
+        int ink = -1;
+        for (int x = barline + 1; x < keys[0].place.right() + space && ink < 0; ++x)
+            for (int y = top - space; y <= bottom + space && ink < 0; ++y)
+                if (!onLine(y) && dark(x, y))
+                    ink = x;
+        ASSERT_GT(ink, barline) << "no key drawn after the barline";
+        EXPECT_GE(ink - barline - 1, space * 2 / 3) << "the key touches its barline: barline " << barline << ", key "
+                                                     << ink << ", space " << space;
+    }
 }
 
 // A score file of the format's 1.x versions opens from the command line

@@ -1734,7 +1734,8 @@ TEST_F(ScoreViewPromptsTest, TheImageEditorOpensEachScanOnceInARowAndOnlyRegular
     std::vector<std::string> refused;
     std::vector<std::string> others;
     for (const std::string& call : answers.calls)
-        (call.rfind("box:Cannot open image", 0) == 0 ? refused : others).push_back(call);
+        (call.rfind("box:", 0) == 0 && call.find(" is not an image file.") != std::string::npos ? refused : others)
+            .push_back(call);
     EXPECT_EQ(refused.size(), 3u) << ::testing::PrintToString(answers.calls);
     EXPECT_EQ(others, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"}) << "no save question";
 }

@@ -250,6 +250,54 @@ TEST_F(ScoreViewTest, TheScrollRangeFollowsTheWorkspaceAtTheNewZoom)
     }
 }
 
+// The point of the first page under the middle of the view's usable area,
+// in the page's own units (a zoom of 100 counts pixels).
+CPoint PagePointAtViewCentre(CQuillatone4View* view)
+{
+    const CRect usable = view->GetUsableClientRect();
+    const CPoint client(view->GetLeftMargin() + usable.Width() / 2, view->GetTopMargin() + usable.Height() / 2);
+    const CPoint area = view->ToPageArea(client);
+    const CPoint page = view->GetScoreContext()->GetPagesDC().GetPagePos(0);
+    const double zoom = view->GetZoom();
+    return CPoint(static_cast<int>(std::lround((area.x - page.x) * 100.0 / zoom)),
+                  static_cast<int>(std::lround((area.y - page.y) * 100.0 / zoom)));
+}
+
+// The zoom commands keep the point of the page under the middle of the view
+// where it is, from any zoom to any other the bars can reach.
+TEST_F(ScoreViewTest, ZoomCommandsKeepThePointUnderTheViewsMiddle)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->GetSafeHwnd()->resize(260, 220);
+    QCoreApplication::processEvents();
+    const unsigned first = CScrollZoomView::kFirstZoomCommand;
+    const struct
+    {
+        unsigned from;
+        unsigned to;
+    } cases[] = {{first + 9, first + 10}, {first + 9, first + 11}, {first + 10, first + 9}, {first + 11, first + 10},
+                 {first + 10, first + 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        view->OnRangeZoom(c.from);
+        // A place on the first page, halfway across and a third down.
+        const CPoint page = view->GetScoreContext()->GetPagesDC().GetPagePos(0);
+        const CSize size = view->GetScoreContext()->GetCurrentPageDimension();
+        const double zoom = view->GetZoom() / 100.0;
+        const CRect usable = view->GetUsableClientRect();
+        view->SetScrollPosition(CPoint(page.x + static_cast<int>(size.cx * zoom / 2) - usable.Width() / 2,
+                                       page.y + static_cast<int>(size.cy * zoom / 3) - usable.Height() / 2));
+        const CPoint before = PagePointAtViewCentre(view);
+        view->OnRangeZoom(c.to);
+        const CPoint after = PagePointAtViewCentre(view);
+        // Within a pixel of either zoom.
+        const int slack = static_cast<int>(std::ceil(200.0 / std::min(view->GetZoom(), zoom * 100.0))) + 1;
+        EXPECT_NEAR(after.x, before.x, slack) << "zoom " << view->GetZoom();
+        EXPECT_NEAR(after.y, before.y, slack) << "zoom " << view->GetZoom();
+    }
+}
+
 TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)
 {
     CQuillatone4View* view = Open();

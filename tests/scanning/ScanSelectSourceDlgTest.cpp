@@ -79,6 +79,31 @@ TEST_F(ScanSelectSourceDlgTest, AnEmptyCacheIsRefreshedWithGrowingDots)
     EXPECT_EQ(second->toolTip(), "flatbed scanner");
 }
 
+// No scanner found: the empty list says so and how SANE finds one once
+// the refresh has ended, each time the dialog opens.
+TEST_F(ScanSelectSourceDlgTest, AnEmptyListSaysNoScannerWasFoundAndHowSaneFindsOne)
+{
+    m_backend->devices.clear();
+    const auto says = [](const QString& text) {
+        return text.startsWith("No scanner was found.") && text.contains("SANE") && text.contains("scanimage -L") &&
+               text.contains("Refresh");
+    };
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        CScanSelectSourceDlg dialog(*m_manager, nullptr);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.GetStatus()->text(), "Refreshing device list.");
+        ASSERT_TRUE(ServeUntil([&] { return m_clock->Sleepers() == 1; }));
+        m_clock->Advance(CScannerDeviceManager::kRefreshDelay);
+        ASSERT_TRUE(ServeUntil([&] { return dialog.GetRefreshButton()->isEnabled(); }));
+        EXPECT_EQ(dialog.GetList()->count(), 0);
+        const QString shown = dialog.GetStatus()->text();
+        EXPECT_TRUE(says(shown)) << shown.toStdString();
+        dialog.OnTimer(CScanSelectSourceDlg::kDotsTimer);
+        EXPECT_EQ(dialog.GetStatus()->text(), shown) << "the dots are for the refresh only";
+    }
+}
+
 TEST_F(ScanSelectSourceDlgTest, AFreshListIsShownAtOnceWithTheSelectedScannerChosen)
 {
     {

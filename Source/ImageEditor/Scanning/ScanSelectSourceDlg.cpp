@@ -57,6 +57,7 @@ void CScanSelectSourceDlg::OnInitDialog()
     grid->addWidget(m_list, 0, 0, 1, 2);
     m_status = new QLabel(form);
     m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
     grid->addWidget(m_status, 1, 0, 1, 2);
     m_refresh = new QPushButton(Tr("CScanSelectSourceDlg", "Refresh"), form);
     m_refresh->setObjectName(QStringLiteral("btnRefresh"));
@@ -77,7 +78,7 @@ void CScanSelectSourceDlg::OnInitDialog()
     if (auto* reporter = qobject_cast<CScannerSignals*>(m_manager.GetSignals())) {
         QObject::connect(reporter, &CScannerSignals::deviceListRefreshed, form, [this] {
             UpdateDeviceList();
-            m_status->setText(QStringLiteral("Device list refreshed"));
+            m_status->setText(m_list->count() > 0 ? QStringLiteral("Device list refreshed") : NoScannerText());
             m_refresh->setEnabled(true);
         });
     }
@@ -85,6 +86,14 @@ void CScanSelectSourceDlg::OnInitDialog()
     if (m_manager.ShouldRefreshDeviceList())
         RefreshDeviceList();
     UpdateDeviceList();
+}
+
+QString CScanSelectSourceDlg::NoScannerText()
+{
+    return Tr("CScanSelectSourceDlg",
+              "No scanner was found. SANE finds a scanner that is switched on and connected by USB when its "
+              "back end is installed (the sane-backends package, or the maker's driver), and a network scanner "
+              "named in /etc/sane.d/net.conf; \"scanimage -L\" lists what SANE sees. Then press Refresh.");
 }
 
 void CScanSelectSourceDlg::RefreshDeviceList()
@@ -112,7 +121,8 @@ void CScanSelectSourceDlg::UpdateDeviceList()
 
 void CScanSelectSourceDlg::OnTimer(int id)
 {
-    if (id == kDotsTimer)
+    // The dots grow while the list is refreshed only.
+    if (id == kDotsTimer && !m_refresh->isEnabled())
         m_status->setText(QString::fromUtf8(IncreaseNumberOfDots(CString(m_status->text()), 6).GetString()));
 }
 

@@ -7,6 +7,8 @@
 // end code, or a list {code, keep the choice}.
 #pragma once
 
+#include <QtCore/QString>
+
 #include <memory>
 
 class QDialog;
@@ -44,6 +46,9 @@ public:
     QDialog* GetForm() const { return m_form.get(); }
     QListWidget* GetList() const { return m_list; }
     QLabel* GetStatus() const { return m_status; }
+    // What the status says when the list is empty: no scanner, and how
+    // SANE finds one.
+    static QString NoScannerText();
     QPushButton* GetRefreshButton() const { return m_refresh; }
 
 private:

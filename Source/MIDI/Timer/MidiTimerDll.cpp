@@ -111,6 +111,7 @@ std::uint32_t CMidiTimerDll::StartTimer(std::uint32_t period, std::uint32_t msPe
 
 void CMidiTimerDll::StopTimer() { StopTimer16(); }
 void CMidiTimerDll::EnableSound(std::uint32_t mask) { EnableSound16(mask); }
+std::uint32_t CMidiTimerDll::GetOpenSoundMask() { return OpenSoundMask16(); }
 void CMidiTimerDll::DisableSound() { DisableSound16(); }
 void CMidiTimerDll::StartNote(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint32_t d) { StartNote16(a, b, c, d); }
 void CMidiTimerDll::StopNote(std::uint8_t a, std::uint8_t b, int c) { StopNote16(a, b, c); }

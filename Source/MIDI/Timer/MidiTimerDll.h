@@ -60,6 +60,9 @@ public:
                                     BufferHandle buffer, std::uint16_t flags, std::uint32_t mask);
     static void StopTimer();
     static void EnableSound(std::uint32_t mask);
+    // The slots whose output devices are open, one bit a slot: 0 while
+    // playback plays to no device at all.
+    static std::uint32_t GetOpenSoundMask();
     static void DisableSound();
     static void StartNote(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint32_t d);
     static void StopNote(std::uint8_t a, std::uint8_t b, int c);

@@ -515,6 +515,18 @@ void EnableSound16(std::uint32_t mask)
     RebuildMetronomeWords();
 }
 
+std::uint32_t OpenSoundMask16()
+{
+    CTimerCoreLock lock;
+    if (!lock)
+        return 0;
+    std::uint32_t open = 0;
+    for (int s = 0; s < kSlots; ++s)
+        if (SlotOpen(s))
+            open |= 1u << s;
+    return open;
+}
+
 void DisableSound16()
 {
     CTimerCoreLock lock;

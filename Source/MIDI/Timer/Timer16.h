@@ -232,6 +232,8 @@ void PostCoreTask(std::function<void()> task);
 std::uint32_t InitializeDll16(QWidget* window);
 void EnableSound16(std::uint32_t mask);
 void DisableSound16();
+// The slots whose output devices are open now, one bit a slot.
+std::uint32_t OpenSoundMask16();
 void AllNotesOff16();
 std::uint32_t StartTimer16(std::uint32_t period, std::uint32_t msPerStave, std::uint32_t msPerBeat,
                            std::uint32_t msPerClock, std::int64_t startTick, QWidget* window, BufferHandle buffer,

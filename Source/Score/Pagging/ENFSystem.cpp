@@ -227,6 +227,14 @@ void CENFSystem::CalculateBegZones()
         reference.m_nClefStart = half;
         if (k > 0) {
             reference.m_nClefEnd = repeat ? a + 2 * half : half;
+            // A key change inside the line keeps the barline's own space
+            // before its first accidental, as a clef at the line's start
+            // does.
+            bool keyChange = false;
+            for (const auto& staff : m_staves)
+                keyChange = keyChange || staff->GetKeySize(static_cast<int>(k)) > 0;
+            if (keyChange)
+                reference.m_nClefEnd += half;
         } else {
             // The first clef area of a line never shrinks while it lives.
             for (const auto& staff : m_staves)

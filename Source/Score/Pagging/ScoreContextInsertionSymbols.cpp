@@ -40,6 +40,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <cmath>
+#include <vector>
 
 namespace qn {
 
@@ -388,19 +389,37 @@ void CScoreContext::InsertKeySignatureIn(CMeasure* measure, int command, bool hi
     } else if (command != static_cast<int>(kKeyC)) {
         return;
     }
+    // A key belongs to the instrument: the staves of a grand staff (a
+    // piano's two hands) change key together, in the same measure.
+    std::vector<CMeasure*> measures{measure};
+    CSystem* system = measure->GetSystem();
+    CSystemManager* manager = staff->GetSystemManager();
+    for (int i = 0; system != nullptr && manager != nullptr && i < manager->GetNumOfStaffs(); ++i) {
+        CStaff* other = manager->GetStaffRef(i);
+        if (other == nullptr || other == staff || other->IsPercussionStaff() || other->IsTabulature() ||
+            other->IsOssia() || !staff->IsGrandStaffConnectedWith(other))
+            continue;
+        if (CMeasure* partner = system->GetMeasureRef(i); partner != nullptr && partner->GetStaff() == other)
+            measures.push_back(partner);
+    }
     {
         CScopedScoreAction action(m_pOperator, kCaptionKeySignature);
-        CKeySignatureChunk* key = measure->GetKeySignature();
-        if (key == nullptr || !key->IsFirst(measure))
-            key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(), measure);
-        if (key != nullptr) {
-            key->SetHidden(m_pOperator, hidden);
-            m_pOperator->ExecuteAtom(new COpKeySignatureChg(key, count, kind, true));
+        for (CMeasure* each : measures) {
+            CKeySignatureChunk* key = each->GetKeySignature();
+            if (key == nullptr || !key->IsFirst(each))
+                key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(), each);
+            if (key != nullptr) {
+                key->SetHidden(m_pOperator, hidden);
+                m_pOperator->ExecuteAtom(new COpKeySignatureChg(key, count, kind, true));
+            }
         }
     }
-    staff->CheckKeySignatures();
-    if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
-        track->RecalculateAll(true);
+    for (CMeasure* each : measures) {
+        CStaff* changed = each->GetStaff();
+        changed->CheckKeySignatures();
+        if (CMidiTrack* track = changed->GetCorrespondingMidiTrack())
+            track->RecalculateAll(true);
+    }
 }
 
 // --- Symbols at the click ---------------------------------------------------------

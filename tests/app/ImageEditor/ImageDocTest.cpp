@@ -23,11 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -443,18 +446,98 @@ TEST_F(ImageDocTest, AFileOf130PagesOpensItsFirst128AndSaveNeverDropsTheRest)
     EXPECT_FALSE(m_doc->IsTruncated());
 }
 
-TEST_F(ImageDocTest, OpeningAFileThatIsNoImageFailsWithItsMessage)
+// A page written by libtiff itself: `samples` samples of `bits` bits per
+// pixel, white with a dark navy block at columns 8 to 19, rows 4 to 11.
+bool WriteTiffPage(const QString& path, int samples, int bits, bool palette = false)
 {
-    const QString path = Path("not.tif");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("no image here");
-    file.close();
-    test::RecordingAnswerer answers(IDOK);
-    EXPECT_EQ(m_doc->OnOpenDocument(path.toUtf8().constData()), 0);
-    EXPECT_EQ(m_doc->GetNumPages(), 0);
-    ASSERT_EQ(answers.calls.size(), 1u);
-    EXPECT_NE(answers.calls[0].find("only black & white or greyscale"), std::string::npos);
+    const int width = 32;
+    const int height = 16;
+    TIFF* tif = TIFFOpen(path.toUtf8().constData(), "w");
+    if (tif == nullptr)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    if (samples == 4) {
+        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    std::vector<uint16_t> red(256, 0xffff), green(256, 0xffff), blue(256, 0xffff);
+    if (palette) {
+        red[1] = green[1] = 0;
+        blue[1] = 0x8000;
+        TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    const int bytes = bits / 8;
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        std::vector<unsigned char> row(static_cast<std::size_t>(width * samples * bytes), 0xff);
+        for (int x = 8; x < 20 && y >= 4 && y < 12; ++x) {
+            unsigned char* pixel = row.data() + static_cast<std::size_t>(x * samples * bytes);
+            if (palette) {
+                pixel[0] = 1;
+                continue;
+            }
+            // Navy: no red, no green, half blue; alpha stays opaque.
+            std::memset(pixel, 0, static_cast<std::size_t>(2 * bytes));
+            pixel[2 * bytes] = 0x80;
+        }
+        ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) >= 0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// Colour pages open as grey pages keeping their ink; bytes that are no image
+// and a depth the editor cannot take each say what they are.
+TEST_F(ImageDocTest, OpeningColourPagesAndFilesThatAreNoImage)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> write;
+        bool opens;
+        const char* said;
+    } cases[] = {
+        {"rgb.tif", [](const QString& p) { return WriteTiffPage(p, 3, 8); }, true, nullptr},
+        {"rgba.tif", [](const QString& p) { return WriteTiffPage(p, 4, 8); }, true, nullptr},
+        {"palette.tif", [](const QString& p) { return WriteTiffPage(p, 1, 8, true); }, true, nullptr},
+        {"rgb16.tif", [](const QString& p) { return WriteTiffPage(p, 3, 16); }, false,
+         "only black & white or greyscale"},
+        {"text.tif",
+         [](const QString& p) {
+             QFile file(p);
+             return file.open(QIODevice::WriteOnly) && file.write("no image here") > 0;
+         },
+         false, "text.tif is not an image file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        ASSERT_TRUE(c.write(path));
+        m_doc = std::make_unique<CImageDoc>();
+        test::RecordingAnswerer answers(IDOK);
+        EXPECT_EQ(m_doc->OnOpenDocument(path.toUtf8().constData()), c.opens ? 1 : 0);
+        if (!c.opens) {
+            EXPECT_EQ(m_doc->GetNumPages(), 0);
+            ASSERT_EQ(answers.calls.size(), 1u);
+            EXPECT_NE(answers.calls[0].find(c.said), std::string::npos) << answers.calls[0];
+            continue;
+        }
+        EXPECT_TRUE(answers.calls.empty());
+        ASSERT_EQ(m_doc->GetNumPages(), 1);
+        const IMGSTRUCT* page = m_doc->GetCurrPage();
+        ASSERT_EQ(GetBitCount(page), 8);
+        EXPECT_FALSE(m_doc->IsPageBW());
+        for (const CPoint at : {CPoint(8, 4), CPoint(19, 11), CPoint(12, 8)})
+            EXPECT_TRUE(InkAt(page, at.x, at.y)) << at.x << "," << at.y;
+        for (const CPoint at : {CPoint(7, 4), CPoint(20, 8), CPoint(12, 3), CPoint(12, 12), CPoint(0, 0)})
+            EXPECT_FALSE(InkAt(page, at.x, at.y)) << at.x << "," << at.y;
+    }
 }
 
 // A file cut short in its second page (TIFF) or in its only page (BMP)

@@ -21,6 +21,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -141,6 +142,78 @@ protected:
         QThread::msleep(300);
     }
 };
+
+// A bitonal page larger than the window: ruled staves with note heads, a
+// ring around every 300th pixel so that the picture tells places apart.
+bool WriteLargeBitonalPage(const QString& path, int width, int height)
+{
+    IMGSTRUCT* page = CreateImg();
+    if (AllocImgstruct(page, height, width, BINARY) != 0)
+        return false;
+    const auto ink = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            GetLine(page, y)[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    };
+    for (int y = 0; y < height; ++y)
+        std::memset(GetLine(page, y), 0, static_cast<std::size_t>(GetRowSize(page)));
+    for (int staff = 0; staff * 150 + 100 < height; ++staff)
+        for (int line = 0; line < 5; ++line)
+            for (int x = 40; x < width - 40; ++x)
+                ink(x, staff * 150 + 60 + line * 16);
+    for (int cy = 300; cy < height; cy += 300)
+        for (int cx = 300; cx < width; cx += 300)
+            for (int y = -40; y <= 40; ++y)
+                for (int x = -40; x <= 40; ++x)
+                    if (std::abs(x * x + y * y - 1600) < 120)
+                        ink(cx + x, cy + y);
+    SetXres(page, 300);
+    SetYres(page, 300);
+    const int saved = SaveMultipleImgArray(path.toUtf8().constData(), &page, 1, 4);  // CCITT G4
+    FreeImg(page);
+    return saved == 0;
+}
+
+// View > Zoom > 100%, then 200%, on a page larger than the window: the
+// point of the page in the window's middle stays in the middle.
+TEST_F(ImageEditorRoad, ZoomTo200PercentKeepsTheMiddleOfTheWindow)
+{
+    const QString scan = Path("large.tif");
+    ASSERT_TRUE(WriteLargeBitonalPage(scan, 2400, 3000));
+    ASSERT_TRUE(Start({scan}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
+        return !ImageDocument(r).empty() && !test::ReportValue(r, "image view").isEmpty();
+    });
+    ASSERT_FALSE(test::ReportValue(report, "image view").isEmpty()) << "no image view";
+    ASSERT_TRUE(Menu({"&View", "&Zoom", "100%"}));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "image view").startsWith("zoom 100 ");
+    });
+    ASSERT_TRUE(test::ReportValue(report, "image view").startsWith("zoom 100 "));
+    const auto middle = [](const test::StateReport& r) {
+        const QStringList xy = test::ReportValue(r, "image view").section(" | middle ", 1).split(' ');
+        return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+    };
+    // The page's point in the middle, away from its corner (the 33 % the
+    // page opened at showed it whole).
+    const QPoint before = middle(report);
+    ASSERT_GT(before.x(), 600);
+    ASSERT_GT(before.y(), 300);
+    ASSERT_TRUE(Menu({"&View", "&Zoom", "200%"}));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "image view").startsWith("zoom 200 ");
+    });
+    ASSERT_TRUE(test::ReportValue(report, "image view").startsWith("zoom 200 "));
+    const QPoint after = middle(report);
+    EXPECT_NEAR(after.x(), before.x(), 3) << test::ReportValue(report, "image view").toStdString();
+    EXPECT_NEAR(after.y(), before.y(), 3) << test::ReportValue(report, "image view").toStdString();
+    // The picture as the X server shows it.
+    QThread::msleep(300);
+    const QImage screen = test::GrabWindow(m_display, m_window);
+    ASSERT_FALSE(screen.isNull());
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(screen.save(QDir(folder).filePath("zoom-200-centred.png"), "PNG"));
+}
 
 TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSaved)
 {

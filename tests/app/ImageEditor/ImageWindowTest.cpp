@@ -102,6 +102,29 @@ protected:
         return path;
     }
 
+    // A bitonal page of 3000 by 3000 pixels ruled every tenth row, larger
+    // than the window at 100 %.
+    QString WriteLargePage(const char* name)
+    {
+        std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
+        const QString path = m_dir.filePath(name);
+        EXPECT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
+        FreeImg(pages[0]);
+        return path;
+    }
+
+    // The large page opened, its view at 100 %; null when it did not open.
+    CImageView* OpenLargePage(const char* name)
+    {
+        CImageDoc* doc = Open(WriteLargePage(name));
+        CImageView* view = doc != nullptr ? ViewOf(doc) : nullptr;
+        if (view != nullptr) {
+            view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
+            RunPostedTasks();
+        }
+        return view;
+    }
+
     CImageDoc* Open(const QString& path)
     {
         auto* doc = dynamic_cast<CImageDoc*>(App()->OpenDocumentFile(path.toUtf8().constData()));
@@ -290,17 +313,9 @@ TEST_F(ImageWindowTest, ZoomClicksGoFrom10To400PercentAndTheKeysTo8)
 
 TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
 {
-    std::vector<IMGSTRUCT*> pages = {MakeRuledPage(true, 3000, 3000)};
-    const QString path = m_dir.filePath("large.tif");
-    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
-    FreeImg(pages[0]);
     test::RecordingAnswerer quiet(IDCANCEL);
-    CImageDoc* doc = Open(path);
-    ASSERT_NE(doc, nullptr);
-    CImageView* view = ViewOf(doc);
+    CImageView* view = OpenLargePage("large.tif");
     ASSERT_NE(view, nullptr);
-    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
-    RunPostedTasks();
     const CPoint start = view->GetDeviceScrollPosition();
     view->OnKeyDown(0x27, 1, 0);  // right
     view->OnKeyDown(0x28, 1, 0);  // down
@@ -312,7 +327,7 @@ TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
     EXPECT_EQ(view->GetDeviceScrollPosition(), start);
 
     // A rubber band dragged to the window's right edge scrolls on.
-    doc->SetEditMode(CImageDoc::kModeSelect);
+    view->GetDocument()->SetEditMode(CImageDoc::kModeSelect);
     CRect client;
     view->GetClientRect(&client);
     view->OnLButtonDown(0, CPoint(20, 20));
@@ -321,6 +336,91 @@ TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
     view->OnLButtonUp(0, CPoint(client.right - 3, 40));
     EXPECT_EQ(view->GetDeviceScrollPosition().x, start.x + 20);
     EXPECT_EQ(view->GetDeviceScrollPosition().y, start.y);
+}
+
+// A scrolled view shows the page from its scroll position on: the ruled
+// page's lines (every tenth row) stand where the scroll puts them.
+TEST_F(ImageWindowTest, AScrolledViewPaintsThePageFromItsScrollPosition)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageView* view = OpenLargePage("scrolled.tif");
+    ASSERT_NE(view, nullptr);
+    for (const int scroll : {0, 3, 1207}) {
+        SCOPED_TRACE(scroll);
+        view->ScrollToPosition(CPoint(50, scroll));
+        RunPostedTasks();
+        ASSERT_EQ(view->GetDeviceScrollPosition().y, scroll);
+        // Painted as the view's scroll area paints it.
+        QImage shown(60, 40, QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            CDC dc;
+            dc.Attach(&painter);
+            view->OnPrepareDC(&dc, nullptr);
+            view->OnDraw(&dc);
+            dc.Detach();
+        }
+        std::vector<int> dark;
+        for (int y = 0; y < 30; ++y)
+            if (qGray(shown.pixel(20, y)) < 128)
+                dark.push_back(y);
+        const int first = (10 - scroll % 10) % 10;
+        EXPECT_EQ(dark, (std::vector<int>{first, first + 10, first + 20}));
+    }
+}
+
+// View > Zoom keeps the point of the page under the window's middle where
+// it is, or, with a selection, brings the selection's middle there.
+TEST_F(ImageWindowTest, ZoomCommandsKeepTheMiddleOfTheWindowOrTheSelection)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageView* view = OpenLargePage("zoom-middle.tif");
+    ASSERT_NE(view, nullptr);
+    // A page just opened has nothing selected: the zoom keeps the middle.
+    EXPECT_TRUE(view->GetSelection().IsRectEmpty());
+    const auto middle = [view] {
+        CRect client;
+        view->GetClientRect(&client);
+        const CPoint scroll = view->GetDeviceScrollPosition();
+        return view->DeviceToImage(CPoint(scroll.x + client.Width() / 2, scroll.y + client.Height() / 2));
+    };
+    const unsigned first = CImageView::kIdZoomFirst;
+    const struct
+    {
+        unsigned from;
+        unsigned to;
+        CPoint at;   // the page's point brought to the middle first
+        bool select;
+    } cases[] = {
+        {first + 9, first + 10, CPoint(1000, 1200), false},  // 100 % to 200 %
+        {first + 10, first + 9, CPoint(1800, 900), false},   // 200 % to 100 %
+        {first + 9, first + 11, CPoint(1500, 1500), false},  // 100 % to 400 %
+        {first + 8, first + 10, CPoint(1200, 1000), false},  // 50 % to 200 %
+        {first + 9, first + 10, CPoint(1000, 1000), true},   // a selection elsewhere
+        {first + 7, first + 9, CPoint(1400, 700), false},    // 33 % to 100 %
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + (c.select ? " selection" : ""));
+        view->SetSelection(CRect());
+        view->OnRangeZoom(c.from);
+        RunPostedTasks();
+        view->CenterAtPoint(c.at);
+        RunPostedTasks();
+        const CPoint before = middle();
+        ASSERT_LE(std::abs(before.x - c.at.x), 4);
+        CPoint expected = before;
+        if (c.select) {
+            view->SetSelection(CRect(1400, 1600, 1600, 1700));
+            expected = CPoint(1500, 1650);
+        }
+        view->OnRangeZoom(c.to);
+        RunPostedTasks();
+        const CPoint after = middle();
+        // Within two pixels at 50 %.
+        EXPECT_NEAR(after.x, expected.x, 4);
+        EXPECT_NEAR(after.y, expected.y, 4);
+    }
 }
 
 TEST_F(ImageWindowTest, CursorsFollowTheToolAndTheHandleUnderThePointer)

@@ -504,6 +504,60 @@ TEST_F(InsertionTest, KeyToolsGiveTheirCountAndKind)
     }
 }
 
+// A key entered on one hand of a piano goes on both in that measure, one
+// step; staves that are no grand staff keep their own keys.  Inside the
+// line the key leaves the barline a space of its own.
+TEST_F(InsertionTest, AKeyOnOneStaffOfAGrandStaffGoesOnBothAfterTheBarlinesSpace)
+{
+    struct Case
+    {
+        int clicked;
+        bool braced;
+        bool other;   // the other staff takes the key too
+    };
+    const Case cases[] = {{0, true, true}, {1, true, true}, {0, false, false}, {1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clicked) + (c.braced ? " braced" : " apart"));
+        if (!c.braced) {
+            s.manager().GetStaffRef(0)->SetBracketingDirect(0x7);
+            s.manager().GetStaffRef(1)->SetBracketingDirect(0x7);
+            s.score().RearrangePages(nullptr);
+            Settle();
+        }
+        const int other = 1 - c.clicked;
+        const CKeySignatureChunk* before = s.measureOf(other, 1)->GetKeySignature();
+        Tool(16485);
+        ExpectStep(44069, "Change key signature", [&] { Click(PointAt(c.clicked, 1, 0x8004, 0.5)); });
+        for (int staff : {c.clicked, other}) {
+            SCOPED_TRACE(staff);
+            const CKeySignatureChunk* key = s.measureOf(staff, 1)->GetKeySignature();
+            ASSERT_NE(key, nullptr);
+            if (staff == other && !c.other) {
+                EXPECT_EQ(key, before);
+                continue;
+            }
+            EXPECT_TRUE(key->IsFirst(s.measureOf(staff, 1)));
+            EXPECT_EQ(key->GetAccidentalCount(), 3);
+            EXPECT_EQ(key->GetAccidentalKind(), CKeySignatureChunk::kSharps);
+            // Its rectangle starts about a whole line distance after the
+            // barline (half of it is the barline's, half the key's own
+            // margin); half of one let its first sign touch the barline.
+            CENFStaff* line = Line(staff);
+            int left = line->GetOriginX();
+            for (CMeasure* each = line->GetNextMeasure(nullptr); each != nullptr && each != s.measureOf(staff, 1);
+                 each = line->GetNextMeasure(each))
+                left += each->GetCurrentWidth();
+            const CStaffRect* rect = key->GetSingleStaffRect();
+            ASSERT_NE(rect, nullptr);
+            EXPECT_GE(line->GetOriginX() + rect->m_nLeft - left, line->GetLineDistance() * 9 / 10);
+        }
+        // Back to the study's keys for the next case.
+        s.undo().Undo();
+        s.score().RearrangePages(nullptr);
+        Settle();
+    }
+}
+
 // --- Simple symbols ----------------------------------------------------------------
 
 struct SymbolCase

@@ -257,11 +257,11 @@ int EnumFontFamExProc(const tagLOGFONTA* font, const void*, unsigned long, long 
     return 1;
 }
 
-void Mac_OpenFile(const CString& path)
+bool Mac_OpenFile(const CString& path)
 {
     // The path is handed over as a file, never spliced into URL text, so
     // that "#", "?" or "%" in a name keep their meaning as characters.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(path)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(path)));
 }
 
 int GCD(int a, int b)

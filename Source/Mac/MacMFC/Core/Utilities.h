@@ -60,8 +60,9 @@ void FontFill(std::list<CString>& list);
 // that lParam points to unless it begins with "."; 1.
 int EnumFontFamExProc(const tagLOGFONTA* font, const void* metrics, unsigned long type, long long lParam);
 
-// Opens the file with the desktop's default application.
-void Mac_OpenFile(const CString& path);
+// Opens the file with the desktop's default application; false when no
+// program could be started for it.
+bool Mac_OpenFile(const CString& path);
 
 int GCD(int a, int b);
 int LCM(int a, int b);

@@ -280,6 +280,8 @@ bool MakeBitonal(IMGSTRUCT* page, int ask)
 
 // The page (from 1) that the last load of this thread could not read whole.
 thread_local int t_damagedPage = 0;
+// Whether the last load of this thread met bytes that no reader knows.
+thread_local bool t_noImage = false;
 
 // Whether every strip (or tile) of the current page lies inside the file:
 // a file cut short decodes its last page only in part.
@@ -417,6 +419,7 @@ std::string FileHead(const char* path)
 tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask)
 {
     t_damagedPage = 0;
+    t_noImage = false;
     unsigned short bmpCode = 1024;
     tagSETOFIMGSTRUCT* set = bitonal ? LoadBmpImageBW(path, &bmpCode) : LoadBmpImage(path, &bmpCode);
     // A BMP file cut short is no picture for another reader to fill in.
@@ -449,7 +452,10 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
         return nullptr;
     if (code != nullptr)
         *code = 0;
-    return LoadOtherImageSet(path, bitonal, ask);
+    bool known = true;
+    set = LoadOtherImageSet(path, bitonal, ask, &known);
+    t_noImage = set == nullptr && !known;
+    return set;
 }
 
 } // namespace
@@ -984,6 +990,11 @@ tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask) { return LoadSetof
 int LastDamagedPage()
 {
     return t_damagedPage;
+}
+
+bool LastFileWasNoImage()
+{
+    return t_noImage;
 }
 
 tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code)

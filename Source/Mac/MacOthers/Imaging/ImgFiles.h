@@ -124,6 +124,9 @@ tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code);
 // After a file load of this thread that gave no pages: the page (from 1)
 // the reader could not read whole (a file cut short), 0 for other failures.
 int LastDamagedPage();
+// After a file load of this thread that gave no pages: true when the file
+// was neither TIFF nor BMP nor a picture or PDF file that Qt reads.
+bool LastFileWasNoImage();
 tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructNONE(const char* path, const tagSETOFIMGSTRUCT* set);

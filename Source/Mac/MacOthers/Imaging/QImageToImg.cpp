@@ -121,12 +121,20 @@ IMGSTRUCT* QImageToIMG(QImage& image)
     return img;
 }
 
-tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask)
+tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known)
 {
+    if (known != nullptr)
+        *known = true;
     std::string bytes;
     if (!ReadRegularFile(path, kMaxImageFileBytes, bytes) || bytes.empty())
         return nullptr;
     const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size()));
+    if (known != nullptr && !data.startsWith("%PDF")) {
+        QBuffer probe;
+        probe.setData(data);
+        probe.open(QIODevice::ReadOnly);
+        *known = !QImageReader::imageFormat(&probe).isEmpty();
+    }
     tagSETOFIMGSTRUCT* set = AllocSetofimgstruct();
     if (set == nullptr)
         return nullptr;

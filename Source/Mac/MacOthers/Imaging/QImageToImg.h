@@ -21,7 +21,8 @@ IMGSTRUCT* QImageToIMG(QImage& image);
 // The pages of a picture file Qt reads or of a PDF file, as grey, colour or
 // bitonal images (bitonal: every page made bitonal at its best threshold,
 // or the one the user gives when `ask` is set); null when it reads as
-// neither or a page is refused.
-tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask);
+// neither or a page is refused.  `known`, when given, tells whether the
+// bytes were a picture or PDF file at all (false: no reader knows them).
+tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known = nullptr);
 
 } // namespace qn
