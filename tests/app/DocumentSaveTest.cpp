@@ -410,6 +410,39 @@ TEST_F(DocumentSaveTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
 }
 
+// A read-only score in a folder the user may write could be renamed over:
+// the save refuses, says the file is read-only, and the file stays.  Root
+// ignores the file's mode, so the save runs in an unprivileged child.
+TEST_F(DocumentSaveTest, AReadOnlyScoreInAWritableFolderIsNotReplaced)
+{
+    ScoreDocument d;
+    const QString folder = Path("shared");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString score = folder + "/locked.enf";
+    const CString path(QFile::encodeName(score).constData());
+    ASSERT_TRUE(d.doc.SaveDocument(path, kSaveDocEnf, false));
+    const std::vector<char> old = FileBytes(score);
+    ASSERT_TRUE(QFile::setPermissions(score, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(OpenToEveryone(folder));
+    d.doc.SetModifiedFlag(1);
+
+    const UnprivilegedRun run = RunUnprivileged([&d, &path](std::string& report) {
+        ScopedModalAnswerer answerer([&report](const ModalRequest& request) {
+            report += request.text.toStdString() + "\n";
+            return QVariant(IDOK);
+        });
+        const bool saved = d.doc.SaveDocument(path, kSaveDocEnf, false);
+        return saved ? 1 : (d.doc.IsModified() ? 0 : 2);
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(run.report, "locked.enf could not be saved: the file is read-only.\n"
+                          "The file on the disk is unchanged.\n");
+    EXPECT_EQ(FileBytes(score), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.enf"});
+}
+
 // A save killed during its write leaves its new file beside the score: the
 // next save of that score removes it, and keeps every file of another name
 // or pattern (another score's, another program's).
