@@ -410,6 +410,43 @@ TEST_F(DocumentSaveTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
 }
 
+// A string's length field in a score file has 16 bits: a title of 65535
+// bytes is saved and comes back whole; one byte more and the save refuses,
+// keeping the file it would have replaced.
+TEST_F(DocumentSaveTest, AStringTooLongForItsFieldFailsTheSave)
+{
+    struct TitleCase
+    {
+        std::size_t bytes;
+        bool saved;
+    };
+    for (const TitleCase c : {TitleCase{65535, true}, TitleCase{65536, false}}) {
+        SCOPED_TRACE(c.bytes);
+        ScoreDocument d;
+        ASSERT_TRUE(d.doc.SaveDocument(CPath("title.enf"), kSaveDocEnf, false));
+        const std::vector<char> before = FileBytes(Path("title.enf"));
+        const CString title(std::string(c.bytes, 't').c_str());
+        d.doc.GetScore()->SetTitleDirect(title);
+        std::vector<std::string> messages;
+        ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+            messages.push_back(request.text.toStdString());
+            return QVariant(IDOK);
+        });
+        EXPECT_EQ(d.doc.SaveDocument(CPath("title.enf"), kSaveDocEnf, false), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(FileBytes(Path("title.enf")), before);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("title.enf could not be saved"), std::string::npos) << messages[0];
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        CQuillatone4Doc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(CPath("title.enf")));
+        ASSERT_TRUE(reopened.HasScore());
+        EXPECT_EQ(reopened.GetScore()->GetTitle(), title);
+    }
+}
+
 // A read-only score in a folder the user may write could be renamed over:
 // the save refuses, says the file is read-only, and the file stays.  Root
 // ignores the file's mode, so the save runs in an unprivileged child.
