@@ -149,8 +149,10 @@ void WriteMillionEvents(benchmark::State& state)
 BENCHMARK(WriteMillionEvents)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Format 0 merges every track into one chunk, in time order.  Read as
-// format 1 the tracks are one part; read as format 2 each is a part.
-void WriteFormat0(benchmark::State& state, uint32_t readFormat)
+// format 1 the tracks are one part; read as format 2 each is a part.  The
+// same tracks written as format 1, one chunk each, are the measure format 0
+// is held to.
+void WriteTracks(benchmark::State& state, uint32_t readFormat, bool format1)
 {
     Document d;
     // The tempo track is one of the file's track chunks.
@@ -158,36 +160,25 @@ void WriteFormat0(benchmark::State& state, uint32_t readFormat)
         state.SkipWithError("not read");
         return;
     }
-    d.midi->m_bFormat1 = false;
+    d.midi->m_bFormat1 = format1;
     for (auto _ : state)
         benchmark::DoNotOptimize(CMidiFileWriter(d.midi).WriteToMemory(0).size());
     state.SetComplexityN(state.range(0));
 }
 void WriteFormat0OnePart(benchmark::State& state)
 {
-    WriteFormat0(state, 1);
+    WriteTracks(state, 1, false);
 }
 void WriteFormat0PartPerTrack(benchmark::State& state)
 {
-    WriteFormat0(state, 2);
+    WriteTracks(state, 2, false);
+}
+void WriteFormat1(benchmark::State& state)
+{
+    WriteTracks(state, 1, true);
 }
 BENCHMARK(WriteFormat0OnePart)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(WriteFormat0PartPerTrack)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
-
-// The same tracks written as format 1, one chunk each: the measure format 0
-// is held to.
-void WriteFormat1(benchmark::State& state)
-{
-    Document d;
-    if (!d.Read(NotesFile(static_cast<int>(state.range(0)) - 1, 200))) {
-        state.SkipWithError("not read");
-        return;
-    }
-    d.midi->m_bFormat1 = true;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CMidiFileWriter(d.midi).WriteToMemory(0).size());
-    state.SetComplexityN(state.range(0));
-}
 BENCHMARK(WriteFormat1)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 
 void ReadMeasureOfPitchBends(benchmark::State& state)

@@ -355,20 +355,33 @@ void BuildTimingSplitBar(ChunkScore& s)
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
 // start, then nothing.  Every voice plays the piano.
-void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
+// The grand staff's first upper measure: a whole C5 over a second voice of
+// two quarters G4 A4, written last and ending at the middle.
+void TimingGrandStaffUpperMeasure(ChunkScore& s)
 {
-    TimingGrandStaff(s);
     CMeasure* upper = s.measureOf(0, 0);
     TimingNoteAt(s, upper, 72, 0.0, kWhole, 0);
     TimingNoteAt(s, upper, 67, 0.0, kQuarter, 1);
     TimingNoteAt(s, upper, 69, 0.25, kQuarter, 1);
-    TimingFourQuarters(s, s.measureOf(1, 0), {48, 52, 55, 60});
-    TimingNoteAt(s, s.measureOf(0, 1), 76, 0.0, kWhole, 0);
-    // Programs are set on the instrument objects directly: no operator
-    // path changes them.
+}
+
+// Both voices of the upper staff and the lower staff's first play the
+// piano.  Programs are set on the instrument objects directly: no operator
+// path changes them.
+void TimingGrandStaffOnThePiano(ChunkScore& s)
+{
     for (int voice = 0; voice < 2; ++voice)
         s.staff(0)->GetInstrument(voice)->SetBasicInstrument(0);
     s.staff(1)->GetInstrument(0)->SetBasicInstrument(0);
+}
+
+void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
+{
+    TimingGrandStaff(s);
+    TimingGrandStaffUpperMeasure(s);
+    TimingFourQuarters(s, s.measureOf(1, 0), {48, 52, 55, 60});
+    TimingNoteAt(s, s.measureOf(0, 1), 76, 0.0, kWhole, 0);
+    TimingGrandStaffOnThePiano(s);
     TimingFinish(s);
 }
 
@@ -382,10 +395,7 @@ void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
 void BuildTimingGrandStaffCarryBehindAShortVoice(ChunkScore& s)
 {
     TimingGrandStaff(s);
-    CMeasure* upper = s.measureOf(0, 0);
-    TimingNoteAt(s, upper, 72, 0.0, kWhole, 0);
-    TimingNoteAt(s, upper, 67, 0.0, kQuarter, 1);
-    TimingNoteAt(s, upper, 69, 0.25, kQuarter, 1);
+    TimingGrandStaffUpperMeasure(s);
     CMeasure* lower = s.measureOf(1, 0);
     TimingNoteAt(s, lower, 48, 0.0, kQuarter, 0);
     TimingNoteAt(s, lower, 52, 0.25, kHalf, 0);
@@ -396,10 +406,7 @@ void BuildTimingGrandStaffCarryBehindAShortVoice(ChunkScore& s)
     CMeasure* nextLower = s.measureOf(1, 1);
     TimingNoteAt(s, nextLower, 43, 0.0, kHalf, 1);
     TimingNoteAt(s, nextLower, 48, 0.5, kHalf, 0);
-    // Directly, as above.
-    for (int voice = 0; voice < 2; ++voice)
-        s.staff(0)->GetInstrument(voice)->SetBasicInstrument(0);
-    s.staff(1)->GetInstrument(0)->SetBasicInstrument(0);
+    TimingGrandStaffOnThePiano(s);
     TimingFinish(s);
 }
 

@@ -184,49 +184,31 @@ RoundTripBytes RoundTripFile(std::mt19937& random, int format)
 std::string RoundTripMessages(const RoundTripBytes& file, const std::string& name)
 {
     std::string out = "file " + name + "\n";
-    std::size_t at = 14;
+    int chunk = -1;
     char hex[4];
-    for (int chunk = 0; at + 8 <= file.size(); ++chunk) {
-        const std::size_t length = std::size_t(file[at + 4]) << 24 | std::size_t(file[at + 5]) << 16 |
-                                   std::size_t(file[at + 6]) << 8 | file[at + 7];
-        const std::size_t begin = at + 8, end = std::min(file.size(), begin + length);
-        at = end;
-        out += "track " + std::to_string(chunk) + "\n";
-        long time = 0;
-        unsigned char status = 0;
-        for (std::size_t i = begin; i < end;) {
-            long delta = 0;
-            do
-                delta = delta << 7 | (file[i] & 0x7F);
-            while (file[i++] & 0x80 && i < end);
-            time += delta;
-            if (file[i] & 0x80)
-                status = file[i++];
-            out += std::to_string(time) + " ";
-            if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-                if (status == 0xFF)
-                    out += "meta " + std::to_string(file[i++]) + "\n";
-                else
-                    out += "sysex\n";
-                long size = 0;
-                do
-                    size = size << 7 | (file[i] & 0x7F);
-                while (file[i++] & 0x80 && i < end);
-                i += static_cast<std::size_t>(size);
-                status = 0;
-                continue;
-            }
-            const int kind = status & 0xF0;
-            const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-            std::snprintf(hex, sizeof hex, "%02x", status);
-            out += hex;
-            for (std::size_t k = 0; k < data; ++k) {
-                std::snprintf(hex, sizeof hex, " %02x", file[i + k]);
-                out += hex;
-            }
-            out += "\n";
-            i += data;
+    // Every track chunk is named, an empty one too.
+    const auto nameTracks = [&](int upTo) {
+        while (chunk < upTo)
+            out += "track " + std::to_string(++chunk) + "\n";
+    };
+    for (const smf::DecodedMessage& message : smf::DecodeMessages(file)) {
+        nameTracks(message.chunk);
+        out += std::to_string(message.time) + " ";
+        if (message.status == 0xFF) {
+            out += "meta " + std::to_string(message.metaType) + "\n";
+            continue;
         }
+        if (message.status == 0xF0 || message.status == 0xF7) {
+            out += "sysex\n";
+            continue;
+        }
+        std::snprintf(hex, sizeof hex, "%02x", message.status);
+        out += hex;
+        for (const unsigned char byte : message.data) {
+            std::snprintf(hex, sizeof hex, " %02x", byte);
+            out += hex;
+        }
+        out += "\n";
     }
     return out;
 }

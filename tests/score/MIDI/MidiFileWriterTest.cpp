@@ -343,42 +343,10 @@ TEST(MidiFileWriter, FormatZeroFilesStayAsTheyWere)
 std::vector<std::string> NoteOns(const Bytes& file, int chunk)
 {
     std::vector<std::string> ons;
-    std::size_t at = 14;
-    for (int c = 0; at + 8 <= file.size(); ++c) {
-        const std::size_t length = std::size_t(file[at + 4]) << 24 | std::size_t(file[at + 5]) << 16 |
-                                   std::size_t(file[at + 6]) << 8 | file[at + 7];
-        const std::size_t begin = at + 8, end = std::min(file.size(), begin + length);
-        at = end;
-        if (c != chunk)
-            continue;
-        long time = 0;
-        unsigned char status = 0;
-        for (std::size_t i = begin; i < end;) {
-            long delta = 0;
-            do
-                delta = delta << 7 | (file[i] & 0x7F);
-            while (file[i++] & 0x80 && i < end);
-            time += delta;
-            if (file[i] & 0x80)
-                status = file[i++];
-            if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-                if (status == 0xFF)
-                    ++i;
-                long size = 0;
-                do
-                    size = size << 7 | (file[i] & 0x7F);
-                while (file[i++] & 0x80 && i < end);
-                i += static_cast<std::size_t>(size);
-                status = 0;
-                continue;
-            }
-            const int kind = status & 0xF0;
-            const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-            if ((kind == 0x90) && file[i + 1] != 0)
-                ons.push_back(std::to_string(time) + ":" + std::to_string(file[i]));
-            i += data;
-        }
-    }
+    for (const smf::DecodedMessage& message : smf::DecodeMessages(file))
+        if (message.chunk == chunk && (message.status & 0xF0) == 0x90 && message.data.size() == 2 &&
+            message.data[1] != 0)
+            ons.push_back(std::to_string(message.time) + ":" + std::to_string(message.data[0]));
     return ons;
 }
 
