@@ -2,7 +2,9 @@
 // format-1 file of one million events on 16 tracks read in under 1 s and
 // written in under 0.5 s; a file whose one measure holds 20,000 pitch
 // bends read in under 0.1 s; a file of one note over 99,990 measures opened
-// and closed in under 1 s.
+// and closed in under 1 s; a format-0 file merged from 1,024 tracks of 200
+// events written in under 0.25 s, growing near linearly with the tracks
+// (each track a part of its own, or all tracks in one part).
 #include "QtBenchMain.h"
 
 #include "MIDI/MidiFileReader.h"
@@ -37,14 +39,14 @@ void PutVariable(Bytes& bytes, uint32_t value)
         bytes.push_back(static_cast<unsigned char>(groups[count] | (count > 0 ? 0x80 : 0)));
 }
 
-// A format-1 file: the tempo track, then `tracks` tracks of `events`
-// events each (notes of 60 ticks every 120 ticks, each track on its own
-// channel), at 480 ticks a quarter.
-Bytes NotesFile(int tracks, int events)
+// A format-1 file (or of the format given): the tempo track, then
+// `tracks` tracks of `events` events each (notes of 60 ticks every 120
+// ticks, each track on its own channel), at 480 ticks a quarter.
+Bytes NotesFile(int tracks, int events, uint32_t format = 1)
 {
     Bytes bytes{'M', 'T', 'h', 'd'};
     Put(bytes, 6, 4);
-    Put(bytes, 1, 2);
+    Put(bytes, format, 2);
     Put(bytes, static_cast<uint32_t>(tracks + 1), 2);
     Put(bytes, 480, 2);
     const Bytes tempo{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
@@ -145,6 +147,39 @@ void WriteMillionEvents(benchmark::State& state)
         benchmark::DoNotOptimize(CMidiFileWriter(d.midi).WriteToMemory(0).size());
 }
 BENCHMARK(WriteMillionEvents)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Format 0 merges every track into one chunk, in time order.  Read as
+// format 1 the tracks are one part; read as format 2 each is a part.  The
+// same tracks written as format 1, one chunk each, are the measure format 0
+// is held to.
+void WriteTracks(benchmark::State& state, uint32_t readFormat, bool format1)
+{
+    Document d;
+    // The tempo track is one of the file's track chunks.
+    if (!d.Read(NotesFile(static_cast<int>(state.range(0)) - 1, 200, readFormat))) {
+        state.SkipWithError("not read");
+        return;
+    }
+    d.midi->m_bFormat1 = format1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CMidiFileWriter(d.midi).WriteToMemory(0).size());
+    state.SetComplexityN(state.range(0));
+}
+void WriteFormat0OnePart(benchmark::State& state)
+{
+    WriteTracks(state, 1, false);
+}
+void WriteFormat0PartPerTrack(benchmark::State& state)
+{
+    WriteTracks(state, 2, false);
+}
+void WriteFormat1(benchmark::State& state)
+{
+    WriteTracks(state, 1, true);
+}
+BENCHMARK(WriteFormat0OnePart)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(WriteFormat0PartPerTrack)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(WriteFormat1)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 
 void ReadMeasureOfPitchBends(benchmark::State& state)
 {

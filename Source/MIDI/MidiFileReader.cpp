@@ -406,10 +406,14 @@ CMidiFileReader::Step CMidiFileReader::ReadVoiceEvent(TrackReadState& state, uns
             }
         }
     } else if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetStatus() == CMidiTrackEvent::kNoteOff) {
-        // The latest open note of the channel and pitch, of this part.
+        // The latest open note of the channel and pitch of this track, else
+        // of another track of this part: a note-off ends a note of its own
+        // track before one that another track began on the same key.
         std::vector<CMidiNote*>& open = channelState.open[static_cast<std::size_t>(note->GetPitch() & 0x7F)];
         const CMidiPart* part = state.track->GetPart();
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const auto ownTrack = std::find_if(open.rbegin(), open.rend(),
+                                           [&state](const CMidiNote* on) { return on->GetTrack() == state.track; });
+        for (auto it = ownTrack != open.rend() ? ownTrack : open.rbegin(); it != open.rend(); ++it) {
             CMidiNote* on = *it;
             if (on->GetTrack() == nullptr || on->GetTrack()->GetPart() != part)
                 continue;

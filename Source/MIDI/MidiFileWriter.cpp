@@ -56,6 +56,27 @@ bool HoldsEventsOfItsOwn(const CMidiTrack* track)
 
 } // namespace
 
+void CMidiFileWriter::PendingChains::Add(CMidiNote* first)
+{
+    if (m_places.count(first) == 0)
+        m_places.emplace(first, m_order.insert(m_order.end(), first));
+}
+
+void CMidiFileWriter::PendingChains::Remove(CMidiNote* first)
+{
+    const auto found = m_places.find(first);
+    if (found == m_places.end())
+        return;
+    m_order.erase(found->second);
+    m_places.erase(found);
+}
+
+void CMidiFileWriter::PendingChains::Clear()
+{
+    m_order.clear();
+    m_places.clear();
+}
+
 CMidiFileWriter::CMidiFileWriter(CMidi* midi) : m_pMidi(midi) {}
 
 CMidiFileWriter::~CMidiFileWriter() = default;
@@ -224,7 +245,7 @@ bool CMidiFileWriter::EndPendingChains(int index, PendingChains& pending, long t
         if (CMidiDurationEndEvent* end = first->GetTiedEnd())
             if (!WriteTrackEvent(index, end, time))
                 return false;
-    pending.clear();
+    pending.Clear();
     return true;
 }
 
@@ -245,12 +266,10 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiTrackIterator& iterato
                 (measure != nullptr && measure->GetSystem() != nullptr && measure->GetSystem() == iterator.GetPrevSystem()))
                 return true;
         }
-        CMidiNote* first = note->GetFirstTiedNote();
-        if (std::find(pending.begin(), pending.end(), first) == pending.end())
-            pending.push_back(first);
+        pending.Add(note->GetFirstTiedNote());
     } else if (auto* end = dynamic_cast<CMidiDurationEndEvent*>(event)) {
         if (auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner()))
-            pending.remove(owner->GetFirstTiedNote());
+            pending.Remove(owner->GetFirstTiedNote());
     }
     return WriteTrackEvent(index, event, time);
 }

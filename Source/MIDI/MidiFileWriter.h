@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -48,7 +49,21 @@ private:
         // an instrument name's own prefix needless.
         const CMidiTrackEvent* lastEvent = nullptr;
     };
-    using PendingChains = std::list<CMidiNote*>;
+    // The first notes of the tie chains still sounding, in the order they
+    // began; a note is found among them at once, however many sound.
+    class PendingChains
+    {
+    public:
+        void Add(CMidiNote* first);
+        void Remove(CMidiNote* first);
+        void Clear();
+        std::list<CMidiNote*>::const_iterator begin() const { return m_order.begin(); }
+        std::list<CMidiNote*>::const_iterator end() const { return m_order.end(); }
+
+    private:
+        std::list<CMidiNote*> m_order;
+        std::unordered_map<const CMidiNote*, std::list<CMidiNote*>::iterator> m_places;
+    };
 
     bool WriteMidi();
     // The tracks in file order: the first part's tempo track, then every

@@ -651,19 +651,22 @@ void CMidiFlatIterator::ResetScoreTime(MidiTimeType type, const std::vector<long
 
 void CMidiFlatIterator::ReplaceFront()
 {
+    // The others stay in merge order: the front's place is found by halving
+    // (a walk along them all made every step cost as many comparisons as
+    // there are tracks), behind every one that precedes it.
     const MidiTimeType type = m_nTimeType;
+    if (m_iterators.size() < 2)
+        return;
     if (m_bForward) {
-        std::size_t i = 0;
-        while (i + 1 < m_iterators.size() && Precedes(m_iterators[i + 1], m_iterators[i], type)) {
-            std::swap(m_iterators[i], m_iterators[i + 1]);
-            ++i;
-        }
+        CMidiTrackIterator* front = m_iterators.front();
+        const auto ahead = [&](const CMidiTrackIterator* other) { return Precedes(other, front, type); };
+        const auto place = std::partition_point(m_iterators.begin() + 1, m_iterators.end(), ahead);
+        std::rotate(m_iterators.begin(), m_iterators.begin() + 1, place);
     } else {
-        std::size_t i = m_iterators.size() - 1;
-        while (i > 0 && Precedes(m_iterators[i], m_iterators[i - 1], type)) {
-            std::swap(m_iterators[i], m_iterators[i - 1]);
-            --i;
-        }
+        CMidiTrackIterator* front = m_iterators.back();
+        const auto ahead = [&](const CMidiTrackIterator* other) { return !Precedes(front, other, type); };
+        const auto place = std::partition_point(m_iterators.begin(), m_iterators.end() - 1, ahead);
+        std::rotate(place, m_iterators.end() - 1, m_iterators.end());
     }
 }
 
@@ -680,9 +683,15 @@ bool CMidiFlatIterator::MoveNext()
     if (m_Location.m_pEvent == nullptr && !front->IsAfter()) {
         // One marker per part: the part's other tracks pass theirs.
         const CMidiPart* part = front->GetTrack() != nullptr ? front->GetTrack()->GetPart() : nullptr;
+        bool passed = false;
         for (CMidiTrackIterator* other : m_iterators)
-            if (other != front && other->GetTrack() != nullptr && other->GetTrack()->GetPart() == part)
+            if (other != front && other->GetTrack() != nullptr && other->GetTrack()->GetPart() == part) {
                 other->MoveNext();
+                passed = true;
+            }
+        // The others are in order still when no other track of the part moved.
+        if (!passed)
+            return !front->IsAfter();
         const MidiTimeType type = m_nTimeType;
         const auto less = [type](const CMidiTrackIterator* a, const CMidiTrackIterator* b) {
             return Precedes(a, b, type);

@@ -410,6 +410,76 @@ TEST_F(DocumentSaveTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).size(), 0);
 }
 
+// A string's length field in a score file has 16 bits: a title of 65535
+// bytes is saved and comes back whole; one byte more and the save refuses,
+// keeping the file it would have replaced.
+TEST_F(DocumentSaveTest, AStringTooLongForItsFieldFailsTheSave)
+{
+    struct TitleCase
+    {
+        std::size_t bytes;
+        bool saved;
+    };
+    for (const TitleCase c : {TitleCase{65535, true}, TitleCase{65536, false}}) {
+        SCOPED_TRACE(c.bytes);
+        ScoreDocument d;
+        ASSERT_TRUE(d.doc.SaveDocument(CPath("title.enf"), kSaveDocEnf, false));
+        const std::vector<char> before = FileBytes(Path("title.enf"));
+        const CString title(std::string(c.bytes, 't').c_str());
+        d.doc.GetScore()->SetTitleDirect(title);
+        std::vector<std::string> messages;
+        ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+            messages.push_back(request.text.toStdString());
+            return QVariant(IDOK);
+        });
+        EXPECT_EQ(d.doc.SaveDocument(CPath("title.enf"), kSaveDocEnf, false), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(FileBytes(Path("title.enf")), before);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("title.enf could not be saved"), std::string::npos) << messages[0];
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        CQuillatone4Doc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(CPath("title.enf")));
+        ASSERT_TRUE(reopened.HasScore());
+        EXPECT_EQ(reopened.GetScore()->GetTitle(), title);
+    }
+}
+
+// A read-only score in a folder the user may write could be renamed over:
+// the save refuses, says the file is read-only, and the file stays.  Root
+// ignores the file's mode, so the save runs in an unprivileged child.
+TEST_F(DocumentSaveTest, AReadOnlyScoreInAWritableFolderIsNotReplaced)
+{
+    ScoreDocument d;
+    const QString folder = Path("shared");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString score = folder + "/locked.enf";
+    const CString path(QFile::encodeName(score).constData());
+    ASSERT_TRUE(d.doc.SaveDocument(path, kSaveDocEnf, false));
+    const std::vector<char> old = FileBytes(score);
+    ASSERT_TRUE(QFile::setPermissions(score, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(OpenToEveryone(folder));
+    d.doc.SetModifiedFlag(1);
+
+    const UnprivilegedRun run = RunUnprivileged([&d, &path](std::string& report) {
+        ScopedModalAnswerer answerer([&report](const ModalRequest& request) {
+            report += request.text.toStdString() + "\n";
+            return QVariant(IDOK);
+        });
+        const bool saved = d.doc.SaveDocument(path, kSaveDocEnf, false);
+        return saved ? 1 : (d.doc.IsModified() ? 0 : 2);
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(run.report, "locked.enf could not be saved: the file is read-only.\n"
+                          "The file on the disk is unchanged.\n");
+    EXPECT_EQ(FileBytes(score), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.enf"});
+}
+
 // A save killed during its write leaves its new file beside the score: the
 // next save of that score removes it, and keeps every file of another name
 // or pattern (another score's, another program's).

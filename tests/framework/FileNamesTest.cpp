@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacMFC/Window/CommandLineInfo.h"
 
+#include "FileFaults.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,35 @@ TEST(FileBesideTest, ASecondWriteLeavesTheNewFileOfAWriteUnderWay)
     ASSERT_TRUE(first.Commit());
     EXPECT_EQ(folder.Read("score.enf"), "first");
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"score.enf"});
+}
+
+// A read-only file in a folder the user may write could be renamed over: it
+// is refused before anything is written, errno telling why.  Root ignores
+// the file's mode, so the replacing is tried by an unprivileged child.
+TEST(FileBesideTest, AReadOnlyFileInAWritableFolderIsNotReplaced)
+{
+    ByteFolder folder;
+    folder.Write("locked.enf", "old");
+    ASSERT_EQ(chmod(folder.FilePath("locked.enf").c_str(), 0444), 0);
+    ASSERT_TRUE(test::OpenToEveryone(QString::fromStdString(folder.Path())));
+    const std::string target = folder.FilePath("locked.enf");
+    const test::UnprivilegedRun run = test::RunUnprivileged([&target](std::string& report) {
+        CFileBeside file(target.c_str());
+        const int error = errno;
+        if (file.IsOpen()) {
+            const bool replaced = file.Write("new", 3) && file.Commit();
+            report = replaced ? "replaced" : "opened";
+            return 1;
+        }
+        report = std::to_string(error);
+        return 0;
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(run.report, std::to_string(EACCES));
+    EXPECT_EQ(folder.Read("locked.enf"), "old");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"locked.enf"});
 }
 
 } // namespace

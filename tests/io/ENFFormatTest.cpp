@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -508,6 +510,39 @@ TEST(ENFWriterFailures, OverlongUtf8StringIsCutOnACharacterBoundaryAndStillReads
     CENFLoader reader(&writer, nullptr);
     EXPECT_EQ(reader.GetString(Enc::UTF_8), std::string(65534, 'a'));
     EXPECT_EQ(Read<std::uint8_t>(reader), 0x77);
+}
+
+// A string's length field has 16 bits: every way a string is written keeps
+// 65535 bytes whole, and cuts one byte more to 65535 and fails the writer,
+// so that the length never wraps and the bytes after the string still read.
+TEST(ENFWriterFailures, AStringOf65536BytesIsCutAndFailsWhereOneOf65535Fits)
+{
+    struct Way { const char* name; std::function<void(CENFSaver&, const std::string&)> write; };
+    const Way ways[] = {
+        {"UTF-8 text", [](CENFSaver& w, const std::string& t) { w.AddString(t, Enc::UTF_8); }},
+        {"Latin-1 text", [](CENFSaver& w, const std::string& t) { w.AddString(t, Enc::ISO_8859_1); }},
+        {"framework string", [](CENFSaver& w, const std::string& t) { w.AddStringMFC(CString(t.c_str()), Enc::UTF_8); }},
+        {"raw bytes", [](CENFSaver& w, const std::string& t) {
+             w.AddString(t.data(), static_cast<int>(t.size()), Enc::UTF_8);
+         }},
+    };
+    struct Length { std::size_t written; std::size_t stored; bool fails; };
+    const Length lengths[] = {{65535, 65535, false}, {65536, 65535, true}, {65537, 65535, true}};
+    for (const Way& way : ways) {
+        for (const Length& length : lengths) {
+            SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(length.written) + " bytes");
+            CENFSaver writer("");
+            way.write(writer, std::string(length.written, 'a'));
+            Write<std::uint8_t>(writer, 0x77);
+            EXPECT_EQ(writer.HasFailed(), length.fails);
+            // The encoding byte, the length, the stored bytes and the byte after.
+            ASSERT_EQ(writer.GetLength(), static_cast<int>(1 + 2 + length.stored + 1));
+
+            CENFLoader reader(&writer, nullptr);
+            EXPECT_EQ(reader.GetString(Enc::UTF_8), std::string(length.stored, 'a'));
+            EXPECT_EQ(Read<std::uint8_t>(reader), 0x77);
+        }
+    }
 }
 
 } // namespace

@@ -75,6 +75,12 @@ bool IsLeftToOthers(const CMeasureChunk* chunk)
     return !chunk->IsLongChunk() && !CMeasure::IsVisitingCopy(chunk);
 }
 
+// A clef inside the measure, not the one at its start.
+bool IsClefChange(const CMeasureChunk* chunk)
+{
+    return chunk->GetType() == CClefChunk::kType && chunk->GetLogicalPos() != 0;
+}
+
 std::vector<CMeasureChunk*> ChunksNow(const CMeasure* measure)
 {
     return {measure->GetChunks().begin(), measure->GetChunks().end()};
@@ -135,7 +141,9 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
     const int head = measure->GetNoteheadWidthInLogicalUnits_Favourite();
     const std::list<CMeasureChunk*>& chunks = measure->GetChunks();
     // The last note of the measure keeps a head's room before the barline,
-    // whatever markers follow it, and the room of the grace notes after it.
+    // whatever markers follow it, and the room of the grace notes and clef
+    // changes after it: a clef there stands two heads before the barline,
+    // clear of the note even when the measure is packed.
     auto lastNote = chunks.end();
     long long trailing = 0;
     for (auto at = chunks.begin(); at != chunks.end(); ++at)
@@ -147,6 +155,8 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
                 trailing += HeadQuarters(event->CalculateLeftSize(), head) +
                             HeadQuarters(event->CalculateRightSize(), head);
             }
+        } else if (IsClefChange(*at)) {
+            trailing += Heads(kClefChangeHeads, head);
         }
     for (auto at = chunks.begin(); at != chunks.end(); ++at) {
         const CVerticalEventChunk* event = AsEvent(*at);
@@ -161,7 +171,7 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
                 if (!IsGrace(grace))
                     break;
                 left += HeadQuarters(grace->CalculateLeftSize(), head) + HeadQuarters(grace->CalculateRightSize(), head);
-            } else if (before->GetType() == CClefChunk::kType && before->GetLogicalPos() != 0) {
+            } else if (IsClefChange(before)) {
                 left += Heads(kClefChangeHeads, head);
             }
         }

@@ -40,8 +40,9 @@ public:
     // A widened system takes this much more than its fixed space needs.
     static constexpr double kWidenFactor = 1.25;
     // Extra spaces in note-head widths: before the first column of a
-    // measure, before a note behind a clef change, after the last event,
-    // and how far a clef change keeps in front of the next column.
+    // measure, before a note behind a clef change (after the last event
+    // for a clef change behind it), after the last event, and how far a
+    // clef change keeps in front of the next column or the barline.
     static constexpr int kFirstColumnHeads = 2;
     static constexpr int kClefChangeHeads = 3;
     static constexpr int kLastEventHeads = 1;

@@ -1,6 +1,7 @@
 // The MusicXML export's times on scores edited through the score operator:
 // voices of unequal length, a voice reaching past its bar line (cut there,
-// the note tied on where its voice is free in the next measure), tuplets,
+// the note tied on where its voice is free in the next measure, from the
+// measure's start behind whatever the voices before it wrote), tuplets,
 // grace notes before a chord, a pickup, whole-measure rests, and the
 // instruments a part declares.  Each export is read back by the tests' own
 // reader and, where MuseScore 3 is installed, by MuseScore: both must find
@@ -354,20 +355,79 @@ void BuildTimingSplitBar(ChunkScore& s)
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
 // start, then nothing.  Every voice plays the piano.
-void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
+// The grand staff's first upper measure: a whole C5 over a second voice of
+// two quarters G4 A4, written last and ending at the middle.
+void TimingGrandStaffUpperMeasure(ChunkScore& s)
 {
-    TimingGrandStaff(s);
     CMeasure* upper = s.measureOf(0, 0);
     TimingNoteAt(s, upper, 72, 0.0, kWhole, 0);
     TimingNoteAt(s, upper, 67, 0.0, kQuarter, 1);
     TimingNoteAt(s, upper, 69, 0.25, kQuarter, 1);
-    TimingFourQuarters(s, s.measureOf(1, 0), {48, 52, 55, 60});
-    TimingNoteAt(s, s.measureOf(0, 1), 76, 0.0, kWhole, 0);
-    // Programs are set on the instrument objects directly: no operator
-    // path changes them.
+}
+
+// Both voices of the upper staff and the lower staff's first play the
+// piano.  Programs are set on the instrument objects directly: no operator
+// path changes them.
+void TimingGrandStaffOnThePiano(ChunkScore& s)
+{
     for (int voice = 0; voice < 2; ++voice)
         s.staff(0)->GetInstrument(voice)->SetBasicInstrument(0);
     s.staff(1)->GetInstrument(0)->SetBasicInstrument(0);
+}
+
+void BuildTimingGrandStaffOneInstrument(ChunkScore& s)
+{
+    TimingGrandStaff(s);
+    TimingGrandStaffUpperMeasure(s);
+    TimingFourQuarters(s, s.measureOf(1, 0), {48, 52, 55, 60});
+    TimingNoteAt(s, s.measureOf(0, 1), 76, 0.0, kWhole, 0);
+    TimingGrandStaffOnThePiano(s);
+    TimingFinish(s);
+}
+
+// A piano grand staff, 4/4.  The upper staff: a whole C5 over a second
+// voice of two quarters G4 A4, then a whole E5 over a lone quarter G4: the
+// second voice, written last, ends before the first.  The lower staff: a
+// quarter C3, a half E3 and a half G3 that reaches a quarter past the bar
+// line; then a second voice's half G2 and a half C3 from the middle: the G3
+// is tied on at the start of the second measure, behind the upper staff's
+// short voice.
+void BuildTimingGrandStaffCarryBehindAShortVoice(ChunkScore& s)
+{
+    TimingGrandStaff(s);
+    TimingGrandStaffUpperMeasure(s);
+    CMeasure* lower = s.measureOf(1, 0);
+    TimingNoteAt(s, lower, 48, 0.0, kQuarter, 0);
+    TimingNoteAt(s, lower, 52, 0.25, kHalf, 0);
+    TimingNoteAt(s, lower, 55, 0.75, kHalf, 0);
+    CMeasure* nextUpper = s.measureOf(0, 1);
+    TimingNoteAt(s, nextUpper, 76, 0.0, kWhole, 0);
+    TimingNoteAt(s, nextUpper, 67, 0.0, kQuarter, 1);
+    CMeasure* nextLower = s.measureOf(1, 1);
+    TimingNoteAt(s, nextLower, 43, 0.0, kHalf, 1);
+    TimingNoteAt(s, nextLower, 48, 0.5, kHalf, 0);
+    TimingGrandStaffOnThePiano(s);
+    TimingFinish(s);
+}
+
+// One staff, 4/4, both voices reaching past the bar line: voice 1 a
+// quarter C5, a half D5 and a half E5 (a quarter past); voice 2 a half G4
+// and a whole A4 (a half past).  In the next measure a third voice plays
+// E4, F4 and G4 from its start, voices 1 and 2 a half C5 and a half B4 from
+// the middle: each cut note is tied on from the measure's start.
+void BuildTimingTwoVoicesPastTheBarLine(ChunkScore& s)
+{
+    TimingBegin(s, 4, 4);
+    TimingOverfullMeasure(s);
+    CMeasure* m0 = s.measure(0);
+    TimingNoteAt(s, m0, 67, 0.0, kHalf, 1);
+    TimingNoteAt(s, m0, 69, 0.5, kWhole, 1);
+    CMeasure* m1 = s.measure(1);
+    TimingNoteAt(s, m1, 64, 0.0, kQuarter, 2);
+    TimingNoteAt(s, m1, 65, 0.25, kQuarter, 2);
+    TimingNoteAt(s, m1, 67, 0.5, kHalf, 2);
+    TimingNoteAt(s, m1, 72, 0.5, kHalf, 0);
+    TimingNoteAt(s, m1, 71, 0.5, kHalf, 1);
     TimingFinish(s);
 }
 
@@ -509,6 +569,23 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(1, 0, TimingQ(2), 55, q), TimingNote(1, 0, TimingQ(3), 60, q),
           TimingNote(0, 1, TimingQ(0), 76, w)},
          kTimingPlace | kNoteDuration, twoBars, false, {{1, 1}}, {}, 1, {}},
+        {"a note tied on over the bar line starts with its measure behind a voice that ended before the others",
+         2, BuildTimingGrandStaffCarryBehindAShortVoice,
+         {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),
+          TimingNote(1, 0, TimingQ(0), 48, q), TimingNote(1, 0, TimingQ(1), 52, h),
+          TimingNote(1, 0, TimingQ(3), 55, q, true), TimingNote(0, 1, TimingQ(0), 76, w),
+          TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(1, 1, TimingQ(0), 55, q),
+          TimingNote(1, 1, TimingQ(0), 43, h), TimingNote(1, 1, TimingQ(2), 48, h)},
+         kTimingPlace | kNoteDuration | kNoteTied, twoBars, false, {}, {}, 1, {}},
+        {"two voices past the bar line are each tied on from the next measure's start", 2,
+         BuildTimingTwoVoicesPastTheBarLine,
+         {TimingNote(0, 0, TimingQ(0), 72, q), TimingNote(0, 0, TimingQ(1), 74, h),
+          TimingNote(0, 0, TimingQ(3), 76, q, true), TimingNote(0, 0, TimingQ(0), 67, h),
+          TimingNote(0, 0, TimingQ(2), 69, h, true), TimingNote(0, 1, TimingQ(0), 76, q),
+          TimingNote(0, 1, TimingQ(0), 69, h), TimingNote(0, 1, TimingQ(0), 64, q),
+          TimingNote(0, 1, TimingQ(1), 65, q), TimingNote(0, 1, TimingQ(2), 67, h),
+          TimingNote(0, 1, TimingQ(2), 72, h), TimingNote(0, 1, TimingQ(2), 71, h)},
+         kTimingPlace | kNoteDuration | kNoteTied, twoBars, false, {}, {}, 1, {}},
         {"a staff of two instruments declares both and each note names its own", 1, BuildTimingTwoInstruments,
          {TimingNote(0, 0, TimingQ(0), 72, h), TimingNote(0, 0, TimingQ(2), 76, h),
           TimingNote(0, 0, TimingQ(0), 67, w)},

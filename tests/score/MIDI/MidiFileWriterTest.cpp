@@ -4,6 +4,7 @@
 // to the tempo map's duration), read, write, read again stable, and a
 // failed save that leaves the file before it.
 #include "MidiTestSupport.h"
+#include "SmfBytes.h"
 #include "../Pagging/RepeatLayout.h"
 
 #include "../../io/MusicXML/OtherPrograms.h"
@@ -14,6 +15,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "Score/Structure/Measure.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -207,47 +210,143 @@ TEST(MidiFileWriter, FormatZeroMergesWithOneEndOfTrack)
     EXPECT_EQ(Write(d.midi, false), expected);
 }
 
+// A file read from bytes made here: the tempo track and `tracks` tracks of
+// the format given, each on its own channel.  Every 120 ticks a note of 60
+// ticks at the same times in every track, every fourth one of 300 ticks
+// (sounding beside the next ones), every eighth track's notes tied over
+// each barline; a program change and a track name at the start.
+Bytes MergedNotesFile(int tracks, int notes, int format)
+{
+    std::vector<smf::Bytes> chunks = {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x04, 0x02,
+                                       0x18, 0x08, 0x00, 0xFF, 0x2F, 0x00}};
+    for (int t = 0; t < tracks; ++t) {
+        const auto channel = static_cast<unsigned char>(t % 16);
+        smf::Bytes track = {0x00, 0xFF, 0x03, 0x01, static_cast<unsigned char>('A' + t % 26),
+                            0x00, static_cast<unsigned char>(0xC0 | channel), static_cast<unsigned char>(t % 128)};
+        // (time, bytes) of every event, sorted before the deltas are taken.
+        std::vector<std::pair<long, smf::Bytes>> events;
+        for (int i = 0; i < notes; ++i) {
+            const long on = 120L * i + (t % 8 == 0 ? 1900 : 0);
+            const long length = t % 8 == 0 ? 100 : (i % 4 == 0 ? 300 : 60);
+            const auto pitch = static_cast<unsigned char>(36 + (i * 5 + t) % 60);
+            events.push_back({on, {static_cast<unsigned char>(0x90 | channel), pitch, 90}});
+            events.push_back({on + length, {static_cast<unsigned char>(0x80 | channel), pitch, 40}});
+        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        long last = 0;
+        for (const auto& [time, bytes] : events) {
+            long delta = time - last;
+            last = time;
+            smf::Bytes variable;
+            do {
+                const auto group = static_cast<unsigned char>((delta & 0x7F) | (variable.empty() ? 0 : 0x80));
+                variable.insert(variable.begin(), group);
+                delta >>= 7;
+            } while (delta > 0);
+            smf::Append(track, variable);
+            smf::Append(track, bytes);
+        }
+        smf::Append(track, smf::kEnd);
+        chunks.push_back(track);
+    }
+    return smf::File(format, 480, chunks);
+}
+
+Bytes WriteReadFile(const Bytes& file, bool format1, int timeType = 0)
+{
+    MidiDocument d;
+    CMidiFileReader reader(CString(""));
+    if (!reader.ReadFromMemory(d.midi, file.data(), static_cast<int64_t>(file.size()))) {
+        ADD_FAILURE() << reader.GetErrorText().GetString();
+        return {};
+    }
+    return Write(d.midi, format1, timeType);
+}
+
+std::string Sha256(const Bytes& bytes)
+{
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// Format 0 merges every track in one walk of them all: the files are those
+// the writer made when each step looked for the next track along them all
+// (a digest of each file and its size).
+TEST(MidiFileWriter, FormatZeroFilesStayAsTheyWere)
+{
+    struct MergeCase
+    {
+        const char* name;
+        std::function<Bytes()> write;
+        std::size_t size;
+        const char* sha256;
+    };
+    const MergeCase cases[] = {
+        {"a piece of two tracks at play times", [] { return Write(Piece().d.midi, false, 0); },
+         134, "6f9c7929a90e4ff4d9fd28fefa98f3747f19c7fb478578438e779f7374726d5a"},
+        {"a piece of two tracks at notated times", [] { return Write(Piece().d.midi, false, 1); },
+         133, "651a7bff5c01a662e1c7ef2d9ded72558901ac33997a94f31e3d5ec4fceeaece"},
+        {"one part of twelve tracks at the same times", [] { return WriteReadFile(MergedNotesFile(12, 40, 1), false); },
+         3977, "49fd837f7b8565f27a1ae15660ef982c012e6b92504eb70a0b02510f8256f44e"},
+        {"a part for each of twelve tracks", [] { return WriteReadFile(MergedNotesFile(12, 40, 2), false); },
+         3977, "49fd837f7b8565f27a1ae15660ef982c012e6b92504eb70a0b02510f8256f44e"},
+        {"repeats over two staves, a note tied into the jump", [] {
+             MidiDocument d(3);
+             d.s.AddStaff();
+             d.midi->SetDivision(480);
+             ApplyRepeatLayout(d.s, "|: m m :| m");
+             CMidiPart* part = d.AddLinkedPart();
+             const long bar = part->GetSystem(0)->GetMeasureDuration();
+             for (int staff = 1; staff <= 2; ++staff) {
+                 CMidiTrack* track = part->GetTrack(staff);
+                 for (int system = 0; system < 3; ++system)
+                     for (int beat = 0; beat < 4; ++beat) {
+                         CMidiNote* note = d.AddNote(track->GetMeasure(system), beat * bar / 4, 48 + 12 * staff + beat);
+                         note->SetVelocity(60 + system, true);
+                         track->SetNoteLength(note, staff == 2 && system == 1 && beat == 3 ? bar / 2 : bar / 8);
+                     }
+             }
+             return Write(d.midi, false);
+         },
+         386, "8e5c4b530d0521351df25975825b72dda0eaa5c0049929c5047f771f272d905c"},
+        {"two parts of two tracks", [] {
+             MidiDocument d;
+             for (int p = 0; p < 2; ++p) {
+                 CMidiPart* part = d.AddPart(2, 2);
+                 for (int t = 1; t <= 2; ++t) {
+                     CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(2 * p + t);
+                     for (int i = 0; i < 6; ++i) {
+                         CMidiNote* note = d.AddNote(part->GetTrack(t)->GetMeasure(i / 4), (i % 4) * 120, 60 + i + p);
+                         note->SetInstrument(instrument);
+                         note->SetVelocity(70 + t, true);
+                         part->GetTrack(t)->SetNoteLength(note, 60 + 100 * (i % 2));
+                     }
+                 }
+             }
+             return Write(d.midi, false);
+         },
+         219, "ded3d579219d5d7a3e039bb5eeefcd5a2bcbae077c9410901748e13ecc4d63f5"},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = c.write();
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(Sha256(bytes), c.sha256);
+    }
+}
+
 // The note-ons of one track chunk as "time:pitch", read with a decoder of
 // our own from the bytes (channel messages, meta and system-exclusive).
 std::vector<std::string> NoteOns(const Bytes& file, int chunk)
 {
     std::vector<std::string> ons;
-    std::size_t at = 14;
-    for (int c = 0; at + 8 <= file.size(); ++c) {
-        const std::size_t length = std::size_t(file[at + 4]) << 24 | std::size_t(file[at + 5]) << 16 |
-                                   std::size_t(file[at + 6]) << 8 | file[at + 7];
-        const std::size_t begin = at + 8, end = std::min(file.size(), begin + length);
-        at = end;
-        if (c != chunk)
-            continue;
-        long time = 0;
-        unsigned char status = 0;
-        for (std::size_t i = begin; i < end;) {
-            long delta = 0;
-            do
-                delta = delta << 7 | (file[i] & 0x7F);
-            while (file[i++] & 0x80 && i < end);
-            time += delta;
-            if (file[i] & 0x80)
-                status = file[i++];
-            if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-                if (status == 0xFF)
-                    ++i;
-                long size = 0;
-                do
-                    size = size << 7 | (file[i] & 0x7F);
-                while (file[i++] & 0x80 && i < end);
-                i += static_cast<std::size_t>(size);
-                status = 0;
-                continue;
-            }
-            const int kind = status & 0xF0;
-            const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-            if ((kind == 0x90) && file[i + 1] != 0)
-                ons.push_back(std::to_string(time) + ":" + std::to_string(file[i]));
-            i += data;
-        }
-    }
+    for (const smf::DecodedMessage& message : smf::DecodeMessages(file))
+        if (message.chunk == chunk && (message.status & 0xF0) == 0x90 && message.data.size() == 2 &&
+            message.data[1] != 0)
+            ons.push_back(std::to_string(message.time) + ":" + std::to_string(message.data[0]));
     return ons;
 }
 

@@ -584,6 +584,80 @@ TEST(PunctuationArranger, ClefChangesAndGraceNotesKeepBeforeTheirNotes)
     EXPECT_GT(note->GetLogicalPos(), 9000);
 }
 
+// A clef change stands two heads before the column of the note it
+// precedes, however far the spacing moves the columns from where they
+// stood.  Packed tight, the columns all move left: the clef's new place
+// lies before the old place of the column before its own, and every round
+// of the spacing must still find its own column.  A clef after the last
+// note stands two heads before the barline, and the last note keeps room
+// for it: packed tight, it stays clear of the note's column.
+TEST(PunctuationArranger, AClefChangeKeepsBeforeItsOwnColumnInTightSpacing)
+{
+    struct TightCase
+    {
+        const char* name;
+        int width;      // heads of 400 x 73728 / width
+        bool mayWiden;  // "Constrain measure widths" off
+    };
+    // Nine heads of fixed space: two before the first note, one after each
+    // note, three for the clef change, one before the barline.
+    const TightCase cases[] = {
+        {"wide", 73728, false},
+        {"packed within three quarters", 11796, false},   // heads of 2500
+        {"packed to the full width", 8937, false},        // heads of 3300
+        {"widened and packed", 7000, true},               // heads of 4213 widened by a quarter
+    };
+    for (const TightCase& c : cases) {
+        for (const bool atEnd : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atEnd ? ", the clef after the last note" : ", the clef before a note"));
+            ChunkScore s;
+            std::unique_ptr<ScopedDocProperties> properties;
+            if (c.mayWiden)
+                properties = std::make_unique<ScopedDocProperties>(WideningAllowed());
+            UseFavouriteWidth(s, c.width);
+            CVerticalEventChunk* first = AddNoteEvent(s, s.measure(), 2000);
+            CVerticalEventChunk* second = AddNoteEvent(s, s.measure(), 20000);
+            CClefChunk* clef = atEnd ? nullptr : s.AddClef(s.measure(), 29000, kClefBass);
+            CVerticalEventChunk* third = AddNoteEvent(s, s.measure(), 30000);
+            if (atEnd)
+                clef = s.AddClef(s.measure(), 31000, kClefBass);
+            Settle(s, 3);
+            s.ExpectUndoAndRedo([&] { PunctuateSystem(s); });
+            const int h = Head(s);
+            const int before = atEnd ? third->GetLogicalPos() : second->GetLogicalPos();
+            const int own = atEnd ? CPunctuationArranger::kFullWidth : third->GetLogicalPos();
+            EXPECT_LT(first->GetLogicalPos(), second->GetLogicalPos());
+            EXPECT_LT(second->GetLogicalPos(), third->GetLogicalPos());
+            EXPECT_EQ(clef->GetLogicalPos(), own - 2 * h) << "the note before at " << before << ", heads of " << h;
+            // The note's own head and one more.
+            EXPECT_GE(clef->GetLogicalPos() - before, 2 * h) << "the note before at " << before;
+            EXPECT_EQ(s.measure()->GetNextChunk(clef, CVerticalEventChunk::kType), atEnd ? nullptr : third);
+        }
+    }
+}
+
+// Columns closer together than a clef change's two heads (heads of 14745
+// on a narrow system, columns half a measure apart): the clef stands one
+// unit behind the column before its own, never on it.
+TEST(PunctuationArranger, AClefChangeBetweenColumnsTooCloseStaysBehindThePreviousOne)
+{
+    ChunkScore s;
+    UseFavouriteWidth(s, 2000);
+    const int h = Head(s);
+    AddNoteEvent(s, s.measure(), 1000);
+    CClefChunk* clef = s.AddClef(s.measure(), 10000, kClefBass);
+    AddNoteEvent(s, s.measure(), 20000);
+    Settle(s, 2);
+    CPunctuationArranger arranger(Sys(s), nullptr, false, 0, 0);
+    arranger.AddTimeInfo(0, 0, 0, 0, 1000);
+    arranger.AddTimeInfo(static_cast<unsigned>(kQuarterTime), 0, 0, 0, 20000);
+    ASSERT_TRUE(arranger.CalculatePositions());
+    const int previous = arranger.GetTimeInfo()[0].newPos;
+    const int own = arranger.GetTimeInfo()[1].newPos;
+    ASSERT_LT(own - 2 * h, previous);
+    EXPECT_EQ(arranger.CalculateNewPosForClef(0, clef), previous + 1);
+}
+
 // A spaced system is spaced again without a move: the second run records
 // nothing.
 TEST(PunctuationArranger, ASpacedSystemStaysAsItIs)
