@@ -239,6 +239,23 @@ public:
     std::string PrintInitialChunksToString(int slot = 0) const;
     // The events of the slot's stave along its line.
     std::vector<CVerticalEventChunk*> GetVesFromCurrentStaff(int slot) const;
+    // The page's staves (ossias left out) in page order, each with its
+    // rectangle and its events that carry notes, left to right, with their
+    // rectangles; page pixels.
+    struct StaveNotes
+    {
+        CRect rect;
+        std::vector<CVerticalEventChunk*> events;
+        std::vector<CRect> eventRects;
+    };
+    std::vector<StaveNotes> GetStavesWithNotes();
+    // A recognized syllable (UTF-8) on a lyric line of the event; separator
+    // '-' when a hyphen follows it.
+    void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);
+    // The page's title as read (UTF-8); the merge gives the score the first
+    // page title of the run.
+    void SetRecognizedTitle(const std::string& title) { m_title = title; }
+    const std::string& GetRecognizedTitle() const { return m_title; }
     // Could the text name a chord ("C7", "Am", "F#m")?
     static bool CanBeGuitar(const std::string& text);
 
@@ -337,6 +354,7 @@ private:
     CStemChunk* m_currentStem = nullptr;
     CScoreIdGenerator* m_ids = nullptr;
     std::unique_ptr<CScoreOperator> m_operator;
+    std::string m_title;
     CDictionary* m_dictionary = nullptr;
     CQuillatone4Doc* m_document = nullptr;
     CPageInfo m_pageInfo;

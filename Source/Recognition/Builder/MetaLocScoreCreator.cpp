@@ -7,6 +7,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
@@ -105,11 +106,30 @@ void CMetaLocScoreCreator::PostRecogRecalculation(CProgressInterface* progress)
     }
     op.BeginOperation(0);
     m_target->RemoveEmptyOssias(&op);
+    GiveTitle(&op);
     op.FinishOperation();
     m_target->RearrangePages(nullptr);
     // What the recalculation made goes into the file order as well: the
     // recognized score, saved and opened again, keeps its identifiers.
     m_target->RenumberInFileOrder(m_mergeCounter);
+}
+
+void CMetaLocScoreCreator::GiveTitle(CScoreOperator* op)
+{
+    // A score that has a title keeps it; otherwise the first title a page
+    // showed becomes the score's, shown over the first part's first page.
+    if (!m_target->GetTitle().IsEmpty() || m_target->GetPartCount() < 1)
+        return;
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    for (const Entry& entry : m_entries) {
+        const std::string& title = entry.creator->GetRecognizedTitle();
+        if (title.empty())
+            continue;
+        m_target->SetTitleAndComposer(op, CString(title.c_str()), m_target->GetComposer());
+        if (CPart* part = m_target->GetPart(0))
+            part->SetParam(op, CPart::kHeaderFlag0, 1);
+        return;
+    }
 }
 
 void CMetaLocScoreCreator::CreateSummary(CSummaryAfterRecogData& summary) const

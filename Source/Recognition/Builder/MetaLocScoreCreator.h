@@ -18,6 +18,7 @@ class CDictionary;
 class CLocScoreCreator;
 class CProgressInterface;
 class CScore;
+class CScoreOperator;
 
 class CMetaLocScoreCreator
 {
@@ -45,6 +46,9 @@ public:
     int GetCreatorCount() const;
 
 private:
+    // The first page title read, as the target's title, when it has none.
+    void GiveTitle(CScoreOperator* op);
+
     struct Entry
     {
         std::unique_ptr<CScore> score;
