@@ -601,10 +601,7 @@ namespace {
 // text | separator"), in the report's order.
 QStringList LyricsOfTheReport(const test::StateReport& report)
 {
-    QStringList syllables;
-    for (const QString& value : test::ReportValues(report, "lyric"))
-        syllables << value.section(" | ", 2, 2);
-    return syllables;
+    return test::ReportFields(report, "lyric", 2);
 }
 
 // The song page (tests/recognition/pages/lyrics/song.ly) recognized from

@@ -166,8 +166,10 @@ std::vector<char> SavedWithoutTexts(test::WholePageRun& run)
                 event->SetLyricLineDirect(CLyricSyllabe(), line);
     });
     run.score.SetTitleAndComposerDirect(CString(), run.score.GetComposer());
-    if (CPart* part = run.score.GetPart(0))
+    if (CPart* part = run.score.GetPart(0)) {
         part->SetParamDirect(CPart::kHeaderFlag0, 0);
+        part->SetParamDirect(CPart::kTitlePosition, 0);
+    }
     return test::SaveScoreBytes(run.score);
 }
 
@@ -180,6 +182,10 @@ TEST(PageTextsRun, SongPageGivesTitleAndSyllablesUnderTheirNotes)
     EXPECT_EQ(std::string(run.score.GetTitle().GetString()), "Morning Song");
     ASSERT_GT(run.score.GetPartCount(), 0);
     EXPECT_EQ(run.score.GetPart(0)->GetParam(CPart::kHeaderFlag0), 1);
+    // The page's first line begins close under the title: the title is drawn
+    // where the page showed it, higher than the layout's title band, so that
+    // it stands clear of the notes above the first stave.
+    EXPECT_LT(run.score.GetPart(0)->GetParam(CPart::kTitlePosition), 0);
     const std::vector<std::string> expected = {
         "Sing", "a",   "song", "of", "morn-", "ing", "light", "birds", "are",  "sing-", "ing",
         "wake", "and", "rise", "to", "greet", "the", "new",   "day",   "sun",  "is",    "high",

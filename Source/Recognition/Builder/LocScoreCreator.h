@@ -252,10 +252,17 @@ public:
     // A recognized syllable (UTF-8) on a lyric line of the event; separator
     // '-' when a hyphen follows it.
     void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);
-    // The page's title as read (UTF-8); the merge gives the score the first
-    // page title of the run.
-    void SetRecognizedTitle(const std::string& title) { m_title = title; }
+    // The page's title as read (UTF-8) with the page pixel row of its foot;
+    // the merge gives the score the first page title of the run, drawn no
+    // lower than it stood on the page.
+    void SetRecognizedTitle(const std::string& title, int bottom)
+    {
+        m_title = title;
+        m_titleBottom = PixelToQNDiuX(bottom);
+    }
     const std::string& GetRecognizedTitle() const { return m_title; }
+    // Score units from the page's top edge; -1 without a title.
+    int GetRecognizedTitleBottom() const { return m_title.empty() ? -1 : m_titleBottom; }
     // Could the text name a chord ("C7", "Am", "F#m")?
     static bool CanBeGuitar(const std::string& text);
 
@@ -355,6 +362,7 @@ private:
     CScoreIdGenerator* m_ids = nullptr;
     std::unique_ptr<CScoreOperator> m_operator;
     std::string m_title;
+    int m_titleBottom = -1;
     CDictionary* m_dictionary = nullptr;
     CQuillatone4Doc* m_document = nullptr;
     CPageInfo m_pageInfo;

@@ -7,6 +7,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
@@ -109,6 +110,9 @@ void CMetaLocScoreCreator::PostRecogRecalculation(CProgressInterface* progress)
     GiveTitle(&op);
     op.FinishOperation();
     m_target->RearrangePages(nullptr);
+    op.BeginOperation(0);
+    PlaceTitle(&op);
+    op.FinishOperation();
     // What the recalculation made goes into the file order as well: the
     // recognized score, saved and opened again, keeps its identifiers.
     m_target->RenumberInFileOrder(m_mergeCounter);
@@ -128,8 +132,21 @@ void CMetaLocScoreCreator::GiveTitle(CScoreOperator* op)
         m_target->SetTitleAndComposer(op, CString(title.c_str()), m_target->GetComposer());
         if (CPart* part = m_target->GetPart(0))
             part->SetParam(op, CPart::kHeaderFlag0, 1);
+        m_titleBottom = entry.creator->GetRecognizedTitleBottom();
         return;
     }
+}
+
+void CMetaLocScoreCreator::PlaceTitle(CScoreOperator* op)
+{
+    CPart* part = m_target->GetPart(0);
+    const std::vector<CENFPage*>& pages = m_target->GetPageRefs();
+    if (m_titleBottom < 0 || part == nullptr || pages.empty() || pages.front() == nullptr)
+        return;
+    const CENFPage& first = *pages.front();
+    const int drawn = first.GetPageInfo().m_nTop + part->GetParam(CPart::kTitlePosition) + first.GetTitleHeight();
+    if (m_titleBottom < drawn)
+        part->SetParam(op, CPart::kTitlePosition, part->GetParam(CPart::kTitlePosition) + m_titleBottom - drawn);
 }
 
 void CMetaLocScoreCreator::CreateSummary(CSummaryAfterRecogData& summary) const

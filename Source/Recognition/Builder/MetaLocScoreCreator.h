@@ -48,6 +48,9 @@ public:
 private:
     // The first page title read, as the target's title, when it has none.
     void GiveTitle(CScoreOperator* op);
+    // Once laid out: the title given raised to where the page showed it,
+    // when the first page would draw it lower (over the first line's notes).
+    void PlaceTitle(CScoreOperator* op);
 
     struct Entry
     {
@@ -60,6 +63,7 @@ private:
     mutable std::recursive_mutex m_lock;
     std::vector<Entry> m_entries;
     uint32_t m_mergeCounter = 0;  // the target's identifier counter before the merge
+    int m_titleBottom = -1;       // of the title given: score units from the page's top edge
 };
 
 } // namespace qn

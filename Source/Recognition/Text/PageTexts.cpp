@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace qn {
 
@@ -101,7 +102,7 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
     return k;
 }
 
-std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
+std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves, CRect& rect)
 {
     const TextStave& first = staves.front();
     const TextLine* best = nullptr;
@@ -114,6 +115,8 @@ std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStav
             best = &line;
     }
     std::string title;
+    if (best != nullptr)
+        rect = best->rect;
     if (best != nullptr)
         for (const TextWord& word : best->words) {
             if (word.text.empty())
@@ -132,7 +135,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     PageTextPlan plan;
     if (staves.empty())
         return plan;
-    plan.title = Title(lines, staves);
+    plan.title = Title(lines, staves, plan.titleRect);
 
     std::vector<const TextLine*> ordered;
     for (const TextLine& line : lines)
@@ -208,11 +211,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         plan.syllables.insert(plan.syllables.end(), placed.begin(), placed.end());
     }
     std::stable_sort(plan.syllables.begin(), plan.syllables.end(), [](const PlacedSyllable& a, const PlacedSyllable& b) {
-        if (a.stave != b.stave)
-            return a.stave < b.stave;
-        if (a.line != b.line)
-            return a.line < b.line;
-        return a.note < b.note;
+        return std::tie(a.stave, a.line, a.note) < std::tie(b.stave, b.line, b.note);
     });
     return plan;
 }
@@ -251,7 +250,7 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
 
     const PageTextPlan plan = PlanPageTexts(lines, shapes);
     if (!plan.title.empty())
-        creator.SetRecognizedTitle(plan.title);
+        creator.SetRecognizedTitle(plan.title, plan.titleRect.bottom);
     for (const PlacedSyllable& s : plan.syllables)
         creator.InsertLyric(staves[static_cast<size_t>(s.stave)].events[static_cast<size_t>(s.note)], s.line, s.text,
                             s.separator);

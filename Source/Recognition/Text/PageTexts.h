@@ -61,6 +61,7 @@ struct PlacedSyllable
 struct PageTextPlan
 {
     std::string title;  // empty: none read
+    CRect titleRect;
     std::vector<PlacedSyllable> syllables;
 };
 
