@@ -107,6 +107,13 @@ std::vector<SongPlanCase> SongPlanCases()
           SongLineOf({TextWord{CRect(1800, 100, 1900, 190), "12"}})},
          "Morning Song",
          ""},
+        // What the engine reads among low notes (their heads taken for
+        // letters, signs and digits) stands on the notes, not under them.
+        {"words among the notes",
+         {SongLineOf({SongWordAt("oO", 300, 440), SongWordAt("\xC2\xA9", 500, 440, 20), SongWordAt("4", 700, 440, 20),
+                      SongWordAt("ave", 900, 440)})},
+         "",
+         ""},
         {"no title among short lines", {SongLineOf({TextWord{CRect(200, 300, 380, 343), "Allegro"}})}, "", ""},
     };
 }

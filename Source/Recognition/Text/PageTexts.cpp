@@ -8,8 +8,9 @@
 #include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCRInfo.h"
 
+#include <QtCore/QString>
+
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -26,27 +27,21 @@ constexpr double kTitleMinSpaces = 2.5;
 // How far a syllable's middle may lie beyond its own half width from the
 // middle of the note it is sung on, in staff spaces.
 constexpr double kLyricReachSpaces = 1.0;
+// How far a syllable's top may reach up into the note it is sung on (its
+// head, or a stem down), in staff spaces: a syllable stands under its note,
+// and what the engine reads among the notes is no lyric.
+constexpr double kLyricOverlapSpaces = 0.25;
 // Two lyric lines under one stave are the same verse when their heights
 // overlap by more than this share of the lower one.
 constexpr double kSameVerseOverlap = 0.5;
 
 int Middle(int a, int b) { return (a + b) / 2; }
 
-bool HasLetterOrDigit(const std::string& s)
-{
-    // Bytes of multi-byte UTF-8 characters are letters of other alphabets.
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return std::isalnum(b) || b >= 0x80;
-    });
-}
-
+// Whether the UTF-8 text holds a letter of any alphabet.
 bool HasLetter(const std::string& s)
 {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return std::isalpha(b) || b >= 0x80;
-    });
+    const QString text = QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
 bool IsHyphen(const std::string& s) { return s == "-" || s == "\xE2\x80\x93" || s == "\xE2\x80\x94"; }
@@ -61,7 +56,8 @@ struct Syllable
 };
 
 // The line's syllables: hyphen words mark the syllable before them, a
-// trailing hyphen its own syllable; words without a letter or digit go.
+// trailing hyphen its own syllable; words without a letter go (digits and
+// signs the engine read in the music's ink).
 std::vector<Syllable> Syllables(const TextLine& line)
 {
     std::vector<Syllable> out;
@@ -77,7 +73,7 @@ std::vector<Syllable> Syllables(const TextLine& line)
             text.pop_back();
             separator = '-';
         }
-        if (!HasLetterOrDigit(text))
+        if (!HasLetter(text))
             continue;
         out.push_back(Syllable{word.rect, text, separator});
     }
@@ -185,6 +181,8 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
                 if (used.count(j) != 0)
                     continue;
                 const CRect& note = stave.notes[static_cast<size_t>(j)];
+                if (s.rect.top < note.bottom - kLyricOverlapSpaces * Spacing(stave))
+                    continue;
                 const int d = std::abs(Middle(note.left, note.right) - middle);
                 if (d > s.rect.Width() / 2.0 + reach)
                     continue;

@@ -68,10 +68,11 @@ struct PageTextPlan
 // The title is the tallest line above the first stave that holds a letter
 // and stands at least kTitleMinSpaces staff spaces high.  A line under a
 // stave, nearer to it than to the stave below, is a lyric line of that
-// stave when most of its syllables stand under notes: each syllable goes
-// to the nearest free note right of the previous syllable's note, within
-// its own half width and kLyricReachSpaces staff spaces of the note's
-// middle.
+// stave when most of its syllables (words with a letter) stand under
+// notes: each syllable goes to the nearest free note right of the previous
+// syllable's note, within its own half width and kLyricReachSpaces staff
+// spaces of the note's middle, its top no higher than kLyricOverlapSpaces
+// into the note.
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves);
 
 // The page's text bands read with the page text engine (Tesseract, or the
