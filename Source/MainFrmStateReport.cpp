@@ -377,6 +377,12 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
         return;
     if (context->m_pScore != nullptr)
         out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
+    // The score's title, and whether the first page draws it over its lines.
+    if (context->m_pScore != nullptr && !context->m_pScore->GetTitle().IsEmpty()) {
+        const CENFPage* first = context->GetNumberOfPagesInScore() > 0 ? context->GetPageInScore(0) : nullptr;
+        out << "score title: " << QString(context->m_pScore->GetTitle()) << " | shown "
+            << (first != nullptr && first->GetTitleHeight() != 0 ? 1 : 0) << '\n';
+    }
     // The first pages' places in the workspace (zoomed pixels).
     CScoreDC& pages = context->GetPagesDC();
     for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)

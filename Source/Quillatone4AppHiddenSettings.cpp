@@ -52,6 +52,7 @@ constexpr SettingRow kHiddenSettings[] = {
     Int(525, 1, kReset),
     Int(8359, 0, kReset),
     Bool(515, false, kReset),
+    Bool(516, false, kReset),
     Bool(544, false),
     Bool(545, true),
     Bool(8367, true),

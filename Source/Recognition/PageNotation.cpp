@@ -3,7 +3,8 @@
 // measure; stave rectangles and guitar frames; pedals and dynamics; stems,
 // multi-measure rests and jump signs stave by stave; the page-wide passes;
 // and the neural pass over what is left, after which the recognition page
-// writes everything into the page builder.  Progress takes 15 steps and the
+// writes everything into the page builder; with the text setting on, the
+// page's title and lyrics follow.  Progress takes 15 steps and the
 // run's cancel flag is looked at twelve times; a cancelled page writes
 // nothing.
 #include "Recognition/RecogRoutines.h"
@@ -20,6 +21,7 @@
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Symbols/StaffLinesLocalizer.h"
 #include "Recognition/Symbols/VireoRecognizer.h"
+#include "Recognition/Text/PageTexts.h"
 #include "vireo/Image.h"
 #include "vireo/Vireo.h"
 
@@ -677,8 +679,12 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     }
     bridge.run(candidates, nullptr);
     bridge.insertSymbolsToLocPage();
-    if (pageBuilder != nullptr)
+    if (pageBuilder != nullptr) {
         locPage.InsertToEMF(*pageBuilder, 0);
+        // The title and the lyrics, once the notes they belong to are written.
+        if (page != nullptr && CGProperties::GetHiddenBool(kSettingText, false))
+            ReadPageTexts(*page, *descr, *pageBuilder, vireo);
+    }
     result = 1;
     step();
     return leave(result);

@@ -566,8 +566,10 @@ CRecognitionDlg::Enabled CRecognitionDlg::ControlsEnable() const
 
 void CRecognitionDlg::OnControlsEnable()
 {
-    if (FormRunning())
+    if (FormRunning()) {
         m_options.tuplets = IsDlgButtonChecked(kTupletsCheck) != 0;
+        m_options.text = IsDlgButtonChecked(kTextCheck) != 0;
+    }
     RefreshForm();
 }
 
@@ -617,7 +619,7 @@ void CRecognitionDlg::Preferences(int store)
     const Flag flags[] = {{kSettingTuplets, &Options::tuplets},   {kSettingTripletsOnly, &Options::triplets},
                           {kSettingHymnal, &Options::hymnal},     {kSettingPedals, &Options::pedals},
                           {kSettingBowings, &Options::bowings},   {kSettingOssias, &Options::ossias},
-                          {kSettingPercussion, &Options::percussion}};
+                          {kSettingPercussion, &Options::percussion}, {kSettingText, &Options::text}};
     if (store == 0) {
         m_options.joinVoices = CGProperties::GetHiddenInt(kSettingJoinVoices, 1);
         m_options.partLinking = CGProperties::GetHiddenInt(kSettingPartLinking, 0);
@@ -698,7 +700,7 @@ void CRecognitionDlg::DoDataExchange(CDataExchange* pDX)
     } checks[] = {{kTupletsCheck, &Options::tuplets}, {kTripletsCheck, &Options::triplets},
                   {kPercussionCheck, &Options::percussion}, {kHymnalCheck, &Options::hymnal},
                   {kPedalsCheck, &Options::pedals}, {kBowingsCheck, &Options::bowings},
-                  {kOssiasCheck, &Options::ossias}};
+                  {kOssiasCheck, &Options::ossias}, {kTextCheck, &Options::text}};
     for (const auto& c : checks) {
         int checked = m_options.*c.member ? 1 : 0;
         DDX_Check(pDX, c.id, checked);
@@ -832,7 +834,7 @@ void CRecognitionDlg::RefreshForm()
         {kRemoveButton, e.remove},     {kUpButton, e.up},     {kDownButton, e.down},
         {kSaveAsButton, e.saveAs},     {kGroupButton, e.group}, {IDOK, e.begin},
         {kTripletsCheck, e.triplets},  {kPercussionCheck, e.percussion},
-        {kTextCheck, false},           {kDictionaryCombo, false}, {kLyricsCheck, false},
+        {kTextCheck, true},            {kDictionaryCombo, false}, {kLyricsCheck, false},
         {kSuppressChordsCheck, false}, {kSuppressLyricsCheck, false}, {kFingeringsCheck, false},
         {kNonStandardCheck, false}};
     for (const auto& [id, on] : states)

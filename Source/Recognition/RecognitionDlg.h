@@ -191,6 +191,7 @@ public:
         bool bowings = false; // 523
         bool ossias = false;  // 529
         bool percussion = false; // 547
+        bool text = false;    // 516
     };
     // 0: the settings into the options; 1: the options into the settings.
     void Preferences(int store);

@@ -7,6 +7,7 @@ namespace qn {
 
 constexpr unsigned int kSettingFretboardStrings = 513;  // strings of the guitar chord frames; 0 none
 constexpr unsigned int kSettingSingleDigits = 515;
+constexpr unsigned int kSettingText = 516;             // the text pass: title and lyrics read (off by default)
 constexpr unsigned int kSettingTuplets = 517;           // tuplets recognized (on by default)
 constexpr unsigned int kSettingHymnal = 520;
 constexpr unsigned int kSettingPedals = 522;            // pedal marks recognized

@@ -315,10 +315,7 @@ TEST_F(ProgramRoads, TheDocumentPreferencesPlaybackPageKeepsWhatOkTakesAndCancel
 // The items of the shown menus, without their places.
 QStringList MenuItemTexts(const test::StateReport& report)
 {
-    QStringList texts;
-    for (const QString& value : test::ReportValues(report, "menu item"))
-        texts << value.section(" | ", 0, 0);
-    return texts;
+    return test::ReportFields(report, "menu item", 0);
 }
 
 // A new piano score from File > New, saved under a name typed into the save

@@ -41,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_owner.InitializeHiddenProperties(false);
-        for (const unsigned id : {520u, 522u, 523u, 529u, 544u, 547u})
+        for (const unsigned id : {516u, 520u, 522u, 523u, 529u, 544u, 547u})
             m_owner.CreateItem_bool(id, false, false);
         for (const unsigned id : {517u, 533u, 545u})
             m_owner.CreateItem_bool(id, false, true);
@@ -124,9 +124,11 @@ TEST_F(RecognitionDialogForm, OpensOnTheOptionsWithTheStoredSettings)
         // 513 at 0: no strings to choose.
         EXPECT_FALSE(Child<QLabel>(form, "fretboardLabel")->isEnabled());
         EXPECT_FALSE(Child<QComboBox>(form, "fretboardComboBox")->isEnabled());
-        // Never offered: text, its dictionary (at "No Dictionary") and its
-        // options, the non-standard staves.
-        for (const char* name : {"textCheckBox", "lyricsCheckBox", "suppressChordCheckBox", "suppressLyricsCheckBox",
+        // The text pass is offered, off as stored; its dictionary (at "No
+        // Dictionary") and its options, and the non-standard staves, are not.
+        EXPECT_TRUE(Child<QCheckBox>(form, "textCheckBox")->isEnabled());
+        EXPECT_FALSE(Child<QCheckBox>(form, "textCheckBox")->isChecked());
+        for (const char* name : {"lyricsCheckBox", "suppressChordCheckBox", "suppressLyricsCheckBox",
                                  "checkSupressFingerings", "nonstandardStaffCheckBox", "convert4StaffToPercCheckBox"})
             EXPECT_FALSE(Child<QCheckBox>(form, name)->isEnabled()) << name;
         EXPECT_FALSE(Child<QComboBox>(form, "dictionaryComboBox")->isEnabled());
@@ -229,6 +231,7 @@ TEST_F(RecognitionDialogForm, BeginOrCancelEndsTheRunAndStoresTheOptionsShown)
     for (const Case& c : {Case{"begin", "beginButton", IDOK, 3}, Case{"cancel", "", IDCANCEL, 0}}) {
         SCOPED_TRACE(c.name);
         m_owner.SetHiddenPropertyValue_bool(529, false);
+        m_owner.SetHiddenPropertyValue_bool(516, false);
         CRecogList list;
         CRecognitionDlg d(nullptr);
         d.m_pRecogList = &list;
@@ -236,6 +239,9 @@ TEST_F(RecognitionDialogForm, BeginOrCancelEndsTheRunAndStoresTheOptionsShown)
             dialog.AddFileToList(b.c_str());
             dialog.AddFileToList(a.c_str());
             Child<QCheckBox>(form, "ossiasCheckBox")->click();
+            Child<QCheckBox>(form, "textCheckBox")->click();
+            // The text box stays live once checked.
+            EXPECT_TRUE(Child<QCheckBox>(form, "textCheckBox")->isEnabled());
             if (*c.button != '\0')
                 Child<QPushButton>(form, c.button)->click();
             else
@@ -249,6 +255,7 @@ TEST_F(RecognitionDialogForm, BeginOrCancelEndsTheRunAndStoresTheOptionsShown)
         }
         EXPECT_EQ(d.GetEntryCount(), 0);
         EXPECT_TRUE(m_owner.GetHiddenPropertyValue_bool(529)) << "stored on OK and on Cancel";
+        EXPECT_TRUE(m_owner.GetHiddenPropertyValue_bool(516)) << "the text pass, stored on OK and on Cancel";
     }
 }
 

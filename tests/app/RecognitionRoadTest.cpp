@@ -593,3 +593,69 @@ TEST_F(RecognitionProgramRoad, TheUnbeamedPageExportsItsAccidentalsAndDottedValu
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// The lyric syllables the report lists ("lyric: measure | time T line L |
+// text | separator"), in the report's order.
+QStringList LyricsOfTheReport(const test::StateReport& report)
+{
+    return test::ReportFields(report, "lyric", 2);
+}
+
+// The song page (tests/recognition/pages/lyrics/song.ly) recognized from
+// the menu with "Text" ticked in the dialog: the score takes the page's
+// title, shown over its first page, and its syllables.
+TEST_F(RecognitionProgramRoad, WithTextTickedTheSongPageShowsItsTitleAndLyrics)
+{
+    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/lyrics/song-300.tif");
+    QString failure = RecognizeThroughTheDialog(page, {"textCheckBox"});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(3, "recognition-song-text.png");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const test::StateReport report = CurrentReport();
+    EXPECT_EQ(test::ReportValue(report, "score title").toStdString(), "Morning Song | shown 1");
+    // The report lists the symbols of a page up to a bound: the syllables
+    // of the first lines at least, in order.
+    const QStringList lyrics = LyricsOfTheReport(report);
+    std::printf("lyrics: %s\n", lyrics.join(' ').toUtf8().constData());
+    const QStringList sung = QStringLiteral("Sing a song of morn ing light birds are sing ing wake and rise to greet the "
+                                            "new day sun is high let us walk a long the road then home we go")
+                                 .split(' ');
+    ASSERT_GE(lyrics.size(), 22);
+    EXPECT_EQ(lyrics.join(' ').toStdString(), sung.mid(0, lyrics.size()).join(' ').toStdString());
+}
+
+// A real engraving nobody here wrote (Schubert's Heidenröslein, from the
+// development pages beside the project, when they are there), recognized
+// with "Text" ticked: its title and lyrics reach the score, judged by eye
+// on the picture kept (docs/recognition-text.png).
+TEST_F(RecognitionProgramRoad, WithTextTickedARealSongPageShowsItsTitleAndLyrics)
+{
+    const QString page =
+        QStringLiteral(QN_SOURCE_DIR "/../shared/omr-dev/pages/dev15_schubert_heidenroslein/dev15_schubert_heidenroslein.tif");
+    if (!QFileInfo::exists(page))
+        GTEST_SKIP() << "the development pages are not beside the project";
+    QString failure = RecognizeThroughTheDialog(page, {"textCheckBox"});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(-1, "");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = PutAsideTheQuestionWhereToSave();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    // The recognized score alone, its page's width filling the window.
+    ASSERT_TRUE(Menu({"&Window", "View Panes", "View ENF only"}));
+    ASSERT_TRUE(Menu({"&View", "&Zoom", "Fit page width"}));
+    QThread::msleep(1500);
+    KeepPicture("recognition-text.png");
+    const test::StateReport report = CurrentReport();
+    const QString title = test::ReportValue(report, "score title");
+    const QStringList lyrics = LyricsOfTheReport(report);
+    std::printf("title: %s\nlyrics (%d): %s\n", title.toUtf8().constData(), static_cast<int>(lyrics.size()),
+                lyrics.join(' ').toUtf8().constData());
+    EXPECT_TRUE(title.endsWith(" | shown 1")) << title.toStdString();
+    EXPECT_GT(lyrics.size(), 20);
+}
+
+} // namespace
+} // namespace qn

@@ -421,7 +421,7 @@ TEST_F(SettingsTest, ChangesAreWrittenThroughAndStoredOnesSurviveARestart)
 // every other setting of the application is read from the store.
 TEST_F(SettingsTest, OnlyTheRecognitionPreferencesAreReset)
 {
-    const std::set<unsigned> reset = {513, 525, 8359, 515, 517, 533, 547, 522, 520, 523, 524, 529};
+    const std::set<unsigned> reset = {513, 525, 8359, 515, 516, 517, 533, 547, 522, 520, 523, 524, 529};
     std::set<unsigned> found;
     for (const SetCase& set : SetCases()) {
         ForEachItem(set, [&](const SettingRow& row) {

@@ -161,6 +161,16 @@ inline QStringList ReportValues(const StateReport& report, const QString& name)
     return values;
 }
 
+// Field `field` (from 0) of every value of a name, the fields parted by
+// " | ", in the report's order.
+inline QStringList ReportFields(const StateReport& report, const QString& name, int field)
+{
+    QStringList fields;
+    for (const QString& value : ReportValues(report, name))
+        fields << value.section(" | ", field, field);
+    return fields;
+}
+
 // The program the live program runs: this build's, or the one QN_PROGRAM
 // names (another build's, to measure it).
 inline QString ProgramUnderTest()

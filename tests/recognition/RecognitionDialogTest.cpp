@@ -34,7 +34,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_owner.InitializeHiddenProperties(false);
-        for (unsigned id : {520u, 522u, 523u, 529u, 547u})
+        for (unsigned id : {516u, 520u, 522u, 523u, 529u, 547u})
             m_owner.CreateItem_bool(id, false, false);
         m_owner.CreateItem_bool(517, false, true);
         m_owner.CreateItem_bool(533, false, true);
@@ -153,13 +153,16 @@ TEST_F(RecognitionDialog, OptionsAreStoredOnOkAndOnCancel)
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok);
         m_owner.SetHiddenPropertyValue_bool(522, false);
+        m_owner.SetHiddenPropertyValue_bool(516, false);
         m_owner.SetHiddenPropertyValue_int(525, 1);
         CRecogList list;
         CRecognitionDlg d(nullptr);
         d.m_pRecogList = &list;
         d.Preferences(0);
         EXPECT_TRUE(d.m_options.tuplets);
+        EXPECT_FALSE(d.m_options.text);
         d.m_options.pedals = true;
+        d.m_options.text = true;
         d.m_options.joinVoices = 3;
         d.m_options.fretboard = 6;  // 513 is 0: the dialog leaves it
         if (ok) {
@@ -169,6 +172,7 @@ TEST_F(RecognitionDialog, OptionsAreStoredOnOkAndOnCancel)
             d.CancelDialog();
         }
         EXPECT_TRUE(CGProperties::GetHiddenBool(522, false));
+        EXPECT_TRUE(CGProperties::GetHiddenBool(516, false));
         EXPECT_EQ(CGProperties::GetHiddenInt(525, -1), 3);
         EXPECT_EQ(CGProperties::GetHiddenInt(513, -1), 0);
     }

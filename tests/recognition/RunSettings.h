@@ -14,7 +14,7 @@ public:
     RunSettings()
     {
         m_owner.InitializeHiddenProperties(false);
-        for (unsigned id : {515u, 522u, 529u, 520u, 523u, 547u})
+        for (unsigned id : {515u, 516u, 522u, 529u, 520u, 523u, 547u})
             m_owner.CreateItem_bool(id, false, false);
         m_owner.CreateItem_bool(517, false, true);
         m_owner.CreateItem_bool(533, false, true);

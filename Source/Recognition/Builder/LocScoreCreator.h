@@ -239,6 +239,30 @@ public:
     std::string PrintInitialChunksToString(int slot = 0) const;
     // The events of the slot's stave along its line.
     std::vector<CVerticalEventChunk*> GetVesFromCurrentStaff(int slot) const;
+    // The page's staves (ossias left out) in page order, each with its
+    // rectangle and its events that carry notes, left to right, with their
+    // rectangles; page pixels.
+    struct StaveNotes
+    {
+        CRect rect;
+        std::vector<CVerticalEventChunk*> events;
+        std::vector<CRect> eventRects;
+    };
+    std::vector<StaveNotes> GetStavesWithNotes();
+    // A recognized syllable (UTF-8) on a lyric line of the event; separator
+    // '-' when a hyphen follows it.
+    void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);
+    // The page's title as read (UTF-8) with the page pixel row of its foot;
+    // the merge gives the score the first page title of the run, drawn no
+    // lower than it stood on the page.
+    void SetRecognizedTitle(const std::string& title, int bottom)
+    {
+        m_title = title;
+        m_titleBottom = PixelToQNDiuX(bottom);
+    }
+    const std::string& GetRecognizedTitle() const { return m_title; }
+    // Score units from the page's top edge; -1 without a title.
+    int GetRecognizedTitleBottom() const { return m_title.empty() ? -1 : m_titleBottom; }
     // Could the text name a chord ("C7", "Am", "F#m")?
     static bool CanBeGuitar(const std::string& text);
 
@@ -337,6 +361,8 @@ private:
     CStemChunk* m_currentStem = nullptr;
     CScoreIdGenerator* m_ids = nullptr;
     std::unique_ptr<CScoreOperator> m_operator;
+    std::string m_title;
+    int m_titleBottom = -1;
     CDictionary* m_dictionary = nullptr;
     CQuillatone4Doc* m_document = nullptr;
     CPageInfo m_pageInfo;

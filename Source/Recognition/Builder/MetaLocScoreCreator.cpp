@@ -7,6 +7,8 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
@@ -105,11 +107,46 @@ void CMetaLocScoreCreator::PostRecogRecalculation(CProgressInterface* progress)
     }
     op.BeginOperation(0);
     m_target->RemoveEmptyOssias(&op);
+    GiveTitle(&op);
     op.FinishOperation();
     m_target->RearrangePages(nullptr);
+    op.BeginOperation(0);
+    PlaceTitle(&op);
+    op.FinishOperation();
     // What the recalculation made goes into the file order as well: the
     // recognized score, saved and opened again, keeps its identifiers.
     m_target->RenumberInFileOrder(m_mergeCounter);
+}
+
+void CMetaLocScoreCreator::GiveTitle(CScoreOperator* op)
+{
+    // A score that has a title keeps it; otherwise the first title a page
+    // showed becomes the score's, shown over the first part's first page.
+    if (!m_target->GetTitle().IsEmpty() || m_target->GetPartCount() < 1)
+        return;
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    for (const Entry& entry : m_entries) {
+        const std::string& title = entry.creator->GetRecognizedTitle();
+        if (title.empty())
+            continue;
+        m_target->SetTitleAndComposer(op, CString(title.c_str()), m_target->GetComposer());
+        if (CPart* part = m_target->GetPart(0))
+            part->SetParam(op, CPart::kHeaderFlag0, 1);
+        m_titleBottom = entry.creator->GetRecognizedTitleBottom();
+        return;
+    }
+}
+
+void CMetaLocScoreCreator::PlaceTitle(CScoreOperator* op)
+{
+    CPart* part = m_target->GetPart(0);
+    const std::vector<CENFPage*>& pages = m_target->GetPageRefs();
+    if (m_titleBottom < 0 || part == nullptr || pages.empty() || pages.front() == nullptr)
+        return;
+    const CENFPage& first = *pages.front();
+    const int drawn = first.GetPageInfo().m_nTop + part->GetParam(CPart::kTitlePosition) + first.GetTitleHeight();
+    if (m_titleBottom < drawn)
+        part->SetParam(op, CPart::kTitlePosition, part->GetParam(CPart::kTitlePosition) + m_titleBottom - drawn);
 }
 
 void CMetaLocScoreCreator::CreateSummary(CSummaryAfterRecogData& summary) const

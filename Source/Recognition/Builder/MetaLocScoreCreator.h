@@ -18,6 +18,7 @@ class CDictionary;
 class CLocScoreCreator;
 class CProgressInterface;
 class CScore;
+class CScoreOperator;
 
 class CMetaLocScoreCreator
 {
@@ -45,6 +46,12 @@ public:
     int GetCreatorCount() const;
 
 private:
+    // The first page title read, as the target's title, when it has none.
+    void GiveTitle(CScoreOperator* op);
+    // Once laid out: the title given raised to where the page showed it,
+    // when the first page would draw it lower (over the first line's notes).
+    void PlaceTitle(CScoreOperator* op);
+
     struct Entry
     {
         std::unique_ptr<CScore> score;
@@ -56,6 +63,7 @@ private:
     mutable std::recursive_mutex m_lock;
     std::vector<Entry> m_entries;
     uint32_t m_mergeCounter = 0;  // the target's identifier counter before the merge
+    int m_titleBottom = -1;       // of the title given: score units from the page's top edge
 };
 
 } // namespace qn

@@ -1,0 +1,258 @@
+#include "Recognition/Text/PageTexts.h"
+
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Text/QNOcr.h"
+#include "Recognition/Text/TesseractOcr.h"
+#include "Recognition/ocr/MacRoman.h"
+#include "Recognition/ocr/OCRInfo.h"
+
+#include <QtCore/QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace qn {
+
+namespace {
+
+// How tall a line above the first stave must stand to be the title, in
+// staff spaces of that stave: above a tempo word's height (about two
+// spaces with its descender), below a title's.
+constexpr double kTitleMinSpaces = 2.5;
+// How far a syllable's middle may lie beyond its own half width from the
+// middle of the note it is sung on, in staff spaces.
+constexpr double kLyricReachSpaces = 1.0;
+// How far a syllable's top may reach up into the note it is sung on (its
+// head, or a stem down), in staff spaces: a syllable stands under its note,
+// and what the engine reads among the notes is no lyric.
+constexpr double kLyricOverlapSpaces = 0.25;
+// Two lyric lines under one stave are the same verse when their heights
+// overlap by more than this share of the lower one.
+constexpr double kSameVerseOverlap = 0.5;
+
+int Middle(int a, int b) { return (a + b) / 2; }
+
+// Whether the UTF-8 text holds a letter of any alphabet.
+bool HasLetter(const std::string& s)
+{
+    const QString text = QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+bool IsHyphen(const std::string& s) { return s == "-" || s == "\xE2\x80\x93" || s == "\xE2\x80\x94"; }
+
+double Spacing(const TextStave& stave) { return std::max(1, stave.rect.Height()) / 4.0; }
+
+struct Syllable
+{
+    CRect rect;
+    std::string text;
+    char separator = ' ';
+};
+
+// The line's syllables: hyphen words mark the syllable before them, a
+// trailing hyphen its own syllable; words without a letter go (digits and
+// signs the engine read in the music's ink).
+std::vector<Syllable> Syllables(const TextLine& line)
+{
+    std::vector<Syllable> out;
+    for (const TextWord& word : line.words) {
+        if (IsHyphen(word.text)) {
+            if (!out.empty())
+                out.back().separator = '-';
+            continue;
+        }
+        std::string text = word.text;
+        char separator = ' ';
+        while (!text.empty() && text.back() == '-') {
+            text.pop_back();
+            separator = '-';
+        }
+        if (!HasLetter(text))
+            continue;
+        out.push_back(Syllable{word.rect, text, separator});
+    }
+    return out;
+}
+
+// The stave a line stands under: the last one above the line's middle,
+// when the line is nearer to it than to the next stave; -1 for none.
+int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
+{
+    const int mid = Middle(line.top, line.bottom);
+    int k = -1;
+    for (int i = 0; i < static_cast<int>(staves.size()); ++i)
+        if (staves[static_cast<size_t>(i)].rect.bottom < mid)
+            k = i;
+    if (k < 0)
+        return -1;
+    const size_t next = static_cast<size_t>(k) + 1;
+    if (next < staves.size() && staves[next].rect.top > mid &&
+        staves[next].rect.top - mid <= mid - staves[static_cast<size_t>(k)].rect.bottom)
+        return -1;
+    return k;
+}
+
+std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves, CRect& rect)
+{
+    const TextStave& first = staves.front();
+    const TextLine* best = nullptr;
+    for (const TextLine& line : lines) {
+        if (line.rect.bottom >= first.rect.top || line.rect.Height() < kTitleMinSpaces * Spacing(first))
+            continue;
+        if (std::none_of(line.words.begin(), line.words.end(), [](const TextWord& w) { return HasLetter(w.text); }))
+            continue;
+        if (best == nullptr || line.rect.Height() > best->rect.Height())
+            best = &line;
+    }
+    std::string title;
+    if (best != nullptr)
+        rect = best->rect;
+    if (best != nullptr)
+        for (const TextWord& word : best->words) {
+            if (word.text.empty())
+                continue;
+            if (!title.empty() && !IsHyphen(word.text) && !IsHyphen(title.substr(title.size() - 1)))
+                title += ' ';
+            title += word.text;
+        }
+    return title;
+}
+
+} // namespace
+
+PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
+{
+    PageTextPlan plan;
+    if (staves.empty())
+        return plan;
+    plan.title = Title(lines, staves, plan.titleRect);
+
+    std::vector<const TextLine*> ordered;
+    for (const TextLine& line : lines)
+        ordered.push_back(&line);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TextLine* a, const TextLine* b) {
+        return a->rect.top != b->rect.top ? a->rect.top < b->rect.top : a->rect.left < b->rect.left;
+    });
+    // Per stave: the verses found so far (their vertical extent) and the
+    // notes each verse has given a syllable.
+    struct Verse
+    {
+        int top;
+        int bottom;
+        std::set<int> taken;
+    };
+    std::map<int, std::vector<Verse>> verses;
+    for (const TextLine* line : ordered) {
+        const int k = StaveAbove(line->rect, staves);
+        if (k < 0)
+            continue;
+        const TextStave& stave = staves[static_cast<size_t>(k)];
+        const std::vector<Syllable> syllables = Syllables(*line);
+        if (syllables.empty() || stave.notes.empty())
+            continue;
+        std::vector<Verse>& own = verses[k];
+        int verse = static_cast<int>(own.size());
+        for (int v = 0; v < static_cast<int>(own.size()); ++v) {
+            const Verse& other = own[static_cast<size_t>(v)];
+            const int overlap = std::min(other.bottom, line->rect.bottom) - std::max(other.top, line->rect.top);
+            const int lower = std::max(1, std::min(other.bottom - other.top, line->rect.Height()));
+            if (overlap > kSameVerseOverlap * lower) {
+                verse = v;
+                break;
+            }
+        }
+        const std::set<int> taken = verse < static_cast<int>(own.size()) ? own[static_cast<size_t>(verse)].taken
+                                                                          : std::set<int>();
+        std::set<int> used = taken;
+        std::vector<PlacedSyllable> placed;
+        int last = -1;
+        const double reach = kLyricReachSpaces * Spacing(stave);
+        for (const Syllable& s : syllables) {
+            const int middle = Middle(s.rect.left, s.rect.right);
+            int best = -1;
+            int bestDistance = 0;
+            for (int j = last + 1; j < static_cast<int>(stave.notes.size()); ++j) {
+                if (used.count(j) != 0)
+                    continue;
+                const CRect& note = stave.notes[static_cast<size_t>(j)];
+                if (s.rect.top < note.bottom - kLyricOverlapSpaces * Spacing(stave))
+                    continue;
+                const int d = std::abs(Middle(note.left, note.right) - middle);
+                if (d > s.rect.Width() / 2.0 + reach)
+                    continue;
+                if (best < 0 || d < bestDistance) {
+                    best = j;
+                    bestDistance = d;
+                }
+            }
+            if (best < 0)
+                continue;
+            used.insert(best);
+            last = best;
+            placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator});
+        }
+        // Words that mostly stand apart from the notes are some other text.
+        if (2 * placed.size() <= syllables.size())
+            continue;
+        if (verse == static_cast<int>(own.size()))
+            own.push_back(Verse{line->rect.top, line->rect.bottom, {}});
+        Verse& target = own[static_cast<size_t>(verse)];
+        target.top = std::min(target.top, static_cast<int>(line->rect.top));
+        target.bottom = std::max(target.bottom, static_cast<int>(line->rect.bottom));
+        target.taken = used;
+        plan.syllables.insert(plan.syllables.end(), placed.begin(), placed.end());
+    }
+    std::stable_sort(plan.syllables.begin(), plan.syllables.end(), [](const PlacedSyllable& a, const PlacedSyllable& b) {
+        return std::tie(a.stave, a.line, a.note) < std::tie(b.stave, b.line, b.note);
+    });
+    return plan;
+}
+
+bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
+                   vireo::Vireo& recognizer)
+{
+    const std::vector<CLocScoreCreator::StaveNotes> staves = creator.GetStavesWithNotes();
+    if (staves.empty() || page.pix == nullptr)
+        return false;
+    std::unique_ptr<CTextOcr> engine;
+    bool utf8 = true;
+    auto tesseract = std::make_unique<CTesseractOcr>(GetTesseractDataDir(), nullptr, true);
+    if (tesseract->IsReady()) {
+        engine = std::move(tesseract);
+    } else {
+        engine = std::make_unique<CQNOcr>(recognizer, nullptr);
+        utf8 = false;
+    }
+    engine->Recognize(&page, &description, nullptr);
+
+    std::vector<TextLine> lines;
+    for (const CLineResults& read : engine->GetLinesResults()) {
+        TextLine line;
+        line.rect = read.getLineRect();
+        for (const COCRWord& word : read.Words())
+            for (const COCRInfo& piece : word.Explode("-")) {
+                const std::string text(piece.Recognized.GetString(), piece.Recognized.GetLength());
+                line.words.push_back(TextWord{piece.Rect, utf8 ? text : MacRomanToUtf8(text)});
+            }
+        lines.push_back(std::move(line));
+    }
+    std::vector<TextStave> shapes;
+    for (const CLocScoreCreator::StaveNotes& stave : staves)
+        shapes.push_back(TextStave{stave.rect, stave.eventRects});
+
+    const PageTextPlan plan = PlanPageTexts(lines, shapes);
+    if (!plan.title.empty())
+        creator.SetRecognizedTitle(plan.title, plan.titleRect.bottom);
+    for (const PlacedSyllable& s : plan.syllables)
+        creator.InsertLyric(staves[static_cast<size_t>(s.stave)].events[static_cast<size_t>(s.note)], s.line, s.text,
+                            s.separator);
+    return true;
+}
+
+} // namespace qn

@@ -1,0 +1,85 @@
+// The texts of a recognized page that reach its score: the title, read
+// above the first stave, and the lyric lines under the staves, each
+// syllable given to the note it stands under.  PlanPageTexts decides from
+// plain rectangles and words (page pixels, UTF-8); ReadPageTexts reads the
+// page with a text engine and writes the plan through the page builder.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace vireo {
+class Vireo;
+}
+
+namespace qn {
+
+class CLocScoreCreator;
+struct PageDescr;
+struct RECOGNIZED_PAGE_INFO;
+
+// A stave: its rectangle (top to bottom line) and the rectangles of its
+// events that carry notes, left to right.
+struct TextStave
+{
+    CRect rect;
+    std::vector<CRect> notes;
+};
+
+// A word as the engine read it; a hyphen between syllables is a word "-"
+// of its own.
+struct TextWord
+{
+    CRect rect;
+    std::string text;
+};
+
+struct TextLine
+{
+    CRect rect;
+    std::vector<TextWord> words;
+};
+
+// A syllable on lyric line `line` (0 the first verse) of note `note` of
+// stave `stave`; separator '-' when a hyphen follows it, else ' '.
+struct PlacedSyllable
+{
+    int stave = 0;
+    int note = 0;
+    int line = 0;
+    std::string text;
+    char separator = ' ';
+
+    bool operator==(const PlacedSyllable& o) const
+    {
+        return stave == o.stave && note == o.note && line == o.line && text == o.text && separator == o.separator;
+    }
+};
+
+struct PageTextPlan
+{
+    std::string title;  // empty: none read
+    CRect titleRect;
+    std::vector<PlacedSyllable> syllables;
+};
+
+// The title is the tallest line above the first stave that holds a letter
+// and stands at least kTitleMinSpaces staff spaces high.  A line under a
+// stave, nearer to it than to the stave below, is a lyric line of that
+// stave when most of its syllables (words with a letter) stand under
+// notes: each syllable goes to the nearest free note right of the previous
+// syllable's note, within its own half width and kLyricReachSpaces staff
+// spaces of the note's middle, its top no higher than kLyricOverlapSpaces
+// into the note.
+PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves);
+
+// The page's text bands read with the page text engine (Tesseract, or the
+// in-house engine when Tesseract cannot start), planned and written into
+// the builder's page score: the syllables onto their events, the title kept
+// by the builder for the score.  False when the builder holds no staves.
+bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
+                   vireo::Vireo& recognizer);
+
+} // namespace qn
