@@ -309,11 +309,12 @@ void RemoveWithEvent(CScoreOperator* op, CDurationChunk* chunk, unsigned caption
     CVerticalEventChunk* event = chunk->GetVe();
     CMeasure* measure = chunk->GetParentMeasure();
     // A slur or line over this stem alone goes with it.
-    CSpansOfDeletedStems spans({measure != nullptr ? measure->GetStaff() : nullptr});
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    CSpansOfDeletedStems spans({staff});
     chunk->Remove(op, nullptr);
     if (event != nullptr && !event->HasStems())
         event->Remove(op, nullptr);
-    spans.RemoveEmptied(op);
+    spans.RemoveEmptied(op, {staff});
     if (measure == nullptr)
         return;
     if (voicesAndBeams)

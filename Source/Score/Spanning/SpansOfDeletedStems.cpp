@@ -3,6 +3,8 @@
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Staff.h"
 
+#include <algorithm>
+
 namespace qn {
 
 CSpansOfDeletedStems::CSpansOfDeletedStems(const std::vector<CStaff*>& staves)
@@ -16,10 +18,12 @@ CSpansOfDeletedStems::CSpansOfDeletedStems(const std::vector<CStaff*>& staves)
     }
 }
 
-int CSpansOfDeletedStems::RemoveEmptied(CScoreOperator* op)
+int CSpansOfDeletedStems::RemoveEmptied(CScoreOperator* op, const std::vector<CStaff*>& present)
 {
     int removed = 0;
     for (const auto& [staff, id] : m_spans) {
+        if (std::find(present.begin(), present.end(), staff) == present.end())
+            continue;
         CLongChunkData* data = staff->FindLongChunkByID(id);
         if (data == nullptr || data->GetNumSpannedStems() != 0)
             continue;

@@ -23,8 +23,10 @@ public:
     explicit CSpansOfDeletedStems(const std::vector<CStaff*>& staves);
 
     // Removes, through the operator, every remembered symbol that still
-    // exists and now covers no stem.  The number removed.
-    int RemoveEmptied(CScoreOperator* op);
+    // exists and now covers no stem.  `present` are the staves that exist
+    // now: a deletion may have taken whole staves away, with their symbols.
+    // The number removed.
+    int RemoveEmptied(CScoreOperator* op, const std::vector<CStaff*>& present);
 
 private:
     // Each symbol by its staff and identifier: the deletion may have

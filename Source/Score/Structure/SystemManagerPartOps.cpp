@@ -467,12 +467,12 @@ void CSystemManager::DeleteSelected(CScoreOperator* op)
             continue;
         if (GetNumOfSystems() < 2) {
             RemoveAllButOne(op);
-            spans.RemoveEmptied(op);
+            spans.RemoveEmptied(op, StavesOf(*this));
             return;
         }
         system->Remove(op);
     }
-    spans.RemoveEmptied(op);
+    spans.RemoveEmptied(op, StavesOf(*this));
     if (CSystem* first = GetFirstSystem())
         first->ReorderVoices(op, false);
 }

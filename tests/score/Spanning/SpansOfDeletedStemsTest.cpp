@@ -135,5 +135,31 @@ TEST(SpansOfDeletedStems, ASymbolOverNoStemBeforeStays)
     EXPECT_EQ(s.manager().GetStaffRef(0)->GetLongChunks().size(), 1u);
 }
 
+// Everything selected on two staves: the part is cut down to one bar on
+// one staff, the second staff (and the slur over its notes) going whole.
+TEST(SpansOfDeletedStems, ADeletionThatTakesAWholeStaffTakesItsSymbolsWithIt)
+{
+    ChunkScore s;
+    s.AddStaff();
+    std::vector<CStemChunk*> stems;
+    for (int i = 0; i < 2; ++i) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measureOf(1), 2000 + i * 6000), 0);
+        s.AddNote(stem, 0x8004);
+    }
+    s.op().BeginOperation(0);
+    CSlurChunkData::Create(&s.op(), s.measureOf(1), 1999, s.measureOf(1), 8001);
+    s.op().FinishOperation();
+    s.manager().GetStaffRef(1)->CheckLongSymbols();
+    for (int staff = 0; staff < 2; ++staff)
+        s.measureOf(staff)->SelectMeasure();
+    s.Settle();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44043);
+        s.score().DeleteSelected(&s.op());
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(s.manager().GetNumOfStaffs(), 1);
+}
+
 } // namespace
 } // namespace qn
