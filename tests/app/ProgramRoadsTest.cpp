@@ -938,6 +938,16 @@ bool WriteFourQuarters(const QString& path, bool spans)
     return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
+// The row of a tool the search's popup lists, empty when it lists none;
+// "x y w h | current" otherwise.
+QString SearchEntry(const test::StateReport& report, unsigned int command)
+{
+    for (const QString& value : test::ReportValues(report, "search entry"))
+        if (value.section(" | ", 0, 0) == QString::number(command))
+            return value.section(" | ", 1);
+    return {};
+}
+
 class EditorRoads : public ProgramRoads
 {
 protected:
@@ -1105,6 +1115,26 @@ protected:
         }
         Button(1, false);
         return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "rubber band").isEmpty(); });
+    }
+
+    // Ctrl+F, the text typed into the tool search, and a click on the row
+    // of the command, the only one listed: the command is the palettes'
+    // tool.
+    void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command)
+    {
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
+        report = WaitFor(
+            [](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; }, 5000);
+        ASSERT_TRUE(test::TypeText(m_display, typed));
+        report = WaitFor([&](const test::StateReport& r) {
+            return !SearchEntry(r, command).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
+        }, 5000);
+        const QStringList row = SearchEntry(report, command).section(" | ", 0, 0).split(' ');
+        ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
+        test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
+        const QString active = QString::number(command);
+        report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "palette active") == active; });
+        ASSERT_EQ(test::ReportValue(report, "palette active"), active);
     }
 };
 
@@ -1429,15 +1459,6 @@ QStringList NewLines(const test::StateReport& report, const QString& name, const
     return lines;
 }
 
-// The row of a tool the search's popup lists, empty when it lists none;
-// "x y w h | current" otherwise.
-QString SearchEntry(const test::StateReport& report, unsigned int command)
-{
-    for (const QString& value : test::ReportValues(report, "search entry"))
-        if (value.section(" | ", 0, 0) == QString::number(command))
-            return value.section(" | ", 1);
-    return {};
-}
 
 // The milestone of typing: the Text tool, found with the tool search
 // (Ctrl+F, "text", Return), and a click above the treble staff open a new
@@ -1505,18 +1526,7 @@ TEST_F(EditorRoads, ATextAndLyricsTypedAndAMeasurePastedAreUndoneRedoneAndSaved)
 
     // Ctrl+F again, "lyric": a click on the Lyric tool's row picks it.
     test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
-                     5000);
-    ASSERT_TRUE(test::TypeText(m_display, "lyric"));
-    report = WaitFor([](const test::StateReport& r) {
-        return !SearchEntry(r, 16530).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
-    }, 5000);
-    const QStringList row = SearchEntry(report, 16530).section(" | ", 0, 0).split(' ');
-    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
-    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16530"; });
-    ASSERT_EQ(test::ReportValue(report, "palette active"), "16530");
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "lyric", 16530));
     CloseDialogs(report);
 
     // A click on the second measure's first note opens its syllable on the
@@ -1691,18 +1701,7 @@ TEST_F(EditorRoads, ALyricTypedUnderANoteHeadIsOneStepPerSyllable)
     // Ctrl+F, "Lyric", its row clicked.
     test::FocusWindow(m_display, m_window);
     report = WaitForKeyboardIn(test::ReportValue(report, "window"));
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
-                     5000);
-    ASSERT_TRUE(test::TypeText(m_display, "Lyric"));
-    report = WaitFor([](const test::StateReport& r) {
-        return !SearchEntry(r, 16530).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
-    }, 5000);
-    const QStringList row = SearchEntry(report, 16530).section(" | ", 0, 0).split(' ');
-    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
-    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
-    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16530"; });
-    ASSERT_EQ(test::ReportValue(report, "palette active"), "16530");
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "Lyric", 16530));
 
     // A click on the selector's page list: the selector has the keyboard.
     report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "listWidget").isEmpty(); }, 5000);
