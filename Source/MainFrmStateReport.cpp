@@ -144,6 +144,12 @@ void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
     out << '\n';
 }
 
+// A screen rectangle as "x y w h".
+QString Place(const QRect& place)
+{
+    return QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+}
+
 // The live part of the report: every document with its path and modified
 // state, the items of every shown menu with their place on the screen, and
 // the shown message boxes and dialogs.
@@ -219,15 +225,19 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                     out << " | " << slider->value();
                 out << '\n';
             }
+            // Its command buttons (the symbol selector's tools): command,
+            // place and whether the button shows checked.
+            for (const CQNToolBtn* button : top->findChildren<CQNToolBtn*>()) {
+                if (!button->isVisible() || button->GetCommandID() == 0)
+                    continue;
+                out << "dialog command: " << button->GetCommandID() << " | "
+                    << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | "
+                    << (button->isChecked() ? 1 : 0) << '\n';
+            }
         }
     }
 }
 
-// A screen rectangle as "x y w h".
-QString Place(const QRect& place)
-{
-    return QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
-}
 
 // The palettes: the active tool, the commands on for the editor, and every
 // button of the bars with its place on the screen, the command's state byte
@@ -279,6 +289,8 @@ void WriteToolPages(const CBlueTabBar& tabs, QTextStream& out)
         out << "tool button: " << button->GetCommandID() << " | "
             << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | "
             << (button->isEnabled() ? 1 : 0) << '\n';
+        if (button->isChecked())
+            out << "checked tool button: " << button->GetCommandID() << '\n';
     }
 }
 

@@ -50,6 +50,8 @@ public:
     static constexpr long long kHintTempoRectangles = 14;
     // Status-bar panes the view writes, and their sizes.
     static constexpr int kStatusPanes = 10;
+    // The message pane: a hovered command's prompt, else the tool state.
+    static constexpr int kPaneMessage = 0;
     static constexpr int kPanePage = 1;
     static constexpr int kPanePosition = 2;
     static constexpr int kPaneSize = 3;
@@ -263,8 +265,12 @@ public:
     void OnEditRedoNarrow();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     // Cursor refresh: the palettes' cursor for the context's curve state,
-    // then the view's own cursor handler for the client area.
+    // then the view's own cursor handler for the client area, and the tool
+    // state in the status bar.
     void RefreshCursor();
+    // The status bar's message pane says what a click does now, from the
+    // palettes' tool state (the one source of the current tool).
+    void ShowToolInStatusBar();
     // Every view of the document is updated with hint 0.
     void RefreshAllViews();
 

@@ -4,6 +4,7 @@
 #include "Quillatone4View.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -112,6 +113,17 @@ void CQuillatone4View::RedrawCursor(bool flag)
     const bool cursor = m_pScoreContext != nullptr && m_pScoreContext->ShouldShowGrCtCursor();
     Palettes().RedrawCursor(visible, cursor, flag);
     OnSetCursor(this, 1, 0);
+    ShowToolInStatusBar();
+}
+
+void CQuillatone4View::ShowToolInStatusBar()
+{
+    CStatusBarMac* bar = IsImagePane() ? nullptr : GetStatusBar();
+    if (bar == nullptr)
+        return;
+    const CString text(Palettes().DescribeTool().c_str());
+    if (bar->GetPaneText(kPaneMessage) != text)
+        bar->SetPaneText(kPaneMessage, text, true);
 }
 
 void CQuillatone4View::RefreshCursor()
@@ -170,6 +182,9 @@ void CQuillatone4View::OnRulerChange(int marker, int position)
 void CQuillatone4View::OnMouseMove(unsigned int nFlags, CPoint point)
 {
     const uint32_t mode = Palettes().GetModeWord();
+    // Back on the score from a hovered button: its prompt gives way to the
+    // tool state.
+    ShowToolInStatusBar();
     if (m_rulerV.IsDragging()) {
         m_rulerV.MouseMove(point.y);
         Invalidate(1);

@@ -82,8 +82,7 @@ void CQuillatone4View::ShowNoteEditorTab()
 void CQuillatone4View::OnRangeEMFPaletteCommands(unsigned int nID)
 {
     CEMFPalettes& palettes = Palettes();
-    palettes.UpdateCommandsState(nID);
-    palettes.Flags(CEMFPalettes::kEditModeMask, kModeInsert);
+    palettes.ChooseCommand(nID);
     if (m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
         m_pScoreContext->FinishTextEditing(true);
     palettes.StoreState();
@@ -161,7 +160,9 @@ static void CheckOnBit(CCmdUI* pCmdUI, uint32_t bit)
 
 void CQuillatone4View::OnEmfModeInsert()
 {
-    SetMode(this, kModeInsert);
+    Palettes().EnterInsertMode();
+    RefreshCursor();
+    RefreshAllViews();
 }
 
 void CQuillatone4View::OnUpdateEmfModeInsert(CCmdUI* pCmdUI)

@@ -10,6 +10,9 @@
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -31,7 +34,9 @@
 #include <QtCore/QThread>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 
 namespace qn {
@@ -900,15 +905,59 @@ QStringList StemsIn(const test::StateReport& report, const QString& measure)
     return list;
 }
 
+// Four quarters (under a slur below them and a crescendo below that, with
+// `spans`), a note in the next measure, as the program saves it.
+bool WriteFourQuarters(const QString& path, bool spans)
+{
+    test::ChunkScore s(2);
+    s.AddClef(s.measure(0), 0);
+    for (int i = 0; i < 4; ++i)
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000 + i * 6000), 0), 0x8004 + i);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 3000), 0), 0x8004);
+    if (!spans) {
+        s.score().RearrangePages(&s.part());
+        const std::vector<char> bytes = test::SaveBytes(s.score());
+        return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+    }
+    s.op().BeginOperation(0);
+    CSlurChunkData* slur = CSlurChunkData::Create(&s.op(), s.measure(0), 2999, s.measure(0), 21001);
+    CHairpinChunkData* hairpin =
+        CHairpinChunkData::Create(&s.op(), s.measure(0), 2999, s.measure(0), 21001, kLongChunkCrescendo);
+    s.op().FinishOperation();
+    if (slur == nullptr || hairpin == nullptr)
+        return false;
+    hairpin->SetBasePitchExDirect(0x087FF600);
+    s.manager().GetStaffRef(0)->CheckLongSymbols();
+    slur->GetPositionFromStems(nullptr, true);
+    s.Settle();
+    s.score().RearrangePages(&s.part());
+    const std::vector<char> bytes = test::SaveBytes(s.score());
+    return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// The row of a tool the search's popup lists, empty when it lists none;
+// "x y w h | current" otherwise.
+QString SearchEntry(const test::StateReport& report, unsigned int command)
+{
+    for (const QString& value : test::ReportValues(report, "search entry"))
+        if (value.section(" | ", 0, 0) == QString::number(command))
+            return value.section(" | ", 1);
+    return {};
+}
+
 class EditorRoads : public ProgramRoads
 {
 protected:
     // Starts the program on the two-staff study: the report once the page
     // and its symbols are shown.
-    test::StateReport StartOnStudy()
+    test::StateReport StartOnStudy() { return StartOnScore("Study.enf", WriteTwoStaffScore); }
+
+    // Starts the program on a score that `write` puts at the name in the
+    // test's folder: the report once the page and its symbols are shown.
+    test::StateReport StartOnScore(const QString& name, const std::function<bool(const QString&)>& write)
     {
-        const QString score = Path("Study.enf");
-        if (!WriteTwoStaffScore(score) || !Start({score}))
+        const QString score = Path(name);
+        if (!write(score) || !Start({score}))
             return {};
         return WaitFor([](const test::StateReport& r) {
             return PageCounter(r).first == 1 && !ShownSymbols(r).empty() &&
@@ -1391,15 +1440,6 @@ QStringList NewLines(const test::StateReport& report, const QString& name, const
     return lines;
 }
 
-// The row of a tool the search's popup lists, empty when it lists none;
-// "x y w h | current" otherwise.
-QString SearchEntry(const test::StateReport& report, unsigned int command)
-{
-    for (const QString& value : test::ReportValues(report, "search entry"))
-        if (value.section(" | ", 0, 0) == QString::number(command))
-            return value.section(" | ", 1);
-    return {};
-}
 
 void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command)
 {
@@ -1553,6 +1593,215 @@ TEST_F(EditorRoads, ATextAndLyricsTypedAndAMeasurePastedAreUndoneRedoneAndSaved)
     for (const QString& syllable : syllables)
         EXPECT_TRUE(saved.contains("lyric: " + syllable)) << syllable.toStdString() << "\n"
                                                          << saved.join("\n").toStdString();
+}
+
+// The command of a button of the shown symbol selector: "x y w h | checked"
+// after it, empty when the selector shows no such button.
+QString SelectorButton(const test::StateReport& report, unsigned int id)
+{
+    for (const QString& value : test::ReportValues(report, "dialog command"))
+        if (value.section(" | ", 0, 0) == QString::number(id))
+            return value.section(" | ", 1);
+    return {};
+}
+
+// The first "score line" of the report as its fields by name ("slurs",
+// "hairpins", "notes"...).
+std::map<QString, int> ScoreLineCounts(const test::StateReport& report)
+{
+    std::map<QString, int> counts;
+    for (const QString& field : test::ReportValues(report, "score line").value(0).split(" | ")) {
+        const QStringList words = field.split(' ');
+        if (words.size() == 2)
+            counts[words[0]] = words[1].toInt();
+    }
+    return counts;
+}
+
+// A note tool turned off again: Note 1/4 chosen on the palette bar opens
+// the symbol selector with the quarter pressed; the quarter clicked there
+// again turns the tool off.  The buttons, the status bar and the edit mode
+// then agree that no tool inserts (the properties mode, as after Escape);
+// Insert brings the quarter back, and a click on the staff enters a note.
+TEST_F(EditorRoads, ANoteToolTurnedOffInTheSelectorLeavesNoInsertModeAndInsertBringsItBack)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) { return SelectorButton(r, 16403).endsWith(" | 1"); });
+    ASSERT_TRUE(SelectorButton(report, 16403).endsWith(" | 1")) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "16403");
+
+    // The quarter of the selector clicked again: off everywhere.
+    ASSERT_TRUE(ClickItem(report, "dialog command", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "0"; }, 5000);
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "0");
+    // Back on the score, the status bar says what a click does now.
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    const int bottom = lines[1].toInt() + lines[3].toInt();
+    MoveTo(QPoint(lines[0].toInt() + lines[2].toInt() / 2, bottom + 60));
+    MoveTo(QPoint(lines[0].toInt() + lines[2].toInt() / 2, bottom + 62));
+    const QString properties = "Change properties for notation objects";
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "pane 0") == properties; }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "pane 0"), properties);
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x100000u) << test::ReportValue(report, "palette mode").toStdString();
+    EXPECT_FALSE(test::ReportValues(report, "checked tool button").contains("32834")) << "Insert is still lit";
+    EXPECT_TRUE(test::ReportValues(report, "checked tool button").contains("33186"))
+        << test::ReportValues(report, "checked tool button").join(", ").toStdString();
+    EXPECT_TRUE(SelectorButton(report, 16403).endsWith(" | 0"));
+    EXPECT_TRUE(PaletteButton(report, 16403).endsWith(" 0")) << PaletteButton(report, 16403).toStdString();
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("note-tool-toggled.png");
+
+    // Insert (C) brings back the value chosen last; a click in the third
+    // measure after its rests enters a quarter there.
+    ASSERT_TRUE(ClickItem(report, "tool button", [](const QString& id) { return id == "32834"; }));
+    const QString insert = "Insert notation object: Note 1/4";
+    report = WaitFor([&](const test::StateReport& r) {
+        return test::ReportValue(r, "palette active") == "16403" && test::ReportValue(r, "pane 0") == insert;
+    });
+    EXPECT_EQ(test::ReportValue(report, "pane 0"), insert);
+    EXPECT_TRUE(test::ReportValues(report, "checked tool button").contains("32834"));
+    int last = 0;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.measure == "0.2")
+            last = std::max(last, symbol.place.right());
+    const int end = lines[0].toInt() + lines[2].toInt();
+    ASSERT_GT(end - last, 20);
+    MoveTo(QPoint((last + end) / 2, bottom - (lines[3].toInt() * 3 + 4) / 8));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() == 1; });
+    EXPECT_EQ(StemsIn(report, "0.2").size(), 1u);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
+}
+
+// A lyric typed under a note as a new user does: the symbol selector open,
+// the Lyric tool picked with the tool search, the selector's page list
+// clicked (the selector has the keyboard), then a click on a note head:
+// "La" typed goes into the note's syllable; a space stores it and opens the
+// next note's, "lo" and Escape store that one: one step per syllable, each
+// undone on its own.
+TEST_F(EditorRoads, ALyricTypedUnderANoteHeadIsOneStepPerSyllable)
+{
+    test::StateReport report =
+        StartOnScore("Quarters.enf", [](const QString& path) { return WriteFourQuarters(path, false); });
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_TRUE(test::ReportValues(report, "lyric").isEmpty());
+    // The selector opened from the rests bar's button.
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "64349"; }));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Symbol Selection"); }, 5000);
+    ASSERT_TRUE(HasDialog(report, "Symbol Selection"));
+
+    // Ctrl+F, "Lyric", its row clicked.
+    test::FocusWindow(m_display, m_window);
+    report = WaitForKeyboardIn(test::ReportValue(report, "window"));
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "Lyric", 16530));
+
+    // A click on the selector's page list: the selector has the keyboard.
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "listWidget").isEmpty(); }, 5000);
+    ASSERT_TRUE(ClickDialogWidget(report, "listWidget", 0.5, 10));
+    report = WaitForKeyboardIn("Symbol Selection");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window"), "Symbol Selection");
+
+    // The first note head clicked, "La" typed.
+    QRect head;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "note" && symbol.measure == "0.0" && (head.isNull() || symbol.place.left() < head.left()))
+            head = symbol.place;
+    ASSERT_FALSE(head.isNull());
+    MoveTo(head.center());
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitForValue("text editor", [](const QString& editor) { return editor.startsWith("3 | "); }, 5000);
+    ASSERT_EQ(test::ReportValue(report, "text editor"), "3 | ");
+    ASSERT_TRUE(test::TypeText(m_display, "La"));
+    report = WaitForValue("text editor", [](const QString& editor) { return editor == "3 | La"; }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "text editor"), "3 | La")
+        << "keyboard window " << test::ReportValue(report, "keyboard window").toStdString();
+    // A space stores the syllable and goes to the next note's.
+    ASSERT_TRUE(test::TypeText(m_display, " lo"));
+    report = WaitForValue("text editor", [](const QString& editor) { return editor == "3 | lo"; }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Set lyric");
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "lyric").size() == 2; });
+    const QStringList lyrics = test::ReportValues(report, "lyric");
+    ASSERT_EQ(lyrics.size(), 2) << lyrics.join("\n").toStdString();
+    EXPECT_TRUE(lyrics[0].endsWith(" line 0 | La |  ")) << lyrics[0].toStdString();
+    EXPECT_TRUE(lyrics[1].endsWith(" line 0 | lo |  ")) << lyrics[1].toStdString();
+    EXPECT_EQ(test::ReportValue(report, "history"), "2 0 | Set lyric");
+    MoveTo(QPoint(head.center().x() + 150, head.center().y() + 200));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("lyric-typed.png");
+
+    // Each syllable is its own step.
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "lyric").size() == 1; });
+    EXPECT_TRUE(test::ReportValues(report, "lyric").value(0).endsWith(" | La |  "));
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "lyric").isEmpty(); });
+    EXPECT_TRUE(test::ReportValues(report, "lyric").isEmpty());
+    EXPECT_EQ(test::ReportValue(report, "history"), "0 2 | ");
+}
+
+// Slurred notes deleted: in select mode a band around the
+// four slurred notes (their stems, not the slur or the crescendo under
+// them) and Backspace: the notes, the slur and the crescendo go as one
+// step, and Ctrl+Z brings all three back.
+TEST_F(EditorRoads, SlurredNotesDeletedWithBackspaceTakeTheirSlurAndCrescendoInOneStep)
+{
+    test::StateReport report =
+        StartOnScore("Slurred.enf", [](const QString& path) { return WriteFourQuarters(path, true); });
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const std::map<QString, int> before = ScoreLineCounts(report);
+    ASSERT_EQ(before.at("slurs"), 1) << test::ReportValues(report, "score line").join("\n").toStdString();
+    ASSERT_EQ(before.at("hairpins"), 1);
+    ASSERT_EQ(before.at("notes"), 4) << "the first line holds the slurred measure";
+    ASSERT_NO_FATAL_FAILURE(SelectMode(report));
+    // A band takes what it touches: it crosses the upper part of every
+    // stem, above the heads, the slur and the crescendo.
+    QRect stems;
+    int lowestTop = 0;
+    int slurTop = 1 << 30;
+    for (const ShownSymbol& symbol : ShownSymbols(report)) {
+        if (symbol.kind == "stem" && symbol.measure == "0.0") {
+            stems |= symbol.place;
+            lowestTop = std::max(lowestTop, symbol.place.top());
+        }
+        if (symbol.kind == "slu~" || symbol.kind == "note" || symbol.kind == "dyn~")
+            slurTop = std::min(slurTop, symbol.place.top());
+    }
+    ASSERT_FALSE(stems.isNull());
+    ASSERT_LT(lowestTop + 4, slurTop) << "the stems are no higher than the heads";
+    report = DragBand(stems.topLeft() - QPoint(3, 3), QPoint(stems.right() + 3, lowestTop + 4));
+    report = WaitFor([](const test::StateReport& r) { return SelectionParts(r).value(0) != "0"; });
+    const QString kinds = SelectionParts(report).value(2);
+    ASSERT_TRUE(kinds.contains("stem 4")) << test::ReportValue(report, "selection").toStdString();
+    ASSERT_FALSE(kinds.contains("slu~")) << kinds.toStdString();
+    ASSERT_FALSE(kinds.contains("dyn~")) << kinds.toStdString();
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "BackSpace"));
+    report = WaitFor([](const test::StateReport& r) { return ScoreLineCounts(r)["notes"] == 0; });
+    const std::map<QString, int> after = ScoreLineCounts(report);
+    EXPECT_EQ(after.at("notes"), 0);
+    EXPECT_EQ(after.at("slurs"), 0) << "the slur stayed in the emptied measure";
+    EXPECT_EQ(after.at("hairpins"), 0) << "the crescendo stayed in the emptied measure";
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Delete selection");
+    MoveTo(stems.bottomRight() + QPoint(120, 120));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("slurred-notes-deleted.png");
+
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([](const test::StateReport& r) { return ScoreLineCounts(r)["notes"] == 4; });
+    EXPECT_EQ(ScoreLineCounts(report), before);
+    EXPECT_EQ(test::ReportValue(report, "history"), "0 1 | ");
 }
 
 // A ruler marker's point on the screen ("h 256" for the horizontal ruler's

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
@@ -290,6 +291,53 @@ unsigned int CEMFPalettes::IsCommandActive(unsigned int first, unsigned int last
         if ((m_aCmdState[id - kFirstCommand] & kChecked) != 0)
             return id;
     return 0;
+}
+
+void CEMFPalettes::ChooseCommand(unsigned int id)
+{
+    UpdateCommandsState(id);
+    const bool clickDoesSomething = GetActiveCommand() != 0 || (GetModeWord() & kModeHidden) != 0;
+    Flags(kEditModeMask, clickDoesSomething ? kModeInsert : kModeArrow);
+    LoadEMFCursor(GetActiveCommand(), false, false, false);
+}
+
+void CEMFPalettes::EnterInsertMode()
+{
+    if (GetActiveCommand() == 0 && (GetModeWord() & kModeHidden) == 0)
+        UpdateNoteRestCommandState();
+    Flags(kEditModeMask, kModeInsert);
+}
+
+std::string CEMFPalettes::DescribeTool() const
+{
+    // The commands that choose each edit mode; their prompts say what a
+    // click does in it.
+    static constexpr struct
+    {
+        uint32_t mode;
+        unsigned int command;
+    } kModeCommands[] = {
+        {kModeInsert, 32834}, {kModeDelete, 32836}, {kModeSelect, 32855}, {kModeSelectOther, 32855},
+        {kModeNudge, 32957},  {kModeArrow, 33186},  {kModeHand, 33207},
+    };
+    const uint32_t mode = GetModeWord() & kEditModeMask;
+    unsigned int modeCommand = 0;
+    for (const auto& each : kModeCommands)
+        if ((mode & each.mode) != 0) {
+            modeCommand = each.command;
+            break;
+        }
+    // Insert without a tool: the hidden-symbols mode's click.
+    if (modeCommand == 32834 && GetActiveCommand() == 0 && (GetModeWord() & kModeHidden) != 0)
+        modeCommand = 33159;
+    const std::string modeText = modeCommand != 0 ? LoadToolTips(modeCommand).second.toStdString() : std::string();
+    const unsigned int tool = GetActiveCommand();
+    // The tool matters where a click inserts or deletes with it.
+    const bool toolMode = (mode & (kModeInsert | kModeDelete)) != 0;
+    const std::string toolText = tool != 0 && toolMode ? LoadToolTips(tool).second.toStdString() : std::string();
+    if (toolText.empty())
+        return modeText;
+    return modeText.empty() ? toolText : modeText + ": " + toolText;
 }
 
 void CEMFPalettes::UncheckAll(int all)

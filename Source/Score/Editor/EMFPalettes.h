@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -189,6 +190,20 @@ public:
     int UpdateCommandsState(unsigned int id);
     // The selection step of the note or rest value chosen last.
     int UpdateNoteRestCommandState();
+    // A palette command chosen by the user (a button, the symbol selector,
+    // the tool search): the selection step, then the edit mode that goes
+    // with the tool state it leaves.  Choosing the active tool again turns
+    // it off; with no tool left the editor goes to the properties mode (as
+    // Escape does), since an insert click would enter nothing.
+    void ChooseCommand(unsigned int id);
+    // Insert mode.  Without a tool the note or rest value chosen last comes
+    // back, so that a click inserts something; the hidden-symbols mode needs
+    // no tool (its click hides and shows symbols).
+    void EnterInsertMode();
+    // What a click on the score does now, for the status bar: the edit
+    // mode's description and the active tool's name ("Insert notation
+    // object: Note 1/4"), or the mode alone when no tool is active.
+    std::string DescribeTool() const;
     unsigned int GetLastNoteRest() const { return m_nLastNoteRest; }
     // Clears the checked bit of every command (all != 0) or of the tools.
     void UncheckAll(int all);

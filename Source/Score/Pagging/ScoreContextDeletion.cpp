@@ -32,6 +32,7 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/RelativeDynamicChunkData.h"
+#include "Score/Spanning/SpansOfDeletedStems.h"
 #include "Score/Spanning/TrillChunk.h"
 #include "Score/Structure/BracketingInfo.h"
 #include "Score/Structure/Measure.h"
@@ -307,9 +308,13 @@ void RemoveWithEvent(CScoreOperator* op, CDurationChunk* chunk, unsigned caption
     CScopedScoreAction action(op, caption);
     CVerticalEventChunk* event = chunk->GetVe();
     CMeasure* measure = chunk->GetParentMeasure();
+    // A slur or line over this stem alone goes with it.
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    CSpansOfDeletedStems spans({staff});
     chunk->Remove(op, nullptr);
     if (event != nullptr && !event->HasStems())
         event->Remove(op, nullptr);
+    spans.RemoveEmptied(op, {staff});
     if (measure == nullptr)
         return;
     if (voicesAndBeams)

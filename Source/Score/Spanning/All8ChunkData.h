@@ -85,6 +85,7 @@ public:
     // from the markers' places as they are now.
     bool Covers(const CStemChunk* stem) const;
     const std::vector<CStemChunk*>& GetStems() const { return m_stems.GetList(); }
+    int GetNumSpannedStems() const override { return static_cast<int>(m_stems.GetList().size()); }
     bool IsFirst(const CVerticalEventChunk* event) const { return m_stems.IsFirstEvent(event); }
     bool IsLast(const CVerticalEventChunk* event) const { return m_stems.IsLastEvent(event); }
     void HighlightAssociated(bool on) override { m_stems.Highlight(on); }

@@ -77,6 +77,7 @@ public:
     // The stems of the voice from the begin marker up to the end marker.
     void ReassociateStems() override;
     std::vector<CStemChunk*> GetStems() const { return m_stems.GetList(); }
+    int GetNumSpannedStems() const override { return static_cast<int>(m_stems.GetList().size()); }
     bool IsFirst(const CVerticalEventChunk* event) const { return m_stems.IsFirstEvent(event); }
     bool IsLast(const CVerticalEventChunk* event) const { return m_stems.IsLastEvent(event); }
     void HighlightAssociated(bool on) override { m_stems.Highlight(on); }

@@ -202,6 +202,10 @@ public:
     bool HasUncommonName() const;
     // False for a symbol that lacks members it needs (a beam of one stem).
     virtual bool IsComplete() const { return true; }
+    // The number of stems a symbol that lies over a run of stems (a slur, a
+    // dynamic span, a trill or octave line) covers now; -1 for the kinds
+    // that lie over no stems.
+    virtual int GetNumSpannedStems() const { return -1; }
 
     // --- Hooks of the kinds.
     // A new piece of the kind for this data (not yet in a measure).

@@ -114,6 +114,7 @@ public:
 
     // --- Stems.
     const std::vector<CStemChunk*>& GetStems() const { return m_stems; }
+    int GetNumSpannedStems() const override { return static_cast<int>(m_stems.size()); }
     CStemChunk* GetFirstStem() const { return m_stems.empty() ? nullptr : m_stems.front(); }
     CStemChunk* GetLastStem() const { return m_stems.empty() ? nullptr : m_stems.back(); }
     bool IsFirst(const CVerticalEventChunk* event) const;

@@ -91,6 +91,7 @@ public:
     // the staff's end without one); none without a begin marker.
     void ReassociateStems() override;
     const std::vector<CStemChunk*>& GetStems() const { return m_stems.GetList(); }
+    int GetNumSpannedStems() const override { return static_cast<int>(m_stems.GetList().size()); }
     bool IsFirst(const CStemChunk* stem) const { return m_stems.IsFirst(stem); }
     bool IsLast(const CStemChunk* stem) const { return m_stems.IsLast(stem); }
     bool IsFirst(const CVerticalEventChunk* event) const { return m_stems.IsFirstEvent(event); }

@@ -9,6 +9,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Pagging/PunctuationArranger.h"
+#include "Score/Spanning/SpansOfDeletedStems.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -458,16 +459,20 @@ void CSystemManager::VerticalAlignment(CScoreOperator* op)
 
 void CSystemManager::DeleteSelected(CScoreOperator* op)
 {
+    // Slurs and the other symbols over the deleted notes go with them.
+    CSpansOfDeletedStems spans(StavesOf(*this));
     for (CSystem* system : SystemsOf(*this)) {
         system->DeleteSelected(op);
         if (!system->IsHidden())
             continue;
         if (GetNumOfSystems() < 2) {
             RemoveAllButOne(op);
+            spans.RemoveEmptied(op, StavesOf(*this));
             return;
         }
         system->Remove(op);
     }
+    spans.RemoveEmptied(op, StavesOf(*this));
     if (CSystem* first = GetFirstSystem())
         first->ReorderVoices(op, false);
 }

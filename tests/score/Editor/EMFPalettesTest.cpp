@@ -612,5 +612,81 @@ TEST_F(EMFPalettesTest, TheBarsAndTheStackFollowingTheRecentList)
     frame.Detach();
 }
 
+
+// --- A tool chosen by the user ------------------------------------------------------------
+
+// Commands chosen one after another as the user does (palette buttons, the
+// symbol selector, the tool search), with the hidden-symbols mode on or
+// off: the tool, the edit mode and the status text that follow must tell
+// the same story, and a left-over insert mode never has nothing to insert.
+struct ToolChoice
+{
+    const char* name;
+    std::vector<unsigned int> chosen;
+    bool hidden;
+    unsigned int tool;
+    uint32_t mode;
+    const char* status;
+};
+
+const std::vector<ToolChoice>& ToolChoices()
+{
+    static const std::vector<ToolChoice> choices = {
+        {"QuarterOnce", {16403}, false, 16403, CEMFPalettes::kModeInsert, "Insert notation object: Note 1/4"},
+        {"QuarterTwiceLeavesNoToolAndNoInsert", {16403, 16403}, false, 0, CEMFPalettes::kModeArrow,
+         "Change properties for notation objects"},
+        {"QuarterTwiceThenEighth", {16403, 16403, 16404}, false, 16404, CEMFPalettes::kModeInsert,
+         "Insert notation object: Note 1/8"},
+        {"EighthDotThenEighthKeepsTheDot", {16404, 16432, 16404}, false, 16432, CEMFPalettes::kModeInsert,
+         "Insert notation object: Dot"},
+        {"ParenthesisAloneIsNoTool", {16421}, false, 0, CEMFPalettes::kModeArrow,
+         "Change properties for notation objects"},
+        {"LyricTwice", {16530, 16530}, false, 0, CEMFPalettes::kModeArrow, "Change properties for notation objects"},
+        {"HiddenModeClickHidesWithoutATool", {16403, 16403}, true, 0, CEMFPalettes::kModeInsert,
+         "Hidden Symbols Mode"},
+    };
+    return choices;
+}
+
+class ToolChoiceTable : public ::testing::TestWithParam<ToolChoice>
+{
+protected:
+    void SetUp() override { Palettes().Reset(); }
+    void TearDown() override { Palettes().Reset(); }
+};
+
+TEST_P(ToolChoiceTable, ToolModeAndStatusAgree)
+{
+    const ToolChoice& choice = GetParam();
+    if (choice.hidden)
+        Palettes().Flags(0, CEMFPalettes::kModeHidden);
+    for (unsigned int id : choice.chosen)
+        Palettes().ChooseCommand(id);
+    EXPECT_EQ(Palettes().GetActiveCommand(), choice.tool);
+    EXPECT_EQ(Palettes().GetModeWord() & kMask, choice.mode);
+    EXPECT_EQ(Palettes().DescribeTool(), choice.status);
+    // Insert mode is left only with a tool, or for the hidden symbols.
+    if ((Palettes().GetModeWord() & CEMFPalettes::kModeInsert) != 0)
+        EXPECT_TRUE(Palettes().GetActiveCommand() != 0 || choice.hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ToolChoiceTable, ::testing::ValuesIn(ToolChoices()),
+                         [](const ::testing::TestParamInfo<ToolChoice>& info) { return info.param.name; });
+
+// The Insert command without a tool brings back the value chosen last.
+TEST_F(EMFPalettesTest, InsertModeWithoutAToolTakesBackTheLastValue)
+{
+    Palettes().ChooseCommand(16425);
+    Palettes().ChooseCommand(16425);
+    ASSERT_EQ(Palettes().GetActiveCommand(), 0u);
+    Palettes().EnterInsertMode();
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16425u);
+    EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeInsert);
+    EXPECT_EQ(Palettes().DescribeTool(), "Insert notation object: Rest 1/4");
+    // The delete mode names the tool it deletes with.
+    Palettes().Flags(kMask, CEMFPalettes::kModeDelete);
+    EXPECT_EQ(Palettes().DescribeTool(), "Delete notation object by group type: Rest 1/4");
+}
+
 } // namespace
 } // namespace qn

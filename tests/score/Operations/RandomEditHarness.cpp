@@ -47,6 +47,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/DynamicCommonChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -2676,6 +2677,70 @@ const std::vector<Run::Kind>& Run::Kinds()
              doc.SetRecordView(nullptr);
              (void)op;
              return recording ? what : std::string();
+         }},
+        // The Lyric tool as the user takes it: chosen on the palettes, a
+        // click on a note's event through the insertion dispatch, a
+        // syllable typed and ended by a separator or Escape.
+        {"lyric-tool",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kSyllables[] = {"La", "do", "\xc3\xa9t\xc3\xa9"};
+             static const unsigned kEnds[] = {' ', '-', 27};
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             CStaffRect* rect = event != nullptr ? event->GetSingleStaffRect() : nullptr;
+             if (rect == nullptr || rect->m_pStaff == nullptr)
+                 return {};
+             const std::string syllable = kSyllables[r.Uniform(0, 2)];
+             const unsigned end = kEnds[r.Uniform(0, 2)];
+             CEMFPalettes& palettes = *CEMFPalettes::GetInstance();
+             const uint32_t mode = palettes.GetModeWord();
+             palettes.ChooseCommand(16530);
+             layout.Hit(rect);
+             const CPoint at(rect->m_pStaff->GetOriginX() + rect->m_nAnchorX, 0);
+             CPointEx click(at, at);
+             layout.context.InsertButtonClick(click, true);
+             const bool editing = layout.context.GetActiveTextEditor() != nullptr;
+             for (const char byte : syllable)
+                 layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))), 0);
+             if (end == 27)
+                 layout.context.ProcessKey(end, 0);
+             else
+                 layout.context.ProcessChar(end, 0);
+             layout.context.FinishTextEditing(false);
+             palettes.UncheckAll(1);
+             palettes.Flags(~0U, mode);
+             if (!editing)
+                 return {};
+             return "lyric tool \"" + syllable + "\" at " + Where(event) + " ended by " + std::to_string(end);
+         }},
+        // Every note under a slur or a dynamic span selected and deleted:
+        // the symbol goes in the same step.
+        {"slurred-delete",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<std::pair<CLongChunkData*, std::vector<CStemChunk*>>> spans;
+             for (CLongChunkData* data : r.Take().longs) {
+                 if (auto* slur = dynamic_cast<CSlurChunkData*>(data); slur != nullptr && !slur->GetStems().empty())
+                     spans.emplace_back(data, slur->GetStems());
+                 else if (auto* dynamics = dynamic_cast<CDynamicCommonChunkData*>(data);
+                          dynamics != nullptr && !dynamics->GetStems().empty())
+                     spans.emplace_back(data, dynamics->GetStems());
+             }
+             if (spans.empty())
+                 return {};
+             const auto& [data, stems] = spans[static_cast<std::size_t>(r.Uniform(0, static_cast<int>(spans.size()) - 1))];
+             const std::string what = "delete the " + std::to_string(stems.size()) + " notes under " +
+                                      TypeName(data->GetType()) + " id " + std::to_string(data->GetID());
+             r.m_score.part().ClearSelection();
+             for (CStemChunk* stem : stems)
+                 stem->Select();
+             {
+                 LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+                 layout.context.DeleteSelected();
+             }
+             r.m_score.part().ClearSelection();
+             for (CStemChunk* each : r.Take().stems)
+                 each->Unselect();
+             return what;
          }},
     };
     return kinds;

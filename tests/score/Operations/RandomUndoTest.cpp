@@ -324,20 +324,35 @@ TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
     }
 }
 
-TEST(RandomUndo, TheTextKindsReachTheirEdits)
+// Runs of each list of kinds, every edit of which must record.
+void ExpectEveryEditRecorded(const std::vector<std::vector<std::string>>& runs, int edits, uint32_t seed)
 {
-    // Texts and syllables typed through the editing context's keys record
-    // steps; the edited texts are those typed before.
-    const std::vector<std::vector<std::string>> runs = {{"text+"}, {"lyric+"}, {"text+", "text-edit"}};
     for (const auto& kinds : runs) {
         RandomUndoOptions options;
-        options.edits = 20;
-        options.seed = 5;
+        options.edits = edits;
+        options.seed = seed;
         options.kinds = kinds;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << kinds.back();
     }
+}
+
+TEST(RandomUndo, TheTextKindsReachTheirEdits)
+{
+    // Texts and syllables typed through the editing context's keys record
+    // steps; the edited texts are those typed before.
+    ExpectEveryEditRecorded({{"text+"}, {"lyric+"}, {"text+", "text-edit"}}, 20, 5);
+}
+
+TEST(RandomUndo, TheLyricToolAndTheDeletionOfSlurredNotesReachTheirEdits)
+{
+    // Syllables typed through the Lyric tool's click, and the notes under a
+    // slur or a dynamic span deleted with it (the spans made by their own
+    // kinds in between).
+    ExpectEveryEditRecorded(
+        {{"lyric-tool"}, {"slur", "hairpin", "slurred-delete"}, {"lyric-tool", "slur", "slurred-delete", "note+"}},
+        30, 11);
 }
 
 TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
