@@ -492,12 +492,6 @@ CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
     CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(position), false);
     midiSystem->SetCorrespondingScoreSystem(system);
     ConvertSignature(system, midiSystem);
-    // The system after it goes on in the same metre without an event of
-    // its own (one a deleted first system left it goes again).
-    if (CMidiSystem* next = midiSystem->GetNextSystem())
-        if (CMidiTrackEvent* signature = next->GetSignatureEvent();
-            signature != nullptr && next->GetSignature() == midiSystem->GetSignature() && signature->GetMeasure() != nullptr)
-            signature->RemoveSelfFromMeasure(signature->GetMeasure(), true);
     // The measures the system already holds.
     for (int i = 0; i < system->GetNumOfMeasures(); ++i)
         if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)
@@ -551,6 +545,15 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
         midiSystem->GetClocks() != 120 || midiSystem->GetThirtySeconds() != 8 ||
         midiSystem->GetSignatureEvent() == nullptr)
         midiSystem->SetSignature(numerator, denominator, 120, 8);
+    // A metre marks only where it changes: neither this system nor the one
+    // after keeps a mark that repeats the metre before it (an undone
+    // signature, or one a deleted first system left, goes again).
+    for (CMidiSystem* each : {midiSystem, midiSystem->GetNextSystem()}) {
+        const CMidiSystem* previous = each != nullptr ? each->GetPrevSystem() : nullptr;
+        CMidiTrackEvent* mark = previous != nullptr ? each->GetSignatureEvent() : nullptr;
+        if (mark != nullptr && mark->GetMeasure() != nullptr && previous->GetSignature() == each->GetSignature())
+            mark->RemoveSelfFromMeasure(mark->GetMeasure(), true);
+    }
     midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     if (CMidiPart* part = midiSystem->GetPart())

@@ -221,12 +221,32 @@ void CTupletChunkData::DeassociateAllStems()
 
 void CTupletChunkData::ReassociateStems()
 {
+    const std::vector<CDurationChunk*> former = m_members;
     DeassociateAllStems();
     CLongChunkEnd* begin = GetBeginChunk();
-    if (begin == nullptr)
-        return;
-    for (CDurationChunk* member : CSpanStems::CollectDurations(begin, GetEndChunk(), m_nVoice))
-        member->AssociateTuplet(this);
+    if (begin != nullptr)
+        for (CDurationChunk* member : CSpanStems::CollectDurations(begin, GetEndChunk(), m_nVoice))
+            member->AssociateTuplet(this);
+    if (m_members != former)
+        RetimeMeasures(former);
+}
+
+void CTupletChunkData::RetimeMeasures(const std::vector<CDurationChunk*>& formerMembers)
+{
+    std::vector<CMeasure*> measures;
+    auto add = [&measures](CMeasure* measure) {
+        if (measure != nullptr && std::find(measures.begin(), measures.end(), measure) == measures.end())
+            measures.push_back(measure);
+    };
+    for (CDurationChunk* member : formerMembers)
+        add(member->GetParentMeasure());
+    for (CDurationChunk* member : m_members)
+        add(member->GetParentMeasure());
+    for (CLongChunkEnd* end : {GetBeginChunk(), GetEndChunk()})
+        if (end != nullptr)
+            add(end->GetMeasure());
+    for (CMeasure* measure : measures)
+        measure->SetupTimePositions(false);
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const
