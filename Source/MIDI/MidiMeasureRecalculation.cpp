@@ -89,6 +89,7 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
             if (live.count(pending[j]) == 0)
                 pending[j] = nullptr;
     }
+    CScore2Midi::UpdateKeySignatures(this);
     SortEvents();
     PutMomentsInScoreOrder();
 }

@@ -404,8 +404,7 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
     if (CSystem* system = measure->GetSystem(); system != nullptr && midiSystem != nullptr)
         ConvertSignature(system, midiSystem);
-    if (measure->GetKeySignature() != nullptr)
-        ConvertKeySignature(measure, midiMeasure);
+    ConvertKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
     const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
@@ -584,9 +583,35 @@ void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasu
     const CKeySignatureChunk* key = measure->GetKeySignature();
     CMidiSystem* system = midiMeasure->GetSystem();
     const CMidiTrack* track = midiMeasure->GetTrack();
-    if (key == nullptr || system == nullptr || track == nullptr)
+    if (system == nullptr || track == nullptr)
         return;
-    system->SetKeySignature(track->GetIndex(), key->GetMidiKey(), 0);
+    const int index = track->GetIndex();
+    auto* own = dynamic_cast<CMidiMetaKeySignature*>(system->GetKeySignature(index));
+    if (own != nullptr && (own->GetMeasure() == nullptr || own->GetMeasure()->GetSystem() != system))
+        own = nullptr;
+    const CMidiSystem* previous = system->GetPrevSystem();
+    const auto* before =
+        previous != nullptr ? dynamic_cast<const CMidiMetaKeySignature*>(previous->GetKeySignature(index)) : nullptr;
+    const bool needed = key != nullptr && (before == nullptr || before->GetKey() != key->GetMidiKey() ||
+                                           before->GetTonality() != 0);
+    if (!needed) {
+        if (own != nullptr)
+            own->RemoveSelfFromMeasure(own->GetMeasure(), true);
+        return;
+    }
+    if (own != nullptr) {
+        own->SetKey(key->GetMidiKey());
+        own->SetTonality(0);
+        return;
+    }
+    system->SetKeySignature(index, key->GetMidiKey(), 0);
+}
+
+void CScore2Midi::UpdateKeySignatures(CMidiMeasure* midiMeasure)
+{
+    for (CMidiMeasure* each : {midiMeasure, midiMeasure != nullptr ? midiMeasure->GetNextMeasure() : nullptr})
+        if (CMeasure* measure = each != nullptr ? each->GetCorrespondingScoreMeasure() : nullptr)
+            ConvertKeySignature(measure, each);
 }
 
 // ---------------------------------------------------------------------------

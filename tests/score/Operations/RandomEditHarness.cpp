@@ -13,6 +13,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
+#include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/NoteSnapping.h"
 #include "MidiViews.h"
@@ -676,6 +677,19 @@ private:
     }
     void Record()
     {
+        if (std::getenv("QN_UNDO_DEBUGTIME")) {
+            Inventory all = Take();
+            std::vector<int> before;
+            for (CVerticalEventChunk* e : all.events) before.push_back(e->GetTimePos());
+            for (CMeasure* m : all.measures) m->SetupTimePositions(false);
+            for (std::size_t i = 0; i < all.events.size(); ++i)
+                if (all.events[i]->GetTimePos() != before[i])
+                    std::fprintf(stderr, "STALE %s time %d -> %d at record %zu\n", Where(all.events[i]).c_str(), before[i], all.events[i]->GetTimePos(), m_saves.size());
+        }
+        if (m_midi != nullptr && std::getenv("QN_UNDO_DEBUGDIRTY"))
+            for (int i = 0; i < m_midi->GetNumParts(); ++i)
+                if (m_midi->GetPart(i)->GetRecalculator()->GetNumDirty() != 0)
+                    std::fprintf(stderr, "DIRTY %zu at record %zu\n", m_midi->GetPart(i)->GetRecalculator()->GetNumDirty(), m_saves.size());
         m_saves.push_back(SaveBytes(m_score.score()));
         m_played.push_back(PlayedFile());
     }
