@@ -265,6 +265,9 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
     CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
     auto* event = new CMidiTimeSignature(eventId != 0 ? eventId : (midi != nullptr ? midi->GenID() : 0));
     tempo->InsertEvent(event);
+    // The metre goes before what its start holds (a tempo of the score), as
+    // a conversion of the whole system places it.
+    tempo->SortEvent(event);
     return event;
 }
 
