@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,33 @@ namespace qn {
 namespace {
 
 using namespace test;
+
+// The operation classes the default runs of every kind make (recorded, or
+// made by undoing them).  A class that no run makes any more means that an
+// edit kind stopped reaching what a user can do.
+const char* const kOperationClassesReached[] = {
+    "CMultiOperation", "COpArcChangePoint", "COpArpeggioChangePitches", "COpArpeggioDel", "COpArpeggioIns",
+    "COpArpeggioProperty", "COpBarlineAltRepeatEnd", "COpBarlineAltRepeatNum", "COpBarlineParam",
+    "COpBeamPitchEx", "COpClefChg", "COpClefDel", "COpClefIns", "COpDurationChunkPermanentVoice",
+    "COpDurationChunkVoice", "COpDynamicsBeginEndPermill", "COpDynamicsSymbolVolume", "COpHideChunk",
+    "COpHideDurationChunk", "COpHideJumpSymbol", "COpHideKeySignature", "COpHideLongChunk", "COpHideMeasure",
+    "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos", "COpKeySignatureChg",
+    "COpKeySignatureDel", "COpKeySignatureIns", "COpLongChunkAssociate", "COpLongChunkBasePitchEx",
+    "COpLongChunkCreate", "COpLongChunkDeassociate", "COpLongChunkDel", "COpLongChunkEndCreate",
+    "COpLongChunkEndDel", "COpLongChunkProperty", "COpLongChunkVoice", "COpMeasureChunkChangeMeasure",
+    "COpMeasureChunkDel", "COpMeasureChunkIns", "COpMeasureChunkMove", "COpMeasureChunkSetUncommonName",
+    "COpMeasureChunkSimplePosPitch", "COpMeasureCreate", "COpMeasureDel", "COpMeasureMakeRepeatLast",
+    "COpMeasureParam", "COpMeasureRecogRect", "COpMidiChunkChg", "COpNoteDel", "COpNoteIns", "COpNoteParam",
+    "COpPartClefRecalculation", "COpPartDel", "COpPartIns", "COpPartName", "COpPartPageTemplates",
+    "COpPartParam", "COpRestBasePitch", "COpScoreDefaultTempo", "COpScoreDrumTrack", "COpScoreTextStylesChange",
+    "COpScoreTitleComposer", "COpScoreVoicesChange", "COpSimpleMeasureChunkDel", "COpSimpleMeasureChunkIns",
+    "COpSlurExtendDurationValue", "COpStaffBracketing", "COpStaffDel", "COpStaffDrumSet", "COpStaffIns",
+    "COpStaffNameAbbr", "COpStaffTemplate", "COpStaffVoiceInstr", "COpStemArticulationChg", "COpStemDel",
+    "COpStemHeight", "COpStemIns", "COpStemParamChg", "COpSystemDel", "COpSystemFavSysParam", "COpSystemIns",
+    "COpSystemResize", "COpSystemSetMultiRest", "COpSystemValue", "COpTempoMarkData", "COpTempoRubatoData",
+    "COpTextChangeData", "COpTimeSignatureChg", "COpTimeSignatureDel", "COpTimeSignatureIns",
+    "COpTrillChangeAccdt", "COpTrillChangeValue", "COpTupletParam", "COpTupletSetData", "COpVeGrace",
+    "COpVeLyric", "COpVeReorderVoices"};
 
 TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
 {
@@ -26,14 +54,22 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         EXPECT_TRUE(result.passed) << result.failure;
         return;
     }
+    std::set<std::string> made;
+    bool passed = true;
     for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        made.insert(result.operations.begin(), result.operations.end());
+        passed = passed && result.passed;
         if (!result.passed)
             break;
     }
+    if (!passed)
+        return;
+    for (const char* name : kOperationClassesReached)
+        EXPECT_EQ(made.count(name), 1U) << "no run made an operation of class " << name;
 }
 
 // Seeds 1 to 3 of 120 edits of the kinds with the score's MIDI twin linked.
