@@ -266,8 +266,12 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
     auto* event = new CMidiTimeSignature(eventId != 0 ? eventId : (midi != nullptr ? midi->GenID() : 0));
     tempo->InsertEvent(event);
     // The metre goes before what its start holds (a tempo of the score), as
-    // a conversion of the whole system places it.
+    // a conversion of the whole system places it; only the default tempo
+    // stays first.
     tempo->SortEvent(event);
+    if (CMidiTempo* first = midi != nullptr ? midi->GetDefaultTempoEvent() : nullptr; first != nullptr &&
+        first->GetMeasure() == tempo)
+        tempo->SortEvent(first);
     return event;
 }
 
