@@ -20,6 +20,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -2668,6 +2669,63 @@ const std::vector<Run::Kind>& Run::Kinds()
              return "merge line with the one before";
          },
          false},
+        // A chord symbol copied from another score (between two documents,
+        // as a user copies) and pasted into a picked measure.
+        {"guitar-chord",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ChunkScore other;
+             CScoreOperator plain(&other.doc, nullptr, &other.doc.GetIdGenerator());
+             plain.BeginOperation(0);
+             CGuitarChordChunk* made = CGuitarChordChunk::Create(&plain, other.measure(0), r.Uniform(0, 300) * 100);
+             static const struct
+             {
+                 unsigned char root, bass;
+                 const char *quality, *extension, *addition;
+             } kChords[] = {{1, 0, "", "", ""}, {0x45, 0, "m", "7", ""}, {0x87, 0x43, "maj", "9", "add9"},
+                            {5, 0, "dim", "", "b5"}, {2, 6, "", "13", "(#11)"}};
+             const auto& chord = kChords[r.Uniform(0, 4)];
+             if (made != nullptr) {
+                 CGuitarChunkData data = made->GetChord();
+                 data.SetChordData(chord.root, chord.bass, chord.quality, chord.extension, chord.addition);
+                 if (r.Coin())
+                     data.Reset();
+                 made->ChangeChord(&plain, data, r.Uniform(0, 3));
+             }
+             plain.FinishOperation();
+             if (made == nullptr)
+                 return {};
+             other.measure(0)->SelectMeasure();
+             CClipboard clipboard;
+             const bool one = clipboard.SelectedToCopy(&other.score()) == 1;
+             if (one)
+                 clipboard.Copy(&other.part(), true, true);
+             other.part().ClearSelection();
+             other.part().ToCopy(false);
+             if (clipboard.IsEmpty())
+                 return {};
+             clipboard.SetShowDialog(false);
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(0, 0x8000);
+             clipboard.Paste(measure, static_cast<unsigned long>(position), &op, false);
+             return "guitar chord " + std::to_string(chord.root) + " pasted into " + Where(measure) + " at " +
+                    std::to_string(position);
+         }},
+        {"delete-guitar-chord",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CGuitarChordChunk*> chords;
+             for (CMeasure* measure : r.Take().measures)
+                 for (CMeasureChunk* chunk : measure->GetChunks())
+                     if (chunk->GetType() == CGuitarChordChunk::kType)
+                         chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
+             CGuitarChordChunk* chord = r.Pick(chords);
+             if (chord == nullptr)
+                 return {};
+             const std::string what = "delete guitar chord at " + std::to_string(chord->GetLogicalPos()) + " in " +
+                                      Where(chord->GetMeasure());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteGuitarChord(chord);
+             return what;
+         }},
         {"midi-record",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
