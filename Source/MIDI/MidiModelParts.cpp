@@ -365,8 +365,13 @@ void CMidiSystem::RemoveKeySignature(int trackIndex)
 
 void CMidiSystem::SetMultiRest(int count)
 {
+    const int before = m_nMultiRest;
     m_nMultiRest = count < 1 ? 1 : count;
     UpdateStartTime();
+    // The systems after it start later: the tracks end later too.
+    if (m_nMultiRest != before && m_pPart != nullptr)
+        for (int i = 0; i < m_pPart->GetNumTracks(); ++i)
+            m_pPart->GetTrack(i)->UpdateEOTFromScore();
 }
 
 bool CMidiSystem::HasScoreMultiRest() const
