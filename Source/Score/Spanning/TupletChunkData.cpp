@@ -15,6 +15,7 @@
 #include "Score/Spanning/TupletChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -245,8 +246,10 @@ void CTupletChunkData::RetimeMeasures(const std::vector<CDurationChunk*>& former
     for (CLongChunkEnd* end : {GetBeginChunk(), GetEndChunk()})
         if (end != nullptr)
             add(end->GetMeasure());
+    // A batch of setups (a load, an import) times every system at its end.
     for (CMeasure* measure : measures)
-        measure->SetupTimePositions(false);
+        if (const CSystemManager* manager = measure->GetSystemManager(); manager == nullptr || !manager->AreSetupsBatched())
+            measure->SetupTimePositions(false);
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const

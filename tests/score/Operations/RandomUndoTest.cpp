@@ -529,6 +529,54 @@ TEST(RandomUndo, SystemDeletionsAmongTablatureEditsPlayAsAFreshConversion)
     ExpectRunsPass(options, {1u, 2u, 16u, 17u, 19u});
 }
 
+// Short runs of one edit with the notes among it, each against what an
+// open of the save plays (or, without `fresh`, against the played files
+// saved at each step), through every undo and redo.
+struct TwinRun
+{
+    const char* what;
+    const char* kinds;
+    int edits;
+    bool midi;
+    bool fresh;
+    std::vector<uint32_t> seeds;
+};
+
+TEST(RandomUndo, EditsThatRetimeOrRemarkThePieceUndoExactly)
+{
+    const TwinRun runs[] = {
+        // A metre inserted and undone leaves no mark where the metre goes on.
+        {"metres", "insert-time,note+", 10, true, false, {1, 2, 3}},
+        // A tuplet's numbers and members time the notes again, made or undone.
+        {"tuplets", "span-tuplet,tuplet,note+,note-", 20, true, true, {1, 2, 3}},
+        // A two-note tremolo times its stems again, made or deleted.
+        {"tremolos", "entry-tremolo,delete-tremolo,note+", 20, true, true, {1, 2, 3}},
+        // A new key marks the track where it changes the key in force.
+        {"keys", "key,note+", 10, true, true, {1, 2, 3}},
+        // A fermata's hold follows a new default tempo.
+        {"fermatas under a new default tempo", "insert-fermata,default-tempo", 10, true, true, {2, 3, 4}},
+        // A multi-measure rest's count moves the end of every track.
+        {"multi-measure rests", "multirest+,note+", 10, true, true, {1, 3, 4}},
+        // The events of a line merged with the one before get their clefs
+        // back with its undo.
+        {"merged lines", "line-merge,note+,note-", 20, false, false, {1, 2, 3}},
+    };
+    for (const TwinRun& run : runs) {
+        SCOPED_TRACE(run.what);
+        RandomUndoOptions options;
+        options.edits = run.edits;
+        options.midi = run.midi;
+        options.fresh = run.fresh;
+        options.reloadExact = true;
+        options.kinds = ParseEditKinds(run.kinds);
+        for (const uint32_t seed : run.seeds) {
+            options.seed = seed;
+            const RandomUndoResult result = RunRandomUndo(options);
+            EXPECT_TRUE(result.passed) << result.failure;
+        }
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
