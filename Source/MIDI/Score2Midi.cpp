@@ -530,25 +530,43 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     return midiMeasure;
 }
 
+namespace {
+
+// The metre a score system plays in (four-four without a signature).
+CMidiTimeSignatureData ScoreMetre(const CSystem& system)
+{
+    int numerator = 4;
+    int denominator = 4;
+    if (const CTimeSignatureChunk* signature = system.GetTimeSignature()) {
+        numerator = signature->GetNumerator();
+        denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
+    }
+    return {numerator, denominator, 120, 8};
+}
+
+} // namespace
+
 void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
 {
     if (system == nullptr || midiSystem == nullptr)
         return;
-    int numerator = 4;
-    int denominator = 4;
-    if (const CTimeSignatureChunk* signature = system->GetTimeSignature()) {
-        numerator = signature->GetNumerator();
-        denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
+    const CMidiTimeSignatureData metre = ScoreMetre(*system);
+    CMidiSystem* last = midiSystem->GetNextSystem();
+    if (midiSystem->GetSignature() != metre || midiSystem->GetSignatureEvent() == nullptr) {
+        midiSystem->SetSignature(metre);
+        // The metre runs on over the systems after it up to the next mark:
+        // those whose score gives them a metre of their own take it back
+        // (and with it a mark where it changes).
+        for (; last != nullptr && last->GetSignatureEvent() == nullptr; last = last->GetNextSystem())
+            if (const CSystem* score = last->GetCorrespondingScoreSystem())
+                if (const CMidiTimeSignatureData own = ScoreMetre(*score); last->GetSignature() != own)
+                    last->SetSignature(own);
     }
-    if (midiSystem->GetNumerator() != numerator || midiSystem->GetDenominator() != denominator ||
-        midiSystem->GetClocks() != 120 || midiSystem->GetThirtySeconds() != 8 ||
-        midiSystem->GetSignatureEvent() == nullptr)
-        midiSystem->SetSignature(numerator, denominator, 120, 8);
-    // A metre marks only where it changes: neither this system nor the one
-    // after keeps a mark that repeats the metre before it (an undone
+    // A metre marks only where it changes: no system from this one to the
+    // next mark keeps one that repeats the metre before it (an undone
     // signature, or one a deleted first system left, goes again).
-    for (CMidiSystem* each : {midiSystem, midiSystem->GetNextSystem()}) {
-        const CMidiSystem* previous = each != nullptr ? each->GetPrevSystem() : nullptr;
+    for (CMidiSystem* each = midiSystem; each != nullptr; each = each == last ? nullptr : each->GetNextSystem()) {
+        const CMidiSystem* previous = each->GetPrevSystem();
         CMidiTrackEvent* mark = previous != nullptr ? each->GetSignatureEvent() : nullptr;
         if (mark != nullptr && mark->GetMeasure() != nullptr && previous->GetSignature() == each->GetSignature())
             mark->RemoveSelfFromMeasure(mark->GetMeasure(), true);

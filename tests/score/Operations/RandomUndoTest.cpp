@@ -545,8 +545,10 @@ struct TwinRun
 TEST(RandomUndo, EditsThatRetimeOrRemarkThePieceUndoExactly)
 {
     const TwinRun runs[] = {
-        // A metre inserted and undone leaves no mark where the metre goes on.
-        {"metres", "insert-time,note+", 10, true, false, {1, 2, 3}},
+        // A metre inserted and undone leaves no mark where the metre goes on,
+        // and a metre that runs on over later systems leaves those with a
+        // signature of their own in theirs (seed 4).
+        {"metres", "insert-time,note+", 20, true, true, {1, 2, 4}},
         // A tuplet's numbers and members time the notes again, made or undone.
         {"tuplets", "span-tuplet,tuplet,note+,note-", 20, true, true, {1, 2, 3}},
         // A two-note tremolo times its stems again, made or deleted.
