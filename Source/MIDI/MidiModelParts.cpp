@@ -1487,10 +1487,11 @@ void CMidi::UpdateDefaultTempoEvent()
     m_pDefaultTempo->SetTimes(0, 0);
     if (target == nullptr)
         return;
-    if (m_pDefaultTempo->GetMeasure() == target)
-        target->SortEvent(m_pDefaultTempo);
-    else
+    // It goes before everything at the start of the piece, a metre's mark
+    // the new first measure holds already too.
+    if (m_pDefaultTempo->GetMeasure() != target)
         target->InsertEvent(m_pDefaultTempo);
+    target->SortEvent(m_pDefaultTempo);
 }
 
 CMidiTrack* CMidi::GetTempoTrack() const
