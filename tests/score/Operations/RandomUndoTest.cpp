@@ -559,6 +559,10 @@ TEST(RandomUndo, EditsThatRetimeOrRemarkThePieceUndoExactly)
         {"fermatas under a new default tempo", "insert-fermata,default-tempo", 10, true, true, {2, 3, 4}},
         // A multi-measure rest's count moves the end of every track.
         {"multi-measure rests", "multirest+,note+", 10, true, true, {1, 3, 4}},
+        // Systems inserted before the first and deleted again: the staves'
+        // names go on in the first system that stays, and the default tempo
+        // stays first at the start of the piece.
+        {"systems before the first", "system-,system+,note+", 30, true, true, {3, 5, 6}},
         // The events of a line merged with the one before get their clefs
         // back with its undo.
         {"merged lines", "line-merge,note+,note-", 20, false, false, {1, 2, 3}},
