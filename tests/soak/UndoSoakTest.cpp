@@ -42,7 +42,6 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     }
     const int first = EnvOr("QN_UNDO_FIRST_SEED", 1);
     const int seeds = EnvOr("QN_UNDO_SEEDS", 24);
-    options.edits = EnvOr("QN_UNDO_EDITS", options.edits);
     int failed = 0;
     for (int seed = first; seed < first + seeds; ++seed) {
         options.seed = static_cast<uint32_t>(seed);
