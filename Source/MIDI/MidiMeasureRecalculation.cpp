@@ -89,6 +89,7 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
             if (live.count(pending[j]) == 0)
                 pending[j] = nullptr;
     }
+    CScore2Midi::UpdateKeySignatures(this);
     SortEvents();
     PutMomentsInScoreOrder();
 }
@@ -211,16 +212,20 @@ void CMidiTrack::RecalculateAll(bool withGroups)
 void CMidi::RecalculateAllParts(bool force)
 {
     ++m_nRecalculations;
-    for (CMidiPart* part : m_parts) {
-        CMidiRecalculator* recalculator = part->GetRecalculator();
-        if (recalculator == nullptr)
-            continue;
-        if (force)
+    if (force)
+        MarkAllForRecalculation();
+    for (CMidiPart* part : m_parts)
+        if (CMidiRecalculator* recalculator = part->GetRecalculator())
+            recalculator->RecalculateDirtyMeasures(true);
+}
+
+void CMidi::MarkAllForRecalculation()
+{
+    for (CMidiPart* part : m_parts)
+        if (CMidiRecalculator* recalculator = part->GetRecalculator())
             for (int i = 0; i < part->GetNumTracks(); ++i)
                 for (CMidiMeasure* m = part->GetTrack(i)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
                     recalculator->AddDirtyMeasure(m);
-        recalculator->RecalculateDirtyMeasures(true);
-    }
 }
 
 namespace {

@@ -879,6 +879,9 @@ public:
     void SplitMidi0(bool perChannel);
     void SortByTime(MidiTimeType type);
     void RecalculateAllParts(bool force);
+    // Every measure of every part waits for the next recalculation (what
+    // the whole piece plays relative to changed: its default tempo).
+    void MarkAllForRecalculation();
     int GetRecalculationCount() const { return m_nRecalculations; }
     // Playback styles: the model's group and every part's (and so every
     // track's) hold the style; OnStyleChanged recalculates every part after

@@ -265,6 +265,13 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
     CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
     auto* event = new CMidiTimeSignature(eventId != 0 ? eventId : (midi != nullptr ? midi->GenID() : 0));
     tempo->InsertEvent(event);
+    // The metre goes before what its start holds (a tempo of the score), as
+    // a conversion of the whole system places it; only the default tempo
+    // stays first.
+    tempo->SortEvent(event);
+    if (CMidiTempo* first = midi != nullptr ? midi->GetDefaultTempoEvent() : nullptr; first != nullptr &&
+        first->GetMeasure() == tempo)
+        tempo->SortEvent(first);
     return event;
 }
 
@@ -358,8 +365,13 @@ void CMidiSystem::RemoveKeySignature(int trackIndex)
 
 void CMidiSystem::SetMultiRest(int count)
 {
+    const int before = m_nMultiRest;
     m_nMultiRest = count < 1 ? 1 : count;
     UpdateStartTime();
+    // The systems after it start later: the tracks end later too.
+    if (m_nMultiRest != before && m_pPart != nullptr)
+        for (int i = 0; i < m_pPart->GetNumTracks(); ++i)
+            m_pPart->GetTrack(i)->UpdateEOTFromScore();
 }
 
 bool CMidiSystem::HasScoreMultiRest() const
@@ -1475,10 +1487,11 @@ void CMidi::UpdateDefaultTempoEvent()
     m_pDefaultTempo->SetTimes(0, 0);
     if (target == nullptr)
         return;
-    if (m_pDefaultTempo->GetMeasure() == target)
-        target->SortEvent(m_pDefaultTempo);
-    else
+    // It goes before everything at the start of the piece, a metre's mark
+    // the new first measure holds already too.
+    if (m_pDefaultTempo->GetMeasure() != target)
         target->InsertEvent(m_pDefaultTempo);
+    target->SortEvent(m_pDefaultTempo);
 }
 
 CMidiTrack* CMidi::GetTempoTrack() const

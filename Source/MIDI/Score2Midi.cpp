@@ -404,8 +404,7 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
     if (CSystem* system = measure->GetSystem(); system != nullptr && midiSystem != nullptr)
         ConvertSignature(system, midiSystem);
-    if (measure->GetKeySignature() != nullptr)
-        ConvertKeySignature(measure, midiMeasure);
+    ConvertKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
     const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
@@ -492,12 +491,6 @@ CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
     CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(position), false);
     midiSystem->SetCorrespondingScoreSystem(system);
     ConvertSignature(system, midiSystem);
-    // The system after it goes on in the same metre without an event of
-    // its own (one a deleted first system left it goes again).
-    if (CMidiSystem* next = midiSystem->GetNextSystem())
-        if (CMidiTrackEvent* signature = next->GetSignatureEvent();
-            signature != nullptr && next->GetSignature() == midiSystem->GetSignature() && signature->GetMeasure() != nullptr)
-            signature->RemoveSelfFromMeasure(signature->GetMeasure(), true);
     // The measures the system already holds.
     for (int i = 0; i < system->GetNumOfMeasures(); ++i)
         if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)
@@ -537,20 +530,47 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     return midiMeasure;
 }
 
+namespace {
+
+// The metre a score system plays in (four-four without a signature).
+CMidiTimeSignatureData ScoreMetre(const CSystem& system)
+{
+    int numerator = 4;
+    int denominator = 4;
+    if (const CTimeSignatureChunk* signature = system.GetTimeSignature()) {
+        numerator = signature->GetNumerator();
+        denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
+    }
+    return {numerator, denominator, 120, 8};
+}
+
+} // namespace
+
 void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
 {
     if (system == nullptr || midiSystem == nullptr)
         return;
-    int numerator = 4;
-    int denominator = 4;
-    if (const CTimeSignatureChunk* signature = system->GetTimeSignature()) {
-        numerator = signature->GetNumerator();
-        denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
+    const CMidiTimeSignatureData metre = ScoreMetre(*system);
+    CMidiSystem* last = midiSystem->GetNextSystem();
+    if (midiSystem->GetSignature() != metre || midiSystem->GetSignatureEvent() == nullptr) {
+        midiSystem->SetSignature(metre);
+        // The metre runs on over the systems after it up to the next mark:
+        // those whose score gives them a metre of their own take it back
+        // (and with it a mark where it changes).
+        for (; last != nullptr && last->GetSignatureEvent() == nullptr; last = last->GetNextSystem())
+            if (const CSystem* score = last->GetCorrespondingScoreSystem())
+                if (const CMidiTimeSignatureData own = ScoreMetre(*score); last->GetSignature() != own)
+                    last->SetSignature(own);
     }
-    if (midiSystem->GetNumerator() != numerator || midiSystem->GetDenominator() != denominator ||
-        midiSystem->GetClocks() != 120 || midiSystem->GetThirtySeconds() != 8 ||
-        midiSystem->GetSignatureEvent() == nullptr)
-        midiSystem->SetSignature(numerator, denominator, 120, 8);
+    // A metre marks only where it changes: no system from this one to the
+    // next mark keeps one that repeats the metre before it (an undone
+    // signature, or one a deleted first system left, goes again).
+    for (CMidiSystem* each = midiSystem; each != nullptr; each = each == last ? nullptr : each->GetNextSystem()) {
+        const CMidiSystem* previous = each->GetPrevSystem();
+        CMidiTrackEvent* mark = previous != nullptr ? each->GetSignatureEvent() : nullptr;
+        if (mark != nullptr && mark->GetMeasure() != nullptr && previous->GetSignature() == each->GetSignature())
+            mark->RemoveSelfFromMeasure(mark->GetMeasure(), true);
+    }
     midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     if (CMidiPart* part = midiSystem->GetPart())
@@ -581,9 +601,35 @@ void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasu
     const CKeySignatureChunk* key = measure->GetKeySignature();
     CMidiSystem* system = midiMeasure->GetSystem();
     const CMidiTrack* track = midiMeasure->GetTrack();
-    if (key == nullptr || system == nullptr || track == nullptr)
+    if (system == nullptr || track == nullptr)
         return;
-    system->SetKeySignature(track->GetIndex(), key->GetMidiKey(), 0);
+    const int index = track->GetIndex();
+    auto* own = dynamic_cast<CMidiMetaKeySignature*>(system->GetKeySignature(index));
+    if (own != nullptr && (own->GetMeasure() == nullptr || own->GetMeasure()->GetSystem() != system))
+        own = nullptr;
+    const CMidiSystem* previous = system->GetPrevSystem();
+    const auto* before =
+        previous != nullptr ? dynamic_cast<const CMidiMetaKeySignature*>(previous->GetKeySignature(index)) : nullptr;
+    const bool needed = key != nullptr && (before == nullptr || before->GetKey() != key->GetMidiKey() ||
+                                           before->GetTonality() != 0);
+    if (!needed) {
+        if (own != nullptr)
+            own->RemoveSelfFromMeasure(own->GetMeasure(), true);
+        return;
+    }
+    if (own != nullptr) {
+        own->SetKey(key->GetMidiKey());
+        own->SetTonality(0);
+        return;
+    }
+    system->SetKeySignature(index, key->GetMidiKey(), 0);
+}
+
+void CScore2Midi::UpdateKeySignatures(CMidiMeasure* midiMeasure)
+{
+    for (CMidiMeasure* each : {midiMeasure, midiMeasure != nullptr ? midiMeasure->GetNextMeasure() : nullptr})
+        if (CMeasure* measure = each != nullptr ? each->GetCorrespondingScoreMeasure() : nullptr)
+            ConvertKeySignature(measure, each);
 }
 
 // ---------------------------------------------------------------------------

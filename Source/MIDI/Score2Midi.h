@@ -86,9 +86,14 @@ public:
     // The twin of the system takes its time signature again, and every
     // measure of the part is recalculated (a new metre moves them all).
     static void ConvertSystemSignature(CSystem* system);
-    // The key of the measure's key signature (flats negative); nothing
-    // without one.
+    // The key of the measure's key signature (flats negative) marked in
+    // the twin's system where it changes the key in force; a mark of the
+    // system that repeats that key, or that no key signature asks for,
+    // goes.
     static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // The same for a recalculated measure, and for the measure after it in
+    // its track (whose mark may now repeat the key, or be needed).
+    static void UpdateKeySignatures(CMidiMeasure* midiMeasure);
 
     // One score note into the given twin, or into a new one in the measure;
     // the note (the given one untouched while the switch is off), null

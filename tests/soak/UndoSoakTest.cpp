@@ -1,9 +1,12 @@
 // The long run of random recorded edits undone and redone: many seeds of
-// many edits with every kind of edit.  Built beside the tests but not run
-// by ctest: run build/bin/qn_undo_soak when the model's editing changes.
+// many edits with every kind of edit, with the score's MIDI twin linked (its
+// played file is compared after every undo and redo too; QN_UNDO_MIDI=0
+// leaves it out).  ctest runs a short form (a few seeds of a few edits, set
+// in its command); run build/bin/qn_undo_soak alone for the long one.
 // QN_UNDO_SEEDS sets the number of seeds (from QN_UNDO_FIRST_SEED, 1 by
-// default); QN_UNDO_SEED, QN_UNDO_EDITS and QN_UNDO_KINDS as in the short
-// run.
+// default) and QN_UNDO_EDITS the edits of each; QN_UNDO_SEED runs one seed
+// with QN_UNDO_EDITS and QN_UNDO_KINDS as in the short run (QN_UNDO_CLASSES=1
+// lists the operation classes it made).
 #include "../score/Operations/RandomEditHarness.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +31,13 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     options.edits = 1000;
     options.loadEvery = 50;
     options.reloadExact = true;
+    options.midi = true;
     if (OptionsFromEnvironment(options)) {
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
+        if (EnvOr("QN_UNDO_CLASSES", 0) != 0)
+            for (const std::string& name : result.operations)
+                std::cout << "class " << name << '\n';
         return;
     }
     const int first = EnvOr("QN_UNDO_FIRST_SEED", 1);

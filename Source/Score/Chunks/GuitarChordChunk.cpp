@@ -423,6 +423,10 @@ bool CGuitarChordChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     op->BeginOperation(kCaptionDelete);
     ChangeChord(op, CGuitarChunkData::NewChord(), 0);
     SetBasePitchEx(op, 0);
+    // The symbol comes back as a new one: a hidden one is shown first, so
+    // that its undo hides it again.
+    if (IsHidden())
+        SetHidden(op, false);
     op->ExecuteAtom(new COpGuitarChordChunkDel(this));
     op->FinishOperation();
     return true;

@@ -290,9 +290,22 @@ bool COpLongChunkAssociate::Resolve(CLongChunkData*& data, CChunk*& chunk)
 
 namespace {
 
-// A tie made or undone changes how the note after it is spelled.
-void RespellTiedNotes(CLongChunkData* data, CChunk* chunk)
+// A two-note tremolo made or undone changes how long its stems sound:
+// their measure is timed again (and with it the MIDI twin).
+void RetimeTremoloMeasure(CLongChunkData* data, CChunk* chunk)
 {
+    if (data == nullptr || data->GetType() != ChunkCode("tre-"))
+        return;
+    if (auto* stem = dynamic_cast<CDurationChunk*>(chunk))
+        if (CMeasure* measure = stem->GetParentMeasure())
+            measure->SetupTimePositions(false);
+}
+
+// A tie made or undone changes how the note after it is spelled; a
+// tremolo, how long its stems sound.
+void AfterAssociationChange(CLongChunkData* data, CChunk* chunk)
+{
+    RetimeTremoloMeasure(data, chunk);
     // A tie being taken down is no longer a tie: its notes are spelled when
     // they part from it.
     auto* tie = dynamic_cast<CTieChunkData*>(data);
@@ -326,14 +339,14 @@ bool COpLongChunkAssociate::Execute()
     if (m_nSide < 0)
         return DoIt(data, chunk);
     const bool done = data->AssociateDirect(chunk, m_nSide);
-    RespellTiedNotes(data, chunk);
+    AfterAssociationChange(data, chunk);
     return done;
 }
 
 bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CChunk* chunk)
 {
     const bool done = data != nullptr && chunk != nullptr && data->AssociateDirect(chunk);
-    RespellTiedNotes(data, chunk);
+    AfterAssociationChange(data, chunk);
     return done;
 }
 
@@ -363,7 +376,7 @@ bool COpLongChunkDeassociate::Execute()
 bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CChunk* chunk)
 {
     const bool done = data != nullptr && chunk != nullptr && data->DeassociateDirect(chunk);
-    RespellTiedNotes(data, chunk);
+    AfterAssociationChange(data, chunk);
     return done;
 }
 

@@ -32,6 +32,8 @@ bool COpTupletSetData::Execute()
     if (tuplet == nullptr)
         return false;
     tuplet->SetData(m_nNewActual, m_nNewNormal, m_strNewText);
+    // The numbers time the notes under the bracket, forwards and back alike.
+    tuplet->RetimeMeasures();
     return true;
 }
 

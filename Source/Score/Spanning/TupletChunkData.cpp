@@ -15,6 +15,7 @@
 #include "Score/Spanning/TupletChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -221,12 +222,34 @@ void CTupletChunkData::DeassociateAllStems()
 
 void CTupletChunkData::ReassociateStems()
 {
+    const std::vector<CDurationChunk*> former = m_members;
     DeassociateAllStems();
     CLongChunkEnd* begin = GetBeginChunk();
-    if (begin == nullptr)
-        return;
-    for (CDurationChunk* member : CSpanStems::CollectDurations(begin, GetEndChunk(), m_nVoice))
-        member->AssociateTuplet(this);
+    if (begin != nullptr)
+        for (CDurationChunk* member : CSpanStems::CollectDurations(begin, GetEndChunk(), m_nVoice))
+            member->AssociateTuplet(this);
+    if (m_members != former)
+        RetimeMeasures(former);
+}
+
+void CTupletChunkData::RetimeMeasures(const std::vector<CDurationChunk*>& formerMembers)
+{
+    std::vector<CMeasure*> measures;
+    auto add = [&measures](CMeasure* measure) {
+        if (measure != nullptr && std::find(measures.begin(), measures.end(), measure) == measures.end())
+            measures.push_back(measure);
+    };
+    for (CDurationChunk* member : formerMembers)
+        add(member->GetParentMeasure());
+    for (CDurationChunk* member : m_members)
+        add(member->GetParentMeasure());
+    for (CLongChunkEnd* end : {GetBeginChunk(), GetEndChunk()})
+        if (end != nullptr)
+            add(end->GetMeasure());
+    // A batch of setups (a load, an import) times every system at its end.
+    for (CMeasure* measure : measures)
+        if (const CSystemManager* manager = measure->GetSystemManager(); manager == nullptr || !manager->AreSetupsBatched())
+            measure->SetupTimePositions(false);
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const

@@ -135,6 +135,9 @@ public:
     void DeassociateStem(const CDurationChunk* member);
     void DeassociateAllStems();
     void ReassociateStems() override;
+    // Times again the measures of the members and of both ends (the
+    // numbers or the members changed how long the notes sound).
+    void RetimeMeasures(const std::vector<CDurationChunk*>& formerMembers = {});
     const std::vector<CDurationChunk*>& GetStems() const { return m_members; }
     int GetNumOfStems() const { return static_cast<int>(m_members.size()); }
     bool IsFirst(const CDurationChunk* member) const;

@@ -704,10 +704,14 @@ void CScore::SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value)
     m_nTempoNoteValue = noteValue;
     m_nTempoDots = dots;
     m_nTempoValue = value;
-    // The model that plays the score starts at the new tempo at once.
-    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
+    // The model that plays the score starts at the new tempo at once; what
+    // plays relative to it (a fermata's hold) follows at the next
+    // recalculation.
+    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject())) {
         if (CMidiTempo* tempo = twin->GetDefaultTempoEvent())
             tempo->SetBPM(GetDefaultTempoBPM());
+        twin->MarkAllForRecalculation();
+    }
 }
 
 void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value)

@@ -526,11 +526,12 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
 void CSystem::Remove(CScoreOperator* op)
 {
     const bool records = op != nullptr && op->m_pUndoManager != nullptr;
-    // The staves whose names stand in this system, the first: their names
-    // go on in the new first system, as loading the score would put them.
+    // The staves whose names stand in this system (the first, or one that a
+    // system inserted before it left them in): their names go on in the
+    // first system that stays, as loading the score would put them.
     CSystemManager* manager = m_pSystemManager;
     std::vector<CStaff*> named;
-    if (manager != nullptr && GetPrevSystem() == nullptr && GetNextSystem() != nullptr)
+    if (manager != nullptr && (GetPrevSystem() != nullptr || GetNextSystem() != nullptr))
         for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
             if (CStaff* staff = manager->GetStaffRef(i))
                 if (const CMetaEvChunk* name = staff->GetNameChunk();

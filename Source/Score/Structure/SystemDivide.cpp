@@ -143,6 +143,12 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         upper->GetSystemManager() != m_pSystemManager)
         return false;
     CScopedScoreAction action(op);
+    // The measures that move up take the clefs of their new staves; undoing
+    // the moves must give their events the clefs of the old ones back.
+    CPart* part = m_pSystemManager->GetPart();
+    const bool recordClefs = OperatorRecords(op) && part != nullptr;
+    if (recordClefs)
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
     const int count = GetNumOfMeasures();
     for (int i = 0; i < count; ++i) {
         if (!MergeableMeasure(i))
@@ -163,6 +169,8 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
     if (auto* above = dynamic_cast<CMidiSystem*>(upper->GetCorrespondingMidiObject()); twin != nullptr)
         twin->MergeTempoTrack(above);
     Remove(op);
+    if (recordClefs)
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
     return true;
 }
 

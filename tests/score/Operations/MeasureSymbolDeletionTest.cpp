@@ -148,6 +148,17 @@ const std::vector<DeletionCase>& Cases()
              return Actions{[&s, chord, data] { chord->ChangeChord(&s.op(), data, 2); },
                             [&s, chord] { EXPECT_TRUE(chord->Remove(&s.op(), nullptr)); }};
          }},
+        {"hidden guitar chord",
+         44067,
+         {T(typeid(COpGuitarChordChunkChange)), T(typeid(COpMeasureChunkSimplePosPitch)), T(typeid(COpHideChunk)),
+          T(typeid(COpGuitarChordChunkDel))},
+         [](DeletionScore& s) {
+             CGuitarChordChunk* chord = nullptr;
+             s.Step([&] { chord = CGuitarChordChunk::Create(&s.op(), s.measureOf(1, 1), 4000); });
+             chord->SetHiddenDirect(true);
+             return Actions{[&s, chord] { chord->SetBasePitchEx(&s.op(), 0x08801200); },
+                            [&s, chord] { EXPECT_TRUE(chord->Remove(&s.op(), nullptr)); }};
+         }},
         {"dynamic mark",
          44040,
          {T(typeid(COpMeasureChunkSimplePosPitch)), T(typeid(COpHideChunk)), T(typeid(COpDynamicsSymbolVolume)),

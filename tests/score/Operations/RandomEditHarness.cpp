@@ -20,6 +20,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -39,6 +40,7 @@
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -62,6 +64,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cxxabi.h>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -329,6 +332,24 @@ public:
     int end = 0;
     bool all = false;
     bool option = false;
+};
+
+// A view that answers the tempo mark's dialog with the run's values.
+class TempoMarkAnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute) override
+    {
+        beatUnit = unit;
+        dots = dotCount;
+        beatsPerMinute = bpm;
+        return 1;
+    }
+    int unit = kQuarter;
+    int dotCount = 0;
+    int bpm = 120;
 };
 
 // A view with a score clipboard of its own.
@@ -617,6 +638,9 @@ public:
     {
         const char* name;
         Edit edit;
+        // False for a kind that runs only when named (its undo is known not
+        // to give the saved bytes back yet, so that it would end every run).
+        bool byDefault = true;
     };
     static const std::vector<Kind>& Kinds();
 
@@ -667,6 +691,10 @@ private:
     std::string NewParamValue(CMidiParam& param);
 
     bool EditOnce(int step);
+    // The classes of the operation and of everything it holds.
+    void NoteClasses(COperation* operation);
+    // Those of the newest action and of its inverse (what its undo makes).
+    void NoteNewestAction();
     // The score's save and (with a MIDI twin) its played file against
     // those of the history's step.
     bool CheckAgainst(std::size_t step, const std::string& what);
@@ -2595,6 +2623,110 @@ const std::vector<Run::Kind>& Run::Kinds()
         // overlapping) and given to the record state as input, and the
         // recording stopped, which snaps the take to the view's grid and
         // writes the track into its staff.
+        // A tempo mark placed with its tool in the middle of a measure
+        // of a staff line, its dialog answered.
+        {"tempo-mark",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = r.Pick(layout.staves);
+             std::vector<CMeasure*> measures;
+             for (CMeasure* each = staff != nullptr ? staff->GetNextMeasure(nullptr) : nullptr; each != nullptr;
+                  each = staff->GetNextMeasure(each))
+                 measures.push_back(each);
+             CMeasure* measure = r.Pick(measures);
+             const int x = measure != nullptr ? LaidOut::MiddleOf(staff, measure) : -1;
+             if (x < 0)
+                 return {};
+             TempoMarkAnsweringHost host;
+             host.unit = r.Uniform(static_cast<int>(kHalf), static_cast<int>(kEighth));
+             host.dotCount = r.Uniform(0, 1);
+             host.bpm = r.Uniform(30, 240);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             layout.context.SetHost(&host);
+             layout.context.m_pCurrentStaff = staff;
+             layout.context.m_pCurrentSystem = staff->GetENFSystem();
+             layout.context.InsertTempoMark(x, hidden);
+             layout.context.SetHost(nullptr);
+             return "tempo mark " + std::to_string(host.bpm) + " unit " + std::to_string(host.unit) + " dots " +
+                    std::to_string(host.dotCount) + (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        // A staff line merged with the one before it (its measures go into
+        // new staves of that line, swapped into place).
+        {"line-merge",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             std::vector<CENFSystem*> lines;
+             for (CENFStaff* staff : layout.staves)
+                 if (CENFSystem* line = staff->GetENFSystem();
+                     line != nullptr && line->GetPrevENFSystem() != nullptr &&
+                     std::find(lines.begin(), lines.end(), line) == lines.end())
+                     lines.push_back(line);
+             CENFSystem* line = r.Pick(lines);
+             if (line == nullptr)
+                 return {};
+             op.BeginOperation(kCaptionDeleteSystem);
+             line->MergeWithPrevSystem(&op);
+             op.FinishOperation();
+             return "merge line with the one before";
+         },
+         false},
+        // A chord symbol copied from another score (between two documents,
+        // as a user copies) and pasted into a picked measure.
+        {"guitar-chord",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ChunkScore other;
+             CScoreOperator plain(&other.doc, nullptr, &other.doc.GetIdGenerator());
+             plain.BeginOperation(0);
+             CGuitarChordChunk* made = CGuitarChordChunk::Create(&plain, other.measure(0), r.Uniform(0, 300) * 100);
+             static const struct
+             {
+                 unsigned char root, bass;
+                 const char *quality, *extension, *addition;
+             } kChords[] = {{1, 0, "", "", ""}, {0x45, 0, "m", "7", ""}, {0x87, 0x43, "maj", "9", "add9"},
+                            {5, 0, "dim", "", "b5"}, {2, 6, "", "13", "(#11)"}};
+             const auto& chord = kChords[r.Uniform(0, 4)];
+             if (made != nullptr) {
+                 CGuitarChunkData data = made->GetChord();
+                 data.SetChordData(chord.root, chord.bass, chord.quality, chord.extension, chord.addition);
+                 if (r.Coin())
+                     data.Reset();
+                 made->ChangeChord(&plain, data, r.Uniform(0, 3));
+             }
+             plain.FinishOperation();
+             if (made == nullptr)
+                 return {};
+             other.measure(0)->SelectMeasure();
+             CClipboard clipboard;
+             const bool one = clipboard.SelectedToCopy(&other.score()) == 1;
+             if (one)
+                 clipboard.Copy(&other.part(), true, true);
+             other.part().ClearSelection();
+             other.part().ToCopy(false);
+             if (clipboard.IsEmpty())
+                 return {};
+             clipboard.SetShowDialog(false);
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(0, 0x8000);
+             clipboard.Paste(measure, static_cast<unsigned long>(position), &op, false);
+             return "guitar chord " + std::to_string(chord.root) + " pasted into " + Where(measure) + " at " +
+                    std::to_string(position);
+         }},
+        {"delete-guitar-chord",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CGuitarChordChunk*> chords;
+             for (CMeasure* measure : r.Take().measures)
+                 for (CMeasureChunk* chunk : measure->GetChunks())
+                     if (chunk->GetType() == CGuitarChordChunk::kType)
+                         chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
+             CGuitarChordChunk* chord = r.Pick(chords);
+             if (chord == nullptr)
+                 return {};
+             const std::string what = "delete guitar chord at " + std::to_string(chord->GetLogicalPos()) + " in " +
+                                      Where(chord->GetMeasure());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteGuitarChord(chord);
+             return what;
+         }},
         {"midi-record",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
@@ -2952,6 +3084,26 @@ bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
     return true;
 }
 
+void Run::NoteClasses(COperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    m_result.operations.insert(OperationClassName(*operation));
+    if (auto* multi = dynamic_cast<CMultiOperation*>(operation))
+        for (int i = 0; i < multi->GetCount(); ++i)
+            NoteClasses(multi->GetOperation(i));
+}
+
+void Run::NoteNewestAction()
+{
+    COperation* newest = m_score.undo().GetLastOperation();
+    NoteClasses(newest);
+    if (newest != nullptr) {
+        const std::unique_ptr<COperation> inverse(newest->CreateInverted());
+        NoteClasses(inverse.get());
+    }
+}
+
 bool Run::UndoSteps(int count)
 {
     for (int i = 0; i < count && m_cursor > 0; ++i) {
@@ -3017,6 +3169,7 @@ bool Run::EditOnce(int step)
     m_log.push_back("step " + std::to_string(m_cursor + 1) + ": " + m_history.back());
     ++m_cursor;
     ++m_result.recorded;
+    NoteNewestAction();
     Record();
     if (!CheckFresh(m_saves.back(), "after step " + std::to_string(m_cursor)))
         return false;
@@ -3038,7 +3191,8 @@ RandomUndoResult Run::Go()
     std::vector<std::string> names = m_options.kinds.empty() ? AllEditKinds() : m_options.kinds;
     for (const Kind& kind : Kinds())
         if (std::find(names.begin(), names.end(), kind.name) != names.end() &&
-            (m_options.midi || !m_options.kinds.empty() || std::string(kind.name).rfind("midi-", 0) != 0))
+            (!m_options.kinds.empty() ||
+             (kind.byDefault && (m_options.midi || std::string(kind.name).rfind("midi-", 0) != 0))))
             m_kinds.push_back(&kind);  // the MIDI views' kinds join every kind only with the MIDI twin
     if (m_kinds.empty()) {
         Fail("no kind of edit to make");
@@ -3119,6 +3273,18 @@ std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std
             std::find(without.begin(), without.end(), name) == without.end())
             kinds.push_back(name);
     return kinds;
+}
+
+std::string OperationClassName(const COperation& operation)
+{
+    const char* mangled = typeid(operation).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled != nullptr ? demangled.get() : mangled;
+    if (const auto colons = name.rfind("::"); colons != std::string::npos)
+        name.erase(0, colons + 2);
+    return name;
 }
 
 RandomUndoResult RunRandomUndo(const RandomUndoOptions& options)

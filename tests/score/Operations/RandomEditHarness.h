@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace qn {
+class COperation;
+}
 
 namespace qn::test {
 
@@ -29,6 +34,7 @@ struct RandomUndoResult
     int recorded = 0;          // edits that recorded an action
     int refused = 0;           // edits the model refused (nothing recorded)
     std::string failure;       // what differed, with the seed and the steps so far
+    std::set<std::string> operations;  // the classes of the operations made (recorded, or undoing them)
 };
 
 // The names of every kind of edit a run can make.
@@ -38,6 +44,9 @@ std::vector<std::string> AllEditKinds();
 // "-slur,-tie" (all but those); "" or "all" for every kind.  Unknown names
 // go to `unknown`.
 std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std::string>* unknown = nullptr);
+
+// The class name of an operation ("COpNoteIns"), without its namespace.
+std::string OperationClassName(const COperation& operation);
 
 // One run: edits on a fresh score, with checks after every undo and redo.
 RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);

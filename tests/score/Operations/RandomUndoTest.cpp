@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,35 @@ namespace qn {
 namespace {
 
 using namespace test;
+
+// The operation classes the default runs of every kind make (recorded, or
+// made by undoing them).  A class that no run makes any more means that an
+// edit kind stopped reaching what a user can do.
+const char* const kOperationClassesReached[] = {
+    "CMultiOperation", "COpAccelBeginEndValues", "COpArcChangePoint", "COpArpeggioChangePitches",
+    "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
+    "COpBarlineAltRepeatNum", "COpBarlineParam", "COpBeamPitchEx", "COpChangeTempo", "COpClefChg", "COpClefDel",
+    "COpClefIns", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
+    "COpDynamicsSymbolVolume", "COpGuitarChordChunkChange", "COpGuitarChordChunkDel", "COpGuitarChordChunkIns",
+    "COpHideChunk", "COpHideDurationChunk", "COpHideJumpSymbol", "COpHideKeySignature", "COpHideLongChunk",
+    "COpHideMeasure", "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos",
+    "COpKeySignatureChg", "COpKeySignatureDel", "COpKeySignatureIns", "COpLongChunkAssociate",
+    "COpLongChunkBasePitchEx", "COpLongChunkCreate", "COpLongChunkDeassociate", "COpLongChunkDel",
+    "COpLongChunkEndCreate", "COpLongChunkEndDel", "COpLongChunkProperty", "COpLongChunkUncommonName",
+    "COpLongChunkVoice", "COpMeasureChunkChangeMeasure", "COpMeasureChunkDel", "COpMeasureChunkIns",
+    "COpMeasureChunkMove", "COpMeasureChunkSetUncommonName", "COpMeasureChunkSimplePosPitch", "COpMeasureCreate",
+    "COpMeasureDel", "COpMeasureMakeRepeatLast", "COpMeasureParam", "COpMeasureRecogRect", "COpMidiChunkChg",
+    "COpNoteDel", "COpNoteIns", "COpNoteParam", "COpPartClefRecalculation", "COpPartDel", "COpPartIns",
+    "COpPartName", "COpPartPageTemplates", "COpPartParam", "COpRestBasePitch", "COpScoreDefaultTempo",
+    "COpScoreDrumTrack", "COpScoreTextStylesChange", "COpScoreTitleComposer", "COpScoreVoicesChange",
+    "COpSimpleMeasureChunkDel", "COpSimpleMeasureChunkIns", "COpSlurExtendDurationValue", "COpStaffBracketing",
+    "COpStaffDel", "COpStaffDrumSet", "COpStaffIns", "COpStaffNameAbbr", "COpStaffTemplate",
+    "COpStaffVoiceInstr", "COpStemArticulationChg", "COpStemDel", "COpStemHeight", "COpStemIns",
+    "COpStemParamChg", "COpSystemDel", "COpSystemFavSysParam", "COpSystemIns", "COpSystemResize",
+    "COpSystemSetMultiRest", "COpSystemValue", "COpTempoMarkData", "COpTempoRubatoData", "COpTextChangeData",
+    "COpTimeSignatureChg", "COpTimeSignatureDel", "COpTimeSignatureIns", "COpTrillChangeAccdt",
+    "COpTrillChangeValue", "COpTupletParam", "COpTupletSetData", "COpVeGrace", "COpVeLyric",
+    "COpVeReorderVoices"};
 
 TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
 {
@@ -26,14 +56,22 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         EXPECT_TRUE(result.passed) << result.failure;
         return;
     }
+    std::set<std::string> made;
+    bool passed = true;
     for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        made.insert(result.operations.begin(), result.operations.end());
+        passed = passed && result.passed;
         if (!result.passed)
             break;
     }
+    if (!passed)
+        return;
+    for (const char* name : kOperationClassesReached)
+        EXPECT_EQ(made.count(name), 1U) << "no run made an operation of class " << name;
 }
 
 // Seeds 1 to 3 of 120 edits of the kinds with the score's MIDI twin linked.
@@ -504,6 +542,60 @@ TEST(RandomUndo, SystemDeletionsAmongTablatureEditsPlayAsAFreshConversion)
     options.fresh = true;
     options.kinds = ParseEditKinds("system-,note+,note-,entry-tab-stem,delete-tab-stem");
     ExpectRunsPass(options, {1u, 2u, 16u, 17u, 19u});
+}
+
+// Short runs of one edit with the notes among it, each against what an
+// open of the save plays (or, without `fresh`, against the played files
+// saved at each step), through every undo and redo.
+struct TwinRun
+{
+    const char* what;
+    const char* kinds;
+    int edits;
+    bool midi;
+    bool fresh;
+    std::vector<uint32_t> seeds;
+};
+
+TEST(RandomUndo, EditsThatRetimeOrRemarkThePieceUndoExactly)
+{
+    const TwinRun runs[] = {
+        // A metre inserted and undone leaves no mark where the metre goes on,
+        // and a metre that runs on over later systems leaves those with a
+        // signature of their own in theirs (seed 4).
+        {"metres", "insert-time,note+", 20, true, true, {1, 2, 4}},
+        // A tuplet's numbers and members time the notes again, made or undone.
+        {"tuplets", "span-tuplet,tuplet,note+,note-", 20, true, true, {1, 2, 3}},
+        // A two-note tremolo times its stems again, made or deleted.
+        {"tremolos", "entry-tremolo,delete-tremolo,note+", 20, true, true, {1, 2, 3}},
+        // A new key marks the track where it changes the key in force.
+        {"keys", "key,note+", 10, true, true, {1, 2, 3}},
+        // A fermata's hold follows a new default tempo.
+        {"fermatas under a new default tempo", "insert-fermata,default-tempo", 10, true, true, {2, 3, 4}},
+        // A multi-measure rest's count moves the end of every track.
+        {"multi-measure rests", "multirest+,note+", 10, true, true, {1, 3, 4}},
+        // Systems inserted before the first and deleted again: the staves'
+        // names go on in the first system that stays, and the default tempo
+        // stays first at the start of the piece.
+        {"systems before the first", "system-,system+,note+", 30, true, true, {3, 5, 6}},
+        // The events of a line merged with the one before get their clefs
+        // back with its undo.
+        {"merged lines", "line-merge,note+,note-", 20, false, false, {1, 2, 3}},
+    };
+    for (const TwinRun& run : runs) {
+        SCOPED_TRACE(run.what);
+        RandomUndoOptions options;
+        options.edits = run.edits;
+        options.midi = run.midi;
+        options.fresh = run.fresh;
+        options.reloadExact = true;
+        options.kinds = ParseEditKinds(run.kinds);
+        for (const uint32_t seed : run.seeds) {
+            options.seed = seed;
+            const RandomUndoResult result = RunRandomUndo(options);
+            EXPECT_TRUE(result.passed) << result.failure;
+        }
+    }
 }
 
 TEST(RandomUndo, KindListsChooseAndExclude)
