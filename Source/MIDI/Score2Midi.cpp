@@ -385,10 +385,12 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track)
         }
     }
     CMidiMeasure* midiMeasure = track->GetFirstMeasure();
+    const CMeasure* before = nullptr;
     for (CMeasure* measure : measures) {
         if (midiMeasure == nullptr)
             break;
-        InternalConvertMeasure(measure, midiMeasure);
+        InternalConvertMeasure(measure, midiMeasure, before);
+        before = measure;
         midiMeasure = midiMeasure->GetNextMeasure();
     }
     staff->RegenerateMidiForLongSymbols();
@@ -397,7 +399,8 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track)
     return true;
 }
 
-bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure)
+bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                         const CMeasure* convertedBefore)
 {
     if (measure == nullptr || midiMeasure == nullptr)
         return true;
@@ -405,7 +408,7 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     if (CSystem* system = measure->GetSystem(); system != nullptr && midiSystem != nullptr)
         ConvertSignature(system, midiSystem);
     if (measure->GetKeySignature() != nullptr)
-        ConvertKeySignature(measure, midiMeasure);
+        ConvertKeySignature(measure, midiMeasure, convertedBefore);
     midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
     const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
@@ -547,11 +550,16 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
         numerator = signature->GetNumerator();
         denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
     }
-    if (midiSystem->GetNumerator() != numerator || midiSystem->GetDenominator() != denominator ||
-        midiSystem->GetClocks() != 120 || midiSystem->GetThirtySeconds() != 8 ||
-        midiSystem->GetSignatureEvent() == nullptr)
-        midiSystem->SetSignature(numerator, denominator, 120, 8);
-    midiSystem->SetMultiRest(system->GetMultiRest());
+    // A system that goes on in its predecessor's metre has no event of its
+    // own; setting the same metre again would walk every later system (the
+    // metre and the start times) once per system converted.
+    const CMidiTimeSignatureData wanted{numerator, denominator, 120, 8};
+    const CMidiSystem* previous = midiSystem->GetPrevSystem();
+    const bool wantsEvent = previous == nullptr || previous->GetSignature() != wanted;
+    if (midiSystem->GetSignature() != wanted || (wantsEvent && midiSystem->GetSignatureEvent() == nullptr))
+        midiSystem->SetSignature(wanted);
+    if (midiSystem->GetMultiRest() != std::max(system->GetMultiRest(), 1))
+        midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     if (CMidiPart* part = midiSystem->GetPart())
         for (int i = 0; i < part->GetNumTracks(); ++i)
@@ -574,7 +582,7 @@ void CScore2Midi::ConvertSystemSignature(CSystem* system)
     recalculator->RecalculateDirtyMeasures(true);
 }
 
-void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure)
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure, const CMeasure* convertedBefore)
 {
     if (measure == nullptr || midiMeasure == nullptr)
         return;
@@ -583,6 +591,15 @@ void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasu
     const CMidiTrack* track = midiMeasure->GetTrack();
     if (key == nullptr || system == nullptr || track == nullptr)
         return;
+    // The same signature goes on from the measure just converted: the key
+    // in force at the system is the one its twin set (a look along the
+    // track for it costs as much as the track is long).
+    if (convertedBefore != nullptr && convertedBefore->GetKeySignature() == key &&
+        convertedBefore == measure->GetPrevMeasure() && !midiMeasure->MayHoldStatus(CMidiTrackEvent::kMeta)) {
+        const CMidiMeasure* twinBefore = convertedBefore->GetCorrespondingMidiMeasure();
+        if (twinBefore != nullptr && twinBefore->GetNextMeasure() == midiMeasure)
+            return;
+    }
     system->SetKeySignature(track->GetIndex(), key->GetMidiKey(), 0);
 }
 

@@ -69,8 +69,11 @@ public:
     static bool InternalConvertMidi(CScore* score, CMidi* midi);
     static bool InternalConvertPart(CPart* part, CMidiPart* midiPart);
     static bool InternalConvertTrack(CStaff* staff, CMidiTrack* track);
-    // The contents of one measure into its existing twin; true.
-    static bool InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // The contents of one measure into its existing twin; true.  A track's
+    // conversion gives the measure it converted just before (the one before
+    // this in the staff), whose key the twin holds already when it goes on.
+    static bool InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                       const CMeasure* convertedBefore = nullptr);
 
     // Live conversion of structure: each makes the twin, links it and
     // converts its content; null when the twin cannot be placed.
@@ -87,8 +90,10 @@ public:
     // measure of the part is recalculated (a new metre moves them all).
     static void ConvertSystemSignature(CSystem* system);
     // The key of the measure's key signature (flats negative); nothing
-    // without one.
-    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // without one, nor when the key of `convertedBefore` (converted just
+    // before, the measure before it) goes on into an empty twin.
+    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                    const CMeasure* convertedBefore = nullptr);
 
     // One score note into the given twin, or into a new one in the measure;
     // the note (the given one untouched while the switch is off), null
