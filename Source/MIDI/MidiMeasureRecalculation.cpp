@@ -67,11 +67,17 @@ void CMidiMeasure::RecalculateAll(bool withGroups)
     recalculator->RecalculateDirtyMeasures(withGroups);
 }
 
+void CMidiMeasure::RecalculateMarked(bool withGroups)
+{
+    if (CMidiRecalculator* recalculator = RecalculatorOf(this))
+        recalculator->RecalculateDirtyMeasures(withGroups);
+}
+
 void CMidiMeasure::SetupTimePosFromScore(bool)
 {
     // A conversion may take events out of the measure and delete them (a
     // tie made or undone deletes the end event of the note it joins): after
-    // each one the events still to visit are kept only while they are
+    // one that did, the events still to visit are kept only while they are
     // listed, so none that is gone is read.  Only events made from the
     // score are converted, a notation measure's few.
     std::vector<CMidiTrackEvent*> pending = m_events.snapshot();
@@ -82,7 +88,10 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
             continue;
         if (event->GetCorrespondingScoreObject() == nullptr)
             continue;
+        const unsigned long departures = m_nDepartures;
         CScore2Midi::ConvertScoreChunk(event);
+        if (m_nDepartures == departures)
+            continue;
         const std::vector<CMidiTrackEvent*> listed = m_events.snapshot();
         const std::unordered_set<const CMidiTrackEvent*> live(listed.begin(), listed.end());
         for (std::size_t j = i + 1; j < pending.size(); ++j)

@@ -322,6 +322,7 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
         return true;  // not ours: nothing to take out, nothing to delete
     PlayStateEventRemoved(event);
     m_events.erase(at);
+    ++m_nDepartures;
     event->m_bListed = false;
     CountUsage(event, -1);
     if (deleteEvent)

@@ -261,6 +261,8 @@ public:
     void MarkGroupsForRecalculation();
     // Marks the measure and recalculates its part's dirty measures.
     void RecalculateAll(bool withGroups);
+    // Recalculates its part's dirty measures (this one only when marked).
+    void RecalculateMarked(bool withGroups);
     // Every event with a score twin (not one a group added, not an end)
     // is converted again from its score symbol; then the events are sorted.
     void SetupTimePosFromScore(bool);
@@ -337,6 +339,9 @@ private:
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
     CMeasureEventList m_events;
+    // How many events have left the list so far: a walk over a copy of the
+    // list reads only what is still there when this moved.
+    unsigned long m_nDepartures = 0;
     std::vector<CMidiNoteGroup*> m_groups;
     int m_nMinPitch = -1;
     int m_nMaxPitch = -1;
