@@ -22,6 +22,7 @@
 #include <tuple>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -339,9 +340,17 @@ private:
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
     CMeasureEventList m_events;
-    // How many events have left the list so far: a walk over a copy of the
-    // list reads only what is still there when this moved.
-    unsigned long m_nDepartures = 0;
+    // The events that left the list (and did not come back) while a walk
+    // over a copy of it runs, of every walk under way on the measure, so
+    // that the walks read none that is gone.
+    struct LeftDuringWalk
+    {
+        std::unordered_set<const CMidiTrackEvent*> events;
+        LeftDuringWalk* outer = nullptr;
+    };
+    LeftDuringWalk* m_pLeftDuringWalk = nullptr;
+    void NoteLeft(const CMidiTrackEvent* event);
+    void NoteListed(const CMidiTrackEvent* event);
     std::vector<CMidiNoteGroup*> m_groups;
     int m_nMinPitch = -1;
     int m_nMaxPitch = -1;
