@@ -5,6 +5,7 @@
 #include "Quillatone4View.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
+#include "MIDI/MidiModel.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
@@ -406,7 +407,9 @@ void CQuillatone4View::OnEditClear()
 // Undo and redo
 
 // After a step of the history: texts measured again, the pages of every
-// part laid out, the time positions set up, every view refreshed.
+// part laid out, the time positions set up and the MIDI measures they
+// marked performed (here, not in the next edit, which would otherwise pay
+// for the whole score), every view refreshed.
 static void AfterHistoryStep(CQuillatone4View* view)
 {
     CScore* score = view->GetScore();
@@ -418,6 +421,9 @@ static void AfterHistoryStep(CQuillatone4View* view)
         score->RearrangePages(nullptr);
         score->RearrangePages(nullptr);
         score->SetupTimePositions();
+        if (CQuillatone4Doc* doc = view->GetDocument())
+            if (CMidi* midi = doc->GetMidi())
+                midi->RecalculateAllParts(false);
     }
     view->RefreshAllViews();
 }

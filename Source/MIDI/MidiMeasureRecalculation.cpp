@@ -67,14 +67,30 @@ void CMidiMeasure::RecalculateAll(bool withGroups)
     recalculator->RecalculateDirtyMeasures(withGroups);
 }
 
+void CMidiMeasure::RecalculateMarked(bool withGroups)
+{
+    if (CMidiRecalculator* recalculator = RecalculatorOf(this))
+        recalculator->RecalculateDirtyMeasures(withGroups);
+}
+
 void CMidiMeasure::SetupTimePosFromScore(bool)
 {
     // A conversion may take events out of the measure and delete them (a
     // tie made or undone deletes the end event of the note it joins): after
-    // each one the events still to visit are kept only while they are
-    // listed, so none that is gone is read.  Only events made from the
-    // score are converted, a notation measure's few.
+    // each one the events still to visit that left the list and did not
+    // come back are dropped, so none that is gone is read.  Only events
+    // made from the score are converted, a notation measure's few.
     std::vector<CMidiTrackEvent*> pending = m_events.snapshot();
+    LeftDuringWalk left;
+    left.outer = m_pLeftDuringWalk;
+    m_pLeftDuringWalk = &left;
+    struct Restore
+    {
+        CMidiMeasure* measure;
+        LeftDuringWalk* outer;
+        ~Restore() { measure->m_pLeftDuringWalk = outer; }
+    } restore{this, left.outer};
+    std::unordered_map<const CMidiTrackEvent*, std::size_t> placeOf;  // made at the first departure
     for (std::size_t i = 0; i < pending.size(); ++i) {
         CMidiTrackEvent* event = pending[i];
         if (event == nullptr || event->GetMeasure() != this || event->IsAutomatic() ||
@@ -83,11 +99,15 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         if (event->GetCorrespondingScoreObject() == nullptr)
             continue;
         CScore2Midi::ConvertScoreChunk(event);
-        const std::vector<CMidiTrackEvent*> listed = m_events.snapshot();
-        const std::unordered_set<const CMidiTrackEvent*> live(listed.begin(), listed.end());
-        for (std::size_t j = i + 1; j < pending.size(); ++j)
-            if (live.count(pending[j]) == 0)
-                pending[j] = nullptr;
+        if (left.events.empty())
+            continue;
+        if (placeOf.empty())
+            for (std::size_t j = 0; j < pending.size(); ++j)
+                placeOf.emplace(pending[j], j);
+        for (const CMidiTrackEvent* gone : left.events)
+            if (const auto found = placeOf.find(gone); found != placeOf.end() && found->second > i)
+                pending[found->second] = nullptr;
+        left.events.clear();
     }
     CScore2Midi::UpdateKeySignatures(this);
     SortEvents();

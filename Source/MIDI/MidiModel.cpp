@@ -288,6 +288,7 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
     const int at = m_events.upper_bound(event, MomentLess{kMidiPlayTime});
     m_events.insert(at, event);
     event->m_bListed = true;
+    NoteListed(event);
     if (IsSustain(event))
         OrderSustainAround(at);
     CountUsage(event, +1);
@@ -311,6 +312,18 @@ void CMidiMeasure::OrderSustainAround(int index)
         m_events.set(i, run[static_cast<std::size_t>(i - from)]);
 }
 
+void CMidiMeasure::NoteLeft(const CMidiTrackEvent* event)
+{
+    for (LeftDuringWalk* walk = m_pLeftDuringWalk; walk != nullptr; walk = walk->outer)
+        walk->events.insert(event);
+}
+
+void CMidiMeasure::NoteListed(const CMidiTrackEvent* event)
+{
+    for (LeftDuringWalk* walk = m_pLeftDuringWalk; walk != nullptr; walk = walk->outer)
+        walk->events.erase(event);
+}
+
 bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
 {
     if (event == nullptr)
@@ -322,6 +335,7 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
         return true;  // not ours: nothing to take out, nothing to delete
     PlayStateEventRemoved(event);
     m_events.erase(at);
+    NoteLeft(event);
     event->m_bListed = false;
     CountUsage(event, -1);
     if (deleteEvent)
@@ -371,6 +385,7 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
         if (const int at = FindEvent(event); at >= 0)
             m_events.erase(at);
     event->m_bListed = true;
+    NoteListed(event);
     int scan = 0;
     if (after != nullptr) {
         const int afterAt = FindEvent(after);

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -261,6 +262,8 @@ public:
     void MarkGroupsForRecalculation();
     // Marks the measure and recalculates its part's dirty measures.
     void RecalculateAll(bool withGroups);
+    // Recalculates its part's dirty measures (this one only when marked).
+    void RecalculateMarked(bool withGroups);
     // Every event with a score twin (not one a group added, not an end)
     // is converted again from its score symbol; then the events are sorted.
     void SetupTimePosFromScore(bool);
@@ -337,6 +340,17 @@ private:
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
     CMeasureEventList m_events;
+    // The events that left the list (and did not come back) while a walk
+    // over a copy of it runs, of every walk under way on the measure, so
+    // that the walks read none that is gone.
+    struct LeftDuringWalk
+    {
+        std::unordered_set<const CMidiTrackEvent*> events;
+        LeftDuringWalk* outer = nullptr;
+    };
+    LeftDuringWalk* m_pLeftDuringWalk = nullptr;
+    void NoteLeft(const CMidiTrackEvent* event);
+    void NoteListed(const CMidiTrackEvent* event);
     std::vector<CMidiNoteGroup*> m_groups;
     int m_nMinPitch = -1;
     int m_nMaxPitch = -1;

@@ -5,6 +5,7 @@
 #include "MIDI/MidiStyles.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qn {
 
@@ -29,11 +30,31 @@ bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {
     if (measure == nullptr || !m_members.insert(measure).second)
         return false;
-    // Before the measures that order equal: the first one not ordering before it.
-    const auto at = std::lower_bound(m_dirty.begin(), m_dirty.end(), measure, MidiMeasureComparer);
-    m_dirty.insert(at, measure);
+    const bool inOrder = m_nSorted == m_dirty.size() &&
+                         (m_dirty.empty() || MidiMeasureComparer(m_dirty.back(), measure));
+    m_dirty.push_back(measure);
+    if (inOrder)
+        m_nSorted = m_dirty.size();
     m_new.push_back(measure);
     return true;
+}
+
+void CMidiRecalculator::SortDirty() const
+{
+    if (m_nSorted == m_dirty.size())
+        return;
+    // Each measure before the measures that order equal, the later marked
+    // first: the tail newest first, sorted stably, and taken first where
+    // it orders equal to the sorted part.
+    const auto split = m_dirty.begin() + static_cast<std::ptrdiff_t>(m_nSorted);
+    std::vector<CMidiMeasure*> tail(split, m_dirty.end());
+    std::reverse(tail.begin(), tail.end());
+    std::stable_sort(tail.begin(), tail.end(), MidiMeasureComparer);
+    std::vector<CMidiMeasure*> merged;
+    merged.reserve(m_dirty.size());
+    std::merge(tail.begin(), tail.end(), m_dirty.begin(), split, std::back_inserter(merged), MidiMeasureComparer);
+    m_dirty.swap(merged);
+    m_nSorted = m_dirty.size();
 }
 
 void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
@@ -42,7 +63,12 @@ void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
     m_neighbours.erase(measure);
     if (m_members.erase(measure) == 0)
         return;
-    m_dirty.erase(std::remove(m_dirty.begin(), m_dirty.end(), measure), m_dirty.end());
+    const auto at = std::find(m_dirty.begin(), m_dirty.end(), measure);
+    if (at != m_dirty.end()) {
+        if (static_cast<std::size_t>(at - m_dirty.begin()) < m_nSorted)
+            --m_nSorted;
+        m_dirty.erase(at);
+    }
     m_new.erase(std::remove(m_new.begin(), m_new.end(), measure), m_new.end());
 }
 
@@ -78,10 +104,12 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         }
     }
     // Systems may have been renumbered since the measures were marked.
+    SortDirty();
     std::stable_sort(m_dirty.begin(), m_dirty.end(), MidiMeasureComparer);
     // Marks made while the measures are worked on wait for the next run.
     const std::vector<CMidiMeasure*> dirty = std::move(m_dirty);
     m_dirty.clear();
+    m_nSorted = 0;
     m_new.clear();
     m_processing.swap(m_members);
     EmptyOf(m_members, {});  // the last run's, emptied at its end

@@ -48,7 +48,11 @@ public:
     static bool IsHeld() { return s_nHolds > 0; }
 
     std::size_t GetNumDirty() const { return m_dirty.size(); }
-    const std::vector<CMidiMeasure*>& GetDirtyMeasures() const { return m_dirty; }
+    const std::vector<CMidiMeasure*>& GetDirtyMeasures() const
+    {
+        SortDirty();
+        return m_dirty;
+    }
     // How many recalculations found work (for tests and figures).
     int GetRunCount() const { return m_nRuns; }
     // How many measures the runs set up again (for tests and figures).
@@ -57,8 +61,15 @@ public:
 private:
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
+    // Puts the measures marked out of order in their places, as if each had
+    // been put there when marked.
+    void SortDirty() const;
 
-    std::vector<CMidiMeasure*> m_dirty;     // sorted
+    // Sorted up to m_nSorted; the measures marked after one that orders
+    // later follow in the order they were marked, sorted when next needed
+    // (a whole conversion marks track after track).
+    mutable std::vector<CMidiMeasure*> m_dirty;
+    mutable std::size_t m_nSorted = 0;
     std::vector<CMidiMeasure*> m_new;       // newest last (taken newest first)
     std::unordered_set<const CMidiMeasure*> m_members;
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way

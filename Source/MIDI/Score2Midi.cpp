@@ -385,10 +385,12 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track)
         }
     }
     CMidiMeasure* midiMeasure = track->GetFirstMeasure();
+    const CMeasure* before = nullptr;
     for (CMeasure* measure : measures) {
         if (midiMeasure == nullptr)
             break;
-        InternalConvertMeasure(measure, midiMeasure);
+        InternalConvertMeasure(measure, midiMeasure, before);
+        before = measure;
         midiMeasure = midiMeasure->GetNextMeasure();
     }
     staff->RegenerateMidiForLongSymbols();
@@ -397,14 +399,15 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track)
     return true;
 }
 
-bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure)
+bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                         const CMeasure* convertedBefore)
 {
     if (measure == nullptr || midiMeasure == nullptr)
         return true;
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
     if (CSystem* system = measure->GetSystem(); system != nullptr && midiSystem != nullptr)
         ConvertSignature(system, midiSystem);
-    ConvertKeySignature(measure, midiMeasure);
+    ConvertKeySignature(measure, midiMeasure, convertedBefore);
     midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
     const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
@@ -552,7 +555,12 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
         return;
     const CMidiTimeSignatureData metre = ScoreMetre(*system);
     CMidiSystem* last = midiSystem->GetNextSystem();
-    if (midiSystem->GetSignature() != metre || midiSystem->GetSignatureEvent() == nullptr) {
+    // A system that goes on in its predecessor's metre has no mark of its
+    // own; setting the same metre again would walk every later system (the
+    // metre and the start times) once per system converted.
+    const CMidiSystem* before = midiSystem->GetPrevSystem();
+    const bool wantsMark = before == nullptr || before->GetSignature() != metre;
+    if (midiSystem->GetSignature() != metre || (wantsMark && midiSystem->GetSignatureEvent() == nullptr)) {
         midiSystem->SetSignature(metre);
         // The metre runs on over the systems after it up to the next mark:
         // those whose score gives them a metre of their own take it back
@@ -571,7 +579,8 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
         if (mark != nullptr && mark->GetMeasure() != nullptr && previous->GetSignature() == each->GetSignature())
             mark->RemoveSelfFromMeasure(mark->GetMeasure(), true);
     }
-    midiSystem->SetMultiRest(system->GetMultiRest());
+    if (midiSystem->GetMultiRest() != std::max(system->GetMultiRest(), 1))
+        midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     if (CMidiPart* part = midiSystem->GetPart())
         for (int i = 0; i < part->GetNumTracks(); ++i)
@@ -594,7 +603,7 @@ void CScore2Midi::ConvertSystemSignature(CSystem* system)
     recalculator->RecalculateDirtyMeasures(true);
 }
 
-void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure)
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure, const CMeasure* convertedBefore)
 {
     if (measure == nullptr || midiMeasure == nullptr)
         return;
@@ -603,6 +612,15 @@ void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasu
     const CMidiTrack* track = midiMeasure->GetTrack();
     if (system == nullptr || track == nullptr)
         return;
+    // The same signature goes on from the measure just converted into a
+    // twin without marks: nothing to mark or to take away (a look along the
+    // track for the key in force costs as much as the track is long).
+    if (convertedBefore != nullptr && convertedBefore->GetKeySignature() == key &&
+        convertedBefore == measure->GetPrevMeasure() && !midiMeasure->MayHoldStatus(CMidiTrackEvent::kMeta)) {
+        const CMidiMeasure* twinBefore = convertedBefore->GetCorrespondingMidiMeasure();
+        if (twinBefore != nullptr && twinBefore->GetNextMeasure() == midiMeasure)
+            return;
+    }
     const int index = track->GetIndex();
     auto* own = dynamic_cast<CMidiMetaKeySignature*>(system->GetKeySignature(index));
     if (own != nullptr && (own->GetMeasure() == nullptr || own->GetMeasure()->GetSystem() != system))

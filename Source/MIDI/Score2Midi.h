@@ -69,8 +69,11 @@ public:
     static bool InternalConvertMidi(CScore* score, CMidi* midi);
     static bool InternalConvertPart(CPart* part, CMidiPart* midiPart);
     static bool InternalConvertTrack(CStaff* staff, CMidiTrack* track);
-    // The contents of one measure into its existing twin; true.
-    static bool InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // The contents of one measure into its existing twin; true.  A track's
+    // conversion gives the measure it converted just before (the one before
+    // this in the staff), whose key the twin holds already when it goes on.
+    static bool InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                       const CMeasure* convertedBefore = nullptr);
 
     // Live conversion of structure: each makes the twin, links it and
     // converts its content; null when the twin cannot be placed.
@@ -89,8 +92,11 @@ public:
     // The key of the measure's key signature (flats negative) marked in
     // the twin's system where it changes the key in force; a mark of the
     // system that repeats that key, or that no key signature asks for,
-    // goes.
-    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // goes.  Nothing is looked up when the signature goes on from
+    // `convertedBefore` (the measure before it, converted just before) into
+    // a twin without marks.
+    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure,
+                                    const CMeasure* convertedBefore = nullptr);
     // The same for a recalculated measure, and for the measure after it in
     // its track (whose mark may now repeat the key, or be needed).
     static void UpdateKeySignatures(CMidiMeasure* midiMeasure);

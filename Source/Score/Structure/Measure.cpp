@@ -467,6 +467,8 @@ void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
                        (at != m_chunks.end() && (*at)->GetLogicalPos() < position)))
         m_bInOrder = false;
     const ChunkIterator placed = m_chunks.insert(at, chunk);
+    if (chunk->GetType() == CDynaSymbolChunk::kType)
+        ++m_nListedDynamics;
     NoteListChange();
     NoteTypeChange(chunk->GetType());
     if (IdIndexCurrent()) {
@@ -536,6 +538,8 @@ void CMeasure::NoteUnlisted(const CMeasureChunk* chunk, int occurrences)
     // The chunk was listed, so it is still whole (at worst in its own
     // destructor, where its type and identifier stay readable).
     NoteTypeChange(chunk->GetType());
+    if (chunk->GetType() == CDynaSymbolChunk::kType)
+        m_nListedDynamics -= occurrences;
     if (!IdIndexCurrent()) {
         m_pIdIndex.reset();
         return;
@@ -558,6 +562,7 @@ void CMeasure::UnlistAllChunks()
     NoteReorder();
     m_typeChanges.clear();
     m_chunks.clear();
+    m_nListedDynamics = 0;
     m_pChunkIndex.reset();
     m_pIdIndex.reset();
 }
@@ -1316,6 +1321,17 @@ CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
     return chunk->GetType() == CVerticalEventChunk::kType ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
 }
 
+// What the MIDI twin reads of a measure's timing: each event's time and the
+// lead its appoggiaturas take, in the order of the chunks.
+std::vector<std::pair<int, int>> EventTimings(const std::list<CMeasureChunk*>& chunks)
+{
+    std::vector<std::pair<int, int>> timings;
+    for (CMeasureChunk* chunk : chunks)
+        if (const CVerticalEventChunk* event = AsEvent(chunk))
+            timings.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
+    return timings;
+}
+
 } // namespace
 
 uint32_t CMeasure::PlanTimePositions(std::vector<PlannedStart>& starts) const
@@ -1385,6 +1401,8 @@ uint32_t CMeasure::PlanTimePositions(std::vector<PlannedStart>& starts) const
     return *std::max_element(cursors.begin(), cursors.end());
 }
 
+thread_local int CMeasure::s_nTwinsMarkedWhenMoved = 0;
+
 void CMeasure::SetupTimePositions(bool skipGrace)
 {
     // In a batch the system re-times its measures once, at the batch's end
@@ -1397,6 +1415,8 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace && IsWalkCurrent(kTimeWalk))
         return;
     const unsigned start = WalkInputsNow();
+    const std::vector<std::pair<int, int>> before = EventTimings(m_chunks);
+    const uint32_t widthBefore = m_nTimeWidth;
     ResetGraceNotesTimePositions();
     std::vector<PlannedStart> starts;
     m_nTimeWidth = PlanTimePositions(starts);
@@ -1411,7 +1431,8 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace)
         SetupGraceNotesTimePositions();
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        twin->MarkForRecalculation(false);
+        if (s_nTwinsMarkedWhenMoved == 0 || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before)
+            twin->MarkForRecalculation(false);
     bool systemWide = false;
     m_bHasErrors = CheckForErrors(&systemWide);
     if (systemWide && m_pSystem != nullptr)

@@ -317,8 +317,19 @@ public:
     void RunBatchedSetups();
     // Times of the vertical events from their durations, voice by voice in
     // list order, then the time width, the grace events (unless skipped)
-    // and the error check.
+    // and the error check; the MIDI twin is marked for recalculation.
     void SetupTimePositions(bool skipGrace);
+    // While one lives on this thread, a re-timing marks the MIDI twin only
+    // when it moved an event or changed the measure's length (measures
+    // whose voices stayed as they were, timed again along a chain).
+    class TwinsMarkedWhenMoved
+    {
+    public:
+        TwinsMarkedWhenMoved() { ++s_nTwinsMarkedWhenMoved; }
+        ~TwinsMarkedWhenMoved() { --s_nTwinsMarkedWhenMoved; }
+        TwinsMarkedWhenMoved(const TwinsMarkedWhenMoved&) = delete;
+        TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
+    };
     void ResetGraceNotesTimePositions();
     void SetupGraceNotesTimePositions();
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
@@ -845,7 +856,9 @@ public:
 private:
     // The tracer's order for every plain event, kept only when no event
     // changes its time.
-    void ReorderPlainEvents(CScoreOperator* op, bool keepTimes);
+    // True when some event's voices were put in a new order (and perhaps back).
+    bool ReorderPlainEvents(CScoreOperator* op, bool keepTimes);
+    static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
 
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;
@@ -945,6 +958,9 @@ private:
     void NoteReorder();
     unsigned m_nReorders = 0;
     std::unordered_map<uint32_t, unsigned> m_typeChanges;
+    // Dynamics chunks listed (an event of a measure without any plays at
+    // the loudness the measure begins with, found without a walk).
+    int m_nListedDynamics = 0;
     mutable std::unordered_map<uint32_t, std::pair<TypeStamp, std::vector<CMeasureChunk*>>> m_typeLists;
     // Of a long list, by identifier: how many listed chunks carry it and,
     // when one does and it is known, that chunk.  Made on the first search

@@ -100,6 +100,13 @@ void CMeasure::SetupDynamicsInVEs()
 
 void CMeasure::SetupDynamicsOf(CVerticalEventChunk* event)
 {
+    // Filing events one by one into a long measure without dynamics would
+    // otherwise walk the list up to each of them.
+    if (m_nListedDynamics <= 0) {
+        if (Contains(event))
+            event->SetDyna(m_pBeginingDynamics);
+        return;
+    }
     CDynaSymbolChunk* current = m_pBeginingDynamics;
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk == event) {

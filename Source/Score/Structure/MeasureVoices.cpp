@@ -15,6 +15,7 @@
 #include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/System.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -104,30 +105,50 @@ std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, b
 
 void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes)
 {
+    // The twin of a measure down the chain whose voices stayed as they were
+    // has nothing new to perform but what its re-timing marked: a note
+    // entered early in a long staff sets up its own measures, not the
+    // staff's.
+    std::unordered_set<const CMeasure*> changed{this};
     for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
         CMeasure* measure = step.measure;
         switch (step.kind) {
         case ReorderStep::kPlainEvents:
-            measure->ReorderPlainEvents(op, keepTimes);
+            if (measure->ReorderPlainEvents(op, keepTimes))
+                changed.insert(measure);
             break;
         case ReorderStep::kGraceEvents: {
             const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
             for (auto event = events.rbegin(); event != events.rend(); ++event)
-                if (measure->Contains(*event) && (*event)->GetGraceType() != kGraceNone)
+                if (measure->Contains(*event) && (*event)->GetGraceType() != kGraceNone) {
                     (*event)->ReorderVoices(op, true);
+                    changed.insert(measure);
+                }
             break;
         }
-        case ReorderStep::kRetime:
-            if (measure->GetSystem() != nullptr)
-                measure->GetSystem()->SetupTimePositions();
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                midi->RecalculateAll(true);
+        case ReorderStep::kRetime: {
+            const bool voicesChanged = changed.count(measure) != 0;
+            if (CSystem* system = measure->GetSystem()) {
+                if (voicesChanged) {
+                    system->SetupTimePositions();
+                } else {
+                    const TwinsMarkedWhenMoved unmovedStay;
+                    system->SetupTimePositions();
+                }
+            }
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
+                if (voicesChanged)
+                    midi->RecalculateAll(true);
+                else
+                    midi->RecalculateMarked(true);
+            }
             break;
+        }
         }
     }
 }
 
-void CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
+bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
 {
     // The times before any change are planned only when some event is
     // about to change: a measure whose events all keep their order (the
@@ -150,14 +171,14 @@ void CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
         applied.push_back(step);
     }
     if (applied.empty() || !keepTimes)
-        return;
+        return !applied.empty();
     // The tracer orders one event at a time from its neighbours; a new order
     // of slots must never change when a note sounds.  A measure whose notes
     // would move keeps the voices it had.
     std::vector<PlannedStart> after;
     PlanTimePositions(after);
     if (after == before)
-        return;
+        return true;
     for (auto step = applied.rbegin(); step != applied.rend(); ++step) {
         if (!Contains(step->event))
             continue;
@@ -166,6 +187,8 @@ void CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
             inverse[step->perm[slot]] = slot;
         step->event->ApplyVoicePermutation(op, inverse, true);
     }
+    // Put back, but moved there and back: the twin is set up again.
+    return true;
 }
 
 // ---------------------------------------------------------------------------

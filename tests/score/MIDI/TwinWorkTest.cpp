@@ -107,6 +107,26 @@ void ExpectPlaysAsAFreshConversion(CQuillatone4Doc& doc)
     EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
 }
 
+// Voices reordered from the first measure on, as an entered note has them
+// reordered: the twin sets up as many measures however long the staff goes
+// on after it (each measure of the chain once set it up again).
+TEST(TwinWork, AReorderDownTheStaffSetsUpTheSameMeasuresHoweverLongTheStaff)
+{
+    std::vector<long> work;
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        CStaff* staff = doc->GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+        const long before = MeasureRecalculations(midi);
+        staff->GetMeasure(0)->ReorderVoices(&doc->GetScoreOperator(), false, false);
+        work.push_back(MeasureRecalculations(midi) - before);
+    }
+    EXPECT_GT(work[0], 0);
+    EXPECT_EQ(work[1], work[0]);
+}
+
 TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
 {
     const QStringList files = MusicXMLSuiteFiles();

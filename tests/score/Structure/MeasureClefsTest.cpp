@@ -176,6 +176,28 @@ TEST(MeasureClefs, AccidentalsEndWithTheirMeasureAndTheKeyGoesOn)
 // ---------------------------------------------------------------------------
 // Dynamics
 
+// An event filed into a measure plays at the loudness in force where it
+// stands: the measure's first one until a mark stands before it, and again
+// once the mark has gone.
+TEST(MeasureClefs, AFiledEventTakesTheDynamicsInForceWhereItStands)
+{
+    ChunkScore s(2);
+    CDynaSymbolChunk* forte = s.AddDynamics(s.measure(0), 5000, 8);
+    s.measure(0)->SetupDyna(nullptr);
+    s.measure(1)->SetupDyna(forte);
+    EXPECT_EQ(s.AddEvent(s.measure(1), 1000)->GetDyna(), forte);
+    EXPECT_EQ(s.AddEvent(s.measure(0), 1000)->GetDyna(), nullptr);
+    EXPECT_EQ(s.AddEvent(s.measure(0), 6000)->GetDyna(), forte);
+    CDynaSymbolChunk* piano = s.AddDynamics(s.measure(1), 3000, 4);
+    EXPECT_EQ(s.AddEvent(s.measure(1), 2000)->GetDyna(), forte);
+    EXPECT_EQ(s.AddEvent(s.measure(1), 4000)->GetDyna(), piano);
+    ASSERT_TRUE(piano->RemoveSelfFromMeasure(s.measure(1), true, nullptr));
+    EXPECT_EQ(s.AddEvent(s.measure(1), 5000)->GetDyna(), forte);
+    ASSERT_TRUE(forte->RemoveSelfFromMeasure(s.measure(0), false, nullptr));
+    EXPECT_EQ(s.AddEvent(s.measure(0), 7000)->GetDyna(), nullptr);
+    delete forte;
+}
+
 TEST(MeasureClefs, DynamicsRunFromMeasureToMeasureAndReachEveryEvent)
 {
     ChunkScore s(3);
