@@ -984,8 +984,10 @@ protected:
     }
 
     // Ctrl+F, the text typed into the tool search, and a click on the one
-    // row it lists, the command's: the palettes' tool is that command.
-    void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command);
+    // row it lists, the command's: the palettes' tool is that command.  The
+    // dialogs a pick opens are closed unless `keepDialogs`.
+    void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command,
+                            bool keepDialogs = false);
 
     // Gives the main window the keyboard again when a dialog the test does
     // not want took it (the symbol selector shown by a palette click).
@@ -1441,7 +1443,8 @@ QStringList NewLines(const test::StateReport& report, const QString& name, const
 }
 
 
-void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command)
+void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command,
+                                     bool keepDialogs)
 {
     test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
@@ -1457,7 +1460,8 @@ void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& t
     const QString active = QString::number(command);
     report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "palette active") == active; });
     ASSERT_EQ(test::ReportValue(report, "palette active"), active);
-    CloseDialogs(report);
+    if (!keepDialogs)
+        CloseDialogs(report);
 }
 
 // The milestone of typing: the Text tool, found with the tool search
@@ -1699,7 +1703,7 @@ TEST_F(EditorRoads, ALyricTypedUnderANoteHeadIsOneStepPerSyllable)
     // Ctrl+F, "Lyric", its row clicked.
     test::FocusWindow(m_display, m_window);
     report = WaitForKeyboardIn(test::ReportValue(report, "window"));
-    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "Lyric", 16530));
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "Lyric", 16530, true));
 
     // A click on the selector's page list: the selector has the keyboard.
     report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "listWidget").isEmpty(); }, 5000);

@@ -58,7 +58,10 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
     std::set<std::string> made;
     bool passed = true;
-    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+    // Seed 19 is among them for the kinds the first four leave out since
+    // the lyric and slurred-deletion kinds moved the draws: a tempo line's
+    // acceleration values and a beam's ends.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 19u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
