@@ -207,6 +207,44 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     EXPECT_TRUE(head == "ENF " || head == " FNE") << "not a score file: " << head.toHex().toStdString();
 }
 
+// The program's own MusicXML export under the standard extension opens
+// again through File > Open..., whose dialog offers the extension.
+TEST_F(ProgramRoads, AnExportedSongMusicxmlOpensAgain)
+{
+    const QString xml = Path("Tune.xml");
+    ASSERT_TRUE(WriteBytes(xml, kSmallMusicXML));
+    ASSERT_TRUE(Start({xml}, false));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Tune").isEmpty(); });
+    ASSERT_FALSE(DocumentLine(report, "Tune").isEmpty()) << "the MusicXML file did not open";
+    report = WaitForKeyboardIn(test::ReportValue(report, "window"));
+
+    const QString exported = Path("song.musicxml");
+    const QString failure = ExportMusicXml(exported);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    report = WaitForKeyboardIn(test::ReportValue(report, "window"));
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Open..."); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Open..."; }));
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); });
+    const QString dialog = test::ReportValue(report, "dialog");
+    ASSERT_FALSE(dialog.isEmpty()) << "File > Open... showed no dialog";
+    report = WaitForKeyboardIn(dialog);
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); }, 5000);
+    ASSERT_TRUE(ClickDialogWidget(report, "fileNameEdit"));
+    QThread::msleep(200);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+    ASSERT_TRUE(test::TypeText(m_display, exported));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+
+    report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "song").isEmpty(); }, 20000);
+    ASSERT_FALSE(DocumentLine(report, "song").isEmpty())
+        << "song.musicxml did not open; messages: " << test::ReportValues(report, "message").join(" / ").toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty());
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 2);
+    KeepPicture("musicxml-export-reopened.png");
+}
+
 TEST_F(ProgramRoads, FileNewAsksForTheNewScoreAndItsOkMakesOne)
 {
     ASSERT_TRUE(Start({}));

@@ -170,41 +170,6 @@ protected:
             return QStringLiteral("the Save as dialog stayed after Escape");
         return {};
     }
-
-    // The Input/Output tool page's "Export to MusicXML file" button, the name
-    // typed into the save dialog.
-    QString ExportMusicXml(const QString& path)
-    {
-        constexpr unsigned int kExportMusicXml = 32925;
-        StateReport report = CurrentReport();
-        if (!ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }))
-            return "no Input/Output tab among: " + ReportValues(report, "tool tab").join(", ");
-        const auto shown = [](const StateReport& r) {
-            for (const QString& value : ReportValues(r, "tool button"))
-                if (value.section(" | ", 0, 0).toUInt() == kExportMusicXml && value.endsWith(" | 1"))
-                    return true;
-            return false;
-        };
-        report = WaitFor(shown, 5000);
-        if (!ClickItem(report, "tool button", [](const QString& id) { return id.toUInt() == kExportMusicXml; }))
-            return "no export button among: " + ReportValues(report, "tool button").join(", ");
-        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, 10000);
-        if (!HasDialog(report, "Save as"))
-            return "no Save as dialog; dialogs: " + ReportValues(report, "dialog").join(", ");
-        if (!TypeSaveAsFileName(path))
-            return "the Save as dialog took no file name; dialogs: " + ReportValues(CurrentReport(), "dialog").join(", ");
-        // The writer runs behind a progress dialog; the file is whole once
-        // the dialogs are gone.
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
-            QThread::msleep(100);
-        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").isEmpty(); }, 20000);
-        if (!QFileInfo::exists(path))
-            return "nothing written at " + path + "; dialogs: " + ReportValues(report, "dialog").join(", ") +
-                   "; messages: " + ReportValues(report, "message").join(", ");
-        return {};
-    }
 };
 
 } // namespace qn::test
