@@ -647,7 +647,7 @@ void CScore2Midi::UpdateKeySignatures(CMidiMeasure* midiMeasure)
 {
     for (CMidiMeasure* each : {midiMeasure, midiMeasure != nullptr ? midiMeasure->GetNextMeasure() : nullptr})
         if (CMeasure* measure = each != nullptr ? each->GetCorrespondingScoreMeasure() : nullptr)
-            ConvertKeySignature(measure, each);
+            ConvertKeySignature(measure, each, measure->GetPrevMeasure());
 }
 
 // ---------------------------------------------------------------------------
