@@ -5,6 +5,7 @@
 // its change as one undo step.
 #include "Score/Pagging/ScoreContext.h"
 
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -171,7 +172,10 @@ private:
     void DotTools();
     void Accidentals();
     void TrillAccidentals();
-    void GuitarChord() {}
+    // A chord is not made by a click (its dialog is not built): the status
+    // bar says how to get one, a chord copied from another score pasted.
+    void GuitarChord() { ShowCommandPrompt(kGuitarChordByPaste); }
+    static constexpr unsigned int kGuitarChordByPaste = 63050;
     void Expression();
     void ProgramChange() { c.ProgramChange(X()); }
     void Text();
