@@ -1721,6 +1721,27 @@ TEST_F(EditorRoads, ANoteToolTurnedOffInTheSelectorLeavesNoInsertModeAndInsertBr
     EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 }
 
+// The guitar chord tool picked with the tool search and clicked on the
+// staff: no chord, no step, and the status bar says how a chord gets in.
+TEST_F(EditorRoads, AGuitarChordClickSaysHowAChordGetsIn)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "guitar chord", 16531));
+    const QString history = test::ReportValue(report, "history");
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    MoveTo(QPoint(lines[0].toInt() + lines[2].toInt() / 2, lines[1].toInt() - 30));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    const QString told = "Guitar chords: paste one from another score";
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "pane 0") == told; }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "pane 0"), told);
+    EXPECT_EQ(test::ReportValue(report, "history"), history) << "the click made a step";
+    KeepPicture("guitar-chord-click.png");
+}
+
 // A lyric typed under a note as a new user does: the symbol selector open,
 // the Lyric tool picked with the tool search, the selector's page list
 // clicked (the selector has the keyboard), then a click on a note head:

@@ -5,7 +5,6 @@
 // its change as one undo step.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -172,10 +171,9 @@ private:
     void DotTools();
     void Accidentals();
     void TrillAccidentals();
-    // A chord is not made by a click (its dialog is not built): the status
-    // bar says how to get one, a chord copied from another score pasted.
-    void GuitarChord() { ShowCommandPrompt(kGuitarChordByPaste); }
-    static constexpr unsigned int kGuitarChordByPaste = 63050;
+    // A chord is not made by a click (its dialog is not built): the tool's
+    // status text says how one gets in (CEMFPalettes::DescribeTool).
+    void GuitarChord() {}
     void Expression();
     void ProgramChange() { c.ProgramChange(X()); }
     void Text();

@@ -10,7 +10,6 @@
 
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -509,20 +508,14 @@ TEST_F(InsertionTest, KeyToolsGiveTheirCountAndKind)
 // step; staves that are no grand staff keep their own keys.  Inside the
 // line the key leaves the barline a space of its own.
 // A click with the guitar chord tool makes no chord (its dialog is not
-// built): the status bar says how a chord gets in, and nothing changes.
-TEST_F(InsertionTest, AGuitarChordClickSaysHowAChordGetsIn)
+// built): the tool's status text says how a chord gets in, and a click
+// changes nothing.
+TEST_F(InsertionTest, TheGuitarChordToolSaysHowAChordGetsIn)
 {
-    static std::vector<unsigned int> shown;
-    shown.clear();
-    const CommandPromptHook before =
-        SetCommandPromptHook([](unsigned int id, const QString& prompt) {
-            if (!prompt.isEmpty())
-                shown.push_back(id);
-        });
     Tool(16531);
+    EXPECT_EQ(CEMFPalettes::GetInstance()->DescribeTool(),
+              "Guitar chords: paste one from another score");
     ExpectNothing([&] { Click(PointAt(0, 1, 0x8004, 0.5)); });
-    SetCommandPromptHook(before);
-    EXPECT_EQ(shown, std::vector<unsigned int>{63050u});
 }
 
 TEST_F(InsertionTest, AKeyOnOneStaffOfAGrandStaffGoesOnBothAfterTheBarlinesSpace)
