@@ -2,7 +2,7 @@
 // events (chords of 2 or 3 notes, an accidental on one note in four, in
 // every measure one chord with a note drawn on the neighbouring staff):
 // the whole chain, and one measure's chain after an accidental changed.
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

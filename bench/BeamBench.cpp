@@ -2,7 +2,7 @@
 // two beams per measure, one beam in ten across a barline.  Measures how
 // long recalculating every beam takes (extents, stem heights, drawing
 // data), and rebuilding every beam's pieces.
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -7,7 +7,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"

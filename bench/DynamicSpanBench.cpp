@@ -1,7 +1,7 @@
 // Hairpins and trills on one long staff with a chord in every measure:
 // 1,000 spans of 1 to 8 measures on 500 measures (and twice both), one pass
 // of the staff's piece upkeep, which also gathers the stems under each span.
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

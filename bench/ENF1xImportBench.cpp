@@ -10,7 +10,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
 #include "QtBenchMain.h"

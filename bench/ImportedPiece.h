@@ -7,7 +7,7 @@
 #include "../tests/support/GeneratedMusicXML.h"
 
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QFile>

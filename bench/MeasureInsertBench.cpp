@@ -2,7 +2,7 @@
 // batch of checks as an import files them: in time order, backwards, and
 // all at one position.  Filing is meant to grow about linearly with n
 // (16,000 events should take about 16 times as long as 1,000).
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"

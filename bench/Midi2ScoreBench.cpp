@@ -8,7 +8,7 @@
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/NoteSnapping.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -10,7 +10,7 @@
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiModel.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
 #include "QtBenchMain.h"

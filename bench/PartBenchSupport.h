@@ -2,7 +2,7 @@
 // staves and `systems` systems of one width, on the default pages.
 #pragma once
 
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

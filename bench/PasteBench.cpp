@@ -13,7 +13,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Part.h"

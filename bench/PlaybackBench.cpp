@@ -32,7 +32,7 @@
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/Timer/Timer16.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
 #include "StampingDevice.h"

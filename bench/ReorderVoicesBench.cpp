@@ -2,7 +2,7 @@
 // measure: the call runs on through every following measure and back, in
 // a loop, so it runs on a thread with a small stack (256 KiB) where a
 // call nested per measure would overflow.
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

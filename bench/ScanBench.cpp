@@ -2,7 +2,7 @@
 // the working copy made bitonal at its optimal threshold, the skew measured,
 // the grey page turned by shears and inverted; and the skew measurement
 // alone on a bitonal page (goal below 5 ms).
-#include "ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
 
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"

@@ -12,7 +12,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureChunk.h"

@@ -3,7 +3,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

@@ -3,17 +3,17 @@
 // grown to many systems in the active score window.
 #pragma once
 
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

@@ -2,7 +2,7 @@
 // 500 measures (and twice both), one pass of the staff's piece upkeep.
 #include "../tests/support/TestSpanKind.h"
 
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"

@@ -3,11 +3,11 @@
 // command buttons and four mini consoles) and shown, and the first turn of
 // the event loop.  The target is a median below 300 ms in a Release build.
 // Also the switch of tool layouts that every view activation makes.
-#include "EMFFrame.h"
-#include "MainFrm.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
+#include "App/MainWindow/EMFFrame.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UI/ScrollZoomView.h"

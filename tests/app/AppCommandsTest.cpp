@@ -2,12 +2,12 @@
 // manuals, the factory-reset request, the messages of the playback engine,
 // and the CD writer's callbacks.
 #include "AppTestSupport.h"
-#include "InstallLayout.h"
-#include "QNCDCallbacks.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/InstallLayout.h"
+#include "App/QNCDCallbacks.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"

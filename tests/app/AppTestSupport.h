@@ -2,9 +2,9 @@
 // seam, and a main window for the shared application object.
 #pragma once
 
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
-#include "Quillatone4App.h"
+#include "App/Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/Dialog.h"

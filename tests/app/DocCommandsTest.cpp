@@ -1,11 +1,11 @@
 // The score document's commands: the table, the default tempo with its undo,
 // the MIDI file of the CD writer, the small queries and the playback keys.
 #include "AppTestSupport.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
-#include "MainFrm.h"
-#include "Quillatone4View.h"
-#include "MidiViews.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/View/Quillatone4View.h"
+#include "App/MidiViews/MidiViews.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/MIDI/PlaybackRig.h"

@@ -2,8 +2,8 @@
 // the record commands that only disarm, the take snapped when recording
 // stops, and play pressed while recording.
 #include "AppTestSupport.h"
-#include "MidiViews.h"
-#include "Quillatone4Doc.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "MIDI/Jukebox.h"

@@ -6,9 +6,9 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "MidiViews.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
 #include "Recognition/SummaryAfterRecogData.h"
 
 #include <gtest/gtest.h>

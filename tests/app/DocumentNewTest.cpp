@@ -19,9 +19,9 @@
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "IO/AutoSave.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Structure/Score.h"
 

@@ -9,8 +9,8 @@
 #include "../score/Pagging/PaggingTestSupport.h"
 
 #include "MIDI/MidiModel.h"
-#include "Quillatone4Doc.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"

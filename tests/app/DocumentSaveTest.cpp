@@ -17,8 +17,8 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Structure/Score.h"

@@ -5,14 +5,14 @@
 #include "ScoreViewTestSupport.h"
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
-#include "EMFFrame.h"
+#include "App/MainWindow/EMFFrame.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiPlayRangeDialog.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "QNMiniConsole.h"
+#include "App/MainWindow/QNMiniConsole.h"
 
 #include <gtest/gtest.h>
 

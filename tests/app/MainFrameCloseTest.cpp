@@ -1,9 +1,9 @@
 // Closing the program's main window, the way the window manager's close
 // button, File > Exit and the end of a session do it: modified documents are
 // asked about first, and Cancel keeps the window and the changes.
-#include "MainFrm.h"
-#include "QNMiniConsole.h"
-#include "Quillatone4App.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MainWindow/QNMiniConsole.h"
+#include "App/Quillatone4App.h"
 #include "TestSupport.h"
 
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"

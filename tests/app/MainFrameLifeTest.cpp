@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "TestSupport.h"
 
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"

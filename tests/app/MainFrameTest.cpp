@@ -1,7 +1,7 @@
 // The main window: its area, the tabbed command bar as it stands before a
 // document is open, the mini consoles and the palette selector.
 #include "AppTestSupport.h"
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"

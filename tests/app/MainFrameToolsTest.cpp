@@ -2,10 +2,10 @@
 // and the two questions asked after start-up.
 #include "AppTestSupport.h"
 #include "../score/Chunks/ChunkTestSupport.h"
-#include "MainFrm.h"
-#include "MidiViews.h"
-#include "QNMiniConsole.h"
-#include "Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/MainWindow/QNMiniConsole.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include "Dialogs/DialogUndoRedo.h"
 #include "../midi/FakeAudioUnitService.h"
@@ -33,7 +33,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Operations/Operation.h"
 
-#include "InstallLayout.h"
+#include "App/InstallLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // model going with its document, floating and docking with settings 8361
 // and 8362.
 #include "AppTestSupport.h"
-#include "MainFrm.h"
-#include "QNMiniConsole.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MainWindow/QNMiniConsole.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"

@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

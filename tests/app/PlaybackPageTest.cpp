@@ -4,7 +4,7 @@
 // picture of the page for the documentation.
 #include "Dialogs/Preferences/QNQtPropertiesPlaybackPage.h"
 #include "AppTestSupport.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "MIDI/MidiModel.h"

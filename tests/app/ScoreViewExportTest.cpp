@@ -10,14 +10,14 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "MIDI/MidiPlayback.h"
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Quillatone4Doc.h"
-#include "Quillatone4View.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/View/Quillatone4View.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Structure/Score.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "VirtualDisplay.h"
 
 #include "MIDI/MidiModel.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <gtest/gtest.h>

@@ -12,14 +12,14 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "MIDI/FluidSynthManagers.h"
-#include "Quillatone4App.h"
-#include "Quillatone4Doc.h"
+#include "App/Quillatone4App.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Spanning/SpanningSettings.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/SystemManager.h"
-#include "SettingsTable.h"
+#include "App/SettingsTable.h"
 
 #include <gtest/gtest.h>
 

@@ -10,16 +10,16 @@
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiInstrumentManager.h"
-#include "ImageEditor/Scanning/ScanDlg.h"
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "vireo/Environment.h"
-#include "InstallLayout.h"
-#include "QuillatoneMultiDocTemplate.h"
+#include "App/InstallLayout.h"
+#include "App/QuillatoneMultiDocTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and position panes, the zoom menu and the tool search.
 #include "AppTestSupport.h"
 
-#include "MainFrm.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"

@@ -4,8 +4,8 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 
 #include "AppTestSupport.h"
-#include "QuillatoneMultiDocTemplate.h"
-#include "Quillatone4Doc.h"
+#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/Document.h"
 

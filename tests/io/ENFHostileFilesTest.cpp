@@ -7,7 +7,7 @@
 #include "MIDI/InstrumentList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"

@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

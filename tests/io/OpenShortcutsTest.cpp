@@ -12,7 +12,7 @@
 #include "IO/ENFSaver.h"
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -1,9 +1,11 @@
 # Reads every #include "..." under SOURCE_DIR and fails, naming the file and
 # the include, when a file includes one of a higher layer (layers.txt beside
 # this script) or when two files include each other.
-#   cmake -DSOURCE_DIR=<Source> [-DPLANTED=<file>=<include>] [-DKNOWN=<file>] -P CheckLayers.cmake
-# PLANTED adds one include to the files read (the check's own test plants a
-# crossing and expects the check to fail).  KNOWN names crossings tolerated
+# It also fails when a file lies loose in SOURCE_DIR: Source/ holds folders only.
+#   cmake -DSOURCE_DIR=<Source> [-DPLANTED=<file>=<include>] [-DLOOSE=<name>] [-DKNOWN=<file>] -P CheckLayers.cmake
+# PLANTED adds one include to the files read and LOOSE one file name directly
+# in SOURCE_DIR (the check's own tests plant a fault and expect the check to
+# fail).  KNOWN names crossings tolerated
 # for now, one "file -> include" per line.
 cmake_minimum_required(VERSION 3.16)
 
@@ -15,22 +17,14 @@ get_filename_component(here "${CMAKE_CURRENT_LIST_FILE}" DIRECTORY)
 # --- The table of layers.
 file(STRINGS "${here}/layers.txt" table_lines REGEX "^[0-9]")
 set(prefixes)
-set(program_layer -1)
 foreach(line IN LISTS table_lines)
   string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
   list(POP_FRONT fields rank)
   foreach(folder IN LISTS fields)
-    if(folder STREQUAL "<program>")
-      set(program_layer ${rank})
-    else()
-      list(APPEND prefixes "${folder}")
-      set("layer_of_${folder}" ${rank})
-    endif()
+    list(APPEND prefixes "${folder}")
+    set("layer_of_${folder}" ${rank})
   endforeach()
 endforeach()
-if(program_layer EQUAL -1)
-  message(FATAL_ERROR "layers.txt names no <program> layer")
-endif()
 
 # The layer of a path relative to SOURCE_DIR (empty when it is in no layer).
 function(layer_of path out)
@@ -41,10 +35,6 @@ function(layer_of path out)
       return()
     endif()
   endforeach()
-  if(NOT path MATCHES "/")
-    set(${out} ${program_layer} PARENT_SCOPE)
-    return()
-  endif()
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
@@ -75,6 +65,15 @@ endif()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT files)
+set(loose)
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "/")
+    list(APPEND loose "${file}")
+  endif()
+endforeach()
+if(LOOSE)
+  list(APPEND loose "${LOOSE}")
+endif()
 set(crossings)
 set(edges)
 set(file_edges)
@@ -167,7 +166,10 @@ endforeach()
 
 list(LENGTH files count)
 list(LENGTH used_known tolerated)
-if(crossings OR cycles OR stale)
+if(crossings OR cycles OR stale OR loose)
+  foreach(entry IN LISTS loose)
+    message("loose in Source/, put it in the folder of its layer: ${entry}")
+  endforeach()
   foreach(entry IN LISTS crossings)
     message("crossing: ${entry}")
   endforeach()

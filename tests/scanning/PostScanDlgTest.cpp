@@ -1,5 +1,5 @@
 // The after-scan questions: which code each caption ends the dialog with.
-#include "ImageEditor/Scanning/PostScanDlg.h"
+#include "App/ImageEditor/Scanning/PostScanDlg.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <gtest/gtest.h>

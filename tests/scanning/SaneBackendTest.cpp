@@ -4,8 +4,8 @@
 // same scanner with the same options, failed and cancelled scans.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
-#include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 

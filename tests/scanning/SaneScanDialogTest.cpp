@@ -3,9 +3,9 @@
 // memory, no file.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/SaneScanDialog.h"
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
-#include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
+#include "App/ImageEditor/Scanning/SaneScanDialog.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"

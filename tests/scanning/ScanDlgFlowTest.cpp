@@ -5,9 +5,9 @@
 // question is answered through the modal seam.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/ScanDlg.h"
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
-#include "ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

@@ -1,6 +1,6 @@
 // The scan dialog's rules, each a table of the cases its behaviour turns on.
-#include "ImageEditor/Scanning/IncreaseNumberOfDots.h"
-#include "ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/Scanning/IncreaseNumberOfDots.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 

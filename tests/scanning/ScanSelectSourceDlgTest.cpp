@@ -3,8 +3,8 @@
 // selected chosen in the list, and the default scanner stored on OK.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/ScanSelectSourceDlg.h"
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScanSelectSourceDlg.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <gtest/gtest.h>

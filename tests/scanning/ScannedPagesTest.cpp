@@ -3,7 +3,7 @@
 #include "ScanningTestSupport.h"
 #include "TestSupport.h"
 
-#include "ImageEditor/Scanning/ScannedPages.h"
+#include "App/ImageEditor/Scanning/ScannedPages.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"

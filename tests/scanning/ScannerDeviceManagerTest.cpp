@@ -3,7 +3,7 @@
 // cancellation, and what is left after Release.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"

@@ -3,9 +3,9 @@
 // serves the GUI thread's tasks.
 #pragma once
 
-#include "ImageEditor/PageRaster.h"
-#include "ImageEditor/Scanning/ScanClock.h"
-#include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
+#include "App/ImageEditor/PageRaster.h"
+#include "App/ImageEditor/Scanning/ScanClock.h"
+#include "App/ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 
 #include <QtCore/QString>
 

@@ -3,7 +3,7 @@
 // pages, and LilyPond pages turned by known angles.
 #include "ScanningTestSupport.h"
 
-#include "ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"

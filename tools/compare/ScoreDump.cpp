@@ -22,7 +22,7 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"

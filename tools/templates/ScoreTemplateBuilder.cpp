@@ -8,7 +8,7 @@
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"

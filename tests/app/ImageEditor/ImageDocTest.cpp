@@ -1,9 +1,9 @@
 // The image editor's document: pages, the undo of every page operation by
 // whole saves, opening and saving rules, the dialogs' values.
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageInfoDlg.h"
-#include "ImageEditor/ImageView.h"
-#include "ImageEditor/ThresholdDlg.h"
+#include "App/ImageEditor/ImageDoc.h"
+#include "App/ImageEditor/ImageInfoDlg.h"
+#include "App/ImageEditor/ImageView.h"
+#include "App/ImageEditor/ThresholdDlg.h"
 
 #include "../AppTestSupport.h"
 

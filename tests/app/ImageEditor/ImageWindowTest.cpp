@@ -1,15 +1,15 @@
 // The image editor in its window: documents opened through the program,
 // the proposal to convert a grey page, the commands' enabling rules and the
 // status panes.
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/ImageView.h"
-#include "ImageEditor/ThresholdDlg.h"
+#include "App/ImageEditor/ImageDoc.h"
+#include "App/ImageEditor/ImageView.h"
+#include "App/ImageEditor/ThresholdDlg.h"
 
 #include "../AppTestSupport.h"
 
-#include "MainFrm.h"
-#include "MultiExtDocTemplate.h"
-#include "Quillatone4App.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MultiExtDocTemplate.h"
+#include "App/Quillatone4App.h"
 
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"

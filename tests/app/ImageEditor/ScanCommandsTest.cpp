@@ -2,12 +2,12 @@
 // choice of scanning dialog, Acquire through the dialogs and the after-scan
 // choice, and the scanned pages saved as one TIFF file for recognition or
 // opened in the image editor.
-#include "ImageEditor/ImageDoc.h"
-#include "ImageEditor/Scanning/ScanDlg.h"
+#include "App/ImageEditor/ImageDoc.h"
+#include "App/ImageEditor/Scanning/ScanDlg.h"
 #include "../AppTestSupport.h"
-#include "MainFrm.h"
-#include "MultiExtDocTemplate.h"
-#include "Quillatone4App.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MultiExtDocTemplate.h"
+#include "App/Quillatone4App.h"
 #include "Recognition/RecognitionDlg.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"

@@ -8,7 +8,7 @@
 #include "ScoreNotes.h"
 
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"

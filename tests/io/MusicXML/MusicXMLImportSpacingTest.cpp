@@ -8,7 +8,7 @@
 #include "../../score/Structure/StructureTestSupport.h"
 #include "../../support/GeneratedMusicXML.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/PlacementScope.h"
 #include "Score/Structure/Score.h"
 

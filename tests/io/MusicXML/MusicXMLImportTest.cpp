@@ -6,7 +6,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"

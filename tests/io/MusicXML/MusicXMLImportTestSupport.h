@@ -5,7 +5,7 @@
 
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "IO/QNXmlDocument.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

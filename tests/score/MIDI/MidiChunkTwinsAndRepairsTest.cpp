@@ -17,7 +17,7 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 

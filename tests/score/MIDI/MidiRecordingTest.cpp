@@ -13,8 +13,8 @@
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "MidiViews.h"
-#include "Quillatone4Doc.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 

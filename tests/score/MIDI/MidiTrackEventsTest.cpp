@@ -7,7 +7,7 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "MidiViews.h"
+#include "App/MidiViews/MidiViews.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
 

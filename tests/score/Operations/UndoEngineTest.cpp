@@ -4,7 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Window/ControlID.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/MidiAtomOperation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreOperator.h"

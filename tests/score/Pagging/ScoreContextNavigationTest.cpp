@@ -6,7 +6,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"

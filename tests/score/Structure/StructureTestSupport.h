@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Quillatone4Doc.h"
+#include "App/Document/Quillatone4Doc.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

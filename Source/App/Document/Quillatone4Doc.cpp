@@ -1,0 +1,187 @@
+#include "Quillatone4Doc.h"
+#include "App/Quillatone4App.h"
+#include "App/MainWindow/QNMiniConsole.h"
+
+#include "MIDI/DrumData.h"
+#include "MIDI/MidiConsole.h"
+#include "App/MainWindow/MainFrm.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiState.h"
+#include "MIDI/Jukebox.h"
+#include "Mac/MacMFC/Document/ChildFrame.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/View/Quillatone4View.h"
+#include "Recognition/RecogList.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Structure/Score.h"
+
+#include <string>
+
+namespace qn {
+
+namespace {
+
+const ScoreDocumentLink kDocumentLink = {
+    [](CQuillatone4Doc* document) { return document->GetScore(); },
+    [](CQuillatone4Doc* document) { return document->GetMidi(); },
+    [](CQuillatone4Doc* document) { document->SetModifiedFlag(1); },
+    [](CQuillatone4Doc* document) { document->GetAutoSave().ActionAutoSave(); },
+    [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+    [](CQuillatone4Doc* document) -> IPropertiesOwner* { return document; },
+    [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
+    [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
+    [](CQuillatone4Doc* document, CScore* score) { return CQuillatone4View::MeasureTextsOnFirstView(document, score); },
+    [](CQuillatone4Doc* document, long long hint, CObject* object) { document->UpdateMidiViews(nullptr, hint, object); },
+    [](CQuillatone4Doc* document) { document->OnStopRecord(); },
+};
+
+} // namespace
+
+CQuillatone4Doc::CQuillatone4Doc()
+    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>(this)),
+      m_pDrumData(std::make_unique<CDrumData>())
+{
+    SetScoreDocumentLink(&kDocumentLink);
+    m_UndoManager.SetDocument(this);
+    m_AutoSave.SetDocument(this);
+    InitializeProperties();
+    InitializeHiddenProperties();
+}
+
+CQuillatone4Doc::~CQuillatone4Doc()
+{
+    // The MIDI console never shows a model that is gone.
+    if (CMidiConsole* console = CMidiConsole::m_pInstance; console != nullptr && m_pMidi != nullptr &&
+                                                           console->GetMidi() == m_pMidi)
+        console->Close();
+    delete m_pScore;
+    delete m_pMidi;
+}
+
+void CQuillatone4Doc::SetScore(CScore* score)
+{
+    if (score != m_pScore)
+        delete m_pScore;
+    m_pScore = score;
+}
+
+void CQuillatone4Doc::Timer(unsigned id)
+{
+    if (id == kAutoSaveTimer)
+        m_AutoSave.TimerAutoSave();
+}
+
+void CQuillatone4Doc::SetMidi(CMidi* midi)
+{
+    if (midi != m_pMidi)
+        delete m_pMidi;
+    m_pMidi = midi;
+}
+
+IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
+
+// Core and new documents.
+
+unsigned int CQuillatone4Doc::AppModeWord()
+{
+    return CQuillatone4App::RunningModeWord();
+}
+
+bool CQuillatone4Doc::HasScore() const
+{
+    return m_pScore != nullptr && m_pScore->GetDocument() == this;
+}
+
+bool CQuillatone4Doc::HasMidi() const
+{
+    return m_pMidi != nullptr && m_pMidi->GetDocument() == this;
+}
+
+void CQuillatone4Doc::ClearRecordingState()
+{
+    m_pRecordView = nullptr;
+    m_pRecordView2 = nullptr;
+    m_nSplitPitch = 0;
+}
+
+void CQuillatone4Doc::SetViewTitle(CView* view, const CString& suffix)
+{
+    if (view == nullptr)
+        return;
+    auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+    if (frame == nullptr)
+        return;
+    const CString title = suffix.IsEmpty() ? CString() : CString(" : ") + suffix;
+    frame->SetTitleSuffix(title);
+    frame->OnUpdateFrameTitle(1);
+}
+
+void CQuillatone4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* object)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* view = GetNextView(pos);
+        if (view == sender)
+            continue;
+        if (auto* midiView = dynamic_cast<CMidiView*>(view))
+            midiView->Update(sender, hint, object);
+    }
+    // The MIDI console is not built yet: no console shows a twin.
+}
+
+void CQuillatone4Doc::OnMidiDevicesChanged()
+{
+    m_pInstrumentList->ForceUpdateInstrumentAssignment();
+    // No native sound device exists yet: the global lock stays off.
+    if (m_pMidi != nullptr)
+        m_pMidi->SetGlobalLock(false);
+}
+
+void CQuillatone4Doc::OnChangedViewList()
+{
+    // The MIDI console, which alone would not keep a document open, is not
+    // built yet: the framework's handling is all.
+    CDocument::OnChangedViewList();
+}
+
+void CQuillatone4Doc::OnCloseDocument()
+{
+    CDocument::OnCloseDocument();
+}
+
+int CQuillatone4Doc::SaveModified()
+{
+    return CDocument::SaveModified();
+}
+
+} // namespace qn
+
+namespace qn {
+
+void CQuillatone4Doc::ShowMidiConsole(bool show)
+{
+    RecordStandInCall(std::string("CQuillatone4Doc::ShowMidiConsole(") + (show ? "true" : "false") + ")");
+}
+
+void CQuillatone4Doc::OnMidiConsole()
+{
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (console != nullptr && console->GetMidi() == m_pMidi) {
+        console->Close();
+        return;
+    }
+    if (console != nullptr)
+        console->SetMidi(m_pMidi);
+    else
+        console = new CMidiConsole(m_pMidi, nullptr);
+    console->ShowWindow(1);
+    CMainFrame* main = CMainFrame::Get();
+    if (main != nullptr && main->GetTabBar() != nullptr)
+        main->GetTabBar()->SetCurrentTab(CBlueTabBar::kPlayback);
+}
+
+} // namespace qn

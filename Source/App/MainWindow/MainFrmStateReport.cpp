@@ -1,0 +1,733 @@
+// The state report: with the environment variable QN_STATE_REPORT naming a
+// folder, the program waits until a document window shows its page in the
+// status bar (or 20 seconds have passed), writes "window.png" (a picture of
+// the main window) and "state.txt" (its windows, menu bar and status texts)
+// there, and closes.  With QN_STATE_REPORT_LIVE set as well it stays open
+// and writes both again whenever the state changes, with the documents, the
+// open menus and the shown message boxes and dialogs, so that a test can
+// drive the program by the keyboard and the mouse and read what it did.
+// Tests start the real program this way.
+#include "MainFrm.h"
+
+#include "EMFFrame.h"
+#include "App/ImageEditor/ImageDoc.h"
+#include "App/ImageEditor/ImageView.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/PaletteBar.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/ToolSearch.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPlayState.h"
+#include "MIDI/MidiState.h"
+#include "App/View/Quillatone4View.h"
+#include "Recognition/Recognition.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Editor/TextEditor.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ControllerRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "UI/QNRuler.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTextStream>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractSlider>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace qn {
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+constexpr int kGiveUpMilliseconds = 20000;
+
+// The shown document window's status bar once its page pane is written.
+CStatusBarMac* ReadyStatusBar(CMainFrame* frame)
+{
+    CFrameWnd* active = frame->GetActiveFrame();
+    if (active == nullptr || active == frame)
+        return nullptr;
+    CStatusBarMac* bar = frame->GetShownStatusBar();
+    if (bar == nullptr || bar->GetPaneText(1).IsEmpty())
+        return nullptr;
+    return bar;
+}
+
+// An image document's pages, its current page with its size and bits per
+// pixel, the tool, and whether there is something to undo and to redo.
+void WriteImageDocument(const CImageDoc& doc, QTextStream& out)
+{
+    const IMGSTRUCT* page = doc.GetCurrPage();
+    out << "image document: pages " << doc.GetNumPages() << " | page " << doc.GetPageNum() + 1 << " | size "
+        << (page != nullptr ? GetWidth(page) : 0) << 'x' << (page != nullptr ? GetHeight(page) : 0) << " | bits "
+        << (page != nullptr ? GetBitCount(page) : 0) << " | mode " << doc.GetEditMode() << " | undo "
+        << (doc.CanUndo() ? 1 : 0) << " | redo " << (doc.CanRedo() ? 1 : 0) << '\n';
+}
+
+// A score document's playback: playing or not, the play time in ticks (a
+// take's start while it counts in), the pitches of the notes lit now, and
+// during a take's count-in the ticks of it still to come.
+void WritePlayback(CQuillatone4Doc& doc, QTextStream& out)
+{
+    const CMidi* midi = doc.GetMidi();
+    const CMidiState* state = midi != nullptr ? midi->GetState() : nullptr;
+    if (state == nullptr)
+        return;
+    out << "playback: playing " << (midi->IsPlaying() ? 1 : 0) << " | time "
+        << static_cast<qlonglong>(state->GetShownPlayTime()) << " | lit";
+    if (const CMidiPlayState* play = state->GetPlayState())
+        for (const CMidiLocation& lit : play->GetHighlighted())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(lit.GetEvent()))
+                out << ' ' << note->GetPitch();
+    if (const std::int64_t countIn = state->GetCountInLeft(); countIn > 0)
+        out << " | count-in " << static_cast<qlonglong>(countIn);
+    out << '\n';
+}
+
+// A screen rectangle as "x y w h".
+QString Place(const QRect& place)
+{
+    return QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+}
+
+// The live part of the report: every document with its path and modified
+// state, the items of every shown menu with their place on the screen, and
+// the shown message boxes and dialogs.
+void WriteLiveState(QWidget* window, QTextStream& out)
+{
+    if (auto* bar = window->findChild<QMenuBar*>()) {
+        for (QAction* action : bar->actions()) {
+            const QRect place = bar->actionGeometry(action).translated(bar->mapToGlobal(QPoint(0, 0)));
+            out << "menu bar item: " << action->text() << " | " << place.x() << ' ' << place.y() << ' '
+                << place.width() << ' ' << place.height() << '\n';
+        }
+    }
+    if (CWinApp* app = AfxGetApp()) {
+        POSITION tpos = app->GetFirstDocTemplatePosition();
+        while (tpos != nullptr) {
+            CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
+            POSITION dpos = docTemplate != nullptr ? docTemplate->GetFirstDocPosition() : nullptr;
+            while (dpos != nullptr) {
+                CDocument* doc = docTemplate->GetNextDoc(dpos);
+                out << "document: " << QString(doc->GetTitle()) << " | " << QString(doc->GetPathName())
+                    << " | modified " << doc->GetModifiedState() << '\n';
+                if (auto* image = dynamic_cast<CImageDoc*>(doc))
+                    WriteImageDocument(*image, out);
+                if (auto* score = dynamic_cast<CQuillatone4Doc*>(doc))
+                    WritePlayback(*score, out);
+            }
+        }
+    }
+    // The window that takes the keyboard (the X focus as Qt sees it) and
+    // the widget in it that has the focus.
+    if (QWidget* keyboard = QApplication::activeWindow())
+        out << "keyboard window: " << keyboard->windowTitle() << '\n';
+    if (QWidget* focus = QApplication::focusWidget())
+        out << "focus widget: " << focus->metaObject()->className() << '\n';
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* menu = qobject_cast<QMenu*>(top)) {
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QRect place = menu->actionGeometry(action).translated(menu->mapToGlobal(QPoint(0, 0)));
+                out << "menu item: " << action->text() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << " | " << (action->isEnabled() ? 1 : 0) << '\n';
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            out << "message: " << box->windowTitle() << " | " << QString(box->text()).replace('\n', ' ') << '\n';
+            // The box's own window, and 1 while it takes the keyboard (its
+            // title is the program's, as the main window's may be).
+            out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
+            // Its buttons where a pointer finds them.
+            for (const QAbstractButton* button : box->buttons()) {
+                const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+                out << "message button: " << button->text() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << '\n';
+            }
+        } else if (qobject_cast<QDialog*>(top) != nullptr) {
+            out << "dialog: " << top->windowTitle() << '\n';
+            // Its named buttons, lists, tables, combo boxes, line edits and
+            // sliders where a pointer finds them; a slider with its value.
+            for (const QWidget* child : top->findChildren<QWidget*>()) {
+                const auto* slider = qobject_cast<const QAbstractSlider*>(child);
+                if (child->objectName().isEmpty() || !child->isVisible() ||
+                    (qobject_cast<const QAbstractButton*>(child) == nullptr &&
+                     qobject_cast<const QAbstractItemView*>(child) == nullptr &&
+                     qobject_cast<const QComboBox*>(child) == nullptr &&
+                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr))
+                    continue;
+                const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
+                out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0);
+                if (slider != nullptr)
+                    out << " | " << slider->value();
+                out << '\n';
+            }
+            // Its command buttons (the symbol selector's tools): command,
+            // place and whether the button shows checked.
+            for (const CQNToolBtn* button : top->findChildren<CQNToolBtn*>()) {
+                if (!button->isVisible() || button->GetCommandID() == 0)
+                    continue;
+                out << "dialog command: " << button->GetCommandID() << " | "
+                    << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | "
+                    << (button->isChecked() ? 1 : 0) << '\n';
+            }
+        }
+    }
+}
+
+
+// The palettes: the active tool, the commands on for the editor, and every
+// button of the bars with its place on the screen, the command's state byte
+// and whether the button shows checked.
+void WritePalettes(QTextStream& out)
+{
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    out << "palette active: " << palettes->GetActiveCommand() << '\n';
+    out << "palette on:";
+    for (unsigned int id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id)
+        if (palettes->IsCommandOn(id))
+            out << ' ' << id;
+    out << '\n';
+    for (CEMFPalettes::PaletteBar which : {CEMFPalettes::kRestsBar, CEMFPalettes::kNotesBar, CEMFPalettes::kStackBar}) {
+        CPaletteBar* bar = palettes->GetBar(which);
+        if (bar == nullptr || !bar->isVisible())
+            continue;
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<CQNToolBtn*>(bar->widgetForAction(action));
+            if (button == nullptr || !button->isVisible())
+                continue;
+            const unsigned int id = button->GetCommandID();
+            out << "palette button: " << id << " | "
+                << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | 0x"
+                << QString::number(palettes->GetCommandState(id), 16) << ' ' << (button->isChecked() ? 1 : 0)
+                << '\n';
+        }
+    }
+}
+
+// The tabs of the tool pages with their place on the screen, and each shown
+// command button of the current page: its command, place and whether it is
+// enabled.
+void WriteToolPages(const CBlueTabBar& tabs, QTextStream& out)
+{
+    const detail::QNQtBlueTabWidget* pages = tabs.GetTabs();
+    if (pages == nullptr || !tabs.isVisible())
+        return;
+    const QTabBar* bar = pages->GetBlueTabBar();
+    for (int i = 0; bar != nullptr && i < bar->count(); ++i)
+        out << "tool tab: " << bar->tabText(i) << " | "
+            << Place(QRect(bar->mapToGlobal(bar->tabRect(i).topLeft()), bar->tabRect(i).size())) << '\n';
+    const QWidget* page = tabs.GetTabWidget(static_cast<unsigned int>(tabs.GetCurrentTab()));
+    if (page == nullptr)
+        return;
+    for (const CQNToolBtn* button : page->findChildren<CQNToolBtn*>()) {
+        if (!button->isVisible() || button->GetCommandID() == 0)
+            continue;
+        out << "tool button: " << button->GetCommandID() << " | "
+            << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | "
+            << (button->isEnabled() ? 1 : 0) << '\n';
+        if (button->isChecked())
+            out << "checked tool button: " << button->GetCommandID() << '\n';
+    }
+}
+
+// The measure of a symbol as "staff.system" (both from 0), "?" for none.
+QString MeasureName(CChunk* chunk)
+{
+    const auto* note = dynamic_cast<CNoteChunk*>(chunk);
+    const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
+    // A key signature by the measure where it begins.
+    if (const auto* key = dynamic_cast<CKeySignatureChunk*>(chunk); key != nullptr && !key->GetMeasures().empty())
+        measure = key->GetMeasures().front();
+    if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
+        return "?";
+    return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());
+}
+
+// The four letters of a symbol's kind.
+QString KindName(const CChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    QString name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name += QChar(static_cast<char>((type >> shift) & 0xFF));
+    return name;
+}
+
+// Where a note or rest stands in its measure: its time position and, for a
+// stem, the staff pitches of its notes (hexadecimal); empty for other
+// symbols.
+QString TimeAndPitches(CChunk* chunk)
+{
+    const auto* symbol = dynamic_cast<CDurationChunk*>(chunk);
+    if (symbol == nullptr)
+        return {};
+    QString text = QString("time %1").arg(symbol->GetTimePos());
+    if (const auto* stem = dynamic_cast<CStemChunk*>(chunk)) {
+        text += " pitch";
+        for (const CNoteChunk* note : stem->GetNotes().GetList())
+            text += QString(" %1").arg(note->GetPitch() & 0xFFFF, 0, 16);
+    }
+    return text;
+}
+
+// A text's lines joined by " / ".
+QString TextLines(const CTextData& data)
+{
+    QStringList lines;
+    for (const CString& line : data.GetLines())
+        lines << QString(line);
+    return lines.join(" / ");
+}
+
+// The texts and lyric syllables of a laid-out staff's measures: "text:
+// measure | lines" and "lyric: measure | time T line L | text | separator".
+void WriteTextsAndLyrics(const CENFStaff& staff, QTextStream& out)
+{
+    for (CMeasure* measure : staff.GetMeasures()) {
+        if (measure == nullptr)
+            continue;
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (const auto* text = dynamic_cast<const CTextChunk*>(chunk))
+                out << "text: " << MeasureName(chunk) << " | " << TextLines(text->GetData()) << '\n';
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (int line = 0; line < event->GetNumLyricLines(); ++line) {
+                const CLyricSyllabe syllable = event->GetLyric(line);
+                if (syllable.IsEmpty())
+                    continue;
+                out << "lyric: " << MeasureName(event) << " | time " << event->GetTimePos() << " line " << line
+                    << " | " << QString(syllable.GetText()) << " | " << QChar(syllable.GetSeparator()) << '\n';
+            }
+    }
+}
+
+// The active score view: its zoom and page layout, the selection (how many
+// symbols, in which measures, of which kinds), the symbol under the mouse,
+// and the hit rectangles of the current page with the tool that makes each
+// symbol, on the screen.
+void WriteScoreView(CQuillatone4View* view, QTextStream& out)
+{
+    out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
+    // The history: steps to undo and to redo, the caption of the last step.
+    if (CQuillatone4Doc* doc = view->GetDocument()) {
+        CUndoManager& history = doc->GetUndoManager();
+        const COperation* last = history.GetLastOperation();
+        out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
+            << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
+            << '\n';
+        // A recognized score's steps after its first display (the summary,
+        // the unification, the question where to save posted): "waiting"
+        // until they have run, then "done".
+        if (doc->m_bRecognized)
+            out << "post-recognition: " << (doc->ArePostRecogDialogsShown() ? "done" : "waiting") << '\n';
+    }
+    CScoreContext* context = view->GetScoreContext();
+    if (context == nullptr)
+        return;
+    if (context->m_pScore != nullptr)
+        out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
+    // The score's title, and whether the first page draws it over its lines.
+    if (context->m_pScore != nullptr && !context->m_pScore->GetTitle().IsEmpty()) {
+        const CENFPage* first = context->GetNumberOfPagesInScore() > 0 ? context->GetPageInScore(0) : nullptr;
+        out << "score title: " << QString(context->m_pScore->GetTitle()) << " | shown "
+            << (first != nullptr && first->GetTitleHeight() != 0 ? 1 : 0) << '\n';
+    }
+    // The first pages' places in the workspace (zoomed pixels).
+    CScoreDC& pages = context->GetPagesDC();
+    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
+        out << "page: " << index + 1 << " | "
+            << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
+                           pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
+            << '\n';
+    // Every line of the score in page order: its page, its staves (ossias
+    // not counted), its measures, the notes of its stems, the ties they
+    // start, the slurs, hairpins and tuplets begun in its measures, the
+    // barlines that begin an ending, its rests, the measures its
+    // multi-measure rests stand for, the events with an arpeggio and the
+    // dynamics marks by the names they show.
+    for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
+        const CENFPage* scorePage = context->GetPageInScore(index);
+        for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
+            if (const CENFSystem* system = scorePage->GetENFSystem(line)) {
+                std::size_t notes = 0;
+                int ties = 0;
+                int slurs = 0;
+                int hairpins = 0;
+                int tuplets = 0;
+                int rests = 0;
+                int multiRest = 0;
+                int arpeggios = 0;
+                std::map<int, int> dynamics;   // kind: marks
+                std::set<const CBarlineChunk*> endings;
+                const auto count = [](const CMeasure& measure, uint32_t type) {
+                    int found = 0;
+                    for (const CMeasureChunk* c = measure.GetFirstChunk(type); c != nullptr;
+                         c = measure.GetNextChunk(c, type))
+                        ++found;
+                    return found;
+                };
+                for (int m = 0; m < system->GetNumOfSystems(); ++m) {
+                    const CSystem* column = system->GetSystem(m);
+                    if (column == nullptr)
+                        continue;
+                    multiRest += column->GetMultiRest() > 0 ? column->GetMultiRest() : 0;
+                    for (const CBarlineChunk* barline : {column->GetBegBarline(), column->GetEndBarline()})
+                        if (barline != nullptr && barline->GetAltRepeatNum() != 0)
+                            endings.insert(barline);
+                    for (int s = 0; s < column->GetNumOfMeasures(); ++s) {
+                        const CMeasure* measure = column->GetMeasureRef(s);
+                        if (measure == nullptr)
+                            continue;
+                        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr;
+                             d = measure->GetNextStem(d))
+                            if (const auto* stem = dynamic_cast<const CStemChunk*>(d)) {
+                                notes += stem->GetNotes().GetList().size();
+                                for (const CNoteChunk* note : stem->GetNotes().GetList())
+                                    ties += note->GetTie(1) != nullptr ? 1 : 0;
+                            } else if (dynamic_cast<const CRestChunk*>(d) != nullptr) {
+                                ++rests;
+                            }
+                        for (const CMeasureChunk* c = measure->GetFirstChunk(CDynaSymbolChunk::kType); c != nullptr;
+                             c = measure->GetNextChunk(c, CDynaSymbolChunk::kType))
+                            if (const auto* mark = dynamic_cast<const CDynaSymbolChunk*>(c))
+                                ++dynamics[mark->GetKind()];
+                        for (CMeasureChunk* c : measure->GetChunks())
+                            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(c))
+                                arpeggios += event->GetArpeggio() != nullptr ? 1 : 0;
+                        slurs += count(*measure, CSlurChunkData::kBeginType);
+                        hairpins += count(*measure, CHairpinChunkData::kBeginType) +
+                                    count(*measure, CCrescendoChunkData::kBeginType);
+                        tuplets += count(*measure, CTupletChunkData::kBeginType);
+                    }
+                }
+                out << "score line: " << index + 1 << " | staves " << system->GetNumENFNoOssiaStaffs()
+                    << " | measures " << system->GetNumOfSystems() << " | notes " << notes << " | ties " << ties
+                    << " | slurs " << slurs << " | hairpins " << hairpins << " | tuplets " << tuplets
+                    << " | endings " << endings.size() << " | rests " << rests << " | multirest " << multiRest
+                    << " | arpeggios " << arpeggios;
+                // The dynamics marks by the names they show.
+                for (const auto& [kind, marks] : dynamics)
+                    out << " | "
+                        << (kind >= 0 && kind < kDynaTypeCount && kDynaTypes[kind].name != nullptr ? kDynaTypes[kind].name
+                                                                                                 : "dynamic")
+                        << ' ' << marks;
+                out << '\n';
+            }
+    }
+    out << "selection:";
+    if (CSelection* selection = context->GetSelection()) {
+        std::map<QString, int> measures;
+        std::map<QString, int> kinds;
+        for (CChunk* chunk : selection->GetChunkList()) {
+            ++measures[MeasureName(chunk)];
+            ++kinds[KindName(chunk)];
+        }
+        out << ' ' << selection->GetChunkList().size() << " |";
+        for (const auto& each : measures)
+            out << ' ' << each.first;
+        out << " |";
+        for (const auto& each : kinds)
+            out << ' ' << each.first << ' ' << each.second;
+    } else {
+        out << " 0";
+    }
+    out << '\n';
+    QWidget* widget = view->GetSafeHwnd();
+    const auto onScreen = [&](const CRect& device) {
+        const CPoint topLeft = view->FromPageArea(CPoint(device.left, device.top));
+        return QRect(widget->mapToGlobal(QPoint(topLeft.x, topLeft.y)), QSize(device.Width(), device.Height()));
+    };
+    const auto symbolLine = [&](CStaffRect* rect) {
+        CChunk* chunk = rect->GetChunk();
+        QString line = QString("%1 %2 %3 | %4")
+                           .arg(KindName(chunk))
+                           .arg(chunk->GetMainCommand(rect))
+                           .arg(MeasureName(chunk))
+                           .arg(Place(onScreen(context->GetDeviceRect(rect))));
+        const QString where = TimeAndPitches(chunk);
+        return where.isEmpty() ? line : line + " | " + where;
+    };
+    // The rubber band while it is dragged: its start and end on the screen.
+    if (const CSelectionRect* band = context->GetSelectionRect()) {
+        const auto screen = [&](const CPoint& device) {
+            const CPoint client = view->FromPageArea(device);
+            return widget->mapToGlobal(QPoint(client.x, client.y));
+        };
+        const QPoint begin = screen(band->GetSelBegin().GetDevicePoint());
+        const QPoint end = screen(band->GetSelEnd().GetDevicePoint());
+        out << "rubber band: " << begin.x() << ' ' << begin.y() << ' ' << end.x() << ' ' << end.y() << '\n';
+    }
+    if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr)
+        out << "symbol under mouse: " << symbolLine(current) << '\n';
+    // The text under edit: why it is edited (1 a new text, 3 to 12 a lyric
+    // line) and its lines so far.
+    if (const CTextEditor* editor = context->GetActiveTextEditor())
+        out << "text editor: " << context->GetEditingReason() << " | " << TextLines(editor->GetText()) << '\n';
+    // The rulers' markers where a press takes them: "h" or "v", the
+    // identifier, the point on the screen.
+    for (CQNRuler* ruler : {&view->GetHorizontalRuler(), &view->GetVerticalRuler()})
+        for (const CRulerMarker& marker : ruler->GetPositions()) {
+            const int along = ruler->ClientCoordinateOf(marker);
+            const int across = marker.side ? CQNRuler::kBand / 4 : CQNRuler::kBand * 3 / 4;
+            const QPoint at = widget->mapToGlobal(ruler->IsVertical() ? QPoint(across, along) : QPoint(along, across));
+            out << "ruler marker: " << (ruler->IsVertical() ? "v " : "h ") << marker.identifier << " | " << at.x()
+                << ' ' << at.y() << '\n';
+        }
+    CENFPage* page = context->GetCurrentPage();
+    if (page == nullptr || context->m_pScore == nullptr ||
+        context->GetLayoutGeneration() != context->m_pScore->GetLayoutGeneration())
+        return;
+    // A long page lists its first symbols only.
+    constexpr int kMostSymbols = 400;
+    int listed = 0;
+    for (int line = 0; line < page->GetNumOfSystems(); ++line) {
+        const CENFSystem* system = page->GetENFSystem(line);
+        for (int index = 0; system != nullptr && index < system->GetNumOfStaffs(); ++index) {
+            CENFStaff* staff = system->GetStaff(index);
+            if (staff != nullptr && staff->GetStaff() != nullptr) {
+                // The staff's lines on the screen: from its left to its right
+                // end, from the top line to the bottom line.
+                pages.SetCurrentStaff(staff);
+                const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
+                const CRect lines(static_cast<int>(staff->GetRect().left * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8008 | CScoreDC::kSelectorOwn),
+                                  static_cast<int>(staff->GetRect().right * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
+                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << '\n';
+                WriteTextsAndLyrics(*staff, out);
+            }
+            // The velocity lane's rectangles while it is made: the chord's
+            // measure, the rectangle on the screen, the chord's velocity.
+            if (staff != nullptr && staff->AreVelocityRectanglesMade())
+                for (int index : staff->GetVelocityRects()) {
+                    const CVelocityControllerRect* lane = staff->GetVelocityRectAt(index);
+                    auto* chord = lane != nullptr ? dynamic_cast<CVerticalEventChunk*>(lane->GetChunk()) : nullptr;
+                    if (chord == nullptr)
+                        continue;
+                    out << "velocity: " << MeasureName(chord) << " | "
+                        << Place(onScreen(context->GetDeviceRect(staff, lane->m_nLeft, lane->m_nTop, lane->m_nRight,
+                                                                 lane->m_nBottom)))
+                        << " | " << chord->GetVelocity() << '\n';
+                }
+            for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
+                CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
+                if (rect == nullptr || rect->GetChunk() == nullptr)
+                    continue;
+                if (++listed > kMostSymbols)
+                    return;
+                out << "symbol: " << symbolLine(rect) << '\n';
+            }
+        }
+    }
+}
+
+void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
+{
+    QWidget* window = frame->GetSafeHwnd();
+    if (window == nullptr)
+        return;
+
+    QString text;
+    QTextStream out(&text);
+    out << "window: " << window->windowTitle() << '\n';
+    for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
+        out << "document window: " << sub->windowTitle() << '\n';
+    // Score windows as tabs (1) or as windows (0).
+    out << "document tabs: " << (frame->GetMDIArea()->viewMode() == QMdiArea::TabbedView ? 1 : 0) << '\n';
+    const QList<QMdiSubWindow*> stacked = frame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);
+    if (!stacked.isEmpty())
+        out << "front document window: " << stacked.last()->windowTitle() << '\n';
+    CFrameWnd* active = frame->GetActiveFrame();
+    if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
+        out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';
+    out << "menu bar: " << frame->GetMenuBarId() << '\n';
+    // The tool page shown (its bit) and the services called last that are
+    // not built yet (the playback engine's, say), newest last.
+    if (const CBlueTabBar* tabs = frame->GetBlueTabBar()) {
+        out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
+        WriteToolPages(*tabs, out);
+    }
+    // The pages each worker of the last recognition run took.
+    if (const std::vector<int> pages = CRecognition::GetLastRunPages(); !pages.empty()) {
+        out << "recognition pages by worker:";
+        for (int count : pages)
+            out << ' ' << count;
+        out << '\n';
+    }
+    for (const std::string& call : PeekStandInCalls(200))
+        out << "recorded call: " << QString::fromStdString(call) << '\n';
+    // The editor's tool and mode (the palettes' mode word).
+    out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';
+    WritePalettes(out);
+    // The score window's panes: the scan pane's and the score pane's length.
+    if (auto* editor = dynamic_cast<CEMFFrame*>(active)) {
+        if (QNQtSplitter* splitter = editor->GetSplitter().GetSplitter()) {
+            const QList<int> sizes = splitter->sizes();
+            out << "splitter:";
+            for (int size : sizes)
+                out << ' ' << size;
+            out << '\n';
+        }
+    }
+    // The active view's place in the window's picture.
+    if (active != nullptr && active != frame) {
+        if (CView* view = active->GetActiveView(); view != nullptr && view->GetSafeHwnd() != nullptr) {
+            const QWidget* widget = view->GetSafeHwnd();
+            const QPoint place = widget->mapTo(window, QPoint(0, 0));
+            out << "view: " << place.x() << ' ' << place.y() << ' ' << widget->width() << ' ' << widget->height()
+                << '\n';
+            if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
+                WriteScoreView(scoreView, out);
+            // An image view: its zoom and the page's point under its middle.
+            if (auto* imageView = dynamic_cast<CImageView*>(view)) {
+                const CPoint scroll = imageView->GetDeviceScrollPosition();
+                CRect client;
+                imageView->GetClientRect(&client);
+                const CPoint middle = imageView->DeviceToImage(
+                    CPoint(scroll.x + client.Width() / 2, scroll.y + client.Height() / 2));
+                out << "image view: zoom " << imageView->GetZoom() << " | middle " << middle.x << ' ' << middle.y << '\n';
+            }
+        }
+    }
+    if (CStatusBarMac* bar = frame->GetShownStatusBar()) {
+        for (int i = 0; i < bar->GetPaneCount(); ++i)
+            out << "pane " << i << ": " << QString(bar->GetPaneText(i)) << '\n';
+        out << "search: " << QString(bar->GetToolSearchText()) << '\n';
+        // The search's popup while it is shown: each listed tool's command
+        // and its row on the screen.
+        CToolSearchWidget* search = bar->GetToolSearch();
+        QCompleter* completer = search != nullptr ? search->GetCompleter() : nullptr;
+        QAbstractItemView* popup = completer != nullptr ? completer->popup() : nullptr;
+        if (popup != nullptr && popup->isVisible()) {
+            QAbstractItemModel* listed = completer->completionModel();
+            for (int row = 0; row < listed->rowCount(); ++row) {
+                const QModelIndex index = listed->index(row, 0);
+                const QRect place = popup->visualRect(index);
+                if (!popup->viewport()->rect().intersects(place))
+                    continue;
+                out << "search entry: " << index.data(CToolSearchModel::kCommandRole).toUInt() << " | "
+                    << Place(QRect(popup->viewport()->mapToGlobal(place.topLeft()), place.size())) << " | "
+                    << (popup->currentIndex() == index ? 1 : 0) << '\n';
+            }
+        }
+    }
+    if (live)
+        WriteLiveState(window, out);
+    out.flush();
+    // A live report is written again only when something changed.
+    static QString lastText;
+    if (live && text == lastText)
+        return;
+    lastText = text;
+    // Written whole or not at all: a reader never meets half a picture.  The
+    // picture is encoded in memory first, so that a full disk or a file-size
+    // limit fails our own write: Qt's PNG encoder keeps its row buffer when
+    // the device it writes to refuses a write.
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (encoded.open(QIODevice::WriteOnly) && window->grab().save(&encoded, "PNG")) {
+        QSaveFile picture(folder.filePath("window.png"));
+        if (picture.open(QIODevice::WriteOnly) && picture.write(png) == png.size())
+            picture.commit();
+    }
+    QSaveFile file(folder.filePath("state.txt"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(text.toUtf8());
+    file.commit();
+}
+
+} // namespace
+
+void CMainFrame::StartStateReportIfAsked()
+{
+    const QString folderName = QString::fromLocal8Bit(qgetenv("QN_STATE_REPORT"));
+    QWidget* window = GetSafeHwnd();
+    if (folderName.isEmpty() || window == nullptr)
+        return;
+    QDir folder(folderName);
+    folder.mkpath(".");
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto* timer = new QTimer(window);
+    m_stateReportTimer = timer;
+    timer->setInterval(kPollMilliseconds);
+    const bool live = !qgetenv("QN_STATE_REPORT_LIVE").isEmpty();
+    QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live] {
+        if (live) {
+            WriteReport(this, folder, true);
+            return;
+        }
+        if (ReadyStatusBar(this) == nullptr && clock->elapsed() < kGiveUpMilliseconds)
+            return;
+        timer->stop();
+        WriteReport(this, folder, false);
+        window->close();
+    });
+    timer->start();
+}
+
+} // namespace qn

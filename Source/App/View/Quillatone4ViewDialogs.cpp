@@ -1,0 +1,306 @@
+// The score view's commands that open dialogs: image association, header,
+// drum track, percussion map, part linking, spacing, staff properties, go
+// to, empty pages, unify and format, with the dialogs the editing context
+// asks for; and the bracket around layout changes that shows
+// the magnifier when the score loses its fit to the scanned pages.
+#include "Quillatone4View.h"
+
+#include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
+#include "Dialogs/ImageAssociation/AssociateDlg.h"
+#include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
+#include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
+#include "Dialogs/Structure/ENFSpacingDlg.h"
+#include "Dialogs/Structure/RelinkDlg.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
+#include "UI/EMFSplitter.h"
+#include "UI/GotoDlg.h"
+
+namespace qn {
+
+void CQuillatone4View::OnImageAssociate()
+{
+    CScore* score = GetScore();
+    CQuillatone4Doc* document = GetDocument();
+    if (score == nullptr || document == nullptr)
+        return;
+    CAssociateDlg dialog(this);
+    score->EnumerateImageFiles(&dialog.m_ImgList);
+    dialog.m_nParts = score->GetPartCount();
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (const CImgList::Row& row : dialog.m_ImgList.GetRows()) {
+        if (row.state > 0) {
+            score->AssociateImage(row.partNumber, row.pageIndex, row.path.GetString(), row.pageNumber);
+            document->SetModifiedFlag(1);
+        }
+    }
+    if (score->HasAssociatedImages()) {
+        if (CEMFSplitter* splitter = GetSplitter()) {
+            CRect client(0, 0, 0, 0);
+            GetClientRect(&client);
+            splitter->Split(client.Height() / 2);
+        }
+    }
+    document->UpdateAllViews(nullptr, kHintZoomedImages, nullptr);
+}
+
+void CQuillatone4View::OnAutomaticDrumTrack()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->EditAutomaticDrumTrack();
+    // The other views of the document; this one has its own picture.
+    if (CQuillatone4Doc* document = GetDocument())
+        document->UpdateAllViews(this, kHintRefresh, nullptr);
+}
+
+void CQuillatone4View::OnScoreHeader()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->EditScoreHeader();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnMasterPercussionMap()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->MasterPercussionMap();
+}
+
+void CQuillatone4View::OnUpdateMasterPercussionMap(CCmdUI* pCmdUI)
+{
+    const CPart* part = m_pScoreContext != nullptr ? m_pScoreContext->GetCurrentPart() : nullptr;
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    pCmdUI->Enable(manager != nullptr && manager->HasAnyPercussionStaff());
+}
+
+bool CQuillatone4View::ForwardToScorePane(void (CQuillatone4View::*handler)())
+{
+    if (!IsImagePane())
+        return false;
+    CQuillatone4View* other = GetOtherPane();
+    if (other != nullptr && other != this)
+        (other->*handler)();
+    return true;
+}
+
+template <class Dialog>
+void CQuillatone4View::RunSystemDialog(bool spacing)
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    Dialog dialog(this);
+    dialog.SetContext(m_pScoreContext.get());
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    if (spacing)
+        m_pScoreContext->SetShowsSpacing(true);
+    Invalidate(1);
+    dialog.DoModal();
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    if (spacing)
+        m_pScoreContext->SetShowsSpacing(false);
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnRelink()
+{
+    if (!ForwardToScorePane(&CQuillatone4View::OnRelink))
+        RunSystemDialog<CRelinkDlg>(false);
+}
+
+void CQuillatone4View::OnSpacing()
+{
+    if (!ForwardToScorePane(&CQuillatone4View::OnSpacing))
+        RunSystemDialog<CENFSpacingDlg>(true);
+}
+
+void CQuillatone4View::OnStaffProperties()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->StaffProperties(m_dragAnchor, false);
+}
+
+void CQuillatone4View::OnStaffPropertiesTAB()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->StaffProperties(m_dragAnchor, true);
+}
+
+void CQuillatone4View::OnGoto()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->GoTo();
+}
+
+int CQuillatone4View::ChooseGoTo(GoToRequest& request)
+{
+    CGotoDlg dialog(this);
+    for (int kind = 0; kind < GoToRequest::kKinds; ++kind) {
+        dialog.m_nMin[kind] = request.minimum[kind];
+        dialog.m_nMax[kind] = request.maximum[kind];
+        dialog.m_nValue[kind] = request.value[kind];
+    }
+    if (dialog.DoModal() != IDOK)
+        return IDCANCEL;
+    for (int kind = 0; kind < GoToRequest::kKinds; ++kind)
+        request.value[kind] = dialog.m_nValue[kind];
+    request.kind = CGotoDlg::m_enGoTo;
+    request.newView = dialog.m_nNewView != 0;
+    return IDOK;
+}
+
+CScoreContext* CQuillatone4View::OpenNewView()
+{
+    CQuillatone4Doc* document = GetDocument();
+    CDocTemplate* docTemplate = document != nullptr ? document->GetDocTemplate() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame());
+    if (docTemplate == nullptr)
+        return nullptr;
+    CFrameWnd* created = docTemplate->CreateNewFrame(document, frame);
+    if (created == nullptr)
+        return nullptr;
+    docTemplate->InitialUpdateFrame(created, document, 1);
+    // The new window's score pane goes (not the scanned page's).
+    POSITION pos = document->GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* view = dynamic_cast<CQuillatone4View*>(document->GetNextView(pos));
+        if (view != nullptr && view->GetParentFrame() == created && !view->IsImagePane())
+            return view->GetScoreContext();
+    }
+    return nullptr;
+}
+
+void CQuillatone4View::OnAddEmptyPages()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->AddEmptyPages();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnUnifyScore()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->UnifyScore();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnFormatScore()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->FormatScore(false);
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
+void CQuillatone4View::FitToPage()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->PageSettings(true);
+    m_pScoreContext->FormatScore(true);
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
+int CQuillatone4View::EditScoreHeader(ScoreHeaderValues& values)
+{
+    CFirstPageDlg dialog(this);
+    dialog.m_values = values;
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        values = dialog.m_values;
+    return result;
+}
+
+int CQuillatone4View::EditAddEmptyPages(AddEmptyPagesValues& values)
+{
+    CAddEmptyPagesDlg dialog(this);
+    dialog.m_nLines = values.lines;
+    dialog.m_nSystems = values.systemsPerLine;
+    const int result = dialog.DoModal();
+    values.lines = dialog.m_nLines;
+    values.systemsPerLine = dialog.m_nSystems;
+    return result;
+}
+
+int CQuillatone4View::EditFormatScore(FormatScoreValues& values, bool automatic)
+{
+    CFormatScoreDlg dialog(this);
+    dialog.m_values = values;
+    if (automatic) {
+        if (!dialog.CreateHidden())
+            return IDCANCEL;
+        dialog.AutoOptimalScale();
+        values = dialog.m_values;
+        return IDOK;
+    }
+    const int result = dialog.DoModal();
+    values = dialog.m_values;
+    return result;
+}
+
+int CQuillatone4View::EditPageSettings(PageSettingsValues& values, bool automatic)
+{
+    CDialogDocumentPageSetup dialog(this);
+    dialog.m_PageInfoManager = values.templates;
+    dialog.m_nParts = values.parts;
+    int result = IDCANCEL;
+    if (automatic) {
+        if (!dialog.CreateHidden())
+            return IDCANCEL;
+        dialog.OnInitDialog();
+        result = dialog.AutoCenterOnPage();
+    } else {
+        result = dialog.DoModal();
+    }
+    values.templates = dialog.m_PageInfoManager;
+    values.allParts = dialog.m_bAllParts != 0;
+    return result;
+}
+
+int CQuillatone4View::EditUnifyScore(UnifyScoreValues& values)
+{
+    CUnifyScoreDlg dialog(this);
+    dialog.m_bDoNotLaunch = values.doNotLaunch ? 1 : 0;
+    dialog.m_options.keyBasis = values.options.keyBasis;
+    const int result = dialog.DoModal();
+    values.doNotLaunch = dialog.m_bDoNotLaunch != 0;
+    values.options = dialog.m_options;
+    return result;
+}
+
+int CQuillatone4View::EditAutomaticDrumTrack(CScore* score, CDrumPatternList& patterns, CPart*& part)
+{
+    CSelectAutoDrumPtrn dialog(score, this);
+    dialog.m_patterns = patterns;
+    // Without a drum part the dialog offers the score's first part.
+    if (part != nullptr)
+        dialog.m_pPart = part;
+    const int result = dialog.DoModal();
+    if (result == IDOK) {
+        patterns = dialog.m_patterns;
+        part = dialog.m_pPart;
+    } else if (result == CSelectAutoDrumPtrn::kModifyDrumTrack || result == CSelectAutoDrumPtrn::kNewPattern) {
+        // A document of its own built from the pattern is the application's
+        // (not built yet).
+        RecordStandInCall("CQuillatone4App::DrumPatternDocument(" + std::to_string(result) + ")");
+    }
+    return result;
+}
+
+} // namespace qn
