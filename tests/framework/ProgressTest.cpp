@@ -9,6 +9,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 
 #include <atomic>
@@ -311,6 +312,33 @@ TEST(ProgressRun, AnExceptionOfTheWorkerReachesTheCaller)
         DialogAnswerer answerer(FinishWhenDone());
         EXPECT_THROW(progress.Run(), std::bad_function_call);
     }
+}
+
+// A press and release of the mouse over Cancel, sent to the dialog's window
+// as the window system sends it, stops the work as the button's click does.
+TEST(ProgressRun, AMouseClickOnCancelStopsTheWork)
+{
+    std::atomic<bool> sawCancel{false};
+    CProgressInterface progress(
+        [&](CProgressInterface* p) {
+            while (!p->WasCancel())
+                Pause();
+            sawCancel = true;
+            return false;
+        },
+        1);
+    bool disabled = false;
+    DialogAnswerer answerer([&](CDialog* d) {
+        QPushButton* cancel = CancelButton(d);
+        QWidget* dialog = d->GetQDialog();
+        const QPoint at = cancel->mapTo(dialog, cancel->rect().center());
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        disabled = !cancel->isEnabled();
+        ProcessEventsUntil([&] { return sawCancel.load(); });
+    });
+    EXPECT_EQ(progress.Run(), 0);
+    EXPECT_TRUE(disabled) << "the click did not reach the button";
+    EXPECT_TRUE(progress.WasCancel());
 }
 
 } // namespace

@@ -603,7 +603,9 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
                 continue;
             if (CMeasure* measure = entry->m_pStaff->GetMeasure(measureIndex)) {
                 measure->SetVisibleDirect(m_bPrintObject);
-                measure->AutoVoices(m_pOperator);
+                measure->AutoVoices(m_pOperator, [this] { return CheckCancel(); });
+                if (m_bCancelled)
+                    return false;
             }
         }
     }

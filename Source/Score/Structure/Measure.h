@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -500,7 +501,11 @@ public:
     // notes would move keeps its voices); a recognized page's voices, put
     // in slots as the page was read, take the tracer's order whatever
     // times it gives (`keepTimes` false).
-    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes = true);
+    // `stopped`, when given, is asked now and then while the events are
+    // ordered: once it answers true the rest of the work is left undone
+    // (the caller is throwing the score away, as a cancelled import does).
+    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes = true,
+                       const std::function<bool()>& stopped = {});
     // Gathers the selected voices of following selected events into the
     // first of them (while it holds at most 3 voices); separates the
     // selected voices of an event into events of their own.  Emptied
@@ -685,8 +690,9 @@ public:
     // Turns the stems of voice slots 1 and 3 (a beamed one through its
     // beam, once, at the beam's first stem).
     void AutoStemDirs(CScoreOperator* op);
-    // Reorders the voices of this measure alone.
-    void AutoVoices(CScoreOperator* op);
+    // Reorders the voices of this measure alone (`stopped` as for
+    // ReorderVoices).
+    void AutoVoices(CScoreOperator* op, const std::function<bool()>& stopped = {});
     // Every vertical event joins its equal chord stems; `used` (may be
     // null, else four flags) marks the slots still occupied.
     void AutoJoinVoices(CScoreOperator* op, int* used);
@@ -857,7 +863,7 @@ private:
     // The tracer's order for every plain event, kept only when no event
     // changes its time.
     // True when some event's voices were put in a new order (and perhaps back).
-    bool ReorderPlainEvents(CScoreOperator* op, bool keepTimes);
+    bool ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std::function<bool()>& stopped = {});
     static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
 
     CStaff* m_pStaff = nullptr;

@@ -119,9 +119,9 @@ void CMeasure::AutoStemDirs(CScoreOperator* op)
                 static_cast<CStemChunk*>(chunk)->Flip(op, false);
 }
 
-void CMeasure::AutoVoices(CScoreOperator* op)
+void CMeasure::AutoVoices(CScoreOperator* op, const std::function<bool()>& stopped)
 {
-    ReorderVoices(op, false, true);
+    ReorderVoices(op, false, true, true, stopped);
 }
 
 void CMeasure::AutoJoinVoices(CScoreOperator* op, int* used)

@@ -103,7 +103,8 @@ std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, b
     return steps;
 }
 
-void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes)
+void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
+                             const std::function<bool()>& stopped)
 {
     // The twin of a measure down the chain whose voices stayed as they were
     // has nothing new to perform but what its re-timing marked: a note
@@ -114,8 +115,10 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
         CMeasure* measure = step.measure;
         switch (step.kind) {
         case ReorderStep::kPlainEvents:
-            if (measure->ReorderPlainEvents(op, keepTimes))
+            if (measure->ReorderPlainEvents(op, keepTimes, stopped))
                 changed.insert(measure);
+            if (stopped && stopped())
+                return;
             break;
         case ReorderStep::kGraceEvents: {
             const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
@@ -148,7 +151,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
     }
 }
 
-bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
+bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std::function<bool()>& stopped)
 {
     // The times before any change are planned only when some event is
     // about to change: a measure whose events all keep their order (the
@@ -159,7 +162,17 @@ bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes)
         int perm[CVerticalEventChunk::kVoices];
     };
     std::vector<Applied> applied;
+    // Each event's order looks back over the events before it, so a measure
+    // of thousands of events takes a while: ask often enough to stop within
+    // a moment.
+    constexpr int kEventsPerStopCheck = 64;
+    int sinceStopCheck = 0;
     for (CVerticalEventChunk* event : VerticalEvents(*this)) {
+        if (stopped && ++sinceStopCheck >= kEventsPerStopCheck) {
+            sinceStopCheck = 0;
+            if (stopped())
+                return !applied.empty();
+        }
         Applied step{event, {}};
         if (!Contains(event) || event->GetGraceType() != kGraceNone)
             continue;
