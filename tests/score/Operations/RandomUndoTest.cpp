@@ -118,6 +118,25 @@ TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
     }
 }
 
+// A fermata's tempos live in the tempo track of its system: a barline
+// deleted beside it joins its system to the one before, and the undo that
+// splits them again gives the fermata back its slower tempo and the tempo
+// after it (once only the first came back).
+TEST(RandomUndo, FermatasBesideDeletedBarlinesPlayAsBeforeAfterUndo)
+{
+    RandomUndoOptions options;
+    options.edits = 6;
+    options.midi = true;
+    options.kinds = ParseEditKinds("insert-fermata,delete-barline");
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        if (!result.passed)
+            break;
+    }
+}
+
 struct MidiClipboardRun
 {
     const char* kinds;
