@@ -28,6 +28,10 @@ public:
     void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const override;
     // The tempo events of the line in the system of the measure.
     void RecalculateGroup(CMidiMeasure* measure) override;
+    // The steps in every system follow from where the whole line begins
+    // and ends: a mark on one of its measures (a system inserted or taken
+    // out inside it, a length changed) marks them all.
+    void MarkMeasureForRecalculation(CMidiMeasure*) override { MarkAllForRecalculation(); }
 
     struct RampEvent
     {

@@ -674,6 +674,22 @@ int CMidiPart::FindSystemByID(uint32_t id) const
     return system != nullptr ? system->GetNumber() : -1;
 }
 
+namespace {
+
+// A span over the place where a system comes or goes (a tempo line's steps
+// follow from where the whole line begins and ends) is worked out again
+// from the systems on either side.
+void MarkSystemsBesideForRecalculation(CMidiSystem* previous, CMidiSystem* next)
+{
+    for (CMidiSystem* side : {previous, next})
+        if (side != nullptr)
+            for (int i = 0; i < side->GetNumMeasures(); ++i)
+                if (CMidiMeasure* measure = side->GetMeasure(i))
+                    measure->MarkForRecalculation(false);
+}
+
+} // namespace
+
 CMidiSystem* CMidiPart::InsertNewSystem(uint32_t id, int position, bool createMeasures)
 {
     CMidiSystem* system = InsertEmptySystem(id, position);
@@ -720,6 +736,7 @@ CMidiSystem* CMidiPart::InsertEmptySystem(uint32_t id, int position)
     }
     ++m_nSystems;
     system->UpdateStartTime();
+    MarkSystemsBesideForRecalculation(system->GetPrevSystem(), system->GetNextSystem());
     int number = position;
     for (CMidiSystem* s = system; s != nullptr; s = s->GetNextSystem())
         s->m_nNumber = number++;
@@ -761,6 +778,7 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
         next->UpdateStartTime();
     }
     system->m_nNumber = -1;
+    MarkSystemsBesideForRecalculation(previous, next);
     const bool linked = GetCorrespondingPart() != nullptr;
     for (int i = 0; i < system->GetNumMeasures(); ++i) {
         CMidiMeasure* measure = system->GetMeasure(i);

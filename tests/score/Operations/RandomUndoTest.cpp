@@ -137,6 +137,28 @@ TEST(RandomUndo, FermatasBesideDeletedBarlinesPlayAsBeforeAfterUndo)
     }
 }
 
+// A tempo line's steps in each system follow from where the whole line
+// begins and ends: a system inserted inside the line, a part added below
+// it, their undo and their redo step every system of the line anew (once
+// the systems beside the new or removed one kept the steps of the line's
+// old length).
+TEST(RandomUndo, TempoLinesAcrossInsertedSystemsPlayAsBeforeAfterUndoAndRedo)
+{
+    for (const char* kinds : {"span-tempo,cmd-system+", "span-tempo,part+"}) {
+        RandomUndoOptions options;
+        options.edits = 4;
+        options.midi = true;
+        options.kinds = ParseEditKinds(kinds);
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            options.seed = seed;
+            const RandomUndoResult result = RunRandomUndo(options);
+            EXPECT_TRUE(result.passed) << result.failure;
+            if (!result.passed)
+                break;
+        }
+    }
+}
+
 struct MidiClipboardRun
 {
     const char* kinds;
