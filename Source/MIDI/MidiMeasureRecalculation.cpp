@@ -178,10 +178,12 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // the score's events), notes by the place of the score's note they
     // were added for, the others as they stand; other events keep their
     // places.
-    auto placeOf = [&rankOf](const CMidiTrackEvent* event) -> long long {
+    // In the tempo track only the tempo marks' own events move: the tempi a
+    // tempo line adds keep the places its run gave them.
+    auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
         const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
-        if (made == nullptr || !made->IsAutomatic())
+        if (made == nullptr || !made->IsAutomatic() || score == nullptr)
             return rankOf(event);
         const auto* note = dynamic_cast<const CMidiNote*>(made);
         // Back along the added and tied notes to the score's (bounded:
