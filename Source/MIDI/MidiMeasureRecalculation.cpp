@@ -2,6 +2,7 @@
 // up again from their score twins, and the groups performed.
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
@@ -10,6 +11,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiStyles.h"
@@ -119,18 +121,41 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // The events of one moment that the score made keep the order of the
     // score (a fresh conversion's order: an event's notes, then the event,
     // the other chunks in their place), whatever moved them in between.
+    // The tempo track's measure holds the tempo marks of every staff of its
+    // system: those of one moment follow the staves, each staff's in the
+    // order of its measure (the order the whole conversion makes them in),
+    // so that the one written last in the score is the one that plays.
     const CMeasure* score = GetCorrespondingScoreMeasure();
-    if (score == nullptr)
+    const CSystem* scoreSystem = nullptr;
+    if (score == nullptr && m_pTrack != nullptr && m_pTrack->IsTempoTrack() && m_pSystem != nullptr)
+        scoreSystem = m_pSystem->GetCorrespondingScoreSystem();
+    if (score == nullptr && scoreSystem == nullptr)
+        return;
+    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    // Only a moment of more than one event has an order to keep.
+    bool shared = false;
+    for (std::size_t i = 1; i < events.size() && !shared; ++i)
+        shared = !MidiTrackEventComparerSameSystem(events[i - 1], events[i]);
+    if (!shared)
         return;
     std::unordered_map<const CScoreSyncObject*, int> rank;
-    for (const CMeasureChunk* chunk : score->GetChunks()) {
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
-                if (stem != nullptr)
-                    for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
-                         note = stem->GetNextNote(note))
-                        rank.emplace(note, static_cast<int>(rank.size()));
-        rank.emplace(chunk, static_cast<int>(rank.size()));
+    const auto rankChunks = [&rank](const CMeasure& measure) {
+        for (const CMeasureChunk* chunk : measure.GetChunks()) {
+            if (chunk->GetType() == CVerticalEventChunk::kType)
+                for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
+                    if (stem != nullptr)
+                        for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
+                             note = stem->GetNextNote(note))
+                            rank.emplace(note, static_cast<int>(rank.size()));
+            rank.emplace(chunk, static_cast<int>(rank.size()));
+        }
+    };
+    if (score != nullptr) {
+        rankChunks(*score);
+    } else {
+        for (int i = 0; i < scoreSystem->GetNumOfMeasures(); ++i)
+            if (const CMeasure* measure = scoreSystem->GetMeasureRef(i))
+                rankChunks(*measure);
     }
     // A note's end event ranks with the note that owns it; the controller
     // events of one chunk stand in the chunk's place, by their index.
@@ -153,10 +178,12 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // the score's events), notes by the place of the score's note they
     // were added for, the others as they stand; other events keep their
     // places.
-    auto placeOf = [&rankOf](const CMidiTrackEvent* event) -> long long {
+    // In the tempo track only the tempo marks' own events move: the tempi a
+    // tempo line adds keep the places its run gave them.
+    auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
         const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
-        if (made == nullptr || !made->IsAutomatic())
+        if (made == nullptr || !made->IsAutomatic() || score == nullptr)
             return rankOf(event);
         const auto* note = dynamic_cast<const CMidiNote*>(made);
         // Back along the added and tied notes to the score's (bounded:
@@ -167,13 +194,24 @@ void CMidiMeasure::PutMomentsInScoreOrder()
         constexpr long long kAdded = 1LL << 62;
         return origin >= 0 ? kAdded + origin : std::numeric_limits<long long>::max();
     };
-    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     bool reordered = false;
     for (std::size_t first = 0; first < events.size();) {
         std::size_t end = first + 1;
         while (end < events.size() && !MidiTrackEventComparerSameSystem(events[first], events[end]) &&
                !MidiTrackEventComparerSameSystem(events[end], events[first]))
             ++end;
+        // A key signature leads its moment, as the conversion of a measure
+        // marks the key before it converts the measure's chunks (a note
+        // sorted in again later would otherwise go before it).
+        const auto group = events.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto groupEnd = events.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto isKey = [](const CMidiTrackEvent* event) {
+            return event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == CMidiMetaEvent::kKeySignature;
+        };
+        if (!std::is_partitioned(group, groupEnd, isKey)) {
+            std::stable_partition(group, groupEnd, isKey);
+            reordered = true;
+        }
         std::vector<std::size_t> places;
         for (std::size_t i = first; i < end; ++i)
             if (placeOf(events[i]) >= 0)

@@ -9,6 +9,9 @@
 #include "TestSupport.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/IO/FileNames.h"
@@ -125,6 +128,59 @@ TEST_F(DocumentSaveTest, AScoreFileReopenedAndSavedAgainIsByteIdentical)
     EXPECT_EQ(FirstDifference(reopened, FileBytes(Path("three.enf"))), "same");
     EXPECT_FALSE(third.IsModified());
     EXPECT_EQ(std::string(third.GetPathName()), Dir() + "/three.enf");
+}
+
+// Save As MIDI after a key change through the operator writes what the
+// same score opened afresh writes, in both formats; after the change's undo
+// the files are those of the score before it.
+TEST_F(DocumentSaveTest, MidiFilesAfterAKeyChangeAreThoseOfTheScoreOpenedAfresh)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
+    m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, false);
+    {
+        ChunkScore plain(2);
+        for (int system = 0; system < 2; ++system)
+            plain.AddNote(plain.AddStem(plain.AddEvent(plain.measure(system), 0), 0), kPitchOwnStaff | 32769);
+        ASSERT_TRUE(plain.doc.SaveDocument(CPath("plain.enf"), kSaveDocEnf, false));
+    }
+    // The MIDI files of a document, format 0 then format 1.
+    const auto midiFiles = [this](CQuillatone4Doc& doc, const QString& name) {
+        std::vector<std::vector<char>> files;
+        for (const SaveDocTypes type : {kSaveDocMidiFormat0, kSaveDocMidiFormat1}) {
+            EXPECT_TRUE(doc.SaveDocument(CPath(name), type, false));
+            files.push_back(FileBytes(Path(name)));
+        }
+        return files;
+    };
+    const auto opened = [this](const QString& name, CQuillatone4Doc& doc) {
+        EXPECT_TRUE(doc.OnOpenDocument(CPath(name)));
+        EXPECT_TRUE(doc.HasMidi());
+    };
+    CQuillatone4Doc before;
+    opened("plain.enf", before);
+    const std::vector<std::vector<char>> plainFiles = midiFiles(before, "plain.mid");
+
+    CQuillatone4Doc edited;
+    opened("plain.enf", edited);
+    CMeasure* second = edited.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasure(0);
+    CScoreOperator& op = edited.GetScoreOperator();
+    op.BeginOperation(CKeySignatureChunk::kCaptionChangeKeySignature);
+    second->SetKeySignature(&op, 2, CKeySignatureChunk::kSharps, false);
+    op.FinishOperation();
+    const std::vector<std::vector<char>> editedFiles = midiFiles(edited, "edited.mid");
+    EXPECT_NE(editedFiles, plainFiles) << "the key is in the files";
+    ASSERT_TRUE(edited.SaveDocument(CPath("edited.enf"), kSaveDocEnf, false));
+
+    CQuillatone4Doc fresh;
+    opened("edited.enf", fresh);
+    const std::vector<std::vector<char>> freshFiles = midiFiles(fresh, "fresh.mid");
+    for (std::size_t i = 0; i < freshFiles.size(); ++i)
+        EXPECT_EQ(FirstDifference(editedFiles[i], freshFiles[i]), "same") << "format " << i;
+
+    ASSERT_TRUE(edited.GetUndoManager().Undo());
+    const std::vector<std::vector<char>> undoneFiles = midiFiles(edited, "undone.mid");
+    for (std::size_t i = 0; i < undoneFiles.size(); ++i)
+        EXPECT_EQ(FirstDifference(undoneFiles[i], plainFiles[i]), "same") << "format " << i;
 }
 
 TEST_F(DocumentSaveTest, AScoreFileBecomesTheDocumentsPathAndSettings)

@@ -3,6 +3,8 @@
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/IntRange.h"
@@ -51,6 +53,29 @@ constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
 // pass that leaves out clefs at position 0.
 constexpr unsigned kLineStartClef = 0x1;
 constexpr unsigned kSkipZeroClef = 0x2;
+
+// A clef edit may make the clef of notes of notation that told no pitch
+// (a tablature clef, or none) tell one: the pitches their twins play, held
+// nowhere else, are recorded first, so that its undo plays them again.
+void RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
+{
+    CStaff* staff = from != nullptr ? from->GetStaff() : nullptr;
+    if (!OperatorRecords(op) || staff == nullptr)
+        return;
+    bool reached = false;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
+        CMeasure* measure = staff->GetMeasure(i);
+        reached = reached || measure == from;
+        if (!reached || measure == nullptr)
+            continue;
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (CDurationChunk* stem : event->GetVoices())
+                if (stem != nullptr && stem->GetType() == CStemChunk::kType)
+                    for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                        if (auto* written = dynamic_cast<CNoteChunk*>(note))
+                            written->RecordUntoldPitch(op);
+    }
+}
 
 bool IsClefCommand(unsigned command)
 {
@@ -105,6 +130,7 @@ void CClefChunk::SetClefType(CScoreOperator* op, ClefType type)
         COpClefChg::DoIt(this, type);
         return;
     }
+    RecordUntoldPitches(op, GetMeasure());
     op->ExecuteAtom(new COpClefChg(this, type));
 }
 
@@ -181,6 +207,7 @@ CClefChunk* CClefChunk::InsertClef(CScoreOperator* op, CMeasure* measure, int po
         return nullptr;
     if (!OperatorRecords(op))
         return COpClefIns::DoIt(measure, position, id);
+    RecordUntoldPitches(op, measure);
     op->ExecuteAtom(new COpClefIns(measure, position, id));
     CChunk* chunk = measure->FindChunkByID(id);
     return chunk != nullptr && chunk->GetType() == kType ? static_cast<CClefChunk*>(chunk) : nullptr;
@@ -308,6 +335,7 @@ bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*)
     if (!OperatorRecords(op))
         return COpClefDel::DoIt(this);
     op->BeginOperation(kCaptionDeleteClef);
+    RecordUntoldPitches(op, GetMeasure());
     op->ExecuteAtom(new COpClefChg(this, kClefTreble));
     SetHidden(op, false);
     for (int string = 0; string < static_cast<int>(m_stringPitches.size()); ++string)

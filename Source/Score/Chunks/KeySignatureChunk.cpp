@@ -118,8 +118,9 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange)
     m_nCount = static_cast<unsigned char>(std::max(0, std::min(kMaxCount, count)));
     m_nKind = kind;
     m_bShowChange = showChange;
-    // The first measure's MIDI key is converted again once measures have
-    // MIDI twins.
+    // The MIDI twin takes the new key when the staff's key check that
+    // follows (COpKeySignatureChg) marks the measures to play again: their
+    // recalculation marks the key where it changes.
 }
 
 void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, bool showChange)

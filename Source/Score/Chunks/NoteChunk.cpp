@@ -556,6 +556,13 @@ bool CNoteChunk::TellsPitch() const
     return Letter(*clef, sounding->m_nPitch) >= 0;
 }
 
+void CNoteChunk::RecordUntoldPitch(CScoreOperator* op)
+{
+    const CMidiNote* twin = GetCorrespondingMidiNote();
+    if (twin != nullptr && OperatorRecords(op) && !TellsPitch())
+        SetParam(op, kNoteParamTwinPitch, twin->GetPitch());
+}
+
 std::vector<CNoteChunk*> CNoteChunk::TiedChain()
 {
     std::vector<CNoteChunk*> chain{this};

@@ -187,6 +187,12 @@ public:
     // False without a clef, on a tablature staff, and where a percussion
     // staff's drum set gives no note; a written pitch of MIDI 0 is a pitch.
     bool TellsPitch() const override;
+    // While its clef tells no pitch the note plays its twin's pitch, which
+    // nothing else holds: recorded as it is now, so that undoing an edit
+    // after which the clef tells one (and the twin plays the written pitch)
+    // plays it again.  Nothing for a note that tells its pitch or has no
+    // twin.
+    void RecordUntoldPitch(CScoreOperator* op);
     // Gives the note (and its tied chain) the MIDI pitch, re-spelling the
     // notes around it whose sound the new accidentals would change.
     void SetMidiPitch(int midi, CScoreOperator* op) override;

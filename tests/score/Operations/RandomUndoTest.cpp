@@ -333,6 +333,24 @@ TEST(RandomUndo, EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
                        "articulation,insert-fermata,delete-fermata,slur,span-trill,lane-velocity,value,dots");
 }
 
+// Key signatures, time signatures, clefs and tempo marks set through the
+// model and through their tools, among note edits, with the score's MIDI
+// twin linked: after every edit, undo and redo the twin's played file is
+// that of a twin converted afresh from the save, and each undo and redo
+// gives back the saved score file and played file (seed 3 once wrote a
+// measure's key after a note of its first moment after an undo; clefs of
+// notation on the tablature staff make its notes tell their pitch; two
+// tempo marks share a moment).
+TEST(RandomUndo, SignatureClefAndTempoEditsOfTheMidiTwinPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 60;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("key,time,clef,insert-key,insert-time,insert-clef,tempo-mark,note+,note-");
+    ExpectRunsPass(options, {1u, 2u, 3u, 4u});
+}
+
 // Takes recorded as the document records them (the piano roll armed on a
 // staff's track, input at fixed times given to the record state, the
 // recording stopped, which snaps the take and writes it into the staff):

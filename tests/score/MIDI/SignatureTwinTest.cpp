@@ -1,0 +1,322 @@
+// Key signatures, time signatures, clefs and tempo marks set, changed and
+// removed through the score operator: the live MIDI twin writes the same
+// Standard MIDI Files as a twin converted afresh from the score's save, and
+// the edit is one recorded step whose undo and redo give back both the
+// score file and the twin's files.
+#include "ConvertedScore.h"
+
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "App/Document/Quillatone4Doc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kCaptionKey = CKeySignatureChunk::kCaptionChangeKeySignature;
+constexpr unsigned kCaptionTime = 44068;
+constexpr unsigned kCaptionClef = 44000;
+constexpr int kMidMeasure = 16384;
+constexpr int kQuarterFlag = 0x80;  // the duration flag of a quarter note
+
+// Every file Save As MIDI can write of a model: format 0 and 1, each with
+// played and notated times.
+std::vector<SmfBytes> SavedFiles(CMidi& midi)
+{
+    std::vector<SmfBytes> files;
+    const bool format1 = midi.m_bFormat1;
+    for (const bool format : {false, true}) {
+        midi.m_bFormat1 = format;
+        for (const int timeType : {0, 1})
+            files.push_back(CMidiFileWriter(&midi).WriteToMemory(timeType));
+    }
+    midi.m_bFormat1 = format1;
+    return files;
+}
+
+// The files of a twin converted afresh from the score's save, as opening
+// the file converts it.
+std::vector<SmfBytes> FreshFiles(ChunkScore& s)
+{
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
+        ADD_FAILURE() << "the save does not load back";
+        return {};
+    }
+    return SavedFiles(ConvertAsOpened(doc));
+}
+
+void ExpectLikeAFreshConversion(ConvertedScore& c, const std::string& when)
+{
+    const std::vector<SmfBytes> live = SavedFiles(*c.midi);
+    const std::vector<SmfBytes> fresh = FreshFiles(c.s);
+    ASSERT_EQ(live.size(), fresh.size());
+    static const char* const kNames[] = {"format 0 played", "format 0 notated", "format 1 played",
+                                         "format 1 notated"};
+    for (std::size_t i = 0; i < live.size(); ++i)
+        EXPECT_TRUE(live[i] == fresh[i]) << when << ": the twin's " << kNames[i]
+                                         << " file differs from a fresh conversion's";
+}
+
+CKeySignatureChunk* KeyOf(CMeasure* measure)
+{
+    return measure != nullptr ? measure->GetKeySignature() : nullptr;
+}
+
+CClefChunk* ClefIn(CMeasure* measure)
+{
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* clef = dynamic_cast<CClefChunk*>(chunk))
+            return clef;
+    return nullptr;
+}
+
+CTempoMarkChunk* TempoMarkIn(CMeasure* measure)
+{
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* mark = dynamic_cast<CTempoMarkChunk*>(chunk))
+            return mark;
+    return nullptr;
+}
+
+// A tempo mark in the middle of the second measure: recorded with an
+// operator, made directly without one.
+void PlaceTempoMark(ChunkScore& s, CScoreOperator* op, ENF_DURATION unit, int dots, int value)
+{
+    CTempoMarkChunk* mark =
+        CTempoMarkChunk::Create(op, s.measure(1), kMidMeasure, op != nullptr ? op->GetNewID() : s.NewID());
+    ASSERT_NE(mark, nullptr);
+    if (op != nullptr)
+        mark->ChangeData(op, unit, dots, value);
+    else
+        mark->SetData(unit, dots, value, true);
+}
+
+// One action of the caption around the change.
+void Recorded(ChunkScore& s, unsigned caption, const std::function<void()>& change)
+{
+    s.op().BeginOperation(caption);
+    change();
+    s.op().FinishOperation();
+}
+
+// The key of the system's measure set as one action.
+void SetKey(ChunkScore& s, int system, int count, unsigned char kind, bool confine)
+{
+    Recorded(s, kCaptionKey, [&] { s.measure(system)->SetKeySignature(&s.op(), count, kind, confine); });
+}
+
+struct SignatureCase
+{
+    const char* name;
+    // Made before the twin is linked (the score as opened); may be empty.
+    std::function<void(ChunkScore&)> before;
+    // The recorded edit.
+    std::function<void(ChunkScore&)> edit;
+};
+
+// Three systems of one staff, a line of notes on F, B and C in each measure
+// (a key, a clef or a metre changes what they play).
+void WriteNotes(ConvertedScore& c)
+{
+    for (int system = 0; system < 3; ++system)
+        c.Line(c.s.measure(system), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+}
+
+TEST(SignatureTwinTest, EditsThroughTheOperatorLeaveTheTwinAsAFreshConversionMakesIt)
+{
+    const SignatureCase cases[] = {
+        {"two sharps set in the second measure", nullptr,
+         [](ChunkScore& s) { SetKey(s, 1, 2, CKeySignatureChunk::kSharps, false); }},
+        {"one flat set in the first measure", nullptr,
+         [](ChunkScore& s) { SetKey(s, 0, 1, CKeySignatureChunk::kFlats, false); }},
+        {"two sharps confined to the second measure", nullptr,
+         [](ChunkScore& s) { SetKey(s, 1, 2, CKeySignatureChunk::kSharps, true); }},
+        {"two sharps changed to three flats",
+         [](ChunkScore& s) { s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false); },
+         [](ChunkScore& s) {
+             Recorded(s, kCaptionKey, [&] { KeyOf(s.measure(1))->Set(&s.op(), 3, CKeySignatureChunk::kFlats, false); });
+         }},
+        {"a later key changed to the key before it",
+         [](ChunkScore& s) {
+             s.measure(0)->SetKeySignature(nullptr, 1, CKeySignatureChunk::kSharps, false);
+             s.measure(2)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kSharps, false);
+         },
+         [](ChunkScore& s) {
+             Recorded(s, kCaptionKey,
+                      [&] { KeyOf(s.measure(2))->Set(&s.op(), 1, CKeySignatureChunk::kSharps, false); });
+         }},
+        {"two sharps removed",
+         [](ChunkScore& s) { s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false); },
+         [](ChunkScore& s) { KeyOf(s.measure(1))->Remove(&s.op(), nullptr); }},
+        {"the first key removed, a later one kept",
+         [](ChunkScore& s) {
+             s.measure(0)->SetKeySignature(nullptr, 4, CKeySignatureChunk::kFlats, false);
+             s.measure(2)->SetKeySignature(nullptr, 1, CKeySignatureChunk::kSharps, false);
+         },
+         [](ChunkScore& s) { KeyOf(s.measure(0))->Remove(&s.op(), nullptr); }},
+        {"a note entered at the start of a measure that changes key",
+         [](ChunkScore& s) { s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false); },
+         [](ChunkScore& s) {
+             Recorded(s, 44000, [&] { s.measure(1)->InsertNoteAtPercentPos(&s.op(), 67, 0.0, kQuarterFlag, 1); });
+         }},
+        {"a note deleted at the start of a measure that changes key",
+         [](ChunkScore& s) { s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false); },
+         [](ChunkScore& s) {
+             CVerticalEventChunk* first = s.measure(1)->GetVerticalEvents().front();
+             first->GetVoices()[0]->GetFirstNote()->Remove(&s.op(), nullptr);
+         }},
+        {"three-four set in the second system", nullptr,
+         [](ChunkScore& s) { Recorded(s, kCaptionTime, [&] { s.system(1)->SetTimeSignature(&s.op(), 3, 4); }); }},
+        {"three-four changed to six-eight",
+         [](ChunkScore& s) { s.system(1)->SetTimeSignature(nullptr, 3, 4); },
+         [](ChunkScore& s) { Recorded(s, kCaptionTime, [&] { s.system(1)->SetTimeSignature(&s.op(), 6, 8); }); }},
+        {"three-four removed",
+         [](ChunkScore& s) { s.system(1)->SetTimeSignature(nullptr, 3, 4); },
+         [](ChunkScore& s) { s.system(1)->GetTimeSignature()->Remove(&s.op(), nullptr); }},
+        {"a bass clef set at the start of the second measure", nullptr,
+         [](ChunkScore& s) { Recorded(s, kCaptionClef, [&] { s.measure(1)->SetBeginingClef(&s.op(), kClefBass); }); }},
+        {"an alto clef inserted in the middle of the second measure", nullptr,
+         [](ChunkScore& s) {
+             Recorded(s, kCaptionClef, [&] {
+                 if (CClefChunk* clef = CClefChunk::InsertClef(&s.op(), s.measure(1), kMidMeasure, s.op().GetNewID()))
+                     clef->SetClefType(&s.op(), kClefAlto);
+             });
+         }},
+        {"a bass clef changed to a tenor clef",
+         [](ChunkScore& s) { s.measure(1)->SetBeginingClef(nullptr, kClefBass); },
+         [](ChunkScore& s) {
+             Recorded(s, kCaptionClef, [&] { ClefIn(s.measure(1))->SetClefType(&s.op(), kClefTenor); });
+         }},
+        {"a bass clef removed",
+         [](ChunkScore& s) { s.measure(1)->SetBeginingClef(nullptr, kClefBass); },
+         [](ChunkScore& s) { ClefIn(s.measure(1))->Remove(&s.op(), nullptr); }},
+        {"a tempo mark inserted in the second measure", nullptr,
+         [](ChunkScore& s) {
+             Recorded(s, CTempoMarkChunk::kCaptionProperties, [&] { PlaceTempoMark(s, &s.op(), kQuarter, 1, 72); });
+         }},
+        {"a tempo mark's value changed",
+         [](ChunkScore& s) { PlaceTempoMark(s, nullptr, kQuarter, 0, 100); },
+         [](ChunkScore& s) {
+             Recorded(s, CTempoMarkChunk::kCaptionProperties,
+                      [&] { TempoMarkIn(s.measure(1))->ChangeData(&s.op(), kHalf, 0, 60); });
+         }},
+        {"a second tempo mark at the moment of the first",
+         [](ChunkScore& s) { PlaceTempoMark(s, nullptr, kQuarter, 0, 100); },
+         [](ChunkScore& s) {
+             Recorded(s, CTempoMarkChunk::kCaptionProperties, [&] { PlaceTempoMark(s, &s.op(), kQuarter, 0, 60); });
+         }},
+        {"a tempo mark removed",
+         [](ChunkScore& s) { PlaceTempoMark(s, nullptr, kQuarter, 0, 100); },
+         [](ChunkScore& s) { TempoMarkIn(s.measure(1))->Remove(&s.op(), nullptr); }},
+    };
+    for (const SignatureCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(3);
+        WriteNotes(c);
+        if (each.before)
+            each.before(c.s);
+        // The staff's name event, as loading the file gives it one.
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            each.edit(c.s);
+            ExpectLikeAFreshConversion(c, "after the edit");
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
+}
+
+// The key event itself: two sharps set in the second measure put a key of
+// +2 at the start of its twin; removed, the twin has none left.
+TEST(SignatureTwinTest, AKeySetAndRemovedThroughTheOperatorComesAndGoesInTheTwin)
+{
+    ConvertedScore c(3);
+    WriteNotes(c);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    const auto keyOf = [&](int system) -> const CMidiMetaKeySignature* {
+        const CMidiMeasure* twin = c.s.measure(system)->GetCorrespondingMidiMeasure();
+        for (const CMidiTrackEvent* event : twin->GetEvents())
+            if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event))
+                return key;
+        return nullptr;
+    };
+    ASSERT_EQ(keyOf(1), nullptr);
+    SetKey(c.s, 1, 2, CKeySignatureChunk::kSharps, false);
+    ASSERT_NE(keyOf(1), nullptr);
+    EXPECT_EQ(keyOf(1)->GetKey(), 2);
+    EXPECT_EQ(keyOf(1)->GetTime(), 0);
+    EXPECT_EQ(keyOf(2), nullptr) << "the key goes on into the third measure without a mark";
+    KeyOf(c.s.measure(1))->Remove(&c.s.op(), nullptr);
+    EXPECT_EQ(keyOf(1), nullptr);
+    EXPECT_EQ(keyOf(2), nullptr);
+}
+
+// A clef of notation set on a six-line tablature staff, at its start or
+// within a measure: the tablature notes played from their strings and
+// frets go on playing those pitches, and undo gives back the score file
+// and the twin's files.
+TEST(SignatureTwinTest, AClefSetOnATablatureStaffUndoesToTheSavedFiles)
+{
+    const struct
+    {
+        const char* name;
+        int position;
+        ClefType type;
+    } cases[] = {{"an alto clef at the start", 0, kClefAlto},
+                 {"a bass clef in the middle", kMidMeasure, kClefBass},
+                 {"a treble clef near the end", 28000, kClefTreble}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.AddTablatureStaff(2);
+        for (int system = 0; system < 2; ++system) {
+            CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, system), 3000), 0);
+            c.s.AddTabNote(stem, 0, 3);
+            c.s.AddTabNote(stem, 2, 2);
+            c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, system), 20000), 0), 4, 0);
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        // A note of notation entered on the tablature staff, whose clef
+        // tells no pitch: it plays the pitch it was entered with.
+        Recorded(c.s, 44000, [&] {
+            c.s.measureOf(1, 0)->InsertNoteAtPercentPos(&c.s.op(), 55, 0.625, kQuarterFlag, 0);
+        });
+        ExpectLikeAFreshConversion(c, "before the clef");
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                Recorded(c.s, kCaptionClef, [&] {
+                    CMeasure* measure = c.s.measureOf(1, 0);
+                    if (each.position == 0) {
+                        measure->SetBeginingClef(&c.s.op(), each.type);
+                    } else if (CClefChunk* clef =
+                                   CClefChunk::InsertClef(&c.s.op(), measure, each.position, c.s.op().GetNewID())) {
+                        clef->SetClefType(&c.s.op(), each.type);
+                    }
+                });
+            },
+            false);
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
+}
+
+} // namespace
+} // namespace qn::test
