@@ -10,7 +10,6 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Score/Structure/Staff.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <algorithm>
@@ -645,12 +644,6 @@ void CMidiInstrumentManager::UpdateInstrument(int program, CMidiInstrument* inst
 unsigned CMidiInstrumentManager::GetChannelColor(int channel)
 {
     return static_cast<unsigned>(CGProperties::GetInt(kFirstChannelColour + static_cast<unsigned>(channel & 15), 0));
-}
-
-// Kept beside the instrument manager: start-up is its only caller so far.
-void CMidiInstruments::InitializeCustomInstrNames()
-{
-    RecordStandInCall("CMidiInstruments::InitializeCustomInstrNames");
 }
 
 } // namespace qn

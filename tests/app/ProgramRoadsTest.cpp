@@ -125,6 +125,16 @@ protected:
         return WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
     }
 
+    // Waits for a file the program writes; true once it is there.
+    static bool WaitForFile(const QString& path, int timeoutMs = 15000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < timeoutMs)
+            QThread::msleep(100);
+        return QFileInfo::exists(path);
+    }
+
     // Clicks the middle of the active view (as a user does before typing).
     void ClickView(const test::StateReport& report)
     {
@@ -393,11 +403,7 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
     ASSERT_TRUE(TypeSaveAsFileName(saved)) << "the Save as dialog took no file name";
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
+    ASSERT_TRUE(WaitForFile(saved)) << "nothing written at " << saved.toStdString();
     report = WaitFor([](const test::StateReport& r) { return DocumentLine(r, "Piano").contains("modified 0"); });
     EXPECT_TRUE(DocumentLine(report, "Piano").contains("modified 0")) << DocumentLine(report, "Piano").toStdString();
     // Reopened, it saves to a file of its length; a second reopening gives
@@ -2164,11 +2170,7 @@ TEST_F(ProgramRoads, SaveAsMP3FromTheFileMenuWritesAFileOthersRead)
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
     ASSERT_TRUE(test::TypeText(m_display, mp3));
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(mp3) && clock.elapsed() < 30000)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(mp3)) << "nothing written at " << mp3.toStdString();
+    ASSERT_TRUE(WaitForFile(mp3, 30000)) << "nothing written at " << mp3.toStdString();
     QThread::msleep(500);
     QProcess probe;
     probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
@@ -2270,6 +2272,84 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
         return test::ReportValue(r, "document").endsWith("modified 0");
     });
     EXPECT_TRUE(test::ReportValue(report, "document").endsWith("modified 0"));
+}
+
+// The laid-out staves of the report: per staff "lines | kind" in order.
+QStringList StaffKinds(const test::StateReport& report)
+{
+    QStringList kinds;
+    for (const QString& staff : test::ReportValues(report, "staff"))
+        kinds << staff.section(" | ", 2, 3);
+    return kinds;
+}
+
+// File > New, "Guitar and TAB" picked in the list by typing its name, OK:
+// the score shows a treble staff above a six-line tablature, which it keeps
+// when saved as a file and opened again.
+TEST_F(EditorRoads, ANewGuitarAndTabScoreShowsASixLineTablatureKeptWhenSavedAndReopened)
+{
+    ASSERT_TRUE(Start({}));
+    test::StateReport report = WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(Menu({"&File", "&New", "New E&NF..."}))
+        << MenuItemTexts(WaitFor([](const test::StateReport&) { return true; }, 0)).join("\n").toStdString();
+    const QString dialog = QStringLiteral("New Quillatone Document");
+    report = WaitFor([&](const test::StateReport& r) {
+        return HasDialog(r, dialog) && !DialogWidgetPlace(r, "systemTypeComboBox").isEmpty();
+    });
+    ASSERT_TRUE(HasDialog(report, dialog)) << "File > New showed no New Score dialog";
+    // The list opens on a click; typing the entry's name picks it.
+    ASSERT_TRUE(ClickDialogWidget(report, "systemTypeComboBox"));
+    QThread::msleep(400);
+    ASSERT_TRUE(test::TypeText(m_display, "Guitar"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    QThread::msleep(400);
+    report = WaitForKeyboardIn(dialog);
+    KeepPicture("guitar-and-tab-chosen.png");
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    const QStringList expected = {"5 | notes", "6 | tablature"};
+    report = WaitFor([&](const test::StateReport& r) {
+        return test::ReportValues(r, "document").size() == 1 && StaffKinds(r).mid(0, 2) == expected;
+    });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "OK made no score";
+    EXPECT_EQ(StaffKinds(report).mid(0, 2), expected) << StaffKinds(report).join(", ").toStdString();
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("guitar-and-tab-new-score.png");
+
+    // Saved under a name of its own.
+    const QString saved = Path("Guitar.enf");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(Menu({"&File", "Save &As..."}));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "Save As asked nothing";
+    ASSERT_TRUE(TypeSaveAsFileName(saved)) << "the Save as dialog took no file name";
+    ASSERT_TRUE(WaitForFile(saved)) << "nothing written at " << saved.toStdString();
+    report = WaitFor([](const test::StateReport& r) { return DocumentLine(r, "Guitar").contains("modified 0"); });
+
+    // The file holds the tablature: read here, and opened by the program again.
+    const QByteArray bytes = ReadBytes(saved);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(bytes.begin(), bytes.end())).loaded);
+    const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+    EXPECT_FALSE(manager->GetStaffRef(0)->IsTabulature());
+    EXPECT_TRUE(manager->GetStaffRef(1)->IsTabulature());
+    EXPECT_EQ(manager->GetStaffRef(1)->GetMeasure(0)->GetNumStaffLines(), 6);
+
+    ASSERT_TRUE(Start({saved}));
+    report = WaitFor([&](const test::StateReport& r) {
+        return !DocumentLine(r, "Guitar").isEmpty() && StaffKinds(r).mid(0, 2) == expected;
+    });
+    ASSERT_FALSE(DocumentLine(report, "Guitar").isEmpty()) << "the saved score did not open";
+    EXPECT_EQ(StaffKinds(report).mid(0, 2), expected) << StaffKinds(report).join(", ").toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << test::ReportValue(report, "message").toStdString();
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("guitar-and-tab-reopened.png");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiInstrumentManager.h"
+#include "MIDI/MidiInstruments.h"
 #include "App/ImageEditor/Scanning/ScanDlg.h"
 #include "App/ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -301,6 +302,11 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     StartCase fixture{};
     fixture.storedStarts = 5;
     WriteFixture(fixture);
+    // The user's custom names file, named by its hidden setting, is read at start.
+    const QString names = m_temp.filePath("names.txt");
+    WriteBytes(names, "[InstrumentNames]\n0=My Piano\n[DrumNames]\n 36 = Kick \n");
+    App()->SetHiddenPropertyValue_string(CMidiInstruments::kCustomNamesFileSetting, CString(Utf8(names).c_str()));
+    CMidiInstruments::SetCustomInstrName(1, "kept");
     const QString data = m_temp.filePath("Resources");
     RedirectInstalledData(data);
     App()->ClearModeBits(CQuillatone4App::kModeScannerPresent);
@@ -315,8 +321,10 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     EXPECT_TRUE(CMidiPlayback::m_pInstance->IsDLLLoaded());
     const std::vector<std::string> calls = TakeStandInCalls();
     const auto at = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
-    EXPECT_LT(at("CMidiInstruments::InitializeCustomInstrNames"), at("CMainFrame::RestoreGeometry"));
     EXPECT_LT(at("CMainFrame::RestoreGeometry"), static_cast<long>(calls.size()));
+    EXPECT_EQ(std::string(CMidiInstruments::GetInstrName(0, kInstrCustom).GetString()), "My Piano");
+    EXPECT_EQ(std::string(CMidiInstruments::GetDrumName(36, kDrumCustom).GetString()), "Kick");
+    EXPECT_EQ(std::string(CMidiInstruments::GetInstrName(1, kInstrCustom).GetString()), "kept");
     // The questions posted for after start-up are answered too.
     RunPostedTasks();
 }

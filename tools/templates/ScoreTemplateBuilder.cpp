@@ -15,7 +15,10 @@
 #include "Score/Settings/InstrumentTemplates.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Part.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -35,6 +38,13 @@ std::vector<char> Save(const CScore& score)
 }
 
 } // namespace
+
+std::vector<int> StandardSixStringTuning()
+{
+    // The first entry tunes the last string.
+    const auto& standard = CClefChunk::kStandardTuning;
+    return std::vector<int>(standard.rbegin(), standard.rend());
+}
 
 std::vector<int> TemplatesWithFiles(const CNewScoreTemplates& list)
 {
@@ -88,8 +98,15 @@ std::vector<char> BuildTemplateFile(const CNewScoreTemplates& list, int index)
         CScoreOperator op(&doc, nullptr, &doc.GetIdGenerator());
         op.BeginOperation(0);
         CPart* part = score.InsertPart(0, &op, page, setup, system, pages);
+        // A tablature template's last staff is a six-string tablature in
+        // the standard tuning (below the guitar's staff, when it has one).
+        CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+        CStaff* tablature =
+            manager != nullptr && record.tablature != 0 ? manager->GetStaffRef(manager->GetNumOfStaffs() - 1) : nullptr;
+        const bool tablatureMade =
+            tablature == nullptr || tablature->MakeTabulature(&op, kTablatureStrings, StandardSixStringTuning(), false, nullptr);
         op.FinishOperation();
-        if (part == nullptr)
+        if (part == nullptr || !tablatureMade)
             return {};
         part->UpdateStaffNameChunks();
         built = Save(score);

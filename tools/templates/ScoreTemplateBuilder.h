@@ -16,6 +16,11 @@ namespace templates {
 // Empty when the part cannot be built or the saved score does not load.
 std::vector<char> BuildTemplateFile(const CNewScoreTemplates& list, int index);
 
+// The strings of a tablature template's staff, and their standard tuning
+// as CStaff::MakeTabulature takes it (the last string first).
+constexpr int kTablatureStrings = 6;
+std::vector<int> StandardSixStringTuning();
+
 // The indexes of the templates that have files (every one but the custom
 // entry, which is the last).
 std::vector<int> TemplatesWithFiles(const CNewScoreTemplates& list);

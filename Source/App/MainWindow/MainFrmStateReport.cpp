@@ -556,7 +556,11 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                                   pages.GetScaledPosForPitch(0x8008 | CScoreDC::kSelectorOwn),
                                   static_cast<int>(staff->GetRect().right * zoom / 100.0),
                                   pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
-                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << '\n';
+                // Then its number of lines and whether it is a tablature.
+                const CMeasure* first = staff->GetMeasures().empty() ? nullptr : staff->GetMeasures().front();
+                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << " | "
+                    << (first != nullptr ? first->GetNumStaffLines() : 0) << " | "
+                    << (staff->GetStaff()->IsTabulature() ? "tablature" : "notes") << '\n';
                 WriteTextsAndLyrics(*staff, out);
             }
             // The velocity lane's rectangles while it is made: the chord's

@@ -37,6 +37,7 @@ bool CDialogDocumentPageSetup::CreateHidden()
 int CDialogDocumentPageSetup::OnInitDialog()
 {
     RecordStandInCall("CDialogDocumentPageSetup::OnInitDialog");
+    Load();
     return 1;
 }
 

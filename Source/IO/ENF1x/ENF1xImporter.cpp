@@ -395,7 +395,7 @@ void CENF1xImporter::ImportSystem(bool, int resolution)
     ImportStaffStructure(resolution);
     int previousY = 0;
     for (const Entry& entry : entries) {
-        const int height = m_staffSizes.GetEntry(entry.size).second;
+        const int height = m_staffSizes.GetEntry(entry.size).height;
         const int lineDistance = Scale(height, resolution) / 4;
         // A staff without height has no line distance to convert with.
         if (lineDistance < 1)

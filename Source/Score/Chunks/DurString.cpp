@@ -67,4 +67,29 @@ CString CDurString::GetShortDescription() const
     return CString(text);
 }
 
+namespace {
+
+bool IsRestPair(char first)
+{
+    return first >= 'a' && first <= 'z';
+}
+
+} // namespace
+
+int CDurString::GetNumBeginingRests() const
+{
+    int count = 0;
+    for (std::size_t at = 0; at + 1 < m_text.size() && IsRestPair(m_text[at]); at += 2)
+        ++count;
+    return count;
+}
+
+int CDurString::GetNumEndingRests() const
+{
+    int count = 0;
+    for (std::size_t pairs = m_text.size() / 2; pairs > 0 && IsRestPair(m_text[(pairs - 1) * 2]); --pairs)
+        ++count;
+    return count;
+}
+
 } // namespace qn

@@ -26,6 +26,11 @@ public:
     bool operator==(const CDurString& other) const { return m_text == other.m_text; }
     bool operator!=(const CDurString& other) const { return m_text != other.m_text; }
 
+    // How many pairs at the start (or the end) are rests, up to the first
+    // (or last) note.
+    int GetNumBeginingRests() const;
+    int GetNumEndingRests() const;
+
     // A readable summary such as "quarter dotted note and eighth notes":
     // each different pair once, notes before rests and longer values
     // first, in the singular or plural by how often the pair occurs.

@@ -86,7 +86,7 @@ void GetText(CENFLoader& loader, char* field, std::size_t capacity)
     field[capacity - 1] = '\0';
 }
 
-void SaveStyle(CENFSaver& saver, const tagETextStyle& style)
+void WriteStyleRecord(CENFSaver& saver, const tagETextStyle& style)
 {
     PutText(saver, style.name, sizeof style.name);
     for (int value : {style.font.lfHeight, style.font.lfWidth, style.font.lfEscapement, style.font.lfOrientation,
@@ -101,7 +101,7 @@ void SaveStyle(CENFSaver& saver, const tagETextStyle& style)
     PutENFNumber<int32_t>(saver, style.attributes);
 }
 
-void LoadStyle(CENFLoader& loader, tagETextStyle& style)
+void ReadStyleRecord(CENFLoader& loader, tagETextStyle& style)
 {
     GetText(loader, style.name, sizeof style.name);
     for (int* value : {&style.font.lfHeight, &style.font.lfWidth, &style.font.lfEscapement,
@@ -149,7 +149,7 @@ void CETextStyleMgr::Save(CENFSaver& saver) const
 {
     PutENFNumber<int32_t>(saver, static_cast<int32_t>(m_styles.size()));
     for (const tagETextStyle& style : m_styles)
-        SaveStyle(saver, style);
+        WriteStyleRecord(saver, style);
 }
 
 void CETextStyleMgr::Load(CENFLoader& loader)
@@ -162,7 +162,7 @@ void CETextStyleMgr::Load(CENFLoader& loader)
     std::vector<tagETextStyle> styles = m_styles;
     styles.resize(static_cast<std::size_t>(count), ZeroStyle());
     for (tagETextStyle& style : styles)
-        LoadStyle(loader, style);
+        ReadStyleRecord(loader, style);
     if (loader.m_version < kFirstVersionWithRehearsalStyle) {
         tagETextStyle rehearsal = ZeroStyle();
         ApplyStandard(rehearsal, kRehearsalStyle);
@@ -190,6 +190,35 @@ int CETextStyleMgr::Find(const tagETextStyle& style) const
         if (SameTextStyle(m_styles[i], style))
             return static_cast<int>(i);
     return -1;
+}
+
+int CETextStyleMgr::Find(const CETextStyleMgr* other, int index) const
+{
+    if (other == nullptr)
+        return -1;
+    return Find(other->GetAt(index));
+}
+
+int CETextStyleMgr::AddTextStyleExt(const CETextStyleMgr* other, int index)
+{
+    if (other == nullptr)
+        return -1;
+    const tagETextStyle style = other->GetAt(index);
+    const int found = Find(style);
+    return found >= 0 ? found : Add(style);
+}
+
+void CETextStyleMgr::LoadStyle(CENFLoader& loader, int index)
+{
+    // Read into a copy so that a record cut short leaves the entry as it was.
+    tagETextStyle style = GetAt(index);
+    ReadStyleRecord(loader, style);
+    GetAt(index) = style;
+}
+
+void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const
+{
+    WriteStyleRecord(saver, GetAt(index));
 }
 
 int CETextStyleMgr::FindRecogStyle(int size, bool italic) const

@@ -68,6 +68,16 @@ public:
     // Searching and merging tables (recognized pages, the clipboard).
     // The first entry the same as the style, or -1.
     int Find(const tagETextStyle& style) const;
+    // Find of the other table's style at the index (its style 0 for an
+    // index outside it); -1 without a table.
+    int Find(const CETextStyleMgr* other, int index) const;
+    // The other table's style at the index (style 0 outside it): the index
+    // of the same style here, or of an appended copy.
+    int AddTextStyleExt(const CETextStyleMgr* other, int index);
+    // One stored style record into or from the entry at the index (entry 0
+    // for an index outside the table).
+    void LoadStyle(CENFLoader& loader, int index);
+    void SaveStyle(CENFSaver& saver, int index) const;
     // The first entry from 6 on whose height is minus `size` and whose
     // italic byte is set exactly when `italic` is; -1 when none.
     int FindRecogStyle(int size, bool italic) const;

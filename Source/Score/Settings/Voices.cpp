@@ -228,16 +228,18 @@ void CVoices::AddNonExistVoices(const CVoices* other, int* map)
     if (other == nullptr)
         return;
     for (int j = 0; j < std::min<int>(other->m_nCount, kMaxVoices); ++j) {
-        int position = Find(*other, j);
-        if (position < 0 && m_nCount >= 0 && m_nCount < kMaxVoices) {
-            position = m_nCount++;
-            tagVoice& added = m_aVoices[static_cast<std::size_t>(position)];
-            added = other->m_aVoices[static_cast<std::size_t>(j)];
-            added.nIndex = static_cast<int16_t>(position);
-        }
+        const int position = AddVoiceExt(*other, j);
         if (map != nullptr)
             map[j] = position;
     }
+}
+
+int CVoices::AddVoiceExt(const CVoices& other, int j)
+{
+    const int found = Find(other, j);
+    if (found >= 0 || j < 0 || j >= kMaxVoices)
+        return found;
+    return AddVoiceExt(other.m_aVoices[static_cast<std::size_t>(j)]);
 }
 
 int CVoices::AddVoiceExt(const tagVoice& voice)
@@ -249,6 +251,62 @@ int CVoices::AddVoiceExt(const tagVoice& voice)
     added = voice;
     added.nIndex = static_cast<int16_t>(position);
     return position;
+}
+
+int CVoices::AddVoice()
+{
+    if (m_nCount < 0 || m_nCount >= kMaxVoices)
+        return -1;
+    return SetDefault(m_nCount++);
+}
+
+void CVoices::RemoveAllVoices()
+{
+    m_nCount = 0;
+}
+
+void CVoices::SwapVoices(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= kMaxVoices || b >= kMaxVoices)
+        return;
+    std::swap(m_aVoices[static_cast<std::size_t>(a)], m_aVoices[static_cast<std::size_t>(b)]);
+    m_aVoices[static_cast<std::size_t>(a)].nIndex = static_cast<int16_t>(a);
+    m_aVoices[static_cast<std::size_t>(b)].nIndex = static_cast<int16_t>(b);
+}
+
+int CVoices::FindFirst(const std::function<bool(const tagVoice&)>& matches) const
+{
+    for (int i = 0; i < std::min<int>(m_nCount, kMaxVoices); ++i)
+        if (matches(m_aVoices[static_cast<std::size_t>(i)]))
+            return i;
+    return -1;
+}
+
+namespace {
+
+bool NameIs(const tagVoice& voice, const CString& name)
+{
+    const std::size_t length = strnlen(voice.szName, sizeof voice.szName);
+    return length == static_cast<std::size_t>(name.GetLength()) &&
+           std::memcmp(voice.szName, name.GetString(), length) == 0;
+}
+
+} // namespace
+
+int CVoices::FindWithInstrIdx(int program) const
+{
+    return FindFirst([program](const tagVoice& voice) { return voice.nProgram == program; });
+}
+
+int CVoices::FindByName(const CString& name) const
+{
+    return FindFirst([&name](const tagVoice& voice) { return NameIs(voice, name); });
+}
+
+int CVoices::FindByNameAndInstrIndex(const CString& name, int program) const
+{
+    return FindFirst(
+        [&name, program](const tagVoice& voice) { return voice.nProgram == program && NameIs(voice, name); });
 }
 
 bool CVoices::operator==(const CVoices& other) const

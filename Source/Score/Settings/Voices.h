@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QIODevice;
@@ -92,7 +93,25 @@ public:
     // Appends a copy of the voice (its index set to its new place); the
     // index, or -1 when the table is full.
     int AddVoiceExt(const tagVoice& voice);
+    // The position of the same voice as voice j of the other table, else of
+    // an appended copy of it; -1 when there is none and the table is full.
+    int AddVoiceExt(const CVoices& other, int j);
+    // Appends a plain piano voice; its position, or -1 on a full table.
+    int AddVoice();
+    void RemoveAllVoices();
+    // Exchanges two voices; each position keeps its own index.
+    void SwapVoices(int a, int b);
 
+    // The first voice with the program, the name (byte for byte), or both;
+    // -1 when none.
+    int FindWithInstrIdx(int program) const;
+    int FindByName(const CString& name) const;
+    int FindByNameAndInstrIndex(const CString& name, int program) const;
+
+private:
+    int FindFirst(const std::function<bool(const tagVoice&)>& matches) const;
+
+public:
     int16_t m_nCount = 0;
     int16_t m_nInstrSet = 0;
     int16_t m_nDrumSet = 0;

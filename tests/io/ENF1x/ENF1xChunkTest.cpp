@@ -651,7 +651,7 @@ TEST(ENF1xStaffSizesTest, CountsOutsideTheTable)
         bool damaged;
         int kept;
     };
-    for (const Row& row : {Row{0, false, 0}, Row{-3, false, 0}, Row{16, false, 16}, Row{17, true, 0}}) {
+    for (const Row& row : {Row{0, false, 0}, Row{-3, false, 0}, Row{16, false, 16}, Row{17, false, 16}}) {
         Writer w;
         w.S16(row.count);
         for (int i = 0; i < std::max(row.count, 0); ++i)
@@ -668,7 +668,7 @@ TEST(ENF1xStaffSizesTest, CountsOutsideTheTable)
         EXPECT_EQ(sizes.IsValidIndex(0), row.kept > 0) << row.count;
         EXPECT_FALSE(sizes.IsValidIndex(row.kept));
         if (row.kept > 0)
-            EXPECT_EQ(sizes.GetEntry(row.kept - 1).second, 100 + row.kept - 1);
+            EXPECT_EQ(sizes.GetEntry(row.kept - 1).height, 100 + row.kept - 1);
     }
 }
 

@@ -311,6 +311,29 @@ TEST(ENF1xImportTest, MeasureDistancesFollowTheStaffPositions)
     }
 }
 
+// A table of more than 16 staff sizes keeps its first 16; the rest of the
+// file is read from after the whole table.
+TEST(ENF1xImportTest, MoreThanSixteenStaffSizesKeepTheFirstSixteen)
+{
+    f::File file = StandardFile(299);
+    file.staffSizes.assign(40, {0, 300});
+    file.staffSizes[0] = {0, 100};
+    file.staffSizes[15] = {0, 200};
+    for (auto& system : file.parts[0].pages[0].systems)
+        system.entries = {{0, 0, 300}, {1, 15, 500}};
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, f::Write(file)).loaded);
+    const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetSystemRef(0)->GetMeasure(0)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 25 * kScale);
+    EXPECT_EQ(manager->GetSystemRef(0)->GetMeasure(1)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 50 * kScale);
+    EXPECT_STREQ(doc.GetScore()->GetTitle().GetString(), "Title");
+    // An index past the kept entries is damage.
+    for (auto& system : file.parts[0].pages[0].systems)
+        system.entries = {{0, 0, 300}, {1, 16, 500}};
+    CQuillatone4Doc damaged;
+    EXPECT_FALSE(Load(damaged, f::Write(file)).loaded);
+}
+
 // Streams of the first staff and the systems they give: a barline right
 // before the end closes nothing, a line may begin with its barline.
 TEST(ENF1xImportTest, BarlinesCutTheLineIntoSystems)
@@ -398,7 +421,6 @@ std::vector<DamageCase> DamageCases()
         {"resolution 0", [](f::File& file) { file.parts[0].pages[0].resolution = 0; }},
         {"staff index beyond the part's staves",
          [](f::File& file) { file.parts[0].pages[0].systems[0].entries[1].staff = 2; }},
-        {"staff-size count above 16", [](f::File& file) { file.staffSizes.assign(17, {0, 100}); }},
         {"staff-size index outside the stored entries",
          [](f::File& file) { file.parts[0].pages[0].systems[0].entries[0].sizeIndex = 1; }},
         {"staff of height 0", [](f::File& file) { file.staffSizes = {{0, 0}}; }},

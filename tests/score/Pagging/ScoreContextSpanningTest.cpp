@@ -925,5 +925,23 @@ TEST(DurStringDescription, PairsAreAddedAsTheirLettersAndDots)
     EXPECT_EQ(pattern.GetText(), "a0I0D1");
 }
 
+TEST(DurStringDescription, RestsAtEitherEndAreCountedUpToTheFirstNote)
+{
+    struct RestCase
+    {
+        const char* text;
+        int leading;
+        int trailing;
+    };
+    const RestCase cases[] = {
+        {"e0E0", 1, 0}, {"E0e0", 0, 1}, {"E0e0e0", 0, 2}, {"", 0, 0},
+        {"d0e1", 2, 2}, {"e0E0e0", 1, 1}, {"a0i0D0", 2, 0},
+    };
+    for (const RestCase& c : cases) {
+        EXPECT_EQ(FromText(c.text).GetNumBeginingRests(), c.leading) << c.text;
+        EXPECT_EQ(FromText(c.text).GetNumEndingRests(), c.trailing) << c.text;
+    }
+}
+
 } // namespace
 } // namespace qn::test

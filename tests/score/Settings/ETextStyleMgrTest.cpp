@@ -118,5 +118,68 @@ TEST(ETextStyleMgr, ACountTheDataCannotHoldIsDamage)
     }
 }
 
+TEST(ETextStyleMgr, AddTextStyleExtFindsTheBoldTwinAndAppendsOnlyNewStyles)
+{
+    CETextStyleMgr other;
+    // Style 0 again, only bolder: weight does not count, so it is found.
+    tagETextStyle bold = other.GetAt(0);
+    bold.font.lfWeight = 700;
+    const int boldAt = other.Add(bold);
+    tagETextStyle red = other.GetAt(0);
+    red.colour = 0x0000FF;
+    const int redAt = other.Add(red);
+
+    CETextStyleMgr table;
+    EXPECT_EQ(table.Find(&other, boldAt), 0);
+    EXPECT_EQ(table.AddTextStyleExt(&other, boldAt), 0);
+    EXPECT_EQ(table.GetSize(), 6);
+    EXPECT_EQ(table.Find(&other, redAt), -1);
+    EXPECT_EQ(table.AddTextStyleExt(&other, redAt), 6);
+    EXPECT_EQ(table.AddTextStyleExt(&other, redAt), 6);
+    EXPECT_EQ(table.GetSize(), 7);
+    EXPECT_EQ(table.GetAt(6).colour, 0x0000FFu);
+    // An index outside the other table takes its style 0.
+    EXPECT_EQ(table.Find(&other, 99), 0);
+    EXPECT_EQ(table.AddTextStyleExt(&other, -1), 0);
+    EXPECT_EQ(table.Find(nullptr, 0), -1);
+}
+
+TEST(ETextStyleMgr, OneStyleRecordByIndex)
+{
+    CETextStyleMgr source;
+    CENFSaver saver{CString()};
+    source.SaveStyle(saver, 2);
+    const std::vector<char> record = WrittenBytes(saver);
+    // The table's block is its count followed by the records one by one.
+    std::vector<char> records = I32(6);
+    for (int i = 0; i < 6; ++i) {
+        CENFSaver one{CString()};
+        source.SaveStyle(one, i);
+        records = Concat({records, WrittenBytes(one)});
+    }
+    CENFSaver whole{CString()};
+    source.Save(whole);
+    EXPECT_EQ(WrittenBytes(whole), records);
+
+    for (int index : {3, 99}) {
+        CETextStyleMgr target;
+        CENFLoader loader(record, nullptr);
+        loader.m_version = 586;
+        target.LoadStyle(loader, index);
+        EXPECT_TRUE(loader.IsAtEnd());
+        const int written = index < target.GetSize() ? index : 0;
+        EXPECT_STREQ(target.GetAt(written).name, " Title") << index;
+        EXPECT_EQ(target.GetAt(written).font.lfHeight, -32) << index;
+        EXPECT_EQ(target.GetSize(), 6);
+    }
+
+    // A record cut short is damage and leaves the entry as it was.
+    CETextStyleMgr target;
+    CENFLoader cut(std::vector<char>(record.begin(), record.end() - 3), nullptr);
+    cut.m_version = 586;
+    EXPECT_TRUE(DamageOf([&] { target.LoadStyle(cut, 1); }).has_value());
+    EXPECT_EQ(target, CETextStyleMgr());
+}
+
 } // namespace
 } // namespace qn

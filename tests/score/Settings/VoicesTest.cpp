@@ -299,3 +299,96 @@ TEST(VoicesText, AFailedWriteLeavesTheOldFile)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+void Name(tagVoice& voice, const char* name, int program)
+{
+    std::memset(voice.szName, 0, sizeof voice.szName);
+    std::strncpy(voice.szName, name, sizeof voice.szName - 1);
+    voice.nProgram = static_cast<int16_t>(program);
+}
+
+TEST(VoicesEdits, AddRemoveAndSwap)
+{
+    CVoices voices = TableOf(2);
+    voices.m_aVoices[0].crColor = 0x112233;
+    Name(voices.m_aVoices[0], "Flute", 73);
+    Name(voices.m_aVoices[1], "Oboe", 68);
+    voices.m_aVoices[1].bPercussion = 1;
+    voices.SwapVoices(0, 1);
+    EXPECT_STREQ(voices.m_aVoices[0].szName, "Oboe");
+    EXPECT_EQ(voices.m_aVoices[0].nProgram, 68);
+    EXPECT_EQ(voices.m_aVoices[0].bPercussion, 1);
+    EXPECT_STREQ(voices.m_aVoices[1].szName, "Flute");
+    EXPECT_EQ(voices.m_aVoices[1].crColor, 0x112233u);
+    EXPECT_EQ(voices.m_aVoices[0].nIndex, 0);
+    EXPECT_EQ(voices.m_aVoices[1].nIndex, 1);
+
+    EXPECT_EQ(voices.AddVoice(), 2);
+    EXPECT_EQ(voices.m_nCount, 3);
+    EXPECT_STREQ(voices.m_aVoices[2].szName, "Piano");
+    EXPECT_EQ(voices.m_aVoices[2].nIndex, 2);
+
+    CVoices full = TableOf(CVoices::kMaxVoices);
+    const CVoices before = full;
+    EXPECT_EQ(full.AddVoice(), -1);
+    EXPECT_EQ(full.AddVoiceExt(voices, 0), -1);
+    EXPECT_TRUE(full == before);
+
+    voices.RemoveAllVoices();
+    EXPECT_EQ(voices.m_nCount, 0);
+    EXPECT_EQ(voices.AddVoice(), 0);
+}
+
+TEST(VoicesEdits, AddVoiceExtTakesAnEqualVoiceOrAppendsACopy)
+{
+    CVoices other = TableOf(3);
+    CVoices voices = TableOf(2);
+    // Voice 1 of the other table is voice 0 here, but for its position.
+    voices.m_aVoices[0] = other.m_aVoices[1];
+    voices.m_aVoices[0].nIndex = 0;
+    EXPECT_EQ(voices.AddVoiceExt(other, 1), 0);
+    EXPECT_EQ(voices.m_nCount, 2);
+    Name(other.m_aVoices[2], "Harp", 46);
+    EXPECT_EQ(voices.AddVoiceExt(other, 2), 2);
+    EXPECT_EQ(voices.m_nCount, 3);
+    EXPECT_STREQ(voices.m_aVoices[2].szName, "Harp");
+    EXPECT_EQ(voices.m_aVoices[2].nIndex, 2);
+    EXPECT_EQ(voices.AddVoiceExt(other, 2), 2);
+    EXPECT_EQ(voices.AddVoiceExt(other, -1), -1);
+    EXPECT_EQ(voices.AddVoiceExt(other, CVoices::kMaxVoices), -1);
+}
+
+TEST(VoicesEdits, FindsByProgramNameOrBoth)
+{
+    CVoices voices = TableOf(4);
+    Name(voices.m_aVoices[0], "Violin I", 40);
+    Name(voices.m_aVoices[1], "Violin II", 40);
+    Name(voices.m_aVoices[2], "Viola", 41);
+    Name(voices.m_aVoices[3], "Violin II", 41);
+    struct Case
+    {
+        const char* name;
+        int program;
+        int byProgram;
+        int byName;
+        int byBoth;
+    };
+    for (const Case& c : {Case{"Violin II", 41, 2, 1, 3}, Case{"Violin I", 40, 0, 0, 0},
+                          Case{"violin i", 42, -1, -1, -1}, Case{"Viol", 41, 2, -1, -1},
+                          Case{"Violin II", 40, 0, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(voices.FindWithInstrIdx(c.program), c.byProgram);
+        EXPECT_EQ(voices.FindByName(CString(c.name)), c.byName);
+        EXPECT_EQ(voices.FindByNameAndInstrIndex(CString(c.name), c.program), c.byBoth);
+    }
+    // Voices past the count are not searched.
+    voices.m_nCount = 2;
+    EXPECT_EQ(voices.FindWithInstrIdx(41), -1);
+    EXPECT_EQ(voices.FindByName(CString("Viola")), -1);
+}
+
+} // namespace
+} // namespace qn

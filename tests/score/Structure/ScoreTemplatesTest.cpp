@@ -140,6 +140,45 @@ TEST_F(ScoreTemplatesTest, TheTemplateIsChosenByIndexOrByTheStaffCount)
     }
 }
 
+TEST_F(ScoreTemplatesTest, TheTablatureTemplatesEndInASixStringTablatureInStandardTuning)
+{
+    struct Case
+    {
+        const char* id;
+        int staves;
+    };
+    for (const Case& c : {Case{"IDR_TAB", 1}, Case{"IDR_GUITAR_TAB", 2}}) {
+        SCOPED_TRACE(c.id);
+        doc.SetScore(new CScore);
+        score().CreateScoreEmpty(&doc);
+        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+        const int index = list.FindTemplateById(c.id);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(list.GetTemplate(index).tablature, 1);
+        ASSERT_TRUE(Create(index, c.staves));
+        ASSERT_EQ(manager().GetNumOfStaffs(), c.staves);
+        const CStaff* tablature = manager().GetStaffRef(c.staves - 1);
+        EXPECT_TRUE(tablature->IsTabulature());
+        ASSERT_NE(tablature->GetMeasure(0), nullptr);
+        EXPECT_EQ(tablature->GetMeasure(0)->GetNumStaffLines(), 6);
+        const CClefChunk* clef = FirstClef(tablature);
+        ASSERT_NE(clef, nullptr);
+        EXPECT_EQ(clef->GetClefType(), kClefTablature);
+        for (int string = 0; string < 6; ++string)
+            EXPECT_EQ(clef->GetMidiPitchForTabulatureString(string),
+                      CClefChunk::kStandardTuning[static_cast<std::size_t>(string)])
+                << string;
+        if (c.staves == 2) {
+            // The guitar's own staff above stays a five-line treble staff.
+            const CStaff* guitar = manager().GetStaffRef(0);
+            EXPECT_FALSE(guitar->IsTabulature());
+            EXPECT_EQ(guitar->GetMeasure(0)->GetNumStaffLines(), 5);
+            ASSERT_NE(FirstClef(guitar), nullptr);
+            EXPECT_EQ(FirstClef(guitar)->GetClefType(), 1);
+        }
+    }
+}
+
 TEST_F(ScoreTemplatesTest, AnEmptyTemplateListMakesNoScore)
 {
     ASSERT_TRUE(list.LoadFromText("0"));
