@@ -24,7 +24,7 @@ const char* const kOperationClassesReached[] = {
     "CMultiOperation", "COpAccelBeginEndValues", "COpArcChangePoint", "COpArpeggioChangePitches",
     "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
     "COpBarlineAltRepeatNum", "COpBarlineParam", "COpBeamPitchEx", "COpChangeTempo", "COpClefChg", "COpClefDel",
-    "COpClefIns", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
+    "COpClefIns", "COpDocumentSettings", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
     "COpDynamicsSymbolVolume", "COpGuitarChordChunkChange", "COpGuitarChordChunkDel", "COpGuitarChordChunkIns",
     "COpHideChunk", "COpHideDurationChunk", "COpHideJumpSymbol", "COpHideKeySignature", "COpHideLongChunk",
     "COpHideMeasure", "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos",
