@@ -60,8 +60,10 @@ public:
         listWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("label"));
+        // The band's text is drawn by the title control in the title font;
+        // the label's own text stays invisible under it.
         label->setStyleSheet(QStringLiteral(
-            "QLabel { background-color : rgb(0,0,168); color: rgb(255,255,255); border: 2px solid rgb(0,0,0); "
+            "QLabel { background-color : rgb(0,0,168); color: rgba(255,255,255,0); border: 2px solid rgb(0,0,0); "
             "padding-top: 8px; padding-bottom: 8px; padding-left: 9px;}"));
         stackedWidget = new QStackedWidget(dialog);
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
