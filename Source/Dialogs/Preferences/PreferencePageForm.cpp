@@ -47,30 +47,22 @@ QGroupBox* CPreferencePageForm::Group(QWidget* parent, const char* name, const c
 
 QLabel* CPreferencePageForm::Label(QWidget* parent, const char* name, const char* text) const
 {
-    auto* label = Make<QLabel>(parent, name);
-    label->setText(Tr(text));
-    return label;
+    return WithText<QLabel>(parent, name, text);
 }
 
 QCheckBox* CPreferencePageForm::Check(QWidget* parent, const char* name, const char* text) const
 {
-    auto* check = Make<QCheckBox>(parent, name);
-    check->setText(Tr(text));
-    return check;
+    return WithText<QCheckBox>(parent, name, text);
 }
 
 QRadioButton* CPreferencePageForm::Radio(QWidget* parent, const char* name, const char* text) const
 {
-    auto* radio = Make<QRadioButton>(parent, name);
-    radio->setText(Tr(text));
-    return radio;
+    return WithText<QRadioButton>(parent, name, text);
 }
 
 QPushButton* CPreferencePageForm::Button(QWidget* parent, const char* name, const char* text) const
 {
-    auto* button = Make<QPushButton>(parent, name);
-    button->setText(Tr(text));
-    return button;
+    return WithText<QPushButton>(parent, name, text);
 }
 
 QNQtStaticColor* CPreferencePageForm::Swatch(QWidget* parent, const char* name, int minimumHeight) const

@@ -52,6 +52,14 @@ public:
     QWidget* Page() const { return m_page; }
 
 private:
+    template <class Widget>
+    Widget* WithText(QWidget* parent, const char* name, const char* text) const
+    {
+        auto* widget = Make<Widget>(parent, name);
+        widget->setText(Tr(text));
+        return widget;
+    }
+
     QWidget* m_page;
     const char* m_context;
 };
