@@ -8,6 +8,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/FontSubstitutes.h"
 #include "Dialogs/Preferences/QNQtPropertiesChordSymbolsPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesEnf2PdfPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesKaraokePage.h"
@@ -34,6 +35,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QSettings>
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -872,6 +876,25 @@ TEST(NeverListedPages, ConstructWithTheirControlIdentifiers)
                            {"cbTextSize", 1452}};
     for (const auto& c : karaokeControls)
         EXPECT_EQ(id(karaoke.findChild<QWidget*>(QString::fromLatin1(c.name))), c.id) << c.name;
+}
+
+// The families the program names but Linux rarely installs draw with the
+// installed ones of the same widths, where those are installed.
+TEST(FontSubstitutes, TheNamedFamiliesDrawWithInstalledOnes)
+{
+    App();
+    const QStringList installed = QFontDatabase().families();
+    int checked = 0;
+    for (const FontSubstitute& substitute : kFontSubstitutes) {
+        if (!installed.contains(QString::fromLatin1(substitute.installed)))
+            continue;
+        ++checked;
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(substitute.family))).family().toStdString(),
+                  substitute.installed)
+            << substitute.family;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of the substitutes is installed (scripts/install-deps installs them)";
 }
 
 // Pictures of two pages as the program shows them, for the documentation.

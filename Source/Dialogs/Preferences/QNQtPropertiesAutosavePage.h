@@ -1,4 +1,6 @@
-// The "Autosave" page of the program preferences: crash-recovery copies every so many minutes or every so many actions; choosing a rule greys the count it does not use.
+// The "Autosave" page of the program preferences: crash-recovery copies
+// every so many minutes or every so many actions; choosing a rule greys the
+// count it does not use.
 #pragma once
 
 #include <QtWidgets/QWidget>

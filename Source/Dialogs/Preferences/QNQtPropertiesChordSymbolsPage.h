@@ -1,4 +1,5 @@
-// The "Chord symbols" page: built with its control identifiers, but no preference set declares it, so the dialog never lists it.
+// The "Chord symbols" page: built with its control identifiers, but no
+// preference set declares it, so the dialog never lists it.
 #pragma once
 
 #include <QtWidgets/QWidget>

@@ -1,4 +1,6 @@
-// The "Color settings" page of the program preferences: the score editor's colours, each with a "Change" button and a swatch, and whether printing keeps them.
+// The "Color settings" page of the program preferences: the score editor's
+// colours, each with a "Change" button and a swatch, and whether printing
+// keeps them.
 #pragma once
 
 #include <QtWidgets/QWidget>

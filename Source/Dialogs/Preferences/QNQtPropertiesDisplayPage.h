@@ -1,4 +1,6 @@
-// The "Units & zoom" page of the program preferences: the unit of page measures and the zoom calibration by the measured length of a line; the length follows a change of unit.
+// The "Units & zoom" page of the program preferences: the unit of page
+// measures and the zoom calibration by the measured length of a line; the
+// length follows a change of unit.
 #pragma once
 
 #include <QtWidgets/QWidget>

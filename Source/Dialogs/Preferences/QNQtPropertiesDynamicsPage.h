@@ -1,11 +1,11 @@
-// The "Dynamics" page of the program preferences: the volume a new dynamics mark of each kind gets, and the start and end of new hairpins; a crescendo never falls and a decrescendo never rises.
+// The "Dynamics" page of the program preferences: the volume a new dynamics
+// mark of each kind gets, and the start and end of new hairpins; a crescendo
+// never falls and a decrescendo never rises.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesDynamicsPage : public QWidget
 {

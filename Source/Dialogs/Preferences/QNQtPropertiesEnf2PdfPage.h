@@ -1,4 +1,6 @@
-// The ENF-to-PDF page form: the PDF printer driver choice and installer offers.  No preference set declares it and nothing opens it; its buttons are wired to nothing.
+// The ENF-to-PDF page form: the PDF printer driver choice and installer
+// offers.  No preference set declares it and nothing opens it; its buttons
+// are wired to nothing.
 #pragma once
 
 #include <QtWidgets/QWidget>

@@ -1,4 +1,6 @@
-// The karaoke page form: the karaoke view's colours in light and dark mode and its display options.  No preference set declares it and nothing opens it.
+// The karaoke page form: the karaoke view's colours in light and dark mode
+// and its display options.  No preference set declares it and nothing opens
+// it.
 #pragma once
 
 #include <QtWidgets/QWidget>

@@ -1,4 +1,6 @@
-// The "Midi" page of the program preferences: the default instrument of each staff by the number of staves per system, and the colour of each of the 16 MIDI channels.
+// The "Midi" page of the program preferences: the default instrument of each
+// staff by the number of staves per system, and the colour of each of the 16
+// MIDI channels.
 #pragma once
 
 #include <QtWidgets/QWidget>

@@ -1,11 +1,10 @@
-// The "Notifications" page of the program preferences: the warnings and questions the program may ask, and how MIDI files are written.
+// The "Notifications" page of the program preferences: the warnings and
+// questions the program may ask, and how MIDI files are written.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesNotificationsPage : public QWidget
 {

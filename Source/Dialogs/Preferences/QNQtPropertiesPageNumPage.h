@@ -1,11 +1,11 @@
-// The "Page numbers" page, in both the program and the document preferences: on which pages a number is printed, where, and the number of the first page.
+// The "Page numbers" page, in both the program and the document preferences:
+// on which pages a number is printed, where, and the number of the first
+// page.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesPageNumPage : public QWidget
 {

@@ -1,11 +1,10 @@
-// The "Page Type & Printing" page of the program preferences: the paper size and orientation of new page setups.
+// The "Page Type & Printing" page of the program preferences: the paper size
+// and orientation of new page setups.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesPageTypePage : public QWidget
 {

@@ -1,4 +1,6 @@
-// The "Scanning" page of the program preferences: one button that opens the scanner selection while the preferences stay open; the values changed on other pages are kept.
+// The "Scanning" page of the program preferences: one button that opens the
+// scanner selection while the preferences stay open; the values changed on
+// other pages are kept.
 #pragma once
 
 #include <QtWidgets/QWidget>

@@ -1,11 +1,10 @@
-// The "Score symbols" page, in both preference sets: triplet brackets, the font and size of octave-line texts, and whether notes may overlap.
+// The "Score symbols" page, in both preference sets: triplet brackets, the
+// font and size of octave-line texts, and whether notes may overlap.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesScorePage : public QWidget
 {

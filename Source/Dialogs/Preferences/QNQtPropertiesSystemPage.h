@@ -1,11 +1,11 @@
-// The "Systems" page, in both preference sets: part names, measure numbers, clefs on later systems, lyrics, cross-staff lines, constrained widths and three editing switches.
+// The "Systems" page, in both preference sets: part names, measure numbers,
+// clefs on later systems, lyrics, cross-staff lines, constrained widths and
+// three editing switches.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesSystemPage : public QWidget
 {

@@ -1,11 +1,10 @@
-// A tablature page form (note values, TAB number timer) that no preference set declares and nothing opens.
+// A tablature page form (note values, TAB number timer) that no preference
+// set declares and nothing opens.
 #pragma once
 
 #include <QtWidgets/QWidget>
 
 namespace qn {
-
-class CDialogPropertiesManager;
 
 class QNQtPropertiesTabulaturePage : public QWidget
 {

@@ -1,4 +1,6 @@
-// The "Text symbols" page of the document preferences: font, bold, italic, underline and size of seven kinds of score text; each size spin box drives the invisible line edit that carries the size.
+// The "Text symbols" page of the document preferences: font, bold, italic,
+// underline and size of seven kinds of score text; each size spin box drives
+// the invisible line edit that carries the size.
 #pragma once
 
 #include <QtWidgets/QWidget>
