@@ -9,10 +9,16 @@
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/FontSubstitutes.h"
+#include "Dialogs/Preferences/QNQtPropertiesAutosavePage.h"
 #include "Dialogs/Preferences/QNQtPropertiesChordSymbolsPage.h"
+#include "Dialogs/Preferences/QNQtPropertiesDynamicsPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesEnf2PdfPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesKaraokePage.h"
+#include "Dialogs/Preferences/QNQtPropertiesPageNumPage.h"
+#include "Dialogs/Preferences/QNQtPropertiesPlaybackPage.h"
+#include "Dialogs/Preferences/QNQtPropertiesScorePage.h"
 #include "Dialogs/Preferences/QNQtPropertiesTabulaturePage.h"
+#include "Dialogs/Preferences/QNQtPropertiesTextSymbolsPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/GDI/Colors.h"
@@ -26,6 +32,7 @@
 #include "Mac/MacMFC/Window/QNQtStaticColor.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
+#include "Score/Operations/DocumentSettingsOperation.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 
@@ -579,6 +586,31 @@ TEST_F(PreferencePages, ChosenEntriesStoreTheirIndexes)
     }
 }
 
+// Opening either set and confirming without a change changes no value:
+// no control rounds, clamps or drops what it shows (the hidden dynamics
+// rows hold 0 below the marks' smallest volume, an unknown font family is
+// kept, a rule no button shows stays).
+TEST_F(PreferencePages, ConfirmingWithoutAChangeChangesNoValue)
+{
+    App()->SetPropertyValue_int(112, 3);
+    App()->SetPropertyValue_double(49, 4.3);
+    const auto block = [](const IPropertiesOwner& owner) { return SaveDocumentSettings(owner); };
+    const std::vector<char> before = block(*App());
+    PreferencesAnswerer answerer([&](CDialogPropertiesManager* d) { d->OnOK(); });
+    Program(-1);
+    EXPECT_EQ(block(*App()), before);
+    EXPECT_EQ(App()->GetPropertyValue_int(1031), 0);
+    EXPECT_EQ(App()->GetPropertyValue_int(1032), 0);
+
+    ChunkScore s;
+    s.doc.SetPropertyValue_string(8293, "No Such Family Anywhere");
+    const std::vector<char> documentBefore = block(s.doc);
+    PreferencesAnswerer documentAnswerer([&](CDialogPropertiesManager* d) { d->OnOK(); });
+    s.doc.EditSettings(nullptr);
+    EXPECT_EQ(block(s.doc), documentBefore);
+    EXPECT_EQ(s.doc.GetUndoManager().GetUndoStackLength(), 0u);
+}
+
 TEST_F(PreferencePages, TheNotificationsPageLeavesItsUnshownSettingAlone)
 {
     App()->SetPropertyValue_bool(539, false);
@@ -828,6 +860,42 @@ TEST_F(PreferencePages, AnotherReaderFindsTheStoredValues)
     ASSERT_TRUE(python.waitForFinished(20000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().toStdString(), "3 12 0");
+}
+
+// A page built alone already holds the ranges its settings allow, so that
+// no value is cut to a spin box's default range before the dialog sets it.
+TEST(PreferencePageRanges, PagesBuiltAloneCarryTheirRanges)
+{
+    QNQtPropertiesAutosavePage autosave(nullptr);
+    QNQtPropertiesPageNumPage pageNumbers(nullptr);
+    QNQtPropertiesScorePage score(nullptr);
+    QNQtPropertiesTextSymbolsPage texts(nullptr);
+    QNQtPropertiesDynamicsPage dynamics(nullptr);
+    QNQtPropertiesPlaybackPage playback(nullptr);
+    const struct
+    {
+        QWidget* page;
+        const char* control;
+        int minimum;
+        int maximum;
+    } cases[] = {{&autosave, "spinBoxSaveEveryMins", 1, 100},   {&autosave, "spinBoxSaveEveryActions", 1, 100},
+                 {&pageNumbers, "spinBoxBeginningPageNum", 1, 10000}, {&score, "spinBoxOctavasSize", 10, 300},
+                 {&texts, "spinBoxTempo", 10, 300},              {&texts, "spinBoxMeasureNumbers", 10, 300},
+                 {&dynamics, "spinBoxCrescendoStart", 10, 200},  {&dynamics, "spinBoxMF", 10, 200},
+                 {&dynamics, "spinBoxHidden", 0, 200},           {&playback, "sliderStartTime", 1, 50},
+                 {&playback, "sliderVelocity", 1, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (auto* spin = c.page->findChild<QSpinBox*>(QString::fromLatin1(c.control))) {
+            EXPECT_EQ(spin->minimum(), c.minimum);
+            EXPECT_EQ(spin->maximum(), c.maximum);
+        } else if (auto* slider = c.page->findChild<QSlider*>(QString::fromLatin1(c.control))) {
+            EXPECT_EQ(slider->minimum(), c.minimum);
+            EXPECT_EQ(slider->maximum(), c.maximum);
+        } else {
+            ADD_FAILURE() << "no such control";
+        }
+    }
 }
 
 TEST(NeverListedPages, ConstructWithTheirControlIdentifiers)

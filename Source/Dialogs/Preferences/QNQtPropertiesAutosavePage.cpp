@@ -18,6 +18,8 @@ constexpr int kEveryMinutes = 112;
 constexpr int kEveryActions = 113;
 constexpr int kMinutes = 116;
 constexpr int kActions = 118;
+constexpr int kFewest = 1;  // minutes or actions
+constexpr int kMost = 100;
 
 void WatchRule(QRadioButton* radio, CDialogPropertiesManager* manager, unsigned int controlId)
 {
@@ -54,6 +56,8 @@ QNQtPropertiesAutosavePage::QNQtPropertiesAutosavePage(CDialogPropertiesManager*
 
     Tag(minutes, kEveryMinutes);
     Tag(actions, kEveryActions);
+    for (QNQtSpinBox* count : {minutesSpin, actionsSpin})
+        count->setRange(kFewest, kMost);
     TagSpinPair(minutesSpin, kMinutes);
     TagSpinPair(actionsSpin, kActions);
     WatchRule(minutes, manager, kEveryMinutes);

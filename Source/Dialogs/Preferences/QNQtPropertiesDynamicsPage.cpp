@@ -48,6 +48,9 @@ constexpr MarkRow kMarks[] = {
 
 // The target follows the sender when the order would break: a raised
 // start raises the end (`atLeast`), a lowered end lowers the start.
+constexpr int kQuietest = 10;
+constexpr int kLoudest = 200;
+
 void KeepOrder(QSpinBox* sender, QSpinBox* target, bool atLeast)
 {
     QObject::connect(sender, QOverload<int>::of(&QSpinBox::valueChanged), sender, [target, atLeast](int value) {
@@ -92,6 +95,8 @@ QNQtPropertiesDynamicsPage::QNQtPropertiesDynamicsPage(QWidget* parent) : QWidge
     pageLayout->addWidget(marks);
     pageLayout->addItem(TallSpacer());
 
+    for (QSpinBox* hairpin : {crescendoStart, crescendoEnd, decrescendoStart, decrescendoEnd})
+        hairpin->setRange(kQuietest, kLoudest);
     Tag(crescendoStart, 1028);
     Tag(crescendoEnd, 1029);
     Tag(decrescendoStart, 1024);
@@ -104,6 +109,8 @@ QNQtPropertiesDynamicsPage::QNQtPropertiesDynamicsPage(QWidget* parent) : QWidge
     for (const MarkRow& mark : kMarks) {
         QLabel* label = form.Label(marks, mark.label, mark.text);
         auto* spin = form.Make<QSpinBox>(marks, mark.spin);
+        // The rows never shown hold 0, which their range keeps.
+        spin->setRange(mark.shown ? kQuietest : 0, kLoudest);
         markGrid->addWidget(label, mark.row, mark.labelColumn);
         markGrid->addWidget(spin, mark.spinRow, mark.labelColumn + 2, mark.spinRows, 1);
         Tag(spin, mark.setting);

@@ -38,6 +38,7 @@ QNQtPropertiesPageNumPage::QNQtPropertiesPageNumPage(QWidget* parent) : QWidget(
     Tag(show, 8244);
     Tag(horizontal, 8245);
     Tag(vertical, 8246);
+    beginning->setRange(1, 10000);
     TagSpinPair(beginning, 8300);
 }
 

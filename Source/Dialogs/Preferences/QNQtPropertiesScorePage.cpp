@@ -52,6 +52,7 @@ QNQtPropertiesScorePage::QNQtPropertiesScorePage(QWidget* parent) : QWidget(pare
     Tag(angle, 8208);
     Tag(inside, 8209);
     Tag(font, 8213);
+    size->setRange(10, 300);  // per cent
     TagSpinPair(size, 8214);
     Tag(overlapNotes, 8225);
 }

@@ -50,6 +50,9 @@ constexpr Header kHeaders[] = {{"labelFont", "Font name:", 3},   {"labelBold", "
                                {"labelItalic", "Italic", 5},     {"labelUnderline", "Underline", 6},
                                {"labelSize", "Size (in %)", 7}};
 
+constexpr int kSmallest = 10;  // per cent
+constexpr int kLargest = 300;
+
 std::string Name(const char* prefix, const char* stem, const char* suffix = "")
 {
     return std::string(prefix) + stem + suffix;
@@ -75,6 +78,7 @@ QNQtPropertiesTextSymbolsPage::QNQtPropertiesTextSymbolsPage(CDialogPropertiesMa
         QCheckBox* italic = form.Check(group, Name("checkBox", row.stem, "Italic").c_str(), "");
         QCheckBox* underline = form.Check(group, Name("checkBox", row.stem, "Underline").c_str(), "");
         auto* size = form.Make<QSpinBox>(group, Name("spinBox", row.stem).c_str());
+        size->setRange(kSmallest, kLargest);
         // The size travels as the text of an edit that never shows.
         auto* sizeText = form.Make<QLineEdit>(group, Name("lineEdit", row.stem).c_str());
         sizeText->setMaximumSize(0, 0);
