@@ -8,6 +8,7 @@
 #include "App/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
+#include "ProgramBenchMain.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UI/ScrollZoomView.h"
@@ -87,21 +88,8 @@ BENCHMARK(BM_ToolLayoutsByViewKind)->Unit(benchmark::kMicrosecond)->Repetitions(
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QCoreApplication::setOrganizationName("Tessmor");
-    QCoreApplication::setApplicationName("Quillatone Startup Bench");
-    InitThreading();
-    int appArgc = 1;
-    auto* app = new CQuillatone4App(appArgc, argv);
-    QNQtActionManager::Get();
-    app->InitializeProperties();
-    app->InitializeHiddenProperties();
-    app->RegisterDocTemplates();
-    CQuillatone4App::RegisterActions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qn::bench::RunWithProgram(argc, argv, "Quillatone Startup Bench", [](qn::CQuillatone4App* app) {
+        app->RegisterDocTemplates();
+        qn::CQuillatone4App::RegisterActions();
+    });
 }

@@ -3,9 +3,8 @@
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Core/ProgramCommandLine.h"
 #include "Dialogs/Editing/DialogPaste.h"
-#include "Dialogs/Preferences/QNQtPropertiesMP3ExportPage.h"
-#include "Dialogs/Preferences/QNQtPropertiesPlaybackPage.h"
-#include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
+#include "App/FontSubstitutes.h"
+#include "Dialogs/Preferences/PreferencePages.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
@@ -53,9 +52,8 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     // What the framework's services call upward: the preferences dialog
     // builds the program's own pages, the audio helpers encode MP3 with MIDI
     // export's encoder.
-    QNQtPropertiesUIPage::Register();
-    QNQtPropertiesMP3ExportPage::Register();
-    QNQtPropertiesPlaybackPage::Register();
+    RegisterPreferencePages();
+    InstallFontSubstitutes();
     MP3Encoder::Install();
     // The score's instrument templates follow the interface language.
     Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });

@@ -5,6 +5,8 @@
 #include "Score/Settings/Voices.h"
 #include "SettingsRows.h"
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
@@ -17,12 +19,15 @@ constexpr int kVelocityMinimum = 10;
 constexpr int kVelocityMaximum = 200;
 
 // The velocities of the dynamic marks by kind, from the marks' own table.
+// The kinds without a volume of their own (hidden, cresc, decresc) hold 0,
+// which their range keeps: their rows never show, and a confirm of the
+// dialog must not raise them to the smallest volume.
 void DeclareDynamicVelocities(IPropertiesOwner* owner)
 {
     for (int kind = 0; kind < kDynamicMarks; ++kind) {
-        owner->CreateItem_int(CDynaSymbolChunk::kFirstVolumeSetting + static_cast<unsigned>(kind), true,
-                              GetDefaultDynaVal(static_cast<unsigned char>(kind)));
-        owner->ItemSpin(CRect(0, 0, 0, 0), 1, kVelocityMinimum, kVelocityMaximum);
+        const int volume = GetDefaultDynaVal(static_cast<unsigned char>(kind));
+        owner->CreateItem_int(CDynaSymbolChunk::kFirstVolumeSetting + static_cast<unsigned>(kind), true, volume);
+        owner->ItemSpin(CRect(0, 0, 0, 0), 1, std::min(volume, kVelocityMinimum), kVelocityMaximum);
     }
 }
 

@@ -365,6 +365,95 @@ TEST_F(ProgramRoads, TheDocumentPreferencesPlaybackPageKeepsWhatOkTakesAndCancel
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
 }
 
+// The number the first page shows (0: none), -1 before a score is shown.
+int FirstPageNumber(const test::StateReport& report)
+{
+    for (const QString& value : test::ReportValues(report, "page number"))
+        if (value.section(" | ", 0, 0) == QLatin1String("1"))
+            return value.section(" | ", 1, 1).toInt();
+    return -1;
+}
+
+// Keeps a picture of the whole screen under the test output folder.
+void KeepScreen(Display* display, const char* file)
+{
+    const QImage screen = test::GrabWindow(display, DefaultRootWindow(display));
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    if (!screen.isNull() && QDir().mkpath(folder))
+        screen.save(QDir(folder).filePath(QString::fromLatin1(file)), "PNG");
+}
+
+// Edit > Document Preferences... of an opened score, its "Page numbers"
+// page chosen by typing its name: "All pages" at the top beginning with 5
+// and OK, and the first page shows 5 with one step "Document Preferences" to undo; the
+// score saved, Undo shows the numbering as before; the program started
+// again on the saved file shows 5.
+TEST_F(ProgramRoads, PageNumbersSetInTheDocumentPreferencesAreOneUndoStepAndSaved)
+{
+    const QString path = Path("Numbered.enf");
+    ASSERT_TRUE(WriteScoreFile(path, 1));
+    ASSERT_TRUE(Start({path}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return FirstPageNumber(r) >= 0; });
+    ASSERT_EQ(FirstPageNumber(report), 0) << "the score shows no page numbers at first";
+
+    ASSERT_TRUE(Menu({"&Edit", "Document Preferences..."}));
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "listWidget").isEmpty(); });
+    ASSERT_TRUE(ClickDialogWidget(report, "listWidget", 0.5, 10));
+    QThread::msleep(300);
+    test::TypeText(m_display, QStringLiteral("Page numbers"));
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "cbShow").isEmpty(); }, 5000);
+    ASSERT_FALSE(DialogWidgetPlace(report, "cbShow").isEmpty())
+        << "no Page numbers page; dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString();
+    const QString title = test::ReportValues(report, "dialog").value(0);
+    // "All pages" is the list's first entry.
+    ASSERT_TRUE(ClickDialogWidget(report, "cbShow"));
+    QThread::msleep(400);
+    ASSERT_TRUE(test::PressKeys(m_display, "Home"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    QThread::msleep(300);
+    // At the top, where the window shows it ("Top" is the first entry).
+    ASSERT_TRUE(ClickDialogWidget(report, "cbVerticalPos"));
+    QThread::msleep(400);
+    ASSERT_TRUE(test::PressKeys(m_display, "Home"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    QThread::msleep(300);
+    // The number typed in; keys sent while a closing list still holds the
+    // keyboard are lost, so it is typed again while the box does not show it.
+    for (int attempt = 0; attempt < 3 && DialogSliderValue(report, "spinBoxBeginningPageNum") != 5; ++attempt) {
+        QThread::msleep(500);
+        ASSERT_TRUE(ClickDialogWidget(report, "spinBoxBeginningPageNum"));
+        QThread::msleep(300);
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+        test::TypeText(m_display, QStringLiteral("5"));
+        report = WaitFor(
+            [](const test::StateReport& r) { return DialogSliderValue(r, "spinBoxBeginningPageNum") == 5; }, 3000);
+    }
+    ASSERT_EQ(DialogSliderValue(report, "spinBoxBeginningPageNum"), 5);
+    KeepScreen(m_display, "document-preferences-page-numbers.png");
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, title) && FirstPageNumber(r) == 5; });
+    ASSERT_FALSE(HasDialog(report, title)) << "Return did not close the dialog";
+    EXPECT_EQ(FirstPageNumber(report), 5);
+    EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("1 0 | Document Preferences"));
+    KeepScreen(m_display, "page-numbers-from-five.png");
+
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "document").endsWith(QStringLiteral("modified 0"));
+    });
+    ASSERT_TRUE(test::ReportValue(report, "document").endsWith(QStringLiteral("modified 0")))
+        << test::ReportValue(report, "document").toStdString();
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([](const test::StateReport& r) { return FirstPageNumber(r) == 0; });
+    EXPECT_EQ(FirstPageNumber(report), 0) << "Undo did not bring the numbering back";
+    EXPECT_EQ(test::ReportValue(report, "history").section(" | ", 0, 0), QStringLiteral("0 1"));
+
+    // The saved file holds the numbering the OK gave.
+    ASSERT_TRUE(Start({path}));
+    report = WaitFor([](const test::StateReport& r) { return FirstPageNumber(r) >= 0; });
+    EXPECT_EQ(FirstPageNumber(report), 5);
+}
+
 // The items of the shown menus, without their places.
 QStringList MenuItemTexts(const test::StateReport& report)
 {

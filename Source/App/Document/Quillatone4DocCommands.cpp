@@ -16,11 +16,13 @@
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/Shortcut.h"
+#include "Score/Operations/DocumentSettingsOperation.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QObject>
@@ -28,6 +30,7 @@
 #include <QtGui/QKeySequence>
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 
@@ -247,7 +250,15 @@ void CQuillatone4Doc::OnOptionsSwingPlayback()
 int CQuillatone4Doc::EditSettings(CWnd* parent)
 {
     const int written = GetPropertyValue_int(kPlayAsWrittenSetting);
+    CPropertiesManager* settings = GetPropertiesManager();
+    // The settings live in the score file: each OK or Apply that changes
+    // them is one step of the document's undo history.
+    std::vector<char> before = SaveDocumentSettings(*this);
+    if (settings != nullptr)
+        settings->SetCommitObserver([this, &before] { RecordDocumentSettingsChange(m_ScoreOperator, *this, before); });
     const int answer = UserPropertiesDialog(parent, true, -1);
+    if (settings != nullptr)
+        settings->SetCommitObserver(nullptr);
     if (answer != IDOK)
         return answer;
     if (GetPropertyValue_int(kPlayAsWrittenSetting) != written)

@@ -75,6 +75,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCompleter>
@@ -208,21 +209,25 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
-            // Its named buttons, lists, tables, combo boxes, line edits and
-            // sliders where a pointer finds them; a slider with its value.
+            // Its named buttons, lists, tables, combo boxes, line edits,
+            // sliders and spin boxes where a pointer finds them; a slider or
+            // spin box with its value.
             for (const QWidget* child : top->findChildren<QWidget*>()) {
                 const auto* slider = qobject_cast<const QAbstractSlider*>(child);
+                const auto* spin = qobject_cast<const QSpinBox*>(child);
+                const auto* combo = qobject_cast<const QComboBox*>(child);
                 if (child->objectName().isEmpty() || !child->isVisible() ||
                     (qobject_cast<const QAbstractButton*>(child) == nullptr &&
-                     qobject_cast<const QAbstractItemView*>(child) == nullptr &&
-                     qobject_cast<const QComboBox*>(child) == nullptr &&
-                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr))
+                     qobject_cast<const QAbstractItemView*>(child) == nullptr && combo == nullptr &&
+                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr && spin == nullptr))
                     continue;
                 const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
                 out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '
                     << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0);
                 if (slider != nullptr)
                     out << " | " << slider->value();
+                else if (spin != nullptr)
+                    out << " | " << spin->value();
                 out << '\n';
             }
             // Its command buttons (the symbol selector's tools): command,
@@ -402,6 +407,10 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
             << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
                            pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
             << '\n';
+    // The numbers the first pages show (0: none).
+    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
+        if (const CENFPage* shown = context->GetPageInScore(index))
+            out << "page number: " << index + 1 << " | " << shown->GetShownPageNumber() << '\n';
     // Every line of the score in page order: its page, its staves (ossias
     // not counted), its measures, the notes of its stems, the ties they
     // start, the slurs, hairpins and tuplets begun in its measures, the

@@ -55,6 +55,7 @@ void AddAmountRow(QGridLayout* grid, QGroupBox* group, int row, const char* labe
 {
     grid->addWidget(Named(new QLabel(TrPlayback(labelText), group), labelName, 0), row, 0);
     auto* slider = Named(new QSlider(Qt::Horizontal, group), sliderName, sliderId);
+    slider->setRange(1, 50);  // per cent
     grid->addWidget(slider, row, 1);
     grid->addWidget(Named(new QLabel(TrPlayback(shown), group), displayName, sliderId + 1), row, 2);
     if (manager == nullptr)

@@ -1,7 +1,8 @@
-// The "User Interface" page of the program preferences.  So far it holds the
-// interface language, which is no property: the page shows the stored
-// language when the properties dialog opens and stores its choice when the
-// dialog commits.
+// The "User Interface" page of the program preferences: the interface
+// language, the playback consoles, the view mode and pane, the display aids,
+// the task window at start and what follows a recognition.  The language is
+// no property: the page shows the stored language when the properties
+// dialog opens and stores its choice when the dialog commits.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"

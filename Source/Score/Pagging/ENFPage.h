@@ -159,6 +159,9 @@ public:
     // The score's title; with two or more parts, " - " and the part's name
     // unless it has none.
     CString GetTitleText() const;
+    // The number the page shows, as the score's page-number settings give
+    // it; 0 when the page shows none.
+    int GetShownPageNumber() const;
 
     // Selection passes (ENFStaffSelection.cpp): every line in order.
     void FindActiveMeasures(CSelection* selection, CScoreDC* dc);

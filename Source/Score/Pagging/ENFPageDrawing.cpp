@@ -80,6 +80,16 @@ CString CENFPage::GetTitleText() const
     return text;
 }
 
+int CENFPage::GetShownPageNumber() const
+{
+    const IPropertiesOwner* properties = m_pPart != nullptr ? m_pPart->GetDocProperties() : nullptr;
+    const int which = LayoutProperty(properties, kPageNumbersProperty, kPageNumbersDefault);
+    if (which != 0 && (which != 1 || m_nPageIndex == 0))
+        return 0;
+    return std::clamp(LayoutProperty(properties, kFirstPageNumberProperty, kFirstPageNumberDefault), 1, 10000) +
+           m_nPageIndex;
+}
+
 void CENFPage::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
 {
     if (dc == nullptr)
@@ -97,15 +107,11 @@ void CENFPage::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
     }
 
     const IPropertiesOwner* properties = m_pPart != nullptr ? m_pPart->GetDocProperties() : nullptr;
-    const int which = LayoutProperty(properties, kPageNumbersProperty, kPageNumbersDefault);
-    if (which == 0 || (which == 1 && m_nPageIndex != 0)) {
-        const int first = std::clamp(LayoutProperty(properties, kFirstPageNumberProperty, kFirstPageNumberDefault), 1,
-                                     10000);
+    if (const int number = GetShownPageNumber(); number != 0) {
         const bool atTop = LayoutProperty(properties, kPageNumberPlaceProperty, kPageNumberPlaceDefault) == 0;
         const int alignment =
             GetPageNumberAlignment(LayoutProperty(properties, kPageNumberAlignProperty, kPageNumberAlignDefault));
-        dc->DrawPageNumber(this, atTop, atTop ? t.m_nTop : t.m_nBottom, t.m_nLeft, t.m_nRight, alignment,
-                           first + m_nPageIndex);
+        dc->DrawPageNumber(this, atTop, atTop ? t.m_nTop : t.m_nBottom, t.m_nLeft, t.m_nRight, alignment, number);
     }
 
     if (m_nTitleHeight != 0 && m_pPart != nullptr)

@@ -40,6 +40,7 @@
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Operations/DocumentSettingsOperation.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/DrumPatternList.h"
@@ -2346,6 +2347,23 @@ const std::vector<Run::Kind>& Run::Kinds()
                  });
              CProgressInterface::sWorkSyncAndDontShowProgress = sync;
              return what;
+         }},
+        // "Document Preferences" confirmed with a change: page numbers and
+        // a text font, one step of the document's history.
+        {"document-settings",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CQuillatone4Doc& doc = r.m_score.doc;
+             std::vector<char> before = SaveDocumentSettings(doc);
+             const int shown = r.Uniform(0, 2);
+             const int first = r.Uniform(1, 40);
+             const char* font = r.Coin() ? "Arial" : "Times New Roman";
+             doc.SetPropertyValue_int(8244, shown);
+             doc.SetPropertyValue_int(8300, first);
+             doc.SetPropertyValue_string(8262, font);
+             if (!RecordDocumentSettingsChange(op, doc, before))
+                 return {};
+             return "document settings: page numbers " + std::to_string(shown) + " from " + std::to_string(first) +
+                    ", tuplets in " + font;
          }},
         {"score-empty-pages",
          [](Run& r, CScoreOperator& op) -> std::string {

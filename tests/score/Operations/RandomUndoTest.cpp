@@ -24,7 +24,7 @@ const char* const kOperationClassesReached[] = {
     "CMultiOperation", "COpAccelBeginEndValues", "COpArcChangePoint", "COpArpeggioChangePitches",
     "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
     "COpBarlineAltRepeatNum", "COpBarlineParam", "COpBeamPitchEx", "COpChangeTempo", "COpClefChg", "COpClefDel",
-    "COpClefIns", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
+    "COpClefIns", "COpDocumentSettings", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
     "COpDynamicsSymbolVolume", "COpGuitarChordChunkChange", "COpGuitarChordChunkDel", "COpGuitarChordChunkIns",
     "COpHideChunk", "COpHideDurationChunk", "COpHideJumpSymbol", "COpHideKeySignature", "COpHideLongChunk",
     "COpHideMeasure", "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos",
@@ -60,8 +60,9 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     bool passed = true;
     // Seed 19 is among them for the kinds the first four leave out since
     // the lyric and slurred-deletion kinds moved the draws: a tempo line's
-    // acceleration values and a beam's ends.
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 19u}) {
+    // acceleration values and a beam's ends; seed 10 for a spanning
+    // symbol's uncommon name since the document-settings kind moved them.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 19u, 10u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
@@ -410,10 +411,10 @@ TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 
 TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
 {
-    // Ruler drags, the bracketing shortcuts and the score commands with
-    // their dialogs answered record steps.
+    // Ruler drags, the bracketing shortcuts, the score commands with their
+    // dialogs answered and the document's preferences record steps.
     for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages",
-                             "score-page-settings", "score-unify"}) {
+                             "score-page-settings", "score-unify", "document-settings"}) {
         RandomUndoOptions options;
         options.edits = 10;
         options.seed = 3;

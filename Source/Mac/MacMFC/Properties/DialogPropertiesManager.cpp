@@ -25,6 +25,7 @@
 #include "Mac/MacMFC/Window/QNQtPaintFrame.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -34,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 
@@ -57,8 +60,10 @@ public:
         listWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         label = new QLabel(dialog);
         label->setObjectName(QStringLiteral("label"));
+        // The band's text is drawn by the title control in the title font;
+        // the label's own text stays invisible under it.
         label->setStyleSheet(QStringLiteral(
-            "QLabel { background-color : rgb(0,0,168); color: rgb(255,255,255); border: 2px solid rgb(0,0,0); "
+            "QLabel { background-color : rgb(0,0,168); color: rgba(255,255,255,0); border: 2px solid rgb(0,0,0); "
             "padding-top: 8px; padding-bottom: 8px; padding-left: 9px;}"));
         stackedWidget = new QStackedWidget(dialog);
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
@@ -85,10 +90,20 @@ namespace {
 
 using Form = Ui::CPropertiesManagerDlg;
 
-std::map<unsigned int, CDialogPropertiesManager::PageFormFactory>& PageFormFactories()
+// In the order of registration, which is the order the dialog builds them.
+using PageFormFactoryList = std::vector<std::pair<unsigned int, CDialogPropertiesManager::PageFormFactory>>;
+
+PageFormFactoryList& PageFormFactories()
 {
-    static std::map<unsigned int, CDialogPropertiesManager::PageFormFactory> factories;
+    static PageFormFactoryList factories;
     return factories;
+}
+
+PageFormFactoryList::iterator FindPageFormFactory(unsigned int titleId)
+{
+    PageFormFactoryList& factories = PageFormFactories();
+    return std::find_if(factories.begin(), factories.end(),
+                        [titleId](const auto& entry) { return entry.first == titleId; });
 }
 
 std::function<void()>& CommitRefreshHook()
@@ -106,6 +121,41 @@ Form* FormOf(const CDialog* dialog)
     if (widget == nullptr)
         return nullptr;
     return &static_cast<QNQtDialogUIImpl<Form>*>(widget->GetUI())->GetForm();
+}
+
+// The entry that shows a stored text none of the declared entries carries
+// (a font family that is not installed, for one) is marked with this role.
+constexpr int kStoredOnlyRole = Qt::UserRole + 1;
+
+// Selects the entry of the stored text.  A text no entry carries gets an
+// entry of its own, marked as not installed, so that confirming keeps it
+// instead of storing the first entry; the next showing replaces it.
+void ShowStoredText(CComboBox* combo, const CString& stored)
+{
+    auto* box = qobject_cast<QComboBox*>(combo->GetSafeHwnd());
+    if (box != nullptr) {
+        const int marked = box->findData(true, kStoredOnlyRole);
+        if (marked >= 0)
+            box->removeItem(marked);
+    }
+    for (int row = 0; row < combo->GetCount(); ++row) {
+        CString text;
+        combo->GetLBText(row, text);
+        if (text == stored) {
+            combo->SetCurSel(row);
+            return;
+        }
+    }
+    if (box == nullptr || stored.IsEmpty())
+        return;
+    box->addItem(QString::fromUtf8(stored.GetString()));
+    const int row = box->count() - 1;
+    box->setItemData(row, true, kStoredOnlyRole);
+    QFont italic = box->font();
+    italic.setItalic(true);
+    box->setItemData(row, italic, Qt::FontRole);
+    box->setItemData(row, QCoreApplication::translate("CDialogPropertiesManager", "Not installed"), Qt::ToolTipRole);
+    box->setCurrentIndex(row);
 }
 
 bool IsChecked(CWnd* dialog, int controlId)
@@ -126,12 +176,18 @@ IMPLEMENT_DYNAMIC(CDialogPropertiesManager, CDialog)
 
 void CDialogPropertiesManager::RegisterPageForm(unsigned int titleId, PageFormFactory factory)
 {
-    PageFormFactories()[titleId] = std::move(factory);
+    const auto found = FindPageFormFactory(titleId);
+    if (found != PageFormFactories().end())
+        found->second = std::move(factory);
+    else
+        PageFormFactories().emplace_back(titleId, std::move(factory));
 }
 
 void CDialogPropertiesManager::UnregisterPageForm(unsigned int titleId)
 {
-    PageFormFactories().erase(titleId);
+    const auto found = FindPageFormFactory(titleId);
+    if (found != PageFormFactories().end())
+        PageFormFactories().erase(found);
 }
 
 void CDialogPropertiesManager::SetCommitRefreshHook(std::function<void()> hook)
@@ -143,8 +199,10 @@ CDialogPropertiesManager::CDialogPropertiesManager(bool defaultsFromProfile, int
     : CDialog(kTemplateId, parent), m_defaultsFromProfile(defaultsFromProfile), m_initialPage(initialPage)
 {
     for (const auto& [titleId, factory] : PageFormFactories()) {
-        if (QWidget* form = factory ? factory(this) : nullptr)
+        if (QWidget* form = factory ? factory(this) : nullptr) {
+            m_pageOrder.push_back(titleId);
             m_pageForms[titleId] = form;
+        }
     }
     m_titleFont.CreateFont(-18, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Geneva");
     BuildForm();
@@ -285,9 +343,11 @@ void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem* i
         return;
     case kWndRadio:
         if (auto* intItem = As<CPropertyItem_int>(item, kPropertyInt)) {
-            if (saving)
-                intItem->SetTempValue(item->GetCheckedRadio());
-            else
+            // A stored rule no button shows stays while none is chosen.
+            if (saving) {
+                if (item->HasCheckedRadio())
+                    intItem->SetTempValue(item->GetCheckedRadio());
+            } else
                 item->CheckRadio(intItem->GetTempValue());
         }
         return;
@@ -351,14 +411,7 @@ void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem* i
                 }
                 return;
             }
-            for (int row = 0; row < combo->GetCount(); ++row) {
-                CString text;
-                combo->GetLBText(row, text);
-                if (text == textItem->GetTempValue()) {
-                    combo->SetCurSel(row);
-                    return;
-                }
-            }
+            ShowStoredText(combo, textItem->GetTempValue());
         }
         return;
     }
@@ -400,6 +453,7 @@ void CDialogPropertiesManager::UpdateValues()
     if (m_set != nullptr) {
         m_set->UpdateValues(true);
         m_set->PutItemsToRegistry();
+        m_set->NotifyCommitted();
     }
     if (CommitRefreshHook())
         CommitRefreshHook()();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QWidget;
 
@@ -88,8 +89,10 @@ public:
     static constexpr unsigned int kUserInterfacePage = 50002;
 
     // Makes the form of a page; the page forms register themselves by the
-    // string identifier of their page title.  A form that keeps a choice of
-    // its own implements IPropertiesPageForm.
+    // string identifier of their page title, and every dialog builds them
+    // in the order of registration (a second registration of a title keeps
+    // the first one's place).  A form that keeps a choice of its own
+    // implements IPropertiesPageForm.
     using PageFormFactory = std::function<QWidget*(CDialogPropertiesManager*)>;
     static void RegisterPageForm(unsigned int titleId, PageFormFactory factory);
     static void UnregisterPageForm(unsigned int titleId);
@@ -106,6 +109,8 @@ public:
     void SetParentWindow(CWnd* parent) { m_parentWindow = parent; }
     void SetCaption(const CString& caption) { m_caption = caption; }
     QWidget* GetPageForm(unsigned int titleId) const;
+    // The titles of the forms this dialog built, in the order it built them.
+    const std::vector<unsigned int>& GetPageFormOrder() const { return m_pageOrder; }
 
     int OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -153,6 +158,7 @@ private:
     CPropertiesManagerCtrl m_titleCtrl;
     CListBox* m_pageList = nullptr;
     std::map<unsigned int, QPointer<QWidget>> m_pageForms;
+    std::vector<unsigned int> m_pageOrder;
 };
 
 } // namespace qn

@@ -11,6 +11,8 @@
 
 #include <QtWidgets/QStackedWidget>
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
@@ -93,6 +95,13 @@ int CPropertyItem::GetCheckedRadio() const
         ++position;
     }
     return position;
+}
+
+bool CPropertyItem::HasCheckedRadio() const
+{
+    return std::any_of(m_dialogWindows.begin(), m_dialogWindows.end(), [](CWnd* window) {
+        return IsRadio(window) && static_cast<CButton*>(window)->GetCheck() == 1;
+    });
 }
 
 void CPropertyItem::CheckRadio(int position)

@@ -18,6 +18,7 @@
 
 #include <QtCore/QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,6 +51,14 @@ public:
     bool AddItem(unsigned int id, std::unique_ptr<CPropertyItem>& item);
 
     void SetDialogCaption(const CString& caption) { m_caption = caption; }
+    // Called each time the dialog has stored its values (OK and Apply); the
+    // owner of a score file records the change for undo there.
+    void SetCommitObserver(std::function<void()> observer) { m_commitObserver = std::move(observer); }
+    void NotifyCommitted() const
+    {
+        if (m_commitObserver)
+            m_commitObserver();
+    }
     const CString& GetDialogCaption() const { return m_caption; }
     bool IsPersistent() const { return m_persistent; }
     const std::map<unsigned int, std::unique_ptr<CPropertiesPage>>& GetPages() const { return m_pages; }
@@ -128,6 +137,7 @@ private:
 
     bool m_persistent;
     CString m_caption;
+    std::function<void()> m_commitObserver;
     std::map<unsigned int, std::unique_ptr<CPropertiesPage>> m_pages;
     std::map<unsigned int, std::unique_ptr<CPropertyItem>> m_items;
 };

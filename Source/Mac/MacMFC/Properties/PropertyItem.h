@@ -95,6 +95,7 @@ public:
     // The position of the first checked bound radio button; the number of
     // radio buttons when none is checked.
     int GetCheckedRadio() const;
+    bool HasCheckedRadio() const;
     // Checks the bound radio button at the position, unchecks the others.
     void CheckRadio(int position);
     bool HasWindowID(unsigned int controlId) const;

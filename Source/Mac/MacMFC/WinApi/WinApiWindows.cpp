@@ -17,8 +17,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace qn {
 
@@ -263,15 +265,49 @@ int GetControlByID(QWidget* hParent, const ControlID* pID, QWidget** pControl)
     return 0;
 }
 
+namespace {
+
+constexpr std::size_t kDlgItemKindCount = std::size(kDlgItemKinds);
+
+// The rank of a kind in kDlgItemKinds; the count for other kinds.
+std::size_t DlgItemKindRank(unsigned int kind)
+{
+    for (std::size_t rank = 0; rank < kDlgItemKindCount; ++rank)
+        if (kDlgItemKinds[rank] == kind)
+            return rank;
+    return kDlgItemKindCount;
+}
+
+// One walk of the tree: for each kind the first control (in the tree's
+// order) with the identifier; stops at a control of the first kind.
+bool CollectDlgItems(QWidget* parent, int id, std::array<QWidget*, kDlgItemKindCount>& first)
+{
+    for (QWidget* child : ChildWidgets(parent)) {
+        ControlID found;
+        if (ReadControlID(child, &found) && found.id == id) {
+            const std::size_t rank = DlgItemKindRank(found.kind);
+            if (rank < kDlgItemKindCount && first[rank] == nullptr)
+                first[rank] = child;
+            if (rank == 0)
+                return true;
+        }
+        if (CollectDlgItems(child, id, first))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QWidget* GetDlgItem(QWidget* hDlg, int nIDDlgItem)
 {
-    if (IsValidWindowPtr(hDlg)) {
-        for (unsigned int kind : kDlgItemKinds) {
-            const ControlID wanted{nIDDlgItem, kind};
-            QWidget* control = nullptr;
-            if (GetControlByID(hDlg, &wanted, &control) == 0)
+    // The control of the first kind of kDlgItemKinds that one carries.
+    if (IsValidWindowPtr(hDlg) && IsRealHandle(hDlg)) {
+        std::array<QWidget*, kDlgItemKindCount> first{};
+        CollectDlgItems(hDlg, nIDDlgItem, first);
+        for (QWidget* control : first)
+            if (control != nullptr)
                 return control;
-        }
     }
     QN_NOT_IMPLEMENTED_TAGS("HiView API");
     return nullptr;
