@@ -38,6 +38,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace qn {
 namespace {
@@ -1444,6 +1445,35 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
             break;
         }
     EXPECT_EQ(differing, 0) << "first difference in the button of command " << where.toStdString();
+
+    // On the Input/Output page the mini console's transport buttons draw
+    // their pictures: more than their ground's colours.
+    ASSERT_TRUE(ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "tool page") == "1" &&
+               !test::ReportValues(r, "tool button").filter(QRegularExpression("^117[123] ")).isEmpty();
+    });
+    MoveTo(origin + QPoint(view[0].toInt() + view[2].toInt() / 2, view[1].toInt() + view[3].toInt() - 40));
+    QThread::msleep(500);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const QImage page(QDir(ReportFolder()).filePath("window.png"));
+    int transport = 0;
+    for (const QString& value : test::ReportValues(report, "tool button")) {
+        const unsigned int id = value.section(" | ", 0, 0).toUInt();
+        const QStringList place = value.section(" | ", 1, 1).split(' ');
+        if (id < 1171 || id > 1173 || place.size() != 4)
+            continue;
+        ++transport;
+        const QImage button =
+            page.copy(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()).translated(-origin));
+        std::set<QRgb> colours;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                colours.insert(button.pixel(x, y));
+        EXPECT_GT(colours.size(), 8u) << "the transport button of " << id << " shows no picture";
+    }
+    EXPECT_EQ(transport, 3);
+    KeepPicture("palettes-and-transport.png");
 }
 
 // The milestone of the clipboard: in select mode a band around the treble
