@@ -30,6 +30,7 @@
 #include "MIDI/MidiPlaybackViews.h"
 #include "App/MainWindow/QNMiniConsole.h"
 #include "Score/OrlaneFontRegistration.h"
+#include "UIResources/BitmapTable.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
@@ -181,6 +182,9 @@ int CQuillatone4App::InitInstance()
 {
     InitCommonControls();
     CWinApp::InitInstance();
+    // Every icon is an SVG drawing: without Qt's SVG reader all would be
+    // blank, which the log then says once.
+    CheckBitmapFormats();
     // The image library's errors come back to their callers as failure
     // codes instead of ending the program.
     SetErrorHandler(&ReturningErrorHandler);

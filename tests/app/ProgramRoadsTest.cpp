@@ -38,6 +38,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace qn {
 namespace {
@@ -1392,6 +1393,28 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     const int x = (last + end) / 2;
     const QStringList before = StemsIn(report, "0.2");
     ASSERT_TRUE(before.isEmpty()) << before.join("\n").toStdString();
+    // On the staff's bottom line the view shows the tool's insertion
+    // cursor, the picture of its cursor file with the file's hot spot.
+    const auto hotSpotOf = [](const char* file) {
+        QFile cursorFile(QStringLiteral(QN_SOURCE_DIR "/resources/palette/cursors/") + QString::fromLatin1(file));
+        const QByteArray bytes = cursorFile.open(QIODevice::ReadOnly) ? cursorFile.read(14) : QByteArray();
+        const auto word = [&](int at) {
+            return bytes.size() < 14 ? -1
+                                     : static_cast<unsigned char>(bytes[at]) |
+                                           (static_cast<unsigned char>(bytes[at + 1]) << 8);
+        };
+        return QString("24 | %1 %2").arg(word(10)).arg(word(12));
+    };
+    const auto showsCursor = [&](const QString& id) {
+        return WaitFor([&](const test::StateReport& r) {
+            return test::ReportValue(r, "palette cursor") == id &&
+                   test::ReportValue(r, "view cursor").startsWith("24 | ");
+        }, 5000);
+    };
+    MoveTo(QPoint(x, bottom - 1));
+    report = showsCursor("16403");
+    EXPECT_EQ(test::ReportValue(report, "palette cursor"), "16403");
+    EXPECT_EQ(test::ReportValue(report, "view cursor"), hotSpotOf("1NN004_ins.cur"));
     MoveTo(QPoint(x, y));
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     Button(1, true);
@@ -1423,8 +1446,130 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 
     SaveWithCtrlSAndReopen();
+
+    // The program opens the saved score with the note in its place.
+    ASSERT_TRUE(Start({Path("Study.enf")}));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
+    EXPECT_EQ(StemsIn(report, "0.2"), after);
 }
 
+
+// The buttons whose pictures the picture check compares: every button of the
+// palette bars, each as its command and its place on the screen, in the
+// report's order.
+std::vector<std::pair<QString, QRect>> PaletteButtons(const test::StateReport& report)
+{
+    std::vector<std::pair<QString, QRect>> buttons;
+    for (const QString& value : test::ReportValues(report, "palette button")) {
+        const QStringList place = value.section(" | ", 1, 1).split(' ');
+        if (place.size() == 4)
+            buttons.emplace_back(value.section(" | ", 0, 0),
+                                 QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()));
+    }
+    return buttons;
+}
+
+// The pictures of those buttons cut from the window's picture and set side
+// by side on one strip, in their order.
+QImage ButtonStrip(const QImage& window, const QPoint& origin, const std::vector<std::pair<QString, QRect>>& buttons)
+{
+    int width = 0;
+    int height = 0;
+    for (const auto& button : buttons) {
+        width += button.second.width();
+        height = std::max(height, button.second.height());
+    }
+    QImage strip(width, height, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    int x = 0;
+    for (const auto& button : buttons) {
+        const QImage part = window.copy(button.second.translated(-origin)).convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < part.height(); ++row)
+            for (int column = 0; column < part.width(); ++column)
+                strip.setPixel(x + column, row, part.pixel(column, row));
+        x += button.second.width();
+    }
+    return strip;
+}
+
+// The palette bars show the pictures they showed before the bitmap table took
+// its full rows: the buttons' pixels equal a capture of that program
+// (QN_WRITE_BUTTON_STRIP=<file> writes a new capture instead of comparing).
+TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    // The pointer well inside the page, away from every button.
+    const QStringList view = test::ReportValue(report, "view").split(' ');
+    const QStringList window = test::ReportValue(report, "window place").split(' ');
+    ASSERT_EQ(view.size(), 4);
+    ASSERT_EQ(window.size(), 4);
+    const QPoint origin(window[0].toInt(), window[1].toInt());
+    MoveTo(origin + QPoint(view[0].toInt() + view[2].toInt() / 2, view[1].toInt() + view[3].toInt() - 40));
+    QThread::msleep(500);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const std::vector<std::pair<QString, QRect>> buttons = PaletteButtons(report);
+    ASSERT_GE(buttons.size(), 20u) << "palette buttons: " << buttons.size();
+    const QImage shown(QDir(ReportFolder()).filePath("window.png"));
+    ASSERT_FALSE(shown.isNull());
+    const QImage strip = ButtonStrip(shown, origin, buttons);
+    KeepPicture("palette-bars.png");
+    const QByteArray write = qgetenv("QN_WRITE_BUTTON_STRIP");
+    if (!write.isEmpty()) {
+        ASSERT_TRUE(strip.save(QString::fromLocal8Bit(write)));
+        GTEST_SKIP() << "capture written to " << write.constData();
+    }
+    const QImage before =
+        QImage(QStringLiteral(QN_SOURCE_DIR "/tests/app/pictures/palette-buttons.png"))
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(strip.size(), before.size());
+    int differing = 0;
+    int firstX = -1;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            if (strip.pixel(x, y) != before.pixel(x, y)) {
+                ++differing;
+                if (firstX < 0)
+                    firstX = x;
+            }
+    QString where;
+    for (int x = 0, i = 0; firstX >= 0 && i < static_cast<int>(buttons.size()); x += buttons[i].second.width(), ++i)
+        if (firstX < x + buttons[i].second.width()) {
+            where = buttons[i].first;
+            break;
+        }
+    EXPECT_EQ(differing, 0) << "first difference in the button of command " << where.toStdString();
+
+    // On the Input/Output page the mini console's transport buttons draw
+    // their pictures: more than their ground's colours.
+    ASSERT_TRUE(ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "tool page") == "1" &&
+               !test::ReportValues(r, "tool button").filter(QRegularExpression("^117[123] ")).isEmpty();
+    });
+    MoveTo(origin + QPoint(view[0].toInt() + view[2].toInt() / 2, view[1].toInt() + view[3].toInt() - 40));
+    QThread::msleep(500);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    const QImage page(QDir(ReportFolder()).filePath("window.png"));
+    int transport = 0;
+    for (const QString& value : test::ReportValues(report, "tool button")) {
+        const unsigned int id = value.section(" | ", 0, 0).toUInt();
+        const QStringList place = value.section(" | ", 1, 1).split(' ');
+        if (id < 1171 || id > 1173 || place.size() != 4)
+            continue;
+        ++transport;
+        const QImage button =
+            page.copy(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()).translated(-origin));
+        std::set<QRgb> colours;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                colours.insert(button.pixel(x, y));
+        EXPECT_GT(colours.size(), 8u) << "the transport button of " << id << " shows no picture";
+    }
+    EXPECT_EQ(transport, 3);
+    KeepPicture("palettes-and-transport.png");
+}
 
 // The milestone of the clipboard: in select mode a band around the treble
 // staff's second measure selects it, Ctrl+C copies it, Ctrl+V and a click

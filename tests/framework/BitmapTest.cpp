@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "UIResources/BitmapTable.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +36,7 @@ Pixels PixmapPixels(const CBitmap& bitmap)
     return pixels;
 }
 
-// Messages logged while an object of this class lives.
-class LogCapture
-{
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::Handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& Warnings()
-    {
-        static QStringList warnings;
-        return warnings;
-    }
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            Warnings().append(message);
-    }
-    QtMessageHandler m_previous;
-};
+using test::LogCapture;
 
 tagBITMAPINFO Header(int width, int height, int bitCount)
 {

@@ -71,14 +71,14 @@ TEST(PaletteIcons, EveryButtonOfTheSelectorShowsAnImageOfItsSize)
 
 TEST(PaletteIcons, EveryBundledImageIsRegisteredAndHasInkInsideIt)
 {
-    const QStringList files = QDir(QStringLiteral(":/palette/icons")).entryList(QDir::Files);
+    const QStringList files = QDir(QStringLiteral(":/icons/interim/palette")).entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         bool isNumber = false;
         const unsigned int command = QFileInfo(file).completeBaseName().toUInt(&isNumber);
         ASSERT_TRUE(isNumber);
-        const QString path = QStringLiteral(":/palette/icons/") + file;
+        const QString path = QStringLiteral(":/icons/interim/palette/") + file;
         EXPECT_EQ(QString::fromUtf8(g_BitmapList.GetBitmapPath(command)), path);
 
         QSvgRenderer renderer(path);

@@ -150,7 +150,7 @@ TEST(BitmapListImages, OnlyAnEntryWhoseFileIsThereHasAnImage)
     constexpr unsigned int kMissing = 59891;
     constexpr unsigned int kEmpty = 59892;
     constexpr unsigned int kAbsent = 59893;
-    g_BitmapList.SetBitmapPath(kMissing, ":/toolbar/not-made-yet.svg");
+    g_BitmapList.SetBitmapPath(kMissing, ":/icons/not-made-yet.svg");
     g_BitmapList.SetBitmapPath(kEmpty, "");
     struct Case
     {
@@ -183,8 +183,8 @@ protected:
             return true;
         }();
         (void)registered;
-        g_BitmapList.SetBitmapPath(kScan, ":/toolbar/not-made-yet.svg");
-        g_BitmapList.SetBitmapPath(kImaged, ":/transport/play.svg");
+        g_BitmapList.SetBitmapPath(kScan, ":/icons/not-made-yet.svg");
+        g_BitmapList.SetBitmapPath(kImaged, ":/icons/interim/transport/play.svg");
         QNQtActionManager::Get().GetAction(kScan)->setEnabled(true);
         // The page's own style sheet, as the tab bar sets it.
         page.setStyleSheet(CTheme::Get()->GetBlueTabPageStyleSheet());

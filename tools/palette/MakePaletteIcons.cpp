@@ -1,6 +1,7 @@
 // Draws the symbol palette's button icons from the music font and writes
-// them as SVG files, the resource list that bundles them and the block of
-// the bitmap table that registers them.
+// them as SVG files (the interim pictures of the icons bundle, listed by
+// tools/bitmaps/make-icons-qrc), and the score editor's cursors with the
+// resource list that bundles them.
 //
 //   MakePaletteIcons [--sheet contact-sheet.png [--only id,id,...]] [--cursor-sheet cursors.png]
 //
@@ -81,39 +82,17 @@ bool WriteText(const QString& path, const QString& text)
     return file.commit();
 }
 
-QString Qrc(const std::vector<IconDescription>& icons, const std::vector<CursorDescription>& cursors)
+QString Qrc(const std::vector<CursorDescription>& cursors)
 {
     QString text;
     QTextStream out(&text);
     out << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/palette\">\n";
     out << "    <file alias=\"README.txt\">palette/README.txt</file>\n";
-    for (const IconDescription& icon : icons)
-        out << "    <file alias=\"icons/" << FileName(icon) << "\">palette/icons/" << FileName(icon) << "</file>\n";
     out << "</qresource>\n<qresource prefix=\"/cursors/palettes\">\n";
     for (const CursorDescription& cursor : cursors)
         if (cursor.draw)
             out << "    <file alias=\"" << cursor.file << "\">palette/cursors/" << cursor.file << "</file>\n";
     out << "</qresource>\n</RCC>\n";
-    return text;
-}
-
-QString Table(const std::vector<IconDescription>& icons)
-{
-    QString text;
-    QTextStream out(&text);
-    for (const IconDescription& icon : icons)
-        out << "    {" << icon.command << ", \":/palette/icons/" << FileName(icon) << "\"},  // " << icon.name
-            << "\n";
-    return text;
-}
-
-QString CursorTable(const std::vector<CursorDescription>& cursors)
-{
-    QString text;
-    QTextStream out(&text);
-    for (const CursorDescription& cursor : cursors)
-        for (unsigned int id : cursor.ids)
-            out << "    {" << id << ", \":/cursors/palettes/" << cursor.file << "\"},  // " << cursor.label << "\n";
     return text;
 }
 
@@ -132,24 +111,6 @@ bool WriteCursors(const std::vector<CursorDescription>& cursors, const QString& 
             return false;
     }
     return true;
-}
-
-// Replaces the lines between a block's begin and end markers.
-bool ReplaceTableBlock(const QString& path, const QString& what, const QString& block)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    const QString begin = QStringLiteral("    // Palette %1 (written by tools/palette/MakePaletteIcons).\n").arg(what);
-    const QString end = QStringLiteral("    // End of the palette %1.\n").arg(what);
-    const int from = text.indexOf(begin);
-    const int to = text.indexOf(end);
-    if (from < 0 || to < from)
-        return false;
-    const int start = from + begin.size();
-    return WriteText(path, text.left(start) + block + text.mid(to));
 }
 
 // Every icon at three times its size on a light grey ground, in rows.
@@ -236,7 +197,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const QString iconDir = SourcePath("resources/palette/icons");
+    const QString iconDir = SourcePath("resources/icons/interim/palette");
     QDir().mkpath(iconDir);
     for (const IconDescription& icon : icons) {
         if (!WriteSvg(icon, QDir(iconDir).filePath(FileName(icon)))) {
@@ -260,11 +221,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the cursors\n");
         return 1;
     }
-    const QString table = SourcePath("Source/UIResources/BitmapTable.cpp");
-    if (!WriteText(SourcePath("resources/palette.qrc"), Qrc(icons, cursors)) ||
-        !ReplaceTableBlock(table, QStringLiteral("icons"), Table(icons)) ||
-        !ReplaceTableBlock(table, QStringLiteral("cursors"), CursorTable(cursors))) {
-        std::fprintf(stderr, "could not write the resource list or the table\n");
+    if (!WriteText(SourcePath("resources/palette.qrc"), Qrc(cursors))) {
+        std::fprintf(stderr, "could not write the resource list\n");
         return 1;
     }
     const QStringList args = app.arguments();

@@ -72,6 +72,7 @@
 #include <QtCore/QTextStream>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -251,6 +252,8 @@ void WritePalettes(QTextStream& out)
 {
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     out << "palette active: " << palettes->GetActiveCommand() << '\n';
+    // The cursor identifier the editor asked for last.
+    out << "palette cursor: " << palettes->GetCursorId() << '\n';
     out << "palette on:";
     for (unsigned int id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id)
         if (palettes->IsCommandOn(id))
@@ -606,6 +609,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     QString text;
     QTextStream out(&text);
     out << "window: " << window->windowTitle() << '\n';
+    // Where the window's picture lies on the screen.
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    out << "window place: " << origin.x() << ' ' << origin.y() << ' ' << window->width() << ' ' << window->height()
+        << '\n';
     for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
         out << "document window: " << sub->windowTitle() << '\n';
     // Score windows as tabs (1) or as windows (0).
@@ -652,6 +659,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
             const QPoint place = widget->mapTo(window, QPoint(0, 0));
             out << "view: " << place.x() << ' ' << place.y() << ' ' << widget->width() << ' ' << widget->height()
                 << '\n';
+            // The view's mouse cursor: its Qt shape (24 for a picture) and hot spot.
+            const QCursor cursor = widget->cursor();
+            out << "view cursor: " << static_cast<int>(cursor.shape()) << " | " << cursor.hotSpot().x() << ' '
+                << cursor.hotSpot().y() << '\n';
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
                 WriteScoreView(scoreView, out);
             // An image view: its zoom and the page's point under its middle.
