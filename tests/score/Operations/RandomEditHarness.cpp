@@ -9,6 +9,7 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiParams.h"
@@ -1114,6 +1115,30 @@ const std::vector<Run::Kind>& Run::Kinds()
              }
              op.FinishOperation();
              return what.str();
+         }},
+        // A syllable inserted at a time of a track's measure (with the MIDI
+        // twin only): it goes onto the nearest event of the measure's
+        // notation, or onto a new whole rest of an empty measure.
+        {"midi-lyric",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             std::vector<CMidiMeasure*> measures;
+             for (int p = 0; p < r.m_midi->GetNumParts(); ++p)
+                 if (CMidiPart* part = r.m_midi->GetPart(p))
+                     for (int t = 0; t < part->GetNumTracks(); ++t)
+                         if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
+                             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                                 if (m->GetCorrespondingScoreMeasure() != nullptr)
+                                     measures.push_back(m);
+             CMidiMeasure* measure = r.Pick(measures);
+             if (measure == nullptr)
+                 return {};
+             static const char* const kSyllables[] = {"la-", "Glo ", "", "\xc3\xa9"};
+             const long time = r.Uniform(0, static_cast<int>(std::max(measure->GetMeasureDuration() - 1, 0L)));
+             const char* syllable = kSyllables[r.Uniform(0, 3)];
+             CMidiLyricText::OpInsertToNearestVE(&op, measure, time, CString(syllable));
+             return "syllable \"" + std::string(syllable) + "\" at " + std::to_string(time) + " of a measure";
          }},
         // The note snapping of the MIDI views (with the MIDI twin only):
         // the events of one or two measures selected, snapped onto the grid
