@@ -944,7 +944,8 @@ public:
 
     // The end statistics of a trace side (right nonzero: right ends).
     static void StaveEndStatistics(StaveTrace* trace, bool right, int lineUnit);
-    // Trims a trace to at most five line rows.
+    // Trims a trace to at most five line rows (a six-line stave, evenly
+    // spaced lines of one length, keeps six).
     static void TrimTraceToFive(StaveTrace* trace);
 
     CRecogThreadWorker* worker;

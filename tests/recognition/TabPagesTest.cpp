@@ -9,12 +9,22 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/Text/TextOcr.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <leptonica/allheaders.h>
 
@@ -241,20 +251,21 @@ const RecordedFrets kRecordedFrets[] = {
 
 } // namespace
 
-// The staff-line pieces keep the six lines of a guitar tablature and the
-// four of a bass tablature, each found line within 2 px of LilyPond's
-// outer rows; the line handles the recognition run uses give a six-line
-// stave five lines.  On the blurred copy the pieces lose middle lines of two
-// guitar staves, where the numbers stand closest along them.
+// Both ways of finding the staves keep the six lines of a guitar
+// tablature and the four of a bass tablature, each found line within 2 px
+// of LilyPond's outer rows.  On the blurred copy the pieces lose middle
+// lines of two guitar staves, where the numbers stand closest along them;
+// on the noisy copy the line handles lose the bottom line of the third.
 struct TabStaveLines
 {
     const char* kind;
-    int lines[5];  // lines the pieces find on each stave
+    int pieces[5];   // lines the pieces find on each stave
+    int handles[5];  // lines the line handles (the recognition run's way) find
 };
 const TabStaveLines kTabStaveLines[] = {
-    {"clean", {6, 6, 6, 4, 4}},
-    {"noise", {6, 6, 6, 4, 4}},
-    {"blur", {5, 6, 4, 4, 4}},
+    {"clean", {6, 6, 6, 4, 4}, {6, 6, 6, 4, 4}},
+    {"noise", {6, 6, 6, 4, 4}, {6, 6, 5, 4, 4}},
+    {"blur", {5, 6, 4, 4, 4}, {6, 6, 6, 4, 4}},
 };
 
 TEST(TabPages, StaffLinePiecesKeepEveryLineOfATablature)
@@ -275,23 +286,94 @@ TEST(TabPages, StaffLinePiecesKeepEveryLineOfATablature)
             for (const TruthTabStave& s : found)
                 std::printf(" %d lines %d..%d", s.lines, s.top, s.bottom);
             std::printf("\n");
-            if (method == PageStructureMethod::Handles) {
-                for (size_t k = 0; k < found.size() && t.kind == "clean"; ++k)
-                    EXPECT_LE(found[k].lines, 5) << t.file << " stave " << k;
-                continue;
-            }
+            const bool handles = method == PageStructureMethod::Handles;
             ASSERT_EQ(found.size(), t.staves.size()) << t.file;
             for (const TabStaveLines& want : kTabStaveLines) {
                 if (t.kind != want.kind)
                     continue;
                 for (size_t k = 0; k < found.size(); ++k) {
-                    EXPECT_EQ(found[k].lines, want.lines[k]) << t.file << " stave " << k;
+                    const int lines = handles ? want.handles[k] : want.pieces[k];
+                    EXPECT_EQ(found[k].lines, lines) << t.file << " stave " << k << (handles ? " handles" : "");
                     EXPECT_NEAR(found[k].top, t.staves[k].top, 2) << t.file << " stave " << k;
-                    EXPECT_NEAR(found[k].bottom, t.staves[k].bottom, 2) << t.file << " stave " << k;
+                    if (!handles || lines == t.staves[k].lines)  // a handle lost is the bottom line
+                        EXPECT_NEAR(found[k].bottom, t.staves[k].bottom, 2) << t.file << " stave " << k;
                 }
             }
         }
     }
+}
+
+// The recognition run's tablature pass on the clean page: the staves found
+// by the line handles (six lines each for the guitar), the barlines, the
+// page's pass and the page written into a page score: each six-line
+// staff's measures hold tablature stems whose frets sit on its six strings.
+TEST(TabPages, TheRunsTablaturePassWritesTheFretsIntoTheScore)
+{
+    const std::vector<EngravedTabPage> pages = ReadTabTruth();
+    const auto clean = std::find_if(pages.begin(), pages.end(), [](const EngravedTabPage& t) { return t.kind == "clean"; });
+    ASSERT_NE(clean, pages.end());
+    const std::string path = TabPagesDir() + clean->file;
+    CRecogRoutines c(nullptr);
+    IMGSTRUCT* image = LoadImg(path.c_str());
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(RunPageStructure(c, image, clean->dpi), PageStructureResult::Done);
+    FreeImg(image);
+    ASSERT_EQ(c.pageDescr->staveCount, 5);
+    ASSERT_TRUE(c.GetBarLines());
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+
+    Pix* pix = pixRead(path.c_str());
+    RECOGNIZED_PAGE_INFO info{};
+    info.pix = pix;
+    CTesseractOcr tesseract(GetTesseractDataDir(), nullptr, true);
+    CLocTABRecognizer::SetDefaultTextEngineMaker(
+        [&tesseract]() -> std::unique_ptr<CTextOcr> { return std::make_unique<test::SharedTesseract>(tesseract); });
+    c.locPage.RecognizeTABNumbers(&info, c.pageDescr, reinterpret_cast<short(*)[36][150][5]>(c.barlineTable),
+                                  nullptr);
+    CLocTABRecognizer::SetDefaultTextEngineMaker({});
+    pixDestroy(&pix);
+    ASSERT_NE(c.locPage.m_pTabNumbers, nullptr) << "a page with six-line staves";
+
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    creator.BeginPage(nullptr, 1, CPageInfo(), clean->dpi);
+    creator.CreatePageStructure(c.pageDescr);
+    c.locPage.m_mgrBarline.InsertToEMF(creator, 0);
+    c.locPage.InsertToEMF(creator, 0);
+    creator.EndPage();
+    creator.EndPart();
+
+    int frets = 0;
+    int onTheirStrings = 0;
+    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i) {
+        CSystem* system = manager->GetSystemRef(i);
+        for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
+            const CMeasure* measure = system->GetMeasureRef(m);
+            for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+                if (event == nullptr)
+                    continue;
+                for (const CDurationChunk* voice : event->GetVoices()) {
+                    const auto* stem = dynamic_cast<const CTabulatureStemChunk*>(voice);
+                    if (stem == nullptr)
+                        continue;
+                    EXPECT_EQ(measure->GetNumStaffLines() % 2, 0) << "on a tablature staff";
+                    for (const CTabulatureNoteChunk* note : stem->GetNoteList()) {
+                        ++frets;
+                        const int line = note->GetParamValue(static_cast<NoteParamType>(6));
+                        onTheirStrings += line >= 0 && line < measure->GetNumStaffLines() ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    std::printf("frets written %d, on their staff's strings %d (of %zu on the page)\n", frets, onTheirStrings,
+                clean->frets.size());
+    EXPECT_GE(frets, 40);
+    EXPECT_EQ(onTheirStrings, frets);
 }
 
 TEST(TabPages, FretsReadByTesseractAgainstLilyPond)

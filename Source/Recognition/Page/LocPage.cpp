@@ -1,5 +1,7 @@
 #include "Recognition/Page/LocPage.h"
 
+#include "Recognition/Symbols/LocTABRecognizer.h"
+
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
@@ -112,6 +114,7 @@ void CLocPage::Clear()
     m_mgrBarline.Clear();
     m_mgrMeasureRepeat.Clear();
     m_mgrFingering.Clear();
+    m_pTabNumbers.reset();
     m_mgrLongPedal.Clear();
     m_arpeggio.Clear();
     m_pedalPed.Clear();
@@ -481,6 +484,8 @@ void CLocPage::InsertToEMF(CLocScoreCreator& creator, int slot)
     InsertStemsToEMF(creator, slot);
     m_mgrRest.InsertToEMF(creator, slot);
     m_arpeggio.InsertToENF(creator, slot);
+    if (m_pTabNumbers != nullptr)
+        m_pTabNumbers->InsertToENF(&creator, slot);
     m_pedalPed.InsertToEMF(creator, slot);
     m_pedalStar.InsertToEMF(creator, slot);
     // sf and sfz too: a mark recognized is never dropped.

@@ -7,7 +7,9 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include <algorithm>
 #include <memory>
@@ -94,11 +96,35 @@ void CLocPage::ResolveTupletFingeringsCollisions()
     m_mgrFingering.Manage();
 }
 
-void CLocPage::ResolveTABNumbersFingeringsCollisions() {}
-
-void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO*, PageDescr*, short (*)[36][150][5], CProgressInterface*)
+void CLocPage::ResolveTABNumbersFingeringsCollisions()
 {
-    StageStandInCall("CLocPage::RecognizeTABNumbers");
+    if (m_pTabNumbers == nullptr)
+        return;
+    for (int i = 0; i < m_mgrFingering.GetSymbolCount();) {
+        if (m_pTabNumbers->NumberCollidesWith(m_mgrFingering.GetSymbol(i)->rect))
+            m_mgrFingering.RemoveSymbol(i);
+        else
+            ++i;
+    }
+}
+
+void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr,
+                                   short (*barlineTable)[36][150][5], CProgressInterface* progress)
+{
+    m_pTabNumbers.reset();
+    if (pageDescr == nullptr || barlineTable == nullptr || m_pRLE == nullptr)
+        return;
+    // Only a page with a stave of four or six lines has numbers to read.
+    const int staves = std::clamp<int>(pageDescr->staveCount, 0, kMaxStaves);
+    bool tablature = false;
+    for (int k = 0; k < staves && !tablature; ++k) {
+        const int lines = pageDescr->staves[k].cuts[0].lineCount;
+        tablature = lines == 4 || lines == 6;
+    }
+    if (!tablature)
+        return;
+    m_pTabNumbers = std::make_unique<CLocTABRecognizer>(m_pRLE, this);
+    m_pTabNumbers->Recognize(page, pageDescr, barlineTable, progress);
 }
 
 void CLocPage::RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress)

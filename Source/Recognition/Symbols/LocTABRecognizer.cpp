@@ -208,11 +208,28 @@ void CLocTABRecognizer::UpDownImproveRect(CRect& r, int) const
         r.bottom = T + best;
 }
 
+namespace {
+
+CLocTABRecognizer::EngineMaker& DefaultEngineMaker()
+{
+    static CLocTABRecognizer::EngineMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void CLocTABRecognizer::SetDefaultTextEngineMaker(EngineMaker maker)
+{
+    DefaultEngineMaker() = std::move(maker);
+}
+
 void CLocTABRecognizer::OcrInRects(const RECOGNIZED_PAGE_INFO* info)
 {
     std::unique_ptr<CTextOcr> engine;
     if (m_engineMaker)
         engine = m_engineMaker();
+    else if (DefaultEngineMaker())
+        engine = DefaultEngineMaker()();
     else if (m_pLocPage != nullptr && m_pLocPage->m_pVireo != nullptr)
         engine = CTextOcr::createOcrEngine(*m_pLocPage->m_pVireo, nullptr);
     if (engine == nullptr)
