@@ -374,6 +374,19 @@ int FailedParts()
     return failed;
 }
 
+// The measures of the model's tracks that the MIDI views edit.
+std::vector<CMidiMeasure*> EditableMidiMeasures(CMidi& midi)
+{
+    std::vector<CMidiMeasure*> measures;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        if (CMidiPart* part = midi.GetPart(p))
+            for (int t = 0; t < part->GetNumTracks(); ++t)
+                if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
+                    for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                        measures.push_back(m);
+    return measures;
+}
+
 std::string Where(const CMeasure* measure)
 {
     const CStaff* staff = measure->GetStaff();
@@ -1070,13 +1083,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (r.m_midi == nullptr)
                  return {};
              std::vector<CMidiTrackEvent*> events;
-             for (int p = 0; p < r.m_midi->GetNumParts(); ++p)
-                 if (CMidiPart* part = r.m_midi->GetPart(p))
-                     for (int t = 0; t < part->GetNumTracks(); ++t)
-                         if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
-                             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-                                 for (CMidiTrackEvent* event : m->GetEvents())
-                                     events.push_back(event);
+             for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     events.push_back(event);
              CMidiTrackEvent* event = r.Pick(events);
              if (event == nullptr || event->GetParamCount() <= 0)
                  return {};
@@ -1124,13 +1133,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (r.m_midi == nullptr)
                  return {};
              std::vector<CMidiMeasure*> measures;
-             for (int p = 0; p < r.m_midi->GetNumParts(); ++p)
-                 if (CMidiPart* part = r.m_midi->GetPart(p))
-                     for (int t = 0; t < part->GetNumTracks(); ++t)
-                         if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
-                             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-                                 if (m->GetCorrespondingScoreMeasure() != nullptr)
-                                     measures.push_back(m);
+             for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
+                 if (m->GetCorrespondingScoreMeasure() != nullptr)
+                     measures.push_back(m);
              CMidiMeasure* measure = r.Pick(measures);
              if (measure == nullptr)
                  return {};
