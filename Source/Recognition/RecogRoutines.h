@@ -944,8 +944,7 @@ public:
 
     // The end statistics of a trace side (right nonzero: right ends).
     static void StaveEndStatistics(StaveTrace* trace, bool right, int lineUnit);
-    // Trims a trace to at most five line rows (a six-line stave, evenly
-    // spaced lines of one length, keeps six).
+    // Trims a trace to at most five line rows.
     static void TrimTraceToFive(StaveTrace* trace);
 
     CRecogThreadWorker* worker;
@@ -970,6 +969,14 @@ public:
     short smallProjSize = 0;
     CRLE crle;
     CStaffCuts staffCuts;
+    // The page description with its six-line staves whole: the stave
+    // search keeps five lines of a tablature's six (the passes read staves
+    // of five); a stave with a full line one spacing below its fifth line
+    // (or above its first) gets that line back, at every cut.
+    std::unique_ptr<PageDescr> TablatureStaves(const PageDescr& page) const;
+    // Where a five-line stave has its sixth line: 1 one spacing below the
+    // fifth, -1 one spacing above the first, 0 none (or both).
+    int SixthLineOf(const StaveDescr& stave) const;
 
 private:
     // The hairpin and arc trace lists of this context.

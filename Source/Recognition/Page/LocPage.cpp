@@ -1,5 +1,6 @@
 #include "Recognition/Page/LocPage.h"
 
+#include "Recognition/PageDescr.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include "Recognition/Builder/LocScoreCreator.h"
@@ -115,6 +116,8 @@ void CLocPage::Clear()
     m_mgrMeasureRepeat.Clear();
     m_mgrFingering.Clear();
     m_pTabNumbers.reset();
+    m_pTabStaves.reset();
+    m_tabStavesWritten.clear();
     m_mgrLongPedal.Clear();
     m_arpeggio.Clear();
     m_pedalPed.Clear();
@@ -485,7 +488,10 @@ void CLocPage::InsertToEMF(CLocScoreCreator& creator, int slot)
     m_mgrRest.InsertToEMF(creator, slot);
     m_arpeggio.InsertToENF(creator, slot);
     if (m_pTabNumbers != nullptr)
-        m_pTabNumbers->InsertToENF(&creator, slot);
+        m_pTabNumbers->InsertToENF(&creator, slot, [this](int stave) {
+            return stave >= 0 && stave < static_cast<int>(m_tabStavesWritten.size()) &&
+                   m_tabStavesWritten[static_cast<size_t>(stave)];
+        });
     m_pedalPed.InsertToEMF(creator, slot);
     m_pedalStar.InsertToEMF(creator, slot);
     // sf and sfz too: a mark recognized is never dropped.

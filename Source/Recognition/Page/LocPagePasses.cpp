@@ -8,6 +8,7 @@
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
@@ -112,19 +113,29 @@ void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDe
                                    short (*barlineTable)[36][150][5], CProgressInterface* progress)
 {
     m_pTabNumbers.reset();
+    m_pTabStaves.reset();
+    m_tabStavesWritten.clear();
     if (pageDescr == nullptr || barlineTable == nullptr || m_pRLE == nullptr)
         return;
+    // The staves whole: a six-line stave that the description keeps as
+    // five lines is read on its six strings.
+    std::unique_ptr<PageDescr> whole = m_pRecogRoutines != nullptr ? m_pRecogRoutines->TablatureStaves(*pageDescr)
+                                                                   : std::make_unique<PageDescr>(*pageDescr);
     // Only a page with a stave of four or six lines has numbers to read.
-    const int staves = std::clamp<int>(pageDescr->staveCount, 0, kMaxStaves);
+    // They are written into the score only where its staff has the
+    // tablature's lines: on a staff of five they would be notes of no pitch.
+    const int staves = std::clamp<int>(whole->staveCount, 0, kMaxStaves);
     bool tablature = false;
-    for (int k = 0; k < staves && !tablature; ++k) {
-        const int lines = pageDescr->staves[k].cuts[0].lineCount;
-        tablature = lines == 4 || lines == 6;
+    for (int k = 0; k < staves; ++k) {
+        const int lines = whole->staves[k].cuts[0].lineCount;
+        tablature = tablature || lines == 4 || lines == 6;
+        m_tabStavesWritten.push_back((lines == 4 || lines == 6) && pageDescr->staves[k].cuts[0].lineCount == lines);
     }
     if (!tablature)
         return;
+    m_pTabStaves = std::move(whole);
     m_pTabNumbers = std::make_unique<CLocTABRecognizer>(m_pRLE, this);
-    m_pTabNumbers->Recognize(page, pageDescr, barlineTable, progress);
+    m_pTabNumbers->Recognize(page, m_pTabStaves.get(), barlineTable, progress);
 }
 
 void CLocPage::RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress)

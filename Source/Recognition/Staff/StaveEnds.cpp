@@ -39,41 +39,11 @@ int RowLength(const short* row)
     return LastX(row) - FirstX(row);
 }
 
-// Six rows a spacing apart, each about as long as the longest: the six
-// strings of a tablature, a stave of its own (five of them and a line of
-// the next stave or a ledger line have a gap or a short row).
-bool IsSixLineStave(const short (&t)[kTraceRows][kTraceValues])
-{
-    const int begin = t[0][kTraceRowBegin];
-    const int end = t[0][kTraceRowEnd];
-    if (end - begin != 6 || begin < 1 || end > kTraceRows)
-        return false;
-    int longest = 0;
-    int shortest = INT_MAX;
-    for (int r = begin; r < end; ++r) {
-        longest = std::max(longest, RowLength(t[r]));
-        shortest = std::min(shortest, RowLength(t[r]));
-    }
-    if (longest <= 0 || shortest * 8 < longest * 7)
-        return false;
-    const int spacing = (TraceRowY(t[end - 1]) - TraceRowY(t[begin])) / 5;
-    if (spacing <= 0)
-        return false;
-    for (int r = begin + 1; r < end; ++r) {
-        const int gap = TraceRowY(t[r]) - TraceRowY(t[r - 1]);
-        if (std::abs(gap - spacing) * 8 > spacing)
-            return false;
-    }
-    return true;
-}
-
 // While more than five line rows remain, the shorter of the outer rows goes
 // (the last on equal lengths), both when they are equal and eight or more
-// rows remain.  A six-line stave keeps its six lines.
+// rows remain.
 void TrimByLength(short (&t)[kTraceRows][kTraceValues])
 {
-    if (IsSixLineStave(t))
-        return;
     for (;;) {
         const int begin = t[0][kTraceRowBegin];
         const int end = t[0][kTraceRowEnd];

@@ -284,13 +284,13 @@ void CLocTABRecognizer::CreateVEs()
     }
 }
 
-void CLocTABRecognizer::InsertToENF(CLocScoreCreator* creator, int slot)
+void CLocTABRecognizer::InsertToENF(CLocScoreCreator* creator, int slot, const std::function<bool(int)>& written)
 {
     m_nStave = -1;
     if (creator == nullptr)
         return;
     for (const VerticalEvent& g : m_events) {
-        if (!creator->SetStaveWithNumber(slot, g.stave))
+        if ((written && !written(g.stave)) || !creator->SetStaveWithNumber(slot, g.stave))
             continue;
         CTabulatureStemChunk* stem =
             creator->InsertTabulatureStemWithVEToCurrentStaff(slot, g.rect, static_cast<ENF_DURATION>(9), 0);

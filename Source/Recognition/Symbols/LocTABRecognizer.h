@@ -43,7 +43,8 @@ public:
 
     void Recognize(const RECOGNIZED_PAGE_INFO* info, const PageDescr* descr, BarlineTable barlines,
                    CProgressInterface* progress);
-    void InsertToENF(CLocScoreCreator* creator, int slot);
+    // Every group, or those of the staves `written` accepts.
+    void InsertToENF(CLocScoreCreator* creator, int slot, const std::function<bool(int stave)>& written = {});
     // Whether a number of a group shares at least half of the smaller area
     // with r.
     bool NumberCollidesWith(const CRect& r) const;
