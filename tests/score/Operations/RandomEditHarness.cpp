@@ -1147,9 +1147,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              return "syllable \"" + std::string(syllable) + "\" at " + std::to_string(time) + " of a measure";
          },
          // Named only for now: in the default mix it moves the soak's seeds
-         // 14 and 16 onto sequences of other kinds (an inserted staff, a
-         // tempo line over a multi-measure rest) whose undo leaves the
-         // played MIDI file changed.
+         // 14 and 16 onto sequences of other kinds whose undo leaves the
+         // played MIDI file changed (seed 14 at the undo of an inserted
+         // staff; seed 16 after a tempo line, a ruler move and a
+         // multi-measure rest's deletion undone and done again).
          false},
         // The note snapping of the MIDI views (with the MIDI twin only):
         // the events of one or two measures selected, snapped onto the grid
