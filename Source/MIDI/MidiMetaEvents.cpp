@@ -4,6 +4,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MidiMetaOperations.h"
@@ -715,7 +716,15 @@ char CMidiLyricText::GetConnectorChar() const
 
 CMidiSyllabe CMidiLyricText::GetSyllabe() const
 {
-    return CMidiSyllabe(GetTime(), 0, GetClearText(), GetConnectorChar(), 0);
+    const CVerticalEventChunk* event = GetCorrespondingVE();
+    if (event == nullptr)
+        return CMidiSyllabe(GetTime(), 0, GetClearText(), GetConnectorChar(), 0);
+    // The syllable lasts as long as the longest note or rest of its event.
+    const CMidiMeasure* measure = GetMeasure();
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    const long duration =
+        system != nullptr ? system->GetMidiDuration(static_cast<unsigned>(std::max(event->GetMaxTimeDur(true), 0))) : 0;
+    return CMidiSyllabe(GetTime(), duration, event->GetLyric(0));
 }
 
 void CMidiLyricText::OpChangeText(CScoreOperator* op, const CString& text)
@@ -736,6 +745,36 @@ CMidiLyricText* CMidiLyricText::OpInsert(CScoreOperator* op, CMidiMeasure* measu
     if (event != nullptr)
         event->OpChangeText(op, text);
     return event;
+}
+
+CMidiLyricText* CMidiLyricText::OpInsertToNearestVE(CScoreOperator* op, CMidiMeasure* measure, long time,
+                                                    const CString& text)
+{
+    if (op == nullptr || measure == nullptr)
+        return nullptr;
+    CMeasure* score = measure->GetCorrespondingScoreMeasure();
+    const CMidiSystem* system = measure->GetSystem();
+    if (score == nullptr || system == nullptr)
+        return OpInsert(op, measure, time, text);
+    CVerticalEventChunk* event = nullptr;
+    {
+        CScopedScoreAction action(op, kCaptionInsertEvent);
+        const int position = score->GetXPosForTimePos(static_cast<unsigned>(std::max(system->GetScoreTimePos(time), 0L)));
+        event = score->FindClosestVerticalEvent(position, 0);
+        if (event == nullptr) {
+            // An empty measure: the syllable gets an event of its own, a
+            // whole rest.
+            event = CVerticalEventChunk::Create(op, score, position);
+            if (event != nullptr)
+                CRestChunk::Create(op, event, 0, static_cast<ENF_DURATION>(2));
+        }
+        if (event == nullptr)
+            return nullptr;
+        CMidiLyricText temporary(0);
+        temporary.CMidiMetaText::SetText(text);
+        event->SetLyricLine(op, 0, temporary.GetSyllabe());
+    }
+    return event->GetCorrespondingMidiLyric();
 }
 
 CMidiMetaEvent* CMidiLyricText::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)

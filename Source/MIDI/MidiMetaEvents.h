@@ -368,6 +368,8 @@ public:
     CString GetClearText() const;
     // A space when the text is empty or ends in one, else a hyphen.
     char GetConnectorChar() const;
+    // A linked lyric's syllable is its event's on line 0 and lasts as long
+    // as the event's longest note or rest; a plain one carries no length.
     CMidiSyllabe GetSyllabe() const;
     // A linked lyric changes its vertical event's syllable on line 0.
 
@@ -377,6 +379,12 @@ public:
     void OpChangeText(CScoreOperator* op, const CString& text) override;
 
     static CMidiLyricText* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, const CString& text);
+    // The syllable goes onto lyric line 0 of the vertical event nearest to
+    // the time in the measure's score measure (an empty measure gets one, a
+    // whole rest); the result is that event's lyric twin.  A measure
+    // without score measure gets a plain lyric event.
+    static CMidiLyricText* OpInsertToNearestVE(CScoreOperator* op, CMidiMeasure* measure, long time,
+                                               const CString& text);
     CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
     CMidiMetaEvent* Clone() const override;
 };

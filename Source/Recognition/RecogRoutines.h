@@ -135,6 +135,27 @@ public:
     void ImproveStaveEnd(QNRECT* r, short peak, StaveDescr* stave, short* columnProjection);
     short GetRightBlackMargin(StaveDescr* stave, short* buffer, short extra);
 
+    // --- Ledger lines (Staff/LedgerLines.cpp) -----------------------------------
+    // The line levels of the current stave at the area's left edge (25
+    // entries: 10 to 14 the staff lines, 9 down to 0 the ledger levels above,
+    // 15 to 24 those below), corrected wherever a ledger line is seen
+    // between the stave and the area, without a gap.  1 with entry 0 the
+    // first and entry 24 the last level of the range reached (entries 1 to
+    // 23 rows); 0 when the area is off the page, below level 24, or the
+    // ledger lines do not reach it.  Only (*staves)[1] is read (its line
+    // spacing); the page description's current stave gives the cut.
+    short FindLedgerLines(StaveDescr** (*staves)[3], QNRECT* area, short* projection, short* levels);
+    // Measures a line at the level: 0 when none; else its longest row, made
+    // negative (-length - (spacing + 2) / 4) for a row far above the mean.
+    // The window is narrowed to the line's columns and the projection
+    // buffer holds its row counts.
+    short GetLdgrLnRc(QNRECT* window, QNRECT* area, short* projection, short* levels, short level, short spacing);
+    // Places the line measured by GetLdgrLnRc: negative when rejected;
+    // otherwise up to level 10 the first level still on the page after the
+    // correction, from 14 on the last one, and a positive status between.
+    short SetLedgerLine(short* levels, short level, short length, short lineDistance, short* projection,
+                        QNRECT* window);
+
     // --- Stave handles, cuts, skew, broken systems -----------------------------
     short GetStaveHandles(short* list);
     void CorrectStaveCuts();
@@ -948,6 +969,14 @@ public:
     short smallProjSize = 0;
     CRLE crle;
     CStaffCuts staffCuts;
+    // The page description with its six-line staves whole: the stave
+    // search keeps five lines of a tablature's six (the passes read staves
+    // of five); a stave with a full line one spacing below its fifth line
+    // (or above its first) gets that line back, at every cut.
+    std::unique_ptr<PageDescr> TablatureStaves(const PageDescr& page) const;
+    // Where a five-line stave has its sixth line: 1 one spacing below the
+    // fifth, -1 one spacing above the first, 0 none (or both).
+    int SixthLineOf(const StaveDescr& stave) const;
 
 private:
     // The hairpin and arc trace lists of this context.

@@ -215,12 +215,19 @@ int CEMFSplitter::Extent() const
 
 void CEMFSplitter::SetSplitPos(float ratio)
 {
+    if (m_nSplitMode == kSplitOverlay) {
+        m_fOverlayShare = std::clamp(ratio, 0.0f, 1.0f);
+        TellOverlay();
+        return;
+    }
     if (QNQtSplitter* splitter = GetSplitter())
         splitter->SetSplitRatio(ratio);
 }
 
 float CEMFSplitter::GetSplitPos() const
 {
+    if (m_nSplitMode == kSplitOverlay)
+        return m_fOverlayShare;
     QNQtSplitter* splitter = GetSplitter();
     return splitter != nullptr ? splitter->GetSplitRatio() : 0.0f;
 }
@@ -264,7 +271,11 @@ void CEMFSplitter::ShowNormalizet2Views()
 
 void CEMFSplitter::ShowTiffOnly()
 {
-    Arrange([this] { SetSplitPos(RatioFor(Extent() - kScoreStrip)); });
+    // In the overlay nothing of the score needs to stay in view.
+    if (m_nSplitMode == kSplitOverlay)
+        SetSplitPos(1.0f);
+    else
+        Arrange([this] { SetSplitPos(RatioFor(Extent() - kScoreStrip)); });
 }
 
 void CEMFSplitter::Split(int position)
@@ -297,10 +308,57 @@ void CEMFSplitter::PlaceTurnedPanes(int mode, CWnd* moved, CWnd* first)
     ShowBars(first, columns, !columns);
 }
 
+void CEMFSplitter::TellOverlay()
+{
+    const std::vector<CWnd*> panes = Panes();
+    const bool on = m_nSplitMode == kSplitOverlay;
+    for (CWnd* pane : panes)
+        if (auto* view = dynamic_cast<CEMFSplitterPane*>(pane))
+            view->SetOverlay(on && pane == panes.back(), m_fOverlayShare);
+}
+
+void CEMFSplitter::MakeOverlay()
+{
+    if (m_nSplitMode == kSplitOverlay)
+        return;
+    if (m_nSplitMode == kSplitColumns)
+        MakeHorizontal();
+    const std::vector<CWnd*> panes = Panes();
+    if (m_nSplitMode != kSplitRows || panes.size() != 2)
+        return;
+    // The scan pane (the upper row) steps aside: the score pane takes the
+    // whole area and shows the images itself.
+    m_pendingArrangement = nullptr;
+    const auto scan = m_paneBars.find(panes.front());
+    if (scan != m_paneBars.end() && scan->second.box != nullptr)
+        scan->second.box->hide();
+    m_nSplitMode = kSplitOverlay;
+    m_fOverlayShare = 0.5f;
+    TellOverlay();
+    if (CDocument* doc = DocumentOf(panes.back()))
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CEMFSplitter::LeaveOverlay()
+{
+    if (m_nSplitMode != kSplitOverlay)
+        return;
+    m_nSplitMode = kSplitRows;
+    const std::vector<CWnd*> panes = Panes();
+    if (!panes.empty()) {
+        const auto scan = m_paneBars.find(panes.front());
+        if (scan != m_paneBars.end() && scan->second.box != nullptr)
+            scan->second.box->show();
+    }
+    TellOverlay();
+    ShowNormalizet2Views();
+}
+
 void CEMFSplitter::MakeVertical()
 {
     if (m_nSplitMode == kSplitColumns)
         return;
+    LeaveOverlay();
     QNQtSplitter* splitter = GetSplitter();
     const std::vector<CWnd*> panes = Panes();
     if (splitter == nullptr || panes.size() != 2)
@@ -324,6 +382,12 @@ void CEMFSplitter::MakeHorizontal()
 {
     if (m_nSplitMode == kSplitRows)
         return;
+    if (m_nSplitMode == kSplitOverlay) {
+        LeaveOverlay();
+        if (CDocument* doc = Panes().empty() ? nullptr : DocumentOf(Panes().front()))
+            doc->UpdateAllViews(nullptr, 0, nullptr);
+        return;
+    }
     QNQtSplitter* splitter = GetSplitter();
     const std::vector<CWnd*> panes = Panes();
     if (splitter == nullptr || panes.size() != 2)

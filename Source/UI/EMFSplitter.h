@@ -11,6 +11,11 @@
 //
 // Each pane has scroll bars of its own (the frame's bars serve a lone view),
 // so that the two panes keep their own scroll positions.
+//
+// In the overlay (mode 2) the score pane takes the whole client area and
+// draws the page images over the score; the ratio is then the images'
+// opacity, so that the view modes read it as in mode 0: 0 the score alone,
+// 1 the scan alone.
 #pragma once
 
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
@@ -35,14 +40,21 @@ class CEMFSplitterPane
 public:
     virtual ~CEMFSplitterPane() = default;
     virtual void SetPane(int index, int count) = 0;
+    // The overlay began or ended; while it lasts the pane draws the page
+    // images over the score at the opacity `scanShare` (0 to 1).
+    virtual void SetOverlay(bool on, float scanShare)
+    {
+        (void)on;
+        (void)scanShare;
+    }
 };
 
 class CEMFSplitter : public CSplitterWnd
 {
     DECLARE_DYNAMIC(CEMFSplitter)
 public:
-    // Split modes: the scan pane above the score pane, right of it, or an
-    // overlay (which nothing turns on yet).
+    // Split modes: the scan pane above the score pane, right of it, or the
+    // page images over the score in one pane.
     static constexpr int kSplitRows = 0;
     static constexpr int kSplitColumns = 1;
     static constexpr int kSplitOverlay = 2;
@@ -84,9 +96,13 @@ public:
     void ShowNormalizet2Views();
     // The scan pane takes all but a strip of the extent.
     void ShowTiffOnly();
-    // Side by side (scan pane right) and stacked (scan pane above).
+    // Side by side (scan pane right) and stacked (scan pane above).  Out of
+    // the overlay both first show score and scan at half the extent.
     void MakeVertical();
     void MakeHorizontal();
+    // The overlay: the scan pane hidden, the score pane over the whole area
+    // with the images at half opacity.
+    void MakeOverlay();
 
     int CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override;
     void DeleteView(int row, int col) override;
@@ -126,7 +142,14 @@ private:
     // and show their bars.
     void PlaceTurnedPanes(int mode, CWnd* moved, CWnd* first);
 
+    // Back to stacked panes from the overlay, score and scan at half each.
+    void LeaveOverlay();
+    // The score pane hears of the overlay's state and opacity.
+    void TellOverlay();
+
     int m_nSplitMode = kSplitRows;
+    // The images' opacity in the overlay.
+    float m_fOverlayShare = 0.5f;
     std::function<void()> m_pendingArrangement;
     // Watches the Qt splitter's size for a pending arrangement; it goes with
     // this object even when Qt deletes the splitter's widget later.

@@ -408,6 +408,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Split screen")},
     {2, RowKind::Item, 852, QT_TRANSLATE_NOOP("QObject", "Horizontal")},
     {2, RowKind::Item, 853, QT_TRANSLATE_NOOP("QObject", "Vertical")},
+    {2, RowKind::Item, 854, QT_TRANSLATE_NOOP("QObject", "Overlay")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 57650, QT_TRANSLATE_NOOP("QObject", "&Cascade")},
     {1, RowKind::Shared, kTileMenuBlock, nullptr},

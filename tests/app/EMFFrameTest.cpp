@@ -1,6 +1,7 @@
 // The score editor frame's commands through the command registry (pane
 // arrangement, view modes and their checks, the overlay commands), the
 // splitter's message, and what the frame does on activation and closing.
+#include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "ScoreViewTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QSlider>
 
 #include <algorithm>
 #include <string>
@@ -173,20 +175,99 @@ TEST_F(EMFFrameTest, SplitCommandsTurnThePanesAndCheckTheirMode)
     EXPECT_FALSE(Checked(854));
 }
 
-TEST_F(EMFFrameTest, OverlayCommandsNeverEnterTheOverlayAndTheProgramGoesOn)
+// The overlay: the scan pane steps aside, the score pane takes the whole
+// area and draws the page images over the score at the ratio's opacity; the
+// view modes and the main window's slider set that opacity.  Leaving it by
+// either split command shows score and scan at half the extent.
+TEST_F(EMFFrameTest, TheOverlayDrawsTheImagesOverTheScoreAtTheSlidersOpacity)
 {
     CEMFFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     CEMFSplitter& splitter = Sized(frame, 800, 600);
-    Run(853);
+    auto* scan = dynamic_cast<CQuillatone4View*>(splitter.GetPane(0, 0));
+    auto* score = dynamic_cast<CQuillatone4View*>(splitter.GetPane(1, 0));
+    ASSERT_TRUE(scan != nullptr && score != nullptr);
+    QSlider* slider = m_frame->GetOpacitySlider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(slider->minimum(), 0);
+    ASSERT_EQ(slider->maximum(), 100);
+    Run(853);  // from side by side: the panes are stacked first
     Run(854);
-    EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitColumns) << "the panes stay as they were";
-    EXPECT_FALSE(Checked(854));
-    // The opacity slider has no slider to follow: enabled, and nothing moves.
-    const float ratio = splitter.GetSplitPos();
-    Run(1216);
-    EXPECT_FLOAT_EQ(splitter.GetSplitPos(), ratio);
-    EXPECT_TRUE(Enabled(1216));
+    ASSERT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitOverlay);
+    EXPECT_TRUE(Checked(854));
+    EXPECT_FALSE(Checked(852));
+    EXPECT_FALSE(Checked(853));
+    EXPECT_EQ(splitter.GetPane(1, 0), score) << "the score pane below the hidden scan pane";
+    EXPECT_TRUE(score->IsOverlay());
+    EXPECT_FALSE(scan->IsOverlay());
+    EXPECT_FALSE(scan->GetSafeHwnd()->isVisibleTo(splitter.GetSafeHwnd())) << "the scan pane steps aside";
+    EXPECT_FLOAT_EQ(splitter.GetSplitPos(), 0.5f);
+    EXPECT_EQ(ViewModeChecks(), "100");
+    EXPECT_TRUE(slider->isVisibleTo(slider->parentWidget()));
+    EXPECT_EQ(slider->value(), 50);
+
+    // The images over the score, at the opacity; the score pane alone
+    // outside the overlay.
+    const auto drawn = [&] {
+        test::RecordingCDC paint;
+        score->OnDraw(&paint);
+        const std::vector<std::string> opacities = paint.Only("opacity");
+        std::string joined;
+        for (const std::string& call : opacities)
+            joined += (joined.empty() ? "" : ",") + call.substr(8);
+        return joined;
+    };
+    EXPECT_EQ(drawn(), "50,100");
+
+    const struct
+    {
+        unsigned int command;
+        float ratio;
+        const char* checks;
+        const char* opacities;
+    } modes[] = {
+        {33220, 1.0f, "001", "100,100"},  // scan only: nothing of the score shows
+        {33219, 0.0f, "010", ""},         // score only: no images drawn
+        {33218, 0.5f, "100", "50,100"},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.command);
+        Run(m.command);
+        EXPECT_FLOAT_EQ(splitter.GetSplitPos(), m.ratio);
+        EXPECT_EQ(ViewModeChecks(), m.checks);
+        EXPECT_EQ(drawn(), m.opacities);
+        EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitOverlay);
+    }
+    // The slider gives the score's share: at 80 the images are at 0.2.
+    slider->setValue(80);
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(splitter.GetSplitPos(), 0.2f);
+    EXPECT_EQ(drawn(), "20,100");
+    splitter.SetSplitPos(0.75f);
+    QNQtActionManager::Get().UpdateCommandUI();
+    EXPECT_EQ(slider->value(), 25) << "the update puts the slider where the ratio is";
+    EXPECT_FLOAT_EQ(splitter.GetSplitPos(), 0.75f) << "without running the slider's command";
+
+    // Out of the overlay by the stacked command: score and scan at half.
+    Run(852);
+    EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitRows);
+    EXPECT_FALSE(score->IsOverlay());
+    EXPECT_TRUE(scan->GetSafeHwnd()->isVisibleTo(splitter.GetSafeHwnd()));
+    EXPECT_NEAR(splitter.GetSplitPos(), 0.5f, 1.0f / 600.0f);
+    EXPECT_EQ(drawn(), "");
+    QNQtActionManager::Get().UpdateCommandUI();
+    EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget())) << "the slider shows with the overlay only";
+    // Out of it side by side, the scan pane right at half the width; the
+    // slider then moves the divider (x is the ratio side by side).
+    Run(854);
+    ASSERT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitOverlay);
+    Run(853);
+    EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitColumns);
+    EXPECT_EQ(splitter.GetPane(0, 1), scan);
+    EXPECT_NEAR(splitter.GetSplitPos(), 0.5f, 1.0f / 800.0f);
+    slider->setValue(30);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(splitter.GetSplitPos(), 0.3f, 1.0f / 800.0f);
 }
 
 TEST_F(EMFFrameTest, ClosingTheOverlayAsksWhileAskedToAndStacksThePanes)

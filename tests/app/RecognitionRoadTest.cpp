@@ -659,3 +659,34 @@ TEST_F(RecognitionProgramRoad, WithTextTickedARealSongPageShowsItsTitleAndLyrics
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// A page of guitar and bass tablature recognized through the dialog; Window
+// > Split screen > Overlay then shows the scanned page over the score in one
+// pane, with the hand tool chosen.  The frets the program's own text engine
+// read into the score's four-line staves are reported.
+TEST_F(RecognitionProgramRoad, TheOverlayShowsTheRecognizedPageOverItsScore)
+{
+    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/tabs/tabs-300.tif");
+    QString failure = RecognizeThroughTheDialog(page);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(-1, QString());
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = PutAsideTheQuestionWhereToSave();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::StateReport report = CurrentReport();
+    std::printf("tablature frets in the score: %s\n", test::ReportValue(report, "tablature frets").toUtf8().constData());
+    EXPECT_EQ(test::ReportValue(report, "split mode"), "0");
+
+    ASSERT_TRUE(Menu({"&Window", "Split screen", "Overlay"}));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "split mode") == "2"; }, 10000);
+    ASSERT_EQ(test::ReportValue(report, "split mode"), "2");
+    QThread::msleep(1000);
+    report = CurrentReport();
+    KeepPicture("overlay-recognized-page.png");
+}
+
+} // namespace
+} // namespace qn

@@ -269,6 +269,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Split screen":
     "Horizontal" 852
     "Vertical" 853
+    "Overlay" 854
   -
   "&Cascade" 57650
   "&Tile":

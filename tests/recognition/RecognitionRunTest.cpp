@@ -32,6 +32,9 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "Recognition/Symbols/LocTABRecognizer.h"
+#include "Recognition/Text/TextOcr.h"
+
 #include <gtest/gtest.h>
 
 #include <leptonica/allheaders.h>
@@ -544,15 +547,9 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
     EXPECT_EQ(p.context.locPage.m_pedalPed.GetPageDescr(), nullptr) << "setting 522 off";
     EXPECT_EQ(p.context.guitarSearches, 0) << "setting 513 at 0";
     EXPECT_EQ(Count(calls, "CLocPage::FindJumps"), 0);
-    const std::vector<std::string> order{
-        "CLocPage::RecognizeTABNumbers",
-    };
-    std::size_t at = 0;
-    for (const std::string& name : order) {
-        auto it = std::find(calls.begin() + static_cast<long>(at), calls.end(), name);
-        ASSERT_NE(it, calls.end()) << name << " missing or out of order";
-        at = static_cast<std::size_t>(it - calls.begin());
-    }
+    // The tablature pass is the real one: a page of five-line staves has
+    // no fret numbers to read, and no pass is left a stand-in.
+    EXPECT_TRUE(calls.empty()) << calls.front();
     // The first stave's clef and signature walk ends at the stave's end.
     EXPECT_EQ(p.table[0][0][3], 1) << "the first entry lies away from the stave's start";
 }
@@ -789,14 +786,18 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     EXPECT_EQ(copy.store(), 2);
     copy.run();
     copy.restore();
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::RecognizeTABNumbers"}));
+    EXPECT_TRUE(TakeStandInCalls().empty());
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
     EXPECT_TRUE(found.empty());
-    // A pass that throws still puts the page's bitmap back.
-    SetStageStandInAnswer("CLocPage::RecognizeTABNumbers", StageAnswer::Throw);
-    copy.store();
-    EXPECT_THROW(copy.run(), std::runtime_error);
+    // A pass that throws still puts the page's bitmap back: the tablature
+    // pass of a six-line stave whose text engine fails.
+    p.page.descr->staves[0].cuts[0].lineCount = 6;
+    RecognitionDataCopy tablature(p.context.locPage, p.record, *p.page.descr, &p.table, found);
+    CLocTABRecognizer::SetDefaultTextEngineMaker(
+        []() -> std::unique_ptr<CTextOcr> { throw std::runtime_error("no text engine"); });
+    tablature.store();
+    EXPECT_THROW(tablature.run(), std::runtime_error);
+    CLocTABRecognizer::SetDefaultTextEngineMaker({});
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());
     ResetStageStandIns();
     delete blank;

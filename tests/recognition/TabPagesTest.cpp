@@ -9,12 +9,22 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/Page/LocPage.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Staff/PageStructureRun.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/Text/TextOcr.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <leptonica/allheaders.h>
 
@@ -23,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -241,20 +252,24 @@ const RecordedFrets kRecordedFrets[] = {
 
 } // namespace
 
-// The staff-line pieces keep the six lines of a guitar tablature and the
-// four of a bass tablature, each found line within 2 px of LilyPond's
-// outer rows; the line handles the recognition run uses give a six-line
-// stave five lines.  On the blurred copy the pieces lose middle lines of two
-// guitar staves, where the numbers stand closest along them.
+// Both ways of finding the staves see the six lines of a guitar tablature
+// and the four of a bass tablature, each found line within 2 px of
+// LilyPond's outer rows.  The line handles (the recognition run's way) keep
+// five of the six in the page description, for the passes that read staves
+// of five; the sixth is found again beside them (SixthLineOf), for the
+// tablature pass.  On the blurred copy the pieces lose middle lines of two
+// guitar staves, where the numbers stand closest along them, and the
+// handles keep the lower five of the second guitar stave.
 struct TabStaveLines
 {
     const char* kind;
-    int lines[5];  // lines the pieces find on each stave
+    int pieces[5];   // lines the pieces find on each stave
+    int handles[5];  // lines the handles see: 6 the sixth below the five kept, -6 above them
 };
 const TabStaveLines kTabStaveLines[] = {
-    {"clean", {6, 6, 6, 4, 4}},
-    {"noise", {6, 6, 6, 4, 4}},
-    {"blur", {5, 6, 4, 4, 4}},
+    {"clean", {6, 6, 6, 4, 4}, {6, 6, 6, 4, 4}},
+    {"noise", {6, 6, 6, 4, 4}, {6, 6, 6, 4, 4}},
+    {"blur", {5, 6, 4, 4, 4}, {6, -6, 6, 4, 4}},
 };
 
 TEST(TabPages, StaffLinePiecesKeepEveryLineOfATablature)
@@ -270,28 +285,126 @@ TEST(TabPages, StaffLinePiecesKeepEveryLineOfATablature)
             FreeImg(image);
             ASSERT_EQ(structure, PageStructureResult::Done) << t.file;
             const std::vector<TruthTabStave> found = DetectedStaves(*c.pageDescr);
+            std::vector<int> sixthLines;
+            for (int k = 0; k < c.pageDescr->staveCount; ++k)
+                sixthLines.push_back(c.SixthLineOf(c.pageDescr->staves[k]));
             c.ReleasePageBlocks();
             std::printf("%-14s %s:", t.file.c_str(), method == PageStructureMethod::Pieces ? "pieces " : "handles");
             for (const TruthTabStave& s : found)
                 std::printf(" %d lines %d..%d", s.lines, s.top, s.bottom);
             std::printf("\n");
-            if (method == PageStructureMethod::Handles) {
-                for (size_t k = 0; k < found.size() && t.kind == "clean"; ++k)
-                    EXPECT_LE(found[k].lines, 5) << t.file << " stave " << k;
-                continue;
-            }
+            const bool handles = method == PageStructureMethod::Handles;
             ASSERT_EQ(found.size(), t.staves.size()) << t.file;
             for (const TabStaveLines& want : kTabStaveLines) {
                 if (t.kind != want.kind)
                     continue;
                 for (size_t k = 0; k < found.size(); ++k) {
-                    EXPECT_EQ(found[k].lines, want.lines[k]) << t.file << " stave " << k;
-                    EXPECT_NEAR(found[k].top, t.staves[k].top, 2) << t.file << " stave " << k;
-                    EXPECT_NEAR(found[k].bottom, t.staves[k].bottom, 2) << t.file << " stave " << k;
+                    const int seen = handles ? want.handles[k] : want.pieces[k];
+                    const int sixth = handles && seen == 6 ? 1 : handles && seen == -6 ? -1 : 0;
+                    EXPECT_EQ(found[k].lines, sixth != 0 ? 5 : seen) << t.file << " stave " << k;
+                    if (handles)
+                        EXPECT_EQ(sixthLines[k], sixth) << t.file << " stave " << k << ": where the sixth line is";
+                    if (sixth >= 0)
+                        EXPECT_NEAR(found[k].top, t.staves[k].top, 2) << t.file << " stave " << k;
+                    if (sixth <= 0)
+                        EXPECT_NEAR(found[k].bottom, t.staves[k].bottom, 2) << t.file << " stave " << k;
                 }
             }
         }
     }
+}
+
+// The recognition run's tablature pass on the clean page: the staves found
+// by the line handles (five lines of each guitar stave kept, the sixth
+// noted), the barlines, the page's pass and the page written into a page
+// score.  The guitar staves are read whole, on their six strings; their
+// numbers stay out of the score, whose staves of five lines cannot hold
+// them, while the bass staves' frets sit on their four strings.
+TEST(TabPages, TheRunsTablaturePassReadsSixLineStavesWhole)
+{
+    const std::vector<EngravedTabPage> pages = ReadTabTruth();
+    const auto clean = std::find_if(pages.begin(), pages.end(), [](const EngravedTabPage& t) { return t.kind == "clean"; });
+    ASSERT_NE(clean, pages.end());
+    const std::string path = TabPagesDir() + clean->file;
+    CRecogRoutines c(nullptr);
+    IMGSTRUCT* image = LoadImg(path.c_str());
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(RunPageStructure(c, image, clean->dpi), PageStructureResult::Done);
+    FreeImg(image);
+    ASSERT_EQ(c.pageDescr->staveCount, 5);
+    ASSERT_TRUE(c.GetBarLines());
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+
+    Pix* pix = pixRead(path.c_str());
+    RECOGNIZED_PAGE_INFO info{};
+    info.pix = pix;
+    CTesseractOcr tesseract(GetTesseractDataDir(), nullptr, true);
+    CLocTABRecognizer::SetDefaultTextEngineMaker(
+        [&tesseract]() -> std::unique_ptr<CTextOcr> { return std::make_unique<test::SharedTesseract>(tesseract); });
+    c.locPage.RecognizeTABNumbers(&info, c.pageDescr, reinterpret_cast<short(*)[36][150][5]>(c.barlineTable),
+                                  nullptr);
+    CLocTABRecognizer::SetDefaultTextEngineMaker({});
+    pixDestroy(&pix);
+    ASSERT_NE(c.locPage.m_pTabNumbers, nullptr) << "a page with tablature staves";
+    ASSERT_NE(c.locPage.m_pTabStaves, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const StaveVCut& cut = c.locPage.m_pTabStaves->staves[k].cuts[0];
+        EXPECT_EQ(cut.lineCount, clean->staves[static_cast<size_t>(k)].lines) << "the stave read whole";
+        EXPECT_NEAR(cut.lineY[cut.lineCount - 1], clean->staves[static_cast<size_t>(k)].bottom, 2);
+        EXPECT_EQ(c.pageDescr->staves[k].cuts[0].lineCount, k < 3 ? 5 : 4) << "the page's description as before";
+    }
+    // Numbers read on every string of the guitar staves, the sixth too.
+    int onTheSixthString = 0;
+    int guitar = 0;
+    for (const auto& event : c.locPage.m_pTabNumbers->Events())
+        for (const auto& n : event.numbers) {
+            guitar += n.stave < 3 ? 1 : 0;
+            onTheSixthString += n.stave < 3 && n.string == 5 ? 1 : 0;
+        }
+    std::printf("numbers on the guitar staves %d, of them on the sixth string %d\n", guitar, onTheSixthString);
+    EXPECT_GE(guitar, 30);
+    EXPECT_GE(onTheSixthString, 3);
+
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    creator.BeginPart();
+    creator.BeginPage(nullptr, 1, CPageInfo(), clean->dpi);
+    creator.CreatePageStructure(c.pageDescr);
+    c.locPage.m_mgrBarline.InsertToEMF(creator, 0);
+    c.locPage.InsertToEMF(creator, 0);
+    creator.EndPage();
+    creator.EndPart();
+
+    std::map<int, int> fretsByLines;  // the staff's lines: frets written
+    int onTheirStrings = 0;
+    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i) {
+        CSystem* system = manager->GetSystemRef(i);
+        for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
+            const CMeasure* measure = system->GetMeasureRef(m);
+            for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+                if (event == nullptr)
+                    continue;
+                for (const CDurationChunk* voice : event->GetVoices()) {
+                    const auto* stem = dynamic_cast<const CTabulatureStemChunk*>(voice);
+                    if (stem == nullptr)
+                        continue;
+                    for (const CTabulatureNoteChunk* note : stem->GetNoteList()) {
+                        ++fretsByLines[measure->GetNumStaffLines()];
+                        const int line = note->GetParamValue(static_cast<NoteParamType>(6));
+                        onTheirStrings += line >= 0 && line < measure->GetNumStaffLines() ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    std::printf("frets written on four-line staves %d, on five-line staves %d\n", fretsByLines[4], fretsByLines[5]);
+    EXPECT_EQ(fretsByLines[5], 0) << "nothing on a staff of five lines";
+    EXPECT_GE(fretsByLines[4], 10);
+    EXPECT_EQ(onTheirStrings, fretsByLines[4]);
 }
 
 TEST(TabPages, FretsReadByTesseractAgainstLilyPond)

@@ -11,12 +11,14 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "MainFrm.h"
 #include "QNMiniConsole.h"
 #include "App/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QWidget>
 
 namespace qn {
@@ -195,8 +197,14 @@ void CEMFFrame::OnCloseOverlay()
 
 void CEMFFrame::OnSplitOverlay()
 {
-    // The overlay has no pane arrangement: the command leaves the panes as
-    // they are rather than entering a mode nothing can show.
+    if (m_wndSplitter.GetSplitMode() == CEMFSplitter::kSplitOverlay)
+        return;
+    m_wndSplitter.MakeOverlay();
+    if (m_wndSplitter.GetSplitMode() != CEMFSplitter::kSplitOverlay)
+        return;
+    // The hand moves the page and the score together.
+    QNQtActionManager::Get().PostAction(kIdHandTool);
+    QNQtActionManager::Get().PostUpdateCommandUI();
 }
 
 void CEMFFrame::OnUpdateSplitVertical(CCmdUI* pCmdUI)
@@ -219,11 +227,28 @@ void CEMFFrame::OnUpdateSplitOverlay(CCmdUI* pCmdUI)
 
 void CEMFFrame::OnOpacitySlider()
 {
+    CMainFrame* main = CMainFrame::Get();
+    const QSlider* slider = main != nullptr ? main->GetOpacitySlider() : nullptr;
+    if (slider == nullptr || slider->maximum() <= slider->minimum())
+        return;
+    const float x = static_cast<float>(slider->value() - slider->minimum()) /
+                    static_cast<float>(slider->maximum() - slider->minimum());
+    m_wndSplitter.SetSplitPos(m_wndSplitter.HasColumns() ? x : 1.0f - x);
 }
 
 void CEMFFrame::OnUpdateOpacitySlider(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(1);
+    CMainFrame* main = CMainFrame::Get();
+    QSlider* slider = main != nullptr ? main->GetOpacitySlider() : nullptr;
+    if (slider == nullptr)
+        return;
+    const float ratio = m_wndSplitter.GetSplitPos();
+    const float share = m_wndSplitter.HasColumns() ? ratio : 1.0f - ratio;
+    const QSignalBlocker blocker(slider);
+    slider->setValue(slider->minimum() +
+                     static_cast<int>(static_cast<float>(slider->maximum() - slider->minimum()) * share));
+    slider->setVisible(m_wndSplitter.GetSplitMode() == CEMFSplitter::kSplitOverlay);
 }
 
 // ---------------------------------------------------------------------------

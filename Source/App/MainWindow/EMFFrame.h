@@ -5,8 +5,9 @@
 //
 // Its commands arrange the panes: stacked or side by side (852, 853), and
 // the view modes score and scan, score only, scan only (33218 to 33220),
-// which change only the split ratio.  The overlay (854, 865) and the
-// opacity slider (1216) are offered, but nothing turns the overlay on.
+// which change only the split ratio.  The overlay (854) shows the page
+// images over the score in one pane; the opacity slider of the main window
+// (1216) blends them, and 865 leaves the overlay.
 // Activating the frame of another score document hands the document's MIDI
 // model to the mini console, the MIDI console and the play-range dialog.
 #pragma once
@@ -37,6 +38,7 @@ public:
     static constexpr unsigned int kIdViewTiffAndEnf = 33218;
     static constexpr unsigned int kIdViewEnfOnly = 33219;
     static constexpr unsigned int kIdViewTiffOnly = 33220;
+    static constexpr unsigned int kIdHandTool = 33207;
     // Hidden setting: ask before leaving the overlay; preference: always
     // use the overlay.
     static constexpr unsigned int kAskOnCloseOverlaySetting = 1809;
@@ -70,12 +72,16 @@ public:
     // Leaves the overlay for the stacked panes; asks first whether the
     // overlay stays the default view mode while setting 1809 is on.
     void OnCloseOverlay();
-    // The overlay is not offered as a split mode: the panes stay as they are.
+    // The page images over the score in one pane, half and half; the hand
+    // tool is chosen.
     void OnSplitOverlay();
     void OnUpdateSplitVertical(CCmdUI* pCmdUI);
     void OnUpdateSplitHorizontal(CCmdUI* pCmdUI);
     void OnUpdateSplitOverlay(CCmdUI* pCmdUI);
-    // The main window offers no opacity slider: nothing to follow.
+    // The main window's slider at x of its range: the ratio 1 - x (x side
+    // by side), so that the slider gives the score's share.  The update
+    // puts the slider where the ratio is, without a notification, and
+    // shows it while the overlay lasts.
     void OnOpacitySlider();
     void OnUpdateOpacitySlider(CCmdUI* pCmdUI);
     // Score and scan: each at half the extent.  Checked with two panes

@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "App/Quillatone4App.h"
+#include "EMFFrame.h"
 #include "QNMiniConsole.h"
 
 #include "Dialogs/DialogUndoRedo.h"
@@ -30,7 +31,9 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QStatusBar>
+#include <QtCore/QCoreApplication>
 
 #include <algorithm>
 
@@ -284,6 +287,24 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
     auto* slot = new QStatusBar(window);
     slot->setObjectName(QStringLiteral("statusbar"));
     static_cast<QMainWindow*>(window)->setStatusBar(slot);
+    m_pOpacitySlider = new QSlider(Qt::Horizontal, slot);
+    m_pOpacitySlider->setObjectName(QStringLiteral("opacitySlider"));
+    m_pOpacitySlider->setRange(0, 100);
+    m_pOpacitySlider->setFixedWidth(120);
+    m_pOpacitySlider->setToolTip(QCoreApplication::translate("CMainFrame", "Score over the scan"));
+    m_pOpacitySlider->hide();
+    slot->addPermanentWidget(m_pOpacitySlider);
+    QObject::connect(m_pOpacitySlider, &QSlider::valueChanged, m_pOpacitySlider,
+                     [] {
+                         if (QNQtAction* action = QNQtActionManager::Get().GetAction(CEMFFrame::kIdOpacitySlider))
+                             action->activate(QAction::Trigger);
+                     });
+    // Without a score window there is no overlay to blend.
+    if (QNQtAction* action = QNQtActionManager::Get().GetAction(CEMFFrame::kIdOpacitySlider))
+        QObject::connect(action, &QAction::changed, m_pOpacitySlider, [slider = m_pOpacitySlider, action] {
+            if (!action->isEnabled())
+                slider->hide();
+        });
     g_promptFrame = this;
     SetCommandPromptHook([](unsigned int, const QString& prompt) {
         if (g_promptFrame != nullptr)

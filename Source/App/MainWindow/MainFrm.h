@@ -14,6 +14,7 @@
 
 class QDragEnterEvent;
 class QDropEvent;
+class QSlider;
 class QString;
 class QTimer;
 class QToolBar;
@@ -259,6 +260,11 @@ public:
     CQuillatone4View* GetLastActiveScoreView() const { return m_pLastActiveScoreView; }
     // The main window, or null (none yet, or it has gone).
     static CMainFrame* Get();
+    // The overlay's opacity slider at the right of the status-bar slot
+    // (0 to 100): moving it runs command 1216 for the active frame, whose
+    // update handler shows it while that frame shows the overlay.  Null
+    // before the window is made.
+    QSlider* GetOpacitySlider() const { return m_pOpacitySlider; }
     // The voice buttons of every page show the voice (1 to 4; others leave
     // the colour button) and whether voices are shown in colour.
     void SetVoiceMode(int voice, bool show);
@@ -285,6 +291,7 @@ private:
 
     QNQtMdiArea* m_pArea = nullptr;
     CBlueTabBar* m_pTabBar = nullptr;
+    QSlider* m_pOpacitySlider = nullptr;
     // -1 until the pages exist, then 0 to 5.
     int m_nToolLayoutType = -1;
     CQNToolBtn* m_pLineWidthButton = nullptr;

@@ -41,6 +41,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/TextEditor.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -420,6 +421,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     // barlines that begin an ending, its rests, the measures its
     // multi-measure rests stand for, the events with an arpeggio and the
     // dynamics marks by the names they show.
+    int tablatureFrets = 0;
     for (int index = 0; index < context->GetNumberOfPagesInScore(); ++index) {
         const CENFPage* scorePage = context->GetPageInScore(index);
         for (int line = 0; scorePage != nullptr && line < scorePage->GetNumOfSystems(); ++line)
@@ -467,8 +469,12 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                             if (const auto* mark = dynamic_cast<const CDynaSymbolChunk*>(c))
                                 ++dynamics[mark->GetKind()];
                         for (CMeasureChunk* c : measure->GetChunks())
-                            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(c))
+                            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(c)) {
                                 arpeggios += event->GetArpeggio() != nullptr ? 1 : 0;
+                                for (const CDurationChunk* voice : event->GetVoices())
+                                    if (const auto* tab = dynamic_cast<const CTabulatureStemChunk*>(voice))
+                                        tablatureFrets += tab->GetNotesCount();
+                            }
                         slurs += count(*measure, CSlurChunkData::kBeginType);
                         hairpins += count(*measure, CHairpinChunkData::kBeginType) +
                                     count(*measure, CCrescendoChunkData::kBeginType);
@@ -489,6 +495,8 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                 out << '\n';
             }
     }
+    // The frets of the tablature staves' stems, over the whole score.
+    out << "tablature frets: " << tablatureFrets << '\n';
     out << "selection:";
     if (CSelection* selection = context->GetSelection()) {
         std::map<QString, int> measures;
@@ -650,6 +658,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
             for (int size : sizes)
                 out << ' ' << size;
             out << '\n';
+            out << "split mode: " << editor->GetSplitter().GetSplitMode() << '\n';
         }
     }
     // The active view's place in the window's picture.

@@ -86,6 +86,16 @@ void CQuillatone4View::SetStatusText(int pane, const CString& text)
         bar->SetPaneText(pane, text, true);
 }
 
+void CQuillatone4View::SetOverlay(bool on, float scanShare)
+{
+    if (on == m_bOverlay && scanShare == m_fOverlayShare)
+        return;
+    m_bOverlay = on;
+    m_fOverlayShare = scanShare;
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(0);
+}
+
 void CQuillatone4View::UpdateRulers()
 {
     if (m_nPaneCount == 0 || IsImagePane() || m_pScoreContext == nullptr)
@@ -397,10 +407,16 @@ void CQuillatone4View::DrawPage(CDC* pDC)
     SetPageAreaOrigin(pDC);
     if (!m_pScoreContext->ValidateIfNeeded())
         return;
-    if (IsImagePane())
+    if (IsImagePane()) {
         m_pScoreContext->DrawImages(pDC, &rect);
-    else
+    } else {
         m_pScoreContext->DrawScore(pDC, &rect);
+        if (m_bOverlay && m_fOverlayShare > 0.0f) {
+            const double before = pDC->Mac_SetOpacity(m_fOverlayShare);
+            m_pScoreContext->DrawImages(pDC, &rect);
+            pDC->Mac_SetOpacity(before);
+        }
+    }
 
     if (!doc->IsDuringOperation()) {
         const CPoint origin = pDC->SetViewportOrg(0, 0);

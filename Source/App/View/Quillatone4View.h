@@ -88,6 +88,10 @@ public:
         m_nPaneCount = count;
     }
     bool IsImagePane() const { return m_nPaneCount == 2 && m_nPaneIndex == 0; }
+    // In the overlay the score pane draws the page images over the score at
+    // the given opacity.
+    void SetOverlay(bool on, float scanShare) override;
+    bool IsOverlay() const { return m_bOverlay; }
     // The splitter the view is a pane of (its parent window), or null.
     CEMFSplitter* GetSplitter() const;
     // A pane scrolls with its own bars.
@@ -601,6 +605,8 @@ private:
 
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;
+    bool m_bOverlay = false;
+    float m_fOverlayShare = 0.0f;
     bool m_bScrollSync = false;
     CPoint m_dragAnchor{0, 0};
     CQNRuler m_rulerH{false};

@@ -1,5 +1,8 @@
 #include "Recognition/Page/LocPage.h"
 
+#include "Recognition/PageDescr.h"
+#include "Recognition/Symbols/LocTABRecognizer.h"
+
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocStave.h"
@@ -112,6 +115,9 @@ void CLocPage::Clear()
     m_mgrBarline.Clear();
     m_mgrMeasureRepeat.Clear();
     m_mgrFingering.Clear();
+    m_pTabNumbers.reset();
+    m_pTabStaves.reset();
+    m_tabStavesWritten.clear();
     m_mgrLongPedal.Clear();
     m_arpeggio.Clear();
     m_pedalPed.Clear();
@@ -481,6 +487,11 @@ void CLocPage::InsertToEMF(CLocScoreCreator& creator, int slot)
     InsertStemsToEMF(creator, slot);
     m_mgrRest.InsertToEMF(creator, slot);
     m_arpeggio.InsertToENF(creator, slot);
+    if (m_pTabNumbers != nullptr)
+        m_pTabNumbers->InsertToENF(&creator, slot, [this](int stave) {
+            return stave >= 0 && stave < static_cast<int>(m_tabStavesWritten.size()) &&
+                   m_tabStavesWritten[static_cast<size_t>(stave)];
+        });
     m_pedalPed.InsertToEMF(creator, slot);
     m_pedalStar.InsertToEMF(creator, slot);
     // sf and sfz too: a mark recognized is never dropped.

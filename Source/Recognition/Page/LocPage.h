@@ -35,6 +35,7 @@ class CLocStave;
 class CLocStaveParams;
 class CLocStem;
 class CLocScoreCreator;
+class CLocTABRecognizer;
 class FloodFill;
 struct StaveDescr;
 struct TiffStruct;
@@ -237,6 +238,9 @@ public:
     // Whether stave n has a stem whose mark k (with `bit`) meets r and lies
     // nearer its stem than r to `owner`'s; nearer marks lose their bit.
     bool FindArticulationOnStave(CRect& r, int bit, int k, int n, CLocStem* owner);
+    // The fret numbers of the page's tablature staves (four or six lines;
+    // a six-line stave the description keeps as five is read whole), kept
+    // until the page is written into the score.
     void RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr, short (*barlineTable)[36][150][5],
                              CProgressInterface* progress);
     void RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress);
@@ -247,6 +251,7 @@ public:
     // Each single digit of the page that is no bracket's tuplet number
     // becomes a fingering of the stave nearest to it.
     void RecognizeFingerings();
+    // A fingering on a fret number is that number: it goes.
     void ResolveTABNumbersFingeringsCollisions();
     // Two fingerings or more on the notes of one beam take away the beam's
     // tuplet at their places; a fingering where a tuplet number stays goes.
@@ -305,6 +310,12 @@ public:
     CLocStick m_sticks;
     CLocStick m_longSticks;
     CArpeggio m_arpeggio;
+    // The fret numbers of the tablature staves, once a page has any; the
+    // staves they were read on (six-line staves whole); per stave whether
+    // its numbers go into the score.
+    std::unique_ptr<CLocTABRecognizer> m_pTabNumbers;
+    std::unique_ptr<PageDescr> m_pTabStaves;
+    std::vector<bool> m_tabStavesWritten;
     CLocMgrTrash m_mgrTrash;
     CLocMgrGuitar m_mgrGuitar;
     CLocMgrGuitarChord m_mgrGuitarChord;

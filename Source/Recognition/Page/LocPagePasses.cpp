@@ -7,7 +7,10 @@
 #include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Recognition/Arcs/Tuplet.h"
 #include "Recognition/Page/LocStave.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/StageStandIns.h"
+#include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include <algorithm>
 #include <memory>
@@ -94,11 +97,45 @@ void CLocPage::ResolveTupletFingeringsCollisions()
     m_mgrFingering.Manage();
 }
 
-void CLocPage::ResolveTABNumbersFingeringsCollisions() {}
-
-void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO*, PageDescr*, short (*)[36][150][5], CProgressInterface*)
+void CLocPage::ResolveTABNumbersFingeringsCollisions()
 {
-    StageStandInCall("CLocPage::RecognizeTABNumbers");
+    if (m_pTabNumbers == nullptr)
+        return;
+    for (int i = 0; i < m_mgrFingering.GetSymbolCount();) {
+        if (m_pTabNumbers->NumberCollidesWith(m_mgrFingering.GetSymbol(i)->rect))
+            m_mgrFingering.RemoveSymbol(i);
+        else
+            ++i;
+    }
+}
+
+void CLocPage::RecognizeTABNumbers(RECOGNIZED_PAGE_INFO* page, PageDescr* pageDescr,
+                                   short (*barlineTable)[36][150][5], CProgressInterface* progress)
+{
+    m_pTabNumbers.reset();
+    m_pTabStaves.reset();
+    m_tabStavesWritten.clear();
+    if (pageDescr == nullptr || barlineTable == nullptr || m_pRLE == nullptr)
+        return;
+    // The staves whole: a six-line stave that the description keeps as
+    // five lines is read on its six strings.
+    std::unique_ptr<PageDescr> whole = m_pRecogRoutines != nullptr ? m_pRecogRoutines->TablatureStaves(*pageDescr)
+                                                                   : std::make_unique<PageDescr>(*pageDescr);
+    // Only a page with a stave of four or six lines has numbers to read.
+    // They are written into the score only where its staff has the
+    // tablature's lines: on a staff of five they would be notes of no pitch.
+    const int staves = std::clamp<int>(whole->staveCount, 0, kMaxStaves);
+    bool tablature = false;
+    for (int k = 0; k < staves; ++k) {
+        const int lines = whole->staves[k].cuts[0].lineCount;
+        tablature = tablature || lines == 4 || lines == 6;
+        m_tabStavesWritten.push_back((lines == 4 || lines == 6) && pageDescr->staves[k].cuts[0].lineCount == lines);
+    }
+    if (!tablature)
+        return;
+    m_pTabStaves = std::move(whole);
+    m_pTabNumbers = std::make_unique<CLocTABRecognizer>(m_pRLE, this);
+    m_pTabNumbers->Recognize(page, m_pTabStaves.get(), barlineTable, progress);
 }
 
 void CLocPage::RecognizeOttavas(PageDescr* pageDescr, CProgressInterface* progress)

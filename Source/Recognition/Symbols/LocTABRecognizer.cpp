@@ -208,11 +208,28 @@ void CLocTABRecognizer::UpDownImproveRect(CRect& r, int) const
         r.bottom = T + best;
 }
 
+namespace {
+
+CLocTABRecognizer::EngineMaker& DefaultEngineMaker()
+{
+    static CLocTABRecognizer::EngineMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void CLocTABRecognizer::SetDefaultTextEngineMaker(EngineMaker maker)
+{
+    DefaultEngineMaker() = std::move(maker);
+}
+
 void CLocTABRecognizer::OcrInRects(const RECOGNIZED_PAGE_INFO* info)
 {
     std::unique_ptr<CTextOcr> engine;
     if (m_engineMaker)
         engine = m_engineMaker();
+    else if (DefaultEngineMaker())
+        engine = DefaultEngineMaker()();
     else if (m_pLocPage != nullptr && m_pLocPage->m_pVireo != nullptr)
         engine = CTextOcr::createOcrEngine(*m_pLocPage->m_pVireo, nullptr);
     if (engine == nullptr)
@@ -267,13 +284,13 @@ void CLocTABRecognizer::CreateVEs()
     }
 }
 
-void CLocTABRecognizer::InsertToENF(CLocScoreCreator* creator, int slot)
+void CLocTABRecognizer::InsertToENF(CLocScoreCreator* creator, int slot, const std::function<bool(int)>& written)
 {
     m_nStave = -1;
     if (creator == nullptr)
         return;
     for (const VerticalEvent& g : m_events) {
-        if (!creator->SetStaveWithNumber(slot, g.stave))
+        if ((written && !written(g.stave)) || !creator->SetStaveWithNumber(slot, g.stave))
             continue;
         CTabulatureStemChunk* stem =
             creator->InsertTabulatureStemWithVEToCurrentStaff(slot, g.rect, static_cast<ENF_DURATION>(9), 0);

@@ -1,8 +1,8 @@
 // The fret numbers on the lines of tablature staves (four or six lines):
 // digit candidates on each string line of each measure, read by the text
 // engine, two-digit numbers joined, the numbers of one chord grouped into
-// vertical events and written as tablature stems with their notes.  No page
-// pass calls it yet.
+// vertical events and written as tablature stems with their notes.  The
+// page's tablature pass runs it on a page with such a stave.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -43,14 +43,18 @@ public:
 
     void Recognize(const RECOGNIZED_PAGE_INFO* info, const PageDescr* descr, BarlineTable barlines,
                    CProgressInterface* progress);
-    void InsertToENF(CLocScoreCreator* creator, int slot);
+    // Every group, or those of the staves `written` accepts.
+    void InsertToENF(CLocScoreCreator* creator, int slot, const std::function<bool(int stave)>& written = {});
     // Whether a number of a group shares at least half of the smaller area
     // with r.
     bool NumberCollidesWith(const CRect& r) const;
     void Clear();
 
-    // The engine that reads the numbers; unset: the page's.
-    void SetTextEngineMaker(std::function<std::unique_ptr<CTextOcr>()> maker) { m_engineMaker = std::move(maker); }
+    using EngineMaker = std::function<std::unique_ptr<CTextOcr>()>;
+    // The engine that reads the numbers; unset: the process's maker when
+    // one is set (tests set it), else the page's.
+    void SetTextEngineMaker(EngineMaker maker) { m_engineMaker = std::move(maker); }
+    static void SetDefaultTextEngineMaker(EngineMaker maker);
 
     // --- Steps (public for the tests) ----------------------------------------
     void SearchForRects(BarlineTable barlines, CProgressInterface* progress);

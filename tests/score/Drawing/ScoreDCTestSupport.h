@@ -120,6 +120,14 @@ public:
         Add("bezier", values);
         return 1;
     }
+    // The opacity in percent.
+    double Mac_SetOpacity(double opacity) override
+    {
+        Add("opacity", {static_cast<int>(opacity * 100 + 0.5)});
+        const double before = m_opacity;
+        m_opacity = opacity;
+        return before;
+    }
     void Mac_DragRect(const CRect* rect) override { Add("drag", {rect->left, rect->top, rect->right, rect->bottom}); }
     void DrawBitmap(const CRect& destination, const CBitmap&, const CRect& source) override
     {
@@ -163,6 +171,7 @@ public:
     std::vector<std::string> calls;
 
 private:
+    double m_opacity = 1.0;
     void Add(const std::string& name, const std::vector<int>& values = {})
     {
         std::ostringstream text;

@@ -4,6 +4,7 @@
 #include "ConvertedScore.h"
 
 #include "MIDI/MeasureLyrics.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiSlur.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiInstrument.h"
@@ -598,6 +599,81 @@ TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)
     EXPECT_EQ(slices[1][0].GetStart(), 120);
     EXPECT_EQ(slices[1][0].GetDuration(), 240);
     EXPECT_TRUE(GetMeasureLyrics(nullptr).empty());
+}
+
+TEST(MidiLyricsTest, ALinkedSyllableLastsAsLongAsItsEvent)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}});
+    CVerticalEventChunk* second = notes[1]->GetStem()->GetVe();
+    second->SetLyricLineDirect(CLyricSyllabe(CString("rie"), ' ', 0), 0);
+    c.Link();
+    const CMidiLyricText* lyric = second->GetCorrespondingMidiLyric();
+    ASSERT_NE(lyric, nullptr);
+    const CMidiSyllabe syllable = lyric->GetSyllabe();
+    EXPECT_EQ(syllable.GetText(), CString("rie"));
+    EXPECT_EQ(syllable.GetSeparator(), ' ');
+    EXPECT_EQ(syllable.GetStart(), 120);
+    EXPECT_EQ(syllable.GetDuration(), 240) << "a half note at 120 ticks a quarter";
+}
+
+// The syllable goes to the event nearest to the time on either side; an
+// empty measure gets an event of its own, a whole rest.  One recorded step:
+// its undo gives back the score file and both MIDI files.
+TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
+    c.Link();
+    CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    ASSERT_NE(measure, nullptr);
+    const struct
+    {
+        long time;
+        int note;  // whose event receives the syllable
+    } cases[] = {{0, 0}, {100, 1}, {130, 1}, {470, 2}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.time);
+        CVerticalEventChunk* target = notes[static_cast<size_t>(row.note)]->GetStem()->GetVe();
+        CMidiLyricText* made = nullptr;
+        ExpectUndoRedoWithMidi(c, [&] { made = CMidiLyricText::OpInsertToNearestVE(&c.s.op(), measure, row.time, "ky-"); });
+        target = notes[static_cast<size_t>(row.note)]->GetStem()->GetVe();
+        EXPECT_EQ(target->GetLyric(0).GetText(), CString("ky"));
+        EXPECT_EQ(target->GetLyric(0).GetSeparator(), '-');
+        EXPECT_NE(target->GetCorrespondingMidiLyric(), nullptr);
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(target->GetNumNonEmptyLyric(), 0);
+        (void)made;
+    }
+
+    CMeasure* empty = c.s.measure(1);
+    ASSERT_EQ(empty->GetFirstChunk(CVerticalEventChunk::kType), nullptr);
+    CMidiLyricText* made = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        made = CMidiLyricText::OpInsertToNearestVE(&c.s.op(), empty->GetCorrespondingMidiMeasure(), 0, "Ah ");
+    });
+    auto* event = dynamic_cast<CVerticalEventChunk*>(empty->GetFirstChunk(CVerticalEventChunk::kType));
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetLyric(0).GetText(), CString("Ah"));
+    EXPECT_EQ(event->GetLyric(0).GetSeparator(), ' ');
+    EXPECT_EQ(event->GetMaxDur(), static_cast<int>(kWhole));
+    EXPECT_EQ(made, event->GetCorrespondingMidiLyric());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCorrespondingVE(), event);
+}
+
+TEST(MidiLyricsTest, ASyllableInsertedWithoutScoreIsAPlainLyric)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiMeasure* measure = part->GetTrack(1)->GetFirstMeasure();
+    CMidiLyricText* made = nullptr;
+    d.Act([&] { made = CMidiLyricText::OpInsertToNearestVE(&d.op(), measure, 60, "la "); });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCorrespondingVE(), nullptr);
+    EXPECT_EQ(made->GetTime(), 60);
+    EXPECT_EQ(made->GetText(), CString("la "));
+    EXPECT_EQ(made->GetSyllabe().GetDuration(), 0) << "a plain syllable carries no length";
 }
 
 TEST(MidiLyricsTest, AnUnlinkedMeasureReadsItsLyricEventsUpToItsEnd)

@@ -9,6 +9,7 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiParams.h"
@@ -374,6 +375,19 @@ int FailedParts()
     return failed;
 }
 
+// The measures of the model's tracks that the MIDI views edit.
+std::vector<CMidiMeasure*> EditableMidiMeasures(CMidi& midi)
+{
+    std::vector<CMidiMeasure*> measures;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        if (CMidiPart* part = midi.GetPart(p))
+            for (int t = 0; t < part->GetNumTracks(); ++t)
+                if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
+                    for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                        measures.push_back(m);
+    return measures;
+}
+
 std::string Where(const CMeasure* measure)
 {
     const CStaff* staff = measure->GetStaff();
@@ -640,7 +654,8 @@ public:
         const char* name;
         Edit edit;
         // False for a kind that runs only when named (its undo is known not
-        // to give the saved bytes back yet, so that it would end every run).
+        // to give the saved bytes back yet, so that it would end every run,
+        // or it would move the soak's seeds onto a known fault of others).
         bool byDefault = true;
     };
     static const std::vector<Kind>& Kinds();
@@ -1070,13 +1085,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (r.m_midi == nullptr)
                  return {};
              std::vector<CMidiTrackEvent*> events;
-             for (int p = 0; p < r.m_midi->GetNumParts(); ++p)
-                 if (CMidiPart* part = r.m_midi->GetPart(p))
-                     for (int t = 0; t < part->GetNumTracks(); ++t)
-                         if (CMidiTrack* track = part->GetTrack(t); track != nullptr && track->IsEditable())
-                             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-                                 for (CMidiTrackEvent* event : m->GetEvents())
-                                     events.push_back(event);
+             for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     events.push_back(event);
              CMidiTrackEvent* event = r.Pick(events);
              if (event == nullptr || event->GetParamCount() <= 0)
                  return {};
@@ -1116,6 +1127,32 @@ const std::vector<Run::Kind>& Run::Kinds()
              op.FinishOperation();
              return what.str();
          }},
+        // A syllable inserted at a time of a track's measure (with the MIDI
+        // twin only): it goes onto the nearest event of the measure's
+        // notation, or onto a new whole rest of an empty measure.
+        {"midi-lyric",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             std::vector<CMidiMeasure*> measures;
+             for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
+                 if (m->GetCorrespondingScoreMeasure() != nullptr)
+                     measures.push_back(m);
+             CMidiMeasure* measure = r.Pick(measures);
+             if (measure == nullptr)
+                 return {};
+             static const char* const kSyllables[] = {"la-", "Glo ", "", "\xc3\xa9"};
+             const long time = r.Uniform(0, static_cast<int>(std::max(measure->GetMeasureDuration() - 1, 0L)));
+             const char* syllable = kSyllables[r.Uniform(0, 3)];
+             CMidiLyricText::OpInsertToNearestVE(&op, measure, time, CString(syllable));
+             return "syllable \"" + std::string(syllable) + "\" at " + std::to_string(time) + " of a measure";
+         },
+         // Named only for now: in the default mix it moves the soak's seeds
+         // 14 and 16 onto sequences of other kinds whose undo leaves the
+         // played MIDI file changed (seed 14 at the undo of an inserted
+         // staff; seed 16 after a tempo line, a ruler move and a
+         // multi-measure rest's deletion undone and done again).
+         false},
         // The note snapping of the MIDI views (with the MIDI twin only):
         // the events of one or two measures selected, snapped onto the grid
         // of a snap command with their lengths rounded up, in the staff's

@@ -218,6 +218,19 @@ TEST(RandomUndo, EventValueEditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     ExpectMidiRunsPass("midi-value");
 }
 
+// Syllables inserted at times of the tracks' measures, onto the nearest
+// events of the notation (new whole rests in empty measures), among note
+// insertions: after every undo and redo the score file and the played MIDI
+// file are those saved at that step.
+TEST(RandomUndo, SyllablesInsertedAtATimeUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-lyric,note+");
+    ExpectRunsPass(options, {1u, 2u});
+}
+
 // The note snapping of the MIDI views: the selected events of a staff's
 // track or of the whole part snapped onto the grid of a snap command and
 // written back into the notation; after every undo and redo the score file

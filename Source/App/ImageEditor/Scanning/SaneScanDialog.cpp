@@ -3,7 +3,13 @@
 #include "ScannerDeviceManager.h"
 #include "ScannerSignals.h"
 #include "DialogSeam.h"
+#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
+#include "Mac/MacMFC/Core/Unit.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "UIResources/StringTable.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
@@ -14,7 +20,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace qn {
 
@@ -26,6 +35,30 @@ constexpr int kCancel = 2;
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("CSaneScanDialog", text);
+}
+
+// The scan area's options (SANE's standard names).
+const char* const kAreaLeft = "tl-x";
+const char* const kAreaTop = "tl-y";
+const char* const kAreaRight = "br-x";
+const char* const kAreaBottom = "br-y";
+
+const CScannerOption* FindOption(const std::vector<CScannerOption>& options, const char* name)
+{
+    for (const CScannerOption& option : options)
+        if (option.name == QLatin1String(name))
+            return &option;
+    return nullptr;
+}
+
+// A length in inches in the option's unit; 0 for an option of another unit.
+double InUnitOf(const CScannerOption& option, double inches, double resolution)
+{
+    switch (option.unit) {
+    case CScannerOption::kMillimetre: return inches * 25.4;
+    case CScannerOption::kPixel: return inches * resolution;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -61,6 +94,13 @@ void CSaneScanDialog::OnInitDialog()
     m_devices = new QComboBox(form);
     m_devices->setObjectName(QStringLiteral("devices"));
     layout->addWidget(m_devices);
+    auto* area = new QFormLayout;
+    m_pageSizes = new QComboBox(form);
+    m_pageSizes->setObjectName(QStringLiteral("pageSizes"));
+    for (const PageSize& size : LoadPageSizes())
+        m_pageSizes->addItem(size.name.trimmed());
+    area->addRow(Tr("Page size:"), m_pageSizes);
+    layout->addLayout(area);
     m_options = new QTableWidget(0, 2, form);
     m_options->setObjectName(QStringLiteral("options"));
     m_options->setHorizontalHeaderLabels({Tr("Setting"), Tr("Value")});
@@ -88,6 +128,8 @@ void CSaneScanDialog::OnInitDialog()
         QObject::connect(reporter, &CScannerSignals::status, form,
                          [this](const CString& text) { m_status->setText(QString::fromUtf8(text.GetString())); });
     QObject::connect(m_devices, qOverload<int>(&QComboBox::activated), form, [this](int row) { SelectDevice(row); });
+    QObject::connect(m_pageSizes, qOverload<int>(&QComboBox::activated), form,
+                     [this](int row) { SelectPageSize(row); });
     QObject::connect(m_options, &QTableWidget::cellChanged, form, [this](int row, int column) {
         if (column == 1)
             ApplyOption(row, m_options->item(row, 1)->text());
@@ -95,6 +137,93 @@ void CSaneScanDialog::OnInitDialog()
     QObject::connect(scan, &QPushButton::clicked, form, [this] { OnScan(); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, form, [this] { m_form->done(kFinish); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, form, [this] { m_form->done(kCancel); });
+    ShowAdvice();
+}
+
+std::vector<CSaneScanDialog::PageSize> CSaneScanDialog::LoadPageSizes()
+{
+    // Letter, A4 and Legal, as the page forms number them.
+    static constexpr unsigned int kNames[] = {24701, 24700, 24702};
+    std::vector<PageSize> sizes;
+    for (int form = CUnit::Letter; form <= CUnit::Legal; ++form)
+        sizes.push_back({GetMFCString(kNames[form]), CUnit::PageFormWidth(form), CUnit::PageFormHeight(form)});
+    return sizes;
+}
+
+void CSaneScanDialog::ShowAdvice()
+{
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    if (settings == nullptr || !settings->GetHiddenPropertyValue_bool(kAdviceSetting))
+        return;
+    const QByteArray title = Tr("Scanner Settings").toUtf8();
+    const QByteArray text = Tr("To properly scan your music, follow these steps.\n\n"
+                               "Choose these settings:\n\n"
+                               "Scan source: Flatbed\n"
+                               "Scan mode: Lineart (Black & White)\n"
+                               "Resolution: 300 dpi\n"
+                               "Page size: the size of your music\n"
+                               "Image correction: None")
+                                .toUtf8();
+    const QByteArray check = Tr("Do not show this window again.").toUtf8();
+    CCheckedMessageBox box;
+    box.DoMessageBox(title.constData(), text.constData(), check.constData(), MB_OKCANCEL | MB_ICONINFORMATION, 0);
+    if (box.GetCheck() != 0)
+        settings->SetHiddenPropertyValue_bool(kAdviceSetting, false);
+}
+
+bool CSaneScanDialog::SelectPageSize(int row)
+{
+    const std::vector<PageSize> sizes = LoadPageSizes();
+    if (row < 0 || row >= static_cast<int>(sizes.size()))
+        return false;
+    const std::vector<CScannerOption> options = m_manager.GetOptions();
+    const CScannerOption* right = FindOption(options, kAreaRight);
+    const CScannerOption* bottom = FindOption(options, kAreaBottom);
+    const CScannerOption* resolution = FindOption(options, "resolution");
+    const double dpi = resolution != nullptr ? resolution->value.toDouble() : 0;
+    const PageSize& size = sizes[static_cast<size_t>(row)];
+    const double width = right != nullptr ? InUnitOf(*right, size.width, dpi) : 0;
+    const double height = bottom != nullptr ? InUnitOf(*bottom, size.height, dpi) : 0;
+    bool set = width > 0 && height > 0;
+    if (set) {
+        // The corner first, so that the far corner is never left of it.
+        set = m_manager.SetOption(QLatin1String(kAreaLeft), QStringLiteral("0")) &&
+              m_manager.SetOption(QLatin1String(kAreaTop), QStringLiteral("0")) &&
+              m_manager.SetOption(QLatin1String(kAreaRight), QString::number(width, 'f', 2)) &&
+              m_manager.SetOption(QLatin1String(kAreaBottom), QString::number(height, 'f', 2));
+    }
+    ShowOptions();
+    if (!set)
+        m_status->setText(Tr("The scanner does not take this page size."));
+    return set;
+}
+
+void CSaneScanDialog::ShowPageSize()
+{
+    if (m_pageSizes == nullptr)
+        return;
+    const std::vector<CScannerOption> options = m_manager.GetOptions();
+    const CScannerOption* left = FindOption(options, kAreaLeft);
+    const CScannerOption* top = FindOption(options, kAreaTop);
+    const CScannerOption* right = FindOption(options, kAreaRight);
+    const CScannerOption* bottom = FindOption(options, kAreaBottom);
+    const CScannerOption* resolution = FindOption(options, "resolution");
+    const double dpi = resolution != nullptr ? resolution->value.toDouble() : 0;
+    int shown = -1;
+    if (left != nullptr && top != nullptr && right != nullptr && bottom != nullptr && left->value.toDouble() == 0 &&
+        top->value.toDouble() == 0) {
+        const std::vector<PageSize> sizes = LoadPageSizes();
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const double width = InUnitOf(*right, sizes[i].width, dpi);
+            const double height = InUnitOf(*bottom, sizes[i].height, dpi);
+            const double tolerance = right->unit == CScannerOption::kPixel ? 1.0 : 0.5;
+            if (width > 0 && std::abs(right->value.toDouble() - width) < tolerance &&
+                std::abs(bottom->value.toDouble() - height) < tolerance)
+                shown = static_cast<int>(i);
+        }
+    }
+    const QSignalBlocker blocker(m_pageSizes);
+    m_pageSizes->setCurrentIndex(shown);
 }
 
 void CSaneScanDialog::SelectDevice(int row)
@@ -123,6 +252,7 @@ void CSaneScanDialog::ShowOptions()
             value->setFlags(Qt::ItemIsEnabled);
         m_options->setItem(row, 1, value);
     }
+    ShowPageSize();
 }
 
 bool CSaneScanDialog::ApplyOption(int row, const QString& value)

@@ -1,6 +1,8 @@
 // Scanning with the scanner's own settings: the scanners SANE finds, an
 // editor of the selected scanner's options (from its option descriptors),
-// Scan, and "Finish".  Pages arrive in memory, one per Scan, in order; no
+// the page sizes that set the scan area, Scan, and "Finish".  At its opening
+// it advises the settings that suit printed music until the user ticks the
+// advice's check box (hidden setting 8360).  Pages arrive in memory, one per Scan, in order; no
 // outside program is started and no file is written, so the caller always
 // takes the pages (a memory transfer, an empty file path).  Through the
 // modal seam a Dialog request "CSaneScanDialog" is answered with the end
@@ -8,6 +10,8 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+
+#include <QtCore/QString>
 
 #include <memory>
 #include <vector>
@@ -44,9 +48,30 @@ public:
     std::vector<IMGSTRUCT**> TakeImagePages();
     int GetNumberOfPages() const { return static_cast<int>(m_pages.size()); }
 
+    // Hidden setting: the advice is shown at the opening while it is on.
+    static constexpr unsigned int kAdviceSetting = 8360;
+
+    // The page sizes offered for the scan area, in the order of the page
+    // forms: name and size in inches.
+    struct PageSize
+    {
+        QString name;
+        double width = 0;
+        double height = 0;
+    };
+    static std::vector<PageSize> LoadPageSizes();
+
     // The dialog's steps (public for tests, which run them without showing
     // the dialog).
     void OnInitDialog();
+    // The advice on the scanner's settings, while setting 8360 is on; its
+    // ticked check box turns the setting off.
+    void ShowAdvice();
+    // Sets the scan area to the page size of the row of the page-size list
+    // from the bed's top-left corner; false when the scanner has no such
+    // area or refused it.
+    bool SelectPageSize(int row);
+    QComboBox* GetPageSizeList() const { return m_pageSizes; }
     // Selects the scanner of the row of the device list and shows its
     // options.
     void SelectDevice(int row);
@@ -61,11 +86,14 @@ public:
 
 private:
     void ShowOptions();
+    // Selects the page size the scan area has now (none when it has another).
+    void ShowPageSize();
 
     CScannerDeviceManager& m_manager;
     QWidget* m_parent;
     std::unique_ptr<QDialog> m_form;
     QComboBox* m_devices = nullptr;
+    QComboBox* m_pageSizes = nullptr;
     QTableWidget* m_options = nullptr;
     QLabel* m_status = nullptr;
     std::vector<IMGSTRUCT**> m_pages;

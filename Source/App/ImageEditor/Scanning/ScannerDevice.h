@@ -57,6 +57,9 @@ struct CScannerOption
     QString value;
     QStringList offered;
     bool settable = false;
+    // The unit of a number: millimetres, pixels, or none known.
+    enum Unit { kNoUnit, kMillimetre, kPixel };
+    Unit unit = kNoUnit;
 };
 
 } // namespace qn

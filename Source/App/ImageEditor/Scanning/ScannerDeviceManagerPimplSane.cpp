@@ -432,6 +432,10 @@ std::vector<CScannerOption> CScannerDeviceManagerPimplSane::GetOptions()
         option.title = QString::fromUtf8(descriptor->title != nullptr ? descriptor->title : descriptor->name);
         option.value = *value;
         option.settable = SANE_OPTION_IS_SETTABLE(descriptor->cap);
+        if (descriptor->unit == SANE_UNIT_MM)
+            option.unit = CScannerOption::kMillimetre;
+        else if (descriptor->unit == SANE_UNIT_PIXEL)
+            option.unit = CScannerOption::kPixel;
         if (descriptor->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
             for (const SANE_String_Const* entry = descriptor->constraint.string_list; *entry != nullptr; ++entry)
                 option.offered << QString::fromUtf8(*entry);

@@ -249,6 +249,15 @@ void CDC::Mac_MakeOpaque()
     SetBrushAlpha(m_hDC, 255);
 }
 
+double CDC::Mac_SetOpacity(double opacity)
+{
+    if (m_hDC == nullptr)
+        return 1.0;
+    const double before = m_hDC->opacity();
+    m_hDC->setOpacity(std::clamp(opacity, 0.0, 1.0));
+    return before;
+}
+
 // --- Selection ---------------------------------------------------------------
 
 CPen* CDC::SelectObject(CPen* pPen)

@@ -102,6 +102,8 @@ public:
     // The painter's brush colour made fully transparent (or opaque).
     void Mac_SetupTransparency();
     void Mac_MakeOpaque();
+    // The opacity (0 to 1) of what is painted from now on; the previous one.
+    virtual double Mac_SetOpacity(double opacity);
 
     // --- Selection (each returns the previous object of its kind) -----------
 
