@@ -16,17 +16,25 @@
 
 namespace qn::bench {
 
-inline int RunWithProgram(int argc, char** argv, const char* applicationName, void (*prepare)(CQuillatone4App*))
+// The program's application object on the offscreen platform (unless one is
+// set), its settings store under `applicationName` and its settings declared.
+inline CQuillatone4App* StartBenchProgram(char** argv, const char* applicationName)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QCoreApplication::setOrganizationName("Tessmor");
     QCoreApplication::setApplicationName(applicationName);
     InitThreading();
-    int appArgc = 1;
+    static int appArgc = 1;
     auto* app = new CQuillatone4App(appArgc, argv);
     QNQtActionManager::Get();
     app->InitializeProperties();
     app->InitializeHiddenProperties();
+    return app;
+}
+
+inline int RunWithProgram(int argc, char** argv, const char* applicationName, void (*prepare)(CQuillatone4App*))
+{
+    CQuillatone4App* app = StartBenchProgram(argv, applicationName);
     if (prepare != nullptr)
         prepare(app);
     benchmark::Initialize(&argc, argv);

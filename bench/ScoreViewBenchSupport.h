@@ -4,6 +4,7 @@
 #pragma once
 
 #include "App/MainWindow/MainFrm.h"
+#include "ProgramBenchMain.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
@@ -64,15 +65,7 @@ inline CQuillatone4View* OpenLongScore(int systems)
 inline int RunWithLongScoreView(int argc, char** argv, const char* name, int systems,
                                 const std::function<void(CQuillatone4View*)>& setUp)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QCoreApplication::setOrganizationName("Tessmor");
-    QCoreApplication::setApplicationName(name);
-    InitThreading();
-    int appArgc = 1;
-    auto* app = new CQuillatone4App(appArgc, argv);
-    QNQtActionManager::Get();
-    app->InitializeProperties();
-    app->InitializeHiddenProperties();
+    CQuillatone4App* app = StartBenchProgram(argv, name);
     app->RegisterDocTemplates();
     CQuillatone4App::RegisterActions();
     auto* frame = new CMainFrame;
