@@ -795,25 +795,6 @@ unsigned int PaletteMode(const test::StateReport& report)
     return test::ReportValue(report, "palette mode").toUInt(nullptr, 16);
 }
 
-// A picture of the whole screen (menus are windows of their own).
-QImage ScreenPicture(Display* display)
-{
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, root, &attributes))
-        return {};
-    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-    XDestroyImage(image);
-    return picture;
-}
-
 TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
 {
     const QString score = Path("Long.enf");
@@ -858,13 +839,7 @@ TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
                 1)
         << test::ReportValues(report, "menu item").join("\n").toStdString();
     QThread::msleep(300);
-    const QImage screen = ScreenPicture(m_display);
-    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
-    if (!screen.isNull() && QDir().mkpath(folder)) {
-        const QString kept = QDir(folder).filePath("score-properties-menu.png");
-        if (screen.save(kept, "PNG"))
-            std::cout << "screenshot: " << kept.toStdString() << std::endl;
-    }
+    KeepScreenPicture("score-properties-menu.png");
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
 }
 
@@ -2035,7 +2010,7 @@ TEST_F(EditorRoads, AKeyChangeOnOneHandOfThePianoGoesOnBothStavesAfterTheBarline
     // On the screen: the barline left of each key is the nearest column of
     // ink from the staff's top line to its bottom line; the key's first ink
     // off the staff lines stands two thirds of a space after it or more.
-    const QImage screen = ScreenPicture(m_display);
+    const QImage screen = test::ScreenPicture(m_display);
     ASSERT_FALSE(screen.isNull());
     const auto dark = [&](int x, int y) { return qGray(screen.pixel(x, y)) < 128; };
     const QStringList staves = test::ReportValues(report, "staff");

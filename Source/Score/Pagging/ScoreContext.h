@@ -1085,8 +1085,8 @@ public:
     void RemoveMultiMeasureRest(int x, int pitch);
     // The message's identifier that asks before a line-end barline goes.
     static constexpr unsigned kBarlineAtLineEndQuestion = 54055;
-    // The image of the current page: its file and image number (from 1);
-    // false when it has none.
+    // The image of the current page: its file and its page index in the
+    // file (from 0); false when it has none.
     bool GetCurrentPageImage(CString& path, int& image) const;
     bool HasCurrentPageImage() const;
     void SetShowsSystemHighlight(bool on) { m_bShowHighlight = on; }
