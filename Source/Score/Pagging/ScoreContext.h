@@ -513,6 +513,8 @@ public:
     void FindSelectedRectsInPart(CSelection* sel, int mode, unsigned command, unsigned filter);
     void FindSelectedRectsOnPage(CSelection* sel, int mode, unsigned command, unsigned filter);
     void FindSelectedRectsOnCurrStaff(CSelection* sel, int mode, unsigned command);
+    // The measures of the current part that the rubber band touches,
+    // completed to the whole block of systems and staves they span.
     void FindSelectedMeasuresInPart(CSelection* sel);
     void FindSelectedChunksInPart(CSelection* sel);
     void FindAllChunksInPart(CSelection* sel, int firstSystem, int lastSystem, int staff);

@@ -649,6 +649,56 @@ TEST_F(MouseTest, ARightBandSelectsWholeMeasuresAndRefreshesBy50msTimer)
     EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kMeasureBandTimer});
 }
 
+// A measure band over two lines (bars 1-2 and 3-5), from the bass of the
+// first bar to the treble of the fourth, which it touches only there and
+// not the bars between: rebuilt as an edit rebuilds the selection, it
+// takes the whole block of bars and staves from the first to the fourth.
+TEST_F(MouseTest, AMeasureBandRebuiltAfterAnEditCompletesItsBlock)
+{
+    for (unsigned long i = 3; i < 5; ++i) {
+        s.manager().InsertNewSystem(i, s.system(2)->GetFavouriteWidth(), 1);
+        s.measureOf(1, static_cast<int>(i))->SetVisibleDirect(true);
+    }
+    for (int i = 0; i < 5; ++i)
+        s.system(i)->SetFavouriteWidth(6000);
+    s.LayOutAtLineWidth(12000);
+    Paint();
+    const auto lineOf = [&](int system) { return context.FindENFStaffForMeasure(s.measureOf(0, system)); };
+    ASSERT_EQ(lineOf(0), lineOf(1));
+    ASSERT_NE(lineOf(1), lineOf(2));
+    ASSERT_EQ(lineOf(2), lineOf(3));
+    // A point `fraction` into a bar, on its laid-out staff.
+    const auto at = [&](int staff, int system, int pitch, double fraction) {
+        CMeasure* target = s.measureOf(staff, system);
+        CENFStaff* line = context.FindENFStaffForMeasure(target);
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(line);
+        int x = line->GetOriginX();
+        for (CMeasure* each = line->GetNextMeasure(nullptr); each != nullptr && each != target;
+             each = line->GetNextMeasure(each))
+            x += each->GetCurrentWidth();
+        x += static_cast<int>(target->GetCurrentWidth() * fraction);
+        return CPoint(x, dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+    };
+    Mode(kSelect);
+    const CPoint from = at(1, 0, 0x8004, 0.2);
+    const CPoint to = at(0, 3, 0x8004, 0.8);
+    context.RButtonClick(from, 2);
+    ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseMeasureBand);
+    ASSERT_NE(context.GetSelectionRect(), nullptr);
+    context.GetSelectionRect()->SetSelEnd(CPointEx(to, 100.0));
+    context.UpdateSelectionFromRect(true, true);
+    ASSERT_NE(context.GetSelection(), nullptr);
+    const std::vector<CMeasure*>& measures = context.GetSelection()->GetMeasures();
+    const auto selected = [&](int staff, int system) {
+        return std::find(measures.begin(), measures.end(), s.measureOf(staff, system)) != measures.end();
+    };
+    for (int staff = 0; staff < 2; ++staff)
+        for (int system = 0; system < 5; ++system)
+            EXPECT_EQ(selected(staff, system), system <= 3) << staff << "." << system;
+    context.RButtonUp(to);
+}
+
 TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
 {
     Mode(kInsert);
