@@ -1696,25 +1696,50 @@ TEST_F(EditorRoads, ANoteToolTurnedOffInTheSelectorLeavesNoInsertModeAndInsertBr
     EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 }
 
-// The guitar chord tool picked with the tool search and clicked on the
-// staff: no chord, no step, and the status bar says how a chord gets in.
-TEST_F(EditorRoads, AGuitarChordClickSaysHowAChordGetsIn)
+// The guitar chord tool picked with the tool search and clicked above the
+// staff: a C major chord symbol stands there, one step; a click on it
+// steps its root to D, one step more.
+TEST_F(EditorRoads, AGuitarChordIsEnteredByAClickAndSteppedByAnother)
 {
     test::StateReport report = StartOnStudy();
     ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
     ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "guitar chord", 16531));
-    const QString history = test::ReportValue(report, "history");
     const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
     ASSERT_EQ(lines.size(), 4);
+    const auto chords = [](const test::StateReport& r) {
+        std::vector<ShownSymbol> found;
+        for (const ShownSymbol& symbol : ShownSymbols(r))
+            if (symbol.kind == "guch")
+                found.push_back(symbol);
+        return found;
+    };
+    const std::vector<ShownSymbol> before = chords(report);
     MoveTo(QPoint(lines[0].toInt() + lines[2].toInt() / 2, lines[1].toInt() - 30));
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     Button(1, true);
     Button(1, false);
-    const QString told = "Guitar chords: paste one from another score";
-    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "pane 0") == told; }, 5000);
-    EXPECT_EQ(test::ReportValue(report, "pane 0"), told);
-    EXPECT_EQ(test::ReportValue(report, "history"), history) << "the click made a step";
-    KeepPicture("guitar-chord-click.png");
+    report = WaitFor([&](const test::StateReport& r) { return chords(r).size() == before.size() + 1; }, 5000);
+    ASSERT_EQ(chords(report).size(), before.size() + 1);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert guitar chord");
+    // The new one: in none of the places of those before.
+    QRect entered;
+    for (const ShownSymbol& chord : chords(report))
+        if (std::none_of(before.begin(), before.end(),
+                         [&](const ShownSymbol& old) { return old.place == chord.place; }))
+            entered = chord.place;
+    ASSERT_FALSE(entered.isNull());
+    EXPECT_LT(entered.bottom(), lines[1].toInt()) << "above the staff";
+    KeepPicture("guitar-chord-entered.png");
+
+    // A click on the chord: its root goes up a letter.
+    MoveTo(entered.center());
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitForValue("history", [](const QString& history) { return history.startsWith("2 0 | "); }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "history"), "2 0 | Change guitar chord");
+    EXPECT_EQ(chords(report).size(), before.size() + 1);
+    KeepPicture("guitar-chord-stepped.png");
 }
 
 // A lyric typed under a note as a new user does: the symbol selector open,

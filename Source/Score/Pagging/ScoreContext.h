@@ -1237,9 +1237,14 @@ public:
     void InsertMultiMeasureRest(int x, int measures);
     // A fermata above (below) the symbol.
     void AddFermata(CDurationChunk* symbol, bool below);
-    // Guitar chords are not entered by a click.
-    void InsertGuitarChord(int, int, bool) {}
-    void ChangeGuitarChord(CGuitarChordChunk*, int, bool, bool) {}
+    // A new chord symbol, C major, at the layout x of the current staff
+    // (clamped to it) and the height pitchEx, hidden or not: one undo step
+    // "Insert guitar chord"; nothing without a measure.
+    void InsertGuitarChord(int x, int pitchEx, bool hidden);
+    // The chord's root letter `steps` letters up (down), round from B to C,
+    // its sharp or flat dropped, and its hidden state: one undo step
+    // "Change guitar chord".
+    void ChangeGuitarChord(CGuitarChordChunk* chord, int steps, bool hidden, bool down);
     // A new free text (rehearsal mark) of the text at the layout x of the
     // current staff (clamped to it) and the height pitchEx: one undo step
     // "Insert text" ("Insert rehearsal number"); nothing without a measure.
