@@ -27,6 +27,7 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -697,6 +699,44 @@ TEST_F(MouseTest, AMeasureBandRebuiltAfterAnEditCompletesItsBlock)
         for (int system = 0; system < 5; ++system)
             EXPECT_EQ(selected(staff, system), system <= 3) << staff << "." << system;
     context.RButtonUp(to);
+}
+
+// In nudge mode a slur shows its four handles with a dotted line from each
+// end to its control point: the begin with the first control, the second
+// control with the end.
+TEST_F(MouseTest, ASlursEndHandlesAreJoinedToTheirControlsByDottedLines)
+{
+    CSlurChunk* piece = nullptr;
+    for (CLongChunkData* data : s.staff(0)->GetLongChunks())
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(data); slur != nullptr && slur->GetNumPieces() == 1)
+            piece = static_cast<CSlurChunk*>(slur->GetPieces().at(0));
+    ASSERT_NE(piece, nullptr) << "the score has no slur";
+    ASSERT_NE(HandleOf(piece), nullptr) << "the slur has no handles";
+    CENFStaff* staff = context.GetCurrentStaff();
+    std::map<int, CEditShapePoint*> byKey;
+    for (int index : staff->GetEditShapePointList())
+        if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index); handle->GetChunk() == piece)
+            byKey[handle->GetSubIndex()] = handle;
+    ASSERT_EQ(byKey.size(), 4u);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleBeginPoint]->GetPair(), byKey[CSlurChunk::kHandleFirstControl]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleFirstControl]->GetPair(), byKey[CSlurChunk::kHandleBeginPoint]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleSecondControl]->GetPair(), byKey[CSlurChunk::kHandleEndPoint]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleEndPoint]->GetPair(), byKey[CSlurChunk::kHandleSecondControl]);
+    RecordingCDC paint;
+    context.DrawScore(&paint, nullptr);
+    // A stroke from one handle's place to another's.
+    const auto joined = [&](const CEditShapePoint* a, const CEditShapePoint* b) {
+        const std::string from = "move " + std::to_string(a->m_nDeviceX) + " " + std::to_string(a->m_nDeviceY);
+        const std::string to = "line " + std::to_string(b->m_nDeviceX) + " " + std::to_string(b->m_nDeviceY);
+        for (std::size_t i = 0; i + 1 < paint.calls.size(); ++i)
+            if (paint.calls[i] == from && paint.calls[i + 1] == to)
+                return true;
+        return false;
+    };
+    const auto either = [&](int a, int b) { return joined(byKey[a], byKey[b]) || joined(byKey[b], byKey[a]); };
+    EXPECT_TRUE(either(CSlurChunk::kHandleBeginPoint, CSlurChunk::kHandleFirstControl));
+    EXPECT_TRUE(either(CSlurChunk::kHandleSecondControl, CSlurChunk::kHandleEndPoint));
+    EXPECT_FALSE(either(CSlurChunk::kHandleFirstControl, CSlurChunk::kHandleSecondControl));
 }
 
 TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
