@@ -22,25 +22,6 @@
 
 namespace qn::test {
 
-// A picture of the whole screen.
-inline QImage ScreenPicture(Display* display)
-{
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, root, &attributes))
-        return {};
-    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-    XDestroyImage(image);
-    return picture;
-}
-
 class ProgramRoad : public ::testing::Test
 {
 protected:
@@ -314,7 +295,10 @@ protected:
 
     // Keeps a picture of the whole screen (dialogs and menus are windows of
     // their own).
-    void KeepScreenPicture(const QString& name) { KeepImage(ScreenPicture(m_display), name); }
+    void KeepScreenPicture(const QString& name)
+    {
+        KeepImage(GrabWindow(m_display, DefaultRootWindow(m_display)), name);
+    }
 
     // Keeps a picture in the tests' output folder under the name.
     static void KeepImage(const QImage& picture, const QString& name)

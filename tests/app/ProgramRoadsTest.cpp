@@ -2035,7 +2035,7 @@ TEST_F(EditorRoads, AKeyChangeOnOneHandOfThePianoGoesOnBothStavesAfterTheBarline
     // On the screen: the barline left of each key is the nearest column of
     // ink from the staff's top line to its bottom line; the key's first ink
     // off the staff lines stands two thirds of a space after it or more.
-    const QImage screen = test::ScreenPicture(m_display);
+    const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
     ASSERT_FALSE(screen.isNull());
     const auto dark = [&](int x, int y) { return qGray(screen.pixel(x, y)) < 128; };
     const QStringList staves = test::ReportValues(report, "staff");

@@ -659,6 +659,8 @@ private:
     }
     CSystemManager& Manager() { return m_score.manager(); }
     Inventory Take() { return Inventory(Manager()); }
+    // A chord symbol of the score; null when there is none.
+    CGuitarChordChunk* PickGuitarChord();
     CMeasure* PickMeasure()
     {
         Inventory all = Take();
@@ -738,6 +740,16 @@ private:
 
     bool NewFailures() const { return FailedParts() > m_failedBefore; }
 };
+
+CGuitarChordChunk* Run::PickGuitarChord()
+{
+    std::vector<CGuitarChordChunk*> chords;
+    for (CMeasure* measure : Take().measures)
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetType() == CGuitarChordChunk::kType)
+                chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
+    return Pick(chords);
+}
 
 bool Run::PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last)
 {
@@ -2727,12 +2739,7 @@ const std::vector<Run::Kind>& Run::Kinds()
         // A chord's root stepped by clicks on it.
         {"guitar-chord-step",
          [](Run& r, CScoreOperator& op) -> std::string {
-             std::vector<CGuitarChordChunk*> chords;
-             for (CMeasure* measure : r.Take().measures)
-                 for (CMeasureChunk* chunk : measure->GetChunks())
-                     if (chunk->GetType() == CGuitarChordChunk::kType)
-                         chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
-             CGuitarChordChunk* chord = r.Pick(chords);
+             CGuitarChordChunk* chord = r.PickGuitarChord();
              if (chord == nullptr)
                  return {};
              const int steps = r.Uniform(1, 8);
@@ -2745,12 +2752,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"delete-guitar-chord",
          [](Run& r, CScoreOperator& op) -> std::string {
-             std::vector<CGuitarChordChunk*> chords;
-             for (CMeasure* measure : r.Take().measures)
-                 for (CMeasureChunk* chunk : measure->GetChunks())
-                     if (chunk->GetType() == CGuitarChordChunk::kType)
-                         chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
-             CGuitarChordChunk* chord = r.Pick(chords);
+             CGuitarChordChunk* chord = r.PickGuitarChord();
              if (chord == nullptr)
                  return {};
              const std::string what = "delete guitar chord at " + std::to_string(chord->GetLogicalPos()) + " in " +
