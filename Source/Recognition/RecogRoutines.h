@@ -925,8 +925,8 @@ public:
     // and bottom, so a measure start's sticks are read with this.
     std::vector<short> StrokeList(int left, int right, int top, int bottom, int tall) const;
 
-    // --- Stages of the key and time signatures and other symbols not
-    // built yet (StageStandIns.cpp): they record their calls.
+    // --- The time signatures' codes for the page builder, and the search
+    // for pedal marks and dynamics left unfound by the symbol stages.
     int TimeSign2ENF(int mode, StaveDescr* (&triple)[3], short** traces, QNRECT (*rects)[9], short* key,
                      short* time, PageDescr* descr);
     int LocalizePedalsAndDynamic(RECOGNIZED_PAGE_INFO* page, PageDescr* descr, CProgressInterface* progress);

@@ -2317,7 +2317,6 @@ constexpr StringTableRow kStrings[] = {
         "recommended to perform 'Error Check' to remove all rhythm errors.")},
     {63048, QT_TRANSLATE_NOOP("QObject", "Export")},
     {63049, QT_TRANSLATE_NOOP("QObject", "Error Check")},
-    {63050, QT_TRANSLATE_NOOP("QObject", "Guitar chords: paste one from another score")},
     {63051, QT_TRANSLATE_NOOP("QObject", "Don't show this window again")},
     {63052, QT_TRANSLATE_NOOP("QObject", "Cannot open image. Note, that only black & white or greyscale images "
         "can be opened.")},

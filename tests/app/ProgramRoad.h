@@ -293,6 +293,13 @@ protected:
     // look at.
     void KeepPicture(const QString& name) { KeepImage(QImage(QDir(ReportFolder()).filePath("window.png")), name); }
 
+    // Keeps a picture of the whole screen (dialogs and menus are windows of
+    // their own).
+    void KeepScreenPicture(const QString& name)
+    {
+        KeepImage(GrabWindow(m_display, DefaultRootWindow(m_display)), name);
+    }
+
     // Keeps a picture in the tests' output folder under the name.
     static void KeepImage(const QImage& picture, const QString& name)
     {

@@ -891,25 +891,6 @@ unsigned int PaletteMode(const test::StateReport& report)
     return test::ReportValue(report, "palette mode").toUInt(nullptr, 16);
 }
 
-// A picture of the whole screen (menus are windows of their own).
-QImage ScreenPicture(Display* display)
-{
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, root, &attributes))
-        return {};
-    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-    XDestroyImage(image);
-    return picture;
-}
-
 TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
 {
     const QString score = Path("Long.enf");
@@ -954,13 +935,7 @@ TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
                 1)
         << test::ReportValues(report, "menu item").join("\n").toStdString();
     QThread::msleep(300);
-    const QImage screen = ScreenPicture(m_display);
-    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
-    if (!screen.isNull() && QDir().mkpath(folder)) {
-        const QString kept = QDir(folder).filePath("score-properties-menu.png");
-        if (screen.save(kept, "PNG"))
-            std::cout << "screenshot: " << kept.toStdString() << std::endl;
-    }
+    KeepScreenPicture("score-properties-menu.png");
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
 }
 
@@ -1961,25 +1936,50 @@ TEST_F(EditorRoads, ANoteToolTurnedOffInTheSelectorLeavesNoInsertModeAndInsertBr
     EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 }
 
-// The guitar chord tool picked with the tool search and clicked on the
-// staff: no chord, no step, and the status bar says how a chord gets in.
-TEST_F(EditorRoads, AGuitarChordClickSaysHowAChordGetsIn)
+// The guitar chord tool picked with the tool search and clicked above the
+// staff: a C major chord symbol stands there, one step; a click on it
+// steps its root to D, one step more.
+TEST_F(EditorRoads, AGuitarChordIsEnteredByAClickAndSteppedByAnother)
 {
     test::StateReport report = StartOnStudy();
     ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
     ASSERT_NO_FATAL_FAILURE(PickToolFromSearch(report, "guitar chord", 16531));
-    const QString history = test::ReportValue(report, "history");
     const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
     ASSERT_EQ(lines.size(), 4);
+    const auto chords = [](const test::StateReport& r) {
+        std::vector<ShownSymbol> found;
+        for (const ShownSymbol& symbol : ShownSymbols(r))
+            if (symbol.kind == "guch")
+                found.push_back(symbol);
+        return found;
+    };
+    const std::vector<ShownSymbol> before = chords(report);
     MoveTo(QPoint(lines[0].toInt() + lines[2].toInt() / 2, lines[1].toInt() - 30));
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     Button(1, true);
     Button(1, false);
-    const QString told = "Guitar chords: paste one from another score";
-    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "pane 0") == told; }, 5000);
-    EXPECT_EQ(test::ReportValue(report, "pane 0"), told);
-    EXPECT_EQ(test::ReportValue(report, "history"), history) << "the click made a step";
-    KeepPicture("guitar-chord-click.png");
+    report = WaitFor([&](const test::StateReport& r) { return chords(r).size() == before.size() + 1; }, 5000);
+    ASSERT_EQ(chords(report).size(), before.size() + 1);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert guitar chord");
+    // The new one: in none of the places of those before.
+    QRect entered;
+    for (const ShownSymbol& chord : chords(report))
+        if (std::none_of(before.begin(), before.end(),
+                         [&](const ShownSymbol& old) { return old.place == chord.place; }))
+            entered = chord.place;
+    ASSERT_FALSE(entered.isNull());
+    EXPECT_LT(entered.bottom(), lines[1].toInt()) << "above the staff";
+    KeepPicture("guitar-chord-entered.png");
+
+    // A click on the chord: its root goes up a letter.
+    MoveTo(entered.center());
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitForValue("history", [](const QString& history) { return history.startsWith("2 0 | "); }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "history"), "2 0 | Change guitar chord");
+    EXPECT_EQ(chords(report).size(), before.size() + 1);
+    KeepPicture("guitar-chord-stepped.png");
 }
 
 // A lyric typed under a note as a new user does: the symbol selector open,
@@ -2275,7 +2275,7 @@ TEST_F(EditorRoads, AKeyChangeOnOneHandOfThePianoGoesOnBothStavesAfterTheBarline
     // On the screen: the barline left of each key is the nearest column of
     // ink from the staff's top line to its bottom line; the key's first ink
     // off the staff lines stands two thirds of a space after it or more.
-    const QImage screen = ScreenPicture(m_display);
+    const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
     ASSERT_FALSE(screen.isNull());
     const auto dark = [&](int x, int y) { return qGray(screen.pixel(x, y)) < 128; };
     const QStringList staves = test::ReportValues(report, "staff");

@@ -11,6 +11,7 @@
 
 #include "../recognition/BarlinePagesTruth.h"
 #include "../recognition/VoicesPageTruth.h"
+#include "vireo/TiffRW.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,53 @@ TEST_F(RecognitionProgramRoad, NotesSoundTheirPitchesUnderTheirClefsAndKeys)
 // the page's lines as measures of one stave, and its notes, in order, sound
 // the pitches LilyPond engraved with the value it engraved (every note of
 // the page is a quarter note).
+// The dialog labels of the report by name.
+std::map<QString, QString> DialogLabels(const test::StateReport& report)
+{
+    std::map<QString, QString> labels;
+    for (const QString& value : test::ReportValues(report, "dialog label"))
+        labels[value.section(" | ", 0, 0)] = value.section(" | ", 1);
+    return labels;
+}
+
+// The page of clefs and keys recognized, then Score View > Image
+// Information...: the window shows the scanned page's file, page, size and
+// resolution as the file holds them; Escape closes it.
+TEST_F(RecognitionProgramRoad, ImageInformationShowsTheRecognizedPage)
+{
+    std::vector<std::vector<int>> truth;
+    RecognizeThePitchPage(truth, QString());
+    if (HasFatalFailure())
+        return;
+    QString failure = PutAsideTheQuestionWhereToSave();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString page = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/pitches-300.tif");
+    vireo::TiffRW tiff(page.toUtf8().constData(), vireo::TiffRW::Read);
+    vireo::TiffRW::Info info;
+    ASSERT_TRUE(tiff.GetImageInfo(0, info));
+
+    ASSERT_TRUE(Menu({"&View", "Image &Information..."}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Image Info"); }, 10000);
+    ASSERT_TRUE(HasDialog(report, "Image Info"));
+    QThread::msleep(500);
+    report = CurrentReport();
+    KeepScreenPicture("image-information.png");
+    std::map<QString, QString> labels = DialogLabels(report);
+    EXPECT_EQ(labels["titleValue"], "pitches-300");
+    EXPECT_EQ(labels["pageValue"], "1");
+    EXPECT_EQ(labels["typeValue"], "TIF");
+    EXPECT_EQ(labels["folderValue"], QFileInfo(page).absolutePath());
+    EXPECT_EQ(labels["widthValue"], QString::number(info.width) + " pixels");
+    EXPECT_EQ(labels["heightValue"], QString::number(info.height) + " pixels");
+    EXPECT_EQ(labels["xResolutionValue"], QString::number(qRound(info.xResolution)) + " dpi");
+    EXPECT_EQ(labels["yResolutionValue"], QString::number(qRound(info.yResolution)) + " dpi");
+
+    WaitForKeyboardIn("Image Info");
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Image Info"); }, 10000);
+    EXPECT_FALSE(HasDialog(report, "Image Info"));
+}
+
 TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
 {
     std::vector<std::vector<int>> truth;

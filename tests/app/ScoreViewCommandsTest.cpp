@@ -922,12 +922,18 @@ TEST_F(ScoreViewCommandsTest, ALineScrollPostedByAClosedViewDoesNothing)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     view->OnKeyDown(39, 1, 0);
-    // The document closes before the posted scroll runs.
+    // The document closes before the posted scroll runs; the view of the
+    // score opened next is not the one it scrolls.
     App()->CloseAllDocuments(1);
     m_doc = nullptr;
+    CQuillatone4View* next = Open();
+    ASSERT_NE(next, nullptr);
+    next->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    next->OnHScroll2(5, 144);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(next->GetScrollPosition().x, 144);
+    EXPECT_EQ(GetCommandTarget(QNQtAction::ActiveView), next);
 }
 
 TEST_F(ScoreViewCommandsTest, TheBeamKeyStepsRightMiddleLeftOnlyForBeamableNotes)

@@ -6,6 +6,7 @@
 #include "../score/Structure/AssociatedImageTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "ScoreViewTestSupport.h"
+#include "TwoPageTiff.h"
 
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -106,8 +107,10 @@ int Count(const std::vector<std::string>& calls, const std::string& call)
 }
 
 // A score of `parts` parts of `systems` systems; with the path of a scanned
-// page, that page is associated with the first page of part `imagePart`.
-std::vector<char> PartsScoreBytes(int systems, int parts = 1, const std::string& image = std::string(), int imagePart = 0)
+// file, its page `imagePage` (from 1) is associated with the first page of
+// part `imagePart`.
+std::vector<char> PartsScoreBytes(int systems, int parts = 1, const std::string& image = std::string(), int imagePart = 0,
+                                  int imagePage = 1)
 {
     test::ChunkScore s(systems);
     s.AddClef(s.measure(0), 0);
@@ -117,7 +120,7 @@ std::vector<char> PartsScoreBytes(int systems, int parts = 1, const std::string&
     }
     s.score().RearrangePages(nullptr);
     if (!image.empty())
-        s.score().AssociateImage(imagePart, 0, image.c_str(), 1);
+        s.score().AssociateImage(imagePart, 0, image.c_str(), imagePage);
     return test::SaveBytes(s.score());
 }
 
@@ -407,36 +410,56 @@ TEST_F(ScoreViewDisplayCommandsTest, TheSymbolRowExplainsItselfUntilTheBoxIsTick
     App()->SetHiddenPropertyValue_bool(8348, true);
 }
 
-TEST_F(ScoreViewDisplayCommandsTest, ImageInformationNeedsAnImageThatIsARegularFile)
+// The command shows the image information window on the current page's
+// image, the page of the file it was scanned from, and hands on only a
+// regular file.
+TEST_F(ScoreViewDisplayCommandsTest, ImageInformationShowsThePagesImage)
 {
-    const QString image = m_dir.filePath(QStringLiteral("page.tif"));
-    QFile file(image);
+    const QString image = test::WriteTwoPageTiff(m_dir.filePath(QStringLiteral("page.tif")));
+    const QString broken = m_dir.filePath(QStringLiteral("broken.tif"));
+    QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("II*\0", 4);
     file.close();
     struct Case
     {
         std::string image;
+        int page;  // from 1
         int enabled;
-        bool shown;
+        QStringList shown;  // empty: no window
     };
+    const QString folder = m_dir.path();
     const Case cases[] = {
-        {"", 0, false},
-        {test::Utf8(image), 1, true},
-        {test::Utf8(m_dir.path()), 1, false},  // a folder: never handed on
-        {"/dev/zero", 1, false},               // a device: never handed on
+        {"", 1, 0, {}},
+        {test::Utf8(image), 1, 1,
+         {"page", "1", "TIF", folder, "8", "40", "pixels", "20", "pixels", "300", "dpi", "300", "dpi"}},
+        {test::Utf8(image), 2, 1,
+         {"page", "2", "TIF", folder, "1", "16", "pixels", "16", "pixels", "200", "dpi", "200", "dpi"}},
+        {test::Utf8(broken), 1, 1, {}},        // unreadable: nothing to show
+        {test::Utf8(m_dir.path()), 1, 1, {}},  // a folder: never handed on
+        {"/dev/zero", 1, 1, {}},               // a device: never handed on
     };
-    // Opening asks about the images it cannot read: not now.
-    test::RecordingAnswerer answerer(IDNO);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.image);
-        CQuillatone4View* view = Open(PartsScoreBytes(2, 1, c.image), "images.enf");
+        SCOPED_TRACE(c.image + " page " + std::to_string(c.page));
+        std::vector<QStringList> windows;
+        // Opening asks about the images it cannot read: not now.
+        test::RecordingAnswerer answerer(IDNO, [&](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::Dialog && request.text == QLatin1String("CImageInfoDlg")) {
+                windows.push_back(request.detail.toStringList());
+                return IDOK;
+            }
+            return {};
+        });
+        CQuillatone4View* view = Open(PartsScoreBytes(2, 1, c.image, 0, c.page), "images.enf");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateImageInfo, 32815).enabled, c.enabled);
-        TakeStandInCalls();
         view->OnImageInfo();
-        const std::string call = "CImageInfoDlg::ShowImageInfo(" + c.image + ", 1)";
-        EXPECT_EQ(Count(TakeStandInCalls(), call), c.shown ? 1 : 0);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(windows.empty());
+        } else {
+            ASSERT_EQ(windows.size(), 1u);
+            EXPECT_EQ(windows[0], c.shown);
+        }
         App()->CloseAllDocuments(1);
     }
 }

@@ -9,6 +9,7 @@
 #include "MIDI/AudioRendering.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -35,6 +36,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -435,15 +437,20 @@ class FakeDevice : public CNativeSoundsDevice
     class Writer : public CPlaybackWriter
     {
     public:
-        explicit Writer(std::string path) : m_path(std::move(path)) {}
+        Writer(std::string path, FakeDevice& device) : m_path(std::move(path)), m_device(device) {}
         bool ThreadProc(ProgressSink) override
         {
+            if (m_device.whilePlaying)
+                m_device.played = m_device.whilePlaying();
+            if (m_device.fails)
+                return false;
             QFile file(QString::fromStdString(m_path));
             return file.open(QIODevice::WriteOnly) && file.write("FORMaiff") == 8;
         }
 
     private:
         std::string m_path;
+        FakeDevice& m_device;
     };
 
 public:
@@ -454,8 +461,16 @@ public:
     std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
     bool SetVolume(std::uint32_t) override { return false; }
     bool OnMidiMessage(std::uint32_t) override { return true; }
-    void CreatePlaybackWriter(const CString& path) override { m_writer = std::make_unique<Writer>(path.GetString()); }
+    void CreatePlaybackWriter(const CString& path) override
+    {
+        m_writer = std::make_unique<Writer>(path.GetString(), *this);
+    }
     CPlaybackWriter* GetPlaybackWriter() override { return m_writer.get(); }
+
+    // Asked while the writer renders; its answer kept.
+    std::function<bool()> whilePlaying;
+    bool played = false;
+    bool fails = false;  // the rendering fails
 
 private:
     std::unique_ptr<Writer> m_writer;
@@ -473,7 +488,24 @@ TEST_F(ScoreViewExportTest, WithThePluginDeviceAudioIsOfferedAndWrittenAsAiff)
         requests.push_back(request);
         return QVariant(Path("b.aiff"));
     });
+    // The document's playback was started: the player took its state.
+    CMidiPlayback::GetInstance()->SetState(nullptr);
+    device.whilePlaying = [&] {
+        return m_doc->GetMidi() != nullptr && m_doc->GetMidi()->GetState() != nullptr &&
+               CMidiPlayback::GetInstance()->GetState() == m_doc->GetMidi()->GetState();
+    };
     view->OnFileSaveAsWav();
+    EXPECT_TRUE(device.played) << "the document plays while the device renders";
+    // A failed rendering stops the playback it started.
+    device.fails = true;
+    ASSERT_TRUE(m_doc->GetMidi() != nullptr);
+    m_doc->GetMidi()->StopPlayback();
+    CMidiPlayback::GetInstance()->SetState(nullptr);
+    device.played = false;
+    EXPECT_FALSE(view->SaveNativeSoundsAsAudioFile(CString(test::Utf8(Path("c.aiff")).c_str())));
+    EXPECT_TRUE(device.played);
+    EXPECT_FALSE(m_doc->GetMidi()->GetState()->IsStarted()) << "stopped";
+    EXPECT_FALSE(QFile::exists(Path("c.aiff")));
     CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(test::Utf8(requests[0].text), test::Utf8(Path("b.aiff")));

@@ -3,12 +3,12 @@
 // updates, its close button, and the page image it loads with its zoomed
 // copy.
 #include "AppTestSupport.h"
+#include "TwoPageTiff.h"
 
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "Dialogs/Preferences/Profile.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
 #include "UI/ZoomWnd.h"
-#include "vireo/TiffRW.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
@@ -279,20 +279,10 @@ TEST_F(ZoomWndTest, ClosingAsksALiveSourceToHideItAndOtherwiseHides)
     SetPostCommandHook(former);
 }
 
-// A two-page TIFF of our own: a grey page with a black square in its top
-// left quarter, and a black-and-white page.
+// The two-page TIFF of the app tests, as "Scan.tif" in the folder.
 QString WriteTiff(const QTemporaryDir& dir)
 {
-    const QString path = dir.filePath("Scan.tif");
-    vireo::TiffRW tiff(path.toUtf8().constData(), vireo::TiffRW::Write);
-    std::vector<unsigned char> grey(40 * 20, 230);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x)
-            grey[static_cast<std::size_t>(y * 40 + x)] = 10;
-    EXPECT_TRUE(tiff.WriteImage(grey.data(), 40, 20, vireo::TiffRW::Gray8MinIsBlack, 1, 300.0f, 300.0f));
-    std::vector<unsigned char> bits(2 * 16, 0);
-    EXPECT_TRUE(tiff.WriteImage(bits.data(), 16, 16, vireo::TiffRW::Bilevel1MinIsWhite, 1, 200.0f, 200.0f));
-    return path;
+    return test::WriteTwoPageTiff(dir.filePath("Scan.tif"));
 }
 
 TEST_F(ZoomWndTest, AssignImageLoadsAPageOnceAndMakesItsZoomedCopy)

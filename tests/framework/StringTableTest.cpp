@@ -596,7 +596,7 @@ TEST(StringTable, MessageAndCommandRangesHoldTheirRows)
         int rows;
     };
     const Range ranges[] = {{24576, 24765, 170}, {25005, 25131, 54}, {57349, 57393, 42},
-                            {57600, 59393, 36},  {61443, 61870, 78 + 2}, {63003, 64778, 186}};
+                            {57600, 59393, 36},  {61443, 61870, 78 + 2}, {63003, 64778, 185}};
     for (const Range& range : ranges) {
         EXPECT_EQ(RowsBetween(range.first, range.last), range.rows) << range.first << " to " << range.last;
     }

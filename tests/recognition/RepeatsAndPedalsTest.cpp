@@ -456,6 +456,10 @@ TEST(LongPedal, ACandidateReachingIntoTheStaveOrAStaveWithoutLinesIsRefused)
     EXPECT_FALSE(pedal.Recognize(CRect(200, 234, 499, kLine + 2)));
 }
 
+// Lines that run across the whole 800-pixel page (one with a notch, one on
+// the page's last rows) are traced up to the page's edges and no further:
+// their ends there are plain, so no pedal line is made of them.  A
+// candidate reaching below the page is refused before anything is traced.
 TEST(LongPedal, ALineRunningOffThePageStopsAtItsEdges)
 {
     PedalCase c([](NoteDrawing& d) {
@@ -464,10 +468,16 @@ TEST(LongPedal, ALineRunningOffThePageStopsAtItsEdges)
         d.page.Fill(0, 390, 800, 400);
     });
     CLocLongPedal pedal = c.Recognizer();
-    pedal.Recognize(CRect(100, 240, 290, kLine + 2));
-    pedal.Recognize(CRect(100, 380, 700, 399));
-    pedal.Recognize(CRect(100, 380, 700, 400));
-    SUCCEED();
+    ASSERT_FALSE(pedal.Recognize(CRect(100, 240, 290, kLine + 2)));
+    EXPECT_EQ(pedal.GetRect(), CRect(0, kLine, 800, kLine + 3));
+    EXPECT_EQ(pedal.GetLeftEnding(), CLocLongPedal::kPlain);
+    EXPECT_EQ(pedal.GetRightEnding(), CLocLongPedal::kPlain);
+    ASSERT_FALSE(pedal.Recognize(CRect(100, 380, 700, 399)));
+    EXPECT_EQ(pedal.GetRect(), CRect(0, 390, 800, 400));
+    EXPECT_EQ(pedal.GetLeftEnding(), CLocLongPedal::kPlain);
+    EXPECT_EQ(pedal.GetRightEnding(), CLocLongPedal::kPlain);
+    EXPECT_FALSE(pedal.Recognize(CRect(100, 380, 700, 400)));
+    EXPECT_TRUE(pedal.GetRect().IsRectEmpty());
 }
 
 } // namespace

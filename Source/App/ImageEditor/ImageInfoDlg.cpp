@@ -176,12 +176,20 @@ int CImageInfoDlg::DoModal()
     const QStringList texts = Texts();
     const QStringList labels = {QObject::tr("Title:"), QObject::tr("Page:"), QObject::tr("Type:"),
                                 QObject::tr("Folder:"), QObject::tr("Bits Per Pixel:")};
+    // Each value is named after its row, so that what it shows can be read.
+    const char* const names[] = {"titleValue",  "pageValue",   "typeValue",        "folderValue",      "bitsValue",
+                                 "widthValue",  "heightValue", "xResolutionValue", "yResolutionValue"};
+    const auto value = [&](int row, const QString& text) {
+        auto* label = new QLabel(text, &dialog);
+        label->setObjectName(QString::fromLatin1(names[row]));
+        return label;
+    };
     for (int i = 0; i < labels.size() && i < texts.size(); ++i)
-        layout->addRow(labels.at(i), new QLabel(texts.at(i), &dialog));
+        layout->addRow(labels.at(i), value(i, texts.at(i)));
     const QStringList sized = {QObject::tr("Width:"), QObject::tr("Height:"), QObject::tr("Horizontal Resolution:"),
                                QObject::tr("Vertical Resolution:")};
     for (int i = 0; i < sized.size() && 5 + 2 * i + 1 < texts.size(); ++i)
-        layout->addRow(sized.at(i), new QLabel(texts.at(5 + 2 * i) + " " + texts.at(5 + 2 * i + 1), &dialog));
+        layout->addRow(sized.at(i), value(5 + i, texts.at(5 + 2 * i) + " " + texts.at(5 + 2 * i + 1)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addRow(buttons);

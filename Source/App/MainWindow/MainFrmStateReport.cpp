@@ -77,6 +77,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
@@ -232,6 +233,12 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                     out << " | " << spin->value();
                 out << '\n';
             }
+            // Its named labels with their texts (what an information
+            // window shows).
+            for (const QLabel* label : top->findChildren<QLabel*>())
+                if (!label->objectName().isEmpty() && label->isVisible())
+                    out << "dialog label: " << label->objectName() << " | "
+                        << QString(label->text()).replace('\n', ' ') << '\n';
             // Its command buttons (the symbol selector's tools): command,
             // place and whether the button shows checked.
             for (const CQNToolBtn* button : top->findChildren<CQNToolBtn*>()) {

@@ -3,7 +3,7 @@
 // reading of the score, image information and the palette selector.
 #include "Quillatone4View.h"
 
-#include "Dialogs/ImageInfoDlg.h"
+#include "App/ImageEditor/ImageInfoDlg.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"

@@ -11,7 +11,6 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -171,15 +170,17 @@ bool CQuillatone4View::SaveNativeSoundsAsAudioFile(const CString& path)
     if (!target.IsOpen())
         return false;
     device->CreatePlaybackWriter(CString(target.Path().c_str()));
-    // The document's transport is not built yet: its start and stop are
-    // recorded.
-    RecordStandInCall("CQuillatone4Doc::OnPlayOnOff");
+    // The device renders what the document plays.
+    CQuillatone4Doc* document = GetDocument();
+    if (document != nullptr)
+        document->OnPlayOnOff();
     CPlaybackWriter* writer = device->GetPlaybackWriter();
     CProgressInterface progress(
         [writer](CProgressInterface* p) { return writer != nullptr && p != nullptr && writer->ThreadProc(p) && !p->WasCancel(); },
         0);
     if (progress.Run() == 0) {
-        RecordStandInCall("CQuillatone4Doc::OnStop");
+        if (document != nullptr)
+            document->OnStop();
         return false;
     }
     return target.Commit();

@@ -2,6 +2,7 @@
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -118,9 +119,12 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange)
     m_nCount = static_cast<unsigned char>(std::max(0, std::min(kMaxCount, count)));
     m_nKind = kind;
     m_bShowChange = showChange;
-    // The MIDI twin takes the new key when the staff's key check that
-    // follows (COpKeySignatureChg) marks the measures to play again: their
-    // recalculation marks the key where it changes.
+    // The key the first measure's MIDI twin plays follows at once; through
+    // the operator, the staff's key check that follows (COpKeySignatureChg)
+    // also marks the measures to play again where the key changes.
+    if (CMeasure* first = GetFirstMeasure())
+        if (CMidiMeasure* twin = first->GetCorrespondingMidiMeasure())
+            CScore2Midi::ConvertKeySignature(first, twin);
 }
 
 void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, bool showChange)

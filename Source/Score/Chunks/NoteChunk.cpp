@@ -1178,8 +1178,10 @@ void CNoteChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperat
         return;
     }
     SetPitch(op, pitch, false);
-    if (CStemChunk* stem = GetStem())
+    if (CStemChunk* stem = GetStem()) {
         stem->Flip(op, oldPitch, pitch, false);
+        stem->UpdateSlursPosition(op);
+    }
     if (CMidiNote* twin = GetCorrespondingMidiNote())
         twin->RecalculateAll();
     if (pitch != oldPitch)

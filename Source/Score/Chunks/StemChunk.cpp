@@ -1045,6 +1045,14 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
         note->SetPitch(op, ((note->GetPitch() & ~kPitchBandMask) + steps) | newBand, false);
     }
     Flip(op, oldTop, m_notes.GetHighest(), false);
+    UpdateSlursPosition(op);
+}
+
+void CStemChunk::UpdateSlursPosition(CScoreOperator* op)
+{
+    // Placing a slur may change the stems it holds.
+    for (CSlurChunkData* slur : std::vector<CSlurChunkData*>(m_slurs))
+        slur->GetPositionFromStems(op, PointsUp());
 }
 
 void CStemChunk::OnPositionChange()

@@ -318,6 +318,9 @@ public:
     void DeassociateSlur(CSlurChunkData* slur);
     CSlurChunkData* GetSlur(int i) const;
     int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+    // Each slur over the stem places its ends again from its stems, below
+    // the notes when this stem points up.
+    void UpdateSlursPosition(CScoreOperator* op);
 
     // Tie arcs found on a scanned page.
     // Of the notes that can carry the arc's end, the one nearest to it (the

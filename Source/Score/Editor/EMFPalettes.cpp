@@ -337,17 +337,6 @@ std::string CEMFPalettes::DescribeTool() const
     const std::string toolText = tool != 0 && toolMode ? LoadToolTips(tool).second.toStdString() : std::string();
     if (toolText.empty())
         return modeText;
-    // Tools whose symbol no click enters yet: the status bar says how it
-    // gets into the score instead.
-    static constexpr struct
-    {
-        unsigned int tool;
-        unsigned int notice;
-    } kNoticesOfTools[] = {{16531, 63050}};
-    if ((mode & kModeInsert) != 0)
-        for (const auto& each : kNoticesOfTools)
-            if (each.tool == tool)
-                return LoadToolTips(each.notice).second.toStdString();
     return modeText.empty() ? toolText : modeText + ": " + toolText;
 }
 

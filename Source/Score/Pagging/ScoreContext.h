@@ -513,6 +513,8 @@ public:
     void FindSelectedRectsInPart(CSelection* sel, int mode, unsigned command, unsigned filter);
     void FindSelectedRectsOnPage(CSelection* sel, int mode, unsigned command, unsigned filter);
     void FindSelectedRectsOnCurrStaff(CSelection* sel, int mode, unsigned command);
+    // The measures of the current part that the rubber band touches,
+    // completed to the whole block of systems and staves they span.
     void FindSelectedMeasuresInPart(CSelection* sel);
     void FindSelectedChunksInPart(CSelection* sel);
     void FindAllChunksInPart(CSelection* sel, int firstSystem, int lastSystem, int staff);
@@ -1085,8 +1087,8 @@ public:
     void RemoveMultiMeasureRest(int x, int pitch);
     // The message's identifier that asks before a line-end barline goes.
     static constexpr unsigned kBarlineAtLineEndQuestion = 54055;
-    // The image of the current page: its file and image number (from 1);
-    // false when it has none.
+    // The image of the current page: its file and its page index in the
+    // file (from 0); false when it has none.
     bool GetCurrentPageImage(CString& path, int& image) const;
     bool HasCurrentPageImage() const;
     void SetShowsSystemHighlight(bool on) { m_bShowHighlight = on; }
@@ -1235,9 +1237,14 @@ public:
     void InsertMultiMeasureRest(int x, int measures);
     // A fermata above (below) the symbol.
     void AddFermata(CDurationChunk* symbol, bool below);
-    // Guitar chords are not entered by a click.
-    void InsertGuitarChord(int, int, bool) {}
-    void ChangeGuitarChord(CGuitarChordChunk*, int, bool, bool) {}
+    // A new chord symbol, C major, at the layout x of the current staff
+    // (clamped to it) and the height pitchEx, hidden or not: one undo step
+    // "Insert guitar chord"; nothing without a measure.
+    void InsertGuitarChord(int x, int pitchEx, bool hidden);
+    // The chord's root letter `steps` letters up (down), round from B to C,
+    // its sharp or flat dropped, and its hidden state: one undo step
+    // "Change guitar chord".
+    void ChangeGuitarChord(CGuitarChordChunk* chord, int steps, bool hidden, bool down);
     // A new free text (rehearsal mark) of the text at the layout x of the
     // current staff (clamped to it) and the height pitchEx: one undo step
     // "Insert text" ("Insert rehearsal number"); nothing without a measure.

@@ -513,11 +513,7 @@ bool CScoreContext::GetCurrentPageImage(CString& path, int& image) const
     const CPart* part = GetCurrentPart();
     if (part == nullptr || m_pScore == nullptr)
         return false;
-    int page = 0;
-    if (!part->GetImageData(GetCurrentPageIndexInPart(), path, page))
-        return false;
-    image = page + 1;
-    return true;
+    return part->GetImageData(GetCurrentPageIndexInPart(), path, image);
 }
 
 bool CScoreContext::HasCurrentPageImage() const

@@ -152,7 +152,11 @@ void CScoreContext::FindSelectedMeasuresInPart(CSelection* sel)
     if (sel == nullptr)
         return;
     CScoreDC& dc = GetPagesDC();
-    OnEveryPage(GetCurrentPart(), [&](CENFPage* page) { page->FindActiveMeasures(sel, &dc); });
+    CPart* part = GetCurrentPart();
+    OnEveryPage(part, [&](CENFPage* page) { page->FindActiveMeasures(sel, &dc); });
+    // The measures the band touches, completed to the block they span.
+    if (part != nullptr)
+        sel->SelectMeasuresRange(part->GetSystemManager());
 }
 
 void CScoreContext::FindSelectedChunksInPart(CSelection* sel)

@@ -7,6 +7,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -171,9 +172,9 @@ private:
     void DotTools();
     void Accidentals();
     void TrillAccidentals();
-    // A chord is not made by a click (its dialog is not built): the tool's
-    // status text says how one gets in (CEMFPalettes::DescribeTool).
-    void GuitarChord() {}
+    // A click on a chord symbol steps its root a letter up (a right click:
+    // down); elsewhere a click enters a new chord there.
+    void GuitarChord();
     void Expression();
     void ProgramChange() { c.ProgramChange(X()); }
     void Text();
@@ -521,6 +522,16 @@ void CInsertionClick::Lyric()
         return;
     c.StartLyricEditing(c.m_pCurRect, CScoreContext::kEditingFirstLyric);
     m_bEnded = true;
+}
+
+void CInsertionClick::GuitarChord()
+{
+    if (auto* chord = HitAs<CGuitarChordChunk>())
+        c.ChangeGuitarChord(chord, 1, Hidden(), !m_bLeft);
+    else
+        c.InsertGuitarChord(X(), PitchEx(false), Hidden());
+    // The families after this one see no hit symbol.
+    c.DropCurrentRect();
 }
 
 void CInsertionClick::SimpleSymbols()

@@ -12,6 +12,7 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
@@ -58,6 +59,8 @@ constexpr unsigned kCaptionJump = 44083;
 constexpr unsigned kCaptionTempoMark = 44096;
 constexpr unsigned kCaptionPedal = 44131;
 constexpr unsigned kCaptionInsertExpression = 44189;
+constexpr unsigned kCaptionInsertGuitarChord = 44066;
+constexpr unsigned kCaptionChangeGuitarChord = 44188;
 constexpr unsigned kCaptionChangeExpression = 44190;
 
 constexpr int kDialogOK = 1;
@@ -518,6 +521,45 @@ void CScoreContext::InsertExpression(int x, int, CExpressionChunk* existing)
     measure->Show(m_pOperator, true);
     expression->SetUncommonName(m_pOperator, text);
     expression->CheckLen();
+}
+
+// --- Chord symbols -------------------------------------------------------------------
+
+void CScoreContext::InsertGuitarChord(int x, int pitchEx, bool hidden)
+{
+    Revalidate(false);
+    if (m_pOperator == nullptr)
+        return;
+    CMeasure* measure = nullptr;
+    int position = 0;
+    if (!MeasureAt(m_pCurrentStaff, x, true, measure, position))
+        return;
+    CScopedScoreAction action(m_pOperator, kCaptionInsertGuitarChord);
+    measure->Show(m_pOperator, true);
+    CGuitarChordChunk* chord = CGuitarChordChunk::Create(m_pOperator, measure, position);
+    if (chord == nullptr)
+        return;
+    // C major, with the empty diagram of a six-string guitar.
+    CGuitarChunkData data = chord->GetChord();
+    data.SetDefault();
+    chord->ChangeChord(m_pOperator, data, chord->GetDisplayModeByte());
+    chord->SetHidden(m_pOperator, hidden);
+    chord->SetBasePitchEx(m_pOperator, pitchEx);
+}
+
+void CScoreContext::ChangeGuitarChord(CGuitarChordChunk* chord, int steps, bool hidden, bool down)
+{
+    if (chord == nullptr || m_pOperator == nullptr || steps == 0)
+        return;
+    CGuitarChunkData data = chord->GetChord();
+    // The root's letter (C to B), its sharp or flat dropped, goes round.
+    const int letter = data.root & 0x3F;
+    const int from = letter >= 1 && letter <= 7 ? letter - 1 : 0;
+    const int to = ((from + (down ? -steps : steps)) % 7 + 7) % 7;
+    data.root = static_cast<unsigned char>(to + 1);
+    CScopedScoreAction action(m_pOperator, kCaptionChangeGuitarChord);
+    chord->ChangeChord(m_pOperator, data, chord->GetDisplayModeByte());
+    chord->SetHidden(m_pOperator, hidden);
 }
 
 // --- Texts typed on the page -------------------------------------------------------

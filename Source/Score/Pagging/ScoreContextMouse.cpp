@@ -347,11 +347,6 @@ void CScoreContext::RButtonClick(const CPoint& q, unsigned int flags)
         StartBand(pt);
         m_pTempSelection.reset();
         UpdateSelectionFromRect(false, true);
-        if (m_pSelection != nullptr && part != nullptr) {
-            // The block of measures the band touches, completed.
-            FindSelectedMeasuresInPart(m_pSelection.get());
-            m_pSelection->SelectMeasuresRange(part->GetSystemManager());
-        }
         UpdateView();
         if (m_pHost != nullptr)
             m_pHost->SetContextTimer(kMeasureBandTimer, kMeasureBandPeriod);
@@ -618,8 +613,6 @@ void CScoreContext::DragBand(const CPointEx& pt, bool symbolPick)
         FindSelectedRectsOnCurrStaff(inside.get(), mode, command);
     } else if (m_nMouseMode == kMouseMeasureBand) {
         FindSelectedMeasuresInPart(inside.get());
-        if (CPart* part = GetCurrentPart())
-            inside->SelectMeasuresRange(part->GetSystemManager());
         if (m_pHost != nullptr)
             m_pHost->SetContextTimer(kMeasureBandTimer, kMeasureBandPeriod);
     } else {

@@ -583,14 +583,20 @@ void CSlurChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<in
         handle->m_nFlags |= CEditShapePoint::kRelativeX;
         handle->m_pStaff = rect->m_pStaff;
         list.push_back(index);
+        return index;
     };
+    // Each end is paired with its control point: the line between them is
+    // drawn while the shape is edited.
+    // (Both are taken before they are paired: taking one may move the pool.)
     if (IsFirst()) {
-        add(points[0], kHandleBeginPoint, GetBegOffset(lineDistance));
-        add(points[1], kHandleFirstControl, GetBegOffset(lineDistance));
+        const int begin = add(points[0], kHandleBeginPoint, GetBegOffset(lineDistance));
+        const int control = add(points[1], kHandleFirstControl, GetBegOffset(lineDistance));
+        pool->Get(begin)->ConnectWith(control);
     }
     if (IsLast()) {
-        add(points[2], kHandleSecondControl, GetEndOffset(lineDistance));
-        add(points[3], kHandleEndPoint, GetEndOffset(lineDistance));
+        const int control = add(points[2], kHandleSecondControl, GetEndOffset(lineDistance));
+        const int end = add(points[3], kHandleEndPoint, GetEndOffset(lineDistance));
+        pool->Get(end)->ConnectWith(control);
     }
 }
 

@@ -537,9 +537,11 @@ void CSystem::Remove(CScoreOperator* op)
                 if (const CMetaEvChunk* name = staff->GetNameChunk();
                     name != nullptr && name->GetMeasure() != nullptr && name->GetMeasure()->GetSystem() == this)
                     named.push_back(staff);
-    // A time signature that begins here goes on in the next system.
+    // A time signature that begins here goes on in the next system.  The
+    // keys and clefs go on as each measure's removal carries them: the
+    // clef in force at the end of the bar, not only the one at its start.
     if (CSystem* next = GetNextSystem())
-        MoveSignaturesTo(op, next);
+        MoveTimeSignatureTo(op, next);
     RecordValuesForRecreation(op);
     for (int i = 0; i < GetNumOfMeasures(); ++i)
         if (CMeasure* measure = GetMeasureRef(i))
@@ -848,7 +850,7 @@ void CSystem::UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op)
     }
 }
 
-void CSystem::MoveSignaturesTo(CScoreOperator* op, CSystem* target)
+void CSystem::MoveTimeSignatureTo(CScoreOperator* op, CSystem* target)
 {
     CTimeSignatureChunk* signature = m_pTimeSignature;
     if (target == nullptr || target == this || signature == nullptr || !signature->IsFirst(this))
@@ -864,6 +866,19 @@ void CSystem::MoveSignaturesTo(CScoreOperator* op, CSystem* target)
     CTimeSignatureChunk* moved = CTimeSignatureChunk::InsertTimeSignature(op, target, NewID(op, m_pSystemManager));
     if (moved != nullptr)
         moved->SetNumDenom(op, numerator, denominator, showChange);
+}
+
+void CSystem::MoveSignaturesTo(CScoreOperator* op, CSystem* target)
+{
+    if (target == nullptr || target == this)
+        return;
+    CScopedScoreAction action(op);
+    MoveTimeSignatureTo(op, target);
+    // The keys and clefs that begin in this system's measures, staff by staff.
+    const int staves = std::min(GetNumOfMeasures(), target->GetNumOfMeasures());
+    for (int i = 0; i < staves; ++i)
+        if (CMeasure* measure = GetMeasureRef(i))
+            measure->MoveSignaturesTo(op, target->GetMeasureRef(i));
 }
 
 void CSystem::SetMultiRest(CScoreOperator* op, int count)

@@ -170,9 +170,11 @@ public:
     // measure's (inserted, set or deleted).
     void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
     // Undoable: a time signature that begins here moves to the target
-    // unless the target begins one of its own.  (The measures' keys and
-    // clefs move with the division of measures.)
+    // unless the target begins one of its own; then every measure hands
+    // the key and clef it begins with to the target's measure of its staff.
     void MoveSignaturesTo(CScoreOperator* op, CSystem* target);
+    // The time signature alone, as above.
+    void MoveTimeSignatureTo(CScoreOperator* op, CSystem* target);
     // Re-times the events of every measure (in a batch, at the batch's end
     // or at RunBatchedSetups).
     void SetupTimePositions();

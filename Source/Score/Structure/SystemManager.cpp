@@ -4,6 +4,8 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -481,6 +483,12 @@ bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
 {
     if (op == nullptr)
         return m_staves.size() <= 1 && m_systems.size() <= 1;
+    // What stays is one empty bar: spanning symbols and every system's
+    // contents go first, so the kept staff and system hold nothing.
+    for (const auto& staff : m_staves)
+        staff->RemoveAllLongSymbols(op);
+    for (const auto& system : m_systems)
+        system->RemoveContents(op);
     while (m_staves.size() > 1) {
         // The staff records what undo needs to give it back whole.
         if (!m_staves.back()->Remove(op))
@@ -492,6 +500,8 @@ bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
         if (m_systems.size() == count)
             break;  // the history refused the change
     }
+    if (!m_systems.empty())
+        m_systems.front()->MeasureUnselect();
     return m_staves.size() <= 1 && m_systems.size() <= 1;
 }
 
@@ -859,6 +869,15 @@ CMeasure* CSystemManager::GetFirstMeasure(bool laidOutOnly) const
         if (measure->IsLaidOut())
             return measure;
     return nullptr;
+}
+
+CMeasure* CSystemManager::GetFirstMeasureOnCurrentStaff(CScoreContext* context) const
+{
+    if (context == nullptr)
+        return nullptr;
+    context->ValidateIfNeeded();
+    const CENFStaff* staff = context->GetCurrentStaff();
+    return staff != nullptr ? staff->GetFirstMeasure() : nullptr;
 }
 
 CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model)

@@ -31,6 +31,7 @@ class CPart;
 class CProgressInterface;
 class CPasteAssociationsMap;
 class CScoreIdGenerator;
+class CScoreContext;
 class CScoreObjectList;
 class CScoreOperator;
 class CSelection;
@@ -182,6 +183,10 @@ public:
     // The first staff's first measure; with `laidOutOnly` the first laid
     // out one down the first system.
     CMeasure* GetFirstMeasure(bool laidOutOnly) const;
+    // The first measure of the context's current laid-out staff, the
+    // context brought up to date with the layout first; null without a
+    // context or a current staff.
+    CMeasure* GetFirstMeasureOnCurrentStaff(CScoreContext* context) const;
     // Undoable: a measure for the staff in every system.
     CStaff* CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model);
     // Exchanges two cells' measures (in staves and systems alike).

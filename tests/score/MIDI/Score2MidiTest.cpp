@@ -8,6 +8,7 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -460,6 +461,42 @@ TEST(Score2MidiTest, AMeasuresTimeAndKeySignatureSetThroughTheOperatorPlayAtOnce
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 480);
     EXPECT_EQ(Twin(second[0])->GetAbsTime(), 480);
+}
+
+// A key changed in place (two sharps made three flats) is the key the
+// twin's system marks and plays at once; undone, two sharps again; set
+// directly, four sharps.
+TEST(Score2MidiTest, AKeyChangedInPlaceIsTheKeyTheTwinPlays)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}});
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, c.s.NewID(), c.s.measure(1));
+    ASSERT_NE(key, nullptr);
+    key->Set(2, CKeySignatureChunk::kSharps, false);
+    CMidi& midi = c.Link();
+    CMidiSystem* system = midi.GetPart(0)->GetSystem(1);
+    const int track = c.Track()->GetIndex();
+    const auto marked = [&] {
+        const auto* mark = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(track));
+        return mark != nullptr ? mark->GetKey() : 0;
+    };
+    ASSERT_EQ(marked(), 2);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44069);
+        key->Set(&c.s.op(), 3, CKeySignatureChunk::kFlats, false);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(marked(), -3);
+        EXPECT_EQ(Twin(second[0])->GetPitch(), 65) << "F plays F in E flat major";
+    });
+    EXPECT_EQ(marked(), -3);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(marked(), 2);
+    EXPECT_EQ(Twin(second[0])->GetPitch(), 66) << "F plays F sharp in D major";
+    // Set directly (as the MIDI side and the readers set a key), the twin's
+    // mark follows too.
+    key->Set(4, CKeySignatureChunk::kSharps, false);
+    EXPECT_EQ(marked(), 4);
 }
 
 TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePerTrack)

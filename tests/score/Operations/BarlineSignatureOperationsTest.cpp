@@ -5,6 +5,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
@@ -242,6 +243,41 @@ TEST_F(BarlineSignatureOperationsTest, MovingToASystemWithItsOwnSignatureLeavesB
     EXPECT_EQ(System(1)->GetTimeSignature(), here);
     EXPECT_EQ(System(2)->GetTimeSignature(), there);
     EXPECT_EQ(SaveBytes(s.score()), before);
+}
+
+// The measures' keys and clefs go with the system's time signature, and go
+// also when the system starts no time signature of its own.
+TEST_F(BarlineSignatureOperationsTest, MovingASystemsSignaturesTakesItsKeysAndClefs)
+{
+    DirectTime(0, 4, 4);
+    DirectTime(1, 3, 4);
+    struct Case
+    {
+        int from;
+        bool startsTime;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.from);
+        DirectKey(c.from, 3, CKeySignatureChunk::kFlats);
+        CClefChunk::InsertClef(nullptr, s.measure(c.from), 0, s.NewID())->SetClefType(nullptr, kClefBass);
+        ASSERT_EQ(System(c.from)->GetTimeSignature()->IsFirst(System(c.from)), c.startsTime);
+        s.ExpectUndoAndRedo([&] {
+            op().BeginOperation(kCaptionTime);
+            System(c.from)->MoveSignaturesTo(&op(), System(c.from + 1));
+            op().FinishOperation();
+        });
+        CMeasure* target = s.measure(c.from + 1);
+        const CKeySignatureChunk* key = target->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(key->IsFirst(target));
+        EXPECT_EQ(key->GetAccidentalCount(), 3);
+        EXPECT_NE(s.measure(c.from)->GetKeySignature(), key);
+        EXPECT_EQ(s.measure(c.from)->GetFirstChunk(CClefChunk::kType), nullptr);
+        const auto* clef = static_cast<const CClefChunk*>(target->GetFirstChunk(CClefChunk::kType));
+        ASSERT_NE(clef, nullptr);
+        EXPECT_EQ(clef->GetClefType(), kClefBass);
+        EXPECT_EQ(System(c.from + 1)->GetTimeSignature()->IsFirst(System(c.from + 1)), c.startsTime);
+    }
 }
 
 TEST_F(BarlineSignatureOperationsTest, ShowingChangesAndErrorsOfASystem)

@@ -675,6 +675,8 @@ private:
     }
     CSystemManager& Manager() { return m_score.manager(); }
     Inventory Take() { return Inventory(Manager()); }
+    // A chord symbol of the score; null when there is none.
+    CGuitarChordChunk* PickGuitarChord();
     CMeasure* PickMeasure()
     {
         Inventory all = Take();
@@ -754,6 +756,16 @@ private:
 
     bool NewFailures() const { return FailedParts() > m_failedBefore; }
 };
+
+CGuitarChordChunk* Run::PickGuitarChord()
+{
+    std::vector<CGuitarChordChunk*> chords;
+    for (CMeasure* measure : Take().measures)
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetType() == CGuitarChordChunk::kType)
+                chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
+    return Pick(chords);
+}
 
 bool Run::PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last)
 {
@@ -2766,14 +2778,36 @@ const std::vector<Run::Kind>& Run::Kinds()
              return "guitar chord " + std::to_string(chord.root) + " pasted into " + Where(measure) + " at " +
                     std::to_string(position);
          }},
+        // A chord entered by a click of the chord tool on the current staff.
+        {"guitar-chord-click",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = layout.context.GetCurrentStaff();
+             if (staff == nullptr)
+                 return {};
+             const int x = staff->GetOriginX() + r.Uniform(0, std::max(0, staff->GetWidth() - 1));
+             const int pitchEx = (0x88000 + r.Uniform(-4, 14)) << 8;
+             const bool hidden = r.Uniform(0, 4) == 0;
+             layout.context.InsertGuitarChord(x, pitchEx, hidden);
+             return "guitar chord clicked at " + std::to_string(x) + ", " + Hex(pitchEx) + (hidden ? " hidden" : "");
+         }},
+        // A chord's root stepped by clicks on it.
+        {"guitar-chord-step",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CGuitarChordChunk* chord = r.PickGuitarChord();
+             if (chord == nullptr)
+                 return {};
+             const int steps = r.Uniform(1, 8);
+             const bool down = r.Coin();
+             const bool hidden = r.Uniform(0, 4) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.ChangeGuitarChord(chord, steps, hidden, down);
+             return "guitar chord in " + Where(chord->GetMeasure()) + " stepped " + (down ? "down " : "up ") +
+                    std::to_string(steps);
+         }},
         {"delete-guitar-chord",
          [](Run& r, CScoreOperator& op) -> std::string {
-             std::vector<CGuitarChordChunk*> chords;
-             for (CMeasure* measure : r.Take().measures)
-                 for (CMeasureChunk* chunk : measure->GetChunks())
-                     if (chunk->GetType() == CGuitarChordChunk::kType)
-                         chords.push_back(static_cast<CGuitarChordChunk*>(chunk));
-             CGuitarChordChunk* chord = r.Pick(chords);
+             CGuitarChordChunk* chord = r.PickGuitarChord();
              if (chord == nullptr)
                  return {};
              const std::string what = "delete guitar chord at " + std::to_string(chord->GetLogicalPos()) + " in " +

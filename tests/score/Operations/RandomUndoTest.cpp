@@ -60,9 +60,10 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     bool passed = true;
     // Seed 19 is among them for the kinds the first four leave out since
     // the lyric and slurred-deletion kinds moved the draws: a tempo line's
-    // acceleration values and a beam's ends; seed 10 for a spanning
-    // symbol's uncommon name since the document-settings kind moved them.
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 19u, 10u}) {
+    // acceleration values and a beam's ends; seed 10 for a tempo symbol's
+    // value and a spanning symbol's uncommon name since the chord clicks and
+    // the document-settings kind moved the draws again.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 19u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
@@ -457,6 +458,13 @@ TEST(RandomUndo, TheTextKindsReachTheirEdits)
     // Texts and syllables typed through the editing context's keys record
     // steps; the edited texts are those typed before.
     ExpectEveryEditRecorded({{"text+"}, {"lyric+"}, {"text+", "text-edit"}}, 20, 5);
+}
+
+TEST(RandomUndo, TheGuitarChordClicksReachTheirEdits)
+{
+    // Chords entered by the chord tool's click, and their roots stepped by
+    // clicks on them (the chords made by the first kind in between).
+    ExpectEveryEditRecorded({{"guitar-chord-click"}, {"guitar-chord-click", "guitar-chord-step"}}, 20, 5);
 }
 
 TEST(RandomUndo, TheLyricToolAndTheDeletionOfSlurredNotesReachTheirEdits)

@@ -16,6 +16,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -504,19 +505,43 @@ TEST_F(InsertionTest, KeyToolsGiveTheirCountAndKind)
     }
 }
 
+// A click with the guitar chord tool enters C major where it clicks, one
+// step; a click on a chord steps its root a letter up, a right click a
+// letter down, round from B to C, each one step.
+TEST_F(InsertionTest, AGuitarChordIsEnteredAndItsRootSteppedByClicks)
+{
+    Tool(16531);
+    EXPECT_EQ(CEMFPalettes::GetInstance()->DescribeTool(), "Insert notation object: Guitar chord");
+    ASSERT_TRUE(ChunksOf<CGuitarChordChunk>(0, 1).empty());
+    const CPointEx at = PointAt(0, 1, 0x800C, 0.5);
+    ExpectStep(44066, "Insert guitar chord", [&] { Click(at); });
+    std::vector<CGuitarChordChunk*> chords = ChunksOf<CGuitarChordChunk>(0, 1);
+    ASSERT_EQ(chords.size(), 1u);
+    CGuitarChordChunk* chord = chords[0];
+    EXPECT_EQ(chord->GetChord().root, 1) << "C";
+    EXPECT_EQ(chord->GetChord().bass, 0);
+    EXPECT_EQ(chord->GetChord().GetStrings(), 6);
+    EXPECT_EQ(chord->GetBasePitchEx() >> 8, 0x8800C);
+    EXPECT_FALSE(chord->IsHidden());
+    CString name;
+    chord->ConstructChordName(name);
+    EXPECT_STREQ(name.GetString(), "C");
+    struct Step
+    {
+        bool left;
+        int root;
+    };
+    for (const Step step : {Step{true, 2}, Step{false, 1}, Step{false, 7}, Step{true, 1}}) {
+        SCOPED_TRACE(step.root);
+        ExpectStep(44188, "Change guitar chord", [&] { ASSERT_TRUE(ClickOn(chord, step.left)); });
+        ASSERT_EQ(ChunksOf<CGuitarChordChunk>(0, 1), std::vector<CGuitarChordChunk*>{chord});
+        EXPECT_EQ(chord->GetChord().root, step.root);
+    }
+}
+
 // A key entered on one hand of a piano goes on both in that measure, one
 // step; staves that are no grand staff keep their own keys.  Inside the
 // line the key leaves the barline a space of its own.
-// A click with the guitar chord tool makes no chord (its dialog is not
-// built): the tool's status text says how a chord gets in, and a click
-// changes nothing.
-TEST_F(InsertionTest, TheGuitarChordToolSaysHowAChordGetsIn)
-{
-    Tool(16531);
-    EXPECT_EQ(CEMFPalettes::GetInstance()->DescribeTool(),
-              "Guitar chords: paste one from another score");
-    ExpectNothing([&] { Click(PointAt(0, 1, 0x8004, 0.5)); });
-}
 
 TEST_F(InsertionTest, AKeyOnOneStaffOfAGrandStaffGoesOnBothAfterTheBarlinesSpace)
 {

@@ -27,6 +27,7 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -647,6 +649,94 @@ TEST_F(MouseTest, ARightBandSelectsWholeMeasuresAndRefreshesBy50msTimer)
     context.Timer(CScoreContext::kMeasureBandTimer);
     EXPECT_EQ(host.updates, 1);
     EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kMeasureBandTimer});
+}
+
+// A measure band over two lines (bars 1-2 and 3-5), from the bass of the
+// first bar to the treble of the fourth, which it touches only there and
+// not the bars between: rebuilt as an edit rebuilds the selection, it
+// takes the whole block of bars and staves from the first to the fourth.
+TEST_F(MouseTest, AMeasureBandRebuiltAfterAnEditCompletesItsBlock)
+{
+    for (unsigned long i = 3; i < 5; ++i) {
+        s.manager().InsertNewSystem(i, s.system(2)->GetFavouriteWidth(), 1);
+        s.measureOf(1, static_cast<int>(i))->SetVisibleDirect(true);
+    }
+    for (int i = 0; i < 5; ++i)
+        s.system(i)->SetFavouriteWidth(6000);
+    s.LayOutAtLineWidth(12000);
+    Paint();
+    const auto lineOf = [&](int system) { return context.FindENFStaffForMeasure(s.measureOf(0, system)); };
+    ASSERT_EQ(lineOf(0), lineOf(1));
+    ASSERT_NE(lineOf(1), lineOf(2));
+    ASSERT_EQ(lineOf(2), lineOf(3));
+    // A point `fraction` into a bar, on its laid-out staff.
+    const auto at = [&](int staff, int system, int pitch, double fraction) {
+        CMeasure* target = s.measureOf(staff, system);
+        CENFStaff* line = context.FindENFStaffForMeasure(target);
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(line);
+        int x = line->GetOriginX();
+        for (CMeasure* each = line->GetNextMeasure(nullptr); each != nullptr && each != target;
+             each = line->GetNextMeasure(each))
+            x += each->GetCurrentWidth();
+        x += static_cast<int>(target->GetCurrentWidth() * fraction);
+        return CPoint(x, dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+    };
+    Mode(kSelect);
+    const CPoint from = at(1, 0, 0x8004, 0.2);
+    const CPoint to = at(0, 3, 0x8004, 0.8);
+    context.RButtonClick(from, 2);
+    ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseMeasureBand);
+    ASSERT_NE(context.GetSelectionRect(), nullptr);
+    context.GetSelectionRect()->SetSelEnd(CPointEx(to, 100.0));
+    context.UpdateSelectionFromRect(true, true);
+    ASSERT_NE(context.GetSelection(), nullptr);
+    const std::vector<CMeasure*>& measures = context.GetSelection()->GetMeasures();
+    const auto selected = [&](int staff, int system) {
+        return std::find(measures.begin(), measures.end(), s.measureOf(staff, system)) != measures.end();
+    };
+    for (int staff = 0; staff < 2; ++staff)
+        for (int system = 0; system < 5; ++system)
+            EXPECT_EQ(selected(staff, system), system <= 3) << staff << "." << system;
+    context.RButtonUp(to);
+}
+
+// In nudge mode a slur shows its four handles with a dotted line from each
+// end to its control point: the begin with the first control, the second
+// control with the end.
+TEST_F(MouseTest, ASlursEndHandlesAreJoinedToTheirControlsByDottedLines)
+{
+    CSlurChunk* piece = nullptr;
+    for (CLongChunkData* data : s.staff(0)->GetLongChunks())
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(data); slur != nullptr && slur->GetNumPieces() == 1)
+            piece = static_cast<CSlurChunk*>(slur->GetPieces().at(0));
+    ASSERT_NE(piece, nullptr) << "the score has no slur";
+    ASSERT_NE(HandleOf(piece), nullptr) << "the slur has no handles";
+    CENFStaff* staff = context.GetCurrentStaff();
+    std::map<int, CEditShapePoint*> byKey;
+    for (int index : staff->GetEditShapePointList())
+        if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index); handle->GetChunk() == piece)
+            byKey[handle->GetSubIndex()] = handle;
+    ASSERT_EQ(byKey.size(), 4u);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleBeginPoint]->GetPair(), byKey[CSlurChunk::kHandleFirstControl]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleFirstControl]->GetPair(), byKey[CSlurChunk::kHandleBeginPoint]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleSecondControl]->GetPair(), byKey[CSlurChunk::kHandleEndPoint]);
+    EXPECT_EQ(byKey[CSlurChunk::kHandleEndPoint]->GetPair(), byKey[CSlurChunk::kHandleSecondControl]);
+    RecordingCDC paint;
+    context.DrawScore(&paint, nullptr);
+    // A stroke from one handle's place to another's.
+    const auto joined = [&](const CEditShapePoint* a, const CEditShapePoint* b) {
+        const std::string from = "move " + std::to_string(a->m_nDeviceX) + " " + std::to_string(a->m_nDeviceY);
+        const std::string to = "line " + std::to_string(b->m_nDeviceX) + " " + std::to_string(b->m_nDeviceY);
+        for (std::size_t i = 0; i + 1 < paint.calls.size(); ++i)
+            if (paint.calls[i] == from && paint.calls[i + 1] == to)
+                return true;
+        return false;
+    };
+    const auto either = [&](int a, int b) { return joined(byKey[a], byKey[b]) || joined(byKey[b], byKey[a]); };
+    EXPECT_TRUE(either(CSlurChunk::kHandleBeginPoint, CSlurChunk::kHandleFirstControl));
+    EXPECT_TRUE(either(CSlurChunk::kHandleSecondControl, CSlurChunk::kHandleEndPoint));
+    EXPECT_FALSE(either(CSlurChunk::kHandleFirstControl, CSlurChunk::kHandleSecondControl));
 }
 
 TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)

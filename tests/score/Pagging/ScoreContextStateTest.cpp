@@ -500,14 +500,27 @@ std::vector<CStemChunk*> StemsOf(CMeasure* measure)
     return stems;
 }
 
-// The stem or one of its notes is selected.
-bool IsSelected(const CStemChunk* stem)
+// The notes, chords and rests of a measure.
+std::vector<CDurationChunk*> DurationsOf(CMeasure* measure)
 {
-    if (stem->IsSelected())
+    std::vector<CDurationChunk*> found;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            for (CDurationChunk* each : event->GetVoices())
+                if (each != nullptr)
+                    found.push_back(each);
+    return found;
+}
+
+// The chunk or, for a stem, one of its notes is selected.
+bool IsSelected(const CDurationChunk* chunk)
+{
+    if (chunk->IsSelected())
         return true;
-    for (const CNoteChunk* note : stem->GetNotes().GetList())
-        if (note->IsSelected())
-            return true;
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk))
+        for (const CNoteChunk* note : stem->GetNotes().GetList())
+            if (note->IsSelected())
+                return true;
     return false;
 }
 
@@ -542,10 +555,13 @@ TEST_F(ContextHitTest, ABandDraggedInSelectModeSelectsTheSymbolsItMeets)
     ASSERT_NE(context.GetSelection(), nullptr) << "nothing selected";
     for (CStemChunk* stem : inside)
         EXPECT_TRUE(IsSelected(stem));
-    // Nothing of the bass staff or of the third measure.
-    for (const auto& [staff, system] : {std::pair{1, 0}, {1, 1}, {0, 2}})
-        for (CStemChunk* stem : StemsOf(s.measureOf(staff, system)))
-            EXPECT_FALSE(IsSelected(stem)) << staff << "." << system;
+    // Nothing of the bass staff or of the third measure (its rests).
+    for (const auto& [staff, system] : {std::pair{1, 0}, {1, 1}, {0, 2}}) {
+        const std::vector<CDurationChunk*> outside = DurationsOf(s.measureOf(staff, system));
+        ASSERT_FALSE(outside.empty()) << staff << "." << system;
+        for (const CDurationChunk* chunk : outside)
+            EXPECT_FALSE(IsSelected(chunk)) << staff << "." << system;
+    }
     // A press alone starts a new selection: the old one goes.
     context.LButtonClick(CPoint(to.x + 400, to.y + 400), 0);
     context.LButtonUp(CPoint(to.x + 400, to.y + 400));
@@ -782,6 +798,8 @@ TEST_F(ContextHitTest, SelectingAllMeasuresOfAPartWithoutMeasuresLeavesNoSelecti
     CPart* part = layout.AddPart({});
     layout.score().RearrangePages(part);
     CScoreContext empty(&layout.score(), &layout.doc.GetScoreOperator(), nullptr);
+    empty.Validate_Correct();
+    ASSERT_EQ(empty.GetCurrentPart(), part) << "the part is not the context's";
     EXPECT_EQ(empty.SelectAllMeasuresInCurrPart(-1, -1, -1), nullptr);
     EXPECT_EQ(empty.GetSelection(), nullptr);
 }

@@ -8,12 +8,14 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/StaffRect.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,6 +311,53 @@ TEST_F(SlurTest, EndsPlacedOnTheStems)
     slur->GetPositionFromStems(nullptr, false);
     EXPECT_EQ(slur->GetYPosition(true), first->GetUpEnd() + 512);
     EXPECT_GT(slur->GetPoint(1).y, 0);
+}
+
+// Moving the notes under a slur, by a drag of one note or by a pitch change
+// of the selection, places its ends again on the stems' new ends, in the
+// move's own undo step.
+TEST_F(SlurTest, MovedNotesTakeTheirSlurAlong)
+{
+    CSlurChunkData* slur = OneMeasureSlur();
+    ASSERT_NE(slur, nullptr);
+    const CVerticalEventChunk* first = notes[0]->GetStem()->GetVe();
+    const CVerticalEventChunk* last = notes[3]->GetStem()->GetVe();
+    // Below the notes when the moved note's stem points up.
+    const auto placed = [&](const CNoteChunk* moved) {
+        const bool below = !moved->GetStem()->IsStemDown();
+        return slur->GetYPosition(true) ==
+                   (below ? first->GetDownEnd() - 512 : first->GetUpEnd() + 512) &&
+               slur->GetYPosition(false) == (below ? last->GetDownEnd() - 512 : last->GetUpEnd() + 512);
+    };
+    slur->GetPositionFromStems(nullptr, !notes[0]->GetStem()->IsStemDown());
+    ASSERT_TRUE(placed(notes[0]));
+    struct MoveCase
+    {
+        const char* name;
+        const CNoteChunk* moved;
+        std::function<void()> move;
+    };
+    const MoveCase cases[] = {
+        {"a dragged first note", notes[0],
+         [&] {
+             CEditShapePoint handle;
+             handle.Set(0, 0, kMoveVertical, notes[0], CNoteChunk::kHandleNote);
+             notes[0]->RealizeMoveTo(&handle, 0, (notes[0]->GetPitch() + 5) << 8, &s.op());
+         }},
+        {"a pitch change of the last stem", notes[3], [&] { notes[3]->GetStem()->MassPitchChange(&s.op(), -4, 0); }},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beginBefore = slur->GetYPosition(true);
+        const int endBefore = slur->GetYPosition(false);
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(44000);
+            c.move();
+            s.op().FinishOperation();
+        });
+        EXPECT_TRUE(placed(c.moved));
+        EXPECT_TRUE(slur->GetYPosition(true) != beginBefore || slur->GetYPosition(false) != endBefore);
+    }
 }
 
 class SlurHandleTest : public SlurTest

@@ -4,6 +4,7 @@
 // saves before it, after its undo and after its redo; the same change
 // through an operator without history must leave the same score.
 #include "../Chunks/ChunkTestSupport.h"
+#include "../Pagging/ContextStaffSupport.h"
 
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -12,6 +13,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Operations/StaffValueOperations.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Settings/Voices.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +306,56 @@ TEST(GridEditsTest, ReducingAPartToOneStaffIsUndoneWhole)
         EXPECT_TRUE(s.manager().RemoveAllButOne(&s.op()));
         s.op().FinishOperation();
     });
+}
+
+// What is kept is one empty bar: no notes, no spanning symbols, no time
+// signature and no selection are left over from the removed score.
+TEST(GridEditsTest, ReducingAPartLeavesOneEmptyBar)
+{
+    ChunkScore s(3);
+    s.AddStaff();
+    for (int system = 0; system < 3; ++system)
+        for (int position : {0, 8192})
+            s.AddNote(s.AddStem(s.AddEvent(s.measure(system), position), 0), 0x80000 | 32772);
+    CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID())->SetNumDenom(nullptr, 3, 4, true);
+    s.Settle();
+    s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&s.op(), s.measure(0), 0, s.measure(1), 8192), nullptr);
+    s.op().FinishOperation();
+    s.measure(0)->SelectMeasure();
+    s.measureOf(1, 0)->SelectMeasure();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        EXPECT_TRUE(s.manager().RemoveAllButOne(&s.op()));
+        s.op().FinishOperation();
+    });
+    ASSERT_EQ(s.manager().GetNumOfStaffs(), 1);
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 1);
+    const CMeasure* kept = s.measure(0);
+    EXPECT_EQ(kept->GetFirstChunk(CVerticalEventChunk::kType), nullptr);
+    EXPECT_TRUE(s.staff(0)->GetLongChunks().empty());
+    const CTimeSignatureChunk* time = s.system(0)->GetTimeSignature();
+    EXPECT_FALSE(time != nullptr && time->IsFirst(s.system(0)));
+    EXPECT_FALSE(kept->IsMeasureSelected());
+}
+
+// The first measure of the line the editing context stands on, found again
+// after the layout changed under the context.
+TEST(GridEditsTest, TheFirstMeasureOnTheContextsStaff)
+{
+    ChunkScore s(6);
+    s.LayOutAtLineWidth(s.manager().GetFirstSystem()->GetFavouriteWidth() * 2);
+    EXPECT_EQ(s.manager().GetFirstMeasureOnCurrentStaff(nullptr), nullptr);
+    CScoreContext context(&s.score(), &s.op(), nullptr);
+    context.SetZoom(100.0);
+    ASSERT_TRUE(MakeStaffCurrent(context, s.staff(0), s.measure(3)));
+    const CMeasure* first = s.manager().GetFirstMeasureOnCurrentStaff(&context);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, s.measure(0));
+    EXPECT_EQ(first, context.GetCurrentStaff()->GetFirstMeasure());
+    // All six bars on one line now: the context's line is found again.
+    s.LayOutAtLineWidth(s.manager().GetFirstSystem()->GetFavouriteWidth() * 8);
+    EXPECT_EQ(s.manager().GetFirstMeasureOnCurrentStaff(&context), s.measure(0));
 }
 
 // One table for the staff's value atoms: each changes one value and is
