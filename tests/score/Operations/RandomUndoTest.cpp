@@ -61,9 +61,10 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // Seed 19 is among them for the kinds the first four leave out since
     // the lyric and slurred-deletion kinds moved the draws: a tempo line's
     // acceleration values and a beam's ends; seed 10 for a tempo symbol's
-    // value and a spanning symbol's uncommon name since the chord clicks and
-    // the document-settings kind moved the draws again.
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 19u}) {
+    // value, and seed 14 for a spanning symbol's uncommon name and a trill's
+    // accidental and value, since the chord clicks and the document-settings
+    // kind moved the draws again.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
