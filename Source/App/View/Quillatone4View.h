@@ -529,6 +529,10 @@ public:
     void OnMasterPercussionMap();
     void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
     void OnRelink();
+    // The System Manager on the current part and system; `forceSuper` opens
+    // it on the part's full staff list.
+    void OnSystemManager();
+    void ShowSystemManagerDlg(bool forceSuper);
     void OnSpacing();
     void OnStaffProperties();
     void OnStaffPropertiesTAB();
