@@ -293,7 +293,7 @@ TEST_F(SystemManagerTest, ApplyToTheWholePartShowsATickedStaffInEverySystem)
     Run(view, [&](CEMFSystemDlg* dialog) {
         ChooseApplyTo(dialog, "Score \\ Part");
         Tick(dialog, 2, true);
-        Click(dialog, "checkBoxVisibility");
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked()) << "ticking a staff ticks it";
         Ok(dialog);
     });
     EXPECT_TRUE(m_boxes.empty()) << "nothing was hidden: no question";
@@ -312,7 +312,7 @@ TEST_F(SystemManagerTest, ApplyToTheSystemHidesAStaffOnTheCurrentLineOnly)
         Run(view, [&](CEMFSystemDlg* dialog) {
             ChooseApplyTo(dialog, level);
             Tick(dialog, 1, false);
-            Click(dialog, "checkBoxVisibility");
+            EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked()) << "ticking a staff ticks it";
             Click(dialog, "btnApply");
         });
         EXPECT_TRUE(m_boxes.empty()) << "Apply never asks";
@@ -322,6 +322,8 @@ TEST_F(SystemManagerTest, ApplyToTheSystemHidesAStaffOnTheCurrentLineOnly)
         ExpectOneStep(before);
         ASSERT_TRUE(Undo().Undo());
         Undo().RemoveRedoOperations();
+        // Laid out again, as the program does after an undo.
+        Score().RearrangePages(nullptr);
     }
 }
 
@@ -368,7 +370,7 @@ TEST_F(SystemManagerTest, OkAfterHidingAsksAndOkNewLeavesTheScore)
             [&](CEMFSystemDlg* dialog) {
                 ChooseApplyTo(dialog, "Score \\ Part");
                 Tick(dialog, 0, false);
-                Click(dialog, "checkBoxVisibility");
+                EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked()) << "ticking a staff ticks it";
                 Ok(dialog);
                 open = dialog->GetSafeHwnd()->isVisible();
             },
@@ -381,6 +383,7 @@ TEST_F(SystemManagerTest, OkAfterHidingAsksAndOkNewLeavesTheScore)
             EXPECT_EQ(Shown(0), "000");
             ASSERT_TRUE(Undo().Undo());
             Undo().RemoveRedoOperations();
+            Score().RearrangePages(nullptr);
         }
         EXPECT_TRUE(SaveBytes(Score()) == before);
     }
@@ -394,7 +397,7 @@ TEST_F(SystemManagerTest, VisibilityWithNoStaffTickedIsRefused)
     Run(view, [&](CEMFSystemDlg* dialog) {
         Tick(dialog, 0, false);
         Tick(dialog, 1, false);
-        Click(dialog, "checkBoxVisibility");
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked()) << "ticking a staff ticks it";
         Click(dialog, "btnApply");
     });
     ASSERT_EQ(m_boxes.size(), 1u);

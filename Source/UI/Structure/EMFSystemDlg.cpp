@@ -765,6 +765,13 @@ void CEMFSystemDlg::OnRangePartCheck(unsigned int id)
     }
     SelectRow(row);
     RewriteRow(local);
+    // A staff ticked or unticked is a visibility change to apply: the
+    // "Visibility" box follows where it can be applied, so that OK does
+    // not pass over what the user just changed.
+    if (m_anAllow[kAllowRowChecks] != 0 && m_abAllowTable[std::clamp(m_nScope, 0, 1)][kApplicableVisibility] != 0) {
+        m_bApplyVisibility = 1;
+        CheckDlgButton(kApplyVisibility, 1);
+    }
     EnableEditControls();
     EnableApplyButtons();
 }
@@ -1351,8 +1358,9 @@ void CEMFSystemDlg::CancelListEdit()
 {
     const int id = m_nEditID;
     m_nEditID = 0;
-    for (int each : {id, kAbbrEditor, kNameEditor, kVoiceEditor})
-        if (CWnd* control = GetDlgItem(each))
+    (void)id;
+    for (int each : {kAbbrEditor, kNameEditor, kVoiceEditor})
+        if (CWnd* control = GetDlgItem(each); control != nullptr && control->GetSafeHwnd() != nullptr)
             control->ShowWindow(SW_HIDE);
     m_list.m_rectEdit.SetRectEmpty();
     RewriteRow(m_ptEditCell.y);
@@ -1619,6 +1627,8 @@ void Ui::CEMFSystemDlg::setupUi(QWidget* dialog)
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setOrientation(Qt::Vertical);
     buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
     gridLayout_2->addWidget(buttonBox, 9, 3, 2, 1);
     prevNextBtnLayout = new QHBoxLayout();
     prevNextBtnLayout->setObjectName(QStringLiteral("prevNextBtnLayout"));
