@@ -10,10 +10,10 @@
 #include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
-#include "Dialogs/Structure/RelinkDlg.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -117,8 +117,15 @@ void CQuillatone4View::RunSystemDialog(bool spacing)
 
 void CQuillatone4View::OnRelink()
 {
-    if (!ForwardToScorePane(&CQuillatone4View::OnRelink))
-        RunSystemDialog<CRelinkDlg>(false);
+    if (ForwardToScorePane(&CQuillatone4View::OnRelink) || m_pScoreContext == nullptr)
+        return;
+    CRelinkDlg dialog(nullptr);
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    Invalidate(1);
+    dialog.m_pScoreContext = m_pScoreContext.get();
+    dialog.DoModal();
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    RefreshAllViews();
 }
 
 void CQuillatone4View::OnSystemManager()

@@ -1,6 +1,7 @@
 #include "RandomEditHarness.h"
 
 #include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/RelinkDlg.h"
 
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Pagging/ContextStaffSupport.h"
@@ -2456,6 +2457,32 @@ const std::vector<Run::Kind>& Run::Kinds()
          },
          // Runs when named: among many other edits its steps are still
          // followed by undos that miss a note's pitch byte.
+         false},
+        // The Re-link parts dialog's Apply: the current system's staves
+        // moved onto other staves of the part, for it alone or from it on.
+        {"relink",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::string what;
+             r.StructureCommand(op, "relink", [&](CScoreContext& c) {
+                 CRelinkDlg dialog(nullptr);
+                 dialog.m_pScoreContext = &c;
+                 dialog.InitData();
+                 if (dialog.m_nSystemStaves == 0 || dialog.m_nPartStaves < 2)
+                     return;
+                 // A shown staff swapped with a hidden one, or two ticks kept.
+                 const int from = r.Uniform(0, dialog.m_nPartStaves - 1);
+                 const int to = r.Uniform(0, dialog.m_nPartStaves - 1);
+                 std::swap(dialog.m_anLinked[static_cast<std::size_t>(from)],
+                           dialog.m_anLinked[static_cast<std::size_t>(to)]);
+                 dialog.m_nScope = r.Coin() ? 1 : 0;
+                 if (dialog.Apply() == 1)
+                     what = "relink " + std::to_string(from) + " with " + std::to_string(to) +
+                            (dialog.m_nScope == 1 ? " from here on" : "");
+             });
+             return what;
+         },
+         // Runs when named: the MIDI twin does not follow the measures the
+         // relinking moves between staves, so later MIDI edits undo apart.
          false},
         {"ossia+",
          [](Run& r, CScoreOperator& op) -> std::string {

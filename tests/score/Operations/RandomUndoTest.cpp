@@ -353,7 +353,7 @@ TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
 {
     // Ruler drags, the bracketing shortcuts and the score commands with
     // their dialogs answered record steps.
-    for (const char* kind : {"ruler", "bracket", "system-manager", "score-header", "score-format", "score-empty-pages",
+    for (const char* kind : {"ruler", "bracket", "system-manager", "relink", "score-header", "score-format", "score-empty-pages",
                              "score-page-settings", "score-unify"}) {
         RandomUndoOptions options;
         options.edits = 10;
