@@ -297,6 +297,7 @@ constexpr MenuRow kScoreBar[] = {
     {2, RowKind::Item, 32951, QT_TRANSLATE_NOOP("QObject", "&None")},
     {2, RowKind::Item, 32952, QT_TRANSLATE_NOOP("QObject", "&Brace")},
     {2, RowKind::Item, 32953, QT_TRANSLATE_NOOP("QObject", "&Grand Staff")},
+    {2, RowKind::Item, 32945, QT_TRANSLATE_NOOP("QObject", "Bracketing &Options...")},
     {1, RowKind::Item, 906, QT_TRANSLATE_NOOP("QObject", "Add empty pages...")},
     {1, RowKind::Item, 32853, QT_TRANSLATE_NOOP("QObject", "&Unify Signatures...\tU")},
     {1, RowKind::Separator, 0, ""},

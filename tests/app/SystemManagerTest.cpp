@@ -31,6 +31,7 @@
 namespace qn {
 namespace system_manager_test {
 
+using test::App;
 using test::SaveBytes;
 
 constexpr unsigned int kTipSetting = 539;

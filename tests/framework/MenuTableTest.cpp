@@ -158,6 +158,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
     "&None" 32951
     "&Brace" 32952
     "&Grand Staff" 32953
+    "Bracketing &Options..." 32945
   "Add empty pages..." 906
   "&Unify Signatures...\tU" 32853
   -

@@ -499,6 +499,9 @@ public:
     void OnOssiaRemove();
     void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
     void OnBracket_PS(unsigned int nID);
+    // The bracketing dialog on the current part; OK writes it back as one
+    // step and lays the part out again.
+    void OnBracketOptions();
     void OnUpdateBracket_PS(CCmdUI* pCmdUI);
     void OnScoreProperties();
     void OnBeamNotes();
