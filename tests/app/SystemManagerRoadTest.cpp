@@ -160,5 +160,52 @@ TEST_F(SystemManagerRoad, AStaffTickedAndRenamedShowsInEverySystemOfTheSavedScor
         EXPECT_TRUE(renamed->GetMeasure(system)->IsVisible()) << "system " << system;
 }
 
+TEST_F(SystemManagerRoad, BracketingOptionsBracesTheSelectedStaves)
+{
+    const QString score = Path("Choir.enf");
+    ASSERT_TRUE(WriteChoir(score));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
+    const QString mainTitle = test::ReportValue(report, "window");
+    test::FocusWindow(m_display, m_window);
+    WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(Menu({"&Edit", "&Bracketing", "Bracketing &Options..."}));
+    report = WaitFor([](const test::StateReport& r) {
+        return HasDialog(r, "Bracketing Options") && !ListRow(r, 1).place.isEmpty();
+    });
+    ASSERT_TRUE(HasDialog(report, "Bracketing Options"));
+    // The first two staves selected (a click, then a Shift click), braced.
+    const Row first = ListRow(report, 0);
+    const Row second = ListRow(report, 1);
+    test::ClickAt(m_display, first.place[0].toInt() + 100, first.place[1].toInt() + first.place[3].toInt() / 2);
+    QThread::msleep(200);
+    test::ClickAt(m_display, second.place[0].toInt() + 100, second.place[1].toInt() + second.place[3].toInt() / 2, 1,
+                  true);
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    ASSERT_TRUE(ClickDialogWidget(report, "btnBraceSet"));
+    QThread::msleep(500);
+    KeepImage(test::GrabWindow(m_display, DefaultRootWindow(m_display)), "bracket-dialog.png");
+    ASSERT_TRUE(ClickDialogWidget(report, "btnOK"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Bracketing Options"); }, 10000);
+    ASSERT_FALSE(HasDialog(report, "Bracketing Options"));
+
+    const QByteArray old = ReadAll(score);
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadAll(score) == old && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    const QByteArray saved = ReadAll(score);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetStaffRef(0)->GetBracketing() & 0x0F0u, 0x030u);
+    EXPECT_EQ(manager->GetStaffRef(1)->GetBracketing() & 0x0F0u, 0x050u);
+    EXPECT_EQ(manager->GetStaffRef(2)->GetBracketing() & 0x0F0u, 0x000u);
+}
+
 } // namespace
 } // namespace qn

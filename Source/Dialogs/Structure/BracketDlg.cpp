@@ -239,6 +239,7 @@ int CBracketDlg::OnInitDialog()
         for (int row = 0; row < m_pInfo->GetCount(); ++row) {
             auto* item = new QListWidgetItem;
             item->setData(Qt::UserRole, row);
+            item->setSizeHint(QSize(0, kRowHeight));
             list->addItem(item);
         }
         // The rows are drawn by OnDrawItem.
