@@ -67,6 +67,21 @@ Row ListRow(const test::StateReport& report, int row)
 
 class SystemManagerRoad : public test::ProgramRoad
 {
+protected:
+    // Ctrl+S in the main window, then the file read into `doc`.
+    void SaveAndRead(const QString& score, CQuillatone4Doc& doc)
+    {
+        const QByteArray old = ReadAll(score);
+        test::FocusWindow(m_display, m_window);
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+        QElapsedTimer clock;
+        clock.start();
+        while (ReadAll(score) == old && clock.elapsed() < 10000)
+            QThread::msleep(100);
+        const QByteArray saved = ReadAll(score);
+        ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+        ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    }
 };
 
 TEST_F(SystemManagerRoad, AStaffTickedAndRenamedShowsInEverySystemOfTheSavedScore)
@@ -141,17 +156,8 @@ TEST_F(SystemManagerRoad, AStaffTickedAndRenamedShowsInEverySystemOfTheSavedScor
     ASSERT_FALSE(HasDialog(report, "System Manager"));
 
     // Saved with Ctrl+S and read again.
-    const QByteArray old = ReadAll(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadAll(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadAll(score);
-    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(score, doc));
     const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
     ASSERT_EQ(manager->GetNumOfStaffs(), 3);
     const CStaff* renamed = manager->GetStaffRef(2);
@@ -191,16 +197,8 @@ TEST_F(SystemManagerRoad, BracketingOptionsBracesTheSelectedStaves)
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Bracketing Options"); }, 10000);
     ASSERT_FALSE(HasDialog(report, "Bracketing Options"));
 
-    const QByteArray old = ReadAll(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadAll(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadAll(score);
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(score, doc));
     const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
     EXPECT_EQ(manager->GetStaffRef(0)->GetBracketing() & 0x0F0u, 0x030u);
     EXPECT_EQ(manager->GetStaffRef(1)->GetBracketing() & 0x0F0u, 0x050u);
