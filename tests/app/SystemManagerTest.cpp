@@ -14,6 +14,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 #include "UI/Structure/EMFSystemDlg.h"
 
@@ -513,6 +514,42 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
     EXPECT_EQ(rows.substr(0, rows.find('|', rows.find('|') + 1) + 1).substr(rows.find('|') + 1, 1), "+");
     ASSERT_EQ(Undo().GetUndoStackLength(), 1u);
     EXPECT_EQ(Undo().GetLastOperation()->GetCaptionID(), 44112u);
+}
+
+TEST_F(SystemManagerTest, ApplyToNewChangesACopyAndLeavesTheScore)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    CQuillatone4Doc* source = m_doc;
+    const std::vector<char> before = SaveBytes(Score());
+    bool offered = false;
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        ChooseApplyTo(dialog, "Score \\ Part");
+        Tick(dialog, 0, false);
+        offered = Child<QWidget>(dialog, "btnApplyToNew")->isEnabled();
+        Click(dialog, "btnApplyToNew");
+    });
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(SaveBytes(*source->GetScore()) == before) << "the source stays";
+    EXPECT_EQ(source->GetUndoManager().GetUndoStackLength(), 0u);
+    // The copy keeps the staves the current system showed but Soprano.
+    CQuillatone4Doc* copy = nullptr;
+    POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+    while (pos != nullptr) {
+        CDocument* each = App()->GetScoreTemplate()->GetNextDoc(pos);
+        if (each != source)
+            copy = dynamic_cast<CQuillatone4Doc*>(each);
+    }
+    ASSERT_NE(copy, nullptr) << "no new document";
+    const CSystemManager& manager = *copy->GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager.GetNumOfStaffs(), 1);
+    EXPECT_EQ(std::string(manager.GetStaffRef(0)->GetName().GetString()), "Alto");
+    const CSystem* first = manager.GetSystemRef(0);
+    EXPECT_EQ(first->GetFavouriteSystemParam(CSystem::kSystemDistance), 914);
+    EXPECT_EQ(first->GetMeasureRef(0)->GetFavouriteMeasureParam(CMeasure::kTopDistance), 2743);
+    EXPECT_EQ(first->GetMeasureRef(0)->GetFavouriteMeasureParam(CMeasure::kBottomDistance), 2743);
+    EXPECT_EQ(first->GetMeasureRef(0)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 457);
+    EXPECT_EQ(copy->GetUndoManager().GetUndoStackLength(), 0u) << "the copy's edits are not undoable";
 }
 
 } // namespace system_manager_test
