@@ -853,10 +853,9 @@ void CEMFSystemDlg::OnFormatScore()
 
 int CEMFSystemDlg::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
 {
-    if (m_pScoreContext != nullptr)
-        if (CWnd* view = reinterpret_cast<CWnd*>(m_pScoreContext->GetView()))
-            return view->OnMouseWheel(nFlags, zDelta, pt);
-    return 0;
+    // The score view is not reachable from here yet: the wheel scrolls the
+    // dialog's own list.
+    return CEMFPrevNextDialog::OnMouseWheel(nFlags, zDelta, pt);
 }
 
 void CEMFSystemDlg::OnInsertAbove()
