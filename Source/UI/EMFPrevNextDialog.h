@@ -92,7 +92,7 @@ private:
     void Step(void (CScoreContext::*move)());
     void BuildWidget() const;
 
-    mutable std::unique_ptr<Ui::CEMFPrevNextWidget> m_pForm;
+    mutable std::unique_ptr<::Ui::CEMFPrevNextWidget> m_pForm;
     mutable QPointer<QWidget> m_pPrevNextWidget;
 };
 

@@ -37,6 +37,7 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "UI/ZoomWnd.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>

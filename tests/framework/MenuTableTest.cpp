@@ -151,12 +151,14 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Score Properties..." 32821
   "&Format Score..." 32947
   "Staff Spacing..." 35025
+  "System &Manager..." 32819
   "Part &Linking..." 32939
   -
   "&Bracketing":
     "&None" 32951
     "&Brace" 32952
     "&Grand Staff" 32953
+    "Bracketing &Options..." 32945
   "Add empty pages..." 906
   "&Unify Signatures...\tU" 32853
   -

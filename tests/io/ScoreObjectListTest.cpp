@@ -78,7 +78,7 @@ TEST(ScoreObjectList, SkipsARecordOfAnUnknownCodeBetweenTwoParts)
 {
     CENFLoader reader(Concat({
                           Record("part", 7, PartPayload("First", {}, {})),
-                          Record("zzzz", 8, Bytes({1, 2, 3, 4, 5})),  // unknown: skipped by its length
+                          Record("zzzz", 8, test::Bytes({1, 2, 3, 4, 5})),  // unknown: skipped by its length
                           Record("part", 9, PartPayload("Second", {}, {})),
                       }),
                       nullptr);

@@ -9,6 +9,8 @@
 // Tests start the real program this way.
 #include "MainFrm.h"
 
+#include <QtWidgets/QListWidget>
+
 #include "EMFFrame.h"
 #include "App/ImageEditor/ImageDoc.h"
 #include "App/ImageEditor/ImageView.h"
@@ -239,6 +241,22 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 if (!label->objectName().isEmpty() && label->isVisible())
                     out << "dialog label: " << label->objectName() << " | "
                         << QString(label->text()).replace('\n', ' ') << '\n';
+            // The rows of its lists: list, row, text (tabs as " / "), place
+            // and check state.
+            for (const QListWidget* list : top->findChildren<QListWidget*>()) {
+                if (list->objectName().isEmpty() || !list->isVisible())
+                    continue;
+                for (int row = 0; row < list->count(); ++row) {
+                    const QListWidgetItem* item = list->item(row);
+                    const QRect rect = list->visualItemRect(item);
+                    if (rect.isEmpty() || !list->viewport()->rect().intersects(rect))
+                        continue;
+                    const QRect place(list->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+                    out << "dialog list row: " << list->objectName() << " | " << row << " | "
+                        << item->text().replace('\t', QStringLiteral(" / ")) << " | " << Place(place) << " | "
+                        << (item->checkState() == Qt::Checked ? 1 : 0) << '\n';
+                }
+            }
             // Its command buttons (the symbol selector's tools): command,
             // place and whether the button shows checked.
             for (const CQNToolBtn* button : top->findChildren<CQNToolBtn*>()) {

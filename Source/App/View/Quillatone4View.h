@@ -503,6 +503,9 @@ public:
     void OnOssiaRemove();
     void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
     void OnBracket_PS(unsigned int nID);
+    // The bracketing dialog on the current part; OK writes it back as one
+    // step and lays the part out again.
+    void OnBracketOptions();
     void OnUpdateBracket_PS(CCmdUI* pCmdUI);
     void OnScoreProperties();
     void OnBeamNotes();
@@ -533,6 +536,10 @@ public:
     void OnMasterPercussionMap();
     void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
     void OnRelink();
+    // The System Manager on the current part and system; `forceSuper` opens
+    // it on the part's full staff list.
+    void OnSystemManager();
+    void ShowSystemManagerDlg(bool forceSuper);
     void OnSpacing();
     void OnStaffProperties();
     void OnStaffPropertiesTAB();

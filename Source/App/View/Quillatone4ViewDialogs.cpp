@@ -10,7 +10,10 @@
 #include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
-#include "Dialogs/Structure/RelinkDlg.h"
+#include "App/QuillatoneMultiDocTemplate.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -114,8 +117,49 @@ void CQuillatone4View::RunSystemDialog(bool spacing)
 
 void CQuillatone4View::OnRelink()
 {
-    if (!ForwardToScorePane(&CQuillatone4View::OnRelink))
-        RunSystemDialog<CRelinkDlg>(false);
+    if (ForwardToScorePane(&CQuillatone4View::OnRelink) || m_pScoreContext == nullptr)
+        return;
+    CRelinkDlg dialog(nullptr);
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    Invalidate(1);
+    dialog.m_pScoreContext = m_pScoreContext.get();
+    dialog.DoModal();
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnSystemManager()
+{
+    ShowSystemManagerDlg(false);
+}
+
+void CQuillatone4View::ShowSystemManagerDlg(bool forceSuper)
+{
+    CQuillatone4Doc* document = GetDocument();
+    if (m_pScoreContext == nullptr || document == nullptr || GetScore() == nullptr)
+        return;
+    CEMFSystemDlg::stc_ForceVisMaster = forceSuper;
+    CEMFSystemDlg dialog(nullptr);
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    Invalidate(1);
+    dialog.m_pScoreContext = m_pScoreContext.get();
+    if (dialog.DoModal() == CEMFSystemDlg::kApplyToNew) {
+        // The edits go to a copy of the current part in a new document,
+        // which cannot undo them; the score here stays as it was.
+        auto* scoreTemplate = dynamic_cast<CQuillatoneMultiDocTemplate*>(document->GetDocTemplate());
+        CPart* part = m_pScoreContext->GetCurrentPart();
+        CQuillatone4Doc* copy = scoreTemplate != nullptr ? scoreTemplate->Clone(document, part) : nullptr;
+        CScore* copied = copy != nullptr ? copy->GetScore() : nullptr;
+        if (copied != nullptr && copied->GetPartCount() > 0) {
+            copied->SetVoices(&GetScore()->GetVoices());
+            CScoreOperator op(copy, nullptr, &copy->GetIdGenerator());
+            dialog.ApplyToPart(&op, copied->GetPart(0));
+            copy->UpdateAllViews(nullptr, 0, nullptr);
+        }
+    }
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    GetScore()->RearrangePages(nullptr);
+    RefreshAllViews();
 }
 
 void CQuillatone4View::OnSpacing()

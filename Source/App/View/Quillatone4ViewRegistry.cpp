@@ -98,6 +98,8 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
         Cmd(35027, &V::OnStaffProperties),
         Cmd(33225, &V::OnStaffPropertiesTAB),
         Cmd(32939, &V::OnRelink),
+        Cmd(32819, &V::OnSystemManager),
+        Cmd(32945, &V::OnBracketOptions),
         Range(32951, 32953, &V::OnBracket_PS, &V::OnUpdateBracket_PS),
         Cmd(32776, &V::OnBeamNotes),
         Cmd(32837, &V::OnFlipStems),

@@ -4,6 +4,10 @@
 // change as one undoable step; the view redraws.
 #include "Quillatone4View.h"
 
+#include "Score/Structure/BracketingInfo.h"
+
+#include "Dialogs/Structure/BracketDlg.h"
+
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -238,6 +242,23 @@ void CQuillatone4View::OnBracket_PS(unsigned int nID)
     if (m_pScoreContext == nullptr)
         return;
     m_pScoreContext->EditBracketing_PS(nID);
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnBracketOptions()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    CPart* part = m_pScoreContext->GetCurrentPart();
+    CQuillatone4Doc* document = GetDocument();
+    if (part == nullptr || document == nullptr)
+        return;
+    CBracketingInfo info(part);
+    CBracketDlg dialog(&info, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    info.SetBracketing(&document->GetScoreOperator());
+    m_pScoreContext->RearrangePages();
     RefreshAllViews();
 }
 

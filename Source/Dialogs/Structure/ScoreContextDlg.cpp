@@ -1,5 +1,4 @@
 #include "Dialogs/Structure/ENFSpacingDlg.h"
-#include "Dialogs/Structure/RelinkDlg.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
@@ -8,7 +7,6 @@
 namespace qn {
 
 IMPLEMENT_DYNAMIC(CScoreContextDlg, CDialog)
-IMPLEMENT_DYNAMIC(CRelinkDlg, CScoreContextDlg)
 IMPLEMENT_DYNAMIC(CENFSpacingDlg, CScoreContextDlg)
 
 int CScoreContextDlg::DoModal()

@@ -270,6 +270,10 @@ public:
     // Every value of the voice's instrument from `values` (the instrument
     // stays the staff's, linked to its voice).
     void SetInstrumentValuesDirect(int voice, const CMidiInstrument& values);
+    // Every voice instrument the staff has follows its template's
+    // transposition again (its own setting cleared), each as an atom of
+    // the open action.
+    void ResetTranspositions(CScoreOperator* op);
     // One edit "Change Drum Set".
     void SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet);
     // The ossia staves right above (kind 1) and right below (kind 2) an

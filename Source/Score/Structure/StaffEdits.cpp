@@ -67,6 +67,21 @@ void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
         SetInstrumentNumberDirect(voice, static_cast<unsigned char>(program));
 }
 
+void CStaff::ResetTranspositions(CScoreOperator* op)
+{
+    for (int voice = 0; voice < 4; ++voice) {
+        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+        if (instrument == nullptr || !instrument->HasSpecialTransposition())
+            continue;
+        CMidiInstrument values = *instrument;
+        values.SetStoredTransposition(CMidiInstrument::kNoTransposition);
+        if (OperatorRecords(op))
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, values));
+        else
+            SetInstrumentValuesDirect(voice, values);
+    }
+}
+
 void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
 {
     CMidiInstrument* instrument = GetInstrument(voice);

@@ -1,5 +1,8 @@
 #include "RandomEditHarness.h"
 
+#include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/RelinkDlg.h"
+
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Pagging/ContextStaffSupport.h"
 #include "../MIDI/MidiTestSupport.h"
@@ -2478,6 +2481,76 @@ const std::vector<Run::Kind>& Run::Kinds()
              return r.StructureCommand(op, "bracketing " + std::to_string(command),
                                        [command](CScoreContext& c) { c.EditBracketing_PS(command); });
          }},
+        // The System Manager's Apply at a picked reach: staves shown or
+        // hidden in the current system, voices cleared, names and programs
+        // changed.  The names leave out "Drum" (the System Manager's own
+        // tests take that conversion).
+        {"system-manager",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int applyScope = r.Uniform(0, 4);
+             std::string what;
+             r.StructureCommand(op, "system manager", [&](CScoreContext& c) {
+                 CEMFSystemDlg dialog(nullptr);
+                 dialog.m_pScoreContext = &c;
+                 dialog.ReadCurrentPosition(r.Coin() ? 0 : 1, applyScope);
+                 if (dialog.m_nStaves == 0)
+                     return;
+                 for (int i = 0; i < dialog.m_nStaves; ++i)
+                     dialog.m_anSystemVisible[static_cast<std::size_t>(i)] = r.Coin() ? 1 : 0;
+                 dialog.m_anSystemVisible[static_cast<std::size_t>(r.Uniform(0, dialog.m_nStaves - 1))] = 1;
+                 dialog.m_anKeepVoice[static_cast<std::size_t>(r.Uniform(0, dialog.m_nStaves - 1))]
+                                     [static_cast<std::size_t>(r.Uniform(0, 3))] = r.Coin() ? 0 : 1;
+                 const int renamed = r.Uniform(0, dialog.m_nStaves - 1);
+                 static const char* const kNames[] = {"Cello", "Violin", "drum"};
+                 const char* name = kNames[r.Uniform(0, 2)];
+                 dialog.m_infoMaster.SetPartAbbrName(renamed, "Abbr.", name);
+                 dialog.m_infoMaster.SetVoiceInstrIdxMaster(renamed, r.Uniform(0, 3), r.Uniform(0, 127));
+                 dialog.m_bApplyVisibility = r.Coin() ? 1 : 0;
+                 // Names turn tablature and percussion staves into melody
+                 // staves, whose conversion does not yet undo exactly: names
+                 // only on parts without them.
+                 bool converts = false;
+                 for (int i = 0; i < dialog.m_nStaves; ++i)
+                     if (CStaff* staff = dialog.m_infoMaster.GetStaff(i))
+                         converts = converts || staff->IsTabulature() || staff->IsPercussionStaff();
+                 dialog.m_bApplyPartNames = !converts && r.Coin() ? 1 : 0;
+                 dialog.m_bApplyVoices = 1;
+                 dialog.ChangeScope();
+                 dialog.Apply(0, nullptr);
+                 what = "reach " + std::to_string(CEMFSystemDlg::MapApplyContextLevel(applyScope)) + ", staff " +
+                        std::to_string(renamed) + " named " + name + (dialog.m_bApplyVisibility ? ", visibility" : "");
+             });
+             return what;
+         },
+         // Runs when named: among many other edits its steps are still
+         // followed by undos that miss a note's pitch byte.
+         false},
+        // The Re-link parts dialog's Apply: the current system's staves
+        // moved onto other staves of the part, for it alone or from it on.
+        {"relink",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::string what;
+             r.StructureCommand(op, "relink", [&](CScoreContext& c) {
+                 CRelinkDlg dialog(nullptr);
+                 dialog.m_pScoreContext = &c;
+                 dialog.InitData();
+                 if (dialog.m_nSystemStaves == 0 || dialog.m_nPartStaves < 2)
+                     return;
+                 // A shown staff swapped with a hidden one, or two ticks kept.
+                 const int from = r.Uniform(0, dialog.m_nPartStaves - 1);
+                 const int to = r.Uniform(0, dialog.m_nPartStaves - 1);
+                 std::swap(dialog.m_anLinked[static_cast<std::size_t>(from)],
+                           dialog.m_anLinked[static_cast<std::size_t>(to)]);
+                 dialog.m_nScope = r.Coin() ? 1 : 0;
+                 if (dialog.Apply() == 1)
+                     what = "relink " + std::to_string(from) + " with " + std::to_string(to) +
+                            (dialog.m_nScope == 1 ? " from here on" : "");
+             });
+             return what;
+         },
+         // Runs when named: the MIDI twin does not follow the measures the
+         // relinking moves between staves, so later MIDI edits undo apart.
+         false},
         {"ossia+",
          [](Run& r, CScoreOperator& op) -> std::string {
              LaidOut layout(r.m_score.score(), r.m_score.part(), op);

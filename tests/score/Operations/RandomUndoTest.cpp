@@ -426,10 +426,11 @@ TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 
 TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
 {
-    // Ruler drags, the bracketing shortcuts, the score commands with their
-    // dialogs answered and the document's preferences record steps.
-    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages",
-                             "score-page-settings", "score-unify", "document-settings"}) {
+    // Ruler drags, the bracketing shortcuts, the System Manager, the
+    // relinking, the score commands with their dialogs answered and the
+    // document's preferences record steps.
+    for (const char* kind : {"ruler", "bracket", "system-manager", "relink", "score-header", "score-format",
+                             "score-empty-pages", "score-page-settings", "score-unify", "document-settings"}) {
         RandomUndoOptions options;
         options.edits = 10;
         options.seed = 3;
