@@ -304,8 +304,8 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     WriteFixture(fixture);
     // The user's custom names file, named by its hidden setting, is read at start.
     const QString names = m_temp.filePath("names.txt");
-    WriteBytes(names, "[InstrumentNames]\n0=My Piano\n[DrumNames]\n 36 = Kick \n");
-    App()->SetHiddenPropertyValue_string(CMidiInstruments::kCustomNamesFileSetting, CString(Utf8(names).c_str()));
+    test::WriteBytes(names, "[InstrumentNames]\n0=My Piano\n[DrumNames]\n 36 = Kick \n");
+    App()->SetHiddenPropertyValue_string(CMidiInstruments::kCustomNamesFileSetting, CString(test::Utf8(names).c_str()));
     CMidiInstruments::SetCustomInstrName(1, "kept");
     const QString data = m_temp.filePath("Resources");
     RedirectInstalledData(data);
