@@ -212,7 +212,7 @@ TEST_F(SystemManagerTest, TheRowsListEveryPartAndTickWhatTheSystemShows)
     EXPECT_EQ(title, "System Manager");
     // The piano's row is greyed with no voices; the current part's voices
     // show where the current system uses them (Tenor is not shown there).
-    EXPECT_EQ(rows, "-x\tPiano\tPno.\t\t\t\t|+\tSoprano\tS.\t\t\t\t|+\tAlto\tA.\tAcoustic Grand Piano\tAcoustic Grand Piano\t\t|-\tTenor\tT.\t\t\t\t|");
+    EXPECT_EQ(rows, "-x\tPiano\tPno.\t\t\t\t|+\tSoprano\tS.\t\t\t\t|+\tAlto\tA.\tGrand Piano\tGrand Piano\t\t|-\tTenor\tT.\t\t\t\t|");
     EXPECT_TRUE(voiceKeep);
 }
 
@@ -234,7 +234,7 @@ TEST_F(SystemManagerTest, SuperModeShowsThePartsVoicesAndTheTipComesUntilTicked)
                 EXPECT_EQ(request.caption.toStdString(), "Adding Part to Super System");
                 return QVariantList{IDOK, run == 1 ? 1 : 0};
             });
-    EXPECT_EQ(rows, "+\tSoprano\tS.\t\t\t\t|+\tAlto\tA.\tAcoustic Grand Piano\tAcoustic Grand Piano\t\t|+\tTenor\tT.\tAcoustic Grand Piano\t\t\t|");
+    EXPECT_EQ(rows, "+\tSoprano\tS.\t\t\t\t|+\tAlto\tA.\tGrand Piano\tGrand Piano\t\t|+\tTenor\tT.\tGrand Piano\t\t\t|");
     EXPECT_FALSE(App()->GetPropertyValue_bool(kTipSetting)) << "ticked in the second run";
 }
 

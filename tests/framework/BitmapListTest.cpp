@@ -308,7 +308,9 @@ TEST(BitmapBundles, EveryIconFileIsARowsOrOneTheCodeNames)
     rows = CBitmapList::InterimRows(&count);
     add(rows, count);
     for (const char* path : {CQNToolBtn::kArrowUp, CQNToolBtn::kArrowDown, CQNToolBtn::kArrowGrey,
-                             ":/icons/task_window/TaskWindowTitleBar.svg", ":/icons/task_window/TaskWindowLogo.svg"})
+                             ":/icons/task_window/TaskWindowTitleBar.svg", ":/icons/task_window/TaskWindowLogo.svg",
+                             // The legends of the System Manager's and the relink dialog's rows.
+                             ":/icons/other/relinkVisibilityLine.svg", ":/icons/other/systemVisibilityLine.svg"})
         named.insert(QString::fromLatin1(path));
     const QString root = QString::fromUtf8(kSourceDir) + QStringLiteral("/resources/icons");
     int files = 0;
