@@ -94,6 +94,19 @@ void ExpectRunsPass(RandomUndoOptions options, std::initializer_list<uint32_t> s
     }
 }
 
+// The runs of the options with the seeds from first to last pass (some of
+// their edits may be refused); the first failure ends them.
+void ExpectSeedsPass(RandomUndoOptions options, uint32_t first, uint32_t last)
+{
+    for (uint32_t seed = first; seed <= last; ++seed) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        if (!result.passed)
+            break;
+    }
+}
+
 void ExpectMidiRunsPass(const std::string& kinds)
 {
     RandomUndoOptions options;
@@ -112,13 +125,7 @@ TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
     options.edits = 40;
     options.midi = true;
     options.kinds = ParseEditKinds("midi-paste,midi-cut");
-    for (const uint32_t seed : {1u, 2u, 3u}) {
-        options.seed = seed;
-        const RandomUndoResult result = RunRandomUndo(options);
-        EXPECT_TRUE(result.passed) << result.failure;
-        if (!result.passed)
-            break;
-    }
+    ExpectSeedsPass(options, 1, 3);
 }
 
 // A fermata's tempos live in the tempo track of its system: a barline
@@ -131,13 +138,7 @@ TEST(RandomUndo, FermatasBesideDeletedBarlinesPlayAsBeforeAfterUndo)
     options.edits = 6;
     options.midi = true;
     options.kinds = ParseEditKinds("insert-fermata,delete-barline");
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        options.seed = seed;
-        const RandomUndoResult result = RunRandomUndo(options);
-        EXPECT_TRUE(result.passed) << result.failure;
-        if (!result.passed)
-            break;
-    }
+    ExpectSeedsPass(options, 1, 12);
 }
 
 // A tempo line's steps in each system follow from where the whole line
@@ -152,13 +153,7 @@ TEST(RandomUndo, TempoLinesAcrossInsertedSystemsPlayAsBeforeAfterUndoAndRedo)
         options.edits = 4;
         options.midi = true;
         options.kinds = ParseEditKinds(kinds);
-        for (uint32_t seed = 1; seed <= 12; ++seed) {
-            options.seed = seed;
-            const RandomUndoResult result = RunRandomUndo(options);
-            EXPECT_TRUE(result.passed) << result.failure;
-            if (!result.passed)
-                break;
-        }
+        ExpectSeedsPass(options, 1, 12);
     }
 }
 
