@@ -23,7 +23,6 @@
 #include "Recognition/Notes/WholeNotesRecognitionCenter.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Page/LocMgrBeam.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
@@ -166,7 +165,6 @@ void WholeNotes(benchmark::State& state, const char* file)
         return;
     qn::CRecogRoutines& context = p.context;
     qn::CLocPage& page = context.locPage;
-    qn::SetStageStandInsRecording(false);
     size_t candidates = 0;
     for (auto _ : state) {
         qn::CEmfWholeNote wholeNotes(page.GetStaffCuts(), &page);
@@ -178,7 +176,6 @@ void WholeNotes(benchmark::State& state, const char* file)
         wholeNotes.InsertStems();
         benchmark::DoNotOptimize(candidates);
     }
-    qn::SetStageStandInsRecording(true);
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 

@@ -23,7 +23,6 @@
 #include "Score/Pagging/PageInfo.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/Recognition.h"
-#include "Recognition/StageStandIns.h"
 #include "Score/Structure/Score.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +65,6 @@ double g_oneWorkerSeconds = 0.0;
 void RecognitionRun(benchmark::State& state)
 {
     const int workers = static_cast<int>(state.range(0));
-    SetStageStandInsRecording(false);
     CRecognition::SetWorkerCount(workers);
     // A page that fails is skipped without asking.
     SetRecogMainThreadRunner([](const std::function<void()>& fn) {
@@ -118,7 +116,6 @@ void RecognitionRun(benchmark::State& state)
     state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;
     CRecognition::SetWorkerCount(0);
     SetRecogMainThreadRunner({});
-    SetStageStandInsRecording(true);
 }
 BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -160,7 +157,6 @@ struct OnePage
 
 void PageStage(benchmark::State& state)
 {
-    SetStageStandInsRecording(false);
     OnePage one(StagePage(static_cast<int>(state.range(1))));
     const int stage = static_cast<int>(state.range(0));
     IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(1)))).c_str());
@@ -208,7 +204,6 @@ void PageStage(benchmark::State& state)
         state.ResumeTiming();
     }
     FreeImg(image);
-    SetStageStandInsRecording(true);
 }
 // 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
 // symbol passes.
@@ -229,7 +224,6 @@ void PageNotationShares(benchmark::State& state)
         "e_pedals_dynamics", "f_stems_rests_jumps_keys_beams_heads", "g_stems_graces", "h_tablature",
         "i_ottavas", "j_erased_page", "k_other_symbols", "l_arcs_fingerings", "m_neural_pass_inserts"};
     constexpr int kShares = 13;
-    SetStageStandInsRecording(false);
     const std::string path = std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(0)));
     CRecogItem item(path.c_str(), 1, nullptr);
     item.LoadImage(true);
@@ -286,7 +280,6 @@ void PageNotationShares(benchmark::State& state)
     for (int i = 0; i < kShares; ++i)
         state.counters[kShareNames[i]] = runs > 0 ? sums[i] / runs : 0.0;
     FreeImg(image);
-    SetStageStandInsRecording(true);
 }
 BENCHMARK(PageNotationShares)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -24,7 +24,6 @@
 #include "Recognition/Page/LocMultimeasureRest.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStaveParams.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/LocLostLocalizer.h"
 #include "Recognition/Symbols/LocOttava.h"
 #include "Recognition/Symbols/LocRest.h"
@@ -192,7 +191,6 @@ BENCHMARK(RestPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SecondPasses(benchmark::State& state)
 {
-    qn::SetStageStandInsRecording(false);
     RestsPage p;
     qn::CLocPage& page = p.ctx->context.locPage;
     size_t left = 0;
@@ -243,7 +241,6 @@ BENCHMARK(OctaveLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 // search of every measure, the octave lines, the late second pass.
 void PassesTogether(benchmark::State& state)
 {
-    qn::SetStageStandInsRecording(false);
     RestsPage p;
     qn::CLocPage& page = p.ctx->context.locPage;
     vireo::Vireo recognizer;

@@ -4,7 +4,6 @@
 // had before.
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Recognition/Page/PagePass.h"
-#include "Recognition/StageStandIns.h"
 
 #include "WholePageRun.h"
 
@@ -29,7 +28,6 @@ std::vector<unsigned char> BitmapBytes(const tagBITMAPINFO* dib)
 TEST(PageErasingRun, ThePageRecordKeepsItsBitmapHoweverThePassEnds)
 {
     for (const bool fail : {false, true}) {
-        ResetStageStandIns();
         // The pass fails after the erasing, the arch search and the
         // fingerings (at its last cancel check).
         if (fail)
@@ -52,7 +50,6 @@ TEST(PageErasingRun, ThePageRecordKeepsItsBitmapHoweverThePassEnds)
             recognized = test::RecognizeWholePage(item, context, creator);
         });
         CRecogRoutines::SetCancelCheckHook({});
-        ResetStageStandIns();
         EXPECT_EQ(ran, !fail);
         EXPECT_EQ(recognized, !fail);
         EXPECT_EQ(item.m_bitonal.GetDIBPtr(), own);

@@ -22,7 +22,6 @@
 #include "Recognition/RecognitionDataCopy.h"
 #include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Staff/PageTilt.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -415,7 +414,7 @@ TEST_F(RecognitionWorkers, AThrowingStageFailsOnlyItsPage)
     CRecognition::SetPageRecognizer([&](CRecogRoutines& context, RECOGNIZED_PAGE_INFO* page, CProgressInterface*) {
         const int i = PageIndex(f.list, page);
         if (i == 1)
-            StageStandInCall("a stage", 1), throw std::runtime_error("stave cut");
+            throw std::runtime_error("stave cut");
         if (i == 3)
             throw 7;
         return BuildPageOfStaves(context, page, i);
@@ -522,7 +521,6 @@ int Count(const std::vector<std::string>& calls, const std::string& name)
 TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
 {
     RunSettings settings;
-    ResetStageStandIns();
     NotationPage p;
     TakeStandInCalls();
     CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
@@ -557,7 +555,6 @@ TEST(PageNotation, PassesRunInTheirOrderWithFifteenStepsAndTwelveChecks)
 TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
 {
     RunSettings settings;
-    ResetStageStandIns();
     settings.SetBool(522, true);
     settings.SetInt(513, 6);
     NotationPage p;
@@ -573,7 +570,6 @@ TEST(PageNotation, SettingsSwitchThePedalAndFretPasses)
 TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
 {
     RunSettings settings;
-    ResetStageStandIns();
     for (int point = 1; point <= 12; ++point) {
         SCOPED_TRACE(point);
         NotationPage p;
@@ -590,13 +586,11 @@ TEST(PageNotation, CancellingAtEachOfTheTwelveChecksWritesNothing)
         EXPECT_EQ(p.context.cancelChecks, point);
         EXPECT_EQ(p.context.locPage.m_mgrClef.GetSymbolCount(), 0) << "the recognition page is cleared";
     }
-    ResetStageStandIns();
 }
 
 TEST(PageNotation, APageWithoutStavesAndMissingMemoryGiveZero)
 {
     RunSettings settings;
-    ResetStageStandIns();
     {
         NotationPage p;
         p.page.descr->staveCount = 0;
@@ -654,7 +648,6 @@ struct LinesPageEntry
 
     LinesPageEntry()
     {
-        ResetStageStandIns();
         loaded = item.LoadImage(true);
         score.CreateScoreEmpty(nullptr);
         builder = std::make_unique<CLocScoreCreator>(&score, nullptr);
@@ -774,7 +767,6 @@ TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)
 
 TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
 {
-    ResetStageStandIns();
     NotationPage p;
     CRecogItem* blank = BlankItem(600, 800, 11811);
     p.record.bitonalDib = blank->m_bitonal.GetDIBPtr();
@@ -799,7 +791,6 @@ TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
     EXPECT_THROW(tablature.run(), std::runtime_error);
     CLocTABRecognizer::SetDefaultTextEngineMaker({});
     EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());
-    ResetStageStandIns();
     delete blank;
 }
 

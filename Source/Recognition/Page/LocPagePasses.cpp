@@ -1,7 +1,5 @@
 // The page's late passes: ottava lines, arches, fingerings and their
-// conflicts with tuplet numbers.  The tablature numbers are not recognized by
-// the page pass; that pass records its call and answers as the tests set
-// (StageStandIns.h).
+// conflicts with tuplet numbers, and the tablature numbers.
 #include "Recognition/Page/LocPage.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
@@ -9,7 +7,6 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
-#include "Recognition/StageStandIns.h"
 #include "Recognition/Symbols/LocTABRecognizer.h"
 
 #include <algorithm>
