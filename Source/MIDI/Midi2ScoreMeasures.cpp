@@ -210,6 +210,10 @@ void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures, const AutoP
             track->UpdateEOTFromScore();
     for (CMidiMeasure* measure : measures)
         CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+    // The groups of the symbols over these measures were removed with
+    // them; they take the new notes once every measure has its notes.
+    for (CMidiMeasure* measure : measures)
+        CScore2Midi::ReassociateSpanningSymbols(measure->GetCorrespondingScoreMeasure());
     for (const auto& [trackID, ids] : orders)
         for (CMidiMeasure* measure : measures)
             if (CMidiTrack* track = measure->GetTrack(); track != nullptr && track->GetID() == trackID) {

@@ -140,7 +140,7 @@ void CMidiMeasure::PutMomentsInScoreOrder()
         return;
     std::unordered_map<const CScoreSyncObject*, int> rank;
     const auto rankChunks = [&rank](const CMeasure& measure) {
-        for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        for (const CMeasureChunk* chunk : measure.GetChunksInFileOrder()) {
             if (chunk->GetType() == CVerticalEventChunk::kType)
                 for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
                     if (stem != nullptr)

@@ -409,7 +409,9 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
         ConvertSignature(system, midiSystem);
     ConvertKeySignature(measure, midiMeasure, convertedBefore);
     midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
-    const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
+    // In the order of the saved measure, so that the events of one moment
+    // come out as a conversion of the reopened score makes them.
+    const std::vector<CMeasureChunk*> chunks = measure->GetChunksInFileOrder();
     for (CMeasureChunk* chunk : chunks) {
         if (chunk->GetType() == CVerticalEventChunk::kType) {
             auto* event = static_cast<CVerticalEventChunk*>(chunk);

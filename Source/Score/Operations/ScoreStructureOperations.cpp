@@ -555,8 +555,12 @@ CMeasure* COpMeasureCreate::DoIt(CStaff* staff, CSystem* system, uint32_t measur
         return nullptr;
     auto* measure = new CMeasure(measureId);
     measure->CreateMeasure(system, staff);
-    // The measures above and below it have a new neighbour.
+    // The measures above and below it have a new neighbour, and the pedal
+    // steps of the system's other staves visit it.
     CVisitingVe::RelinkSystem(system);
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* other = system->GetMeasureRef(i); other != nullptr && other != measure)
+            other->CheckPedals();
     return measure;
 }
 

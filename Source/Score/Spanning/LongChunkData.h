@@ -154,6 +154,9 @@ public:
     virtual void AddAllTemporaryChunks(CScoreObjectList* list);
     virtual CLongChunk* GetFirstMeasureAssociation() const;
     virtual CLongChunk* GetLastMeasureAssociation() const;
+    // For a symbol held by stems rather than by markers or pieces: the
+    // measure of its first (or last) stem; null for the others.
+    virtual const CMeasure* GetStemMeasure(bool /*last*/) const { return nullptr; }
     // A piece that goes leaves the list.
     virtual void RemoveMeasureAssociation(CLongChunk* piece);
     // Rows: exactly three; row 0 one entry, row 1 two.

@@ -143,11 +143,28 @@ bool CLongPedalChunkData::AssociateDirect(CChunk* chunk, int index)
     if (step == nullptr || step->GetOwner() != nullptr ||
         std::find(m_steps.begin(), m_steps.end(), step) != m_steps.end())
         return false;
+    const std::vector<CLongPedalStepChunk*> endsBefore{GetBegin(), GetEnd()};
     const auto at = index >= 0 && index < static_cast<int>(m_steps.size()) ? m_steps.begin() + index : m_steps.end();
     m_steps.insert(at, step);
     SortSteps();
     step->SetPedal(this);
+    ReconvertChangedEnds(endsBefore, step);
     return true;
+}
+
+void CLongPedalChunkData::ReconvertChangedEnds(const std::vector<CLongPedalStepChunk*>& endsBefore,
+                                               const CLongPedalStepChunk* joined)
+{
+    // A step that became or stopped being the first or the last one plays
+    // another pattern now (an undo puts the steps back in any order).
+    std::vector<CLongPedalStepChunk*> changed = endsBefore;
+    changed.push_back(GetBegin());
+    changed.push_back(GetEnd());
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (CLongPedalStepChunk* step : changed)
+        if (step != nullptr && step != joined && step->GetPedal() == this)
+            step->ReconvertControllers();
 }
 
 int CLongPedalChunkData::GetAssociationSide(const CChunk* chunk) const
@@ -162,8 +179,10 @@ bool CLongPedalChunkData::DeassociateDirect(CChunk* chunk)
     const auto found = std::find(m_steps.begin(), m_steps.end(), step);
     if (step == nullptr || found == m_steps.end())
         return false;
+    const std::vector<CLongPedalStepChunk*> endsBefore{GetBegin(), GetEnd()};
     step->SetPedal(nullptr);
     m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end());
+    ReconvertChangedEnds(endsBefore, step);
     return true;
 }
 
@@ -511,6 +530,13 @@ void CLongPedalStepChunk::SetPedal(CLongPedalChunkData* data)
     if (!GetCorrespondingMidiControls().empty())
         CScore2Midi::RemoveScoreChunk(this, true);
     SetOwnerDirect(data);
+    ReconvertControllers();
+}
+
+void CLongPedalStepChunk::ReconvertControllers()
+{
+    if (!GetCorrespondingMidiControls().empty())
+        CScore2Midi::RemoveScoreChunk(this, true);
     if (CMeasure* measure = GetMeasure())
         if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
             CScore2Midi::ConvertController(this, midi, nullptr);

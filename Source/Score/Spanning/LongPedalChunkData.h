@@ -83,6 +83,9 @@ public:
     bool AssociateDirect(CChunk* chunk, int index) override;
     // By system, then position (stable).
     void SortSteps();
+    // The steps that were (endsBefore) or are now the first or the last
+    // one, but `joined`, make their controller events again.
+    void ReconvertChangedEnds(const std::vector<CLongPedalStepChunk*>& endsBefore, const CLongPedalStepChunk* joined);
     // Sorts and gives every piece the steps in its measure.
     void ReassociateSteps();
 
@@ -185,6 +188,10 @@ public:
     CLongPedalChunkData* GetPedal() const;
     // Joins (or with null leaves) a pedal, keeping the MIDI twins in step.
     void SetPedal(CLongPedalChunkData* data);
+    // Makes the step's controller events (and its visiting steps') again,
+    // as its place among the pedal's steps now asks (press, re-press or
+    // release).
+    void ReconvertControllers();
     bool IsFirst() const;
     bool IsLast() const;
     // The x of the step in its measure's current layout (page units).

@@ -160,6 +160,12 @@ void CLongTremoloChunkData::DeassociateStem(CScoreOperator* op, CStemChunk* stem
         COpLongChunkDeassociate::DoIt(this, stem);
 }
 
+const CMeasure* CLongTremoloChunkData::GetStemMeasure(bool last) const
+{
+    const CStemChunk* stem = last ? m_pSecond : m_pFirst;
+    return stem != nullptr ? stem->GetParentMeasure() : nullptr;
+}
+
 CMidiAltTremolo* CLongTremoloChunkData::GetCorrespondingMidiTremolo() const
 {
     return dynamic_cast<CMidiAltTremolo*>(GetCorrespondingMidiObject());

@@ -67,6 +67,7 @@ public:
     void SetCorrespondingMidiTremolo(CMidiAltTremolo* twin);
 
     // --- Spanning-symbol overrides.
+    const CMeasure* GetStemMeasure(bool last) const override;
     bool IsToCopy() const override;
     void Load(CENFLoader& loader) override;
     // A stem whose id is on the record and whose own record names this

@@ -160,6 +160,14 @@ public:
     // does.  Undo of a deletion puts the chunk back where it was with it.
     static constexpr int kLastRank = 0x7FFFFFFF;
     int GetRank(const CMeasureChunk* chunk) const;
+    // The copies that other chunks make in a measure and take away again,
+    // and that no file holds (a long symbol's pieces, the visiting copies
+    // of events, pedal marks and pedal steps).
+    static bool IsCopyOfAnother(const CMeasureChunk* chunk);
+    // The chunks as a saved and reopened measure lists them: at each
+    // position those the file holds in their order, then the copies made
+    // there (in their order), whenever the copies came.
+    std::vector<CMeasureChunk*> GetChunksInFileOrder() const;
     bool PlaceAtRank(CMeasureChunk* chunk, int rank);
     // Called by a chunk of the measure whose position has just changed, with
     // the count of position changes before it: a list known in order stays

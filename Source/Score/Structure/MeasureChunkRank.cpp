@@ -7,19 +7,26 @@
 
 namespace qn {
 
-namespace {
-
-// The copies that other chunks make in a measure and take away again, and
-// that no file holds (a long symbol's pieces, the visiting copies of events,
-// pedal marks and pedal steps; codes ending in '~'), come and go outside the
-// history: ranks count only the other chunks, so that a chunk put back by
-// undo lands among them where it was whatever copies stand there now.
-bool IsCopyOfAnother(const CMeasureChunk* chunk)
+// Codes ending in '~' are the copies: they come and go outside the history,
+// so ranks count only the other chunks, and a chunk put back by undo lands
+// among them where it was whatever copies stand there now.
+bool CMeasure::IsCopyOfAnother(const CMeasureChunk* chunk)
 {
     return (chunk->GetType() & 0xFF) == '~';
 }
 
-} // namespace
+std::vector<CMeasureChunk*> CMeasure::GetChunksInFileOrder() const
+{
+    std::vector<CMeasureChunk*> chunks(m_chunks.begin(), m_chunks.end());
+    for (auto first = chunks.begin(); first != chunks.end();) {
+        const int position = (*first)->GetLogicalPos();
+        auto end = std::find_if(first, chunks.end(),
+                                [position](const CMeasureChunk* chunk) { return chunk->GetLogicalPos() != position; });
+        std::stable_partition(first, end, [](const CMeasureChunk* chunk) { return !IsCopyOfAnother(chunk); });
+        first = end;
+    }
+    return chunks;
+}
 
 int CMeasure::GetRank(const CMeasureChunk* chunk) const
 {

@@ -218,15 +218,17 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const CMeasure* measure)
     if (at < 0)
         return;
     // The index of a symbol's first or last measure: that of its marker,
-    // else of its first or last piece.
-    const auto indexOf = [this](const auto* marker, const auto* piece) {
-        const CMeasure* in = marker != nullptr ? marker->GetMeasure() : piece != nullptr ? piece->GetMeasure() : nullptr;
+    // else of its first or last piece, else of the stem that holds it.
+    const auto indexOf = [this](const auto* marker, const auto* piece, const CMeasure* stemMeasure) {
+        const CMeasure* in = marker != nullptr  ? marker->GetMeasure()
+                             : piece != nullptr ? piece->GetMeasure()
+                                                : stemMeasure;
         return in != nullptr ? FindMeasure(in) : -1;
     };
     bool touched = false;
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
-        const int first = indexOf(data->GetBeginChunk(), data->GetFirstMeasureAssociation());
-        const int last = indexOf(data->GetEndChunk(), data->GetLastMeasureAssociation());
+        const int first = indexOf(data->GetBeginChunk(), data->GetFirstMeasureAssociation(), data->GetStemMeasure(false));
+        const int last = indexOf(data->GetEndChunk(), data->GetLastMeasureAssociation(), data->GetStemMeasure(true));
         if (first < 0 || last < 0 || at < first || at > last)
             continue;
         data->ReassociateStems();

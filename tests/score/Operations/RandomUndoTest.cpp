@@ -128,6 +128,44 @@ TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
     ExpectSeedsPass(options, 1, 3);
 }
 
+// A MIDI edit written back into the notation makes the MIDI measures of
+// the part again: a two-note tremolo elsewhere in the part keeps playing
+// its alternation after the undo (its group once lost its notes).
+TEST(RandomUndo, TremolosPlayAsBeforeAfterAReconversionIsUndone)
+{
+    RandomUndoOptions options;
+    options.edits = 6;
+    options.midi = true;
+    options.kinds = ParseEditKinds("entry-tremolo,midi-snap");
+    ExpectSeedsPass(options, 1, 12);
+}
+
+// A pedal line's steps press, press again and release by their place
+// among its steps, and visit the other staves of the part: a staff removal
+// undone gives back the pedal's steps in any order, and the staff restored
+// beside a pedal gets its visiting steps again.
+TEST(RandomUndo, PedalsPlayAsBeforeAfterAStaffRemovalIsUndone)
+{
+    RandomUndoOptions options;
+    options.edits = 6;
+    options.midi = true;
+    options.kinds = ParseEditKinds("span-pedal,staff-");
+    ExpectSeedsPass(options, 1, 13);
+}
+
+// Notes pasted where a pedal step stands play in the order a reopened
+// score gives them: a measure's events of one moment follow the saved
+// order of its chunks, whatever order the copies came in.
+TEST(RandomUndo, MidiPastesBesidePedalsPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 8;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("span-pedal,midi-paste");
+    ExpectSeedsPass(options, 1, 12);
+}
+
 // A fermata's tempos live in the tempo track of its system: a barline
 // deleted beside it joins its system to the one before, and the undo that
 // splits them again gives the fermata back its slower tempo and the tempo
