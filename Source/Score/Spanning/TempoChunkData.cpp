@@ -13,6 +13,8 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace qn {
 
@@ -106,14 +108,39 @@ void CTempoChunkData::ReassociateVEs()
         event->AssociateTempoSymbol(this);
 }
 
+namespace {
+
+// Where an event stands in the score: its system, then its place in the
+// measure; an event outside a system comes after every placed one.
+std::pair<long long, int> ScorePlaceOf(const CVerticalEventChunk* event)
+{
+    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (system == nullptr)
+        return {std::numeric_limits<long long>::max(), 0};
+    return {system->GetPosition(), event->GetLogicalPos()};
+}
+
+} // namespace
+
+// The events join in any order (an undo gives them back last first): the
+// line's ends are the earliest and the latest of them in the score.
 CVerticalEventChunk* CTempoChunkData::GetFirstVerticalEvent() const
 {
-    return m_events.empty() ? nullptr : m_events.front();
+    const auto first = std::min_element(m_events.begin(), m_events.end(),
+                                        [](const CVerticalEventChunk* a, const CVerticalEventChunk* b) {
+                                            return ScorePlaceOf(a) < ScorePlaceOf(b);
+                                        });
+    return first != m_events.end() ? *first : nullptr;
 }
 
 CVerticalEventChunk* CTempoChunkData::GetLastVerticalEvent() const
 {
-    return m_events.empty() ? nullptr : m_events.back();
+    CVerticalEventChunk* last = nullptr;
+    for (CVerticalEventChunk* event : m_events)
+        if (last == nullptr || !(ScorePlaceOf(event) < ScorePlaceOf(last)))
+            last = event;
+    return last;
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,8 @@ public:
     // marker, walking on into the next measures of the staff; none without
     // a begin marker.
     void ReassociateVEs();
+    // The events under the line are its stems.
+    void ReassociateStems() override { ReassociateVEs(); }
     const std::vector<CVerticalEventChunk*>& GetVerticalEvents() const { return m_events; }
     CVerticalEventChunk* GetFirstVerticalEvent() const;
     CVerticalEventChunk* GetLastVerticalEvent() const;

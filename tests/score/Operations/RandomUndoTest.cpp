@@ -166,6 +166,18 @@ TEST(RandomUndo, MidiPastesBesidePedalsPlayAsAFreshConversion)
     ExpectSeedsPass(options, 1, 12);
 }
 
+// A recording written into a staff under a tempo line replaces the events
+// the line spans; its undo gives them back, and the line plays over all of
+// them again (once it kept only the event that came back first).
+TEST(RandomUndo, TempoLinesOverARecordingPlayAsBeforeAfterItsUndo)
+{
+    RandomUndoOptions options;
+    options.edits = 3;
+    options.midi = true;
+    options.kinds = ParseEditKinds("span-tempo,midi-record");
+    ExpectSeedsPass(options, 1, 16);
+}
+
 // A fermata's tempos live in the tempo track of its system: a barline
 // deleted beside it joins its system to the one before, and the undo that
 // splits them again gives the fermata back its slower tempo and the tempo
