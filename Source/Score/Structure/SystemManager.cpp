@@ -384,6 +384,8 @@ CStaff* CSystemManager::InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsi
         COpStaffIns::DoIt(m_pPart, static_cast<int>(index), id, kind);
     CStaff* staff = FindStaffByID(id);
     InsertNewMeasuresToStaff(index, op, &m_generator);
+    if (staff != nullptr)
+        staff->UpdateNameChunk(op);
     return staff;
 }
 
@@ -905,6 +907,9 @@ CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t s
         if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, NewScoreID(op, &m_generator)))
             clef->SetClefType(op, type);
     }
+    // Its name chunk now, as a reopened score gives it one (the track's name
+    // event plays from the start).
+    staff->UpdateNameChunk(op);
     return staff;
 }
 

@@ -178,6 +178,19 @@ TEST(RandomUndo, TempoLinesOverARecordingPlayAsBeforeAfterItsUndo)
     ExpectSeedsPass(options, 1, 16);
 }
 
+// A staff inserted by the editor's command plays as the reopened score
+// does: a reopened score gives every staff its name event (once the new
+// staff's track started without one until the score was saved and opened).
+TEST(RandomUndo, InsertedStavesPlayAsAFreshConversion)
+{
+    RandomUndoOptions options;
+    options.edits = 4;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("cmd-staff+");
+    ExpectSeedsPass(options, 1, 6);
+}
+
 // A fermata's tempos live in the tempo track of its system: a barline
 // deleted beside it joins its system to the one before, and the undo that
 // splits them again gives the fermata back its slower tempo and the tempo
