@@ -202,6 +202,9 @@ constexpr CBitmapList::Row kInterimRows[] = {
     {kBitmap, 16502, ":/icons/palettes/Tuplets/rytm05_color.svg", kPicture},  // Sextuplet
     {kBitmap, 16561, ":/icons/palettes/Tuplets/rytm07_color.svg", kPicture},  // Septuplet
     {kBitmap, 16503, ":/icons/palettes/Tuplets/rytm08_color.svg", kPicture},  // Custom Rhythmic Group
+    // The palette bars' own buttons.
+    {kBitmap, 64349, ":/icons/palettes/openSelector_color.svg", kPicture},  // Symbol Selection
+    {kBitmap, 64703, ":/icons/palettes/LastSelected_color.svg", kPicture},  // Show Last Used Symbols
 };
 // End of the interim rows.
 

@@ -147,7 +147,7 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
     }
     std::size_t interimCount = 0;
     const CBitmapList::Row* interim = CBitmapList::InterimRows(&interimCount);
-    EXPECT_EQ(interimCount, 171u);
+    EXPECT_EQ(interimCount, 173u);
     std::set<QString> rowPaths;
     for (const auto& [id, row] : bitmaps)
         rowPaths.insert(QString::fromLatin1(row->path));
@@ -169,7 +169,7 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
             EXPECT_TRUE(path.startsWith(QStringLiteral(":/icons/interim/"))) << path.toStdString();
         }
     }
-    EXPECT_EQ(palette, 160);
+    EXPECT_EQ(palette, 162);
 }
 
 TEST(BitmapList, ATestsOwnEntryIsTakenBackToTheBuiltInRow)

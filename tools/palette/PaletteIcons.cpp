@@ -337,11 +337,13 @@ void KeySignature(Sketch& s, int count, bool sharps, const QString& label)
     s.Staff(1, 29, top);
     const char* name = sharps ? "sharp" : "flat";
     const double step = sharps ? 3.6 : 3.4;
+    // Sharps a little smaller, so that seven stay apart.
+    const double scale = sharps ? 0.8 : 1.0;
     const double x0 = 15 - step * (count - 1) / 2.0;
     for (int i = 0; i < count; ++i) {
         const int pos = sharps ? kSharpSteps[i] : kFlatSteps[i];
-        const QRectF ink = s.Ink(name);
-        s.Glyph(name, x0 + i * step - ink.center().x(), top + pos * sp / 2.0);
+        const QRectF ink = s.Ink(name, scale);
+        s.Glyph(name, x0 + i * step - ink.center().x(), top + pos * sp / 2.0, scale);
     }
     s.TextAt(label, SansFont(), 8.5, 15, top + 4 * sp + 11);
     s.SetFrame(QRectF(0, 0, 30, 45));
@@ -400,7 +402,8 @@ void CustomTimeSignature(Sketch& s)
 void Tuplet(Sketch& s, const QString& number)
 {
     const QFont font = SerifFont(true, true);
-    const double px = 12;
+    // A ratio in smaller letters, so that the bracket keeps its arms.
+    const double px = number.size() > 1 ? 9 : 12;
     const double width = s.TextWidth(number, font, px);
     const double y = 13.5;
     const double gap = width / 2 + 2.5;
