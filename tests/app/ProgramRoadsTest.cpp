@@ -1982,6 +1982,95 @@ TEST_F(EditorRoads, AGuitarChordIsEnteredByAClickAndSteppedByAnother)
     KeepPicture("guitar-chord-stepped.png");
 }
 
+// The place of a row of the shown dialog's page list by its text, empty
+// when the list shows none.
+QRect DialogListRow(const test::StateReport& report, const QString& text)
+{
+    for (const QString& value : test::ReportValues(report, "dialog list row")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList place = parts.value(3).split(' ');
+        if (parts.size() >= 5 && parts[2] == text && place.size() == 4)
+            return QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt());
+    }
+    return {};
+}
+
+int ShownClefs(const test::StateReport& report)
+{
+    int clefs = 0;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        clefs += symbol.kind == "clef" ? 1 : 0;
+    return clefs;
+}
+
+// The symbol selector opened from the rests bar's own button; on its Clefs
+// page the Treble Clef button shows its picture, and a click on it, then on
+// the treble staff after the third measure's rests, enters a clef there as
+// one step; Ctrl+S keeps it, and the saved score shows it again when the
+// program opens it.
+TEST_F(EditorRoads, ATrebleClefPickedOnTheSelectorsClefPageIsEnteredSavedAndReopened)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const int before = ShownClefs(report);
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "64349"; }));
+    report = WaitFor([](const test::StateReport& r) { return !DialogListRow(r, "Clefs").isNull(); }, 5000);
+    const QRect page = DialogListRow(report, "Clefs");
+    ASSERT_FALSE(page.isNull()) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    MoveTo(page.center());
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([](const test::StateReport& r) { return !SelectorButton(r, 16447).isEmpty(); }, 5000);
+    const QStringList place = SelectorButton(report, 16447).section(" | ", 0, 0).split(' ');
+    ASSERT_EQ(place.size(), 4) << "the Clefs page shows no Treble Clef";
+    const QRect button(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt());
+    EXPECT_EQ(button.size(), QSize(31, 46));
+    // The button shows the clef on its staff in black: many dark pixels.
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    const QImage shown = test::GrabWindow(m_display, DefaultRootWindow(m_display)).copy(button);
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark += qGray(shown.pixel(x, y)) < 80 ? 1 : 0;
+    EXPECT_GT(dark, 60) << "the Treble Clef button shows no picture";
+    KeepScreenPicture("palette-selector-clefs.png");
+
+    ASSERT_TRUE(ClickItem(report, "dialog command", [](const QString& id) { return id == "16447"; }));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16447"; }, 5000);
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "16447");
+    // The treble staff, after the rests of its third measure.
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    int last = 0;
+    int next = 1 << 30;
+    for (const ShownSymbol& symbol : ShownSymbols(report)) {
+        if (symbol.measure == "0.2")
+            last = std::max(last, symbol.place.right());
+        if (symbol.measure == "0.3")
+            next = std::min(next, symbol.place.left());
+    }
+    const int end = std::min(next, lines[0].toInt() + lines[2].toInt());
+    ASSERT_GT(end - last, 12);
+    MoveTo(QPoint((last + end) / 2, lines[1].toInt() + lines[3].toInt() / 2));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return ShownClefs(r) == before + 1; }, 5000);
+    ASSERT_EQ(ShownClefs(report), before + 1) << "no clef entered";
+    EXPECT_TRUE(test::ReportValue(report, "history").startsWith("1 0 | ")) << test::ReportValue(report, "history").toStdString();
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    KeepScreenPicture("treble-clef-entered-from-the-selector.png");
+
+    ASSERT_NO_FATAL_FAILURE(SaveWithCtrlSAndReopen());
+    ASSERT_TRUE(Start({Path("Study.enf")}));
+    report = WaitFor([&](const test::StateReport& r) { return ShownClefs(r) == before + 1; });
+    EXPECT_EQ(ShownClefs(report), before + 1) << "the saved score lost the clef";
+}
+
 // A lyric typed under a note as a new user does: the symbol selector open,
 // the Lyric tool picked with the tool search, the selector's page list
 // clicked (the selector has the keyboard), then a click on a note head:

@@ -147,13 +147,29 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
     }
     std::size_t interimCount = 0;
     const CBitmapList::Row* interim = CBitmapList::InterimRows(&interimCount);
-    EXPECT_EQ(interimCount, 171u);
+    EXPECT_EQ(interimCount, 173u);
+    std::set<QString> rowPaths;
+    for (const auto& [id, row] : bitmaps)
+        rowPaths.insert(QString::fromLatin1(row->path));
     std::set<int> seen;
+    int palette = 0;
     for (std::size_t i = 0; i < interimCount; ++i) {
-        EXPECT_EQ(bitmaps.count(interim[i].id), 0u) << interim[i].id;
-        EXPECT_TRUE(seen.insert(interim[i].id).second) << interim[i].id;
-        EXPECT_TRUE(QString::fromLatin1(interim[i].path).startsWith(QStringLiteral(":/icons/interim/")));
+        SCOPED_TRACE(interim[i].id);
+        EXPECT_EQ(bitmaps.count(interim[i].id), 0u);
+        EXPECT_TRUE(seen.insert(interim[i].id).second);
+        const QString path = QString::fromLatin1(interim[i].path);
+        if (path.startsWith(QStringLiteral(":/icons/palettes/"))) {
+            // A palette tool's button shows its tool's first-series colour
+            // picture, a file of the list's rows.
+            ++palette;
+            EXPECT_EQ(rowPaths.count(path), 1u) << path.toStdString();
+            EXPECT_TRUE(path.endsWith(QStringLiteral("_color.svg")) && !path.contains(QStringLiteral("_ls_")))
+                << path.toStdString();
+        } else {
+            EXPECT_TRUE(path.startsWith(QStringLiteral(":/icons/interim/"))) << path.toStdString();
+        }
     }
+    EXPECT_EQ(palette, 162);
 }
 
 TEST(BitmapList, ATestsOwnEntryIsTakenBackToTheBuiltInRow)

@@ -109,23 +109,8 @@ std::function<void(Sketch&)> ToolDrawing(unsigned int command)
     const auto word = [](const QString& text, bool italic) {
         return [text, italic](Sketch& s) { s.TextAt(text, SerifFont(true, italic), 20, 0, 0); };
     };
-    const auto circled = [](const QString& text) {
-        return [text](Sketch& s) {
-            QPainterPath ring;
-            ring.addEllipse(QPointF(0, 0), 10, 10);
-            ring = ring.subtracted([] {
-                QPainterPath inner;
-                inner.addEllipse(QPointF(0, 0), 8.4, 8.4);
-                return inner;
-            }());
-            s.Fill(ring);
-            s.TextAt(text, SansFont(), text.size() > 1 ? 9 : 12, 0, 0);
-        };
-    };
-    if (command >= 16536 && command <= 16545)
-        return circled(QString::number(command - 16535));
     if (command >= 20011 && command <= 20020)
-        return circled(QString(QChar('A' + static_cast<int>(command - 20011))));
+        return CircledDrawing(QString(QChar('A' + static_cast<int>(command - 20011))));
     switch (command) {
     case 16529:
         return word(QStringLiteral("T"), false);
@@ -133,15 +118,6 @@ std::function<void(Sketch&)> ToolDrawing(unsigned int command)
         return word(QStringLiteral("la"), true);
     case 16531:
         return word(QStringLiteral("C7"), false);
-    case 16553:
-        return [](Sketch& s) {
-            const double sp = s.sp();
-            QPainterPath bars;
-            bars.addRect(QRectF(-1.2 * sp, -1.0 * sp, 0.7 * sp, 2.0 * sp));
-            bars.addRect(QRectF(0.5 * sp, -1.0 * sp, 0.7 * sp, 2.0 * sp));
-            s.Fill(bars);
-            s.Staff(-2.5 * sp, 2.5 * sp, -2.0 * sp);
-        };
     default:
         return {};
     }

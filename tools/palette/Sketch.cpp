@@ -206,7 +206,7 @@ QRectF Sketch::Bounds() const
     return bounds;
 }
 
-void Sketch::Paint(QPaintDevice* device, int w, int h, double margin) const
+void Sketch::Paint(QPaintDevice* device, int w, int h, double margin, const QColor& colour) const
 {
     const QRectF ink = Bounds();
     const QRectF centre = m_frame.value_or(ink);
@@ -233,7 +233,7 @@ void Sketch::Paint(QPaintDevice* device, int w, int h, double margin) const
     QPainter painter(device);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(QString::fromLatin1(kInk)));
+    painter.setBrush(colour);
     for (const QPainterPath& part : m_parts)
         painter.drawPath(shifted.map(part));
 }

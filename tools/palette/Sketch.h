@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtCore/QRectF>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPainterPath>
 
@@ -14,8 +15,15 @@ class QPaintDevice;
 
 namespace qn::palette {
 
-// The colour of every icon.
+// The ink of a picture drawn without one of its own (the cursors' badges).
 inline constexpr const char* kInk = "#1d2b3a";
+// The three inks of a palette tool's pictures, on a transparent ground: the
+// colour picture (normal buttons of the light theme), the white one (pressed
+// buttons, and every enabled button of the dark theme) and the grey one
+// (disabled buttons).
+inline constexpr const char* kColorInk = "#000000";
+inline constexpr const char* kWhiteInk = "#dddddd";
+inline constexpr const char* kGreyInk = "#777777";
 
 class Sketch
 {
@@ -59,8 +67,9 @@ public:
     const std::vector<QPainterPath>& Parts() const { return m_parts; }
 
     // Centres the drawing in a w x h icon (on the frame when one is set),
-    // shrinking it when it does not fit inside the margin, and paints it.
-    void Paint(QPaintDevice* device, int w, int h, double margin) const;
+    // shrinking it when it does not fit inside the margin, and paints it in
+    // the colour.
+    void Paint(QPaintDevice* device, int w, int h, double margin, const QColor& colour = QColor(kInk)) const;
 
 private:
     double m_sp;
