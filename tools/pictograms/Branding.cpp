@@ -1,0 +1,149 @@
+#include "Branding.h"
+
+#include "Shapes.h"
+
+namespace qn::pictograms {
+
+void Mark(Pictogram& p, Role ink, Role accent, const QRectF& box)
+{
+    const double u = box.width() / 44.0;
+    const auto at = [&](double x, double y) { return QPointF(box.left() + x * u, box.top() + y * u); };
+    // The feather: a leaf from the upper right down to the nib.
+    QPainterPath feather(at(40, 2));
+    feather.cubicTo(at(30, 4), at(18, 14), at(16, 30));
+    feather.cubicTo(at(24, 26), at(36, 16), at(40, 2));
+    feather.closeSubpath();
+    p.Fill(ink, feather);
+    // The quill's shaft runs on to the head.
+    QPainterPath shaft(at(38, 5));
+    shaft.lineTo(at(15.5, 35));
+    p.Stroke(ink, shaft, 2.2 * u);
+    // The note head the nib writes.
+    QPainterPath head;
+    head.addEllipse(at(11, 37), 6.5 * u, 4.8 * u);
+    QTransform tilt;
+    tilt.translate(at(11, 37).x(), at(11, 37).y());
+    tilt.rotate(-22);
+    tilt.translate(-at(11, 37).x(), -at(11, 37).y());
+    p.Fill(accent, tilt.map(head));
+}
+
+namespace {
+
+void WindowLogo(Pictogram& p)
+{
+    p.Fill(kGround, RectPath(QRectF(4, 4, 120, 120), 22));
+    Mark(p, kMain, kAccent, QRectF(18, 16, 92, 92));
+}
+
+void WideLogo(Pictogram& p, double width, double height, double markSize)
+{
+    const double y = height / 2.0;
+    Mark(p, kMain, kAccent, QRectF(14, y - markSize / 2, markSize, markSize));
+    const double textX = 28 + markSize;
+    palette::Sketch word(1);
+    QFont bold = palette::SansFont();
+    bold.setBold(true);
+    word.Text(QStringLiteral("Quillatone"), bold, height * 0.36, textX, y + height * 0.06);
+    p.Take(kMain, word);
+    palette::Sketch edition(1);
+    edition.Text(QStringLiteral("Tarvel Edition"), palette::SansFont(), height * 0.15, textX + 2, y + height * 0.3);
+    p.Take(kSoft, edition);
+    (void)width;
+}
+
+void SplashLogo(Pictogram& p)
+{
+    WideLogo(p, 500, 116, 84);
+}
+
+void Banner(Pictogram& p, const QString& line)
+{
+    p.Fill(kGround, RectPath(QRectF(0, 0, 553, 150)));
+    WideLogo(p, 553, 124, 88);
+    p.Fill(kAccent, RectPath(QRectF(0, 124, 553, 3)));
+    palette::Sketch tagline(1);
+    tagline.Text(line, palette::SansFont(), 13, 130, 143);
+    p.Take(kSoft, tagline);
+}
+
+void BannerEnglish(Pictogram& p)
+{
+    Banner(p, QStringLiteral("Printed music, read, edited and played"));
+}
+
+void BannerGerman(Pictogram& p)
+{
+    Banner(p, QStringLiteral("Gedruckte Noten lesen, bearbeiten und spielen"));
+}
+
+void MakerLogo(Pictogram& p)
+{
+    // The maker's placeholder mark: a rounded T over a staff line, and its name.
+    p.Fill(kAccent, RectPath(QRectF(4, 8, 32, 32), 7));
+    p.Fill(kGround, RectPath(QRectF(11, 14, 18, 4)));
+    p.Fill(kGround, RectPath(QRectF(18, 14, 4, 20)));
+    palette::Sketch name(1);
+    QFont bold = palette::SansFont();
+    bold.setBold(true);
+    name.Text(QStringLiteral("TESSMOR"), bold, 19, 44, 27);
+    p.Take(kMain, name);
+    palette::Sketch line(1);
+    line.Text(QStringLiteral("music software"), palette::SansFont(), 10, 45, 40);
+    p.Take(kSoft, line);
+}
+
+void StartSplash(Pictogram& p, const QString& line)
+{
+    p.Fill(kGround, RectPath(QRectF(0, 0, 480, 300)));
+    StaffLines(p, kSoft, 0, 480, 206, 10, 5);
+    Mark(p, kMain, kAccent, QRectF(40, 60, 110, 110));
+    palette::Sketch word(1);
+    QFont bold = palette::SansFont();
+    bold.setBold(true);
+    word.Text(QStringLiteral("Quillatone"), bold, 50, 165, 120);
+    p.Take(kMain, word);
+    palette::Sketch edition(1);
+    edition.Text(QStringLiteral("Tarvel Edition"), palette::SansFont(), 20, 168, 150);
+    p.Take(kAccent, edition);
+    palette::Sketch tagline(1);
+    tagline.Text(line, palette::SansFont(), 12, 40, 280);
+    p.Take(kMain, tagline);
+}
+
+void SplashEnglish(Pictogram& p)
+{
+    StartSplash(p, QStringLiteral("Starting ..."));
+}
+
+void SplashGerman(Pictogram& p)
+{
+    StartSplash(p, QStringLiteral("Wird gestartet ..."));
+}
+
+const QColor kPaper(0xF7, 0xF7, 0xF7);
+const QColor kStaff(0xCF, 0xD6, 0xDD);
+
+} // namespace
+
+std::vector<BrandPicture> BrandPictures()
+{
+    const Inks onLight{kPaper, kMidDarkGrey, kDarkGrey, kBlue, kBlue};
+    const Inks logo{kBlue, kLightGrey, QColor(Qt::white), QColor(0x9C, 0xCF, 0xF5), kBlue};
+    const Inks clear{QColor(Qt::transparent), kMidDarkGrey, kDarkGrey, kBlue, kBlue};
+    const Inks splash{kPaper, kStaff, kDarkGrey, kBlue, kBlue};
+    return {
+        {QStringLiteral("resources/resources/logo/QuillatoneLogo.png"), QSize(128, 128), logo, WindowLogo},
+        {QStringLiteral("resources/resources/logo/QuillatoneWide.png"), QSize(500, 116), clear, SplashLogo},
+        {QStringLiteral("resources/resources/logo/Quillatone_Tarvel_banner_eng.png"), QSize(553, 150), onLight,
+         BannerEnglish},
+        {QStringLiteral("resources/resources/logo/Quillatone_Tarvel_banner_ger.png"), QSize(553, 150), onLight,
+         BannerGerman},
+        {QStringLiteral("resources/resources/logo/TESSMOR.png"), QSize(180, 48),
+         {QColor(Qt::white), kMidDarkGrey, kDarkGrey, kBlue, kBlue}, MakerLogo},
+        {QStringLiteral("resources/splash/TarvelSplash_eng.png"), QSize(480, 300), splash, SplashEnglish},
+        {QStringLiteral("resources/splash/TarvelSplash_ger.png"), QSize(480, 300), splash, SplashGerman},
+    };
+}
+
+} // namespace qn::pictograms
