@@ -149,10 +149,16 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
     const CBitmapList::Row* interim = CBitmapList::InterimRows(&interimCount);
     EXPECT_EQ(interimCount, 171u);
     std::set<int> seen;
+    // An interim row names an interim picture or the picture of one of the list's rows.
+    std::set<QString> listed;
+    for (const auto& [id, row] : bitmaps)
+        if (row->picture == CBitmapList::kPicture)
+            listed.insert(QString::fromLatin1(row->path));
     for (std::size_t i = 0; i < interimCount; ++i) {
         EXPECT_EQ(bitmaps.count(interim[i].id), 0u) << interim[i].id;
         EXPECT_TRUE(seen.insert(interim[i].id).second) << interim[i].id;
-        EXPECT_TRUE(QString::fromLatin1(interim[i].path).startsWith(QStringLiteral(":/icons/interim/")));
+        const QString path = QString::fromLatin1(interim[i].path);
+        EXPECT_TRUE(path.startsWith(QStringLiteral(":/icons/interim/")) || listed.count(path) == 1) << interim[i].id;
     }
 }
 
