@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionTitleBar>
+#include <QtWidgets/QWidget>
 
 #include <array>
 
@@ -43,6 +44,13 @@ LoadedImages& Loaded()
 } // namespace
 
 QNQtWindowStyle::QNQtWindowStyle() = default;
+
+void QNQtWindowStyle::InstallOn(QWidget* window)
+{
+    auto* style = new QNQtWindowStyle;
+    style->setParent(window);
+    window->setStyle(style);
+}
 
 unsigned int QNQtWindowStyle::ImageId(Button button, Look look)
 {

@@ -19,6 +19,9 @@ public:
 
     QNQtWindowStyle();
 
+    // Gives a document window a style of its own, owned by the window.
+    static void InstallOn(QWidget* window);
+
     // The bitmap identifier of a button's look: the button's base (64733,
     // 64737, 64741, 64745) for up, + 3 for over, + 1 for down.
     static unsigned int ImageId(Button button, Look look);

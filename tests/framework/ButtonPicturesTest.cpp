@@ -75,7 +75,7 @@ QSize CanvasOf(const QString& path)
         {"^:/icons/task_window/Task_", QSize(68, 68)},
         {"^:/icons/statusbar/", QSize(30, 20)},
         {"^:/icons/guch/", QSize(49, 49)},
-        {"^:/icons/sub_window/", QSize(16, 16)},
+        {"^:/icons/sub_window/", QSize(14, 14)},
         {"^:/icons/other/kara_ball", QSize(16, 16)},
         {"^:/icons/other/StepRec.png$", QSize(kStepRecPictureWidth, kStepRecPictureHeight)},
         {"^:/icons/PBComBt", QSize(16, 18)},

@@ -61,8 +61,9 @@ TEST(QNQtWindowStyle, TheActivePressedButtonIsDownAndTheHoveredOneOver)
     }
 }
 
-// The title bar drawn with the close button in each state: idle dark, hovered
-// blue, pressed a blue plate; the pictures are read once however often it paints.
+// The title bar drawn with the close button in each state: idle a dark
+// cross, hovered a blue one on a light plate, pressed a white one on a dark
+// plate; the pictures are read once however often it paints.
 TEST(QNQtWindowStyle, TheCloseButtonDrawsThePictureOfItsState)
 {
     QNQtWindowStyle style;
@@ -98,16 +99,19 @@ TEST(QNQtWindowStyle, TheCloseButtonDrawsThePictureOfItsState)
     const int loaded = QNQtWindowStyle::LoadedCount();
     draw(QStyle::SC_TitleBarCloseButton, QStyle::State_Sunken | QStyle::State_MouseOver);
     EXPECT_EQ(QNQtWindowStyle::LoadedCount(), loaded);
-    // The picture is centred in the button: its cross runs through the middle,
-    // its plate's corner lies two pixels inside.
+    // The picture is centred in the button: its cross runs through the
+    // middle, its plate lies beside the cross.
     const QPoint middle(button.width() / 2, button.height() / 2);
-    const QPoint plate(button.width() / 2 - 6, button.height() / 2 - 6);
-    EXPECT_FALSE(blueAt(idle, middle));
-    EXPECT_LT(qGray(idle.pixel(middle)), 120);
+    const QPoint plate(button.width() / 2 - 5, button.height() / 2 - 1);
+    // Idle: a dark cross on the title bar.
+    EXPECT_LT(qGray(idle.pixel(middle)), 100);
+    EXPECT_EQ(idle.pixel(plate), draw(QStyle::SC_None, QStyle::State_None).pixel(plate));
+    // Hovered: a blue cross on a light plate.
     EXPECT_TRUE(blueAt(hovered, middle));
-    EXPECT_FALSE(blueAt(hovered, plate));
-    EXPECT_TRUE(blueAt(pressed, plate));
-    EXPECT_NE(pressed, hovered);
+    EXPECT_GT(qGray(hovered.pixel(plate)), 200);
+    // Pressed: a white cross on a dark plate.
+    EXPECT_GT(qGray(pressed.pixel(middle)), 200);
+    EXPECT_LT(qGray(pressed.pixel(plate)), 80);
     // Three looks of the four buttons; "_grey" is never asked for.
     EXPECT_LE(QNQtWindowStyle::LoadedCount(), 12);
     for (auto button : {QNQtWindowStyle::kMinimize, QNQtWindowStyle::kMaximize, QNQtWindowStyle::kClose,

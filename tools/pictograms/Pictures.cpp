@@ -657,25 +657,41 @@ void DrawCloseButton(Pictogram& p, const QString& state)
     Cross(p, kMain, {c.width() / 2.0, c.height() / 2.0}, s);
 }
 
+// The document windows' title-bar buttons, 14 x 14: a glyph, on a plate
+// under the mouse and while pressed (the title bar behind may be blue or grey).
 void DrawWindowButton(Pictogram& p, const QString& kind, const QString& state)
 {
     if (state == QLatin1String("down") || state == QLatin1String("over"))
-        p.Fill(kGround, RectPath(QRectF(0.5, 0.5, 15, 15), 3));
+        p.Fill(kGround, RectPath(QRectF(0, 0, 14, 14), 3));
     if (kind == QLatin1String("close"))
-        Cross(p, kMain, {8, 8}, 3.5);
+        Cross(p, kMain, {7, 7}, 3.25);
     else if (kind == QLatin1String("minimize"))
-        p.Line(kMain, 4, 11.25, 12, 11.25);
+        p.Line(kMain, 3.5, 10.25, 10.5, 10.25);
     else if (kind == QLatin1String("maximize"))
-        p.Stroke(kMain, RectPath(QRectF(4.25, 4.25, 7.5, 7.5)));
+        p.Stroke(kMain, RectPath(QRectF(3.75, 3.75, 6.5, 6.5)));
     else {
-        p.Stroke(kMain, RectPath(QRectF(3.25, 6.25, 6.5, 6.5)));
-        QPainterPath back(QPointF(6.25, 6));
-        back.lineTo(6.25, 3.25);
-        back.lineTo(12.75, 3.25);
-        back.lineTo(12.75, 9.75);
-        back.lineTo(10, 9.75);
+        p.Stroke(kMain, RectPath(QRectF(2.75, 5.25, 6, 6)));
+        QPainterPath back(QPointF(5.5, 5));
+        back.lineTo(5.5, 2.75);
+        back.lineTo(11.25, 2.75);
+        back.lineTo(11.25, 8.5);
+        back.lineTo(9, 8.5);
         p.Stroke(kMain, back);
     }
+}
+
+// Their inks: a dark glyph; under the mouse a blue glyph on a light plate,
+// pressed a white glyph on a dark plate.
+Inks WindowButtonInks(const QString& state)
+{
+    const QColor none(Qt::transparent);
+    if (state == QLatin1String("over"))
+        return {kLightGrey, kBlue, kBlue, kBlue, kBlue};
+    if (state == QLatin1String("down"))
+        return {kDarkGrey, kWhite, kWhite, kWhite, kWhite};
+    if (state == QLatin1String("grey"))
+        return {none, kGrey, kGrey, kGrey, kGrey};
+    return {none, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey};
 }
 
 // The status bar's 30 x 20 page buttons.
@@ -956,7 +972,7 @@ QHash<QString, Entry> Drawings()
     }
     for (const char* kind : {"minimize", "maximize", "close", "restore"}) {
         const QString k = QString::fromLatin1(kind);
-        addState("sub_window/" + k + "_window", QSize(16, 16), "button",
+        addState("sub_window/" + k + "_window", QSize(14, 14), "window",
                  [k](Pictogram& p, const QString& state, bool) { DrawWindowButton(p, k, state); }, k);
     }
     add("other/kara_ball", QSize(16, 16), "ball", DrawBall, "Karaoke ball");
@@ -1069,6 +1085,8 @@ Inks InksOf(const Entry& entry, const QString& state, bool dark, bool png)
     }
     if (f == QLatin1String("button"))
         return ButtonInks(state, dark);
+    if (f == QLatin1String("window"))
+        return WindowButtonInks(state);
     if (f == QLatin1String("title"))
         return {kDarkGrey, QColor(0x4A, 0x49, 0x4A), QColor(0xEC, 0xEC, 0xEC), kBlue, kBlue};
     if (f == QLatin1String("ball"))

@@ -125,9 +125,7 @@ QMdiSubWindow* CFrameWnd::MacCreateSubWindow()
 {
     auto* subWindow = new QMdiSubWindow;
     // The title bar's buttons are drawn from the program's pictures.
-    auto* style = new QNQtWindowStyle;
-    style->setParent(subWindow);
-    subWindow->setStyle(style);
+    QNQtWindowStyle::InstallOn(subWindow);
     auto* container = new QWidget;
     subWindow->setWidget(container);
     InstallCloseFilter(subWindow);
