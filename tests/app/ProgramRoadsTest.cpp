@@ -1489,6 +1489,13 @@ TEST_F(EditorRoads, TheCloseButtonOfAScoreWindowShowsItsPicturesAndClosingSavesT
     const QStringList entered = StemsIn(report, "0.2");
     ASSERT_EQ(entered.size(), 1);
 
+    // The mini console shown on the tool page, for the screenshot.
+    constexpr unsigned int kToggleMiniConsole = 32935;
+    ASSERT_TRUE(ClickItem(report, "tool button", [](const QString& id) { return id.toUInt() == kToggleMiniConsole; }));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValues(r, "checked tool button").contains(QString::number(kToggleMiniConsole));
+    }, 5000);
+
     // The close button's place on the screen.
     const QStringList place = test::ReportValue(report, "document window close").section(" | ", 1, 1).split(' ');
     ASSERT_EQ(place.size(), 4) << test::ReportValues(report, "document window").join(", ").toStdString();

@@ -52,15 +52,15 @@ QImage Rendered(const QString& file, const QSize& size, bool png)
     return image;
 }
 
-// One row per picture: its name, then the picture on each ground at three
-// times its size (large pictures at their own size), and PNG pictures once
-// more at twice their size, smoothly scaled.
+// One row per picture: its name, then the picture on each ground at twice
+// its size (pictures wider than 60 pixels at their own size), and PNG
+// pictures once more at twice their size, smoothly scaled.
 bool WriteSheet(const QString& path, const std::vector<const PictureFile*>& files)
 {
     int width = 260;
     int height = 8;
     for (const PictureFile* f : files) {
-        const int zoom = f->canvas.width() > 100 ? 1 : 3;
+        const int zoom = f->canvas.width() > 60 ? 1 : 2;
         width = std::max(width, 260 + 6 * (f->canvas.width() * zoom + 8) + (f->png ? 2 * f->canvas.width() + 8 : 0));
         height += f->canvas.height() * zoom + 10;
     }
@@ -72,7 +72,7 @@ bool WriteSheet(const QString& path, const std::vector<const PictureFile*>& file
     painter.setFont(font);
     int y = 4;
     for (const PictureFile* f : files) {
-        const int zoom = f->canvas.width() > 100 ? 1 : 3;
+        const int zoom = f->canvas.width() > 60 ? 1 : 2;
         const QImage image = Rendered(IconFile(f->path), f->canvas * zoom, f->png);
         const QImage png = f->png ? QImage(IconFile(f->path)) : QImage();
         const int h = f->canvas.height() * zoom + 6;
