@@ -81,8 +81,8 @@ void MakerLogo(Pictogram& p)
 {
     // The maker's placeholder mark: a rounded T over a staff line, and its name.
     p.Fill(kAccent, RectPath(QRectF(4, 8, 32, 32), 7));
-    p.Fill(kGround, RectPath(QRectF(11, 14, 18, 4)));
-    p.Fill(kGround, RectPath(QRectF(18, 14, 4, 20)));
+    p.Fill(kSignal, RectPath(QRectF(11, 14, 18, 4)));
+    p.Fill(kSignal, RectPath(QRectF(18, 14, 4, 20)));
     palette::Sketch name(1);
     QFont bold = palette::SansFont();
     bold.setBold(true);
@@ -140,7 +140,7 @@ std::vector<BrandPicture> BrandPictures()
         {QStringLiteral("resources/resources/logo/Quillatone_Tarvel_banner_ger.png"), QSize(553, 150), onLight,
          BannerGerman},
         {QStringLiteral("resources/resources/logo/TESSMOR.png"), QSize(180, 48),
-         {QColor(Qt::white), kMidDarkGrey, kDarkGrey, kBlue, kBlue}, MakerLogo},
+         {QColor(Qt::transparent), kMidDarkGrey, kDarkGrey, kBlue, QColor(Qt::white)}, MakerLogo},
         {QStringLiteral("resources/splash/TarvelSplash_eng.png"), QSize(480, 300), splash, SplashEnglish},
         {QStringLiteral("resources/splash/TarvelSplash_ger.png"), QSize(480, 300), splash, SplashGerman},
     };
