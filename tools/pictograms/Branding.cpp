@@ -30,41 +30,42 @@ void Mark(Pictogram& p, Role ink, Role accent, const QRectF& box)
 
 namespace {
 
+// Words in DejaVu Sans, their baseline's left end at (x, y).
+void Words(Pictogram& p, Role role, const QString& text, double pixels, double x, double y, bool bold = false)
+{
+    QFont font = palette::SansFont();
+    font.setBold(bold);
+    palette::Sketch words(1);
+    words.Text(text, font, pixels, x, y);
+    p.Take(role, words);
+}
+
 void WindowLogo(Pictogram& p)
 {
     p.Fill(kGround, RectPath(QRectF(4, 4, 120, 120), 22));
     Mark(p, kMain, kAccent, QRectF(18, 16, 92, 92));
 }
 
-void WideLogo(Pictogram& p, double width, double height, double markSize)
+void WideLogo(Pictogram& p, double height, double markSize)
 {
     const double y = height / 2.0;
     Mark(p, kMain, kAccent, QRectF(14, y - markSize / 2, markSize, markSize));
     const double textX = 28 + markSize;
-    palette::Sketch word(1);
-    QFont bold = palette::SansFont();
-    bold.setBold(true);
-    word.Text(QStringLiteral("Quillatone"), bold, height * 0.36, textX, y + height * 0.06);
-    p.Take(kMain, word);
-    palette::Sketch edition(1);
-    edition.Text(QStringLiteral("Tarvel Edition"), palette::SansFont(), height * 0.15, textX + 2, y + height * 0.3);
-    p.Take(kSoft, edition);
-    (void)width;
+    Words(p, kMain, QStringLiteral("Quillatone"), height * 0.36, textX, y + height * 0.06, true);
+    Words(p, kSoft, QStringLiteral("Tarvel Edition"), height * 0.15, textX + 2, y + height * 0.3);
 }
 
 void SplashLogo(Pictogram& p)
 {
-    WideLogo(p, 500, 116, 84);
+    WideLogo(p, 116, 84);
 }
 
 void Banner(Pictogram& p, const QString& line)
 {
     p.Fill(kGround, RectPath(QRectF(0, 0, 553, 150)));
-    WideLogo(p, 553, 124, 88);
+    WideLogo(p, 124, 88);
     p.Fill(kAccent, RectPath(QRectF(0, 124, 553, 3)));
-    palette::Sketch tagline(1);
-    tagline.Text(line, palette::SansFont(), 13, 130, 143);
-    p.Take(kSoft, tagline);
+    Words(p, kSoft, line, 13, 130, 143);
 }
 
 void BannerEnglish(Pictogram& p)
@@ -79,18 +80,12 @@ void BannerGerman(Pictogram& p)
 
 void MakerLogo(Pictogram& p)
 {
-    // The maker's placeholder mark: a rounded T over a staff line, and its name.
+    // The maker's placeholder mark: a T on a rounded square, and its name.
     p.Fill(kAccent, RectPath(QRectF(4, 8, 32, 32), 7));
     p.Fill(kSignal, RectPath(QRectF(11, 14, 18, 4)));
     p.Fill(kSignal, RectPath(QRectF(18, 14, 4, 20)));
-    palette::Sketch name(1);
-    QFont bold = palette::SansFont();
-    bold.setBold(true);
-    name.Text(QStringLiteral("TESSMOR"), bold, 19, 44, 27);
-    p.Take(kMain, name);
-    palette::Sketch line(1);
-    line.Text(QStringLiteral("music software"), palette::SansFont(), 10, 45, 40);
-    p.Take(kSoft, line);
+    Words(p, kMain, QStringLiteral("TESSMOR"), 19, 44, 27, true);
+    Words(p, kSoft, QStringLiteral("music software"), 10, 45, 40);
 }
 
 void StartSplash(Pictogram& p, const QString& line)
@@ -98,17 +93,9 @@ void StartSplash(Pictogram& p, const QString& line)
     p.Fill(kGround, RectPath(QRectF(0, 0, 480, 300)));
     StaffLines(p, kSoft, 0, 480, 206, 10, 5);
     Mark(p, kMain, kAccent, QRectF(40, 60, 110, 110));
-    palette::Sketch word(1);
-    QFont bold = palette::SansFont();
-    bold.setBold(true);
-    word.Text(QStringLiteral("Quillatone"), bold, 50, 165, 120);
-    p.Take(kMain, word);
-    palette::Sketch edition(1);
-    edition.Text(QStringLiteral("Tarvel Edition"), palette::SansFont(), 20, 168, 150);
-    p.Take(kAccent, edition);
-    palette::Sketch tagline(1);
-    tagline.Text(line, palette::SansFont(), 12, 40, 280);
-    p.Take(kMain, tagline);
+    Words(p, kMain, QStringLiteral("Quillatone"), 50, 165, 120, true);
+    Words(p, kAccent, QStringLiteral("Tarvel Edition"), 20, 168, 150);
+    Words(p, kMain, line, 12, 40, 280);
 }
 
 void SplashEnglish(Pictogram& p)

@@ -3,6 +3,8 @@
 #include "Branding.h"
 #include "Shapes.h"
 
+#include "UIResources/BitmapTable.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
@@ -14,16 +16,11 @@ namespace qn::pictograms {
 namespace {
 
 // The rows of the bitmap table, as tools/bitmaps/make-bitmap-rows writes them.
-enum RowMap { kBitmap, kCursor };
-enum RowPicture { kPicture, kNoImage };
-struct Row
-{
-    RowMap map;
-    int id;
-    const char* path;
-    RowPicture picture;
-};
-constexpr Row kRows[] = {
+constexpr CBitmapList::Map kBitmap = CBitmapList::kBitmap;
+constexpr CBitmapList::Map kCursor = CBitmapList::kCursor;
+constexpr CBitmapList::Picture kPicture = CBitmapList::kPicture;
+constexpr CBitmapList::Picture kNoImage = CBitmapList::kNoImage;
+constexpr CBitmapList::Row kRows[] = {
 #include "UIResources/BitmapRows.inc"
 };
 
@@ -1108,7 +1105,7 @@ std::vector<PictureFile> PictureFiles(std::vector<QString>* missing)
 {
     const QHash<QString, Entry> drawings = Drawings();
     std::vector<QString> paths;
-    for (const Row& row : kRows) {
+    for (const CBitmapList::Row& row : kRows) {
         const QString path = QString::fromLatin1(row.path);
         if (row.map != kBitmap || row.picture != kPicture || path.startsWith(QLatin1String(":/icons/palettes/")))
             continue;
