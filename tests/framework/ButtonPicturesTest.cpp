@@ -344,6 +344,35 @@ TEST(Marks, TheBannersLogosAndSplashPicturesHaveTheirSizes)
               QImage(QStringLiteral(":/logo/Quillatone_Tarvel_banner_ger.png")));
 }
 
+// ImageMagick's identify reads the committed PNG files at the same sizes.
+TEST(Marks, IdentifyReadsThePngSizes)
+{
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    if (identify.isEmpty())
+        GTEST_SKIP() << "identify (ImageMagick) is not installed";
+    const QString source = QString::fromUtf8(kSourceDir) + QStringLiteral("/resources/");
+    struct Case
+    {
+        const char* file;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"icons/statusbar/NewPage_up.png", "30x20"},
+        {"icons/statusbar/Long_grey.png", "30x20"},
+        {"icons/other/StepRec.png", "306x242"},
+        {"resources/logo/QuillatoneWide.png", "500x116"},
+        {"resources/logo/Quillatone_Tarvel_banner_eng.png", "553x150"},
+        {"resources/logo/Quillatone_Tarvel_banner_ger.png", "553x150"},
+        {"splash/TarvelSplash_eng.png", "480x300"},
+    };
+    for (const Case& c : cases) {
+        QProcess process;
+        process.start(identify, {QStringLiteral("-format"), QStringLiteral("%wx%h"), source + QString::fromLatin1(c.file)});
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray(c.size)) << c.file;
+    }
+}
+
 // ":/About.wav": a short mono 16-bit PCM tone that is not silent.
 TEST(Marks, TheAboutSoundIsAShortMonoToneThatIsNotSilent)
 {
