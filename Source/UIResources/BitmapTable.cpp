@@ -23,23 +23,24 @@ constexpr CBitmapList::Row kRows[] = {
 };
 
 // Interim: the buttons still ask for their images by command identifier
-// (none of these identifiers is a row of the list above), so these rows keep
-// today's pictures on the palettes, the transport, the status bar and the
-// tool pages' scroll buttons.  They go once the theme names every button's
+// (none of these identifiers is a row of the list above), so these rows give
+// the palettes their pictures, and the transport, the status bar, the tool
+// pages' scroll buttons and the lock buttons the light theme's normal
+// pictures of the list's rows.  They go once the theme names every button's
 // images by the list's identifiers.
 constexpr CBitmapList::Row kInterimRows[] = {
-    {kBitmap, 647965, ":/icons/interim/toolbar/scroll-left.svg", kPicture},   // scrolls a command-bar page back
-    {kBitmap, 647966, ":/icons/interim/toolbar/scroll-right.svg", kPicture},  // and forward
-    {kBitmap, 1171, ":/icons/interim/transport/rewind.svg", kPicture},         // playback: to the beginning
-    {kBitmap, 1172, ":/icons/interim/transport/stop.svg", kPicture},           // stop
-    {kBitmap, 1173, ":/icons/interim/transport/play.svg", kPicture},           // play or pause
-    {kBitmap, 647970, ":/icons/interim/toolbar/lock.svg", kPicture},          // the lock buttons of the MIDI console's channel grid
+    {kBitmap, 647965, ":/icons/toolbars/tools/NarrowButtonLeft_color.svg", kPicture},   // scrolls a command-bar page back
+    {kBitmap, 647966, ":/icons/toolbars/tools/NarrowButtonRight_color.svg", kPicture},  // and forward
+    {kBitmap, 1171, ":/icons/miniconsole/rewind_up.svg", kPicture},  // playback: to the beginning
+    {kBitmap, 1172, ":/icons/miniconsole/stop_up.svg", kPicture},    // stop
+    {kBitmap, 1173, ":/icons/miniconsole/play_up.svg", kPicture},    // play or pause
+    {kBitmap, 647970, ":/icons/midiconsole/btnSettings_up.svg", kPicture},  // the lock buttons of the MIDI console's channel grid
     // The status bar's page-layout buttons, under their commands.
-    {kBitmap, 906, ":/icons/interim/statusbar/add-pages.svg", kPicture},          // add empty pages
-    {kBitmap, 904, ":/icons/interim/statusbar/layout-horizontal.svg", kPicture},  // pages side by side
-    {kBitmap, 905, ":/icons/interim/statusbar/layout-vertical.svg", kPicture},    // pages one below the other
-    {kBitmap, 903, ":/icons/interim/statusbar/layout-facing.svg", kPicture},      // facing pages
-    {kBitmap, 902, ":/icons/interim/statusbar/layout-long.svg", kPicture},        // one long page
+    {kBitmap, 906, ":/icons/statusbar/NewPage_up.png", kPicture},       // add empty pages
+    {kBitmap, 904, ":/icons/statusbar/Horizontal_up.png", kPicture},    // pages side by side
+    {kBitmap, 905, ":/icons/statusbar/Vertical_up.png", kPicture},      // pages one below the other
+    {kBitmap, 903, ":/icons/statusbar/FacingDouble_up.png", kPicture},  // facing pages
+    {kBitmap, 902, ":/icons/statusbar/Long_up.png", kPicture},          // one long page
     // The symbol palette's buttons, each under its command identifier: the
     // tool's first-series colour picture (tools/palette/MakePaletteIcons).
     {kBitmap, 16416, ":/icons/palettes/Accidentals/nuta20_color.svg", kPicture},  // Sharp

@@ -1429,6 +1429,120 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
 }
 
 
+// The pixels of a picture drawn at its own size in the middle of a button
+// on the screen (as the window style centres it; the button's place is the
+// report's reckoning, true to a pixel or two): how many of the picture's
+// opaque pixels the screen shows in their colour, out of how many, at the
+// best of the nearby places.
+std::pair<int, int> PictureOnScreen(const QImage& screen, const QRect& button, const char* picture)
+{
+    const QImage image = QImage(QStringLiteral(QN_SOURCE_DIR "/resources/icons/") + QString::fromLatin1(picture))
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QPoint centred(button.left() + (button.width() - 1) / 2 - image.width() / 2 + 1,
+                         button.top() + (button.height() - 1) / 2 - image.height() / 2 + 1);
+    std::pair<int, int> best{0, 0};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint corner = centred + QPoint(dx, dy);
+            int same = 0;
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb ink = image.pixel(x, y);
+                    if (qAlpha(ink) < 255)
+                        continue;
+                    ++opaque;
+                    const QRgb shown = screen.pixel(corner + QPoint(x, y));
+                    if (std::abs(qRed(ink) - qRed(shown)) + std::abs(qGreen(ink) - qGreen(shown)) +
+                            std::abs(qBlue(ink) - qBlue(shown)) <= 24)
+                        ++same;
+                }
+            if (same > best.first || best.second == 0)
+                best = {same, opaque};
+        }
+    return best;
+}
+
+// A note entered, the score window's close button hovered (its "over"
+// picture, 64744) and pressed (its "down" picture, 64742); the release asks
+// to save, Yes saves, and the score opens again with the note.
+TEST_F(EditorRoads, TheCloseButtonOfAScoreWindowShowsItsPicturesAndClosingSavesTheNote)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) { return PalettesOn(r).contains("16403"); });
+    CloseDialogs(report);
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    const int bottom = lines[1].toInt() + lines[3].toInt();
+    int last = 0;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.measure == "0.2")
+            last = std::max(last, symbol.place.right());
+    ASSERT_GT(last, 0);
+    MoveTo(QPoint((last + lines[0].toInt() + lines[2].toInt()) / 2, bottom - (lines[3].toInt() * 3 + 4) / 8));
+    QThread::msleep(200);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() == 1; });
+    const QStringList entered = StemsIn(report, "0.2");
+    ASSERT_EQ(entered.size(), 1);
+
+    // The mini console shown on the tool page, for the screenshot.
+    constexpr unsigned int kToggleMiniConsole = 32935;
+    ASSERT_TRUE(ClickItem(report, "tool button", [](const QString& id) { return id.toUInt() == kToggleMiniConsole; }));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValues(r, "checked tool button").contains(QString::number(kToggleMiniConsole));
+    }, 5000);
+
+    // The close button's place on the screen.
+    const QStringList place = test::ReportValue(report, "document window close").section(" | ", 1, 1).split(' ');
+    ASSERT_EQ(place.size(), 4) << test::ReportValues(report, "document window").join(", ").toStdString();
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), place[0].toInt(), place[1].toInt(), &x,
+                          &y, &child);
+    const QRect button(x, y, place[2].toInt(), place[3].toInt());
+    ASSERT_TRUE(button.isValid());
+    const auto shown = [&](const char* picture) {
+        std::pair<int, int> best{0, 1};
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QThread::msleep(150);
+            const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+            best = PictureOnScreen(screen, button, picture);
+        } while (best.first * 10 < best.second * 9 && clock.elapsed() < 5000);
+        return best;
+    };
+    MoveTo(button.center());
+    const std::pair<int, int> over = shown("sub_window/close_window_over.svg");
+    EXPECT_GE(over.second, 12);
+    EXPECT_GE(over.first * 10, over.second * 9) << over.first << " of " << over.second << " pixels of 64744 in the button at " << button.x() << " " << button.y() << " " << button.width() << " " << button.height();
+    KeepScreenPicture("window-buttons-title-bar-mini-console-status-bar.png");
+    Button(1, true);
+    const std::pair<int, int> down = shown("sub_window/close_window_down.svg");
+    EXPECT_GE(down.first * 10, down.second * 9) << down.first << " of " << down.second << " pixels of 64742";
+    // The pressed picture is not the hovered one.
+    const QImage pressedScreen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+    const std::pair<int, int> notOver = PictureOnScreen(pressedScreen, button, "sub_window/close_window_over.svg");
+    EXPECT_LT(notOver.first * 10, notOver.second * 9);
+    Button(1, false);
+
+    // The release closes the window, which asks to save the changed score.
+    report = WaitForValue("message", [](const QString& text) { return text.contains("Save changes"); });
+    ASSERT_TRUE(ClickItem(report, "message button", [](const QString& text) { return text.contains("Yes"); }))
+        << test::ReportValues(report, "message button").join(", ").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").isEmpty(); });
+    EXPECT_TRUE(test::ReportValues(report, "document").isEmpty());
+
+    ASSERT_TRUE(Start({Path("Study.enf")}));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == entered; });
+    EXPECT_EQ(StemsIn(report, "0.2"), entered);
+}
+
 // The buttons whose pictures the picture check compares: every button of the
 // palette bars, each as its command and its place on the screen, in the
 // report's order.

@@ -162,12 +162,11 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
             // A palette tool's button shows its tool's first-series colour
             // picture, a file of the list's rows.
             ++palette;
-            EXPECT_EQ(rowPaths.count(path), 1u) << path.toStdString();
             EXPECT_TRUE(path.endsWith(QStringLiteral("_color.svg")) && !path.contains(QStringLiteral("_ls_")))
                 << path.toStdString();
-        } else {
-            EXPECT_TRUE(path.startsWith(QStringLiteral(":/icons/interim/"))) << path.toStdString();
         }
+        // Every interim row names the picture of one of the list's rows.
+        EXPECT_EQ(rowPaths.count(path), 1u) << path.toStdString();
     }
     EXPECT_EQ(palette, 162);
 }

@@ -184,7 +184,7 @@ protected:
         }();
         (void)registered;
         g_BitmapList.SetBitmapPath(kScan, ":/icons/not-made-yet.svg");
-        g_BitmapList.SetBitmapPath(kImaged, ":/icons/interim/transport/play.svg");
+        g_BitmapList.SetBitmapPath(kImaged, ":/icons/miniconsole/play_up.svg");
         QNQtActionManager::Get().GetAction(kScan)->setEnabled(true);
         // The page's own style sheet, as the tab bar sets it.
         page.setStyleSheet(CTheme::Get()->GetBlueTabPageStyleSheet());

@@ -10,6 +10,7 @@
 #include "MainFrm.h"
 
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyleOptionTitleBar>
 
 #include "EMFFrame.h"
 #include "App/ImageEditor/ImageDoc.h"
@@ -646,8 +647,26 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     out << "window place: " << origin.x() << ' ' << origin.y() << ' ' << window->width() << ' ' << window->height()
         << '\n';
-    for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
+    for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList()) {
         out << "document window: " << sub->windowTitle() << '\n';
+        // Its title bar's close button in the window's picture, placed as
+        // the sub-window places it (a frame of four pixels but when maximised).
+        if (sub->isVisible() && !(sub->windowFlags() & Qt::FramelessWindowHint)) {
+            QStyleOptionTitleBar bar;
+            bar.initFrom(sub);
+            bar.titleBarFlags = sub->windowFlags();
+            bar.titleBarState = sub->windowState();
+            bar.subControls = QStyle::SC_All;
+            const int border = sub->isMaximized() ? 0 : 4;
+            const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+            bar.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+            const QRect close =
+                sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+            const QPoint at = sub->mapTo(window, close.topLeft());
+            out << "document window close: " << sub->windowTitle() << " | " << at.x() << ' ' << at.y() << ' '
+                << close.width() << ' ' << close.height() << '\n';
+        }
+    }
     // Score windows as tabs (1) or as windows (0).
     out << "document tabs: " << (frame->GetMDIArea()->viewMode() == QMdiArea::TabbedView ? 1 : 0) << '\n';
     const QList<QMdiSubWindow*> stacked = frame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kTextPaneStyle = "QToolButton { border: none; }";
 constexpr const char* kZoomPaneStyle =
     "QToolButton { border: none; padding-right: 5px;}"
-    "QToolButton::menu-indicator {image: url(:icons/midiconsole/arrow_up.svg);width: 6px; height: 5px;"
+    "QToolButton::menu-indicator {image: url(:icons/midiconsole/arrow_up.svg);width: 8px; height: 6px;"
     "subcontrol-origin: padding;right: 1px}"
     "QToolButton::menu-indicator:hover {image: url(:icons/midiconsole/arrow_over.svg);}"
     "QToolButton::menu-indicator:pressed, QToolButton::menu-indicator:open "

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/Menu.h"
+#include "UIResources/QNQtWindowStyle.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -123,6 +124,8 @@ void CFrameWnd::AttachFrameWidgets(QWidget* pFrameWidget, QWidget* pContainer)
 QMdiSubWindow* CFrameWnd::MacCreateSubWindow()
 {
     auto* subWindow = new QMdiSubWindow;
+    // The title bar's buttons are drawn from the program's pictures.
+    QNQtWindowStyle::InstallOn(subWindow);
     auto* container = new QWidget;
     subWindow->setWidget(container);
     InstallCloseFilter(subWindow);

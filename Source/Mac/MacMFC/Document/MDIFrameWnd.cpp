@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UIResources/QNQtWindowStyle.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -271,6 +272,8 @@ int CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName, 
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* subWindow = new QMdiSubWindow;
+    // The title bar's buttons are drawn from the program's pictures.
+    QNQtWindowStyle::InstallOn(subWindow);
     subWindow->setWidget(content);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
     InstallCloseFilter(subWindow);
