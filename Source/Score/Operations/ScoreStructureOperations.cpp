@@ -555,6 +555,9 @@ CMeasure* COpMeasureCreate::DoIt(CStaff* staff, CSystem* system, uint32_t measur
         return nullptr;
     auto* measure = new CMeasure(measureId);
     measure->CreateMeasure(system, staff);
+    // It starts at the loudness the measure before it ends with (an undo
+    // puts a staff's measures back first to last, their events after them).
+    staff->RecalculateDynamicsInfoFrom(measure);
     // The measures above and below it have a new neighbour, and the pedal
     // steps of the system's other staves visit it.
     CVisitingVe::RelinkSystem(system);

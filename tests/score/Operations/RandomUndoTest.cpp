@@ -191,6 +191,18 @@ TEST(RandomUndo, InsertedStavesPlayAsAFreshConversion)
     ExpectSeedsPass(options, 1, 6);
 }
 
+// A staff removal undone puts the staff's measures back one by one before
+// their events: each starts at the loudness the one before it ends with, so
+// a dynamic mark goes on playing into the later systems.
+TEST(RandomUndo, DynamicsPlayOnAfterAStaffRemovalIsUndone)
+{
+    RandomUndoOptions options;
+    options.edits = 6;
+    options.midi = true;
+    options.kinds = ParseEditKinds("dynamics,staff-");
+    ExpectSeedsPass(options, 1, 12);
+}
+
 // A fermata's tempos live in the tempo track of its system: a barline
 // deleted beside it joins its system to the one before, and the undo that
 // splits them again gives the fermata back its slower tempo and the tempo
