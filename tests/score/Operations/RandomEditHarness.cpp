@@ -1163,10 +1163,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              return "syllable \"" + std::string(syllable) + "\" at " + std::to_string(time) + " of a measure";
          },
          // Named only for now: in the default mix it moves the soak's seeds
-         // 14 and 16 onto sequences of other kinds whose undo leaves the
-         // played MIDI file changed (seed 14 at the undo of an inserted
-         // staff; seed 16 after a tempo line, a ruler move and a
-         // multi-measure rest's deletion undone and done again).
+         // 8 and 12 onto sequences of other kinds whose undo leaves the
+         // played MIDI file changed (seed 8: pedal steps after a recording
+         // is undone and done again; seed 12: drum notes of one moment in
+         // another order after an undo).
          false},
         // The note snapping of the MIDI views (with the MIDI twin only):
         // the events of one or two measures selected, snapped onto the grid
