@@ -6,6 +6,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
@@ -1181,7 +1182,38 @@ int CScore2Midi::GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm
     return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
 }
 
+void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
+{
+    const CMidiTrack* track = midi != nullptr ? midi->GetTempoTrack() : nullptr;
+    if (track == nullptr)
+        return;
+    std::vector<CMidiNoteGroup*> marked;
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure()) {
+        const CMidiSystem* system = measure->GetSystem();
+        if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
+            continue;
+        for (const CMidiTrackEvent* event : measure->GetEvents()) {
+            CMidiNoteGroup* group = event->GetAddingGroup();
+            if (group == nullptr || event->GetAbsTime() < fromTime ||
+                (group->GetType() != kMidiGroupFermata && group->GetType() != kMidiGroupAccelerando) ||
+                std::find(marked.begin(), marked.end(), group) != marked.end())
+                continue;
+            marked.push_back(group);
+            group->MarkAllForRecalculation();
+        }
+    }
+}
+
 CMidiTempo* CScore2Midi::ConvertTempo(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo)
+{
+    tempo = ConvertTempoEvent(change, midiMeasure, tempo);
+    if (tempo != nullptr)
+        MarkTempoFollowers(tempo->GetMidi(), tempo->GetAbsTime());
+    return tempo;
+}
+
+CMidiTempo* CScore2Midi::ConvertTempoEvent(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo)
 {
     if (change == nullptr || midiMeasure == nullptr)
         return tempo;
@@ -1211,12 +1243,14 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
     if (change == nullptr)
         return;
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
+    const long before = tempo->GetAbsTime();
     if (CMidiMeasure* measure = tempo->GetMeasure()) {
         const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
         tempo->SetTimes(time, time);
         measure->SortEvent(tempo);
     }
     tempo->SetBPM(change->GetBPM());
+    MarkTempoFollowers(tempo->GetMidi(), std::min(before, tempo->GetAbsTime()));
 }
 
 CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,

@@ -126,6 +126,10 @@ public:
     // The spanning symbols over the measure follow a note or event that
     // came or went: their stems and twins as the whole conversion links them.
     static void ReassociateSpanningSymbols(const CMeasure* measure);
+    // A tempo of the notation came, went or changed at the time: the
+    // fermatas and tempo lines from there on, which play from the tempo in
+    // force before them, are marked for recalculation.
+    static void MarkTempoFollowers(CMidi* midi, long fromTime);
 
     // One chunk of a measure by its type code; `event` is its existing
     // twin.  The MIDI event made or updated, or null.
@@ -157,6 +161,7 @@ public:
 
     // A tempo mark into the given twin, the one linked to it or a new one.
     static CMidiTempo* ConvertTempo(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo);
+    static CMidiTempo* ConvertTempoEvent(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo);
     // The tempo event takes the time and tempo of its score tempo change;
     // nothing for an event without one.
     static void ConvertTempo(CMidiTempo* tempo);

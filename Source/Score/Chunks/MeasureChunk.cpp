@@ -2,6 +2,7 @@
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -59,9 +60,14 @@ bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScor
     if (measure == nullptr || measure != m_pMeasure)
         return false;
     if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
-        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject()))
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+            // A tempo that goes changes the tempo in force after it.
+            CMidi* model = dynamic_cast<CMidiTempo*>(event) != nullptr ? event->GetMidi() : nullptr;
+            const long time = model != nullptr ? event->GetAbsTime() : 0;
             event->RemoveSelfFromMeasure(midi, destroy);
-        else if (GetCorrespondingMidiObject() == nullptr)
+            if (model != nullptr)
+                CScore2Midi::MarkTempoFollowers(model, time);
+        } else if (GetCorrespondingMidiObject() == nullptr)
             CScore2Midi::RemoveScoreChunk(this, destroy);
     }
     m_pMeasure = nullptr;

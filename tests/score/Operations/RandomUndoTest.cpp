@@ -203,6 +203,19 @@ TEST(RandomUndo, DynamicsPlayOnAfterAStaffRemovalIsUndone)
     ExpectSeedsPass(options, 1, 12);
 }
 
+// A fermata plays slower than the tempo in force before it: a tempo mark
+// set, changed or taken away before it makes it play from the new tempo,
+// as a reopened score plays it.
+TEST(RandomUndo, FermatasFollowTheTempoMarksBeforeThem)
+{
+    RandomUndoOptions options;
+    options.edits = 6;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("tempo-mark,fermata+");
+    ExpectSeedsPass(options, 1, 10);
+}
+
 // A fermata's tempos live in the tempo track of its system: a barline
 // deleted beside it joins its system to the one before, and the undo that
 // splits them again gives the fermata back its slower tempo and the tempo
