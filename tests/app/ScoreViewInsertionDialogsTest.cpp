@@ -18,6 +18,9 @@
 
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 namespace qn {
 namespace {
@@ -63,23 +66,34 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
     EXPECT_EQ(dots, 1);
     EXPECT_EQ(tempo, 66);
     CString text("dolce");
-    answer = QVariantMap{{"result", 1}, {"text", "agitato"}};
+    QString shown;
+    // The expression dialog is the real one: the user types over the text.
+    const auto type = [&](const char* typed, QDialogButtonBox::StandardButton button) {
+        return QVariant::fromValue(DialogModalAction([&shown, typed, button](CDialog* running) {
+            auto* combo = running->GetSafeHwnd()->findChild<QComboBox*>("combo1");
+            shown = combo->currentText();
+            combo->setEditText(QString::fromUtf8(typed));
+            running->GetSafeHwnd()->findChild<QDialogButtonBox*>("buttonBox")->button(button)->click();
+        }));
+    };
+    answer = type("agitato", QDialogButtonBox::Ok);
     EXPECT_EQ(m_view->EditExpression(text), 1);
     EXPECT_STREQ(text.GetString(), "agitato");
+    EXPECT_EQ(shown.toStdString(), "dolce");
     ASSERT_EQ(asked.size(), 3u);
     const char* const names[] = {"CAltEndRepDlg", "CTempoDlg", "CExpressionDlg"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(asked[i].kind, ModalRequest::Kind::Dialog);
-        EXPECT_EQ(asked[i].caption.toStdString(), names[i]);
+        EXPECT_EQ(asked[i].text.toStdString(), names[i]);
     }
     EXPECT_EQ(asked[0].detail.toMap().value("mask").toUInt(), 4u);
     EXPECT_EQ(asked[1].detail.toMap().value("tempo").toInt(), 120);
-    EXPECT_EQ(asked[2].detail.toMap().value("text").toString().toStdString(), "dolce");
 
     // Cancel leaves the values as they were.
-    answer = QVariantMap{{"result", 2}, {"mask", 255u}, {"text", "x"}};
+    answer = QVariantMap{{"result", 2}, {"mask", 255u}};
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
     EXPECT_EQ(mask, 3u);
+    answer = type("x", QDialogButtonBox::Cancel);
     EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_STREQ(text.GetString(), "agitato");
 }
@@ -88,10 +102,8 @@ TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
 {
     uint32_t mask = 1;
     int unit = 4, dots = 0, tempo = 120;
-    CString text("dolce");
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
-    EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_EQ(mask, 1u);
     EXPECT_EQ(tempo, 120);
     const std::vector<std::string> calls = TakeStandInCalls();

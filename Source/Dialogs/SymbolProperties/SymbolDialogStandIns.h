@@ -50,20 +50,6 @@ public:
     int m_nTempo = 120;
 };
 
-// An expression's text ("text").
-class CExpressionDlg : public CDialog
-{
-    DECLARE_DYNAMIC(CExpressionDlg)
-public:
-    explicit CExpressionDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-
-    CString m_strExpression;
-    // The dictionary's language chosen last (0 Italian), kept while the
-    // program runs.
-    static int m_nLanguage;
-};
-
 // The text-style dialog of a text being edited: the style chosen ("style",
 // in and out) for a text or a lyric syllable ("lyric", in).  The style
 // table's own editing is not built: the stand-in changes no style.
@@ -162,18 +148,6 @@ class CBarlinePropertiesDlg : public CDialog, public BarlinePropValues
     DECLARE_DYNAMIC(CBarlinePropertiesDlg)
 public:
     explicit CBarlinePropertiesDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-};
-
-// The staff dialog; the drum set goes through the seam as "drumSet", its
-// 125 bytes in a byte array, and the tuning as a list.
-class CStaffPropDlg : public CDialog, public StaffPropValues
-{
-    DECLARE_DYNAMIC(CStaffPropDlg)
-public:
-    explicit CStaffPropDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    void SetType(int staffLines, int bottom, int value, int staffKind);
-    void GetType(int& staffLines, int& bottom, int& value, int& staffKind) const;
     int DoModal() override;
 };
 
