@@ -3,6 +3,7 @@
 
 #include "Dialogs/SymbolProperties/ExpressionDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"

@@ -160,16 +160,6 @@ int CTempoDlg::DoModal()
     return result;
 }
 
-int CTextStyleDlgInterface::ProcessTextStyleDlg(int style, bool lyric)
-{
-    if (m_pScore == nullptr || m_pOperator == nullptr)
-        return -1;
-    QVariantMap values{{QStringLiteral("style"), style}, {QStringLiteral("lyric"), lyric}};
-    if (RunStandInDialog("CTextStyleDlgInterface", values) != IDOK)
-        return -1;
-    return values.value(QStringLiteral("style")).toInt();
-}
-
 } // namespace qn
 
 namespace qn {

@@ -50,21 +50,6 @@ public:
     int m_nTempo = 120;
 };
 
-// The text-style dialog of a text being edited: the style chosen ("style",
-// in and out) for a text or a lyric syllable ("lyric", in).  The style
-// table's own editing is not built: the stand-in changes no style.
-class CTextStyleDlgInterface
-{
-public:
-    CTextStyleDlgInterface(CScore* score, CScoreOperator* op) : m_pScore(score), m_pOperator(op) {}
-    // The chosen style index; negative when cancelled.
-    int ProcessTextStyleDlg(int style, bool lyric);
-
-private:
-    CScore* m_pScore;
-    CScoreOperator* m_pOperator;
-};
-
 // The configurable value dialog.  Besides the values, the answer may
 // press the Reset button ("reset": true: the factory values become the
 // defaults, resetPressed is set) and then the Default button ("default":
