@@ -141,14 +141,14 @@ CSaveTemplateDlg::CSaveTemplateDlg(CWnd* pParent) : CDialog(kTemplateId, pParent
 void CSaveTemplateDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDOK, m_okButton);
     DDX_Control(pDX, kNames, m_combo);
     DDX_CBString(pDX, kNames, m_strTemplateName);
 }
 
 void CSaveTemplateDlg::OnOK()
 {
-    UpdateData(1);
+    if (!UpdateData(1))
+        return;
     const std::string name = m_strTemplateName.GetString();
     bool blank = true;
     for (char c : name)

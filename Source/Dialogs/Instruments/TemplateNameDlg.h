@@ -7,7 +7,6 @@
 
 #include "Dialogs/Instruments/CustTabTemplates.h"
 #include "Dialogs/Instruments/DrumSetTemplates.h"
-#include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -48,7 +47,6 @@ public:
     // is given back as typed.
     void OnOK() override;
 
-    CButton m_okButton;
     CString m_strTemplateName;
     CComboBox m_combo;
 

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <cstring>
 #include <exception>
@@ -114,8 +115,14 @@ bool CETextStyleLib::Load()
 bool CETextStyleLib::Save()
 {
     const std::string path = GetLibraryPath();
-    if (m_keepOldFile && KeepAsBackup(path.c_str()))
-        m_keepOldFile = false;
+    if (m_keepOldFile) {
+        // The file is rewritten whole: the one that did not read moves
+        // aside (a rename, as it may be far too large to copy).
+        const QString old = QString::fromStdString(path);
+        QFile::remove(old + QStringLiteral(".bak"));
+        if (QFile::rename(old, old + QStringLiteral(".bak")))
+            m_keepOldFile = false;
+    }
     const QByteArray bytes = Format();
     CFileBeside file(path.c_str());
     return file.IsOpen() && file.Write(bytes.constData(), bytes.size()) && file.Commit();
