@@ -8,6 +8,7 @@
 #include "ScoreViewTestSupport.h"
 #include "MIDI/MidiNote.h"
 
+#include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/Structure/BracketDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "MIDI/MidiModel.h"
@@ -260,20 +261,28 @@ TEST_F(ScoreViewInsertionDialogsTest, ATypedTimeSignatureIsReadOrRefused)
     }
 }
 
-TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetGoesThroughTheSeamWhole)
+TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetDialogGivesTheDrumSetBackWhole)
 {
-    QVariantList opened;
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-        opened = request.detail.toMap().value("drumSet").toList();
-        QVariantList changed = opened;
-        changed[4 * CDrumSet::kPositions + 12] = 40;
-        return QVariantMap{{"result", 1}, {"drumSet", changed}};
+    int lines = 0;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CDrumSetDlg"))
+            return QVariant(IDCANCEL);
+        return QVariant::fromValue(DialogModalAction([&lines](CDialog* running) {
+            auto* dialog = static_cast<CDrumSetDlg*>(running);
+            lines = dialog->GetDrumStatic().GetNumLines();
+            // Note 40 (the right column, 35 + 5) onto position 12.
+            dialog->GetDrumStatic().OnLButtonDown(0, CPoint(400, 305));
+            dialog->GetDrumStatic().OnMouseMove(1, CPoint(250, 200));
+            dialog->GetDrumStatic().OnLButtonUp(0, CPoint(250, 200));
+            running->GetSafeHwnd()->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        }));
     });
     DrumSetValues values;
     EXPECT_EQ(m_view->EditDrumSet(values), 1);
-    EXPECT_EQ(opened.size(), CDrumSet::kKits * CDrumSet::kPositions);
+    EXPECT_EQ(lines, 5);
     EXPECT_EQ(values.drumSet.GetEntry(5, 12), 40);
     EXPECT_EQ(values.drumSet.GetEntry(5, 11), CDrumSet().GetEntry(5, 11));
+    EXPECT_EQ(values.drumSet.GetEntry(4, 12), CDrumSet().GetEntry(4, 12)) << "the other tables as given";
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, AWorkerTaskMarksTheDocumentBusy)

@@ -57,9 +57,9 @@ std::string CETextStyleLib::GetLibraryPathOld()
     return QDir(folder).filePath(QString::fromLatin1(kFileName)).toStdString();
 }
 
-bool CETextStyleLib::Parse(const QByteArray& bytes)
+bool CETextStyleLib::Parse(const QByteArray& bytes, CETextStyleMgr& into)
 {
-    KeepFirst(0);
+    into.KeepFirst(0);
     if (bytes.size() < kHeader || std::memcmp(bytes.constData(), kMagic, 4) != 0 ||
         std::memcmp(bytes.constData() + 4, kVersion, 4) != 0)
         return false;
@@ -70,17 +70,17 @@ bool CETextStyleLib::Parse(const QByteArray& bytes)
         // Names are read up to their end; a name without one is cut.
         style.name[sizeof style.name - 1] = '\0';
         style.font.lfFaceName[sizeof style.font.lfFaceName - 1] = '\0';
-        Add(style);
+        into.Add(style);
     }
     return at == bytes.size();
 }
 
-QByteArray CETextStyleLib::Format() const
+QByteArray CETextStyleLib::Format(const CETextStyleMgr& styles)
 {
     QByteArray bytes(kMagic, 4);
     bytes.append(kVersion, 4);
-    for (int i = 0; i < GetSize(); ++i)
-        bytes.append(reinterpret_cast<const char*>(&GetAt(i)), kRecord);
+    for (int i = 0; i < styles.GetSize(); ++i)
+        bytes.append(reinterpret_cast<const char*>(&styles.GetAt(i)), kRecord);
     return bytes;
 }
 
@@ -92,7 +92,7 @@ bool CETextStyleLib::Load()
     QByteArray bytes;
     DataFileRead read = ReadDataFile(path.c_str(), bytes, kMaxFileBytes);
     if (read == DataFileRead::kRead) {
-        const bool whole = Parse(bytes);
+        const bool whole = Parse(bytes, *this);
         if (!whole) {
             qWarning().noquote() << "The text-style library does not read whole and is kept for a backup:"
                                  << QString::fromStdString(path);
@@ -109,7 +109,7 @@ bool CETextStyleLib::Load()
     const std::string old = GetLibraryPathOld();
     if (old.empty() || ReadDataFile(old.c_str(), bytes, kMaxFileBytes) != DataFileRead::kRead)
         return false;
-    return Parse(bytes);
+    return Parse(bytes, *this);
 }
 
 bool CETextStyleLib::Save()
@@ -123,7 +123,7 @@ bool CETextStyleLib::Save()
         if (QFile::rename(old, old + QStringLiteral(".bak")))
             m_keepOldFile = false;
     }
-    const QByteArray bytes = Format();
+    const QByteArray bytes = Format(*this);
     CFileBeside file(path.c_str());
     return file.IsOpen() && file.Write(bytes.constData(), bytes.size()) && file.Commit();
 }

@@ -41,10 +41,10 @@ public:
     // The first style of exactly that name, or -1.
     int FindName(const char* name) const;
 
-    // The records of a library file's bytes; false unless they are a whole
-    // library.  The table is emptied first.
-    bool Parse(const QByteArray& bytes);
-    QByteArray Format() const;
+    // The records of a library file's bytes into a table (emptied first);
+    // false unless they are a whole library.  And the bytes of a table.
+    static bool Parse(const QByteArray& bytes, CETextStyleMgr& into);
+    static QByteArray Format(const CETextStyleMgr& styles);
 
     static std::string GetLibraryPath();
     static std::string GetLibraryPathOld();

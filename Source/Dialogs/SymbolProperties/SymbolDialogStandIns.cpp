@@ -384,24 +384,4 @@ int CBarlinePropertiesDlg::DoModal()
     return RunValues("CBarlinePropertiesDlg", static_cast<V&>(*this), fields);
 }
 
-QVariant DrumSetToVariant(const CDrumSet& drums)
-{
-    QVariantList bytes;
-    for (int kit = 1; kit <= CDrumSet::kKits; ++kit)
-        for (int position = 0; position < CDrumSet::kPositions; ++position)
-            bytes.append(drums.GetEntry(kit, position));
-    return bytes;
-}
-
-void DrumSetFromVariant(const QVariant& given, CDrumSet& drums)
-{
-    const QVariantList bytes = given.toList();
-    if (bytes.size() != CDrumSet::kKits * CDrumSet::kPositions)
-        return;
-    for (int kit = 1; kit <= CDrumSet::kKits; ++kit)
-        for (int position = 0; position < CDrumSet::kPositions; ++position)
-            drums.SetMidiPitchForStaffPitch(kit, CDrumSet::kFirstPitch + position,
-                                            bytes[(kit - 1) * CDrumSet::kPositions + position].toInt() & 0xFF);
-}
-
 } // namespace qn

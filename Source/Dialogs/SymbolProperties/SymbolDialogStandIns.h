@@ -1,7 +1,7 @@
 // The symbol dialogs the insertion tools and the property commands open:
-// the alternative ending's passes, the metronome mark's tempo, the
-// expression's text, the value dialog of dynamics and lines, and the
-// trill, arpeggio, stem, signature, tuplet, barline and staff dialogs.  So
+// the alternative ending's passes, the metronome mark's tempo, the value
+// dialog of dynamics and lines, and the trill, arpeggio, stem, signature,
+// tuplet and barline dialogs.  So
 // far the least of them: no form; each records its run and is answered
 // through the modal seam (ModalRequest::Kind::Dialog, caption and text the
 // class name, detail a QVariantMap of the values it opens with, named as
@@ -140,9 +140,5 @@ public:
 // "<name>::<member>(<values>)", asks with the values and gives the end code
 // and, from a map answer, the values it ends with.
 int RunStandInDialog(const char* name, QVariantMap& values, const char* member = "DoModal");
-// A drum set through the modal seam: its 125 bytes, kit 1 first, as a list;
-// a list of another length changes nothing.
-QVariant DrumSetToVariant(const CDrumSet& drums);
-void DrumSetFromVariant(const QVariant& given, CDrumSet& drums);
 
 } // namespace qn

@@ -141,7 +141,6 @@ IMPLEMENT_DYNAMIC(CTextStylesDlg, CDialog)
 namespace {
 
 constexpr int kPreviewMargin = 8;
-constexpr unsigned int kChangeTextStylesCaption = 44128;
 
 bool SameNameIgnoringCase(const char* a, const char* b)
 {
@@ -507,12 +506,7 @@ int CTextStyleDlgInterface::ProcessTextStyleDlg(int style, bool fixed)
     dialog.m_bFixedSelection = fixed;
     if (dialog.DoModal() != IDOK)
         return -1;
-    m_pOperator->BeginOperation(kChangeTextStylesCaption);
-    for (int deleted : dialog.m_aDeleted)
-        m_pScore->RemoveTextStyle(m_pOperator, deleted);
-    m_pScore->SetTextStyles(m_pOperator, styles);
-    m_pScore->SetTextStyleToSelectedTexts(m_pOperator, dialog.m_nCurStyle);
-    m_pOperator->FinishOperation();
+    m_pScore->ChangeTextStyles(m_pOperator, dialog.m_aDeleted, styles, dialog.m_nCurStyle);
     return dialog.m_nCurStyle;
 }
 
