@@ -2,6 +2,7 @@
 
 #include "Dialogs/Instruments/TemplateNameDlg.h"
 #include "MIDI/MidiNote.h"
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -91,11 +92,7 @@ IMPLEMENT_DYNAMIC(CCustTabDlg, CDialog)
 CCustTabDlg::CCustTabDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     m_spin.SetControlKind(kControlKindSpin);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CCustTabDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        const Ui::CCustTabDlg& form = ui->GetForm();
+    RegisterDialogForm<Ui::CCustTabDlg>(this, [this](const Ui::CCustTabDlg& form, QNQtDialog* dialog) {
         SetControlID(form.name, kName, kControlKindStatic);
         SetControlID(form.loadTemplate, kLoad, kControlKindButton);
         SetControlID(form.saveAsTemplate, kSave, kControlKindButton);
@@ -110,7 +107,6 @@ CCustTabDlg::CCustTabDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
         QObject::connect(form.loadTemplate, &QPushButton::clicked, dialog, [this] { OnBnClickedLoadTemplate(); });
         QObject::connect(form.saveAsTemplate, &QPushButton::clicked, dialog,
                          [this] { OnBnClickedSaveAsTemplate(); });
-        return dialog;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Dialogs/Instruments/DrumSetDlg.h"
 
 #include "Dialogs/Instruments/TemplateNameDlg.h"
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -92,11 +93,7 @@ IMPLEMENT_DYNAMIC(CDrumSetDlg, CDialog)
 CDrumSetDlg::CDrumSetDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     lines = 1;
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CDrumSetDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        const Ui::CDrumSetDlg& form = ui->GetForm();
+    RegisterDialogForm<Ui::CDrumSetDlg>(this, [this](const Ui::CDrumSetDlg& form, QNQtDialog* dialog) {
         SetControlID(form.tab1, kTabs, kControlKindTabs);
         SetControlID(form.drumStatic, CDrumStatic::kControlId, kControlKindStatic);
         SetControlID(form.templateName, kName, kControlKindStatic);
@@ -112,7 +109,6 @@ CDrumSetDlg::CDrumSetDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
                             static_cast<unsigned int>(kTabs), 0};
             OnTcnSelchangeNumLines(&header, &result);
         });
-        return dialog;
     });
 }
 

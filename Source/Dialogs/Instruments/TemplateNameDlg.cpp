@@ -1,5 +1,6 @@
 #include "Dialogs/Instruments/TemplateNameDlg.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -104,12 +105,8 @@ void Fill(CComboBox& combo, const std::vector<std::string>& names)
 
 CLoadTemplateDlg::CLoadTemplateDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CLoadTemplateDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        SetControlID(ui->GetForm().templateCombo, kNames, kControlKindCombo);
-        return dialog;
+    RegisterDialogForm<Ui::CLoadTemplateDlg>(this, [](const Ui::CLoadTemplateDlg& form, QNQtDialog*) {
+        SetControlID(form.templateCombo, kNames, kControlKindCombo);
     });
 }
 
@@ -129,12 +126,8 @@ void CLoadTemplateDlg::FillNames(const std::vector<std::string>& names)
 CSaveTemplateDlg::CSaveTemplateDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     m_combo.SetControlKind(kControlKindEditCombo);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CSaveTemplateDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        SetControlID(ui->GetForm().newTemplateName, kNames, kControlKindEditCombo);
-        return dialog;
+    RegisterDialogForm<Ui::CSaveTemplateDlg>(this, [](const Ui::CSaveTemplateDlg& form, QNQtDialog*) {
+        SetControlID(form.newTemplateName, kNames, kControlKindEditCombo);
     });
 }
 

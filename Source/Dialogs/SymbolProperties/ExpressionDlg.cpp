@@ -1,5 +1,6 @@
 #include "Dialogs/SymbolProperties/ExpressionDlg.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -79,11 +80,7 @@ int CExpressionDlg::m_nLanguage = 0;
 CExpressionDlg::CExpressionDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     m_expressionBox.SetControlKind(kControlKindEditCombo);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CExpressionDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        const Ui::CExpressionDlg& form = ui->GetForm();
+    RegisterDialogForm<Ui::CExpressionDlg>(this, [this](const Ui::CExpressionDlg& form, QNQtDialog* dialog) {
         SetControlID(form.combo1, kExpression, kControlKindEditCombo);
         SetControlID(form.radio[0], kFirstLanguage, kControlKindGroupRadio);
         for (int i = 1; i < 4; ++i)
@@ -94,7 +91,6 @@ CExpressionDlg::CExpressionDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
                          [this] { OnExpressionSelChange(); });
         QObject::connect(form.buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), dialog,
                          [this] { OnLangChange(); });
-        return dialog;
     });
 }
 

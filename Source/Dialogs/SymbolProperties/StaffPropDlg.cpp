@@ -3,6 +3,7 @@
 #include "Dialogs/Instruments/CustTabDlg.h"
 #include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -138,38 +139,33 @@ constexpr int kLastMeasures = 20;
 CStaffPropDlg::CStaffPropDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     m_spin.SetControlKind(kControlKindSpin);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CStaffPropDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        const Ui::CStaffPropDlg& f = ui->GetForm();
-        SetControlID(f.partname, kPartName, kControlKindStatic);
-        SetControlID(f.check1, kVisibility, kControlKindCheckBox);
-        SetControlID(f.radio1, kHide, kControlKindRadio);
-        SetControlID(f.radio2, kShow, kControlKindRadio);
-        SetControlID(f.check4, kApplyType, kControlKindCheckBox);
-        SetControlID(f.combo2, kType, kControlKindCombo);
-        SetControlID(f.button1, kPercussionMap, kControlKindButton);
-        SetControlID(f.button5, kCustomTab, kControlKindButton);
-        SetControlID(f.convertfingerings, kConvertFingerings, kControlKindCheckBox);
-        SetControlID(f.check2, kLineSpacing, kControlKindCheckBox);
-        SetControlID(f.openSpacing, kOpenSpacing, kControlKindButton);
-        SetControlID(f.check3, kSetMeasures, kControlKindCheckBox);
-        SetControlID(f.applyto, kApplyTo, kControlKindCombo);
-        QObject::connect(f.check1, &QCheckBox::clicked, dialog, [this] { OnVisibility(); });
-        QObject::connect(f.check2, &QCheckBox::clicked, dialog, [this] { OnSpacing(); });
-        QObject::connect(f.check3, &QCheckBox::clicked, dialog, [this] { OnNumMeasures(); });
-        QObject::connect(f.check4, &QCheckBox::clicked, dialog, [this] { OnStaffType(); });
-        QObject::connect(f.radio1, &QRadioButton::clicked, dialog, [this] { OnShowStaff(); });
-        QObject::connect(f.radio2, &QRadioButton::clicked, dialog, [this] { OnHideStaff(); });
-        QObject::connect(f.applyto, QOverload<int>::of(&QComboBox::activated), dialog,
+    RegisterDialogForm<Ui::CStaffPropDlg>(this, [this](const Ui::CStaffPropDlg& form, QNQtDialog* dialog) {
+        SetControlID(form.partname, kPartName, kControlKindStatic);
+        SetControlID(form.check1, kVisibility, kControlKindCheckBox);
+        SetControlID(form.radio1, kHide, kControlKindRadio);
+        SetControlID(form.radio2, kShow, kControlKindRadio);
+        SetControlID(form.check4, kApplyType, kControlKindCheckBox);
+        SetControlID(form.combo2, kType, kControlKindCombo);
+        SetControlID(form.button1, kPercussionMap, kControlKindButton);
+        SetControlID(form.button5, kCustomTab, kControlKindButton);
+        SetControlID(form.convertfingerings, kConvertFingerings, kControlKindCheckBox);
+        SetControlID(form.check2, kLineSpacing, kControlKindCheckBox);
+        SetControlID(form.openSpacing, kOpenSpacing, kControlKindButton);
+        SetControlID(form.check3, kSetMeasures, kControlKindCheckBox);
+        SetControlID(form.applyto, kApplyTo, kControlKindCombo);
+        QObject::connect(form.check1, &QCheckBox::clicked, dialog, [this] { OnVisibility(); });
+        QObject::connect(form.check2, &QCheckBox::clicked, dialog, [this] { OnSpacing(); });
+        QObject::connect(form.check3, &QCheckBox::clicked, dialog, [this] { OnNumMeasures(); });
+        QObject::connect(form.check4, &QCheckBox::clicked, dialog, [this] { OnStaffType(); });
+        QObject::connect(form.radio1, &QRadioButton::clicked, dialog, [this] { OnShowStaff(); });
+        QObject::connect(form.radio2, &QRadioButton::clicked, dialog, [this] { OnHideStaff(); });
+        QObject::connect(form.applyto, QOverload<int>::of(&QComboBox::activated), dialog,
                          [this] { OnSelchangeApplyto(); });
-        QObject::connect(f.combo2, QOverload<int>::of(&QComboBox::activated), dialog,
+        QObject::connect(form.combo2, QOverload<int>::of(&QComboBox::activated), dialog,
                          [this] { OnSelChangeStaffType(); });
-        QObject::connect(f.button1, &QPushButton::clicked, dialog, [this] { OnDrumSet(); });
-        QObject::connect(f.button5, &QPushButton::clicked, dialog, [this] { OnCustomTab(); });
-        QObject::connect(f.openSpacing, &QPushButton::clicked, dialog, [this] { OnOpenSpacing(); });
-        return dialog;
+        QObject::connect(form.button1, &QPushButton::clicked, dialog, [this] { OnDrumSet(); });
+        QObject::connect(form.button5, &QPushButton::clicked, dialog, [this] { OnCustomTab(); });
+        QObject::connect(form.openSpacing, &QPushButton::clicked, dialog, [this] { OnOpenSpacing(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Dialogs/SymbolProperties/ETextStyleLib.h"
 #include "Dialogs/SymbolProperties/TextStylesLibDialog.h"
 #include "Mac/MacMFC/Controls/ColorDialog.h"
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/FontDialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
@@ -177,12 +178,8 @@ void CTextCtrl::OnDraw(CDC* pDC)
 
 CTextStylesNewDlg::CTextStylesNewDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CTextStylesNewDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        SetControlID(ui->GetForm().lineEdit, kName, kControlKindEdit);
-        return dialog;
+    RegisterDialogForm<Ui::CTextStylesNewDlg>(this, [](const Ui::CTextStylesNewDlg& form, QNQtDialog*) {
+        SetControlID(form.lineEdit, kName, kControlKindEdit);
     });
 }
 
@@ -204,33 +201,28 @@ CTextStylesDlg::CTextStylesDlg(CETextStyleMgr* styles, const CString& sample, CW
         }
     }
     m_preview.SetControlKind(kControlKindStatic);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CTextStylesDlg>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        const Ui::CTextStylesDlg& f = ui->GetForm();
-        SetControlID(f.listWidget, kList, kControlKindListBox);
-        SetControlID(f.frameTextStyle, kPreview, kControlKindStatic);
+    RegisterDialogForm<Ui::CTextStylesDlg>(this, [this](const Ui::CTextStylesDlg& form, QNQtDialog* dialog) {
+        SetControlID(form.listWidget, kList, kControlKindListBox);
+        SetControlID(form.frameTextStyle, kPreview, kControlKindStatic);
         const struct
         {
             QPushButton* button;
             int id;
             void (CTextStylesDlg::*handler)();
-        } buttons[] = {{f.btnAddStyle, kAddStyle, &CTextStylesDlg::OnAddStyle},
-                       {f.btnModifyStyle, kModifyStyle, &CTextStylesDlg::OnModifyStyle},
-                       {f.btnSelectColor, kSelectColor, &CTextStylesDlg::OnModifyStyleSelectColor},
-                       {f.btnDeleteStyle, kDeleteStyle, &CTextStylesDlg::OnDeleteStyle},
-                       {f.btnSaveStyle, kToLibrary, &CTextStylesDlg::OnBnClickedToLibraryButton},
-                       {f.btnLoadStyles, kFromLibrary, &CTextStylesDlg::OnBnClickedFromLibraryButton}};
+        } buttons[] = {{form.btnAddStyle, kAddStyle, &CTextStylesDlg::OnAddStyle},
+                       {form.btnModifyStyle, kModifyStyle, &CTextStylesDlg::OnModifyStyle},
+                       {form.btnSelectColor, kSelectColor, &CTextStylesDlg::OnModifyStyleSelectColor},
+                       {form.btnDeleteStyle, kDeleteStyle, &CTextStylesDlg::OnDeleteStyle},
+                       {form.btnSaveStyle, kToLibrary, &CTextStylesDlg::OnBnClickedToLibraryButton},
+                       {form.btnLoadStyles, kFromLibrary, &CTextStylesDlg::OnBnClickedFromLibraryButton}};
         for (const auto& b : buttons) {
             SetControlID(b.button, b.id, kControlKindButton);
             const auto handler = b.handler;
             QObject::connect(b.button, &QPushButton::clicked, dialog, [this, handler] { (this->*handler)(); });
         }
-        QObject::connect(f.listWidget, &QListWidget::currentRowChanged, dialog, [this] { OnSelChange(); });
-        QObject::connect(f.buttonGroupAttributes, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked),
+        QObject::connect(form.listWidget, &QListWidget::currentRowChanged, dialog, [this] { OnSelChange(); });
+        QObject::connect(form.buttonGroupAttributes, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked),
                          dialog, [this] { OnModifyStyleAttributes(); });
-        return dialog;
     });
 }
 

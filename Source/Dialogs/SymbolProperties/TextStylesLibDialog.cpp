@@ -1,5 +1,6 @@
 #include "Dialogs/SymbolProperties/TextStylesLibDialog.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -57,15 +58,11 @@ CTextStylesLibDialog::CTextStylesLibDialog(CETextStyleLib* library, CWnd* pParen
 {
     m_selected.KeepFirst(0);
     m_removed.KeepFirst(0);
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
-        auto* ui = new QNQtDialogUIImpl<Ui::CTextStylesLibDialog>;
-        CWnd* parent = GetParent();
-        auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
-        SetControlID(ui->GetForm().listWidget, kList, kControlKindListBox);
-        SetControlID(ui->GetForm().btnRemove, kRemove, kControlKindButton);
-        QObject::connect(ui->GetForm().btnRemove, &QPushButton::clicked, dialog,
+    RegisterDialogForm<Ui::CTextStylesLibDialog>(this, [this](const Ui::CTextStylesLibDialog& form, QNQtDialog* dialog) {
+        SetControlID(form.listWidget, kList, kControlKindListBox);
+        SetControlID(form.btnRemove, kRemove, kControlKindButton);
+        QObject::connect(form.btnRemove, &QPushButton::clicked, dialog,
                          [this] { OnBnClickedRemoveButton(); });
-        return dialog;
     });
 }
 

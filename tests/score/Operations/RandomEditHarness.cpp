@@ -3039,7 +3039,8 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         // The text styles dialog's OK: a user style deleted (its texts go to
         // style 0), one recoloured or framed, one added, and the chosen
-        // style given to the selected texts.
+        // style given to the selected texts (RandomUndo runs it with the
+        // kinds that make and select texts).
         {"text-styles",
          [](Run& r, CScoreOperator& op) -> std::string {
              CScore& score = r.m_score.score();
@@ -3064,7 +3065,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              const int chosen = r.Uniform(0, styles.GetSize() - 1);
              score.ChangeTextStyles(&op, deleted, styles, chosen);
              return what + " choose " + std::to_string(chosen);
-         }},
+         },
+         // Named only: in the default mix it would move the soak's seeds.
+         false},
     };
     return kinds;
 }
