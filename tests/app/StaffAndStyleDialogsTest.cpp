@@ -19,6 +19,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -540,6 +544,83 @@ TEST_F(StaffAndStyleDialogsTest, ANameIsCutAtAWholeCharacter)
     // 62 ASCII bytes then a two-byte letter: the letter does not fit.
     const std::string name = std::string(62, 'a') + "\xC3\xA4" + "b";
     EXPECT_EQ(std::string(CTextStylesDlg::CutName(CString(name.c_str())).GetString()), std::string(62, 'a'));
+}
+
+} // namespace staff_dialogs_test
+} // namespace qn
+
+// Outside check: the drum a Shift-press on a staff position of the drum
+// map sounds is a General MIDI drum that FluidSynth renders on channel 10
+// with the distribution's General MIDI font; sox finds the rendering not
+// silent.
+namespace qn {
+namespace staff_dialogs_test {
+
+class SoundRecorder : public IDrumSounder
+{
+public:
+    void PlayNote(int note, CMidiInstrument*) override { notes.push_back(note); }
+    void StopNote() override {}
+    std::vector<int> notes;
+};
+
+// A format-0 file of one note on channel 10 for a second at 120 beats a
+// minute.
+QByteArray OneDrumFile(int note)
+{
+    const QByteArray events = QByteArray("\x00\x99", 2) + char(note) + char(100) + QByteArray("\x87\x40\x89", 3) +
+                              char(note) + char(0) + QByteArray("\x00\xFF\x2F\x00", 4);
+    QByteArray bytes("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xE0", 14);
+    bytes += "MTrk";
+    const int size = events.size();
+    bytes += char((size >> 24) & 0xFF);
+    bytes += char((size >> 16) & 0xFF);
+    bytes += char((size >> 8) & 0xFF);
+    bytes += char(size & 0xFF);
+    return bytes + events;
+}
+
+TEST(DrumMapSound, TheDrumAPositionSoundsIsRenderedAndNotSilent)
+{
+    const QString fluidsynth = QStandardPaths::findExecutable("fluidsynth");
+    const QString sox = QStandardPaths::findExecutable("sox");
+    const QString font = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
+    if (fluidsynth.isEmpty() || sox.isEmpty() || !QFileInfo::exists(font))
+        GTEST_SKIP() << "fluidsynth, sox or the General MIDI font is not installed";
+    SoundRecorder recorder;
+    CDrumStatic::SetSounder(&recorder);
+    CDrumSet drums;
+    CDrumStatic map;
+    map.Init(&drums, 5);
+    map.StartPlaying(CPoint(250, 200));  // position 12, the middle line
+    map.StopPlaying();
+    CDrumStatic::SetSounder(nullptr);
+    ASSERT_EQ(recorder.notes, std::vector<int>{drums.GetEntry(5, 12)});
+    const int note = recorder.notes.front();
+    ASSERT_GE(note, 35);
+    ASSERT_LE(note, 81);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString midi = dir.filePath("drum.mid");
+    const QString wave = dir.filePath("drum.wav");
+    {
+        QFile file(midi);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(OneDrumFile(note));
+    }
+    QProcess render;
+    render.start(fluidsynth, {"-ni", "-q", "-r", "44100", "-F", wave, font, midi});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_TRUE(QFileInfo(wave).size() > 44) << "nothing rendered";
+    QProcess stat;
+    stat.start(sox, {wave, "-n", "stat"});
+    ASSERT_TRUE(stat.waitForFinished(30000));
+    const QString report = QString::fromLocal8Bit(stat.readAllStandardError());
+    const QRegularExpressionMatch peak =
+        QRegularExpression(QStringLiteral("Maximum amplitude:\\s+([0-9.]+)")).match(report);
+    ASSERT_TRUE(peak.hasMatch()) << report.toStdString();
+    EXPECT_GT(peak.captured(1).toDouble(), 0.01) << "the drum " << note << " is silent";
 }
 
 } // namespace staff_dialogs_test
