@@ -8,6 +8,7 @@
 #include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/Instruments/DrumStatic.h"
 #include "Dialogs/Instruments/TemplateNameDlg.h"
+#include "Dialogs/SymbolProperties/ETextStyleLib.h"
 #include "Dialogs/SymbolProperties/ExpressionDlg.h"
 #include "Dialogs/SymbolProperties/StaffPropDlg.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
@@ -536,6 +537,49 @@ TEST_F(StaffAndStyleDialogsTest, TheFrameCheckChangesBitZeroOfTheStyleOnly)
     CTextStyleDlgInterface opener(&styled.s.score(), &styled.s.op());
     EXPECT_EQ(opener.ProcessTextStyleDlg(7, true), 7);
     EXPECT_EQ(styled.s.score().GetTextStyles().GetAt(7).attributes, attributes | 1);
+}
+
+TEST_F(StaffAndStyleDialogsTest, AStyleSavedToTheLibraryIsLoadedIntoAnotherScore)
+{
+    const QString library = QString::fromStdString(CETextStyleLib::GetLibraryPath());
+    QDir().mkpath(QFileInfo(library).path());
+    QFile::remove(library);
+    StyledScore styled;
+    Answers answers;
+    answers.On("CTextStylesDlg", [&](CDialog* running) {
+        auto* list = Find<QListWidget>(running, "listWidget");
+        list->setCurrentItem(list->findItems("Eight", Qt::MatchExactly).value(0));
+        Find<QPushButton>(running, "btnSaveStyle")->click();
+        Press(running, QDialogButtonBox::Cancel);
+    });
+    CTextStyleDlgInterface opener(&styled.s.score(), &styled.s.op());
+    EXPECT_EQ(opener.ProcessTextStyleDlg(0, false), -1);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_NE(answers.boxes[0].find("Eight has been successfully added"), std::string::npos) << answers.boxes[0];
+    {
+        CETextStyleLib stored;
+        ASSERT_EQ(stored.GetSize(), 1) << "stored even though the dialog was cancelled";
+        EXPECT_EQ(stored.FindName("Eight"), 0);
+    }
+
+    // A score without the style takes it from the library.
+    test::ChunkScore other(1);
+    answers.On("CTextStylesLibDialog", [&](CDialog* running) {
+        auto* list = Find<QListWidget>(running, "listWidget");
+        ASSERT_EQ(list->count(), 1);
+        list->item(0)->setSelected(true);
+        Press(running, QDialogButtonBox::Ok);
+    });
+    answers.On("CTextStylesDlg", [&](CDialog* running) {
+        Find<QPushButton>(running, "btnLoadStyles")->click();
+        EXPECT_EQ(Find<QListWidget>(running, "listWidget")->count(), 6);
+        Press(running, QDialogButtonBox::Ok);
+    });
+    CTextStyleDlgInterface second(&other.score(), &other.op());
+    EXPECT_EQ(second.ProcessTextStyleDlg(0, false), 0);
+    ASSERT_EQ(other.score().GetTextStyles().GetSize(), 7);
+    EXPECT_STREQ(other.score().GetTextStyles().GetAt(6).name, "Eight");
+    QFile::remove(library);
 }
 
 TEST_F(StaffAndStyleDialogsTest, ANameIsCutAtAWholeCharacter)
