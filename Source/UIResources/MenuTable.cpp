@@ -303,6 +303,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32892, QT_TRANSLATE_NOOP("QObject", "Restore Defa&ult Voices")},
     {1, RowKind::Item, 32888, QT_TRANSLATE_NOOP("QObject", "Score &Header...")},
+    {1, RowKind::Item, 36500, QT_TRANSLATE_NOOP("QObject", "Te&xt Styles...")},
     {1, RowKind::Item, 32889, QT_TRANSLATE_NOOP("QObject", "Default &Tempo...")},
     {1, RowKind::Item, 33174, QT_TRANSLATE_NOOP("QObject", "Automatic Drum Track...")},
     {1, RowKind::Separator, 0, ""},

@@ -1604,6 +1604,7 @@ constexpr StringTableRow kStrings[] = {
     {34109, QT_TRANSLATE_NOOP("QObject", "Display full pages\nPrint Preview")},
     {34110, QT_TRANSLATE_NOOP("QObject", "More undo actions\nUndo List")},
     {34111, QT_TRANSLATE_NOOP("QObject", "More redo actions\nRedo List")},
+    {36500, QT_TRANSLATE_NOOP("QObject", "Change the fonts, colours and frames of the score's text styles\nText styles")},
     {41745, QT_TRANSLATE_NOOP("QObject", "Align symbols")},
     {44000, QT_TRANSLATE_NOOP("QObject", "Show / hide measure")},
     {44001, QT_TRANSLATE_NOOP("QObject", "Insert system")},

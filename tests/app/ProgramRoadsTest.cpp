@@ -2791,3 +2791,78 @@ TEST_F(EditorRoads, ANewGuitarAndTabScoreShowsASixLineTablatureKeptWhenSavedAndR
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// A score of one part whose only staff is a five-line percussion staff.
+bool WritePercussionScore(const QString& path)
+{
+    test::ChunkScore s(2);
+    s.staff(0)->MakePercussionStaff(nullptr, nullptr);
+    s.score().RearrangePages(&s.part());
+    const std::vector<char> bytes = test::SaveBytes(s.score());
+    return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// Playback > Percussion Map... on a score with a percussion staff: the
+// drum "Low Floor Tom" (41) dragged from its name onto the staff's middle
+// position and OK; saved under another name, the file read again keeps it
+// there and nowhere else.
+TEST_F(ProgramRoads, ADrumDraggedInThePercussionMapIsSavedAndReadAgain)
+{
+    const QString score = Path("Drums.enf");
+    ASSERT_TRUE(WritePercussionScore(score));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    ASSERT_TRUE(Menu({"&Playback", "Percussion Map..."})) << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "drumStatic").isEmpty(); });
+    ASSERT_TRUE(HasDialog(report, "Percussion map")) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    const QStringList place = DialogWidgetPlace(report, "drumStatic");
+    ASSERT_EQ(place.size(), 4);
+    const QPoint origin(place[0].toInt(), place[1].toInt());
+    // Note 41 is the seventh name of the right column; position 12 the
+    // staff's middle line.
+    const QPoint drum = origin + QPoint(400, 379 - 15 * 6);
+    const QPoint middle = origin + QPoint(250, 200);
+    XTestFakeMotionEvent(m_display, -1, drum.x(), drum.y(), CurrentTime);
+    XFlush(m_display);
+    QThread::msleep(100);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XFlush(m_display);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = drum + (middle - drum) * step / 10;
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XFlush(m_display);
+        QThread::msleep(40);
+    }
+    QThread::msleep(200);
+    KeepScreen(m_display, "percussion-map-drag.png");
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XFlush(m_display);
+    QThread::msleep(300);
+    KeepScreen(m_display, "percussion-map.png");
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Percussion map"); });
+    ASSERT_FALSE(HasDialog(report, "Percussion map"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").isEmpty(); });
+
+    const QString saved = Path("Drums again.enf");
+    ASSERT_TRUE(Menu({"&File", "Save &As..."}));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(TypeSaveAsFileName(saved)) << "the Save as dialog took no file name";
+    ASSERT_TRUE(WaitForFile(saved)) << "nothing written at " << saved.toStdString();
+    const QByteArray bytes = ReadBytes(saved);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(bytes.begin(), bytes.end())).loaded);
+    const CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    ASSERT_TRUE(staff->IsPercussionStaff());
+    const CDrumSet& drums = staff->GetDrumSet();
+    EXPECT_EQ(drums.GetEntry(5, 12), 41);
+    for (int p = 0; p < CDrumSet::kPositions; ++p)
+        if (p != 12)
+            EXPECT_NE(drums.GetEntry(5, p), 41) << "a drum stands on one position: " << p;
+}
+
+} // namespace
+} // namespace qn

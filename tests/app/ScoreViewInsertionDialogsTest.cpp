@@ -8,6 +8,7 @@
 #include "ScoreViewTestSupport.h"
 #include "MIDI/MidiNote.h"
 
+#include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/Structure/BracketDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "MIDI/MidiModel.h"
@@ -18,6 +19,9 @@
 
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 namespace qn {
 namespace {
@@ -63,23 +67,34 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
     EXPECT_EQ(dots, 1);
     EXPECT_EQ(tempo, 66);
     CString text("dolce");
-    answer = QVariantMap{{"result", 1}, {"text", "agitato"}};
+    QString shown;
+    // The expression dialog is the real one: the user types over the text.
+    const auto type = [&](const char* typed, QDialogButtonBox::StandardButton button) {
+        return QVariant::fromValue(DialogModalAction([&shown, typed, button](CDialog* running) {
+            auto* combo = running->GetSafeHwnd()->findChild<QComboBox*>("combo1");
+            shown = combo->currentText();
+            combo->setEditText(QString::fromUtf8(typed));
+            running->GetSafeHwnd()->findChild<QDialogButtonBox*>("buttonBox")->button(button)->click();
+        }));
+    };
+    answer = type("agitato", QDialogButtonBox::Ok);
     EXPECT_EQ(m_view->EditExpression(text), 1);
     EXPECT_STREQ(text.GetString(), "agitato");
+    EXPECT_EQ(shown.toStdString(), "dolce");
     ASSERT_EQ(asked.size(), 3u);
     const char* const names[] = {"CAltEndRepDlg", "CTempoDlg", "CExpressionDlg"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(asked[i].kind, ModalRequest::Kind::Dialog);
-        EXPECT_EQ(asked[i].caption.toStdString(), names[i]);
+        EXPECT_EQ(asked[i].text.toStdString(), names[i]);
     }
     EXPECT_EQ(asked[0].detail.toMap().value("mask").toUInt(), 4u);
     EXPECT_EQ(asked[1].detail.toMap().value("tempo").toInt(), 120);
-    EXPECT_EQ(asked[2].detail.toMap().value("text").toString().toStdString(), "dolce");
 
     // Cancel leaves the values as they were.
-    answer = QVariantMap{{"result", 2}, {"mask", 255u}, {"text", "x"}};
+    answer = QVariantMap{{"result", 2}, {"mask", 255u}};
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
     EXPECT_EQ(mask, 3u);
+    answer = type("x", QDialogButtonBox::Cancel);
     EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_STREQ(text.GetString(), "agitato");
 }
@@ -88,10 +103,8 @@ TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
 {
     uint32_t mask = 1;
     int unit = 4, dots = 0, tempo = 120;
-    CString text("dolce");
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
-    EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_EQ(mask, 1u);
     EXPECT_EQ(tempo, 120);
     const std::vector<std::string> calls = TakeStandInCalls();
@@ -248,20 +261,28 @@ TEST_F(ScoreViewInsertionDialogsTest, ATypedTimeSignatureIsReadOrRefused)
     }
 }
 
-TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetGoesThroughTheSeamWhole)
+TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetDialogGivesTheDrumSetBackWhole)
 {
-    QVariantList opened;
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-        opened = request.detail.toMap().value("drumSet").toList();
-        QVariantList changed = opened;
-        changed[4 * CDrumSet::kPositions + 12] = 40;
-        return QVariantMap{{"result", 1}, {"drumSet", changed}};
+    int lines = 0;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CDrumSetDlg"))
+            return QVariant(IDCANCEL);
+        return QVariant::fromValue(DialogModalAction([&lines](CDialog* running) {
+            auto* dialog = static_cast<CDrumSetDlg*>(running);
+            lines = dialog->GetDrumStatic().GetNumLines();
+            // Note 40 (the right column, 35 + 5) onto position 12.
+            dialog->GetDrumStatic().OnLButtonDown(0, CPoint(400, 305));
+            dialog->GetDrumStatic().OnMouseMove(1, CPoint(250, 200));
+            dialog->GetDrumStatic().OnLButtonUp(0, CPoint(250, 200));
+            running->GetSafeHwnd()->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        }));
     });
     DrumSetValues values;
     EXPECT_EQ(m_view->EditDrumSet(values), 1);
-    EXPECT_EQ(opened.size(), CDrumSet::kKits * CDrumSet::kPositions);
+    EXPECT_EQ(lines, 5);
     EXPECT_EQ(values.drumSet.GetEntry(5, 12), 40);
     EXPECT_EQ(values.drumSet.GetEntry(5, 11), CDrumSet().GetEntry(5, 11));
+    EXPECT_EQ(values.drumSet.GetEntry(4, 12), CDrumSet().GetEntry(4, 12)) << "the other tables as given";
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, AWorkerTaskMarksTheDocumentBusy)

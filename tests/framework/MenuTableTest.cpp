@@ -164,6 +164,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   -
   "Restore Defa&ult Voices" 32892
   "Score &Header..." 32888
+  "Te&xt Styles..." 36500
   "Default &Tempo..." 32889
   "Automatic Drum Track..." 33174
   -

@@ -216,8 +216,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
             // Its named buttons, lists, tables, combo boxes, line edits,
-            // sliders and spin boxes where a pointer finds them; a slider or
-            // spin box with its value.
+            // sliders, spin boxes and drawn panels where a pointer finds
+            // them; a slider or spin box with its value.
             for (const QWidget* child : top->findChildren<QWidget*>()) {
                 const auto* slider = qobject_cast<const QAbstractSlider*>(child);
                 const auto* spin = qobject_cast<const QSpinBox*>(child);
@@ -225,7 +225,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 if (child->objectName().isEmpty() || !child->isVisible() ||
                     (qobject_cast<const QAbstractButton*>(child) == nullptr &&
                      qobject_cast<const QAbstractItemView*>(child) == nullptr && combo == nullptr &&
-                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr && spin == nullptr))
+                     qobject_cast<const QLineEdit*>(child) == nullptr && slider == nullptr && spin == nullptr &&
+                     !child->inherits("qn::QNQtPaintFrame")))
                     continue;
                 const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
                 out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '

@@ -533,6 +533,9 @@ public:
     void OnImageAssociate();
     void OnAutomaticDrumTrack();
     void OnScoreHeader();
+    // The score's text styles (from style 0, the selection free); the
+    // texts are laid out again after a change.
+    void OnTextStyles();
     void OnMasterPercussionMap();
     void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
     void OnRelink();

@@ -10,6 +10,7 @@
 #include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
+#include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
@@ -71,6 +72,22 @@ void CQuillatone4View::OnScoreHeader()
     if (m_pScoreContext == nullptr)
         return;
     m_pScoreContext->EditScoreHeader();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnTextStyles()
+{
+    if (ForwardToScorePane(&CQuillatone4View::OnTextStyles))
+        return;
+    CQuillatone4Doc* doc = GetDocument();
+    CScore* score = doc != nullptr ? doc->GetScore() : nullptr;
+    if (score == nullptr)
+        return;
+    CTextStyleDlgInterface dialog(score, &doc->GetScoreOperator());
+    if (dialog.ProcessTextStyleDlg(0, false) < 0)
+        return;
+    for (int i = 0; i < score->GetPartCount(); ++i)
+        score->RearrangePages(score->GetPart(i));
     RefreshAllViews();
 }
 

@@ -1,7 +1,9 @@
 // The dialogs the editing context's insertion tools open on the score view.
 #include "Quillatone4View.h"
 
+#include "Dialogs/SymbolProperties/ExpressionDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"

@@ -4,6 +4,7 @@
 
 #include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/Palettes/PalCustomDlgs.h"
+#include "Dialogs/SymbolProperties/StaffPropDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"

@@ -109,6 +109,7 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
         Cmd(63547, &V::OnHalfBeamDirection),
         Cmd(32900, &V::OnDeleteSelectedArticulations),
         Cmd(32888, &V::OnScoreHeader),
+        Cmd(36500, &V::OnTextStyles),
         Cmd(22446, &V::OnMasterPercussionMap, &V::OnUpdateMasterPercussionMap),
         Cmd(32876, &V::OnGoto),
         Cmd(32853, &V::OnUnifyScore),

@@ -1,5 +1,6 @@
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
 
+#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/GuardedDialog.h"
@@ -71,6 +72,16 @@ int ChxMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int che
     if (box->clickedButton() == no)
         return IDNO;
     return IDCANCEL;
+}
+
+int ChxMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int style,
+                  int* check, CWnd* parent)
+{
+    CCheckedMessageBox box(parent);
+    const int answer = box.DoMessageBox(titleId, textId, checkTextId, style, check != nullptr ? *check : 0);
+    if (check != nullptr)
+        *check = box.GetCheck();
+    return answer;
 }
 
 } // namespace qn

@@ -4,6 +4,16 @@
 
 namespace qn {
 
+class CWnd;
+
+// The checked message box with the buttons and icon of the Win32 style
+// bits (texts by string id): returns the button pressed (IDYES, IDNO, IDOK)
+// and writes the check box's final state through `check`, which also gives
+// its initial state.  Answered through the modal seam as CCheckedMessageBox
+// is.
+int ChxMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int style,
+                  int* check, CWnd* parent = nullptr);
+
 // Shows the box modally over the active window and returns IDYES for the
 // first button, IDNO for the second (2, IDCANCEL, when it was closed
 // otherwise).  The check box starts as *check says (unticked for null) and

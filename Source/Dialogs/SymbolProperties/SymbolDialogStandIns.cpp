@@ -108,7 +108,6 @@ void FromList(const QVariant& given, std::array<T, N>& values)
 
 IMPLEMENT_DYNAMIC(CAltEndRepDlg, CDialog)
 IMPLEMENT_DYNAMIC(CTempoDlg, CDialog)
-IMPLEMENT_DYNAMIC(CExpressionDlg, CDialog)
 IMPLEMENT_DYNAMIC(CDynaChunkPropDlg, CDialog)
 IMPLEMENT_DYNAMIC(CTrillPropDlg, CDialog)
 IMPLEMENT_DYNAMIC(CArpeggioPropDlg, CDialog)
@@ -117,9 +116,6 @@ IMPLEMENT_DYNAMIC(CKeySignaturePropertiesDlg, CDialog)
 IMPLEMENT_DYNAMIC(CTimeSignaturePropertiesDlg, CDialog)
 IMPLEMENT_DYNAMIC(CTupletPropertiesDlg, CDialog)
 IMPLEMENT_DYNAMIC(CBarlinePropertiesDlg, CDialog)
-IMPLEMENT_DYNAMIC(CStaffPropDlg, CDialog)
-
-int CExpressionDlg::m_nLanguage = 0;
 
 int RunStandInDialog(const char* name, QVariantMap& values, const char* member)
 {
@@ -161,24 +157,6 @@ int CTempoDlg::DoModal()
     m_nUnit = static_cast<ENF_DURATION>(values.value(QStringLiteral("unit")).toInt());
     m_nDots = values.value(QStringLiteral("dots")).toInt();
     m_nTempo = values.value(QStringLiteral("tempo")).toInt();
-    return result;
-}
-
-int CTextStyleDlgInterface::ProcessTextStyleDlg(int style, bool lyric)
-{
-    if (m_pScore == nullptr || m_pOperator == nullptr)
-        return -1;
-    QVariantMap values{{QStringLiteral("style"), style}, {QStringLiteral("lyric"), lyric}};
-    if (RunStandInDialog("CTextStyleDlgInterface", values) != IDOK)
-        return -1;
-    return values.value(QStringLiteral("style")).toInt();
-}
-
-int CExpressionDlg::DoModal()
-{
-    QVariantMap values{{QStringLiteral("text"), QString::fromUtf8(m_strExpression.GetString())}};
-    const int result = RunStandInDialog("CExpressionDlg", values);
-    m_strExpression = CString(values.value(QStringLiteral("text")).toString().toUtf8().constData());
     return result;
 }
 
@@ -404,76 +382,6 @@ int CBarlinePropertiesDlg::DoModal()
                                        {"splitEnabled", &V::splitEnabled}},
                                       {}};
     return RunValues("CBarlinePropertiesDlg", static_cast<V&>(*this), fields);
-}
-
-void CStaffPropDlg::SetType(int staffLines, int bottom, int value, int staffKind)
-{
-    lines = staffLines;
-    bottomPitch = bottom;
-    typeValue = value;
-    kind = staffKind;
-}
-
-void CStaffPropDlg::GetType(int& staffLines, int& bottom, int& value, int& staffKind) const
-{
-    staffLines = lines;
-    bottom = bottomPitch;
-    value = typeValue;
-    staffKind = kind;
-}
-
-int CStaffPropDlg::DoModal()
-{
-    using V = StaffPropValues;
-    static const SeamFields<V> fields{{{"measuresPerSystem", &V::measuresPerSystem},
-                                       {"lines", &V::lines},
-                                       {"bottomPitch", &V::bottomPitch},
-                                       {"typeValue", &V::typeValue},
-                                       {"kind", &V::kind},
-                                       {"tablatureKind", &V::tablatureKind},
-                                       {"strings", &V::strings},
-                                       {"scope", &V::scope}},
-                                      {{"hasLaidOutStaff", &V::hasLaidOutStaff},
-                                       {"show", &V::show},
-                                       {"staffTypeChoice", &V::staffTypeChoice},
-                                       {"visibilityChanged", &V::visibilityChanged},
-                                       {"lineDistanceChanged", &V::lineDistanceChanged},
-                                       {"measuresPerSystemChanged", &V::measuresPerSystemChanged},
-                                       {"drumSetChanged", &V::drumSetChanged},
-                                       {"typeChanged", &V::typeChanged},
-                                       {"tablatureOption", &V::tablatureOption}},
-                                      {{"name", &V::name}}};
-    QVariantList tuningList;
-    for (int pitch : tuning)
-        tuningList.append(pitch);
-    const QVariantMap extra{{QStringLiteral("tuning"), tuningList},
-                            {QStringLiteral("drumSet"), DrumSetToVariant(drumSet)}};
-    return RunValues("CStaffPropDlg", static_cast<V&>(*this), fields, extra, [this](const QVariantMap& given) {
-        tuning.clear();
-        for (const QVariant& pitch : given.value(QStringLiteral("tuning")).toList())
-            tuning.push_back(pitch.toInt());
-        DrumSetFromVariant(given.value(QStringLiteral("drumSet")), drumSet);
-    });
-}
-
-QVariant DrumSetToVariant(const CDrumSet& drums)
-{
-    QVariantList bytes;
-    for (int kit = 1; kit <= CDrumSet::kKits; ++kit)
-        for (int position = 0; position < CDrumSet::kPositions; ++position)
-            bytes.append(drums.GetEntry(kit, position));
-    return bytes;
-}
-
-void DrumSetFromVariant(const QVariant& given, CDrumSet& drums)
-{
-    const QVariantList bytes = given.toList();
-    if (bytes.size() != CDrumSet::kKits * CDrumSet::kPositions)
-        return;
-    for (int kit = 1; kit <= CDrumSet::kKits; ++kit)
-        for (int position = 0; position < CDrumSet::kPositions; ++position)
-            drums.SetMidiPitchForStaffPitch(kit, CDrumSet::kFirstPitch + position,
-                                            bytes[(kit - 1) * CDrumSet::kPositions + position].toInt() & 0xFF);
 }
 
 } // namespace qn

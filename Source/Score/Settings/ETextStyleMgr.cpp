@@ -276,4 +276,10 @@ bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const
            std::memcmp(m_styles.data(), other.m_styles.data(), m_styles.size() * sizeof(tagETextStyle)) == 0;
 }
 
+void CETextStyleMgr::RemoveAt(int index)
+{
+    if (index >= 0 && index < GetSize())
+        m_styles.erase(m_styles.begin() + index);
+}
+
 } // namespace qn

@@ -91,6 +91,9 @@ public:
     int Add(const tagETextStyle& style);
     // Keeps the first `count` styles (all when there are fewer).
     void KeepFirst(int count);
+    // Takes out the style at the index (the following move up); an index
+    // outside the table changes nothing.
+    void RemoveAt(int index);
 
 private:
     std::vector<tagETextStyle> m_styles;

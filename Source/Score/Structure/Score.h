@@ -249,6 +249,11 @@ public:
     void SetTitleAndComposer(CScoreOperator* op, const CString& title, const CString& composer);
     void SetTextStylesDirect(const CETextStyleMgr& styles);
     void SetTextStyles(CScoreOperator* op, const CETextStyleMgr& styles);
+    // The text styles dialog's choice as one action "Change text styles":
+    // the texts of the deleted styles go to style 0, the table is replaced
+    // and the selected texts take the chosen style.
+    void ChangeTextStyles(CScoreOperator* op, const std::vector<int>& deleted, const CETextStyleMgr& styles,
+                          int selectedTextsStyle);
     void SetVoices(CScoreOperator* op, const CVoices& voices);
     void SetDrumTrack(CScoreOperator* op, const CDrumPatternList& patterns, CPart* drumPart);
     // Layout pools: the hit rectangles, edit handles and controller-lane

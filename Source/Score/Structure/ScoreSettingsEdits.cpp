@@ -51,6 +51,20 @@ void CScore::SetTextStyles(CScoreOperator* op, const CETextStyleMgr& styles)
         RecordAction(op, kCaptionTextStyles, new COpScoreTextStylesChange(this, styles));
 }
 
+void CScore::ChangeTextStyles(CScoreOperator* op, const std::vector<int>& deleted, const CETextStyleMgr& styles,
+                              int selectedTextsStyle)
+{
+    const bool records = OperatorRecords(op);
+    if (records)
+        op->BeginOperation(kCaptionTextStyles);
+    for (int style : deleted)
+        RemoveTextStyle(op, style);
+    SetTextStyles(op, styles);
+    SetTextStyleToSelectedTexts(op, selectedTextsStyle);
+    if (records)
+        op->FinishOperation();
+}
+
 void CScore::SetVoices(CScoreOperator* op, const CVoices& voices)
 {
     if (!OperatorRecords(op))

@@ -48,6 +48,7 @@
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/DrumPatternList.h"
+#include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
@@ -3036,6 +3037,37 @@ const std::vector<Run::Kind>& Run::Kinds()
                  each->Unselect();
              return what;
          }},
+        // The text styles dialog's OK: a user style deleted (its texts go to
+        // style 0), one recoloured or framed, one added, and the chosen
+        // style given to the selected texts (RandomUndo runs it with the
+        // kinds that make and select texts).
+        {"text-styles",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CScore& score = r.m_score.score();
+             CETextStyleMgr styles = score.GetTextStyles();
+             std::vector<int> deleted;
+             std::string what = "text styles:";
+             if (styles.GetSize() > CETextStyleMgr::kStandardStyles && r.Coin()) {
+                 deleted.push_back(r.Uniform(CETextStyleMgr::kStandardStyles, styles.GetSize() - 1));
+                 what += " delete " + std::to_string(deleted.back());
+             }
+             const int changed = r.Uniform(0, styles.GetSize() - 1);
+             styles.GetAt(changed).colour = static_cast<uint32_t>(r.Uniform(0, 0xFFFFFF));
+             styles.GetAt(changed).attributes ^= r.Coin() ? 1 : 0;
+             what += " change " + std::to_string(changed);
+             if (r.Coin() && styles.GetSize() < 12) {
+                 tagETextStyle added = styles.GetAt(0);
+                 std::snprintf(added.name, sizeof added.name, "User %d", styles.GetSize());
+                 added.font.lfHeight = -r.Uniform(20, 90);
+                 styles.Add(added);
+                 what += " add";
+             }
+             const int chosen = r.Uniform(0, styles.GetSize() - 1);
+             score.ChangeTextStyles(&op, deleted, styles, chosen);
+             return what + " choose " + std::to_string(chosen);
+         },
+         // Named only: in the default mix it would move the soak's seeds.
+         false},
     };
     return kinds;
 }

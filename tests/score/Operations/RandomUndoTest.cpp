@@ -782,3 +782,20 @@ TEST(RandomUndo, KindListsChooseAndExclude)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// The text styles dialog's choice among texts made, edited and deleted:
+// styles deleted, changed and added, the chosen one given to the selected
+// texts, each one step that undoes and redoes to the saved bytes.
+TEST(RandomUndo, TextStyleChoicesAmongTextsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.kinds = ParseEditKinds("text-styles,text+,text-edit,note+,event-");
+    ExpectSeedsPass(options, 1, 6);
+}
+
+} // namespace
+} // namespace qn
