@@ -709,6 +709,11 @@ void CScoreContext::NoteProperties()
         d.hasTurn = marks.GetByte(CStemArticulation::kTurn) != 0;
         d.hasMordent = marks.GetByte(CStemArticulation::kMordent) != 0 ||
                        marks.GetByte(CStemArticulation::kInvertedMordent) != 0;
+        d.ornament = marks.GetByte(CStemArticulation::kMordent) != 0           ? StemPropValues::kMordent
+                     : marks.GetByte(CStemArticulation::kInvertedMordent) != 0 ? StemPropValues::kInvertedMordent
+                     : d.hasTurn                                               ? StemPropValues::kTurn
+                                                                               : StemPropValues::kNoOrnament;
+        d.noteSelected = note->IsSelected();
         d.turnAccidental = AccidentalChoice(marks.GetByte(CStemArticulation::kUpperAccidental));
         d.mordentAccidental = AccidentalChoice(marks.GetByte(CStemArticulation::kLowerAccidental));
     }
