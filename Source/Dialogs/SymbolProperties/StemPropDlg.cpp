@@ -246,10 +246,10 @@ void CStemPropDlg::ShowValue(int v)
         return;
     m_rows[static_cast<std::size_t>(m_nCurrent)].value = v;
     Ui::CStemPropDlg* ui = form::Of<Ui::CStemPropDlg>(this);
-    if (ui == nullptr)
-        return;
-    const QSignalBlocker block(ui->spinBox);
-    ui->spinBox->setValue(v);
+    // The spin box passes the value on to the line edit it reads through;
+    // its own change comes back here with the same value.
+    if (ui != nullptr && ui->spinBox->value() != v)
+        ui->spinBox->setValue(v);
 }
 
 void CStemPropDlg::SetActualPage(int page)

@@ -794,7 +794,9 @@ void CScoreContext::TimeSignatureProperties()
     if (time == nullptr || m_pHost == nullptr)
         return;
     TimeSignaturePropValues d;
-    time->GetNumDenom(d.numerator, d.denominator);
+    // The common-time and cut-time signs keep their denominator 0.
+    d.numerator = time->GetNumerator();
+    d.denominator = time->GetDenominator();
     d.check = !time->GetShowChange();
     if (m_pHost->EditTimeSignatureProperties(d) == kDialogCancel)
         return;
