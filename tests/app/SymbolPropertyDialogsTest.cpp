@@ -11,7 +11,7 @@
 #include "Dialogs/SymbolProperties/KeySignaturePropertiesDlg.h"
 #include "Dialogs/SymbolProperties/LineThickBox.h"
 #include "Dialogs/SymbolProperties/PartNameDlg.h"
-#include "Dialogs/SymbolProperties/SelectPresetsDlg.h"
+#include "Dialogs/Instruments/SelectPresetsDlg.h"
 #include "Dialogs/SymbolProperties/StemPropDlg.h"
 #include "Dialogs/SymbolProperties/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/SymbolProperties/TrillPropDlg.h"

@@ -1,4 +1,4 @@
-#include "Dialogs/SymbolProperties/SelectPresetsDlg.h"
+#include "Dialogs/Instruments/SelectPresetsDlg.h"
 
 #include "Dialogs/SymbolProperties/SymbolDialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
