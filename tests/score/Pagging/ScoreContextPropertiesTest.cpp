@@ -11,7 +11,10 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -31,6 +34,8 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +77,15 @@ public:
         return staff ? staff(v) : kCancel;
     }
     int EditDrumSet(DrumSetValues& v) override { return drums ? drums(v) : kCancel; }
+    int EditBarlineProperties(BarlinePropValues& v) override
+    {
+        shownBarline.push_back(v);
+        return barline ? barline(v) : kCancel;
+    }
+    int EditAlternativeEnding(uint32_t& mask) override { return ending ? ending(mask) : kCancel; }
+    int EditArpeggioProperties(ArpeggioPropValues& v) override { return arpeggio ? arpeggio(v) : kCancel; }
+    int EditTrillProperties(TrillPropValues& v) override { return trill ? trill(v) : kCancel; }
+    int EditTupletProperties(TupletPropValues& v) override { return tuplet ? tuplet(v) : kCancel; }
     void SetContextTaskRunning(bool running) override
     {
         busy = running;
@@ -87,6 +101,12 @@ public:
     std::function<int(TimeSignaturePropValues&)> time;
     std::function<int(StaffPropValues&)> staff;
     std::function<int(DrumSetValues&)> drums;
+    std::function<int(BarlinePropValues&)> barline;
+    std::function<int(uint32_t&)> ending;
+    std::function<int(ArpeggioPropValues&)> arpeggio;
+    std::function<int(TrillPropValues&)> trill;
+    std::function<int(TupletPropValues&)> tuplet;
+    std::vector<BarlinePropValues> shownBarline;
     std::vector<DynaChunkPropValues> shown;
     std::vector<StemPropValues> shownStem;
     std::vector<StaffPropValues> shownStaff;
@@ -585,6 +605,200 @@ TEST_F(PropertiesTest, SignatureDialogsSetTheSignatureAsOneStep)
     ExpectOneStep(44164, [&] { context.TimeSignatureProperties(); });
     EXPECT_EQ(time->GetNumerator(), 3);
     EXPECT_EQ(time->GetDenominator(), 8);
+}
+
+TEST_F(PropertiesTest, ACommonTimeSignOpensAsFourOverNoneAndCutTimeIsStoredSo)
+{
+    CTimeSignatureChunk* time = s.system(0)->GetTimeSignature();
+    ASSERT_NE(time, nullptr);
+    Made([&] {
+        time->SetNumDenom(&s.op(), 4, 0, true);
+        return 0;
+    });
+    Hit(time);
+    int opened = -1;
+    host.time = [&](TimeSignaturePropValues& d) {
+        opened = d.denominator;
+        d.numerator = 2;
+        d.denominator = 0;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.TimeSignatureProperties(); });
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(time->GetNumerator(), 2);
+    EXPECT_EQ(time->GetDenominator(), 0);
+}
+
+TEST_F(PropertiesTest, TheBarlineDialogIsOfferedWhatTheBarlineAllowsAndWritesItsValuesAsOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        int system;
+        int type;
+        bool playAsWritten;
+        bool lockEnabled;
+        bool splitEnabled;
+        int repeatAllowed;
+    };
+    const Case cases[] = {
+        {"closing repeat inside the line", 1, 5, false, true, true, 0},
+        {"opening repeat inside the line", 2, 4, false, true, true, 1},
+        {"the line's first barline", 0, 1, false, true, false, 0},
+        {"measures played as written", 1, 1, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBarlineChunk* barline = s.system(c.system)->GetBegBarline();
+        ASSERT_NE(barline, nullptr);
+        Made([&] {
+            barline->SetProperty(&s.op(), kBarlineParamType, c.type);
+            barline->SetProperty(&s.op(), 1, 0);
+            barline->SetProperty(&s.op(), 2, 7);
+            return 0;
+        });
+        if (IPropertiesOwner* document = s.score().GetDocProperties())
+            document->SetPropertyValue_int(8321, c.playAsWritten ? 1 : 0);
+        const bool lockedBefore = s.system(c.system)->LockToTimeSignature();
+        Hit(barline);
+        host.shownBarline.clear();
+        host.barline = [](BarlinePropValues& d) {
+            d.lockIndex = 1;
+            d.hidden = true;
+            d.property3Index = 3;
+            return kOK;
+        };
+        ExpectOneStep(44164, [&] { context.BarlineProperties(); });
+        ASSERT_EQ(host.shownBarline.size(), 1u);
+        const BarlinePropValues& shown = host.shownBarline[0];
+        EXPECT_EQ(shown.lockEnabled, c.lockEnabled);
+        EXPECT_EQ(shown.splitEnabled, c.splitEnabled);
+        EXPECT_EQ(shown.leftRepeat, c.repeatAllowed);
+        // A page-layout value other than 1 or 2 opens as "Default".
+        EXPECT_EQ(shown.property2Index, 0);
+        EXPECT_EQ(barline->GetProperty(1), 1);
+        EXPECT_EQ(barline->GetProperty(2), 0);
+        EXPECT_EQ(barline->GetProperty(3), 5);
+        EXPECT_EQ(s.system(c.system)->LockToTimeSignature(), c.lockEnabled ? false : lockedBefore);
+        if (IPropertiesOwner* document = s.score().GetDocProperties())
+            document->SetPropertyValue_int(8321, 0);
+    }
+}
+
+TEST_F(PropertiesTest, SplittingAtABarlineInsideTheLineIsOneStep)
+{
+    CBarlineChunk* barline = s.system(1)->GetBegBarline();
+    ASSERT_NE(barline, nullptr);
+    Hit(barline);
+    const int indentBefore = s.system(1)->GetFavouriteSystemParam(CSystem::kLeftIndent);
+    host.barline = [](BarlinePropValues& d) {
+        d.split = true;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.BarlineProperties(); });
+    EXPECT_NE(s.system(1)->GetFavouriteSystemParam(CSystem::kLeftIndent), indentBefore);
+}
+
+TEST_F(PropertiesTest, EndingsArpeggiosTrillsAndTupletsChangeAsOneStepAndCancelRecordsNothing)
+{
+    CBarlineChunk* barline = s.system(1)->GetBegBarline();
+    host.ending = [](uint32_t& mask) {
+        mask = 3;
+        return kOK;
+    };
+    ExpectOneStep(44122, [&] { context.InsertBarlineAltRepeat(barline); });
+    EXPECT_EQ(barline->GetAltRepeatNum(), 3u);
+
+    CVerticalEventChunk* chord = nullptr;
+    for (CMeasureChunk* chunk : s.measureOf(0, 0)->GetChunks())
+        if (chord == nullptr)
+            chord = dynamic_cast<CVerticalEventChunk*>(chunk);
+    ASSERT_NE(chord, nullptr);
+    CArpeggioChunk* arpeggio = Made([&] { return CArpeggioChunk::InsertArpeggio(&s.op(), chord, 0); });
+    ASSERT_NE(arpeggio, nullptr);
+    // The arpeggio's hit rectangle as the click leaves it.
+    CStaffRect arpeggioRect;
+    arpeggioRect.SetChunk(arpeggio);
+    context.m_pCurRect = &arpeggioRect;
+    host.arpeggio = [](ArpeggioPropValues& d) {
+        d.value = 64;
+        return kOK;
+    };
+    ExpectOneStep(44163, [&] { context.ArpeggioProperties(); });
+    EXPECT_EQ(arpeggio->GetSpread(), 64);
+
+    CTrillChunkData* trill = Made([&] {
+        return CTrillChunkData::Create(&s.op(), s.measureOf(0, 1), 3000, s.measureOf(0, 1), 12000);
+    });
+    HitPiece(trill);
+    int opened = -1;
+    host.trill = [&](TrillPropValues& d) {
+        opened = d.value;
+        d.value = 32;
+        return kOK;
+    };
+    ExpectOneStep(44107, [&] { context.TrillProperties(); });
+    EXPECT_EQ(trill->GetValue() & 0x3F, 32);
+    EXPECT_GE(opened, 0);
+    EXPECT_LE(opened, 0x3F);
+
+    // Two tuplets of 5:4: "All symbols" relabels both.
+    CTupletChunkData* first = Made([&] {
+        return CTupletChunkData::Create(&s.op(), s.measureOf(0, 1), 2000, s.measureOf(0, 1), 9000);
+    });
+    CTupletChunkData* second = Made([&] {
+        return CTupletChunkData::Create(&s.op(), s.measureOf(1, 2), 2000, s.measureOf(1, 2), 9000);
+    });
+    Made([&] {
+        second->SetData(&s.op(), 5, 4, CString("5"));
+        return 0;
+    });
+    HitPiece(first);
+    host.tuplet = [](TupletPropValues& d) {
+        d.first = 5;
+        d.second = 4;
+        d.singleNumber = false;
+        d.allTuplets = 1;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.TupletProperties(); });
+    EXPECT_STREQ(first->GetText().GetString(), "5:4");
+    EXPECT_STREQ(second->GetText().GetString(), "5:4");
+
+    // Cancel in each: nothing recorded, nothing changed.
+    host.ending = [](uint32_t& mask) {
+        mask = 255;
+        return kCancel;
+    };
+    host.arpeggio = [](ArpeggioPropValues& d) {
+        d.value = 0;
+        return kCancel;
+    };
+    host.trill = [](TrillPropValues& d) {
+        d.value = 1;
+        return kCancel;
+    };
+    host.tuplet = [](TupletPropValues& d) {
+        d.first = 7;
+        return kCancel;
+    };
+    host.barline = [](BarlinePropValues& d) {
+        d.hidden = false;
+        return kCancel;
+    };
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    context.InsertBarlineAltRepeat(barline);
+    context.m_pCurRect = &arpeggioRect;
+    context.ArpeggioProperties();
+    HitPiece(trill);
+    context.TrillProperties();
+    HitPiece(first);
+    context.TupletProperties();
+    Hit(barline);
+    context.BarlineProperties();
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
 }
 
 // --- The click ----------------------------------------------------------------
