@@ -48,7 +48,7 @@ namespace {
 using test::Click;
 
 template <typename W>
-W* Child(CDialog* dialog, const char* name)
+W* DialogChild(CDialog* dialog, const char* name)
 {
     W* widget = dialog->GetSafeHwnd()->findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -58,7 +58,7 @@ W* Child(CDialog* dialog, const char* name)
 // Runs the dialog with `script` acting on its form (which ends it with a
 // click of OK or Cancel); the end code.  Message boxes shown meanwhile are
 // kept in `messages` and answered with OK.
-int RunDialog(CDialog& dialog, const std::function<void(CDialog*)>& script, std::vector<std::string>* messages = nullptr)
+int RunSymbolDialog(CDialog& dialog, const std::function<void(CDialog*)>& script, std::vector<std::string>* messages = nullptr)
 {
     ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
         if (request.kind == ModalRequest::Kind::MessageBox) {
@@ -73,29 +73,29 @@ int RunDialog(CDialog& dialog, const std::function<void(CDialog*)>& script, std:
 
 // The program's hidden settings, the dialogs' defaults among them, as the
 // global properties while the test runs.
-class ProgramSettings
+class DefaultsInGlobalProperties
 {
 public:
-    ProgramSettings() : m_pBefore(CGProperties::getInstance())
+    DefaultsInGlobalProperties() : m_pBefore(CGProperties::getInstance())
     {
         test::App()->InitializeHiddenProperties();
         CGProperties::getInstance() = test::App();
     }
-    ~ProgramSettings() { CGProperties::getInstance() = m_pBefore; }
-    ProgramSettings(const ProgramSettings&) = delete;
-    ProgramSettings& operator=(const ProgramSettings&) = delete;
+    ~DefaultsInGlobalProperties() { CGProperties::getInstance() = m_pBefore; }
+    DefaultsInGlobalProperties(const DefaultsInGlobalProperties&) = delete;
+    DefaultsInGlobalProperties& operator=(const DefaultsInGlobalProperties&) = delete;
 
 private:
     IPropertiesOwner* m_pBefore;
 };
 
-bool Visible(CDialog* dialog, const char* name)
+bool IsShownIn(CDialog* dialog, const char* name)
 {
     QWidget* widget = dialog->GetSafeHwnd()->findChild<QWidget*>(QString::fromLatin1(name));
     return widget != nullptr && !widget->isHidden();
 }
 
-bool Enabled(CDialog* dialog, const char* name)
+bool IsEnabledIn(CDialog* dialog, const char* name)
 {
     QWidget* widget = dialog->GetSafeHwnd()->findChild<QWidget*>(QString::fromLatin1(name));
     return widget != nullptr && widget->isEnabled();
@@ -123,14 +123,14 @@ TEST(SymbolPropertyDialogs, TheEndingBoxesShowAndRebuildTheLowEightBitsOnly)
         CAltEndRepDlg dialog;
         dialog.m_nMask = c.mask;
         std::vector<bool> shown;
-        const int end = RunDialog(dialog, [&](CDialog* d) {
+        const int end = RunSymbolDialog(dialog, [&](CDialog* d) {
             EXPECT_EQ(d->GetSafeHwnd()->windowTitle().toStdString(), "Repeats");
             for (int i = 1; i <= 8; ++i) {
                 const std::string name = "checkBox" + std::to_string(i);
-                shown.push_back(Child<QCheckBox>(d, name.c_str())->isChecked());
+                shown.push_back(DialogChild<QCheckBox>(d, name.c_str())->isChecked());
             }
             for (int i : c.tick)
-                Child<QCheckBox>(d, ("checkBox" + std::to_string(i)).c_str())->click();
+                DialogChild<QCheckBox>(d, ("checkBox" + std::to_string(i)).c_str())->click();
             Click(d, QDialogButtonBox::Ok);
         });
         EXPECT_EQ(end, IDOK);
@@ -156,12 +156,12 @@ TEST(SymbolPropertyDialogs, TheKeyListShowsTheIndexAndGivesTheChoiceBack)
         CKeySignaturePropertiesDlg dialog;
         dialog.index = c.index;
         std::string shown;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunSymbolDialog(dialog,
                       [&](CDialog* d) {
-                          auto* combo = Child<QComboBox>(d, "combo1");
+                          auto* combo = DialogChild<QComboBox>(d, "combo1");
                           shown = combo->currentText().toStdString();
                           combo->setCurrentText(QString::fromLatin1(c.choose));
-                          Child<QCheckBox>(d, "check1")->setChecked(true);
+                          DialogChild<QCheckBox>(d, "check1")->setChecked(true);
                           Click(d, QDialogButtonBox::Ok);
                       }),
                   IDOK);
@@ -206,10 +206,10 @@ TEST(SymbolPropertyDialogs, ATimeSignatureOpensAsItsTextAndATypedTextIsReadOrRef
         std::string shown;
         bool stayed = false;
         std::vector<std::string> messages;
-        const int end = RunDialog(
+        const int end = RunSymbolDialog(
             dialog,
             [&](CDialog* d) {
-                auto* combo = Child<QComboBox>(d, "combo1");
+                auto* combo = DialogChild<QComboBox>(d, "combo1");
                 shown = combo->currentText().toStdString();
                 combo->setCurrentText(QString::fromLatin1(c.typed));
                 Click(d, QDialogButtonBox::Ok);
@@ -236,19 +236,19 @@ TEST(SymbolPropertyDialogs, ATripletOpensWithTheValueNumberHiddenAndTheSymbolRow
     dialog.second = 2;
     dialog.singleNumber = true;
     std::vector<int> shown;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      auto* division = Child<QNQtSpinBox>(d, "spin1");
-                      auto* value = Child<QNQtSpinBox>(d, "spin2");
+                      auto* division = DialogChild<QNQtSpinBox>(d, "spin1");
+                      auto* value = DialogChild<QNQtSpinBox>(d, "spin2");
                       shown = {division->value(), value->value(), division->minimum(), division->maximum(),
                                value->minimum(), value->maximum()};
-                      EXPECT_TRUE(Child<QCheckBox>(d, "check1")->isChecked());
-                      EXPECT_FALSE(Enabled(d, "check2"));
-                      EXPECT_FALSE(Enabled(d, "combo6"));
+                      EXPECT_TRUE(DialogChild<QCheckBox>(d, "check1")->isChecked());
+                      EXPECT_FALSE(IsEnabledIn(d, "check2"));
+                      EXPECT_FALSE(IsEnabledIn(d, "combo6"));
                       division->setValue(5);
                       value->setValue(400);
-                      Child<QCheckBox>(d, "check1")->setChecked(false);
-                      Child<QComboBox>(d, "combo1")->setCurrentIndex(1);
+                      DialogChild<QCheckBox>(d, "check1")->setChecked(false);
+                      DialogChild<QComboBox>(d, "combo1")->setCurrentIndex(1);
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -283,17 +283,17 @@ TEST(SymbolPropertyDialogs, TheBarlineDialogDisablesWhatTheOpenerDoesNotAllowAnd
         dialog.property2Index = 2;
         dialog.property3Index = 3;
         dialog.hidden = true;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunSymbolDialog(dialog,
                       [&](CDialog* d) {
                           EXPECT_EQ(d->GetSafeHwnd()->windowTitle().toStdString(), "Measure Properties");
                           for (const char* name : {"combo1", "static2", "static3"})
-                              EXPECT_EQ(Enabled(d, name), c.lock) << name;
-                          EXPECT_EQ(Enabled(d, "check2"), c.split);
+                              EXPECT_EQ(IsEnabledIn(d, name), c.lock) << name;
+                          EXPECT_EQ(IsEnabledIn(d, "check2"), c.split);
                           for (const char* name : {"combo2", "static1"})
-                              EXPECT_EQ(Enabled(d, name), c.repeat != 0) << name;
-                          EXPECT_EQ(Child<QComboBox>(d, "combo2")->currentText().toStdString(), "5");
-                          EXPECT_EQ(Child<QComboBox>(d, "combo6")->currentIndex(), 2);
-                          EXPECT_TRUE(Child<QCheckBox>(d, "check1")->isChecked());
+                              EXPECT_EQ(IsEnabledIn(d, name), c.repeat != 0) << name;
+                          EXPECT_EQ(DialogChild<QComboBox>(d, "combo2")->currentText().toStdString(), "5");
+                          EXPECT_EQ(DialogChild<QComboBox>(d, "combo6")->currentIndex(), 2);
+                          EXPECT_TRUE(DialogChild<QCheckBox>(d, "check1")->isChecked());
                           Click(d, QDialogButtonBox::Ok);
                       }),
                   IDOK);
@@ -327,14 +327,14 @@ TEST(SymbolPropertyDialogs, ArpeggioValuesDecodeToFivePositionsAndEncodeAsThirty
 
 TEST(SymbolPropertyDialogs, AnArpeggioOfFortyEightOpensAtTheMiddleAndResetSurvivesCancel)
 {
-    const ProgramSettings settings;
+    const DefaultsInGlobalProperties settings;
     SetIntSetting(kArpeggioDurationProperty, true, 96);
     CArpeggioPropDlg dialog;
     dialog.SetValue(48);
     int opened = -1;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      opened = Child<QSlider>(d, "slider1")->value();
+                      opened = DialogChild<QSlider>(d, "slider1")->value();
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -345,12 +345,12 @@ TEST(SymbolPropertyDialogs, AnArpeggioOfFortyEightOpensAtTheMiddleAndResetSurviv
     CArpeggioPropDlg again;
     again.SetValue(0);
     int defaulted = -1;
-    EXPECT_EQ(RunDialog(again,
+    EXPECT_EQ(RunSymbolDialog(again,
                   [&](CDialog* d) {
-                      Child<QPushButton>(d, "btnDefault")->click();
-                      defaulted = Child<QSlider>(d, "slider1")->value();
-                      Child<QPushButton>(d, "btnResetDefaults")->click();
-                      EXPECT_EQ(Child<QSlider>(d, "slider1")->value(), 3);
+                      DialogChild<QPushButton>(d, "btnDefault")->click();
+                      defaulted = DialogChild<QSlider>(d, "slider1")->value();
+                      DialogChild<QPushButton>(d, "btnResetDefaults")->click();
+                      EXPECT_EQ(DialogChild<QSlider>(d, "slider1")->value(), 3);
                       Click(d, QDialogButtonBox::Cancel);
                   }),
               IDCANCEL);
@@ -374,28 +374,28 @@ TEST(SymbolPropertyDialogs, TrillExamplesFollowTheLevel)
 
 TEST(SymbolPropertyDialogs, TheTrillSliderSpinAndExamplesAgreeAndFutureFilesStoreTheLevel)
 {
-    const ProgramSettings settings;
+    const DefaultsInGlobalProperties settings;
     SetIntSetting(kTrillSpeedSetting, true, 20);
     CTrillPropDlg dialog;
     dialog.value = 40;
     std::vector<std::string> seen;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      auto* slider = Child<QSlider>(d, "slider1");
-                      auto* spin = Child<QNQtSpinBox>(d, "spinBox");
+                      auto* slider = DialogChild<QSlider>(d, "slider1");
+                      auto* spin = DialogChild<QNQtSpinBox>(d, "spinBox");
                       EXPECT_EQ(slider->value(), 32);
                       EXPECT_EQ(spin->value(), 32);
                       slider->setValue(8);
                       EXPECT_EQ(spin->value(), 8);
-                      seen.push_back(Child<QLabel>(d, "example1")->text().toStdString());
-                      seen.push_back(Child<QLabel>(d, "example5")->text().toStdString());
+                      seen.push_back(DialogChild<QLabel>(d, "example1")->text().toStdString());
+                      seen.push_back(DialogChild<QLabel>(d, "example5")->text().toStdString());
                       spin->setValue(1);
                       EXPECT_EQ(slider->value(), 1);
-                      seen.push_back(Child<QLabel>(d, "example3")->text().toStdString());
-                      Child<QPushButton>(d, "btnDefault")->click();
+                      seen.push_back(DialogChild<QLabel>(d, "example3")->text().toStdString());
+                      DialogChild<QPushButton>(d, "btnDefault")->click();
                       EXPECT_EQ(slider->value(), 20);
                       EXPECT_EQ(spin->value(), 20);
-                      Child<QCheckBox>(d, "applyToLib")->setChecked(true);
+                      DialogChild<QCheckBox>(d, "applyToLib")->setChecked(true);
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -406,10 +406,10 @@ TEST(SymbolPropertyDialogs, TheTrillSliderSpinAndExamplesAgreeAndFutureFilesStor
     // Reset, then Cancel: the factory default stays stored.
     CTrillPropDlg reset;
     reset.value = 12;
-    EXPECT_EQ(RunDialog(reset,
+    EXPECT_EQ(RunSymbolDialog(reset,
                   [&](CDialog* d) {
-                      Child<QPushButton>(d, "btnResetDefaults")->click();
-                      EXPECT_EQ(Child<QSlider>(d, "slider1")->value(), 12);
+                      DialogChild<QPushButton>(d, "btnResetDefaults")->click();
+                      EXPECT_EQ(DialogChild<QSlider>(d, "slider1")->value(), 12);
                       Click(d, QDialogButtonBox::Cancel);
                   }),
               IDCANCEL);
@@ -418,7 +418,7 @@ TEST(SymbolPropertyDialogs, TheTrillSliderSpinAndExamplesAgreeAndFutureFilesStor
 
 // --- Range values -------------------------------------------------------------------------------
 
-DynaChunkPropValues Crescendo(bool rising)
+DynaChunkPropValues CrescendoValues(bool rising)
 {
     DynaChunkPropValues v;
     v.title = "Crescendo Properties";
@@ -460,19 +460,19 @@ TEST(SymbolPropertyDialogs, TheOrderRuleDragsTheOtherValueAlongBothWays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDynaChunkPropDlg dialog;
-        static_cast<DynaChunkPropValues&>(dialog) = Crescendo(c.rising);
+        static_cast<DynaChunkPropValues&>(dialog) = CrescendoValues(c.rising);
         std::vector<int> shown;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunSymbolDialog(dialog,
                       [&](CDialog* d) {
-                          EXPECT_TRUE(Visible(d, "labelStart"));
-                          EXPECT_FALSE(Visible(d, "none"));
+                          EXPECT_TRUE(IsShownIn(d, "labelStart"));
+                          EXPECT_FALSE(IsShownIn(d, "none"));
                           if (std::string(c.moved).rfind("spin", 0) == 0)
-                              Child<QNQtSpinBox>(d, c.moved)->setValue(c.to);
+                              DialogChild<QNQtSpinBox>(d, c.moved)->setValue(c.to);
                           else
-                              Child<QSlider>(d, c.moved)->setValue(c.to);
-                          shown = {Child<QSlider>(d, "slider1")->value(), Child<QSlider>(d, "slider2")->value(),
-                                   Child<QNQtSpinBox>(d, "spinBoxStart")->value(),
-                                   Child<QNQtSpinBox>(d, "spinBoxEnd")->value()};
+                              DialogChild<QSlider>(d, c.moved)->setValue(c.to);
+                          shown = {DialogChild<QSlider>(d, "slider1")->value(), DialogChild<QSlider>(d, "slider2")->value(),
+                                   DialogChild<QNQtSpinBox>(d, "spinBoxStart")->value(),
+                                   DialogChild<QNQtSpinBox>(d, "spinBoxEnd")->value()};
                           Click(d, QDialogButtonBox::Ok);
                       }),
                   IDOK);
@@ -485,20 +485,20 @@ TEST(SymbolPropertyDialogs, TheOrderRuleDragsTheOtherValueAlongBothWays)
 TEST(SymbolPropertyDialogs, ResetThenBackToDefaultShowsTheFactoryValuesAndResetAloneChangesNothing)
 {
     CDynaChunkPropDlg dialog;
-    static_cast<DynaChunkPropValues&>(dialog) = Crescendo(true);
+    static_cast<DynaChunkPropValues&>(dialog) = CrescendoValues(true);
     dialog.startValue = 90;
     dialog.endValue = 110;
     dialog.textFieldShown = true;
     std::vector<int> afterReset;
     std::vector<int> afterDefault;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
                       EXPECT_EQ(d->GetSafeHwnd()->windowTitle().toStdString(), "Crescendo Properties");
-                      Child<QPushButton>(d, "btnResetDefaults")->click();
-                      afterReset = {Child<QSlider>(d, "slider1")->value(), Child<QSlider>(d, "slider2")->value()};
-                      Child<QPushButton>(d, "btnDefault")->click();
-                      afterDefault = {Child<QSlider>(d, "slider1")->value(), Child<QSlider>(d, "slider2")->value()};
-                      Child<QLineEdit>(d, "edit1")->setText(QStringLiteral("   "));
+                      DialogChild<QPushButton>(d, "btnResetDefaults")->click();
+                      afterReset = {DialogChild<QSlider>(d, "slider1")->value(), DialogChild<QSlider>(d, "slider2")->value()};
+                      DialogChild<QPushButton>(d, "btnDefault")->click();
+                      afterDefault = {DialogChild<QSlider>(d, "slider1")->value(), DialogChild<QSlider>(d, "slider2")->value()};
+                      DialogChild<QLineEdit>(d, "edit1")->setText(QStringLiteral("   "));
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -519,14 +519,14 @@ TEST(SymbolPropertyDialogs, ADynamicMarkShowsOneVolumeAndATempoMarkOfZeroIsGreye
     mark.sliderMaximum = 127;
     mark.endValue = 200;
     mark.textFieldShown = true;
-    EXPECT_EQ(RunDialog(mark,
+    EXPECT_EQ(RunSymbolDialog(mark,
                   [&](CDialog* d) {
-                      EXPECT_FALSE(Visible(d, "slider1"));
-                      EXPECT_FALSE(Visible(d, "spinBoxStart"));
-                      EXPECT_FALSE(Visible(d, "labelEnd"));
-                      EXPECT_FALSE(Visible(d, "none"));
-                      EXPECT_EQ(Child<QLabel>(d, "slider2Name")->text().toStdString(), "Volume");
-                      auto* slider = Child<QSlider>(d, "slider2");
+                      EXPECT_FALSE(IsShownIn(d, "slider1"));
+                      EXPECT_FALSE(IsShownIn(d, "spinBoxStart"));
+                      EXPECT_FALSE(IsShownIn(d, "labelEnd"));
+                      EXPECT_FALSE(IsShownIn(d, "none"));
+                      EXPECT_EQ(DialogChild<QLabel>(d, "slider2Name")->text().toStdString(), "Volume");
+                      auto* slider = DialogChild<QSlider>(d, "slider2");
                       EXPECT_EQ(slider->minimum(), 10);
                       EXPECT_EQ(slider->maximum(), 127);
                       Click(d, QDialogButtonBox::Ok);
@@ -542,16 +542,16 @@ TEST(SymbolPropertyDialogs, ADynamicMarkShowsOneVolumeAndATempoMarkOfZeroIsGreye
     tempo.sliderMaximum = 400;
     tempo.endValue = 96;
     tempo.option = true;
-    EXPECT_EQ(RunDialog(tempo,
+    EXPECT_EQ(RunSymbolDialog(tempo,
                   [&](CDialog* d) {
-                      auto* none = Child<QCheckBox>(d, "none");
+                      auto* none = DialogChild<QCheckBox>(d, "none");
                       EXPECT_TRUE(none->isChecked());
                       EXPECT_EQ(none->text().toStdString(), "Back to default");
-                      EXPECT_FALSE(Enabled(d, "slider2"));
-                      EXPECT_TRUE(Enabled(d, "spinBoxEnd"));
-                      EXPECT_EQ(Child<QSlider>(d, "slider2")->value(), 96);
+                      EXPECT_FALSE(IsEnabledIn(d, "slider2"));
+                      EXPECT_TRUE(IsEnabledIn(d, "spinBoxEnd"));
+                      EXPECT_EQ(DialogChild<QSlider>(d, "slider2")->value(), 96);
                       none->click();
-                      EXPECT_TRUE(Enabled(d, "slider2"));
+                      EXPECT_TRUE(IsEnabledIn(d, "slider2"));
                       none->click();
                       Click(d, QDialogButtonBox::Ok);
                   }),
@@ -562,11 +562,11 @@ TEST(SymbolPropertyDialogs, ADynamicMarkShowsOneVolumeAndATempoMarkOfZeroIsGreye
 TEST(SymbolPropertyDialogs, CancelGivesNothingBack)
 {
     CDynaChunkPropDlg dialog;
-    static_cast<DynaChunkPropValues&>(dialog) = Crescendo(true);
+    static_cast<DynaChunkPropValues&>(dialog) = CrescendoValues(true);
     DynaChunkPropValues values = dialog;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      Child<QSlider>(d, "slider1")->setValue(150);
+                      DialogChild<QSlider>(d, "slider1")->setValue(150);
                       Click(d, QDialogButtonBox::Cancel);
                   }),
               IDCANCEL);
@@ -577,7 +577,7 @@ TEST(SymbolPropertyDialogs, CancelGivesNothingBack)
 
 // --- Notes and rests ------------------------------------------------------------------------------
 
-StemPropValues Note(int durationIndex)
+StemPropValues NoteValues(int durationIndex)
 {
     StemPropValues v;
     v.editNotehead = durationIndex + 1 > 2;
@@ -586,10 +586,10 @@ StemPropValues Note(int durationIndex)
     return v;
 }
 
-std::vector<std::string> Tabs(CDialog* d)
+std::vector<std::string> TabTitles(CDialog* d)
 {
     std::vector<std::string> tabs;
-    auto* widget = Child<QTabWidget>(d, "tabWidget");
+    auto* widget = DialogChild<QTabWidget>(d, "tabWidget");
     for (int i = 0; i < widget->count(); ++i)
         tabs.push_back(widget->tabText(i).toStdString());
     return tabs;
@@ -599,7 +599,7 @@ bool AnyPageControlEnabled(CDialog* d)
 {
     for (const char* name : {"slider1", "spinBox", "percent", "infotext", "dontuse", "applytoall", "applytoall2",
                              "btnBackToDefault", "btnResetDefaults"})
-        if (Enabled(d, name))
+        if (IsEnabledIn(d, name))
             return true;
     return false;
 }
@@ -609,16 +609,16 @@ TEST(SymbolPropertyDialogs, ARestHasOnlyTheFermataTabAndNoNoteControls)
     for (bool fermata : {false, true}) {
         SCOPED_TRACE(fermata);
         CStemPropDlg dialog;
-        static_cast<StemPropValues&>(dialog) = Note(3);
+        static_cast<StemPropValues&>(dialog) = NoteValues(3);
         dialog.isRest = true;
         dialog.editNotehead = false;
         dialog.carries[StemPropValues::kFermata] = fermata;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunSymbolDialog(dialog,
                       [&](CDialog* d) {
-                          EXPECT_EQ(Tabs(d), (std::vector<std::string>{"Fermata"}));
+                          EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Fermata"}));
                           for (const char* name : {"combo1", "static1", "check1", "check2", "combo6", "static2",
                                                    "staticMordent"})
-                              EXPECT_FALSE(Visible(d, name)) << name;
+                              EXPECT_FALSE(IsShownIn(d, name)) << name;
                           EXPECT_EQ(AnyPageControlEnabled(d), fermata);
                           Click(d, QDialogButtonBox::Ok);
                       }),
@@ -651,29 +651,29 @@ TEST(SymbolPropertyDialogs, ANoteShowsTheControlsItsValueAndOrnamentsAllow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CStemPropDlg dialog;
-        static_cast<StemPropValues&>(dialog) = Note(c.durationIndex);
+        static_cast<StemPropValues&>(dialog) = NoteValues(c.durationIndex);
         dialog.halfBeamEnabled = c.beamed;
         dialog.ornament = c.ornament;
         dialog.turnAccidental = 2;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunSymbolDialog(dialog,
                       [&](CDialog* d) {
-                          EXPECT_EQ(Tabs(d), (std::vector<std::string>{"Staccato", "Tenuto", "Accents", "Fermata"}));
+                          EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Staccato", "Tenuto", "Accents", "Fermata"}));
                           // Nothing carried: the Staccato page, every control off.
-                          EXPECT_EQ(Child<QTabWidget>(d, "tabWidget")->currentIndex(), 0);
+                          EXPECT_EQ(DialogChild<QTabWidget>(d, "tabWidget")->currentIndex(), 0);
                           EXPECT_FALSE(AnyPageControlEnabled(d));
-                          EXPECT_EQ(Visible(d, "combo1"), c.notehead);
-                          EXPECT_EQ(Visible(d, "combo6"), c.halfBeamShown);
+                          EXPECT_EQ(IsShownIn(d, "combo1"), c.notehead);
+                          EXPECT_EQ(IsShownIn(d, "combo6"), c.halfBeamShown);
                           if (c.halfBeamShown)
-                              EXPECT_EQ(Enabled(d, "combo6"), c.beamed);
-                          EXPECT_EQ(Visible(d, "staticMordent"), c.ornament != StemPropValues::kNoOrnament);
-                          EXPECT_EQ(Visible(d, "combo9"), c.up);
-                          EXPECT_EQ(Visible(d, "combo10"), c.down);
+                              EXPECT_EQ(IsEnabledIn(d, "combo6"), c.beamed);
+                          EXPECT_EQ(IsShownIn(d, "staticMordent"), c.ornament != StemPropValues::kNoOrnament);
+                          EXPECT_EQ(IsShownIn(d, "combo9"), c.up);
+                          EXPECT_EQ(IsShownIn(d, "combo10"), c.down);
                           if (c.ornament != StemPropValues::kNoOrnament) {
-                              EXPECT_EQ(Child<QGroupBox>(d, "staticMordent")->title().toStdString(), c.title);
-                              EXPECT_EQ(Child<QComboBox>(d, "combo9")->currentText().toStdString(), "Flat");
+                              EXPECT_EQ(DialogChild<QGroupBox>(d, "staticMordent")->title().toStdString(), c.title);
+                              EXPECT_EQ(DialogChild<QComboBox>(d, "combo9")->currentText().toStdString(), "Flat");
                           }
                           if (c.notehead)
-                              EXPECT_FALSE(Enabled(d, "check2"));
+                              EXPECT_FALSE(IsEnabledIn(d, "check2"));
                           Click(d, QDialogButtonBox::Ok);
                       }),
                   IDOK);
@@ -683,29 +683,29 @@ TEST(SymbolPropertyDialogs, ANoteShowsTheControlsItsValueAndOrnamentsAllow)
 TEST(SymbolPropertyDialogs, AMarkingByteShowsItsAmountAndDontUseAndTheFermataSliderRunsRightToLeft)
 {
     CStemPropDlg dialog;
-    static_cast<StemPropValues&>(dialog) = Note(3);
+    static_cast<StemPropValues&>(dialog) = NoteValues(3);
     dialog.parameters = {0xB2, 0xB2, 0x20, 0x0F};
     dialog.carries = {true, true, true, true};
     std::vector<int> values;
     std::vector<bool> dontUse;
     std::vector<bool> inverted;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      auto* tabs = Child<QTabWidget>(d, "tabWidget");
+                      auto* tabs = DialogChild<QTabWidget>(d, "tabWidget");
                       for (int i = 0; i < tabs->count(); ++i) {
                           tabs->setCurrentIndex(i);
-                          auto* slider = Child<QSlider>(d, "slider1");
-                          values.push_back(Child<QNQtSpinBox>(d, "spinBox")->value());
+                          auto* slider = DialogChild<QSlider>(d, "slider1");
+                          values.push_back(DialogChild<QNQtSpinBox>(d, "spinBox")->value());
                           EXPECT_EQ(slider->value(), values.back());
-                          dontUse.push_back(Child<QCheckBox>(d, "dontuse")->isChecked());
+                          dontUse.push_back(DialogChild<QCheckBox>(d, "dontuse")->isChecked());
                           inverted.push_back(slider->invertedAppearance());
-                          EXPECT_EQ(Enabled(d, "slider1"), !dontUse.back());
+                          EXPECT_EQ(IsEnabledIn(d, "slider1"), !dontUse.back());
                       }
                       // Accents: typed beyond the range, kept at the limit.
                       tabs->setCurrentIndex(2);
-                      Child<QNQtSpinBox>(d, "spinBox")->setValue(250);
+                      DialogChild<QNQtSpinBox>(d, "spinBox")->setValue(250);
                       tabs->setCurrentIndex(3);
-                      Child<QSlider>(d, "slider1")->setValue(60);
+                      DialogChild<QSlider>(d, "slider1")->setValue(60);
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -720,28 +720,28 @@ TEST(SymbolPropertyDialogs, AMarkingByteShowsItsAmountAndDontUseAndTheFermataSli
 
 TEST(SymbolPropertyDialogs, ResetDefaultsThenBackToDefaultShowsEachPagesFactoryValue)
 {
-    const ProgramSettings settings;
+    const DefaultsInGlobalProperties settings;
     for (unsigned property : {kStaccatoProperty, kTenutoProperty, kFermataProperty, kAccentProperty})
         SetIntSetting(property, true, 0x80 | 40);
     CStemPropDlg dialog;
-    static_cast<StemPropValues&>(dialog) = Note(3);
+    static_cast<StemPropValues&>(dialog) = NoteValues(3);
     dialog.carries = {true, true, true, true};
     std::vector<int> shown;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      auto* tabs = Child<QTabWidget>(d, "tabWidget");
+                      auto* tabs = DialogChild<QTabWidget>(d, "tabWidget");
                       for (int i = 0; i < tabs->count(); ++i) {
                           tabs->setCurrentIndex(i);
-                          Child<QPushButton>(d, "btnResetDefaults")->click();
-                          Child<QPushButton>(d, "btnBackToDefault")->click();
-                          shown.push_back(Child<QNQtSpinBox>(d, "spinBox")->value());
-                          EXPECT_FALSE(Child<QCheckBox>(d, "dontuse")->isChecked());
+                          DialogChild<QPushButton>(d, "btnResetDefaults")->click();
+                          DialogChild<QPushButton>(d, "btnBackToDefault")->click();
+                          shown.push_back(DialogChild<QNQtSpinBox>(d, "spinBox")->value());
+                          EXPECT_FALSE(DialogChild<QCheckBox>(d, "dontuse")->isChecked());
                       }
                       // The last page's value becomes the default for new
                       // files.
-                      Child<QSlider>(d, "slider1")->setValue(75);
-                      Child<QCheckBox>(d, "applytoall2")->setChecked(true);
-                      Child<QCheckBox>(d, "applytoall")->setChecked(true);
+                      DialogChild<QSlider>(d, "slider1")->setValue(75);
+                      DialogChild<QCheckBox>(d, "applytoall2")->setChecked(true);
+                      DialogChild<QCheckBox>(d, "applytoall")->setChecked(true);
                       Click(d, QDialogButtonBox::Ok);
                   }),
               IDOK);
@@ -788,10 +788,10 @@ TEST(SymbolPropertyDialogs, APartNameLongerThanSixtyFourBytesIsRefusedAndTheDial
         std::string preset;
         bool stayed = false;
         std::vector<std::string> messages;
-        const int end = RunDialog(
+        const int end = RunSymbolDialog(
             dialog,
             [&](CDialog* d) {
-                auto* edit = Child<QLineEdit>(d, "lineEdit");
+                auto* edit = DialogChild<QLineEdit>(d, "lineEdit");
                 preset = edit->text().toStdString();
                 EXPECT_EQ(edit->maxLength(), 64);
                 edit->setText(c.typed);
@@ -817,19 +817,19 @@ TEST(SymbolPropertyDialogs, APartNameLongerThanSixtyFourBytesIsRefusedAndTheDial
 TEST(SymbolPropertyDialogs, TheSamplerNoticesFlagFollowsClicksAlsoOnCancel)
 {
     CSelectPresetsDlg dialog;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      EXPECT_FALSE(Child<QCheckBox>(d, "check2")->isChecked());
-                      Child<QCheckBox>(d, "check2")->click();
+                      EXPECT_FALSE(DialogChild<QCheckBox>(d, "check2")->isChecked());
+                      DialogChild<QCheckBox>(d, "check2")->click();
                       Click(d, QDialogButtonBox::Cancel);
                   }),
               IDCANCEL);
     EXPECT_EQ(dialog.m_bDontShow, 1);
     bool shown = false;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunSymbolDialog(dialog,
                   [&](CDialog* d) {
-                      shown = Child<QCheckBox>(d, "check2")->isChecked();
-                      Child<QCheckBox>(d, "check2")->click();
+                      shown = DialogChild<QCheckBox>(d, "check2")->isChecked();
+                      DialogChild<QCheckBox>(d, "check2")->click();
                       Click(d, QDialogButtonBox::Cancel);
                   }),
               IDCANCEL);
@@ -840,7 +840,7 @@ TEST(SymbolPropertyDialogs, TheSamplerNoticesFlagFollowsClicksAlsoOnCancel)
 // --- Line thickness box -------------------------------------------------------------------------------
 
 // The rows of an item drawn on white that hold black pixels.
-int BlackRows(unsigned long long value, unsigned int state)
+int LineThickRows(unsigned long long value, unsigned int state)
 {
     QImage image(120, 16, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -873,7 +873,7 @@ TEST(SymbolPropertyDialogs, ALineThicknessItemDrawsABarOfItsValueUpToTen)
     };
     for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{4, 4}, Case{10, 10}, Case{15, 10}}) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(BlackRows(c.value, 0), c.rows);
+        EXPECT_EQ(LineThickRows(c.value, 0), c.rows);
     }
     tagMEASUREITEMSTRUCT measure;
     CLineThickBox box;

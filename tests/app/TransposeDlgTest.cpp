@@ -30,14 +30,14 @@ namespace {
 using test::Click;
 
 template <typename W>
-W* Child(CDialog* dialog, const char* name)
+W* TransposeChild(CDialog* dialog, const char* name)
 {
     W* widget = dialog->GetSafeHwnd()->findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-int RunDialog(CDialog& dialog, const std::function<void(CDialog*)>& script)
+int RunTranspose(CDialog& dialog, const std::function<void(CDialog*)>& script)
 {
     ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
         if (request.kind == ModalRequest::Kind::MessageBox)
@@ -47,30 +47,30 @@ int RunDialog(CDialog& dialog, const std::function<void(CDialog*)>& script)
     return dialog.DoModal();
 }
 
-std::string Names(CDialog* d)
+std::string KeyNames(CDialog* d)
 {
-    return Child<QLabel>(d, "labelMajor")->text().toStdString() + " / " +
-           Child<QLabel>(d, "labelMinor")->text().toStdString();
+    return TransposeChild<QLabel>(d, "labelMajor")->text().toStdString() + " / " +
+           TransposeChild<QLabel>(d, "labelMinor")->text().toStdString();
 }
 
 TEST(TransposeDlg, TheKeyNamesFollowTheScrollBarToBothEnds)
 {
     CTransposeDlg dialog(nullptr, nullptr, 0);
     std::vector<std::string> seen;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunTranspose(dialog,
                         [&](CDialog* d) {
-                            auto* bar = Child<QScrollBar>(d, "scrollBar");
+                            auto* bar = TransposeChild<QScrollBar>(d, "scrollBar");
                             EXPECT_EQ(bar->minimum(), -7);
                             EXPECT_EQ(bar->maximum(), 7);
-                            seen.push_back(Names(d));
+                            seen.push_back(KeyNames(d));
                             for (int i = 0; i < 9; ++i)
                                 bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-                            seen.push_back(Names(d));
+                            seen.push_back(KeyNames(d));
                             EXPECT_EQ(dialog.GetKey(), 7);
                             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
                             EXPECT_EQ(dialog.GetKey(), 0);
                             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                            seen.push_back(Names(d));
+                            seen.push_back(KeyNames(d));
                             Click(d, QDialogButtonBox::Ok);
                         }),
               IDOK);
@@ -80,29 +80,29 @@ TEST(TransposeDlg, TheKeyNamesFollowTheScrollBarToBothEnds)
 TEST(TransposeDlg, KeyAndClefAreKeptPerTypeAndPitchGreysThePicture)
 {
     CTransposeDlg dialog(nullptr, nullptr, 0);
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunTranspose(dialog,
                         [&](CDialog* d) {
-                            auto* bar = Child<QScrollBar>(d, "scrollBar");
+                            auto* bar = TransposeChild<QScrollBar>(d, "scrollBar");
                             dialog.SetKey(3);
                             EXPECT_EQ(bar->value(), -3);
-                            Child<QRadioButton>(d, "radioButtonChangeClef")->click();
+                            TransposeChild<QRadioButton>(d, "radioButtonChangeClef")->click();
                             EXPECT_EQ(dialog.GetTransposeType(), kTransposeClef);
                             EXPECT_EQ(bar->minimum(), 1);
                             EXPECT_EQ(bar->maximum(), 9);
                             bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
                             EXPECT_EQ(dialog.GetClef(), 2);
-                            EXPECT_TRUE(Child<QWidget>(d, "spinBoxNOctaves")->isEnabled());
-                            EXPECT_FALSE(Child<QWidget>(d, "checkBoxMoveNotes")->isEnabled());
-                            Child<QRadioButton>(d, "radioButtonChangeKey")->click();
+                            EXPECT_TRUE(TransposeChild<QWidget>(d, "spinBoxNOctaves")->isEnabled());
+                            EXPECT_FALSE(TransposeChild<QWidget>(d, "checkBoxMoveNotes")->isEnabled());
+                            TransposeChild<QRadioButton>(d, "radioButtonChangeKey")->click();
                             EXPECT_EQ(dialog.GetKey(), 3);
-                            Child<QRadioButton>(d, "radioButtonChangeClef")->click();
+                            TransposeChild<QRadioButton>(d, "radioButtonChangeClef")->click();
                             EXPECT_EQ(dialog.GetClef(), 2);
-                            Child<QRadioButton>(d, "radioButtonChangePitch")->click();
+                            TransposeChild<QRadioButton>(d, "radioButtonChangePitch")->click();
                             EXPECT_FALSE(bar->isEnabled());
-                            EXPECT_FALSE(Child<QLabel>(d, "labelMajor")->isEnabled());
-                            EXPECT_TRUE(Child<QWidget>(d, "spinBoxNSteps")->isEnabled());
+                            EXPECT_FALSE(TransposeChild<QLabel>(d, "labelMajor")->isEnabled());
+                            EXPECT_TRUE(TransposeChild<QWidget>(d, "spinBoxNSteps")->isEnabled());
                             // The picture is the button face alone.
-                            auto* frame = Child<QNQtPaintFrame>(d, "framePreview");
+                            auto* frame = TransposeChild<QNQtPaintFrame>(d, "framePreview");
                             frame->resize(190, 120);
                             const QImage picture = frame->grab().toImage();
                             EXPECT_EQ(picture.pixelColor(10, 10), picture.pixelColor(100, 60));
@@ -116,34 +116,34 @@ TEST(TransposeDlg, KeyAndClefAreKeptPerTypeAndPitchGreysThePicture)
 TEST(TransposeDlg, UncheckingMoveNotesMakesTheDirectionNoneAndGreysItsButtons)
 {
     CTransposeDlg dialog(nullptr, nullptr, 0);
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunTranspose(dialog,
                         [&](CDialog* d) {
                             EXPECT_EQ(dialog.GetTransposeDirection(), kDirectionUp);
-                            Child<QRadioButton>(d, "radioButtonMoveDown")->click();
+                            TransposeChild<QRadioButton>(d, "radioButtonMoveDown")->click();
                             EXPECT_EQ(dialog.GetTransposeDirection(), kDirectionDown);
-                            Child<QCheckBox>(d, "checkBoxMoveNotes")->click();
+                            TransposeChild<QCheckBox>(d, "checkBoxMoveNotes")->click();
                             EXPECT_EQ(dialog.GetTransposeDirection(), kDirectionNone);
                             for (const char* name : {"radioButtonMoveClosest", "radioButtonMoveUp", "radioButtonMoveDown"})
-                                EXPECT_FALSE(Child<QWidget>(d, name)->isEnabled()) << name;
-                            EXPECT_TRUE(Child<QCheckBox>(d, "checkBoxTransposeSymbols")->isHidden());
-                            EXPECT_FALSE(Child<QWidget>(d, "radioButtonSelected")->isEnabled());
+                                EXPECT_FALSE(TransposeChild<QWidget>(d, name)->isEnabled()) << name;
+                            EXPECT_TRUE(TransposeChild<QCheckBox>(d, "checkBoxTransposeSymbols")->isHidden());
+                            EXPECT_FALSE(TransposeChild<QWidget>(d, "radioButtonSelected")->isEnabled());
                             Click(d, QDialogButtonBox::Ok);
                         }),
               IDOK);
     EXPECT_EQ(dialog.m_nDirection, kDirectionNone);
 }
 
-class ProgramSettings
+class TransposeSettings
 {
 public:
-    ProgramSettings() : m_pBefore(CGProperties::getInstance())
+    TransposeSettings() : m_pBefore(CGProperties::getInstance())
     {
         test::App()->InitializeHiddenProperties();
         CGProperties::getInstance() = test::App();
     }
-    ~ProgramSettings() { CGProperties::getInstance() = m_pBefore; }
-    ProgramSettings(const ProgramSettings&) = delete;
-    ProgramSettings& operator=(const ProgramSettings&) = delete;
+    ~TransposeSettings() { CGProperties::getInstance() = m_pBefore; }
+    TransposeSettings(const TransposeSettings&) = delete;
+    TransposeSettings& operator=(const TransposeSettings&) = delete;
 
 private:
     IPropertiesOwner* m_pBefore;
@@ -151,7 +151,7 @@ private:
 
 TEST(TypePageStore, TheFirstPagesChoicesRoundTripThroughTheProfileInRange)
 {
-    const ProgramSettings settings;
+    const TransposeSettings settings;
     IPropertiesOwner* owner = CGProperties::getInstance();
     CTypePageStore store;
     store.m_nType = kTransposePitch;

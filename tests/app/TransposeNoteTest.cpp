@@ -10,14 +10,14 @@
 namespace qn {
 namespace {
 
-constexpr int kC = 126;  // middle C, treble clef
-constexpr int kD = 127;
-constexpr int kE = 128;
-constexpr int kF = 129;
-constexpr int kG = 130;
-constexpr int kA = 131;
+constexpr int kPosC = 126;  // middle C, treble clef
+constexpr int kPosD = 127;
+constexpr int kPosE = 128;
+constexpr int kPosF = 129;
+constexpr int kPosG = 130;
+constexpr int kPosA = 131;
 
-int Written(int position, int code)
+int WrittenPitch(int position, int code)
 {
     return (code << 8) | position;
 }
@@ -33,16 +33,16 @@ TEST(TransposeNote, KeyboardPitchesOfWrittenNotes)
         int keyboard;
     };
     const Case cases[] = {
-        {"middle C", 1, 0, kC, 0},
-        {"middle C double flat", 1, 0, Written(kC, 0x30), -2},
-        {"F in G major", 1, 1, kF, 6},
-        {"F natural in G major", 1, 1, Written(kF, 0x08), 5},
-        {"B in F major", 1, -1, kC + 6, 10},
-        {"B in C# major", 1, 7, kC + 6, 12},
-        {"C in Cb major", 1, -7, kC, -1},
-        {"C an octave down", 1, 0, kC - 7, -12},
-        {"bass clef middle C", 2, 0, kC + 12, 0},
-        {"clef index out of the table", 42, 0, kC, 0},
+        {"middle C", 1, 0, kPosC, 0},
+        {"middle C double flat", 1, 0, WrittenPitch(kPosC, 0x30), -2},
+        {"F in G major", 1, 1, kPosF, 6},
+        {"F natural in G major", 1, 1, WrittenPitch(kPosF, 0x08), 5},
+        {"B in F major", 1, -1, kPosC + 6, 10},
+        {"B in C# major", 1, 7, kPosC + 6, 12},
+        {"C in Cb major", 1, -7, kPosC, -1},
+        {"C an octave down", 1, 0, kPosC - 7, -12},
+        {"bass clef middle C", 2, 0, kPosC + 12, 0},
+        {"clef index out of the table", 42, 0, kPosC, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,16 +54,16 @@ TEST(TransposeNote, KeyboardPitchesOfWrittenNotes)
 TEST(TransposeNote, KeySpellingsClampTheKeyAndFlagIt)
 {
     CTransposeNote note(1, 9);
-    EXPECT_EQ(note.KeybToQN(1), kC);  // C# in C# major: the key gives it
+    EXPECT_EQ(note.KeybToQN(1), kPosC);  // C# in C# major: the key gives it
     EXPECT_EQ(note.m_nKey, 7);
     EXPECT_EQ(note.m_bKeyClamped, 1);
     CTransposeNote plain(1, 0);
-    EXPECT_EQ(plain.KeybToQN(1), Written(kC, 0x80));
-    EXPECT_EQ(plain.KeybToQN(-1), kC - 1);  // B below middle C
+    EXPECT_EQ(plain.KeybToQN(1), WrittenPitch(kPosC, 0x80));
+    EXPECT_EQ(plain.KeybToQN(-1), kPosC - 1);  // B below middle C
     EXPECT_EQ(plain.m_bKeyClamped, 0);
     CTransposeNote flat(1, -2);
-    EXPECT_EQ(flat.KeybToQN(10), kC + 6);  // B flat, given by the key
-    EXPECT_EQ(flat.KeybToQN(11), Written(kC + 6, 0x08));
+    EXPECT_EQ(flat.KeybToQN(10), kPosC + 6);  // B flat, given by the key
+    EXPECT_EQ(flat.KeybToQN(11), WrittenPitch(kPosC + 6, 0x08));
 }
 
 TEST(TransposeNote, IntervalsByKeyFollowTheDirection)
@@ -137,11 +137,11 @@ TEST(TransposeNote, KeysNormaliseAndAccidentalCodesConvert)
 }
 
 // A transposition from C major into the key, both records filled.
-struct Transposition
+struct KeyTransposition
 {
     CTransposeNote source{1, 0};
     CTransposeNote target;
-    Transposition(int key, int semitones, int steps) : target(1, key)
+    KeyTransposition(int key, int semitones, int steps) : target(1, key)
     {
         source.SetMeasureAcc_WH(0);
         target.SetMeasureAcc_WH(key);
@@ -166,17 +166,17 @@ TEST(TransposeNote, MovedNotesAreSpelledAgainstTheMeasure)
         int record;
     };
     const Case cases[] = {
-        {"C to D in D major", 2, 2, 1, kC, 0, kD, -1, 0},
-        {"C# to D# in D major", 2, 2, 1, Written(kC, 0x80), 0, Written(kD, 0x80), 36, 1},
-        {"Gb to Ab in D major", 2, 2, 1, Written(kG, 0x20), 0, Written(kA, 0x20), 40, -1},
-        {"C up a semitone into F major", -1, 1, 0, kC, 0, Written(kC, 0x80), 35, 1},
-        {"the same, simplified", -1, 1, 0, kC, 1, Written(kD, 0x20), 36, -1},
-        {"E up a semitone in C major", 0, 1, 0, kE, 0, Written(kE, 0x80), 37, 1},
-        {"the same, simplified", 0, 1, 0, kE, 1, kF, -1, 0},
+        {"C to D in D major", 2, 2, 1, kPosC, 0, kPosD, -1, 0},
+        {"C# to D# in D major", 2, 2, 1, WrittenPitch(kPosC, 0x80), 0, WrittenPitch(kPosD, 0x80), 36, 1},
+        {"Gb to Ab in D major", 2, 2, 1, WrittenPitch(kPosG, 0x20), 0, WrittenPitch(kPosA, 0x20), 40, -1},
+        {"C up a semitone into F major", -1, 1, 0, kPosC, 0, WrittenPitch(kPosC, 0x80), 35, 1},
+        {"the same, simplified", -1, 1, 0, kPosC, 1, WrittenPitch(kPosD, 0x20), 36, -1},
+        {"E up a semitone in C major", 0, 1, 0, kPosE, 0, WrittenPitch(kPosE, 0x80), 37, 1},
+        {"the same, simplified", 0, 1, 0, kPosE, 1, kPosF, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Transposition t(c.key, c.semitones, c.steps);
+        KeyTransposition t(c.key, c.semitones, c.steps);
         EXPECT_EQ(t.target.Transpose_WH(c.pitch, &t.source, c.simplify), c.result);
         if (c.recordStep >= 0)
             EXPECT_EQ(t.target.m_aAccidentals[static_cast<std::size_t>(c.recordStep)], c.record);
@@ -185,12 +185,12 @@ TEST(TransposeNote, MovedNotesAreSpelledAgainstTheMeasure)
 
 TEST(TransposeNote, StepsOutsideTheRecordAreClampedAndNothingIndexesPastIt)
 {
-    Transposition t(0, 2, 1);
+    KeyTransposition t(0, 2, 1);
     for (int position : {0, 1, 20, 240, 255}) {
         SCOPED_TRACE(position);
         const int index = t.target.PitchToAbsPitch_WH(position);
         EXPECT_TRUE(index < 0 || index >= CTransposeNote::kSteps);
-        t.target.Transpose_WH(Written(position, 0x80), &t.source, 1);
+        t.target.Transpose_WH(WrittenPitch(position, 0x80), &t.source, 1);
         t.target.Transpose_WH(position, &t.source, 0);
     }
     for (std::size_t i = CTransposeNote::kSteps; i < t.target.m_aAccidentals.size(); ++i)
@@ -201,12 +201,12 @@ TEST(TransposeNote, TargetsAreSpelledForTheNoteThatStoodThere)
 {
     CTransposeNote note(1, 0);
     note.m_nSemitones = 3;
-    EXPECT_EQ(note.KeybToQN(3, kC), Written(kE, 0x20));
+    EXPECT_EQ(note.KeybToQN(3, kPosC), WrittenPitch(kPosE, 0x20));
     CTransposeNote flats(1, -3);
     flats.m_nSemitones = 3;
     flats.m_nSourceKey = 0;
     flats.m_nDestinationKey = -3;
-    EXPECT_EQ(flats.KeybToQN(3, kC), kE);
+    EXPECT_EQ(flats.KeybToQN(3, kPosC), kPosE);
 }
 
 TEST(TransposeGuch, RootsComeOutInTheSharpOrFlatSpelling)
@@ -217,8 +217,8 @@ TEST(TransposeGuch, RootsComeOutInTheSharpOrFlatSpelling)
     constexpr unsigned char kBRoot = 7;
     EXPECT_EQ(CTransposeGuch::RootToKeyb(kCRoot | 0x80), -1);
     EXPECT_EQ(CTransposeGuch::KeybToRoot(-1, -1), kBRoot);
-    EXPECT_EQ(CTransposeGuch::RootToQN(kCRoot), kC);
-    EXPECT_EQ(CTransposeGuch::RootToQN(kCRoot | 0x40), Written(kC, 0x80));
+    EXPECT_EQ(CTransposeGuch::RootToQN(kCRoot), kPosC);
+    EXPECT_EQ(CTransposeGuch::RootToQN(kCRoot | 0x40), WrittenPitch(kPosC, 0x80));
     const CTransposeGuch up3(3, 0, 0);
     EXPECT_EQ(up3.TransposeRoot(kERoot | 0x80, -1), kGRoot | 0x80);
     EXPECT_EQ(up3.TransposeRoot(kERoot | 0x80, 1), 4 | 0x40);  // F#
