@@ -3,6 +3,7 @@
 // its controls, and OK (or Cancel) gives the members back; the defaults
 // they keep in hidden properties; the line-thickness box's drawing.
 #include "AppTestSupport.h"
+#include "ProgramDefaults.h"
 
 #include "Dialogs/SymbolProperties/AltEndRepDlg.h"
 #include "Dialogs/SymbolProperties/ArpeggioPropDlg.h"
@@ -70,24 +71,6 @@ int RunSymbolDialog(CDialog& dialog, const std::function<void(CDialog*)>& script
     });
     return dialog.DoModal();
 }
-
-// The program's hidden settings, the dialogs' defaults among them, as the
-// global properties while the test runs.
-class DefaultsInGlobalProperties
-{
-public:
-    DefaultsInGlobalProperties() : m_pBefore(CGProperties::getInstance())
-    {
-        test::App()->InitializeHiddenProperties();
-        CGProperties::getInstance() = test::App();
-    }
-    ~DefaultsInGlobalProperties() { CGProperties::getInstance() = m_pBefore; }
-    DefaultsInGlobalProperties(const DefaultsInGlobalProperties&) = delete;
-    DefaultsInGlobalProperties& operator=(const DefaultsInGlobalProperties&) = delete;
-
-private:
-    IPropertiesOwner* m_pBefore;
-};
 
 bool IsShownIn(CDialog* dialog, const char* name)
 {
@@ -327,7 +310,7 @@ TEST(SymbolPropertyDialogs, ArpeggioValuesDecodeToFivePositionsAndEncodeAsThirty
 
 TEST(SymbolPropertyDialogs, AnArpeggioOfFortyEightOpensAtTheMiddleAndResetSurvivesCancel)
 {
-    const DefaultsInGlobalProperties settings;
+    const test::ProgramDefaults settings;
     SetIntSetting(kArpeggioDurationProperty, true, 96);
     CArpeggioPropDlg dialog;
     dialog.SetValue(48);
@@ -374,7 +357,7 @@ TEST(SymbolPropertyDialogs, TrillExamplesFollowTheLevel)
 
 TEST(SymbolPropertyDialogs, TheTrillSliderSpinAndExamplesAgreeAndFutureFilesStoreTheLevel)
 {
-    const DefaultsInGlobalProperties settings;
+    const test::ProgramDefaults settings;
     SetIntSetting(kTrillSpeedSetting, true, 20);
     CTrillPropDlg dialog;
     dialog.value = 40;
@@ -720,7 +703,7 @@ TEST(SymbolPropertyDialogs, AMarkingByteShowsItsAmountAndDontUseAndTheFermataSli
 
 TEST(SymbolPropertyDialogs, ResetDefaultsThenBackToDefaultShowsEachPagesFactoryValue)
 {
-    const DefaultsInGlobalProperties settings;
+    const test::ProgramDefaults settings;
     for (unsigned property : {kStaccatoProperty, kTenutoProperty, kFermataProperty, kAccentProperty})
         SetIntSetting(property, true, 0x80 | 40);
     CStemPropDlg dialog;

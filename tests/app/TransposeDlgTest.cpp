@@ -3,6 +3,7 @@
 // direction check box, the picture of the pitch type, and the first page's
 // choices kept in hidden properties (brought into range when read).
 #include "AppTestSupport.h"
+#include "ProgramDefaults.h"
 
 #include "Dialogs/Transposition/ThumbKey.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
@@ -133,25 +134,9 @@ TEST(TransposeDlg, UncheckingMoveNotesMakesTheDirectionNoneAndGreysItsButtons)
     EXPECT_EQ(dialog.m_nDirection, kDirectionNone);
 }
 
-class TransposeSettings
-{
-public:
-    TransposeSettings() : m_pBefore(CGProperties::getInstance())
-    {
-        test::App()->InitializeHiddenProperties();
-        CGProperties::getInstance() = test::App();
-    }
-    ~TransposeSettings() { CGProperties::getInstance() = m_pBefore; }
-    TransposeSettings(const TransposeSettings&) = delete;
-    TransposeSettings& operator=(const TransposeSettings&) = delete;
-
-private:
-    IPropertiesOwner* m_pBefore;
-};
-
 TEST(TypePageStore, TheFirstPagesChoicesRoundTripThroughTheProfileInRange)
 {
-    const TransposeSettings settings;
+    const test::ProgramDefaults settings;
     IPropertiesOwner* owner = CGProperties::getInstance();
     CTypePageStore store;
     store.m_nType = kTransposePitch;

@@ -48,12 +48,8 @@ void CArpeggioPropDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Slider(pDX, kSlider, m_nPosition);
-    int all = applyToAll ? 1 : 0;
-    int future = setAsDefault ? 1 : 0;
-    DDX_Check(pDX, kApplyToAll, all);
-    DDX_Check(pDX, kFutureFiles, future);
-    applyToAll = all != 0;
-    setAsDefault = future != 0;
+    form::ExchangeFlag(pDX, kApplyToAll, applyToAll);
+    form::ExchangeFlag(pDX, kFutureFiles, setAsDefault);
 }
 
 int CArpeggioPropDlg::OnInitDialog()

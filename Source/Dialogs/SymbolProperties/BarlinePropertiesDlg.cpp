@@ -15,24 +15,6 @@
 
 namespace qn {
 
-namespace {
-
-void EnableItems(CDialog& dialog, std::initializer_list<int> ids, bool enable)
-{
-    for (int id : ids)
-        if (CWnd* item = dialog.GetDlgItem(id))
-            item->EnableWindow(enable ? 1 : 0);
-}
-
-void ExchangeFlag(CDataExchange* pDX, int id, bool& flag)
-{
-    int on = flag ? 1 : 0;
-    DDX_Check(pDX, id, on);
-    flag = on != 0;
-}
-
-} // namespace
-
 IMPLEMENT_DYNAMIC(CBarlinePropertiesDlg, CDialog)
 
 CBarlinePropertiesDlg::CBarlinePropertiesDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
@@ -46,16 +28,16 @@ void CBarlinePropertiesDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kPlayback, lockIndex);
     DDX_CBIndex(pDX, kPageLayout, property2Index);
     DDX_CBIndex(pDX, kRepeat, property3Index);
-    ExchangeFlag(pDX, kInvisible, hidden);
-    ExchangeFlag(pDX, kSplit, split);
+    form::ExchangeFlag(pDX, kInvisible, hidden);
+    form::ExchangeFlag(pDX, kSplit, split);
 }
 
 int CBarlinePropertiesDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableItems(*this, {kSplit}, splitEnabled);
-    EnableItems(*this, {kRepeat, kRepeatLabel}, leftRepeat != 0);
-    EnableItems(*this, {kPlayback, kPlaybackLabel, kPlaybackNote}, lockEnabled);
+    form::EnableItems(*this, {kSplit}, splitEnabled);
+    form::EnableItems(*this, {kRepeat, kRepeatLabel}, leftRepeat != 0);
+    form::EnableItems(*this, {kPlayback, kPlaybackLabel, kPlaybackNote}, lockEnabled);
     return 1;
 }
 

@@ -18,17 +18,6 @@
 
 namespace qn {
 
-namespace {
-
-void ExchangeFlag(CDataExchange* pDX, int id, bool& flag)
-{
-    int on = flag ? 1 : 0;
-    DDX_Check(pDX, id, on);
-    flag = on != 0;
-}
-
-} // namespace
-
 IMPLEMENT_DYNAMIC(CDynaChunkPropDlg, CDialog)
 
 CDynaChunkPropDlg::CDynaChunkPropDlg(CWnd* pParent) : CDialog(kTemplateId, pParent)
@@ -61,11 +50,11 @@ void CDynaChunkPropDlg::UpdateValues(unsigned int id)
 void CDynaChunkPropDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    ExchangeFlag(pDX, kApplyToAll, applyToAll);
+    form::ExchangeFlag(pDX, kApplyToAll, applyToAll);
     DDX_Text(pDX, kName1, startLabel);
     DDX_Text(pDX, kName2, endLabel);
-    ExchangeFlag(pDX, kSaveDefault, setAsDefault);
-    ExchangeFlag(pDX, kNone, option);
+    form::ExchangeFlag(pDX, kSaveDefault, setAsDefault);
+    form::ExchangeFlag(pDX, kNone, option);
     DDX_Slider(pDX, kSlider1, startValue);
     DDX_Slider(pDX, kSlider2, endValue);
     DDX_Text(pDX, kEdit1, m_nEdit1);

@@ -21,9 +21,7 @@ CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(CWnd* pParent) : CDialog(
 void CKeySignaturePropertiesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    int hide = check ? 1 : 0;
-    DDX_Check(pDX, kHideChange, hide);
-    check = hide != 0;
+    form::ExchangeFlag(pDX, kHideChange, check);
     DDX_CBIndex(pDX, kSignature, index);
 }
 

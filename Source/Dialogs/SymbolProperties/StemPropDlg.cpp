@@ -59,13 +59,6 @@ const MarkingKind& KindOf(int kind)
     return kKinds[std::clamp(kind, 0, StemPropValues::kPages - 1)];
 }
 
-void ExchangeFlag(CDataExchange* pDX, int id, bool& flag)
-{
-    int on = flag ? 1 : 0;
-    DDX_Check(pDX, id, on);
-    flag = on != 0;
-}
-
 void Show(QWidget* widget, bool shown)
 {
     if (widget != nullptr)
@@ -141,17 +134,17 @@ void CStemPropDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kDots, dots);
     DDX_CBIndex(pDX, kHalfBeam, halfBeamIndex);
     DDX_CBIndex(pDX, kNotehead, notehead);
-    ExchangeFlag(pDX, kAllSimilar, wholeStaff);
-    ExchangeFlag(pDX, kSelected, selection);
+    form::ExchangeFlag(pDX, kAllSimilar, wholeStaff);
+    form::ExchangeFlag(pDX, kSelected, selection);
     DDX_Text(pDX, kOrnamentGroup, m_strOrnamentTitle);
     DDX_CBIndex(pDX, kUp, turnAccidental);
     DDX_CBIndex(pDX, kDown, mordentAccidental);
     DDX_Text(pDX, kInfo, m_strInfo);
     DDX_Slider(pDX, kSlider, m_nSliderPos);
     DDX_Text(pDX, kValue, m_nValue);
-    ExchangeFlag(pDX, kDontUse, m_bDontUse);
-    ExchangeFlag(pDX, kApplyToAllCheck, m_bApplyAll);
-    ExchangeFlag(pDX, kFutureFiles, m_bFuture);
+    form::ExchangeFlag(pDX, kDontUse, m_bDontUse);
+    form::ExchangeFlag(pDX, kApplyToAllCheck, m_bApplyAll);
+    form::ExchangeFlag(pDX, kFutureFiles, m_bFuture);
 }
 
 void CStemPropDlg::AddRow(int kind, bool present, int byte)

@@ -1,5 +1,6 @@
 #include "Dialogs/SymbolProperties/SymbolDialogForm.h"
 
+#include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtWidgets/QCheckBox>
@@ -69,6 +70,20 @@ void Start(QWidget* dialog, const char* objectName, const QString& title)
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setWindowTitle(title);
+}
+
+void ExchangeFlag(CDataExchange* pDX, int id, bool& flag)
+{
+    int on = flag ? 1 : 0;
+    DDX_Check(pDX, id, on);
+    flag = on != 0;
+}
+
+void EnableItems(CDialog& dialog, std::initializer_list<int> ids, bool enable)
+{
+    for (int id : ids)
+        if (CWnd* item = dialog.GetDlgItem(id))
+            item->EnableWindow(enable ? 1 : 0);
 }
 
 } // namespace qn::form

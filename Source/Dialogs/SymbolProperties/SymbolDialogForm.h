@@ -11,7 +11,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
+#include <initializer_list>
+
 class QCheckBox;
+class QWidget;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -59,5 +62,10 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, int 
 QDialogButtonBox* OkCancel(QWidget* parent);
 // Names the dialog widget (when it has no name yet) and sets its title.
 void Start(QWidget* dialog, const char* objectName, const QString& title);
+
+// Exchanges a check box with a bool member.
+void ExchangeFlag(CDataExchange* pDX, int id, bool& flag);
+// Enables or disables the dialog's controls of these identifiers.
+void EnableItems(CDialog& dialog, std::initializer_list<int> ids, bool enable);
 
 } // namespace qn::form

@@ -92,9 +92,7 @@ void CTimeSignaturePropertiesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_CBString(pDX, kSignature, m_strSignature);
-    int hide = check ? 1 : 0;
-    DDX_Check(pDX, kHideChange, hide);
-    check = hide != 0;
+    form::ExchangeFlag(pDX, kHideChange, check);
 }
 
 int CTimeSignaturePropertiesDlg::OnInitDialog()

@@ -26,13 +26,6 @@ int CeilDiv(int n, int d)
     return (n + d - 1) / d;
 }
 
-void ExchangeFlag(CDataExchange* pDX, int id, bool& flag)
-{
-    int on = flag ? 1 : 0;
-    DDX_Check(pDX, id, on);
-    flag = on != 0;
-}
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CTrillPropDlg, CDialog)
@@ -65,8 +58,8 @@ void CTrillPropDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Slider(pDX, kSlider, m_nSlider);
     DDX_Text(pDX, kSpinEdit, m_nSpin);
-    ExchangeFlag(pDX, kFutureFiles, setAsDefault);
-    ExchangeFlag(pDX, kApplyToAll, applyToAll);
+    form::ExchangeFlag(pDX, kFutureFiles, setAsDefault);
+    form::ExchangeFlag(pDX, kApplyToAll, applyToAll);
     for (int i = 0; i < kExamples; ++i)
         DDX_Text(pDX, kFirstExample + i, m_aExamples[static_cast<std::size_t>(i)]);
 }

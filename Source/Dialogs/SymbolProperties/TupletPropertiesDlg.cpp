@@ -27,12 +27,8 @@ void CTupletPropertiesDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kValueEdit, second);
     DDX_Control(pDX, kDivisionSpin, m_spinDivision);
     DDX_Control(pDX, kValueSpin, m_spinValue);
-    int single = singleNumber ? 1 : 0;
-    int hide = hidden ? 1 : 0;
-    DDX_Check(pDX, kHideValueNumber, single);
-    DDX_Check(pDX, kHideSymbol, hide);
-    singleNumber = single != 0;
-    hidden = hide != 0;
+    form::ExchangeFlag(pDX, kHideValueNumber, singleNumber);
+    form::ExchangeFlag(pDX, kHideSymbol, hidden);
     DDX_CBIndex(pDX, kValueNumberScope, allTuplets);
     DDX_CBIndex(pDX, kSymbolScope, subsequent);
 }
@@ -44,10 +40,7 @@ int CTupletPropertiesDlg::OnInitDialog()
     m_spinValue.SetRange32(1, kLargest);
     m_spinDivision.SetBuddy(GetDlgItem(kDivisionEdit));
     m_spinValue.SetBuddy(GetDlgItem(kValueEdit));
-    if (CWnd* item = GetDlgItem(kHideSymbol))
-        item->EnableWindow(0);
-    if (CWnd* item = GetDlgItem(kSymbolScope))
-        item->EnableWindow(0);
+    form::EnableItems(*this, {kHideSymbol, kSymbolScope}, false);
     return 1;
 }
 
