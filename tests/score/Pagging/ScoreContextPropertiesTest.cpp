@@ -348,6 +348,80 @@ TEST_F(PropertiesTest, EachValueDialogChangesTheHitSymbolOrEveryOneOfItsKind)
         }
 }
 
+// What each kind's opener shows: title, value names, range, "%", the
+// apply-to-all text and its first state, the option check box, the display
+// name field and the order of the two values.
+TEST_F(PropertiesTest, EachKindConfiguresTheValueDialogAsItsRowSays)
+{
+    struct Row
+    {
+        const char* name;
+        // A span (its first piece is hit) or a symbol.
+        std::function<std::pair<CLongChunkData*, CChunk*>()> make;
+        void (CScoreContext::*command)();
+        unsigned title;
+        unsigned first;   // 0: the first value hidden
+        unsigned second;
+        int minimum;
+        int maximum;
+        bool percent;
+        unsigned applyText;
+        bool applyFirst;
+        bool option;
+        bool displayName;
+        int order;        // 1 ascending, -1 descending, 0 none
+    };
+    using Made2 = std::pair<CLongChunkData*, CChunk*>;
+    const Row rows[] = {
+        {"slur", [&] { return Made2(Made([&] { return CSlurChunkData::Create(&s.op(), s.measureOf(0, 1), 3000, s.measureOf(0, 1), 8400); }), nullptr); },
+         &CScoreContext::SlurProperties, 61480, 0, 61479, 10, 50, true, 61481, true, true, false, 0},
+        {"crescendo", [&] { return Made2(Made([&] { return CCrescendoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 1); }), nullptr); },
+         &CScoreContext::CrescendoProperties, 61453, 61448, 61449, 10, 200, true, 61451, false, false, true, 1},
+        {"decrescendo", [&] { return Made2(Made([&] { return CCrescendoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 2); }), nullptr); },
+         &CScoreContext::CrescendoProperties, 61454, 61448, 61449, 10, 200, true, 61452, false, false, true, -1},
+        {"hairpin", [&] { return Made2(Made([&] { return CHairpinChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 15000, 1); }), nullptr); },
+         &CScoreContext::HairpinProperties, 61450, 61448, 61449, 10, 200, true, 61447, false, false, false, 1},
+        {"dynamic", [&] { return Made2(nullptr, Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000); })); },
+         &CScoreContext::DynaSymbolProperties, 61459, 0, 61461, 10, 127, false, 61460, true, false, true, 0},
+        {"accelerando", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 3); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 61463, 61466, 61465, 100, 400, true, 61462, false, false, true, 1},
+        {"descelerando", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 4); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 61464, 61466, 61465, 15, 100, true, 61462, false, false, true, -1},
+        {"ritenuto", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 9); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 63009, 61466, 61465, 15, 100, true, 61462, false, false, true, -1},
+        {"tempo word", [&] { return Made2(nullptr, Made([&] { return CTempoSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000, s.NewID()); })); },
+         &CScoreContext::TempoSymbolProperties, 61456, 0, 61455, 20, 400, false, 61458, true, true, true, 0},
+    };
+    const auto text = [](unsigned id) { return std::string(CString::LoadString_(id).GetString()); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto [span, chunk] = row.make();
+        if (span != nullptr)
+            HitPiece(span);
+        else
+            Hit(chunk);
+        host.shown.clear();
+        host.dyna = {};
+        (context.*row.command)();
+        ASSERT_EQ(host.shown.size(), 1u);
+        const DynaChunkPropValues& d = host.shown[0];
+        EXPECT_EQ(std::string(d.title.GetString()), text(row.title));
+        EXPECT_EQ(d.hideStartRow, row.first == 0);
+        if (row.first != 0)
+            EXPECT_EQ(std::string(d.startLabel.GetString()), text(row.first));
+        EXPECT_EQ(std::string(d.endLabel.GetString()), text(row.second));
+        EXPECT_EQ(d.sliderMinimum, row.minimum);
+        EXPECT_EQ(d.sliderMaximum, row.maximum);
+        EXPECT_EQ(d.percentSignsShown, row.percent);
+        EXPECT_EQ(std::string(d.applyToAllText.GetString()), text(row.applyText));
+        EXPECT_EQ(d.applyToAll, row.applyFirst);
+        EXPECT_EQ(d.hideOption, !row.option);
+        EXPECT_EQ(d.textFieldShown, row.displayName);
+        EXPECT_EQ(d.keepEndAboveStart, row.order == 1);
+        EXPECT_EQ(d.keepStartAboveEnd, row.order == -1);
+    }
+}
+
 TEST_F(PropertiesTest, ACancelledDialogChangesNothingAndKeepsTheDefaults)
 {
     CDynaSymbolChunk* mark = Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000); });
