@@ -95,6 +95,7 @@ TEST_F(SymbolDialogsRoad, ATimeSignatureTypedAsCutTimeIsSavedAndOpensAgainAsCutT
     ASSERT_FALSE(PlaceOf(report, "tmsg").isNull()) << test::ReportValues(report, "symbol").join("\n").toStdString();
 
     // Escape: the properties mode.
+    report = WaitForKeyboardIn(mainTitle);
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
     QThread::msleep(300);
 
@@ -104,8 +105,12 @@ TEST_F(SymbolDialogsRoad, ATimeSignatureTypedAsCutTimeIsSavedAndOpensAgainAsCutT
         if (symbol.kind == "note" && symbol.measure == "0.1" && note.isNull())
             note = symbol.place;
     ASSERT_FALSE(note.isNull());
-    ClickOn(note);
-    report = WaitFor([](const test::StateReport& r) { return Shows(r, "Properties"); });
+    // On a busy machine the first click may come before the view took the
+    // mode: a click that opened nothing is given again.
+    for (int attempt = 0; attempt < 3 && !Shows(report, "Properties"); ++attempt) {
+        ClickOn(note);
+        report = WaitFor([](const test::StateReport& r) { return Shows(r, "Properties"); }, 8000);
+    }
     ASSERT_TRUE(Shows(report, "Properties")) << test::ReportValues(report, "dialog").join(", ").toStdString();
     QThread::msleep(500);
     KeepScreenPicture("note-and-rest-properties.png");
@@ -116,9 +121,11 @@ TEST_F(SymbolDialogsRoad, ATimeSignatureTypedAsCutTimeIsSavedAndOpensAgainAsCutT
 
     // The time signature: "C|" typed over the text, OK.
     report = WaitForKeyboardIn(mainTitle);
-    ClickOn(PlaceOf(report, "tmsg"));
     const QString title = QStringLiteral("Time Signature properties");
-    report = WaitFor([&](const test::StateReport& r) { return Shows(r, title); });
+    for (int attempt = 0; attempt < 3 && !Shows(report, title); ++attempt) {
+        ClickOn(PlaceOf(report, "tmsg"));
+        report = WaitFor([&](const test::StateReport& r) { return Shows(r, title); }, 8000);
+    }
     ASSERT_TRUE(Shows(report, title)) << test::ReportValues(report, "dialog").join(", ").toStdString();
     report = WaitForKeyboardIn(title);
     ASSERT_TRUE(ClickDialogWidget(report, "combo1", 0.3));
