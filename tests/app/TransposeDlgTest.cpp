@@ -177,6 +177,55 @@ TEST(TypePageStore, TheFirstPagesChoicesRoundTripThroughTheProfileInRange)
     EXPECT_EQ(read.m_nStrategy, 1);
 }
 
+// A drawing context that keeps its text calls with the colour in force.
+class GlyphRecorder : public CDC
+{
+public:
+    struct Glyph
+    {
+        int x;
+        int y;
+        std::string text;
+        COLORREF color;
+        bool operator==(const Glyph& o) const { return x == o.x && y == o.y && text == o.text && color == o.color; }
+    };
+    int TextOut(int x, int y, const char* text, int count) override
+    {
+        glyphs.push_back({x, y, std::string(text, static_cast<std::size_t>(count)), GetTextColor()});
+        return 1;
+    }
+    std::vector<Glyph> glyphs;
+};
+
+TEST(TransposeDlg, ClefsAndKeysAreDrawnWhereTheirTablesPlaceThem)
+{
+    using G = GlyphRecorder::Glyph;
+    constexpr COLORREF kGrey = 0xC0C0C0;
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDC&)> draw;
+        std::vector<G> glyphs;
+    };
+    const tagPOINT at{100, 200};
+    const Case cases[] = {
+        {"three sharps, treble, black", [&](CDC& dc) { DrawKey(dc, at, 1, 3, 1); },
+         {{132, 137, "r", 0}, {144, 152, "r", 0}, {156, 132, "r", 0}}},
+        {"two flats, treble, grey", [&](CDC& dc) { DrawKey(dc, at, 1, -2, 0); },
+         {{132, 157, "t", kGrey}, {142, 142, "t", kGrey}}},
+        {"no key", [&](CDC& dc) { DrawKey(dc, at, 2, 0, 1); }, {}},
+        {"bass clef", [&](CDC& dc) { DrawClef(dc, at, 2, 1); }, {{102, 149, "p", 0}}},
+        {"treble an octave down, with its dot", [&](CDC& dc) { DrawClef(dc, at, 7, 0); },
+         {{102, 169, "o", kGrey}, {122, 197, ".", kGrey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlyphRecorder dc;
+        c.draw(dc);
+        EXPECT_TRUE(dc.glyphs == c.glyphs);
+    }
+}
+
 TEST(TransposeDlg, TheStaffDrawingLeavesTheRectangleOnItsLines)
 {
     QImage image(200, 120, QImage::Format_RGB32);
