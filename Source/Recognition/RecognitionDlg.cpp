@@ -1,4 +1,5 @@
 #include "Recognition/RecognitionDlg.h"
+#include "Dialogs/SymbolProperties/PartNameDlg.h"
 #include "Recognition/RecognitionSettings.h"
 
 #include "Mac/MacMFC/Controls/DataExchange.h"
@@ -24,7 +25,6 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -410,25 +410,11 @@ void CRecognitionDlg::OnGroup()
 {
     if (m_selection.empty() || KindMask(true) != 2)
         return;
-    const CString preset = WithoutLastDot(GetEntryText(m_selection.front()));
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CPartNameDlg");
-    request.caption = QString::fromUtf8(preset.GetString());
-    QVariant answer;
-    QString name;
-    if (AnswerModal(request, &answer)) {
-        if (answer.type() != QVariant::String)
-            return;
-        name = answer.toString();
-    } else {
-        bool ok = false;
-        name = QInputDialog::getText(GetSafeHwnd(), Tr("Part Name"), Tr("Name of the score part:"), QLineEdit::Normal,
-                                     request.caption, &ok);
-        if (!ok)
-            return;
-    }
-    GroupSelection(CString(name));
+    CPartNameDlg dialog(this);
+    dialog.m_strName = WithoutLastDot(GetEntryText(m_selection.front()));
+    if (dialog.DoModal() != IDOK)
+        return;
+    GroupSelection(dialog.m_strName);
 }
 
 void CRecognitionDlg::GroupSelection(const CString& name)

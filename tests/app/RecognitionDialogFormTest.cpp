@@ -22,6 +22,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -206,9 +207,15 @@ TEST_F(RecognitionDialogForm, ClicksReachTheHandlersAndEnableTheControls)
         begin->click();
     },
                            [](const ModalRequest& request) -> QVariant {
-                               if (request.text == "CPartNameDlg")
-                                   return request.caption == "b" ? QString("Winds") : QString("Strings");
-                               return {};
+                               if (request.text != "CPartNameDlg")
+                                   return {};
+                               // The name is preset to the first row without
+                               // its extension.
+                               return QVariant::fromValue(DialogModalAction([](CDialog* named) {
+                                   auto* edit = named->GetSafeHwnd()->findChild<QLineEdit*>("lineEdit");
+                                   edit->setText(edit->text() == "b" ? "Winds" : "Strings");
+                                   test::Click(named, QDialogButtonBox::Ok);
+                               }));
                            });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(list.GetCount(), 5);

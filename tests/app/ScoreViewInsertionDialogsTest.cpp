@@ -2,9 +2,8 @@
 // the score view: each is answered through the modal seam, gives the
 // editing context its values after OK and nothing after Cancel; the piano
 // roll's program change and the MIDI event dialog close or cancel the
-// operation they are given; the value dialog's Reset button, the stem
-// dialog's shown amounts, the typed time signature, the drum set, the
-// worker tasks' busy mark and the bracket record.
+// operation they are given; the drum set, the worker tasks' busy mark and
+// the bracket record.
 #include "ScoreViewTestSupport.h"
 #include "MIDI/MidiNote.h"
 
@@ -56,10 +55,6 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
         asked.push_back(request);
         return answer;
     });
-    uint32_t mask = 4;
-    answer = QVariantMap{{"result", 1}, {"mask", 3u}};
-    EXPECT_EQ(m_view->EditAlternativeEnding(mask), 1);
-    EXPECT_EQ(mask, 3u);
     int unit = 4, dots = 0, tempo = 120;
     answer = QVariantMap{{"result", 1}, {"unit", 3}, {"dots", 1}, {"tempo", 66}};
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 1);
@@ -81,19 +76,15 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
     EXPECT_EQ(m_view->EditExpression(text), 1);
     EXPECT_STREQ(text.GetString(), "agitato");
     EXPECT_EQ(shown.toStdString(), "dolce");
-    ASSERT_EQ(asked.size(), 3u);
-    const char* const names[] = {"CAltEndRepDlg", "CTempoDlg", "CExpressionDlg"};
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(asked.size(), 2u);
+    const char* const names[] = {"CTempoDlg", "CExpressionDlg"};
+    for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(asked[i].kind, ModalRequest::Kind::Dialog);
         EXPECT_EQ(asked[i].text.toStdString(), names[i]);
     }
-    EXPECT_EQ(asked[0].detail.toMap().value("mask").toUInt(), 4u);
-    EXPECT_EQ(asked[1].detail.toMap().value("tempo").toInt(), 120);
+    EXPECT_EQ(asked[0].detail.toMap().value("tempo").toInt(), 120);
 
     // Cancel leaves the values as they were.
-    answer = QVariantMap{{"result", 2}, {"mask", 255u}};
-    EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
-    EXPECT_EQ(mask, 3u);
     answer = type("x", QDialogButtonBox::Cancel);
     EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_STREQ(text.GetString(), "agitato");
@@ -101,14 +92,11 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
 
 TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
 {
-    uint32_t mask = 1;
     int unit = 4, dots = 0, tempo = 120;
-    EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
-    EXPECT_EQ(mask, 1u);
     EXPECT_EQ(tempo, 120);
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CAltEndRepDlg::DoModal(mask=1)"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CTempoDlg::DoModal(dots=0, tempo=120, unit=4)"), calls.end());
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelledWithoutAStep)
@@ -159,106 +147,14 @@ TEST_F(ScoreViewInsertionDialogsTest, TheEventDialogFinishesOrCancelsTheGivenOpe
     }
 }
 
-TEST_F(ScoreViewInsertionDialogsTest, TheValueDialogsResetGivesTheFactoryDefaultsAndTheTextIsTrimmed)
+TEST_F(ScoreViewInsertionDialogsTest, TheRestCountStaysWhenItsDialogIsCancelled)
 {
-    std::vector<ModalRequest> asked;
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-        asked.push_back(request);
-        return QVariantMap{{"result", 1}, {"reset", true}, {"text", "  cresc. poco  "}, {"startValue", 60}};
-    });
-    DynaChunkPropValues values;
-    values.defaultStart = 50;
-    values.defaultEnd = 150;
-    values.factoryStart = 70;
-    values.factoryEnd = 130;
-    values.startValue = 80;
-    EXPECT_EQ(m_view->EditDynaChunkProperties(values), 1);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].caption.toStdString(), "CDynaChunkPropDlg");
-    EXPECT_EQ(asked[0].detail.toMap().value("startValue").toInt(), 80);
-    EXPECT_TRUE(values.resetPressed);
-    EXPECT_EQ(values.defaultStart, 70);
-    EXPECT_EQ(values.defaultEnd, 130);
-    EXPECT_EQ(values.startValue, 60);
-    EXPECT_STREQ(values.text.GetString(), "cresc. poco");
-}
-
-TEST_F(ScoreViewInsertionDialogsTest, CancelLeavesTheValuesAndNoAnswerCancels)
-{
-    DynaChunkPropValues values;
-    values.endValue = 90;
-    EXPECT_EQ(m_view->EditDynaChunkProperties(values), 2);
-    {
-        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariantMap{{"result", 2}, {"endValue", 10}}; });
-        EXPECT_EQ(m_view->EditDynaChunkProperties(values), 2);
-    }
-    EXPECT_EQ(values.endValue, 90);
-    // The rest count's dialog is a real one: cancelled, the count stays.
     int count = 4;
     {
         ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariantMap{{"result", 2}}; });
         EXPECT_NE(m_view->EditMultiMeasureRest(count), IDOK);
     }
     EXPECT_EQ(count, 4);
-}
-
-TEST_F(ScoreViewInsertionDialogsTest, TheStemDialogShowsTenutoAndAccentsAboveAHundred)
-{
-    struct Case
-    {
-        const char* name;
-        int shownTenuto;
-        bool doNotApply;
-        int stored;
-    };
-    for (const Case& c : {Case{"tenuto 130", 130, false, 30}, Case{"tenuto 130, not applied", 130, true, 30 + 0x80},
-                          Case{"tenuto 150", 150, false, 50}}) {
-        SCOPED_TRACE(c.name);
-        QVariantList shown;
-        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-            shown = request.detail.toMap().value("amounts").toList();
-            QVariantList amounts = shown;
-            amounts[StemPropValues::kTenuto] = c.shownTenuto;
-            QVariantList boxes{false, c.doNotApply, false, false};
-            return QVariantMap{{"result", 1}, {"amounts", amounts}, {"doNotApply", boxes}};
-        });
-        StemPropValues values;
-        values.parameters = {50, 30, 50, 15};
-        EXPECT_EQ(m_view->EditStemProperties(values), 1);
-        ASSERT_EQ(shown.size(), 4);
-        EXPECT_EQ(shown[StemPropValues::kStaccato].toInt(), 50);
-        EXPECT_EQ(shown[StemPropValues::kTenuto].toInt(), 130);
-        EXPECT_EQ(shown[StemPropValues::kAccents].toInt(), 115);
-        EXPECT_EQ(values.parameters[StemPropValues::kTenuto], c.stored);
-        EXPECT_EQ(values.parameters[StemPropValues::kAccents], 15);
-    }
-    EXPECT_EQ(CStemPropDlg::NumToAccid(1), 0x80);
-    EXPECT_EQ(CStemPropDlg::NumToAccid(2), 0x20);
-    EXPECT_EQ(CStemPropDlg::NumToAccid(3), 0x08);
-    EXPECT_EQ(CStemPropDlg::NumToAccid(0), 0);
-}
-
-TEST_F(ScoreViewInsertionDialogsTest, ATypedTimeSignatureIsReadOrRefused)
-{
-    struct Case
-    {
-        const char* typed;
-        int result;
-        int numerator;
-        int denominator;
-    };
-    for (const Case& c : {Case{"c", 1, 4, 4}, Case{"C|", 1, 2, 2}, Case{"7/8", 1, 7, 8}, Case{"3/6", 2, 5, 4},
-                          Case{"5/256", 2, 5, 4}, Case{"x", 2, 5, 4}}) {
-        SCOPED_TRACE(c.typed);
-        ScopedModalAnswerer answerer(
-            [&](const ModalRequest&) { return QVariantMap{{"result", 1}, {"text", QString::fromLatin1(c.typed)}}; });
-        TimeSignaturePropValues values;
-        values.numerator = 5;
-        values.denominator = 4;
-        EXPECT_EQ(m_view->EditTimeSignatureProperties(values), c.result);
-        EXPECT_EQ(values.numerator, c.numerator);
-        EXPECT_EQ(values.denominator, c.denominator);
-    }
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetDialogGivesTheDrumSetBackWhole)

@@ -1,6 +1,7 @@
 // The dialogs the editing context's insertion tools open on the score view.
 #include "Quillatone4View.h"
 
+#include "Dialogs/SymbolProperties/AltEndRepDlg.h"
 #include "Dialogs/SymbolProperties/ExpressionDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"

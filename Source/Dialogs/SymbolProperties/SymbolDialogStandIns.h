@@ -1,40 +1,19 @@
-// The symbol dialogs the insertion tools and the property commands open:
-// the alternative ending's passes, the metronome mark's tempo, the value
-// dialog of dynamics and lines, and the trill, arpeggio, stem, signature,
-// tuplet and barline dialogs.  So
-// far the least of them: no form; each records its run and is answered
-// through the modal seam (ModalRequest::Kind::Dialog, caption and text the
-// class name, detail a QVariantMap of the values it opens with, named as
-// the members of its values record).  The answer is the end code, or a
-// QVariantMap with "result" (the end code) and the values it ends with;
-// without an answer nothing is shown and the end is IDCANCEL.
+// The symbol dialog the insertion tools and the property commands open that
+// is not built yet: the metronome mark's tempo.  So far the least of it: no
+// form; it records its run and is answered through the modal seam
+// (ModalRequest::Kind::Dialog, caption and text the class name, detail a
+// QVariantMap of the values it opens with, named as its members).  The
+// answer is the end code, or a QVariantMap with "result" (the end code) and
+// the values it ends with; without an answer nothing is shown and the end is
+// IDCANCEL.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
-#include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/Pagging/PropertyDialogValues.h"
 
 #include <QtCore/QVariantMap>
 
-#include <cstdint>
-
 namespace qn {
-
-class CScore;
-class CScoreOperator;
-
-// The passes of a repeated section that play the alternative ending that
-// begins at a barline: bit i of the mask, pass i + 1 (value "mask").
-class CAltEndRepDlg : public CDialog
-{
-    DECLARE_DYNAMIC(CAltEndRepDlg)
-public:
-    explicit CAltEndRepDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-
-    uint32_t m_nMask = 0;
-};
 
 // A metronome mark: the beat unit (a note value; "unit"), its dots
 // ("dots") and the beats per minute ("tempo").
@@ -48,92 +27,6 @@ public:
     ENF_DURATION m_nUnit = kQuarter;
     int m_nDots = 0;
     int m_nTempo = 120;
-};
-
-// The configurable value dialog.  Besides the values, the answer may
-// press the Reset button ("reset": true: the factory values become the
-// defaults, resetPressed is set) and then the Default button ("default":
-// true: the defaults become the values).  The text is trimmed on OK.
-class CDynaChunkPropDlg : public CDialog, public DynaChunkPropValues
-{
-    DECLARE_DYNAMIC(CDynaChunkPropDlg)
-public:
-    explicit CDynaChunkPropDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-};
-
-// The trill's speed.
-class CTrillPropDlg : public CDialog, public TrillPropValues
-{
-    DECLARE_DYNAMIC(CTrillPropDlg)
-public:
-    explicit CTrillPropDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-};
-
-// The arpeggio's duration property.
-class CArpeggioPropDlg : public CDialog, public ArpeggioPropValues
-{
-    DECLARE_DYNAMIC(CArpeggioPropDlg)
-public:
-    explicit CArpeggioPropDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    void SetValue(int v) { value = v; }
-    int GetValue() const { return value; }
-    int DoModal() override;
-};
-
-// The stem and rest dialog; the pages' arrays go through the seam as
-// "parameters", "carries", "applyToAll" and "setAsDefault" lists.
-class CStemPropDlg : public CDialog, public StemPropValues
-{
-    DECLARE_DYNAMIC(CStemPropDlg)
-public:
-    explicit CStemPropDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    // A page's apply-to-all (kind 1) or set-as-default (kind 2) box.
-    bool GetBoolValue(int item, int kind) const;
-    // The accidental byte of an ornament choice: 1 sharp 0x80, 2 flat
-    // 0x20, 3 natural 0x08, else 0.
-    static int NumToAccid(int choice);
-    int DoModal() override;
-};
-
-class CKeySignaturePropertiesDlg : public CDialog, public KeySignaturePropValues
-{
-    DECLARE_DYNAMIC(CKeySignaturePropertiesDlg)
-public:
-    explicit CKeySignaturePropertiesDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-};
-
-// The time signature; the answer may give it as typed ("text"): "c" or
-// "C" (4/4), "c|" or "C|" (2/2), or "numerator/denominator" with the
-// denominator a power of two up to 128.  A text of another form is refused
-// and the dialog ends cancelled.
-class CTimeSignaturePropertiesDlg : public CDialog, public TimeSignaturePropValues
-{
-    DECLARE_DYNAMIC(CTimeSignaturePropertiesDlg)
-public:
-    explicit CTimeSignaturePropertiesDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    // Reads a typed time signature; false (nothing changed) when it is not
-    // one.
-    static bool ParseTimeSignature(const CString& text, int& numerator, int& denominator);
-    int DoModal() override;
-};
-
-class CTupletPropertiesDlg : public CDialog, public TupletPropValues
-{
-    DECLARE_DYNAMIC(CTupletPropertiesDlg)
-public:
-    explicit CTupletPropertiesDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-};
-
-class CBarlinePropertiesDlg : public CDialog, public BarlinePropValues
-{
-    DECLARE_DYNAMIC(CBarlinePropertiesDlg)
-public:
-    explicit CBarlinePropertiesDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
 };
 
 // Runs a stand-in dialog through the modal seam: records

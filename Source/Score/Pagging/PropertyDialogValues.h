@@ -97,11 +97,23 @@ struct StemPropValues
     std::array<bool, kPages> applyToAll{};
     std::array<bool, kPages> setAsDefault{};
     // The ornament accidental choices (0 none, 1 sharp, 2 flat, 3 natural)
-    // for a turn and for a mordent, and whether the stem has either.
+    // above (turnAccidental) and below (mordentAccidental) the stem's
+    // ornament, and whether the stem has a turn or a mordent.
     int turnAccidental = 0;
     int mordentAccidental = 0;
     bool hasTurn = false;
     bool hasMordent = false;
+    // The ornament whose accidentals are offered, the first the stem
+    // carries: 0 none, 1 mordent (above only), 2 inverted mordent (below
+    // only), 3 turn (both).
+    static constexpr int kNoOrnament = 0;
+    static constexpr int kMordent = 1;
+    static constexpr int kInvertedMordent = 2;
+    static constexpr int kTurn = 3;
+    int ornament = kNoOrnament;
+    // The note is selected: "Apply to selected notes" starts ticked;
+    // otherwise the box is disabled.
+    bool noteSelected = false;
 };
 
 // Key signature: index 0..14 (7 no accidentals, below 7 flats) and the

@@ -634,7 +634,7 @@ void CScoreContext::TrillProperties()
     if (trill == nullptr || m_pHost == nullptr)
         return;
     TrillPropValues d;
-    d.value = trill->GetValue();
+    d.value = trill->GetValue() & kTrillValueMask;
     d.initialValue = d.value;
     if (m_pHost->EditTrillProperties(d) == kDialogCancel)
         return;
@@ -709,6 +709,11 @@ void CScoreContext::NoteProperties()
         d.hasTurn = marks.GetByte(CStemArticulation::kTurn) != 0;
         d.hasMordent = marks.GetByte(CStemArticulation::kMordent) != 0 ||
                        marks.GetByte(CStemArticulation::kInvertedMordent) != 0;
+        d.ornament = marks.GetByte(CStemArticulation::kMordent) != 0           ? StemPropValues::kMordent
+                     : marks.GetByte(CStemArticulation::kInvertedMordent) != 0 ? StemPropValues::kInvertedMordent
+                     : d.hasTurn                                               ? StemPropValues::kTurn
+                                                                               : StemPropValues::kNoOrnament;
+        d.noteSelected = note->IsSelected();
         d.turnAccidental = AccidentalChoice(marks.GetByte(CStemArticulation::kUpperAccidental));
         d.mordentAccidental = AccidentalChoice(marks.GetByte(CStemArticulation::kLowerAccidental));
     }
@@ -789,7 +794,9 @@ void CScoreContext::TimeSignatureProperties()
     if (time == nullptr || m_pHost == nullptr)
         return;
     TimeSignaturePropValues d;
-    time->GetNumDenom(d.numerator, d.denominator);
+    // The common-time and cut-time signs keep their denominator 0.
+    d.numerator = time->GetNumerator();
+    d.denominator = time->GetDenominator();
     d.check = !time->GetShowChange();
     if (m_pHost->EditTimeSignatureProperties(d) == kDialogCancel)
         return;
@@ -856,9 +863,10 @@ void CScoreContext::BarlineProperties()
     if (after != nullptr)
         d.lockIndex = after->LockToTimeSignature() ? 0 : 1;
     d.lockEnabled = after != nullptr && (properties == nullptr || properties->GetPropertyValue_int(8321) != 1);
-    // The split makes a line break at the barline (not offered at the
-    // start or end of a line).
-    d.splitEnabled = false;
+    // The split makes a line break at the barline: not offered at the
+    // start or end of a drawn line.
+    d.splitEnabled = (m_pCurRect->m_nFlags & (CMeasure::kRectLineStart | CMeasure::kRectLineEnd)) == 0 &&
+                     m_pCurrentSystem != nullptr && after != nullptr;
     const int type = barline->GetBarlineType();
     d.leftRepeat = (type == 4 || type == 6 || type == 7 || type == 8) ? 1 : 0;
     const int property2 = barline->GetProperty(2);
@@ -874,6 +882,17 @@ void CScoreContext::BarlineProperties()
         barline->SetProperty(m_pOperator, 2, std::clamp(d.property2Index, 0, 2));
         barline->SetProperty(m_pOperator, 1, d.hidden ? 1 : 0);
         barline->SetProperty(m_pOperator, 3, d.property3Index + 2);
+        if (d.split && d.splitEnabled) {
+            // The barline's x in the line: the widths of the line's systems
+            // before it.
+            int x = 0;
+            CSystem* system = m_pCurrentSystem->GetFirstSystem();
+            for (int i = 0; i < m_pCurrentSystem->GetNumOfSystems() && system != nullptr && system != after; ++i) {
+                x += system->GetFavouriteWidth();
+                system = system->GetNextSystem();
+            }
+            m_pCurrentSystem->SplitSystem(m_pOperator, barline, x);
+        }
     }
     AfterPropertyChange(true);
 }

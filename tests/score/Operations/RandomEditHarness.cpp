@@ -325,6 +325,15 @@ public:
         d.allTuplets = all ? 1 : 0;
         return 1;
     }
+    int EditBarlineProperties(BarlinePropValues& d) override
+    {
+        d.lockIndex = start % 2;
+        d.property2Index = end % 3;
+        d.hidden = option;
+        d.property3Index = end % 7;
+        d.split = all;
+        return 1;
+    }
     int EditStemProperties(StemPropValues& d) override
     {
         for (std::size_t i = 0; i < d.parameters.size(); ++i) {
@@ -2112,12 +2121,14 @@ const std::vector<Run::Kind>& Run::Kinds()
                  {0x746D7367, &CScoreContext::TimeSignatureProperties},// 'tmsg'
                  {0x6E6F7465, &CScoreContext::NoteProperties},         // 'note'
                  {0x72657374, &CScoreContext::NoteProperties},         // 'rest'
+                 {0x62726C6E, &CScoreContext::BarlineProperties},      // 'brln'
              };
              std::vector<std::pair<CStaffRect*, Command>> offered;
-             for (CStaffRect* rect : layout.Rects(false))
-                 for (const auto& [type, command] : commands)
-                     if (rect->GetChunk()->GetType() == type)
-                         offered.emplace_back(rect, command);
+             for (bool barlines : {false, true})
+                 for (CStaffRect* rect : layout.Rects(barlines))
+                     for (const auto& [type, command] : commands)
+                         if (rect->GetChunk() != nullptr && rect->GetChunk()->GetType() == type)
+                             offered.emplace_back(rect, command);
              if (offered.empty())
                  return {};
              const auto& [rect, command] = offered[static_cast<std::size_t>(r.Uniform(0, static_cast<int>(offered.size()) - 1))];

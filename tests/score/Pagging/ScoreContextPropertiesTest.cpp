@@ -11,7 +11,10 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -31,6 +34,8 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +77,15 @@ public:
         return staff ? staff(v) : kCancel;
     }
     int EditDrumSet(DrumSetValues& v) override { return drums ? drums(v) : kCancel; }
+    int EditBarlineProperties(BarlinePropValues& v) override
+    {
+        shownBarline.push_back(v);
+        return barline ? barline(v) : kCancel;
+    }
+    int EditAlternativeEnding(uint32_t& mask) override { return ending ? ending(mask) : kCancel; }
+    int EditArpeggioProperties(ArpeggioPropValues& v) override { return arpeggio ? arpeggio(v) : kCancel; }
+    int EditTrillProperties(TrillPropValues& v) override { return trill ? trill(v) : kCancel; }
+    int EditTupletProperties(TupletPropValues& v) override { return tuplet ? tuplet(v) : kCancel; }
     void SetContextTaskRunning(bool running) override
     {
         busy = running;
@@ -87,6 +101,12 @@ public:
     std::function<int(TimeSignaturePropValues&)> time;
     std::function<int(StaffPropValues&)> staff;
     std::function<int(DrumSetValues&)> drums;
+    std::function<int(BarlinePropValues&)> barline;
+    std::function<int(uint32_t&)> ending;
+    std::function<int(ArpeggioPropValues&)> arpeggio;
+    std::function<int(TrillPropValues&)> trill;
+    std::function<int(TupletPropValues&)> tuplet;
+    std::vector<BarlinePropValues> shownBarline;
     std::vector<DynaChunkPropValues> shown;
     std::vector<StemPropValues> shownStem;
     std::vector<StaffPropValues> shownStaff;
@@ -326,6 +346,80 @@ TEST_F(PropertiesTest, EachValueDialogChangesTheHitSymbolOrEveryOneOfItsKind)
             ASSERT_TRUE(score.undo().Redo());
             EXPECT_TRUE(SaveBytes(score.score()) == after);
         }
+}
+
+// What each kind's opener shows: title, value names, range, "%", the
+// apply-to-all text and its first state, the option check box, the display
+// name field and the order of the two values.
+TEST_F(PropertiesTest, EachKindConfiguresTheValueDialogAsItsRowSays)
+{
+    struct Row
+    {
+        const char* name;
+        // A span (its first piece is hit) or a symbol.
+        std::function<std::pair<CLongChunkData*, CChunk*>()> make;
+        void (CScoreContext::*command)();
+        unsigned title;
+        unsigned first;   // 0: the first value hidden
+        unsigned second;
+        int minimum;
+        int maximum;
+        bool percent;
+        unsigned applyText;
+        bool applyFirst;
+        bool option;
+        bool displayName;
+        int order;        // 1 ascending, -1 descending, 0 none
+    };
+    using Made2 = std::pair<CLongChunkData*, CChunk*>;
+    const Row rows[] = {
+        {"slur", [&] { return Made2(Made([&] { return CSlurChunkData::Create(&s.op(), s.measureOf(0, 1), 3000, s.measureOf(0, 1), 8400); }), nullptr); },
+         &CScoreContext::SlurProperties, 61480, 0, 61479, 10, 50, true, 61481, true, true, false, 0},
+        {"crescendo", [&] { return Made2(Made([&] { return CCrescendoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 1); }), nullptr); },
+         &CScoreContext::CrescendoProperties, 61453, 61448, 61449, 10, 200, true, 61451, false, false, true, 1},
+        {"decrescendo", [&] { return Made2(Made([&] { return CCrescendoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 2); }), nullptr); },
+         &CScoreContext::CrescendoProperties, 61454, 61448, 61449, 10, 200, true, 61452, false, false, true, -1},
+        {"hairpin", [&] { return Made2(Made([&] { return CHairpinChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 15000, 1); }), nullptr); },
+         &CScoreContext::HairpinProperties, 61450, 61448, 61449, 10, 200, true, 61447, false, false, false, 1},
+        {"dynamic", [&] { return Made2(nullptr, Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000); })); },
+         &CScoreContext::DynaSymbolProperties, 61459, 0, 61461, 10, 127, false, 61460, true, false, true, 0},
+        {"accelerando", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 3); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 61463, 61466, 61465, 100, 400, true, 61462, false, false, true, 1},
+        {"descelerando", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 4); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 61464, 61466, 61465, 15, 100, true, 61462, false, false, true, -1},
+        {"ritenuto", [&] { return Made2(Made([&] { return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, 9); }), nullptr); },
+         &CScoreContext::AccelerandoProperties, 63009, 61466, 61465, 15, 100, true, 61462, false, false, true, -1},
+        {"tempo word", [&] { return Made2(nullptr, Made([&] { return CTempoSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000, s.NewID()); })); },
+         &CScoreContext::TempoSymbolProperties, 61456, 0, 61455, 20, 400, false, 61458, true, true, true, 0},
+    };
+    const auto text = [](unsigned id) { return std::string(CString::LoadString_(id).GetString()); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto [span, chunk] = row.make();
+        if (span != nullptr)
+            HitPiece(span);
+        else
+            Hit(chunk);
+        host.shown.clear();
+        host.dyna = {};
+        (context.*row.command)();
+        ASSERT_EQ(host.shown.size(), 1u);
+        const DynaChunkPropValues& d = host.shown[0];
+        EXPECT_EQ(std::string(d.title.GetString()), text(row.title));
+        EXPECT_EQ(d.hideStartRow, row.first == 0);
+        if (row.first != 0)
+            EXPECT_EQ(std::string(d.startLabel.GetString()), text(row.first));
+        EXPECT_EQ(std::string(d.endLabel.GetString()), text(row.second));
+        EXPECT_EQ(d.sliderMinimum, row.minimum);
+        EXPECT_EQ(d.sliderMaximum, row.maximum);
+        EXPECT_EQ(d.percentSignsShown, row.percent);
+        EXPECT_EQ(std::string(d.applyToAllText.GetString()), text(row.applyText));
+        EXPECT_EQ(d.applyToAll, row.applyFirst);
+        EXPECT_EQ(d.hideOption, !row.option);
+        EXPECT_EQ(d.textFieldShown, row.displayName);
+        EXPECT_EQ(d.keepEndAboveStart, row.order == 1);
+        EXPECT_EQ(d.keepStartAboveEnd, row.order == -1);
+    }
 }
 
 TEST_F(PropertiesTest, ACancelledDialogChangesNothingAndKeepsTheDefaults)
@@ -585,6 +679,200 @@ TEST_F(PropertiesTest, SignatureDialogsSetTheSignatureAsOneStep)
     ExpectOneStep(44164, [&] { context.TimeSignatureProperties(); });
     EXPECT_EQ(time->GetNumerator(), 3);
     EXPECT_EQ(time->GetDenominator(), 8);
+}
+
+TEST_F(PropertiesTest, ACommonTimeSignOpensAsFourOverNoneAndCutTimeIsStoredSo)
+{
+    CTimeSignatureChunk* time = s.system(0)->GetTimeSignature();
+    ASSERT_NE(time, nullptr);
+    Made([&] {
+        time->SetNumDenom(&s.op(), 4, 0, true);
+        return 0;
+    });
+    Hit(time);
+    int opened = -1;
+    host.time = [&](TimeSignaturePropValues& d) {
+        opened = d.denominator;
+        d.numerator = 2;
+        d.denominator = 0;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.TimeSignatureProperties(); });
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(time->GetNumerator(), 2);
+    EXPECT_EQ(time->GetDenominator(), 0);
+}
+
+TEST_F(PropertiesTest, TheBarlineDialogIsOfferedWhatTheBarlineAllowsAndWritesItsValuesAsOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        int system;
+        int type;
+        bool playAsWritten;
+        bool lockEnabled;
+        bool splitEnabled;
+        int repeatAllowed;
+    };
+    const Case cases[] = {
+        {"closing repeat inside the line", 1, 5, false, true, true, 0},
+        {"opening repeat inside the line", 2, 4, false, true, true, 1},
+        {"the line's first barline", 0, 1, false, true, false, 0},
+        {"measures played as written", 1, 1, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBarlineChunk* barline = s.system(c.system)->GetBegBarline();
+        ASSERT_NE(barline, nullptr);
+        Made([&] {
+            barline->SetProperty(&s.op(), kBarlineParamType, c.type);
+            barline->SetProperty(&s.op(), 1, 0);
+            barline->SetProperty(&s.op(), 2, 7);
+            return 0;
+        });
+        if (IPropertiesOwner* document = s.score().GetDocProperties())
+            document->SetPropertyValue_int(8321, c.playAsWritten ? 1 : 0);
+        const bool lockedBefore = s.system(c.system)->LockToTimeSignature();
+        Hit(barline);
+        host.shownBarline.clear();
+        host.barline = [](BarlinePropValues& d) {
+            d.lockIndex = 1;
+            d.hidden = true;
+            d.property3Index = 3;
+            return kOK;
+        };
+        ExpectOneStep(44164, [&] { context.BarlineProperties(); });
+        ASSERT_EQ(host.shownBarline.size(), 1u);
+        const BarlinePropValues& shown = host.shownBarline[0];
+        EXPECT_EQ(shown.lockEnabled, c.lockEnabled);
+        EXPECT_EQ(shown.splitEnabled, c.splitEnabled);
+        EXPECT_EQ(shown.leftRepeat, c.repeatAllowed);
+        // A page-layout value other than 1 or 2 opens as "Default".
+        EXPECT_EQ(shown.property2Index, 0);
+        EXPECT_EQ(barline->GetProperty(1), 1);
+        EXPECT_EQ(barline->GetProperty(2), 0);
+        EXPECT_EQ(barline->GetProperty(3), 5);
+        EXPECT_EQ(s.system(c.system)->LockToTimeSignature(), c.lockEnabled ? false : lockedBefore);
+        if (IPropertiesOwner* document = s.score().GetDocProperties())
+            document->SetPropertyValue_int(8321, 0);
+    }
+}
+
+TEST_F(PropertiesTest, SplittingAtABarlineInsideTheLineIsOneStep)
+{
+    CBarlineChunk* barline = s.system(1)->GetBegBarline();
+    ASSERT_NE(barline, nullptr);
+    Hit(barline);
+    const int indentBefore = s.system(1)->GetFavouriteSystemParam(CSystem::kLeftIndent);
+    host.barline = [](BarlinePropValues& d) {
+        d.split = true;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.BarlineProperties(); });
+    EXPECT_NE(s.system(1)->GetFavouriteSystemParam(CSystem::kLeftIndent), indentBefore);
+}
+
+TEST_F(PropertiesTest, EndingsArpeggiosTrillsAndTupletsChangeAsOneStepAndCancelRecordsNothing)
+{
+    CBarlineChunk* barline = s.system(1)->GetBegBarline();
+    host.ending = [](uint32_t& mask) {
+        mask = 3;
+        return kOK;
+    };
+    ExpectOneStep(44122, [&] { context.InsertBarlineAltRepeat(barline); });
+    EXPECT_EQ(barline->GetAltRepeatNum(), 3u);
+
+    CVerticalEventChunk* chord = nullptr;
+    for (CMeasureChunk* chunk : s.measureOf(0, 0)->GetChunks())
+        if (chord == nullptr)
+            chord = dynamic_cast<CVerticalEventChunk*>(chunk);
+    ASSERT_NE(chord, nullptr);
+    CArpeggioChunk* arpeggio = Made([&] { return CArpeggioChunk::InsertArpeggio(&s.op(), chord, 0); });
+    ASSERT_NE(arpeggio, nullptr);
+    // The arpeggio's hit rectangle as the click leaves it.
+    CStaffRect arpeggioRect;
+    arpeggioRect.SetChunk(arpeggio);
+    context.m_pCurRect = &arpeggioRect;
+    host.arpeggio = [](ArpeggioPropValues& d) {
+        d.value = 64;
+        return kOK;
+    };
+    ExpectOneStep(44163, [&] { context.ArpeggioProperties(); });
+    EXPECT_EQ(arpeggio->GetSpread(), 64);
+
+    CTrillChunkData* trill = Made([&] {
+        return CTrillChunkData::Create(&s.op(), s.measureOf(0, 1), 3000, s.measureOf(0, 1), 12000);
+    });
+    HitPiece(trill);
+    int opened = -1;
+    host.trill = [&](TrillPropValues& d) {
+        opened = d.value;
+        d.value = 32;
+        return kOK;
+    };
+    ExpectOneStep(44107, [&] { context.TrillProperties(); });
+    EXPECT_EQ(trill->GetValue() & 0x3F, 32);
+    EXPECT_GE(opened, 0);
+    EXPECT_LE(opened, 0x3F);
+
+    // Two tuplets of 5:4: "All symbols" relabels both.
+    CTupletChunkData* first = Made([&] {
+        return CTupletChunkData::Create(&s.op(), s.measureOf(0, 1), 2000, s.measureOf(0, 1), 9000);
+    });
+    CTupletChunkData* second = Made([&] {
+        return CTupletChunkData::Create(&s.op(), s.measureOf(1, 2), 2000, s.measureOf(1, 2), 9000);
+    });
+    Made([&] {
+        second->SetData(&s.op(), 5, 4, CString("5"));
+        return 0;
+    });
+    HitPiece(first);
+    host.tuplet = [](TupletPropValues& d) {
+        d.first = 5;
+        d.second = 4;
+        d.singleNumber = false;
+        d.allTuplets = 1;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.TupletProperties(); });
+    EXPECT_STREQ(first->GetText().GetString(), "5:4");
+    EXPECT_STREQ(second->GetText().GetString(), "5:4");
+
+    // Cancel in each: nothing recorded, nothing changed.
+    host.ending = [](uint32_t& mask) {
+        mask = 255;
+        return kCancel;
+    };
+    host.arpeggio = [](ArpeggioPropValues& d) {
+        d.value = 0;
+        return kCancel;
+    };
+    host.trill = [](TrillPropValues& d) {
+        d.value = 1;
+        return kCancel;
+    };
+    host.tuplet = [](TupletPropValues& d) {
+        d.first = 7;
+        return kCancel;
+    };
+    host.barline = [](BarlinePropValues& d) {
+        d.hidden = false;
+        return kCancel;
+    };
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    context.InsertBarlineAltRepeat(barline);
+    context.m_pCurRect = &arpeggioRect;
+    context.ArpeggioProperties();
+    HitPiece(trill);
+    context.TrillProperties();
+    HitPiece(first);
+    context.TupletProperties();
+    Hit(barline);
+    context.BarlineProperties();
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
 }
 
 // --- The click ----------------------------------------------------------------

@@ -1,0 +1,37 @@
+// Transposes the root and bass of a chord symbol as one undoable change: by
+// semitones, or diatonically by staff steps; a moved root comes out in the
+// sharp spelling of its pitch class, or the flat one going down.
+#pragma once
+
+namespace qn {
+
+class CGuitarChordChunk;
+class CScoreOperator;
+
+class CTransposeGuch
+{
+public:
+    // Letters 1 to 7 (C to B) in bits 0 to 5; 0x40 sharp, 0x80 flat.
+    static constexpr unsigned char kSharpRoot = 0x40;
+    static constexpr unsigned char kFlatRoot = 0x80;
+
+    CTransposeGuch(int interval, int diatonic, int attachMode)
+        : m_nInterval(interval), m_bDiatonic(diatonic), m_nAttachMode(attachMode)
+    {
+    }
+
+    // Moves the chord's root and bass (each only when set); false without
+    // a chord or an operator.
+    bool Transpose(CScoreOperator* op, CGuitarChordChunk* chord, int direction) const;
+    unsigned char TransposeRoot(unsigned char root, int direction) const;
+
+    static int RootToQN(unsigned char root);
+    static int RootToKeyb(unsigned char root);
+    static unsigned char KeybToRoot(int keyboard, int direction);
+
+    int m_nInterval;
+    int m_bDiatonic;
+    int m_nAttachMode;
+};
+
+} // namespace qn
