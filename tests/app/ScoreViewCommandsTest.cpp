@@ -471,6 +471,8 @@ TEST_F(ScoreViewCommandsTest, EditingCommandsSwitchToTheNoteEditorTabEvenWhenNot
     ASSERT_NE(Open(), nullptr);
     CBlueTabBar* tabs = m_frame->GetTabBar();
     ASSERT_NE(tabs, nullptr);
+    // The dialogs some of them open are cancelled.
+    test::RecordingAnswerer cancel(IDCANCEL);
     for (unsigned int id : CQuillatone4View::NoteEditorTabCommands()) {
         SCOPED_TRACE(id);
         tabs->SetCurrentTab(CBlueTabBar::kTools);

@@ -6,6 +6,7 @@
 // dialog's shown amounts, the typed time signature, the drum set, the
 // worker tasks' busy mark and the bracket record.
 #include "ScoreViewTestSupport.h"
+#include "TempoDialogAnswer.h"
 #include "MIDI/MidiNote.h"
 
 #include "Dialogs/Structure/BracketDlg.h"
@@ -57,24 +58,29 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 1);
     EXPECT_EQ(mask, 3u);
     int unit = 4, dots = 0, tempo = 120;
-    answer = QVariantMap{{"result", 1}, {"unit", 3}, {"dots", 1}, {"tempo", 66}};
+    test::TempoDialogSeen seen;
+    answer = test::TempoDialogAnswer("dotted quarter", 66, true, &seen);
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 1);
-    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(seen.tempo, 120);
+    EXPECT_EQ(unit, 4);
     EXPECT_EQ(dots, 1);
+    EXPECT_EQ(tempo, 66);
+    // Cancel gives nothing back.
+    answer = test::TempoDialogAnswer("half", 40, false);
+    EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
     EXPECT_EQ(tempo, 66);
     CString text("dolce");
     answer = QVariantMap{{"result", 1}, {"text", "agitato"}};
     EXPECT_EQ(m_view->EditExpression(text), 1);
     EXPECT_STREQ(text.GetString(), "agitato");
-    ASSERT_EQ(asked.size(), 3u);
-    const char* const names[] = {"CAltEndRepDlg", "CTempoDlg", "CExpressionDlg"};
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(asked.size(), 4u);
+    const char* const names[] = {"CAltEndRepDlg", "CTempoDlg", "CTempoDlg", "CExpressionDlg"};
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(asked[i].kind, ModalRequest::Kind::Dialog);
-        EXPECT_EQ(asked[i].caption.toStdString(), names[i]);
+        EXPECT_EQ(asked[i].text.toStdString(), names[i]);
     }
     EXPECT_EQ(asked[0].detail.toMap().value("mask").toUInt(), 4u);
-    EXPECT_EQ(asked[1].detail.toMap().value("tempo").toInt(), 120);
-    EXPECT_EQ(asked[2].detail.toMap().value("text").toString().toStdString(), "dolce");
+    EXPECT_EQ(asked[3].detail.toMap().value("text").toString().toStdString(), "dolce");
 
     // Cancel leaves the values as they were.
     answer = QVariantMap{{"result", 2}, {"mask", 255u}, {"text", "x"}};
@@ -87,13 +93,10 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
 TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
 {
     uint32_t mask = 1;
-    int unit = 4, dots = 0, tempo = 120;
     CString text("dolce");
     EXPECT_EQ(m_view->EditAlternativeEnding(mask), 2);
-    EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
     EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_EQ(mask, 1u);
-    EXPECT_EQ(tempo, 120);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CAltEndRepDlg::DoModal(mask=1)"), calls.end());
 }

@@ -2,6 +2,7 @@
 #include "Quillatone4View.h"
 
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"

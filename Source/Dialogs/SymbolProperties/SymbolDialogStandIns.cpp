@@ -107,7 +107,6 @@ void FromList(const QVariant& given, std::array<T, N>& values)
 } // namespace
 
 IMPLEMENT_DYNAMIC(CAltEndRepDlg, CDialog)
-IMPLEMENT_DYNAMIC(CTempoDlg, CDialog)
 IMPLEMENT_DYNAMIC(CExpressionDlg, CDialog)
 IMPLEMENT_DYNAMIC(CDynaChunkPropDlg, CDialog)
 IMPLEMENT_DYNAMIC(CTrillPropDlg, CDialog)
@@ -149,18 +148,6 @@ int CAltEndRepDlg::DoModal()
     QVariantMap values{{QStringLiteral("mask"), static_cast<unsigned>(m_nMask)}};
     const int result = RunStandInDialog("CAltEndRepDlg", values);
     m_nMask = values.value(QStringLiteral("mask")).toUInt();
-    return result;
-}
-
-int CTempoDlg::DoModal()
-{
-    QVariantMap values{{QStringLiteral("unit"), static_cast<int>(m_nUnit)},
-                       {QStringLiteral("dots"), m_nDots},
-                       {QStringLiteral("tempo"), m_nTempo}};
-    const int result = RunStandInDialog("CTempoDlg", values);
-    m_nUnit = static_cast<ENF_DURATION>(values.value(QStringLiteral("unit")).toInt());
-    m_nDots = values.value(QStringLiteral("dots")).toInt();
-    m_nTempo = values.value(QStringLiteral("tempo")).toInt();
     return result;
 }
 

@@ -1,7 +1,6 @@
 // The symbol dialogs the insertion tools and the property commands open:
-// the alternative ending's passes, the metronome mark's tempo, the
-// expression's text, the value dialog of dynamics and lines, and the
-// trill, arpeggio, stem, signature, tuplet, barline and staff dialogs.  So
+// the alternative ending's passes, the expression's text, the value dialog
+// of dynamics and lines, and the trill, arpeggio, stem, signature, tuplet, barline and staff dialogs.  So
 // far the least of them: no form; each records its run and is answered
 // through the modal seam (ModalRequest::Kind::Dialog, caption and text the
 // class name, detail a QVariantMap of the values it opens with, named as
@@ -34,20 +33,6 @@ public:
     int DoModal() override;
 
     uint32_t m_nMask = 0;
-};
-
-// A metronome mark: the beat unit (a note value; "unit"), its dots
-// ("dots") and the beats per minute ("tempo").
-class CTempoDlg : public CDialog
-{
-    DECLARE_DYNAMIC(CTempoDlg)
-public:
-    explicit CTempoDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
-    int DoModal() override;
-
-    ENF_DURATION m_nUnit = kQuarter;
-    int m_nDots = 0;
-    int m_nTempo = 120;
 };
 
 // An expression's text ("text").
