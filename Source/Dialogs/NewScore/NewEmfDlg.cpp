@@ -1,5 +1,6 @@
 #include "Dialogs/NewScore/NewEmfDlg.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
@@ -133,8 +134,7 @@ namespace {
 // The form of the running dialog, or null.
 Ui::CNewEmfDlg* FormOf(const CDialog& dialog)
 {
-    QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
+    return DialogForm<Ui::CNewEmfDlg>(dialog);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 
 #include "Dialogs/PageSetup/PageTemplateSettings.h"
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -34,8 +35,7 @@ using FormImpl = QNQtDialogUIImpl<Ui::CDialogDocumentPageSetup>;
 
 Ui::CDialogDocumentPageSetup* FormOf(const CDialog& dialog)
 {
-    QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
+    return DialogForm<Ui::CDialogDocumentPageSetup>(dialog);
 }
 
 // Settings: the paper and orientation a set without them takes, and the
@@ -551,13 +551,19 @@ void CDialogDocumentPageSetup::OnBnClickedbtnaddpagelayout()
     UpdateButtons();
 }
 
-void CDialogDocumentPageSetup::OnBnClickedbtneditpagelayout()
+const CPageInfo* CDialogDocumentPageSetup::SelectedLibraryLayout(CString& text) const
 {
     Ui::CDialogDocumentPageSetup* form = FormOf(*this);
     if (form == nullptr || form->listWidget->currentItem() == nullptr)
-        return;
-    const CString text(form->listWidget->currentItem()->text().toUtf8().constData());
-    const CPageInfo* found = FindPageInfoByDescr(text);
+        return nullptr;
+    text = CString(form->listWidget->currentItem()->text().toUtf8().constData());
+    return FindPageInfoByDescr(text);
+}
+
+void CDialogDocumentPageSetup::OnBnClickedbtneditpagelayout()
+{
+    CString text;
+    const CPageInfo* found = SelectedLibraryLayout(text);
     if (found == nullptr)
         return;
     const auto index = static_cast<std::size_t>(found - m_PageLayouts.data());
@@ -573,11 +579,8 @@ void CDialogDocumentPageSetup::OnBnClickedbtneditpagelayout()
 
 void CDialogDocumentPageSetup::OnBnClickedbtnremovepagelayout()
 {
-    Ui::CDialogDocumentPageSetup* form = FormOf(*this);
-    if (form == nullptr || form->listWidget->currentItem() == nullptr)
-        return;
-    const CString text(form->listWidget->currentItem()->text().toUtf8().constData());
-    const CPageInfo* found = FindPageInfoByDescr(text);
+    CString text;
+    const CPageInfo* found = SelectedLibraryLayout(text);
     if (found == nullptr)
         return;
     const CPageInfo removed = *found;

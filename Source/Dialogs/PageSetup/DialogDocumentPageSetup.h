@@ -156,6 +156,9 @@ private:
     int SelectedLayout() const;
     int SelectedPaper() const;
     int SelectedOrientation() const;
+    // The library layout selected in the list (its text into `text`), or
+    // null.
+    const CPageInfo* SelectedLibraryLayout(CString& text) const;
     // Runs the page margins dialog on a layout; true after OK, the layout
     // then holding the result.
     bool EditLayout(CPageInfo& layout);

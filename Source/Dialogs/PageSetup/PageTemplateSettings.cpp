@@ -1,5 +1,6 @@
 #include "Dialogs/PageSetup/PageTemplateSettings.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -35,8 +36,7 @@ using FormImpl = QNQtDialogUIImpl<Ui::CPageTemplateSettings>;
 
 Ui::CPageTemplateSettings* FormOf(const CDialog& dialog)
 {
-    QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
+    return DialogForm<Ui::CPageTemplateSettings>(dialog);
 }
 
 // Setting 48: 0 inches, otherwise centimetres.

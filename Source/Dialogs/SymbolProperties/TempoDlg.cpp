@@ -1,5 +1,6 @@
 #include "Dialogs/SymbolProperties/TempoDlg.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -31,8 +32,7 @@ using FormImpl = QNQtDialogUIImpl<Ui::CTempoDlg>;
 
 Ui::CTempoDlg* FormOf(const CDialog& dialog)
 {
-    QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
+    return DialogForm<Ui::CTempoDlg>(dialog);
 }
 
 constexpr int kUnitMask = 0x0F;
