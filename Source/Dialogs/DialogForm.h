@@ -1,6 +1,8 @@
-// Registers a dialog's Qt form: built over the dialog's parent (or the main
-// window) each time the dialog runs, then wired by `wire` (control ids and
-// signals).
+// A dialog's Qt form.  RegisterDialogForm: built over the dialog's parent
+// (or the main window) each time the dialog runs, then wired by `wire`
+// (control ids and signals).  DialogForm: the form of a running dialog whose
+// creation function built it with QNQtDialogUIImpl<Form>, for the dialog's
+// handlers; null while the dialog has no window.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
@@ -23,6 +25,13 @@ void RegisterDialogForm(CDialog* owner, std::function<void(const Form&, QNQtDial
             wire(ui->GetForm(), dialog);
         return dialog;
     });
+}
+
+template <class Form>
+Form* DialogForm(const CDialog& dialog)
+{
+    QNQtDialog* widget = dialog.GetQDialog();
+    return widget != nullptr ? &static_cast<QNQtDialogUIImpl<Form>*>(widget->GetUI())->GetForm() : nullptr;
 }
 
 } // namespace qn

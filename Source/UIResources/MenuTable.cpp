@@ -289,6 +289,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32821, QT_TRANSLATE_NOOP("QObject", "Score Properties...")},
     {1, RowKind::Item, 32947, QT_TRANSLATE_NOOP("QObject", "&Format Score...")},
+    {1, RowKind::Item, 33190, QT_TRANSLATE_NOOP("QObject", "Pa&ge Setup...")},
     {1, RowKind::Item, 35025, QT_TRANSLATE_NOOP("QObject", "Staff Spacing...")},
     {1, RowKind::Item, 32819, QT_TRANSLATE_NOOP("QObject", "System &Manager...")},
     {1, RowKind::Item, 32939, QT_TRANSLATE_NOOP("QObject", "Part &Linking...")},

@@ -1579,6 +1579,7 @@ constexpr StringTableRow kStrings[] = {
     {33186, QT_TRANSLATE_NOOP("QObject", "Change properties for notation objects\nProperties (Esc)")},
     {33187, QT_TRANSLATE_NOOP("QObject", "Karaoke view\nKaraoke view")},
     {33189, QT_TRANSLATE_NOOP("QObject", "Switches between voice mode\nVoice Visibility")},
+    {33190, QT_TRANSLATE_NOOP("QObject", "Choose the paper, orientation and page layouts of the score\nPage Setup")},
     {33194, QT_TRANSLATE_NOOP("QObject", "Line width\nLine Width")},
     {33198, QT_TRANSLATE_NOOP("QObject", "IDM_EMFPAGE")},
     {33199, QT_TRANSLATE_NOOP("QObject", "Return to Main View\nMain View")},

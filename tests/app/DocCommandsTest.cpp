@@ -1,6 +1,7 @@
 // The score document's commands: the table, the default tempo with its undo,
 // the MIDI file of the CD writer, the small queries and the playback keys.
 #include "AppTestSupport.h"
+#include "TempoDialogAnswer.h"
 #include "App/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
@@ -68,11 +69,6 @@ TEST(DocCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
     EXPECT_EQ(keys[1].command, 32869u);
 }
 
-// Answers the tempo dialog with the values, or cancels it.
-QVariant TempoAnswer(int result, int unit, int dots, int tempo)
-{
-    return QVariantMap{{"result", result}, {"unit", unit}, {"dots", dots}, {"tempo", tempo}};
-}
 
 TEST(DocCommands, DefaultTempoIsOneUndoableEdit)
 {
@@ -80,26 +76,28 @@ TEST(DocCommands, DefaultTempoIsOneUndoableEdit)
     s.score().SetDefaultTempoDirect(kQuarter, 0, 96);
     const std::vector<char> before = SaveBytes(s.score());
     {
-        RecordingAnswerer cancel(0, [](const ModalRequest&) { return TempoAnswer(IDCANCEL, kHalf, 1, 50); });
+        RecordingAnswerer cancel(0, [](const ModalRequest&) { return test::TempoDialogAnswer("half", 50, false); });
         s.doc.OnDefaultTempo();
         ASSERT_EQ(cancel.calls, std::vector<std::string>{"dialog:CTempoDlg"});
     }
     EXPECT_FALSE(s.doc.GetUndoManager().CanUndo());
     EXPECT_EQ(SaveBytes(s.score()), before);
 
-    TakeStandInCalls();
+    test::TempoDialogSeen seen;
     {
-        RecordingAnswerer ok(0, [](const ModalRequest&) { return TempoAnswer(IDOK, kHalf, 1, 50); });
+        RecordingAnswerer ok(0, [&](const ModalRequest&) {
+            return test::TempoDialogAnswer("dotted quarter", 50, true, &seen);
+        });
         s.doc.OnDefaultTempo();
     }
     // The dialog was primed with the score's tempo.
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CTempoDlg::DoModal(dots=0, tempo=96, unit=" +
-                                                           std::to_string(kQuarter) + ")"});
+    EXPECT_EQ(seen.base, "quarter");
+    EXPECT_EQ(seen.tempo, 96);
     ENF_DURATION unit = kQuarter;
     int dots = 0;
     int tempo = 0;
     s.score().GetDefaultTempo(unit, dots, tempo);
-    EXPECT_EQ(unit, kHalf);
+    EXPECT_EQ(unit, kQuarter);
     EXPECT_EQ(dots, 1);
     EXPECT_EQ(tempo, 50);
     const std::vector<char> after = SaveBytes(s.score());

@@ -4,6 +4,7 @@
 // and File New building the score it describes.
 #include "AppTestSupport.h"
 #include "TestSupport.h"
+#include "TempoDialogAnswer.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 
@@ -352,10 +353,8 @@ TEST_F(NewEmfDlgTest, TheTempoDialogsAnswerBecomesTheTempoUnlessCancelled)
         QVariant answer;
         std::vector<int> tempo;  // note value, dots, beats per minute
     } cases[] = {
-        {"cancelled", QVariant(IDCANCEL), {4, 0, 120}},
-        {"dotted half at 66",
-         QVariantMap{{"result", IDOK}, {"unit", 3}, {"dots", 1}, {"tempo", 66}},
-         {3, 1, 66}},
+        {"cancelled", test::TempoDialogAnswer("half", 40, false), {4, 0, 120}},
+        {"dotted quarter at 60", test::TempoDialogAnswer("dotted quarter", 60, true), {4, 1, 60}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,16 +380,22 @@ TEST_F(NewEmfDlgTest, ThePageSetupEditsACopyThatOnlyOkTakes)
     const struct
     {
         const char* name;
-        int result;
-        int paper;
-    } cases[] = {{"OK on A4", IDOK, 1}, {"cancelled", IDCANCEL, 0}};
+        QDialogButtonBox::StandardButton button;
+        int paper, orientation, width;  // the width of OK's page
+    } cases[] = {
+        {"OK on A4 landscape", QDialogButtonBox::Ok, 1, 1, 106920},
+        // Apply writes the library but the new score's pages stay.
+        {"applied", QDialogButtonBox::Apply, 0, 0, 77724},
+        {"cancelled", QDialogButtonBox::Cancel, 0, 0, 77724},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CNewEmfDlg dialog;
         dialog.m_PageTemplates.m_nMode = 1;
         dialog.m_PageTemplates.m_nPaper = 0;
         dialog.m_PageTemplates.m_nOrientation = 0;
-        TakeStandInCalls();
+        const CPageInfoManager before = dialog.m_PageTemplates;
+        bool allParts = true;
         ASSERT_EQ(Run(
                       dialog,
                       [&](CDialog* d) {
@@ -398,15 +403,26 @@ TEST_F(NewEmfDlgTest, ThePageSetupEditsACopyThatOnlyOkTakes)
                           Click(d, QDialogButtonBox::Ok);
                       },
                       false,
-                      [&](const ModalRequest&) {
-                          return QVariant(QVariantMap{{"result", c.result}, {"paper", 1}});
+                      [&](const ModalRequest& request) -> QVariant {
+                          if (request.text != QStringLiteral("CDialogDocumentPageSetup"))
+                              return QVariant(IDCANCEL);
+                          return QVariant::fromValue(DialogModalAction([&](CDialog* setup) {
+                              allParts = !Child<QCheckBox>(setup, "checkBoxAllParts")->isHidden();
+                              auto* paper = Child<QComboBox>(setup, "comboBoxTypes");
+                              paper->setCurrentIndex(paper->findText(QStringLiteral("A4 (210 x 297 mm)")));
+                              auto* turned = Child<QComboBox>(setup, "comboBoxOrientation");
+                              turned->setCurrentIndex(turned->findText(QStringLiteral("Landscape")));
+                              Click(setup, c.button);
+                          }));
                       }),
                   IDOK);
+        EXPECT_FALSE(allParts) << "a new score has one part";
         EXPECT_EQ(dialog.m_PageTemplates.m_nPaper, c.paper);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(),
-                            "CDialogDocumentPageSetup::DoModal(allParts=false, layout=1, orientation=0, paper=0, parts=1)"),
-                  calls.end());
+        EXPECT_EQ(dialog.m_PageTemplates.m_nOrientation, c.orientation);
+        if (c.button == QDialogButtonBox::Ok)
+            EXPECT_EQ(dialog.m_PageTemplates.GetPageAtPosition(kPageLooseLeaf).m_nWidth, c.width);
+        else
+            EXPECT_EQ(dialog.m_PageTemplates, before);
     }
 }
 

@@ -109,7 +109,7 @@ protected:
     QString AwaitTheRecognizedScore(int lines, const QString& picture)
     {
         const auto reportShown = [](const StateReport& r) {
-            return HasValue(r, "message window") || HasDialog(r, "System Report");
+            return HasValue(r, "message window") || HasDialog(r, "System Report") || HasDialog(r, "Unify Score");
         };
         // The program's own steps after the first display of a recognized
         // score run on the GUI thread (the unification of a large score takes
@@ -138,6 +138,16 @@ protected:
                 break;
             if (boxes == 4)
                 return "the program keeps asking: " + ReportValues(report, "message").join("\n");
+            // The Unify Score dialog that follows a recognition is left with
+            // Escape: the score stays as recognized.
+            if (HasDialog(report, "Unify Score") && !HasValue(report, "message window")) {
+                FocusWindow(m_display, FindWindow(m_display, DefaultRootWindow(m_display), "Unify Score"));
+                QThread::msleep(300);
+                if (!PressKeys(m_display, "Escape"))
+                    return QStringLiteral("no Escape key");
+                WaitFor([&](const StateReport& r) { return !HasDialog(r, "Unify Score"); }, 10000);
+                continue;
+            }
             const Window box = ReportValue(report, "message window").section(" | ", 0, 0).toULong();
             FocusWindow(m_display, box != 0 ? box : FindWindow(m_display, DefaultRootWindow(m_display), "System Report"));
             QThread::msleep(300);

@@ -15,6 +15,7 @@
 #include "Score/Structure/SystemManager.h"
 #include "UI/Structure/RelinkDlg.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QListWidget>

@@ -860,6 +860,7 @@ TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
     EXPECT_EQ(editors, 1);
     EXPECT_FALSE(RulersRefreshed(view)) << "the sender is skipped";
     // The header refreshes every view, the sender too.
+    test::RecordingAnswerer cancel(IDCANCEL);
     view->OnScoreHeader();
     EXPECT_TRUE(RulersRefreshed(view));
 }
@@ -909,22 +910,26 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
     ASSERT_NE(view, nullptr);
     CMidiPlayRangeDialog range;
     TakeStandInCalls();
-    view->OnFormatScore();
-    std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& call) { return call.rfind("CFormatScoreDlg::DoModal(", 0) == 0; }),
-              1);
+    std::vector<std::string> calls;
+    {
+        test::RecordingAnswerer cancel(IDCANCEL);
+        view->OnFormatScore();
+        EXPECT_EQ(cancel.calls, std::vector<std::string>{"dialog:CFormatScoreDlg"});
+        calls = TakeStandInCalls();
+    }
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 0) << "none open";
     CMidiPlayRangeDialog::m_pInstance = &range;
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    view->FitToPage();
+    {
+        // The page setup is left alone (no recognized pages); the format
+        // dialog is made without showing and chooses its scale: nothing asks.
+        test::RecordingAnswerer none(IDCANCEL);
+        view->FitToPage();
+        EXPECT_EQ(none.calls, std::vector<std::string>{});
+    }
     CProgressInterface::sWorkSyncAndDontShowProgress = false;
     calls = TakeStandInCalls();
     CMidiPlayRangeDialog::m_pInstance = nullptr;
-    // The page setup is left alone (no recognized pages); the format dialog
-    // is made without showing and chooses its scale.
-    EXPECT_EQ(Count(calls, "CDialogDocumentPageSetup::Create(336)"), 0);
-    EXPECT_EQ(Count(calls, "CFormatScoreDlg::Create(346)"), 1);
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);
     EXPECT_EQ(range.GetMidi(), m_doc->GetMidi());
 }

@@ -5,11 +5,11 @@
 // operation they are given; the drum set, the worker tasks' busy mark and
 // the bracket record.
 #include "ScoreViewTestSupport.h"
+#include "TempoDialogAnswer.h"
 #include "MIDI/MidiNote.h"
 
 #include "Dialogs/Instruments/DrumSetDlg.h"
 #include "Dialogs/Structure/BracketDlg.h"
-#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -56,10 +56,16 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
         return answer;
     });
     int unit = 4, dots = 0, tempo = 120;
-    answer = QVariantMap{{"result", 1}, {"unit", 3}, {"dots", 1}, {"tempo", 66}};
+    test::TempoDialogSeen seen;
+    answer = test::TempoDialogAnswer("dotted quarter", 66, true, &seen);
     EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 1);
-    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(seen.tempo, 120);
+    EXPECT_EQ(unit, 4);
     EXPECT_EQ(dots, 1);
+    EXPECT_EQ(tempo, 66);
+    // Cancel gives nothing back.
+    answer = test::TempoDialogAnswer("half", 40, false);
+    EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
     EXPECT_EQ(tempo, 66);
     CString text("dolce");
     QString shown;
@@ -76,27 +82,17 @@ TEST_F(ScoreViewInsertionDialogsTest, SymbolDialogsOpenWithTheValuesAndGiveThemB
     EXPECT_EQ(m_view->EditExpression(text), 1);
     EXPECT_STREQ(text.GetString(), "agitato");
     EXPECT_EQ(shown.toStdString(), "dolce");
-    ASSERT_EQ(asked.size(), 2u);
-    const char* const names[] = {"CTempoDlg", "CExpressionDlg"};
-    for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(asked.size(), 3u);
+    const char* const names[] = {"CTempoDlg", "CTempoDlg", "CExpressionDlg"};
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(asked[i].kind, ModalRequest::Kind::Dialog);
         EXPECT_EQ(asked[i].text.toStdString(), names[i]);
     }
-    EXPECT_EQ(asked[0].detail.toMap().value("tempo").toInt(), 120);
 
     // Cancel leaves the values as they were.
     answer = type("x", QDialogButtonBox::Cancel);
     EXPECT_EQ(m_view->EditExpression(text), 2);
     EXPECT_STREQ(text.GetString(), "agitato");
-}
-
-TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
-{
-    int unit = 4, dots = 0, tempo = 120;
-    EXPECT_EQ(m_view->EditTempoMark(unit, dots, tempo), 2);
-    EXPECT_EQ(tempo, 120);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CTempoDlg::DoModal(dots=0, tempo=120, unit=4)"), calls.end());
 }
 
 TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelledWithoutAStep)

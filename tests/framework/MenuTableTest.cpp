@@ -150,6 +150,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   -
   "Score Properties..." 32821
   "&Format Score..." 32947
+  "Pa&ge Setup..." 33190
   "Staff Spacing..." 35025
   "System &Manager..." 32819
   "Part &Linking..." 32939

@@ -462,7 +462,7 @@ TEST(StringTable, RowCountsOfTheToolCommandAndPreferenceGroups)
         {16364, 16390, 27},   // palette names
         {16400, 16577, 172},  // tools
         {12000, 16577, 210},
-        {32771, 34111, 293},  // commands and the controller list
+        {32771, 34111, 294},  // commands and the controller list
         {33001, 33129, 129},
         {41745, 44201, 203},  // names of edits
         {45000, 46036, 38},

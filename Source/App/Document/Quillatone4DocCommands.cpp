@@ -4,7 +4,7 @@
 
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
-#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"

@@ -550,6 +550,9 @@ public:
     void OnAddEmptyPages();
     void OnUnifyScore();
     void OnFormatScore();
+    // The page layouts of the current part (or of every part) in the
+    // Document Page Setup dialog.
+    void OnPageSetup();
     void OnEditGuchLibrary() {}
     // Fits the score to the page (the editing context asks for it).
     void FitToPage();

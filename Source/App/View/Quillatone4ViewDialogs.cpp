@@ -7,7 +7,10 @@
 
 #include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
-#include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
+#include "Dialogs/PageLayout/AddEmptyPagesDlg.h"
+#include "Dialogs/PageLayout/FirstPageDlg.h"
+#include "Dialogs/PageLayout/FormatScoreDlg.h"
+#include "Dialogs/PageLayout/UnifyScoreDlg.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
@@ -267,6 +270,16 @@ void CQuillatone4View::OnFormatScore()
     FinishScoreModify(true);
 }
 
+void CQuillatone4View::OnPageSetup()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->PageSettings(false);
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
 void CQuillatone4View::FitToPage()
 {
     if (m_pScoreContext == nullptr)
@@ -291,11 +304,11 @@ int CQuillatone4View::EditScoreHeader(ScoreHeaderValues& values)
 int CQuillatone4View::EditAddEmptyPages(AddEmptyPagesValues& values)
 {
     CAddEmptyPagesDlg dialog(this);
-    dialog.m_nLines = values.lines;
-    dialog.m_nSystems = values.systemsPerLine;
+    dialog.m_nNumOfSystems = values.lines;
+    dialog.m_nNumOfMeasures = values.systemsPerLine;
     const int result = dialog.DoModal();
-    values.lines = dialog.m_nLines;
-    values.systemsPerLine = dialog.m_nSystems;
+    values.lines = dialog.m_nNumOfSystems;
+    values.systemsPerLine = dialog.m_nNumOfMeasures;
     return result;
 }
 
@@ -322,9 +335,9 @@ int CQuillatone4View::EditPageSettings(PageSettingsValues& values, bool automati
     dialog.m_nParts = values.parts;
     int result = IDCANCEL;
     if (automatic) {
+        // Made, initialised and centred without being shown.
         if (!dialog.CreateHidden())
             return IDCANCEL;
-        dialog.OnInitDialog();
         result = dialog.AutoCenterOnPage();
     } else {
         result = dialog.DoModal();

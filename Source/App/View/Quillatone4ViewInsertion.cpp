@@ -3,8 +3,8 @@
 
 #include "Dialogs/SymbolProperties/AltEndRepDlg.h"
 #include "Dialogs/SymbolProperties/ExpressionDlg.h"
-#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
+#include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"

@@ -10,7 +10,6 @@
 #include "Dialogs/SymbolProperties/KeySignaturePropertiesDlg.h"
 #include "Dialogs/SymbolProperties/StaffPropDlg.h"
 #include "Dialogs/SymbolProperties/StemPropDlg.h"
-#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Dialogs/SymbolProperties/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/SymbolProperties/TrillPropDlg.h"
 #include "Dialogs/SymbolProperties/TupletPropertiesDlg.h"

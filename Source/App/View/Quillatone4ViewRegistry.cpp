@@ -114,6 +114,7 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
         Cmd(32876, &V::OnGoto),
         Cmd(32853, &V::OnUnifyScore),
         Cmd(32947, &V::OnFormatScore),
+        Cmd(33190, &V::OnPageSetup),
         Cmd(33174, &V::OnAutomaticDrumTrack),
         Cmd(906, &V::OnAddEmptyPages),
         Cmd(57643, &V::OnEditUndo, &V::OnUpdateEditUndo),

@@ -1,7 +1,8 @@
 #include "Dialogs/NewScore/NewEmfDlg.h"
 
+#include "Dialogs/DialogForm.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
-#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/SymbolProperties/TempoDlg.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -10,6 +11,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
+#include "Score/Pagging/StaveSizes.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>
@@ -132,8 +134,7 @@ namespace {
 // The form of the running dialog, or null.
 Ui::CNewEmfDlg* FormOf(const CDialog& dialog)
 {
-    QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
+    return DialogForm<Ui::CNewEmfDlg>(dialog);
 }
 
 } // namespace
@@ -217,19 +218,27 @@ int CNewEmfDlg::MapScoreType(int listIndex) const
 
 bool CNewEmfDlg::VerifyPageLayout() const
 {
-    // A staff is four line spacings high; spacings are 1/720 inch, and a
-    // 1/720 inch is 12.7 page units.
+    // Spacings are 1/720 inch, and a 1/720 inch is 12.7 page units.
     const auto units = [](long long spacing) { return spacing * 127 / 10; };
     const bool custom = IsCustom(m_ScoreSetup.m_nTemplate);
     const int staves = std::clamp<int>(m_ScoreSetup.m_nStaves, 0, CSystemSetup::kMaxStaves);
+    // The staff sizes of the chosen system: a five-line staff is four line
+    // spacings high.
+    CStaveSizes sizes;
+    sizes.LoadTemplate(m_ScoreSetup.m_nTemplate, m_PageInfo.m_nPaper);
+    std::array<int, CSystemSetup::kMaxStaves> heights{};
+    for (int i = 0; i < staves; ++i) {
+        const CSystemSetup::Staff& staff = m_SystemSetup.m_staves[static_cast<std::size_t>(i)];
+        const int lineSpacing = custom && i == 0 ? m_ScoreSetup.m_nLineSpacing : staff.lineSpacing;
+        const int entry = sizes.AddTemplateExt(CStaveSizes::kDefaultLines, 4 * lineSpacing, lineSpacing);
+        heights[static_cast<std::size_t>(i)] = sizes.IsValidIndex(entry) ? sizes.GetEntry(entry).height : 4 * lineSpacing;
+    }
     long long total = m_PageInfo.m_nTop;
     long long lastDistance = 0;
     for (int system = 0; system < m_ScoreSetup.m_nSystems; ++system) {
         for (int i = 0; i < staves; ++i) {
-            const CSystemSetup::Staff& staff = m_SystemSetup.m_staves[static_cast<std::size_t>(i)];
-            const int lineSpacing = custom && i == 0 ? m_ScoreSetup.m_nLineSpacing : staff.lineSpacing;
-            lastDistance = units(staff.distance);
-            total += units(4LL * lineSpacing) + lastDistance;
+            lastDistance = units(m_SystemSetup.m_staves[static_cast<std::size_t>(i)].distance);
+            total += units(heights[static_cast<std::size_t>(i)]) + lastDistance;
         }
     }
     total -= lastDistance;

@@ -1,18 +1,13 @@
 // The Document Page Setup dialog: which page layout each page of a score
 // (or of a score about to be made) uses.  The opener fills the page-template
-// set and the number of parts, runs the dialog and, after OK, reads the set
-// and the all-parts flag back.
+// set and the number of parts, runs the dialog and, after OK (1) or Apply
+// (20900), reads the set and the all-parts flag back; Fit to Page ends with
+// 10.  The user's library of page layouts is edited in the same dialog.
 //
-// So far the least of it: no form; its run is recorded and answered through
-// the modal seam (a dialog request "CDialogDocumentPageSetup" whose detail
-// holds "parts", "layout", "paper", "orientation" and "allParts"; a map
-// answer may give the last four back with its "result").  Without an answer
-// it is cancelled.
-//
-// The user's library of page layouts lives in "Pages/pages.qnp" in the user
-// directory: the version tag "VER 008" (an ENF string), a one-byte count and
-// that many page records in their ENF form, numbers big-endian.  Without a
-// readable file of that version the library is the 24 default layouts.
+// The library lives in "Pages/pages.qnp" in the user directory: the version
+// tag "VER 008" (an ENF string), a one-byte count and that many page records
+// in their ENF form, numbers big-endian.  Without a readable file of that
+// version the library is the 24 default layouts.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
@@ -22,7 +17,17 @@
 
 #include <QtCore/QByteArray>
 
+#include <array>
 #include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 namespace qn {
 
@@ -32,13 +37,50 @@ class CDialogDocumentPageSetup : public CDialog
 public:
     static constexpr unsigned int kTemplateId = 336;
 
+    // End codes besides OK and Cancel.
+    static constexpr int kApply = 20900;
+    static constexpr int kFitToPage = 10;
+    // The Format Score command the dialog posts.
+    static constexpr unsigned int kFormatScoreCommand = 32947;
+
+    static constexpr int kLayoutGroup = 2063;
+    static constexpr int kLayoutCombo = 2038;
+    static constexpr int kPaperGroup = 2064;
+    static constexpr int kPaperCombo = 2036;
+    static constexpr int kOrientationGroup = 2074;
+    static constexpr int kOrientationCombo = 2055;
+    static constexpr int kPagesGroup = 2066;
+    static constexpr int kFrontLabel = 2067;
+    static constexpr int kFrontCombo = 2069;
+    static constexpr int kCenterLabel = 2068;
+    static constexpr int kCenterCombo = 2049;
+    static constexpr int kLeftLabel = 2071;
+    static constexpr int kLeftCombo = 2070;
+    static constexpr int kRightLabel = 2072;
+    static constexpr int kRightCombo = 2073;
+    static constexpr int kLibraryGroup = 2065;
+    static constexpr int kLibraryList = 2056;
+    static constexpr int kAddButton = 2060;
+    static constexpr int kEditButton = 2061;
+    static constexpr int kRemoveButton = 2062;
+    static constexpr int kAllPartsCheck = 1158;
+    static constexpr int kFormatScoreButton = 2187;
+
+    // Document layouts (the set's mode).
+    enum Layout { kFromRecognition = 0, kLooseLeaf = 1, kLooseLeafHeader = 2, kFacing = 3, kFacingHeader = 4,
+                  kCenterOnPage = 5 };
+
     explicit CDialogDocumentPageSetup(CWnd* pParent = nullptr);
 
-    int DoModal() override;
-    // Made without showing it (fitting to the page); records the call; true.
-    bool CreateHidden();
-    // Records the call, reads the library of page layouts; 1.
+    void DoDataExchange(CDataExchange* pDX) override;
     int OnInitDialog() override;
+    // Takes the selections and writes the library; 1.  A selected layout
+    // the library does not hold keeps the dialog open.
+    void OnOK() override;
+
+    // Made and initialised without showing it (fitting to the page); true
+    // when it was made.
+    bool CreateHidden();
 
     // The library of page layouts.  The file's count is one byte: it holds
     // at most this many.
@@ -64,8 +106,34 @@ public:
     bool CanAddPageLayout() const { return static_cast<int>(m_PageLayouts.size()) < kMaxPageLayouts; }
     // 1 when the set holds no templates of recognized pages, 2 otherwise.
     int GetDocumentLayoutSet() const;
-    // Centres the recognized page on the paper; records the call; 1.
+    // Centres the recognized page on the paper of the set, turned as the
+    // page is, and ends as OK; 1.
     int AutoCenterOnPage();
+
+    // The first library layout shown by `text`, or null.
+    const CPageInfo* FindPageInfoByDescr(const CString& text) const;
+    // The paper of the set's reference page: 0 to 2 by its portrait size,
+    // 3 for any other size or layout.
+    int FindPageSize() const;
+    int FindPageOrientation() const { return m_PageInfoManager.m_nOrientation; }
+    // The selected document layout becomes the set's.
+    void SetupPageInfoManager();
+
+    void OnCbnSelchangeDocumentLayout();
+    void OnCbnSelchangecmbdocumentorientation();
+    void OnCbnSelchangecmbdocumentdimensions();
+    void OnBnClickedbtnaddpagelayout();
+    void OnBnClickedbtneditpagelayout();
+    void OnBnClickedbtnremovepagelayout();
+    void OnLbnSelchangelstlayouts();
+    void OnBnClickedApply();
+    void OnBnClickedFormatScore();
+    void OnFitToPage();
+
+    // The texts of the entries (translated).
+    static CString LayoutText(int layout);
+    static CString PaperText(int paper);
+    static CString OrientationText(int orientation);
 
     CPageInfoManager m_PageInfoManager;
     std::vector<CPageInfo> m_PageLayouts;
@@ -73,8 +141,65 @@ public:
     int m_bAllParts = 0;
 
 private:
+    void InitDocumentLayoutCombo();
+    void InitPageTypesCombo();
+    void InitPageOrientationCombo();
+    void SetPageTypeCombo(int paper);
+    void SetPageOrientationCombo(int orientation);
+    void ShowHidePageLayoutsCombos();
+    void FillListAndPageCombos();
+    void LoadCurrentPageInfos();
+    // False, nothing taken, when a selected layout is not in the library.
+    bool SaveCurrentPageInfos();
+    void UpdateButtons();
+    // The selected document layout, paper and orientation; -1 for none.
+    int SelectedLayout() const;
+    int SelectedPaper() const;
+    int SelectedOrientation() const;
+    // The library layout selected in the list (its text into `text`), or
+    // null.
+    const CPageInfo* SelectedLibraryLayout(CString& text) const;
+    // Runs the page margins dialog on a layout; true after OK, the layout
+    // then holding the result.
+    bool EditLayout(CPageInfo& layout);
+
     // Load met a file it could not take: keep it before Save replaces it.
     bool m_bKeepOldLayouts = false;
 };
 
 } // namespace qn
+
+namespace Ui {
+
+struct CDialogDocumentPageSetup
+{
+    QGridLayout* gridLayout = nullptr;
+    QGroupBox* groupBoxMargins = nullptr;
+    QComboBox* comboBoxMargins = nullptr;
+    QGroupBox* groupBoxTypes = nullptr;
+    QComboBox* comboBoxTypes = nullptr;
+    QGroupBox* groupBoxOrientation = nullptr;
+    QComboBox* comboBoxOrientation = nullptr;
+    QGroupBox* groupBoxLayoutsForDocument = nullptr;
+    QLabel* labelFront = nullptr;
+    QComboBox* comboBoxFront = nullptr;
+    QLabel* labelCenter = nullptr;
+    QComboBox* comboBoxCenter = nullptr;
+    QLabel* labelLeft = nullptr;
+    QComboBox* comboBoxLeft = nullptr;
+    QLabel* labelRight = nullptr;
+    QComboBox* comboBoxRight = nullptr;
+    QGroupBox* groupBoxAvailableLayouts = nullptr;
+    QListWidget* listWidget = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QCheckBox* checkBoxAllParts = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+    QPushButton* btnFitToPage = nullptr;
+    QPushButton* btnFormatScore = nullptr;
+
+    void setupUi(QWidget* dialog);
+};
+
+} // namespace Ui
