@@ -264,9 +264,9 @@ protected:
     COLORREF m_background = kBackground;
     bool m_bShuttleDrag = false;
     bool m_bFramePending = false;
-    CRect m_frameOld;
-    CRect m_frameNew;
-    CRect m_frameClip;
+    CRect m_frameOld{0, 0, 0, 0};
+    CRect m_frameNew{0, 0, 0, 0};
+    CRect m_frameClip{0, 0, 0, 0};
     CSize m_frameStep{0, 0};
     long m_nPlaybackMark = -1;
     CPoint m_lastPoint{0, 0};

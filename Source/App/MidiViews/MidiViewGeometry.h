@@ -42,7 +42,7 @@ public:
     CRect GetZoomedRect(double xZoom, double yZoom) const;
     void OnEventGone() override { m_pEvent = nullptr; }
 
-    CRect m_rect;
+    CRect m_rect{0, 0, 0, 0};
     CMidiTrackEvent* m_pEvent;
     CMidiMeasureRect* m_pOwner = nullptr;
     CMidiRect* m_pPrev = nullptr;
@@ -103,7 +103,7 @@ public:
     const List& GetRects() const { return m_rects; }
     CRect GetZoomedRect(double xZoom, double yZoom) const;
 
-    CRect m_rect;
+    CRect m_rect{0, 0, 0, 0};
     CMidiMeasure* m_pMeasure;
     const void* m_pViewKey;
     // The system of the column, with or without a measure of the line.
