@@ -872,13 +872,17 @@ void CMidiPianoRoll::OnRButtonUp(unsigned int nFlags, CPoint point)
     m_pDragNote = nullptr;
     m_nOperation = 0;
     ReleaseCapture();
+    InsertNote(start, end, pitch);
+    Invalidate(0);
+}
+
+CMidiNote* CMidiPianoRoll::InsertNote(long start, long end, int pitch)
+{
     CMidi* midi = GetMidi();
     CScoreOperator* op = DocumentOperator();
     CMidiTrack* track = m_pDisplayedTrack;
-    if (end - start <= 0 || midi == nullptr || op == nullptr || track == nullptr || !track->IsEditable()) {
-        Invalidate(0);
-        return;
-    }
+    if (end - start <= 0 || midi == nullptr || op == nullptr || track == nullptr || !track->IsEditable())
+        return nullptr;
     midi->UnselectAll(true);
     op->BeginOperation(kCaptionAddNote);
     track->OpCreateMeasureForTime(op, end, true);
@@ -900,7 +904,7 @@ void CMidiPianoRoll::OnRButtonUp(unsigned int nFlags, CPoint point)
     if (note == nullptr) {
         op->CancelOperation();
         UpdateAllDocumentViews(0);
-        return;
+        return nullptr;
     }
     if (track->GetCorrespondingStaff() != nullptr) {
         std::vector<CMidiMeasure*> measures;
@@ -914,6 +918,7 @@ void CMidiPianoRoll::OnRButtonUp(unsigned int nFlags, CPoint point)
         note->Select();
     }
     UpdateAllDocumentViews(0);
+    return note;
 }
 
 void CMidiPianoRoll::OnCaptureChanged(CWnd* pWnd)
@@ -977,6 +982,8 @@ CMidiTrackEvent* CMidiPianoRoll::GetProgramChangeForTime(CMidi* midi, CMidiTrack
     if (midi == nullptr || track == nullptr)
         return nullptr;
     op = nullptr;
+    if (created != nullptr)
+        *created = false;
     if (CMidiTrackEvent* found = track->GetEventForTime(static_cast<long>(time), CMidiTrackEvent::kProgramChange, 0)) {
         if (created != nullptr)
             *created = false;

@@ -67,6 +67,10 @@ public:
     int GetPitchFromYPos(int y) const;
     // Fits the vertical zoom to the track's pitch range.
     void AutoViewSetup();
+    // Adds a note of the pitch from start to end (ticks) to the shown track
+    // as one "Add note in midi view" step, as a right drag does; null when
+    // nothing was added.
+    CMidiNote* InsertNote(long start, long end, int pitch);
 
     // Commands.
     virtual void OnNextPage();

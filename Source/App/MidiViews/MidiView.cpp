@@ -3,7 +3,9 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/Quillatone4App.h"
+#include "MIDI/Midi2Score.h"
 #include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -181,8 +183,18 @@ void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator*
         op = &document->GetScoreOperator();
     }
     op->BeginOperation(kCaptionDeleteEvent);
-    if (event != nullptr)
+    if (event != nullptr) {
+        // On a staff's track the notation is written again without the note.
+        std::vector<CMidiMeasure*> measures;
+        const CMidiTrack* track = event->GetTrack();
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        const bool staffed = track != nullptr && track->GetCorrespondingStaff() != nullptr;
+        if (staffed && note != nullptr)
+            CMidi2Score::AddNotesMeasures(note->GetFirstTiedNote(), measures);
         event->OpRemove(op);
+        if (!measures.empty())
+            CMidi2Score::ReconvertMeasures(measures, op);
+    }
     op->FinishOperation();
     UpdateDocumentViews(midi);
 }
