@@ -2,6 +2,8 @@
 // 1,200 x 800 client area: a paint at three zooms, the rebuild of the
 // rectangles that follows every change (update hint 0) and the hit test of
 // one hover.  Targets (Release): each within 16 ms, one frame.
+#include <QtWidgets/QWidget>
+
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiPianoRoll.h"
 #include "MIDI/MidiModel.h"
@@ -13,6 +15,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 
@@ -25,7 +28,7 @@ constexpr int kNotesPerMeasure = 16;
 class SizedRoll : public qn::CMidiPianoRoll
 {
 public:
-    void GetClientRect(LPRECT rect) const override { *rect = qn::CRect(0, 0, 1200, 800); }
+    void GetClientRect(qn::LPRECT rect) const override { *rect = qn::CRect(0, 0, 1200, 800); }
 };
 
 struct Piece
