@@ -42,23 +42,6 @@ int RunMidiDialog(const char* name, QVariantMap& values)
     return given.value(QStringLiteral("result"), IDCANCEL).toInt();
 }
 
-// The key and mode of a system's tempo-track key signature; C major without one.
-void KeyOf(const CMidiSystem* system, int& key, bool& minor)
-{
-    const auto* signature =
-        system != nullptr ? dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(0)) : nullptr;
-    key = signature != nullptr ? signature->GetKey() : 0;
-    minor = signature != nullptr && signature->GetTonality() == CMidiMetaKeySignature::kMinor;
-}
-
-long TempoOf(const CMidiSystem* system)
-{
-    const CMidi* midi = system != nullptr && system->GetPart() != nullptr ? system->GetPart()->GetMidi() : nullptr;
-    const auto* tempo =
-        midi != nullptr ? dynamic_cast<const CMidiTempo*>(midi->GetLastTempoForTime(system->GetStartTime() + 1)) : nullptr;
-    return tempo != nullptr ? tempo->GetBPM() : 120;
-}
-
 } // namespace
 
 int CMidiEventDialog::DoModal()
@@ -67,34 +50,54 @@ int CMidiEventDialog::DoModal()
     return RunMidiDialog("CMidiEventDialog", values);
 }
 
-CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(parent)
+void CMidiSignatureValues::ReadSystem(const CMidiSystem* system)
 {
-    const CMidiSystem* system = part != nullptr ? part->GetFirstSystem() : nullptr;
     if (system != nullptr) {
         m_nNumerator = system->GetNumerator();
         m_nDenominator = system->GetDenominator();
     }
-    KeyOf(system, m_nKey, m_bMinor);
-    m_nTempo = TempoOf(system);
+    const auto* signature =
+        system != nullptr ? dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(0)) : nullptr;
+    m_nKey = signature != nullptr ? signature->GetKey() : 0;
+    m_bMinor = signature != nullptr && signature->GetTonality() == CMidiMetaKeySignature::kMinor;
+    const CMidi* midi = system != nullptr && system->GetPart() != nullptr ? system->GetPart()->GetMidi() : nullptr;
+    const auto* tempo =
+        midi != nullptr ? dynamic_cast<const CMidiTempo*>(midi->GetLastTempoForTime(system->GetStartTime() + 1)) : nullptr;
+    m_nTempo = tempo != nullptr ? tempo->GetBPM() : 120;
+}
+
+void CMidiSignatureValues::Put(QVariantMap& values) const
+{
+    values.insert(QStringLiteral("numerator"), m_nNumerator);
+    values.insert(QStringLiteral("denominator"), m_nDenominator);
+    values.insert(QStringLiteral("key"), m_nKey);
+    values.insert(QStringLiteral("minor"), m_bMinor);
+    values.insert(QStringLiteral("tempo"), static_cast<qlonglong>(m_nTempo));
+}
+
+void CMidiSignatureValues::Take(const QVariantMap& values)
+{
+    m_nNumerator = values.value(QStringLiteral("numerator")).toInt();
+    m_nDenominator = values.value(QStringLiteral("denominator")).toInt();
+    m_nKey = values.value(QStringLiteral("key")).toInt();
+    m_bMinor = values.value(QStringLiteral("minor")).toBool();
+    m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
+}
+
+CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(parent)
+{
+    ReadSystem(part != nullptr ? part->GetFirstSystem() : nullptr);
     if (part != nullptr && part->GetMidi() != nullptr)
         m_nDivision = part->GetMidi()->GetDivision();
 }
 
 int CMidiFileDialog::DoModal()
 {
-    QVariantMap values{{QStringLiteral("numerator"), m_nNumerator},
-                       {QStringLiteral("denominator"), m_nDenominator},
-                       {QStringLiteral("key"), m_nKey},
-                       {QStringLiteral("minor"), m_bMinor},
-                       {QStringLiteral("tempo"), static_cast<qlonglong>(m_nTempo)},
-                       {QStringLiteral("division"), static_cast<qlonglong>(m_nDivision)},
+    QVariantMap values{{QStringLiteral("division"), static_cast<qlonglong>(m_nDivision)},
                        {QStringLiteral("voice"), m_nVoice}};
+    Put(values);
     const int result = RunMidiDialog("CMidiFileDialog", values);
-    m_nNumerator = values.value(QStringLiteral("numerator")).toInt();
-    m_nDenominator = values.value(QStringLiteral("denominator")).toInt();
-    m_nKey = values.value(QStringLiteral("key")).toInt();
-    m_bMinor = values.value(QStringLiteral("minor")).toBool();
-    m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
+    Take(values);
     m_nDivision = static_cast<long>(values.value(QStringLiteral("division")).toLongLong());
     m_nVoice = values.value(QStringLiteral("voice")).toInt();
     return result;
@@ -129,27 +132,15 @@ int CMidiSelectionDialog::DoModal()
 
 CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* parent) : CDialog(parent)
 {
-    if (system != nullptr) {
-        m_nNumerator = system->GetNumerator();
-        m_nDenominator = system->GetDenominator();
-    }
-    KeyOf(system, m_nKey, m_bMinor);
-    m_nTempo = TempoOf(system);
+    ReadSystem(system);
 }
 
 int CMidiSystemDialog::DoModal()
 {
-    QVariantMap values{{QStringLiteral("numerator"), m_nNumerator},
-                       {QStringLiteral("denominator"), m_nDenominator},
-                       {QStringLiteral("key"), m_nKey},
-                       {QStringLiteral("minor"), m_bMinor},
-                       {QStringLiteral("tempo"), static_cast<qlonglong>(m_nTempo)}};
+    QVariantMap values;
+    Put(values);
     const int result = RunMidiDialog("CMidiSystemDialog", values);
-    m_nNumerator = values.value(QStringLiteral("numerator")).toInt();
-    m_nDenominator = values.value(QStringLiteral("denominator")).toInt();
-    m_nKey = values.value(QStringLiteral("key")).toInt();
-    m_bMinor = values.value(QStringLiteral("minor")).toBool();
-    m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
+    Take(values);
     return result;
 }
 

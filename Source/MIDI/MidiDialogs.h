@@ -41,28 +41,37 @@ private:
     bool m_bShowDelete;
 };
 
-// The signatures, tempo (beats a minute) and division the file starts with,
-// and the score's default voice ("numerator", "denominator", "key",
-// "minor", "tempo", "division", "voice"), opened with the part's first
-// system's values.
-class CMidiFileDialog : public CDialog
+// A system's time and key signatures and tempo (beats a minute), named
+// "numerator", "denominator", "key", "minor", "tempo" through the seam.
+struct CMidiSignatureValues
 {
-public:
-    CMidiFileDialog(CMidiPart* part, CWnd* parent);
-    int DoModal() override;
     int GetTimeSignatureNum() const { return m_nNumerator; }
     int GetTimeSignatureDen() const { return m_nDenominator; }
     int GetKeySignature() const { return m_nKey; }
     bool IsMinor() const { return m_bMinor; }
     long GetTempo() const { return m_nTempo; }
-    long GetDivision() const { return m_nDivision; }
-    int GetVoice() const { return m_nVoice; }
+    // The values of the system (C major and 120 without a key or a tempo).
+    void ReadSystem(const CMidiSystem* system);
+    void Put(QVariantMap& values) const;
+    void Take(const QVariantMap& values);
 
     int m_nNumerator = 4;
     int m_nDenominator = 4;
     int m_nKey = 0;
     bool m_bMinor = false;
     long m_nTempo = 120;
+};
+
+// The values the file starts with (the part's first system's), its
+// division ("division") and the score's default voice ("voice").
+class CMidiFileDialog : public CDialog, public CMidiSignatureValues
+{
+public:
+    CMidiFileDialog(CMidiPart* part, CWnd* parent);
+    int DoModal() override;
+    long GetDivision() const { return m_nDivision; }
+    int GetVoice() const { return m_nVoice; }
+
     long m_nDivision = 120;
     int m_nVoice = 0;
 };
@@ -95,24 +104,12 @@ public:
     long m_nEnd = 0;
 };
 
-// A system's time and key signatures and tempo ("numerator",
-// "denominator", "key", "minor", "tempo"), opened with its values.
-class CMidiSystemDialog : public CDialog
+// A system's values, opened with its own.
+class CMidiSystemDialog : public CDialog, public CMidiSignatureValues
 {
 public:
     CMidiSystemDialog(CMidiSystem* system, CWnd* parent);
     int DoModal() override;
-    int GetTimeSignatureNum() const { return m_nNumerator; }
-    int GetTimeSignatureDen() const { return m_nDenominator; }
-    int GetKeySignature() const { return m_nKey; }
-    bool IsMinor() const { return m_bMinor; }
-    long GetTempo() const { return m_nTempo; }
-
-    int m_nNumerator = 4;
-    int m_nDenominator = 4;
-    int m_nKey = 0;
-    bool m_bMinor = false;
-    long m_nTempo = 120;
 };
 
 // Percentages for the selected notes' velocities and durations

@@ -202,7 +202,15 @@ private:
     CMidiNoteGroup* m_pAddingGroup = nullptr;
     CMidiMeasure* m_pMeasure = nullptr;
     bool m_bListed = false;  // in its measure's list
-    std::vector<std::pair<const void*, IMidiViewRect*>> m_viewRects;
+    // The views' rectangles of this event; a copy of an event starts with none.
+    struct ViewRects
+    {
+        ViewRects() = default;
+        ViewRects(const ViewRects&) {}
+        ViewRects& operator=(const ViewRects&) { return *this; }
+        std::vector<std::pair<const void*, IMidiViewRect*>> entries;
+    };
+    ViewRects m_viewRects;
 };
 
 // The order of the events of one measure: by time, then, at one moment,

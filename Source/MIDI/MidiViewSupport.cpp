@@ -17,7 +17,7 @@ namespace qn {
 
 IMidiViewRect* CMidiTrackEvent::GetViewRect(const void* key) const
 {
-    for (const auto& [owner, rect] : m_viewRects)
+    for (const auto& [owner, rect] : m_viewRects.entries)
         if (owner == key)
             return rect;
     return nullptr;
@@ -25,7 +25,7 @@ IMidiViewRect* CMidiTrackEvent::GetViewRect(const void* key) const
 
 void CMidiTrackEvent::SetViewRect(const void* key, IMidiViewRect* rect)
 {
-    for (auto& entry : m_viewRects) {
+    for (auto& entry : m_viewRects.entries) {
         if (entry.first == key) {
             if (rect != nullptr)
                 entry.second = rect;
@@ -35,14 +35,15 @@ void CMidiTrackEvent::SetViewRect(const void* key, IMidiViewRect* rect)
         }
     }
     if (rect != nullptr)
-        m_viewRects.emplace_back(key, rect);
+        m_viewRects.entries.emplace_back(key, rect);
 }
 
 void CMidiTrackEvent::RemoveViewRect(const void* key, const IMidiViewRect* rect)
 {
-    m_viewRects.erase(std::remove_if(m_viewRects.begin(), m_viewRects.end(),
-                                     [&](const auto& entry) { return entry.first == key && entry.second == rect; }),
-                      m_viewRects.end());
+    auto& entries = m_viewRects.entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const auto& entry) { return entry.first == key && entry.second == rect; }),
+                  entries.end());
 }
 
 CString CMidiTrackEvent::GetEventDescription() const

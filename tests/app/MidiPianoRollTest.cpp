@@ -506,6 +506,30 @@ TEST_F(PianoRollTest, AProgramChangeForATimeIsFoundOrMadeForTheCallerToFinishOrC
     EXPECT_EQ(Track()->GetEventForTime(480, CMidiTrackEvent::kProgramChange, 0), nullptr);
 }
 
+// The file settings and a system's dialog (a double click on its ruler
+// column) apply their signatures and tempo as one step each.
+TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
+{
+    Open();
+    const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90}};
+    std::vector<std::string> asked;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) {
+        asked.push_back(request.caption.toStdString());
+        return QVariant(answer);
+    });
+    ExpectOneStep([&] { m_roll->OnFileSettings(); });
+    CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
+    EXPECT_EQ(first->GetNumerator(), 3);
+    const int x = m_roll->LogicToScreen(CPoint(static_cast<int>(first->GetNextSystem()->GetStartTime()) + 10, 0)).x;
+    const CPoint ruler(x, m_roll->GetTopMargin() / 4);
+    ExpectOneStep([&] {
+        Mouse(QEvent::MouseMove, ruler, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonDblClick, ruler, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, ruler, Qt::LeftButton, Qt::NoButton);
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"CMidiFileDialog", "CMidiSystemDialog"}));
+}
+
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)
 {
     Open();

@@ -103,7 +103,7 @@ void CMidiPerTrackView::OnPasteSpecial(long time, CWnd* parent)
     PasteClipboardToTrack(dialog.m_nStart, dialog.m_nRepetitions, kModes[choice], choice == 0);
 }
 
-void CMidiPerTrackView::OnCut()
+void CMidiPerTrackView::RunSelectionStep(bool (CMidiClipboard::*step)(CScoreOperator*, CMidiTrack*))
 {
     CMidiTrack* track = GetDisplayedTrack();
     CMidiClipboard* clipboard = Clipboard();
@@ -112,27 +112,21 @@ void CMidiPerTrackView::OnCut()
         return;
     op->BeginOperation(kCaptionCut);
     track->SelectedToCopyAll(true);
-    if (!clipboard->CutTrack(op, track)) {
+    if (!(clipboard->*step)(op, track)) {
         op->CancelOperation();
         return;
     }
     FinishClipboardStep(op, *clipboard);
 }
 
+void CMidiPerTrackView::OnCut()
+{
+    RunSelectionStep(&CMidiClipboard::CutTrack);
+}
+
 void CMidiPerTrackView::OnDelete()
 {
-    CMidiTrack* track = GetDisplayedTrack();
-    CMidiClipboard* clipboard = Clipboard();
-    CScoreOperator* op = TrackOperator();
-    if (track == nullptr || clipboard == nullptr || op == nullptr)
-        return;
-    op->BeginOperation(kCaptionCut);
-    track->SelectedToCopyAll(true);
-    if (!clipboard->DeleteFromTrack(op, track)) {
-        op->CancelOperation();
-        return;
-    }
-    FinishClipboardStep(op, *clipboard);
+    RunSelectionStep(&CMidiClipboard::DeleteFromTrack);
 }
 
 void CMidiPerTrackView::OnVelocityDuration(CWnd* parent)

@@ -71,6 +71,9 @@ protected:
     // staffed track) or the instruments corrected; finishes `op` and
     // updates every view.
     void FinishClipboardStep(CScoreOperator* op, CMidiClipboard& clipboard);
+    // "Cut" or the deletion: the selection marked for copying, then the
+    // clipboard's step on the track.
+    void RunSelectionStep(bool (CMidiClipboard::*step)(CScoreOperator*, CMidiTrack*));
 };
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView

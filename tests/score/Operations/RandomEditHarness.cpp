@@ -744,6 +744,7 @@ private:
 
     RandomUndoOptions m_options;
     std::mt19937 m_random;
+    std::unique_ptr<CMidiPianoRoll> m_rollView;  // the piano roll kinds', made on first use; outlives the document
     std::unique_ptr<CMidiPianoRoll> m_recordView;  // the recording kind's, made on first use; outlives the document
     GrandStaffScore m_score;
     std::vector<const Kind*> m_kinds;
@@ -926,12 +927,12 @@ const std::vector<Run::Kind>& Run::Kinds()
             if (auto* each = dynamic_cast<CMidiNote*>(event); each != nullptr && each->GetPrevTiedNote() == nullptr)
                 notes.push_back(each);
         note = r.Pick(notes);
-        if (r.m_recordView == nullptr) {
-            r.m_recordView = std::make_unique<CMidiPianoRoll>();
-            r.m_score.doc.AddView(r.m_recordView.get());
+        if (r.m_rollView == nullptr) {
+            r.m_rollView = std::make_unique<CMidiPianoRoll>();
+            r.m_score.doc.AddView(r.m_rollView.get());
         }
-        r.m_recordView->SetDisplayedTrack(midi->GetTrack());
-        return r.m_recordView.get();
+        r.m_rollView->SetDisplayedTrack(midi->GetTrack());
+        return r.m_rollView.get();
     };
     static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse,
                                         bool newTrack = false) -> std::string {
@@ -1277,7 +1278,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->HandleUserOperation(note, operation, value);
              op.FinishOperation();
              return what;
-         }},
+         },
+         false},
         {"roll-velocity",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMidiNote* note = nullptr;
@@ -1291,7 +1293,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->HandleUserOperation(note, CMidiView::kCaptionVelocity, time);
              op.FinishOperation();
              return "roll velocity of the note at " + std::to_string(time) + " to " + std::to_string(velocity);
-         }},
+         },
+         false},
         {"roll-add",
          [](Run& r, CScoreOperator&) -> std::string {
              CMidiNote* note = nullptr;
@@ -1307,7 +1310,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->InsertNote(start, end, pitch);
              return "roll add " + std::to_string(pitch) + " from " + std::to_string(start) + " to " +
                     std::to_string(end);
-         }},
+         },
+         false},
         {"roll-delete",
          [](Run& r, CScoreOperator&) -> std::string {
              CMidiNote* note = nullptr;
@@ -1316,7 +1320,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              const std::string what = "roll delete the note at " + std::to_string(note->GetAbsDisplayTime());
              CMidiView::DeleteEvent(r.m_midi, note, nullptr);
              return what;
-         }},
+         },
+         false},
         {"roll-snap",
          [](Run& r, CScoreOperator&) -> std::string {
              CMidiNote* note = nullptr;
@@ -1334,7 +1339,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->OnNoteSnap(command);
              r.m_midi->UnselectAll(true);
              return what;
-         }},
+         },
+         false},
         {"accidental",
          [](Run& r, CScoreOperator& op) -> std::string {
              CNoteChunk* note = r.Pick(r.Take().notes);
