@@ -112,8 +112,9 @@ TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelled
     const unsigned recorded = document->GetUndoManager().GetUndoStackLength();
     CScoreOperator* op = nullptr;
     bool created = true;
-    // Beyond the systems a part may have no measure can be made.
-    EXPECT_EQ(m_view->GetProgramChangeForTime(midi, track, op, 960L * 4 * (CMidi::kMaxSystems + 1), created), nullptr);
+    // A track of no part has no measure to make.
+    CMidiTrack orphan(3, nullptr);
+    EXPECT_EQ(m_view->GetProgramChangeForTime(midi, &orphan, op, 960, created), nullptr);
     EXPECT_FALSE(created);
     ASSERT_EQ(op, &document->GetScoreOperator());
     EXPECT_EQ(op->m_nDepth, 1);
