@@ -132,6 +132,9 @@ public:
     CDocTemplate* GetTemplate(int mask) const;
     CQuillatoneMultiDocTemplate* GetScoreTemplate() const { return m_pScoreTemplate; }
     CMultiExtDocTemplate* GetImageTemplate() const { return m_pImageTemplate; }
+    // The template of a kind of MIDI view (0 piano roll, 1 event list, 2
+    // overview, 3 karaoke); null for another kind.
+    CDocTemplate* GetMidiTemplate(int type) const;
     void* GetInstanceHandle() const { return nullptr; }
     GlobalEventFilter* GetGlobalEventFilter() const { return m_pGlobalEventFilter; }
 

@@ -101,6 +101,22 @@ CDocTemplate* CQuillatone4App::GetTemplate(int mask) const
     return nullptr;
 }
 
+CDocTemplate* CQuillatone4App::GetMidiTemplate(int type) const
+{
+    switch (type) {
+    case 0:
+        return m_pPianoRollTemplate;
+    case 1:
+        return m_pEventListTemplate;
+    case 2:
+        return m_pMidiOverTemplate;
+    case 3:
+        return m_pKaraokeTemplate;
+    default:
+        return nullptr;
+    }
+}
+
 void CQuillatone4App::OnFileNew()
 {
     if (m_pScoreTemplate != nullptr)

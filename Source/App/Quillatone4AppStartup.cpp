@@ -469,6 +469,7 @@ void CQuillatone4App::RegisterActions()
     CImageView::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
     CMainFrame::RegisterActions(registry);
+    RegisterMidiViewActions(registry);
 }
 
 } // namespace qn

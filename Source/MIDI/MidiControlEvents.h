@@ -99,7 +99,7 @@ public:
     int GetVoiceOrChannel() const override;
     // The effective program's name in the list's name set (empty for
     // percussion or without a list).
-    CString GetEventDescription() const;
+    CString GetEventDescription() const override;
 
     using CMidiEvent::GetStatus;
     int GetNumMessages() const override { return 1; }

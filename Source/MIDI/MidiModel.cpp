@@ -146,6 +146,10 @@ bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, con
 
 CMidiTrackEvent::~CMidiTrackEvent()
 {
+    // The views' rectangles let go of the event.
+    const auto rects = std::move(m_viewRects.entries);
+    for (const auto& entry : rects)
+        entry.second->OnEventGone();
     // The group that added the event drops it from its list.
     if (CMidiNoteGroup* group = m_pAddingGroup) {
         m_pAddingGroup = nullptr;

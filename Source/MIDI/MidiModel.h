@@ -59,6 +59,17 @@ enum MidiGroupType : int;
 // Which of an event's two time sets a caller means.
 enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
 
+// A rectangle by which a view shows an event: the event keeps one per view
+// and tells each when it goes, so that no view keeps a pointer to it.
+class IMidiViewRect
+{
+public:
+    virtual void OnEventGone() = 0;
+
+protected:
+    ~IMidiViewRect() = default;
+};
+
 // The base of every event a measure holds.
 class CMidiTrackEvent : public CMidiObject
 {
@@ -155,6 +166,15 @@ public:
     virtual bool Write(CMidiFileHelper*, MidiTimeType) { return true; }
     virtual bool IsEventVisible(MidiTimeType) const { return true; }
 
+    // The rectangles views show the event by, one per view key (the view).
+    IMidiViewRect* GetViewRect(const void* key) const;
+    // Replaces the key's rectangle.
+    void SetViewRect(const void* key, IMidiViewRect* rect);
+    // Forgets the key's rectangle when it is `rect`.
+    void RemoveViewRect(const void* key, const IMidiViewRect* rect);
+    // A text for a tooltip: the kind, the time and the kind's own values.
+    virtual CString GetEventDescription() const;
+
     // Editable values by number (the event list's columns): 0 the kind, 1
     // the channel or voice, 2 the time, 3 the duration, 4 the pitch, 5 and
     // on the kind's own values.  GetParam makes the editing object of one
@@ -182,6 +202,15 @@ private:
     CMidiNoteGroup* m_pAddingGroup = nullptr;
     CMidiMeasure* m_pMeasure = nullptr;
     bool m_bListed = false;  // in its measure's list
+    // The views' rectangles of this event; a copy of an event starts with none.
+    struct ViewRects
+    {
+        ViewRects() = default;
+        ViewRects(const ViewRects&) {}
+        ViewRects& operator=(const ViewRects&) { return *this; }
+        std::vector<std::pair<const void*, IMidiViewRect*>> entries;
+    };
+    ViewRects m_viewRects;
 };
 
 // The order of the events of one measure: by time, then, at one moment,
@@ -307,6 +336,9 @@ public:
     // Every first note of a tie (only the selected ones when asked) moves
     // by the semitones, held to 0..127.
     void OpTranspose(CScoreOperator* op, int semitones, bool onlySelected);
+    // The key signature at the measure's start: the one there changes, or
+    // one is inserted (key: sharps positive, flats negative).
+    void OpChangeKeySignature(CScoreOperator* op, int key, bool minor);
 
     // Selection.
     void HighlightAll(bool self) override;
@@ -400,12 +432,18 @@ public:
     CMidiMeasure* GetMeasureByID(uint32_t id) const;
     CMidiMeasure* GetMeasureForTime(long time, bool atEnd) const;
     CMidiMeasure* GetOrCreateMeasureForTime(long time, bool atEnd);
+    // The same undoably: systems appended through the part, a measure made
+    // in the system when the track has none there; null without a part or
+    // beyond the systems a part may have.
+    CMidiMeasure* OpCreateMeasureForTime(CScoreOperator* op, long time, bool atEnd);
 
     // Events across measures.
     CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
     // The last event of the kind (status, subtype) before the absolute time.
     CMidiTrackEvent* GetLastEventForTime(long time, int status, int subtype) const;
+    // The event of the kind exactly at the absolute play time, or null.
+    CMidiTrackEvent* GetEventForTime(long time, int status, int subtype) const;
     CMidiTrackEvent* GetNextEventForTime(long time, int status, int subtype) const;
 
     // Names.
@@ -655,6 +693,11 @@ public:
     CMidiTrackEvent* GetSignatureEvent() const;
     CMidiTrackEvent* OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
     CMidiTrackEvent* OpChangeTimeSignature(CScoreOperator* op, int numerator, int denominator);
+    // The key signature of the tempo track's measure at the system's start.
+    void OpChangeKeySignature(CScoreOperator* op, int key, bool minor);
+    // The tempo (microseconds a quarter) at the system's start: the tempo
+    // event there changes, or one is inserted.
+    void OpChangeTempoOnMeasureStart(CScoreOperator* op, long tempo);
     void SetLockToTimeSignature(bool lock);
     bool IsLockedToTimeSignature() const { return m_bLock; }
 
@@ -721,6 +764,11 @@ public:
     bool AppendTrack(CMidiTrack* track) { return InsertTrack(GetNumTracks(), track); }
     void RemoveTrack(CMidiTrack* track, bool deleteTrack);
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    // False for a track of another part, the tempo track, the automatic
+    // drum track and the last staff's track of a part linked to the score.
+    bool CanDeleteTrack(const CMidiTrack* track) const;
+    // The linked score part lays its pages out again; nothing without one.
+    void RearrangeScorePages();
     // The automatic drum track, made (after the staves' tracks, not
     // editable, with a measure per system) when missing, and filled.
     CMidiTrack* AddAutoDrumTrack();

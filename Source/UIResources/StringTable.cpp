@@ -1809,7 +1809,7 @@ constexpr StringTableRow kStrings[] = {
     {44198, QT_TRANSLATE_NOOP("QObject", "Snap notes")},
     {44199, QT_TRANSLATE_NOOP("QObject", "Delete selected articulations")},
     {44200, QT_TRANSLATE_NOOP("QObject", "Change velocities/durations")},
-    {44201, QT_TRANSLATE_NOOP("QObject", "Chagne file settings")},
+    {44201, QT_TRANSLATE_NOOP("QObject", "Change file settings")},
     {45000, QT_TRANSLATE_NOOP("QObject", "Let's make music!")},
     {46000, QT_TRANSLATE_NOOP("QObject", "From Recognition")},
     {46001, QT_TRANSLATE_NOOP("QObject", "Loose Leaf")},

@@ -69,11 +69,11 @@ TEST(DocumentCore, MidiViewsButTheSenderGetTheUpdate)
     CQuillatone4Doc doc;
     doc.m_bAutoDelete = 0;
     CMidiOverView overview;
-    CMidiPianoRoll pianoRoll;
+    CMidiEventList eventList;
     CQuillatone4View scoreView;
     doc.AddView(&overview);
     doc.AddView(&scoreView);
-    doc.AddView(&pianoRoll);
+    doc.AddView(&eventList);
     TakeStandInCalls();
 
     doc.UpdateMidiViews(&overview, 12, nullptr);

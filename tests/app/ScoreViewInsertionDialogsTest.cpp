@@ -109,7 +109,9 @@ TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelled
     const unsigned recorded = document->GetUndoManager().GetUndoStackLength();
     CScoreOperator* op = nullptr;
     bool created = true;
-    EXPECT_EQ(m_view->GetProgramChangeForTime(midi, track, op, 960, created), nullptr);
+    // A track of no part has no measure to make.
+    CMidiTrack orphan(3, nullptr);
+    EXPECT_EQ(m_view->GetProgramChangeForTime(midi, &orphan, op, 960, created), nullptr);
     EXPECT_FALSE(created);
     ASSERT_EQ(op, &document->GetScoreOperator());
     EXPECT_EQ(op->m_nDepth, 1);
@@ -139,7 +141,7 @@ TEST_F(ScoreViewInsertionDialogsTest, TheEventDialogFinishesOrCancelsTheGivenOpe
         EXPECT_EQ(op.m_nDepth, 0);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].caption.toStdString(), "CMidiEventDialog");
-        EXPECT_TRUE(asked[0].detail.toMap().value("allowDelete").toBool());
+        EXPECT_FALSE(asked[0].detail.toMap().value("showDelete").toBool()) << "a note has no delete button";
     }
 }
 

@@ -525,7 +525,7 @@ TEST(StringTable, ExactTextsOfToolCommandAndPreferenceRows)
         {44060, "Insert descelerando"},
         {44074, "Insert ottava baso"},
         {44178, "Failed to load midi library (%s). Playback and recording will not be possible."},
-        {44201, "Chagne file settings"},
+        {44201, "Change file settings"},
         {45000, "Let's make music!"},
         {46035, "\n Image not found.\n\n File: %s\n page: %i"},
         {46036, "----- Custom Layouts -----"},

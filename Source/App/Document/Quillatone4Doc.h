@@ -27,6 +27,8 @@ class CDrumData;
 class CDocTemplate;
 class CInstrumentList;
 class CMidi;
+class CMidiPart;
+class CMidiView;
 class CMidiTrack;
 class CMultithreadProgressInterface;
 class CNewEmfDlg;
@@ -149,6 +151,11 @@ public:
     virtual void OnMidiOverview();
     virtual void OnMidiKaraoke();
     virtual void OnMidiPianoroll();
+    // A new MIDI view of the kind (0 piano roll, 1 event list, 2 overview,
+    // 3 karaoke) in a frame of its own, set up for the part and track (a
+    // per-part view: the part, else the track's, else the first part; a
+    // per-track view: the track); null when none could be made.
+    CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
     virtual void OnMidiEventlist();
     virtual void OnNewMidiView();
     virtual void OnRecord();

@@ -5,6 +5,10 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
 #include "Dialogs/SymbolProperties/TempoDlg.h"
+#include "App/MidiViews/MidiViews.h"
+#include "App/Quillatone4App.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
@@ -202,6 +206,36 @@ void CQuillatone4Doc::OnMidiKaraoke()
 void CQuillatone4Doc::OnMidiPianoroll()
 {
     Record("OnMidiPianoroll");
+    // The view chooser is not built yet: the piano roll opens on the first part.
+    if (m_pMidi != nullptr)
+        NewMidiView(0, m_pMidi->GetNextPart(nullptr), nullptr);
+}
+
+CMidiView* CQuillatone4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* track)
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    CDocTemplate* docTemplate = app != nullptr ? app->GetMidiTemplate(type) : nullptr;
+    if (docTemplate == nullptr)
+        return nullptr;
+    CFrameWnd* frame = docTemplate->CreateNewFrame(this, nullptr);
+    if (frame == nullptr)
+        return nullptr;
+    docTemplate->InitialUpdateFrame(frame, this, 1);
+    CView* active = frame->GetActiveView();
+    auto* view = dynamic_cast<CMidiView*>(active);
+    if (view == nullptr)
+        return nullptr;
+    if (auto* perPart = dynamic_cast<CMidiPerPartView*>(active)) {
+        CMidiPart* shown = part != nullptr ? part : (track != nullptr ? track->GetPart() : nullptr);
+        if (shown == nullptr && m_pMidi != nullptr)
+            shown = m_pMidi->GetNextPart(nullptr);
+        if (shown != nullptr && shown != perPart->GetDisplayedPart())
+            perPart->SetDisplayedPart(shown);
+    }
+    if (auto* perTrack = dynamic_cast<CMidiPerTrackView*>(active); perTrack != nullptr && track != nullptr)
+        perTrack->SetDisplayedTrack(track);
+    active->OnUpdate(nullptr, 0, nullptr);
+    return view;
 }
 
 void CQuillatone4Doc::OnMidiEventlist()

@@ -34,6 +34,8 @@
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiState.h"
 #include "App/View/Quillatone4View.h"
+#include "App/MidiViews/MidiPianoRoll.h"
+#include <QtWidgets/QAbstractScrollArea>
 #include "Recognition/Recognition.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
@@ -635,6 +637,26 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     }
 }
 
+void WritePianoRoll(const CMidiPianoRoll& roll, QTextStream& out)
+{
+    const QWidget* area = roll.GetSafeHwnd();
+    const auto* scroll = qobject_cast<const QAbstractScrollArea*>(area);
+    const QWidget* viewport = scroll != nullptr ? scroll->viewport() : area;
+    if (viewport == nullptr || roll.GetLines().empty())
+        return;
+    for (const CMidiMeasureRect& column : roll.GetLines().front())
+        for (const auto& rect : column.GetRects()) {
+            const auto* note = dynamic_cast<const CMidiNote*>(rect->m_pEvent);
+            if (note == nullptr || rect->m_pPrev != nullptr)
+                continue;
+            const CRect bar = roll.LogicToScreen(rect->GetTiedLogicRect());
+            const QPoint corner = viewport->mapToGlobal(QPoint(bar.left, bar.top));
+            out << "midi note: " << note->GetPitch() << ' ' << note->GetAbsDisplayTime() << ' '
+                << note->GetTotalDuration(kMidiDisplayTime) << " | "
+                << Place(QRect(corner.x(), corner.y(), bar.Width(), bar.Height())) << '\n';
+        }
+}
+
 void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
 {
     QWidget* window = frame->GetSafeHwnd();
@@ -719,6 +741,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
                 << cursor.hotSpot().y() << '\n';
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
                 WriteScoreView(scoreView, out);
+            // A piano roll: each note it shows, its pitch, start and
+            // length (display ticks) and its bar's place on the screen.
+            if (auto* roll = dynamic_cast<CMidiPianoRoll*>(view))
+                WritePianoRoll(*roll, out);
             // An image view: its zoom and the page's point under its middle.
             if (auto* imageView = dynamic_cast<CImageView*>(view)) {
                 const CPoint scroll = imageView->GetDeviceScrollPosition();

@@ -754,6 +754,7 @@ private:
 
     RandomUndoOptions m_options;
     std::mt19937 m_random;
+    std::unique_ptr<CMidiPianoRoll> m_rollView;  // the piano roll kinds', made on first use; outlives the document
     std::unique_ptr<CMidiPianoRoll> m_recordView;  // the recording kind's, made on first use; outlives the document
     GrandStaffScore m_score;
     std::vector<const Kind*> m_kinds;
@@ -922,6 +923,27 @@ const std::vector<Run::Kind>& Run::Kinds()
     // notation in the same action.  With `refuse`, the score refuses one of
     // the notes the reconversion writes, which cancels the action.  With
     // `newTrack`, into a new track after the part's last (a new staff).
+    // The piano roll of the document (windowless, kept with it: its last
+    // view gone would close the document) showing the track of a note of a
+    // picked measure; null without the MIDI twin or a note.
+    static const auto rollNote = [](Run& r, CMidiNote*& note) -> CMidiPianoRoll* {
+        note = nullptr;
+        CMeasure* measure = r.PickMeasure();
+        CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (r.m_midi == nullptr || midi == nullptr || midi->GetTrack() == nullptr)
+            return nullptr;
+        std::vector<CMidiNote*> notes;
+        for (CMidiTrackEvent* event : midi->GetEvents())
+            if (auto* each = dynamic_cast<CMidiNote*>(event); each != nullptr && each->GetPrevTiedNote() == nullptr)
+                notes.push_back(each);
+        note = r.Pick(notes);
+        if (r.m_rollView == nullptr) {
+            r.m_rollView = std::make_unique<CMidiPianoRoll>();
+            r.m_score.doc.AddView(r.m_rollView.get());
+        }
+        r.m_rollView->SetDisplayedTrack(midi->GetTrack());
+        return r.m_rollView.get();
+    };
     static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse,
                                         bool newTrack = false) -> std::string {
         CMeasure* from = r.PickMeasure();
@@ -1235,6 +1257,100 @@ const std::vector<Run::Kind>& Run::Kinds()
              part->UnselectAll(true);
              return what;
          }},
+        // The piano roll's gestures as its mouse handlers commit them: the
+        // operation begun at the press, pitch or velocity applied while
+        // moving, the dragged time committed at the release; a note added
+        // by a right drag; an event deleted; the selection snapped.
+        {"roll-drag",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMidiNote* note = nullptr;
+             CMidiPianoRoll* view = rollNote(r, note);
+             if (view == nullptr || note == nullptr)
+                 return {};
+             static const unsigned kOperations[] = {CMidiView::kCaptionStartTime, CMidiView::kCaptionDuration,
+                                                    CMidiView::kCaptionMove};
+             const unsigned operation = kOperations[r.Uniform(0, 2)];
+             const long start = note->GetAbsDisplayTime();
+             const long end = start + note->GetTotalDuration(kMidiDisplayTime);
+             const long step = 60L * r.Uniform(-3, 3);
+             long value = operation == CMidiView::kCaptionDuration ? std::max(start + 30, end + step)
+                                                                   : std::max(0L, start + step);
+             if (operation == CMidiView::kCaptionStartTime)
+                 value = std::min(value, end - 30);
+             const int pitch = operation == CMidiView::kCaptionMove ? CMidiNote::ClampPitch(note->GetPitch() + r.Uniform(-2, 2))
+                                                                    : note->GetPitch();
+             const std::string what = "roll drag " + std::to_string(operation) + " of the note at " +
+                                      std::to_string(start) + " to " + std::to_string(value) + " pitch " +
+                                      std::to_string(pitch);
+             op.BeginOperation(operation);
+             if (pitch != note->GetPitch())
+                 note->OpChangePitch(&op, pitch);
+             view->HandleUserOperation(note, operation, value);
+             op.FinishOperation();
+             return what;
+         },
+         false},
+        {"roll-velocity",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMidiNote* note = nullptr;
+             CMidiPianoRoll* view = rollNote(r, note);
+             if (view == nullptr || note == nullptr)
+                 return {};
+             const int velocity = CMidiNote::ClampVelocity(note->GetVelocity() + 20 * r.Uniform(-3, 3));
+             const long time = note->GetAbsDisplayTime();
+             op.BeginOperation(CMidiView::kCaptionVelocity);
+             note->OpChangeVelocity(&op, velocity);
+             view->HandleUserOperation(note, CMidiView::kCaptionVelocity, time);
+             op.FinishOperation();
+             return "roll velocity of the note at " + std::to_string(time) + " to " + std::to_string(velocity);
+         },
+         false},
+        {"roll-add",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMidiNote* note = nullptr;
+             CMidiPianoRoll* view = rollNote(r, note);
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             if (view == nullptr || midi == nullptr || midi->GetSystem() == nullptr)
+                 return {};
+             view->SetDisplayedTrack(midi->GetTrack());
+             const long start = midi->GetSystem()->GetStartTime() + 120L * r.Uniform(0, 3);
+             const long end = start + 120L * r.Uniform(1, 4);
+             const int pitch = r.Uniform(55, 79);
+             view->InsertNote(start, end, pitch);
+             return "roll add " + std::to_string(pitch) + " from " + std::to_string(start) + " to " +
+                    std::to_string(end);
+         },
+         false},
+        {"roll-delete",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMidiNote* note = nullptr;
+             if (rollNote(r, note) == nullptr || note == nullptr)
+                 return {};
+             const std::string what = "roll delete the note at " + std::to_string(note->GetAbsDisplayTime());
+             CMidiView::DeleteEvent(r.m_midi, note, nullptr);
+             return what;
+         },
+         false},
+        {"roll-snap",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMidiNote* note = nullptr;
+             CMidiPianoRoll* view = rollNote(r, note);
+             if (view == nullptr || note == nullptr)
+                 return {};
+             static const unsigned kCommands[] = {22402, 22403, 22404, 22406, 22407};
+             const unsigned command = kCommands[r.Uniform(0, 4)];
+             const std::string what = "roll snap the note at " + std::to_string(note->GetAbsDisplayTime()) +
+                                      " with " + std::to_string(command);
+             // The selection: every event of the note's measure, as a rubber
+             // band over the measure takes them.
+             for (CMidiTrackEvent* event : note->GetMeasure()->GetEvents())
+                 event->Select();
+             view->OnNoteSnap(command);
+             r.m_midi->UnselectAll(true);
+             return what;
+         },
+         false},
         {"accidental",
          [](Run& r, CScoreOperator& op) -> std::string {
              CNoteChunk* note = r.Pick(r.Take().notes);

@@ -780,6 +780,20 @@ TEST(RandomUndo, KindListsChooseAndExclude)
     EXPECT_EQ(unknown, (std::vector<std::string>{"slurr", "nothing"}));
 }
 
+// The piano roll's gestures as its handlers commit them (notes moved in time
+// and pitch, starts and ends dragged, velocities dragged, notes added by a
+// right drag, events deleted, the selection snapped), written back into the
+// notation: after every undo and redo the score file and the played MIDI
+// file are those saved at that step.
+TEST(RandomUndo, PianoRollGesturesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("roll-drag,roll-velocity,roll-add,roll-delete,roll-snap");
+    ExpectRunsPass(options, {1u, 2u});
+}
+
 } // namespace
 } // namespace qn
 

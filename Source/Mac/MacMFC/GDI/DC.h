@@ -287,7 +287,7 @@ public:
     int PatBlt(int x, int y, int nWidth, int nHeight, unsigned int dwRop);
     // A negative width or height extends the rectangle left of or above the corner.
     void FillSolidRect(const tagRECT* lpRect, COLORREF crColor);
-    void FillSolidRect(int x, int y, int cx, int cy, COLORREF crColor);
+    virtual void FillSolidRect(int x, int y, int cx, int cy, COLORREF crColor);
     void FrameRect(const tagRECT* lpRect, CBrush* pBrush);
     void Draw3dRect(const tagRECT* lpRect, COLORREF crTopLeft, COLORREF crBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF crTopLeft, COLORREF crBottomRight);

@@ -1,0 +1,312 @@
+#include "App/MidiViews/MidiView.h"
+
+#include "App/Document/Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/Quillatone4App.h"
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiTempo.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/Score.h"
+
+#include <cstdlib>
+
+namespace qn {
+
+IMPLEMENT_DYNCREATE(CMidiScrView, CScrView)
+IMPLEMENT_DYNAMIC(CMidiFormView, CFormView)
+
+namespace {
+
+constexpr unsigned kShowActualPlayback = 33216;
+constexpr unsigned kSynchronize = 22400;
+constexpr unsigned kSelectDialog = 22458;
+constexpr unsigned kDefaultSnapCommand = 22404;
+
+CMidi* MidiOfDocument(CDocument* document)
+{
+    auto* doc = dynamic_cast<CQuillatone4Doc*>(document);
+    return doc != nullptr ? doc->GetMidi() : nullptr;
+}
+
+void UpdateDocumentViews(CMidi* midi)
+{
+    if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+        document->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+// The commands of both view kinds; T is the registering class.
+template <class T>
+void RegisterCommonActions(QNQtActionManager& registry)
+{
+    registry.RegisterAction<T>(
+        kShowActualPlayback, [](T* view) { view->OnViewPlaybackDetails(); },
+        [](T* view, CCmdUI* ui) { view->OnUpdateViewPlaybackDetails(ui); });
+    for (unsigned id = CMidi::kNoteSnapFirst; id <= CMidi::kNoteSnapLast; ++id)
+        registry.RegisterAction<T>(
+            id, [id](T* view) { view->OnNoteSnap(id); }, [](T* view, CCmdUI* ui) { view->OnUpdateNoteSnap(ui); });
+    registry.RegisterAction<T>(
+        kSynchronize, [](T* view) { view->OnViewSynchronize(); },
+        [](T* view, CCmdUI* ui) { view->OnUpdateViewSynchronize(ui); });
+    registry.RegisterAction<T>(kSelectDialog, [](T* view) { view->OnEditSelect(); });
+}
+
+unsigned CurrentSnapCommand(const CMidi* midi)
+{
+    return midi != nullptr ? midi->GetNoteSnapCommand() : kDefaultSnapCommand;
+}
+
+bool SynchronizeSetting()
+{
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    return settings != nullptr && settings->GetHiddenPropertyValue_bool(CMidiView::kSynchronizeSetting);
+}
+
+void FlipSynchronizeSetting()
+{
+    if (IPropertiesOwner* settings = CGProperties::getInstance())
+        settings->SetHiddenPropertyValue_bool(CMidiView::kSynchronizeSetting, !SynchronizeSetting());
+}
+
+void RunSelectionDialog(CMidi* midi, CWnd* parent)
+{
+    CMidiSelectionDialog dialog(midi, parent);
+    dialog.DoModal();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The interface's shared operations.
+
+bool CMidiView::ShowEvent(const CMidiTrackEvent* event) const
+{
+    return event != nullptr && event->IsEventVisible(m_nTimeType);
+}
+
+long CMidiView::GetSnapGrid() const
+{
+    const CMidi* midi = GetMidi();
+    return midi != nullptr ? std::max(midi->GetNoteSnapDuration(), 1L) : 1;
+}
+
+void CMidiView::SetNoteSnap(unsigned int id)
+{
+    if (CMidi* midi = GetMidi())
+        midi->SetNoteSnap(id);
+}
+
+long CMidiView::SnapNote(long t, long alternative) const
+{
+    return SnapNote(GetMidi(), t, alternative);
+}
+
+long CMidiView::SnapNote(const CMidi* midi, long t, long alternative)
+{
+    if (midi == nullptr)
+        return t;
+    const long grid = std::max(midi->GetNoteSnapDuration(), 1L);
+    const long rest = t % grid;  // the sign of t
+    long snapped = t - rest;
+    if (rest > grid / 2)
+        snapped += grid;
+    return std::labs(t - alternative) < std::labs(t - snapped) ? alternative : snapped;
+}
+
+CQuillatone4Doc* CMidiView::GetMidiDocument() const
+{
+    const CMidi* midi = GetMidi();
+    return midi != nullptr ? midi->GetDocument() : nullptr;
+}
+
+void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track)
+{
+    CMidi* midi = GetMidi();
+    if (part == nullptr || midi == nullptr)
+        return;
+    CMidiFileDialog dialog(part, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CScoreOperator* op = midi->GetDocument() != nullptr ? &midi->GetDocument()->GetScoreOperator() : nullptr;
+    if (op == nullptr)
+        return;
+    op->BeginOperation(kCaptionFileSettings);
+    if (CMidiSystem* system = part->GetFirstSystem()) {
+        system->OpChangeTimeSignature(op, dialog.GetTimeSignatureNum(), dialog.GetTimeSignatureDen());
+        CMidiMeasure* measure = track != nullptr ? system->GetMeasureByTrack(track) : nullptr;
+        if (measure != nullptr)
+            measure->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
+        else
+            system->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
+        system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.GetTempo()));
+    }
+    part->CorrectInstruments(op);
+    op->FinishOperation();
+    part->RearrangeScorePages();
+    UpdateDocumentViews(midi);
+}
+
+int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete)
+{
+    const auto* change = dynamic_cast<const CMidiProgramChange*>(event);
+    const bool showDelete = change != nullptr && allowDelete && !change->IsDefault();
+    CMidiEventDialog dialog(event, parent, showDelete);
+    const int result = dialog.DoModal();
+    if (result == IDOK) {
+        if (op != nullptr)
+            op->FinishOperation();
+        UpdateDocumentViews(midi);
+    } else if (result == IDCANCEL) {
+        if (op != nullptr)
+            op->CancelOperation();
+    } else if (result == kDeleteAnswer) {
+        DeleteEvent(midi, event, op);
+    }
+    return result;
+}
+
+void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op)
+{
+    if (op != nullptr) {
+        op->CancelOperation();
+    } else {
+        CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr;
+        if (document == nullptr)
+            return;
+        op = &document->GetScoreOperator();
+    }
+    op->BeginOperation(kCaptionDeleteEvent);
+    if (event != nullptr) {
+        // On a staff's track the notation is written again without the note.
+        std::vector<CMidiMeasure*> measures;
+        const CMidiTrack* track = event->GetTrack();
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        const bool staffed = track != nullptr && track->GetCorrespondingStaff() != nullptr;
+        if (staffed && note != nullptr)
+            CMidi2Score::AddNotesMeasures(note->GetFirstTiedNote(), measures);
+        event->OpRemove(op);
+        if (!measures.empty())
+            CMidi2Score::ReconvertMeasures(measures, op);
+    }
+    op->FinishOperation();
+    UpdateDocumentViews(midi);
+}
+
+// ---------------------------------------------------------------------------
+// The scrolling view.
+
+CMidi* CMidiScrView::GetMidi() const
+{
+    return MidiOfDocument(GetDocument());
+}
+
+void CMidiScrView::OnViewPlaybackDetails()
+{
+    SetTimeType(GetTimeType() == kMidiDisplayTime ? kMidiPlayTime : kMidiDisplayTime);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CMidiScrView::OnUpdateViewPlaybackDetails(CCmdUI* pCmdUI)
+{
+    const auto* document = dynamic_cast<const CQuillatone4Doc*>(GetDocument());
+    pCmdUI->Enable(document != nullptr && document->HasMidi() && document->HasScore() ? 1 : 0);
+    pCmdUI->SetCheck(GetTimeType() == kMidiPlayTime ? 1 : 0);
+}
+
+void CMidiScrView::OnNoteSnap(unsigned int id)
+{
+    SetNoteSnap(id);
+}
+
+void CMidiScrView::OnUpdateNoteSnap(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetRadio(pCmdUI->m_nID == CurrentSnapCommand(GetMidi()) ? 1 : 0);
+}
+
+void CMidiScrView::OnViewSynchronize()
+{
+    FlipSynchronizeSetting();
+}
+
+void CMidiScrView::OnUpdateViewSynchronize(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(SynchronizeSetting() ? 1 : 0);
+}
+
+void CMidiScrView::OnEditSelect()
+{
+    RunSelectionDialog(GetMidi(), this);
+}
+
+void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate != 0) {
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->ViewActivated(CMainFrame::kViewKindMidi, false);
+    }
+    CScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CMidiScrView::RegisterActions(QNQtActionManager& registry)
+{
+    RegisterCommonActions<CMidiScrView>(registry);
+}
+
+// ---------------------------------------------------------------------------
+// The form view.
+
+CMidi* CMidiFormView::GetMidi() const
+{
+    return MidiOfDocument(GetDocument());
+}
+
+void CMidiFormView::OnViewPlaybackDetails()
+{
+    SetTimeType(GetTimeType() == kMidiDisplayTime ? kMidiPlayTime : kMidiDisplayTime);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CMidiFormView::OnUpdateViewPlaybackDetails(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(1);
+    pCmdUI->SetCheck(GetTimeType() == kMidiPlayTime ? 1 : 0);
+}
+
+void CMidiFormView::OnNoteSnap(unsigned int id)
+{
+    SetNoteSnap(id);
+}
+
+void CMidiFormView::OnUpdateNoteSnap(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetRadio(pCmdUI->m_nID == CurrentSnapCommand(GetMidi()) ? 1 : 0);
+}
+
+void CMidiFormView::OnViewSynchronize()
+{
+    FlipSynchronizeSetting();
+}
+
+void CMidiFormView::OnUpdateViewSynchronize(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(SynchronizeSetting() ? 1 : 0);
+}
+
+void CMidiFormView::OnEditSelect()
+{
+    RunSelectionDialog(GetMidi(), this);
+}
+
+void CMidiFormView::RegisterActions(QNQtActionManager& registry)
+{
+    RegisterCommonActions<CMidiFormView>(registry);
+}
+
+} // namespace qn

@@ -1,0 +1,123 @@
+// The logical geometry of what a graphic MIDI view draws: per line, one
+// measure rectangle (qn::CMidiMeasureRect, absolute, in ticks and line
+// units) per measure column, owning the event rectangles (qn::CMidiRect,
+// relative to its measure rectangle; qn::CMidiPChRect draws a program
+// change as a triangle).  The pieces of a note split across measures are
+// linked, so that highlight, hit tests and invalidation treat the chain as
+// one.  Zoomed values are int(logical x zoom) per axis.
+#pragma once
+
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/GDI/Colors.h"
+
+#include <list>
+#include <memory>
+
+namespace qn {
+
+class CDC;
+class CMidiMeasureRect;
+
+class CMidiRect : public IMidiViewRect
+{
+public:
+    explicit CMidiRect(CMidiTrackEvent* event) : m_pEvent(event) {}
+    // The neighbours of the chain forget this piece.
+    virtual ~CMidiRect();
+    CMidiRect(const CMidiRect&) = delete;
+    CMidiRect& operator=(const CMidiRect&) = delete;
+
+    // Fills the zoomed rectangle (origin at the owner's zoomed corner) and
+    // outlines it when the event is selected or `outlineAll` is set.
+    virtual void Draw(CDC* dc, double xZoom, double yZoom, int outlineAll);
+    // +1 (on) or -1 (off) to the highlight of every piece of the chain,
+    // never below 0.
+    void SetSelected(bool on);
+    bool IsHighlighted() const;
+    // Absolute logical rectangles of this piece and of its whole chain.
+    CRect GetLogicRect() const;
+    CRect GetTiedLogicRect() const;
+    // The zoomed rectangle of this piece relative to its owner.
+    CRect GetZoomedRect(double xZoom, double yZoom) const;
+    void OnEventGone() override { m_pEvent = nullptr; }
+
+    CRect m_rect{0, 0, 0, 0};
+    CMidiTrackEvent* m_pEvent;
+    CMidiMeasureRect* m_pOwner = nullptr;
+    CMidiRect* m_pPrev = nullptr;
+    CMidiRect* m_pNext = nullptr;
+    int m_nHighlight = 0;
+    COLORREF m_fillColour = 0x0000FF;
+    COLORREF m_highlightColour = 0x00FF00;
+    COLORREF m_outlineColour = 0x0000FF;
+    bool m_bHitTestable = true;
+};
+
+class CMidiPChRect : public CMidiRect
+{
+public:
+    using CMidiRect::CMidiRect;
+    // A triangle: its flat side at the top centred on the time (left), its
+    // point at the bottom; half as wide each way as it is high.
+    void Draw(CDC* dc, double xZoom, double yZoom, int outlineAll) override;
+    // The triangle's zoomed bounds, absolute.
+    CRect GetZoomedLogicRect(double xZoom, double yZoom) const;
+    // Absolute zoomed point, and absolute logical point without zoom.
+    bool PtInTriangle(int x, int y, double xZoom, double yZoom) const;
+    bool PtInTriangle(int x, int y) const;
+};
+
+class CMidiMeasureRect
+{
+public:
+    using List = std::list<std::unique_ptr<CMidiRect>>;
+
+    CMidiMeasureRect(CMidiMeasure* measure, const void* viewKey) : m_pMeasure(measure), m_pViewKey(viewKey) {}
+    // The events forget their rectangles.
+    virtual ~CMidiMeasureRect();
+    CMidiMeasureRect(CMidiMeasureRect&& other) noexcept;
+    CMidiMeasureRect(const CMidiMeasureRect&) = delete;
+    CMidiMeasureRect& operator=(const CMidiMeasureRect&) = delete;
+
+    // Takes the rectangle; its event records it under the view key.
+    void Add(CMidiRect* rect);
+    void Insert(List::iterator position, CMidiRect* rect);
+    void Remove(List::iterator position);
+    void Clear();
+    List::iterator Find(const CMidiRect* rect);
+    // By left edges, equal ones in their order.
+    void Sort();
+
+    virtual void Draw(CDC* dc, double xZoom, double yZoom);
+    void DrawRepeatLastMeasure(CDC* dc, double xZoom, double yZoom);
+
+    // The first hit-testable rectangle holding the absolute logical point
+    // (edges included).
+    CMidiRect* FindRect(int x, int y) const;
+    // The first rectangle, hit-testable or not, whose zoomed rectangle
+    // holds the absolute zoomed point.
+    CMidiRect* FindRect(int x, int y, double xZoom, double yZoom) const;
+    CMidiRect* FindRect(const CMidiTrackEvent* event) const;
+
+    const List& GetRects() const { return m_rects; }
+    CRect GetZoomedRect(double xZoom, double yZoom) const;
+
+    CRect m_rect{0, 0, 0, 0};
+    CMidiMeasure* m_pMeasure;
+    const void* m_pViewKey;
+    // The system of the column, with or without a measure of the line.
+    CMidiSystem* m_pSystem = nullptr;
+    int m_nOutlineAll = 0;
+
+private:
+    void Forget(CMidiRect* rect);
+    List m_rects;
+};
+
+inline int Zoomed(long long logical, double zoom)
+{
+    return static_cast<int>(static_cast<double>(logical) * zoom);
+}
+
+} // namespace qn
