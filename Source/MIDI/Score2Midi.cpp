@@ -1207,9 +1207,14 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
 
 CMidiTempo* CScore2Midi::ConvertTempo(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo)
 {
+    // Only a tempo that came, moved or changed its value asks its followers
+    // to play again (the conversion runs again on every re-timing).
+    const bool known = tempo != nullptr && tempo->GetMeasure() != nullptr;
+    const long timeBefore = known ? tempo->GetAbsTime() : 0;
+    const long valueBefore = known ? tempo->GetTempo() : 0;
     tempo = ConvertTempoEvent(change, midiMeasure, tempo);
-    if (tempo != nullptr)
-        MarkTempoFollowers(tempo->GetMidi(), tempo->GetAbsTime());
+    if (tempo != nullptr && (!known || tempo->GetAbsTime() != timeBefore || tempo->GetTempo() != valueBefore))
+        MarkTempoFollowers(tempo->GetMidi(), known ? std::min(timeBefore, tempo->GetAbsTime()) : tempo->GetAbsTime());
     return tempo;
 }
 
@@ -1244,13 +1249,15 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
         return;
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
     const long before = tempo->GetAbsTime();
+    const long valueBefore = tempo->GetTempo();
     if (CMidiMeasure* measure = tempo->GetMeasure()) {
         const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
         tempo->SetTimes(time, time);
         measure->SortEvent(tempo);
     }
     tempo->SetBPM(change->GetBPM());
-    MarkTempoFollowers(tempo->GetMidi(), std::min(before, tempo->GetAbsTime()));
+    if (tempo->GetAbsTime() != before || tempo->GetTempo() != valueBefore)
+        MarkTempoFollowers(tempo->GetMidi(), std::min(before, tempo->GetAbsTime()));
 }
 
 CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,
