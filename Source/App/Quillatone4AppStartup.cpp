@@ -291,12 +291,17 @@ int CQuillatone4App::StartAndRun()
         QN_LOG(Error) << "start-up ended without a main window";
         exitCode = 1;
     }
-    Run();
+    // Qt ends its event loop when the last window closes only while the
+    // loop runs; a close handled during start-up would leave a loop without
+    // windows running for ever.
+    if (!m_bInstanceExited)
+        Run();
     return exitCode;
 }
 
 int CQuillatone4App::ExitInstance()
 {
+    m_bInstanceExited = true;
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Remove(this);
     if (CMidiPlayback::m_pInstance != nullptr)

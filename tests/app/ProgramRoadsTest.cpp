@@ -2789,5 +2789,56 @@ TEST_F(EditorRoads, ANewGuitarAndTabScoreShowsASixLineTablatureKeptWhenSavedAndR
     KeepPicture("guitar-and-tab-reopened.png");
 }
 
+// A close that comes while the program is still starting (the splash
+// screen up, the main window just shown) ends the program as well: the
+// window-manager close is sent from the moment the window exists.
+TEST_F(ProgramRoads, ACloseWhileTheProgramStartsEndsIt)
+{
+    m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), QStringList{});
+    ASSERT_TRUE(m_program->Started());
+    QProcess& program = m_program->Process();
+    QElapsedTimer clock;
+    clock.start();
+    Window window = 0;
+    while (window == 0 && clock.elapsed() < 20000 && program.state() != QProcess::NotRunning) {
+        window = test::FindWindow(m_display, DefaultRootWindow(m_display), QString::fromLatin1(kMainTitle),
+                                  static_cast<long>(program.processId()));
+        if (window == 0)
+            program.waitForFinished(5);
+    }
+    ASSERT_NE(window, 0u) << "no main window";
+    // Closes at once and again until the program ends or 10 s pass.
+    clock.restart();
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 10000) {
+        test::RequestClose(m_display, window);
+        program.waitForFinished(50);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "a close during start-up was lost";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// With the splash pictures in the bundle the splash screen shows at start;
+// the program still ends, with 0, soon after its main window is closed:
+// by the close a window manager sends, and by File > Exit.
+TEST_F(ProgramRoads, AfterTheSplashScreenTheProgramEndsWhenItsWindowIsClosed)
+{
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "File > Exit" : "window-manager close");
+        ASSERT_TRUE(Start({}));
+        if (byMenu)
+            ASSERT_TRUE(Menu({"&File", "Quit Quillatone"}));
+        else
+            test::RequestClose(m_display, m_window);
+        QProcess& program = m_program->Process();
+        QElapsedTimer clock;
+        clock.start();
+        program.waitForFinished(10000);
+        ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program still runs after " << clock.elapsed() << " ms";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
 } // namespace
 } // namespace qn
