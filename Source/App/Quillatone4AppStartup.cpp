@@ -266,8 +266,19 @@ int CQuillatone4App::InitInstance()
     if (m_pSplash)
         m_pSplash->close();
     processEvents();
+    // A close of the main window handled just now has shut the program
+    // down: nothing of the start-up may follow (it would make services
+    // again that nothing releases).
+    if (m_bInstanceExited) {
+        m_pSplash.reset();
+        return 1;
+    }
 
     RunStartCounter();
+    if (m_bInstanceExited) {
+        m_pSplash.reset();
+        return 1;
+    }
     if (CScanDlg::IsScannerPresent())
         SetModeBits(kModeScannerPresent);
     PostStartPrompts();

@@ -2899,11 +2899,17 @@ TEST_F(ProgramRoads, ACloseWhileTheProgramStartsEndsIt)
             program.waitForFinished(5);
     }
     ASSERT_NE(window, 0u) << "no main window";
-    // Closes at once and again until the program ends or 10 s pass.
+    // Closes at once and again until the program ends or 10 s pass; the
+    // window is looked for anew each time (the X server may give the shown
+    // main window another window than the first one).
     clock.restart();
     while (program.state() != QProcess::NotRunning && clock.elapsed() < 10000) {
         test::RequestClose(m_display, window);
         program.waitForFinished(50);
+        if (const Window again = test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                                  QString::fromLatin1(kMainTitle),
+                                                  static_cast<long>(program.processId())))
+            window = again;
     }
     ASSERT_EQ(program.state(), QProcess::NotRunning) << "a close during start-up was lost";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
