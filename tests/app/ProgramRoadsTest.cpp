@@ -813,7 +813,8 @@ TEST_F(ProgramRoads, ClosingTheWindowDuringALongImportDoesNotCrash)
     // The import runs behind its progress dialog, in the shown main window.
     const test::StateReport report = WaitFor(
         [](const test::StateReport& r) { return test::ReportValue(r, "window").startsWith(kMainTitle); });
-    m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
+    m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
+                                static_cast<long>(m_program->Process().processId()));
     ASSERT_NE(m_window, 0u) << "no main window";
     ASSERT_TRUE(DocumentLine(report, "Long").isEmpty()) << "the import ended before the close";
 
@@ -1636,7 +1637,7 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
     EXPECT_EQ(differing, 0) << "first difference in the button of command " << where.toStdString();
 
     // On the Input/Output page the mini console's transport buttons draw
-    // their pictures: more than their ground's colours.
+    // their pictures.
     ASSERT_TRUE(ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }));
     report = WaitFor([](const test::StateReport& r) {
         return test::ReportValue(r, "tool page") == "1" &&
@@ -1655,11 +1656,12 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
         ++transport;
         const QImage button =
             page.copy(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()).translated(-origin));
-        std::set<QRgb> colours;
+        // The picture's dark glyph on the flat ground of the button.
+        int dark = 0;
         for (int y = 0; y < button.height(); ++y)
             for (int x = 0; x < button.width(); ++x)
-                colours.insert(button.pixel(x, y));
-        EXPECT_GT(colours.size(), 8u) << "the transport button of " << id << " shows no picture";
+                dark += qGray(button.pixel(x, y)) < 100 ? 1 : 0;
+        EXPECT_GT(dark, 20) << "the transport button of " << id << " shows no picture";
     }
     EXPECT_EQ(transport, 3);
     KeepPicture("palettes-and-transport.png");
