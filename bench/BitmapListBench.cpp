@@ -1,5 +1,5 @@
 // The bitmap and cursor table: building it, as the program does once before
-// main (every row of both maps and the interim rows), and one lookup, a mix
+// main (every row of both maps), and one lookup, a mix
 // of identifiers with and without a row in both maps.  Targets: the build
 // below 1 ms, a lookup below 100 ns.  The program's start as a whole is
 // measured by qn_startup_bench.

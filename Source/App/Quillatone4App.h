@@ -342,6 +342,10 @@ private:
     CMultiExtDocTemplate* m_pKaraokeTemplate = nullptr;
     CMultiExtDocTemplate* m_pImageTemplate = nullptr;
     std::unique_ptr<QSplashScreen> m_pSplash;
+    // Set once the shut-down has run: a main window closed while start-up
+    // still handled events (the splash screen's, the first prompts') has
+    // ended the program before its event loop runs.
+    bool m_bInstanceExited = false;
 
 private:
 

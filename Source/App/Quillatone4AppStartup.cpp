@@ -266,8 +266,19 @@ int CQuillatone4App::InitInstance()
     if (m_pSplash)
         m_pSplash->close();
     processEvents();
+    // A close of the main window handled just now has shut the program
+    // down: nothing of the start-up may follow (it would make services
+    // again that nothing releases).
+    if (m_bInstanceExited) {
+        m_pSplash.reset();
+        return 1;
+    }
 
     RunStartCounter();
+    if (m_bInstanceExited) {
+        m_pSplash.reset();
+        return 1;
+    }
     if (CScanDlg::IsScannerPresent())
         SetModeBits(kModeScannerPresent);
     PostStartPrompts();
@@ -291,12 +302,17 @@ int CQuillatone4App::StartAndRun()
         QN_LOG(Error) << "start-up ended without a main window";
         exitCode = 1;
     }
-    Run();
+    // Qt ends its event loop when the last window closes only while the
+    // loop runs; a close handled during start-up would leave a loop without
+    // windows running for ever.
+    if (!m_bInstanceExited)
+        Run();
     return exitCode;
 }
 
 int CQuillatone4App::ExitInstance()
 {
+    m_bInstanceExited = true;
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Remove(this);
     if (CMidiPlayback::m_pInstance != nullptr)

@@ -47,10 +47,8 @@ public:
     std::size_t CursorCount() const { return m_mapCursors.size(); }
 
     // The rows of the image list, bitmap rows first, each map ascending by
-    // identifier; and the command-keyed rows the buttons use until the theme
-    // names their images by the list's identifiers.
+    // identifier.
     static const Row* Rows(std::size_t* count);
-    static const Row* InterimRows(std::size_t* count);
 
     // For tests that bring their own images: adds or replaces an entry (the
     // table keeps a copy of the path); a removal takes the identifier back

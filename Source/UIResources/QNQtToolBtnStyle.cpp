@@ -1,6 +1,6 @@
 #include "UIResources/QNQtToolBtnStyle.h"
 
-#include "UIResources/BitmapTable.h"
+#include "UIResources/ButtonIconCache.h"
 #include "UIResources/Theme.h"
 
 #include <QtGui/QFontInfo>
@@ -19,14 +19,14 @@ constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnem
 
 } // namespace
 
-QNQtToolBtnStyle::QNQtToolBtnStyle(unsigned int normal, unsigned int hovered, unsigned int pressed,
-                                   unsigned int disabled)
-    : m_ids{normal, hovered, pressed, disabled}
+QNQtToolBtnStyle::QNQtToolBtnStyle(int normalId, int hoverId, int pressedId, int disabledId)
+    : m_ids{normalId, hoverId, pressedId, disabledId}
 {
-    for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (g_BitmapList.HasBitmap(m_ids[i]))
-            m_icons[i] = QIcon(QString::fromUtf8(g_BitmapList.GetBitmapPath(m_ids[i])));
-    }
+}
+
+bool QNQtToolBtnStyle::HasImage(IconState state) const
+{
+    return !ButtonIcon(GetIconId(state)).isNull();
 }
 
 QNQtToolBtnStyle::IconState QNQtToolBtnStyle::StateOf(const QStyleOption& option)
@@ -43,34 +43,67 @@ QNQtToolBtnStyle::IconState QNQtToolBtnStyle::StateOf(const QStyleOption& option
 void QNQtToolBtnStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                           QPainter* painter, const QWidget* widget) const
 {
-    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
-    if (control != CC_ToolButton || button == nullptr) {
+    if (control != CC_ToolButton) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    QStyleOptionToolButton copy(*button);
-    const QIcon& icon = m_icons[static_cast<size_t>(StateOf(*button))];
-    if (!icon.isNull()) {
-        // The image already is the state's: drawn as it is, in every mode.
-        const QPixmap pixmap = icon.pixmap(copy.iconSize);
-        copy.icon = QIcon(pixmap);
-        copy.icon.addPixmap(pixmap, QIcon::Disabled);
-        copy.icon.addPixmap(pixmap, QIcon::Active);
-        copy.icon.addPixmap(pixmap, QIcon::Selected);
-        copy.toolButtonStyle = Qt::ToolButtonIconOnly;
-    } else if (!button->text.isEmpty()) {
-        // The panel alone, then the text as this style lays it out.
-        copy.text.clear();
-        copy.icon = QIcon();
-        copy.toolButtonStyle = Qt::ToolButtonTextOnly;
-        QProxyStyle::drawComplexControl(control, &copy, painter, widget);
-        DrawText(*button, painter);
-        return;
-    }
-    QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+    if (option != nullptr && option->type == QStyleOption::SO_ToolButton && option->version > 0)
+        DrawButton(static_cast<const QStyleOptionToolButton*>(option), painter);
 }
 
-void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* painter)
+void QNQtToolBtnStyle::DrawButton(const QStyleOptionToolButton* option, QPainter* painter) const
+{
+    using Role = CTheme::PaletteRole;
+    const CTheme* theme = CTheme::Get();
+    const IconState state = StateOf(*option);
+    Role frame = Role::ButtonFrame;
+    Role text = Role::Text;
+    switch (state) {
+    case kIconDisabled:
+        text = Role::DisabledText;
+        break;
+    case kIconPressed:
+        DrawBackground(theme->GetPaletteColor(Role::ButtonPressedBackground), option->rect, painter);
+        frame = Role::ButtonPressedFrame;
+        text = Role::AccentText;
+        break;
+    case kIconHovered:
+        DrawBackground(theme->GetPaletteColor(Role::ButtonHoverBackground), option->rect, painter);
+        frame = Role::ButtonHoverFrame;
+        break;
+    case kIconNormal:
+        break;
+    }
+    const int id = GetIconId(state);
+    if (!ButtonIcon(id).isNull())
+        DrawIcon(id, option->rect, painter);
+    else if (!option->text.isEmpty())
+        DrawText(*option, theme->GetPaletteColor(text), painter);
+    DrawFrame(theme->GetPaletteColor(frame), option->rect, painter);
+}
+
+void QNQtToolBtnStyle::DrawIcon(int id, const QRect& rect, QPainter* painter) const
+{
+    const QIcon& icon = ButtonIcon(id);
+    if (!icon.isNull())
+        icon.paint(painter, rect, Qt::AlignLeft, QIcon::Normal, QIcon::Off);
+}
+
+void QNQtToolBtnStyle::DrawFrame(const QColor& colour, const QRect& rect, QPainter* painter) const
+{
+    painter->save();
+    painter->setPen(colour);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1);
+    painter->restore();
+}
+
+void QNQtToolBtnStyle::DrawBackground(const QColor& colour, const QRect& rect, QPainter* painter) const
+{
+    painter->fillRect(rect, colour);
+}
+
+void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, const QColor& colour, QPainter* painter)
 {
     constexpr int kMargin = 2;
     const QRect room = button.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
@@ -91,11 +124,9 @@ void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* 
     QString text = button.text;
     if (!box.contains(metrics.boundingRect(box, kTextFlags, text)))
         text = metrics.elidedText(text, Qt::ElideRight, box.width() * std::max(1, box.height() / metrics.height()));
-    const CTheme* theme = CTheme::Get();
-    const bool enabled = (button.state & State_Enabled) != 0;
     painter->save();
     painter->setFont(font);
-    painter->setPen(theme->GetPaletteColor(enabled ? CTheme::kSelectedTabText : CTheme::kDisabledTabText));
+    painter->setPen(colour);
     painter->translate(room.center() + QPointF(0.5, 0.5));
     if (upwards)
         painter->rotate(-90);

@@ -1,19 +1,19 @@
 #include "UIResources/Theme.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QBrush>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
-#include <array>
+#include <algorithm>
+#include <cassert>
+#include <iterator>
 
 namespace qn {
 
 namespace {
 
-QString Name(const QColor& colour)
-{
-    return colour.name(QColor::HexRgb);
-}
+using Role = CTheme::PaletteRole;
 
 CTheme*& CurrentTheme()
 {
@@ -21,73 +21,162 @@ CTheme*& CurrentTheme()
     return current;
 }
 
-struct WindowColour {
-    CTheme::WindowRole role;
+// The colours of the roles each theme keeps as its own (all but the system's
+// highlight colours, 23 and 24): role, light, dark.
+struct RoleColour {
+    Role role;
     QRgb light;
     QRgb dark;
 };
 
-constexpr std::array<WindowColour, 10> kWindowColours = {{
-    {CTheme::kBase, 0xffffff, 0x1e1e1e},
-    {CTheme::kText, 0x3a393a, 0xdddddd},
-    {CTheme::kDisabledText, 0x939393, 0x777777},
-    {CTheme::kWindow, 0xececec, 0x3a3a3a},
-    {CTheme::kDark, 0xcccccc, 0x757575},
-    {CTheme::kDisabledBase, 0xececec, 0x303030},
-    {CTheme::kDisabledWindow, 0xececec, 0x303030},
-    {CTheme::kDisabledDark, 0x3a393a, 0x4f4f4f},
-    {CTheme::kToolTipBase, 0xffffc0, 0xffffc0},
-    {CTheme::kToolTipText, 0x3a3a3a, 0x3a3a3a},
-}};
+constexpr RoleColour kRoleColours[] = {
+    {Role::Base, 0xffffff, 0x1e1e1e},
+    {Role::Text, 0x3a393a, 0xdddddd},
+    {Role::BrightText, 0xffffff, 0xdddddd},
+    {Role::DisabledText, 0x939393, 0x777777},
+    {Role::Window, 0xececec, 0x3a3a3a},
+    {Role::Dark, 0xcccccc, 0x757575},
+    {Role::AccentBackground, 0x0b74c3, 0x494949},
+    {Role::AccentText, 0xececec, 0xdddddd},
+    {Role::AccentHover, 0x1f5074, 0x424242},
+    {Role::SelectedTabText, 0x0b74c3, 0xdddddd},
+    {Role::DisabledTabText, 0x78a5d6, 0x777777},
+    {Role::EvenRow, 0xffffff, 0x494949},
+    {Role::OddRow, 0xececec, 0x3a3a3a},
+    {Role::ButtonFrame, 0xd3d3d3, 0x525252},
+    {Role::ButtonHoverBackground, 0xcccccc, 0x2e2e2e},
+    {Role::ButtonHoverFrame, 0xb3b3b3, 0x525252},
+    {Role::ButtonPressedBackground, 0x0b74c3, 0x212121},
+    {Role::ButtonPressedFrame, 0x0b74c3, 0x0b74c3},
+    {Role::DisabledBase, 0xececec, 0x303030},
+    {Role::DisabledWindow, 0xececec, 0x303030},
+    {Role::DisabledDark, 0x3a393a, 0x4f4f4f},
+    {Role::ToolTipBase, 0xffffc0, 0xffffc0},
+    {Role::ToolTipText, 0x3a3a3a, 0x3a3a3a},
+    {Role::BracketBrace, 0xffff00, 0x909000},
+    {Role::BracketGrandStaff, 0x00ff00, 0x009900},
+    {Role::BracketBarline, 0xffffff, 0x999999},
+};
+static_assert(std::size(kRoleColours) == CTheme::kRoleCount - 2, "every role but the system's two");
 
-// The palette's roles the theme fills: with which colour in the active and
-// inactive groups, and with which in the disabled group.  Bright text, links
-// and the alternate base keep the palette's own.
+// The palette's roles the theme fills in the active and inactive groups,
+// and from which role in the disabled group.  The tool-tip and highlight
+// colours are the same in every group.
 struct PaletteEntry {
     QPalette::ColorRole role;
-    CTheme::WindowRole enabled;
-    CTheme::WindowRole disabled;
+    Role enabled;
+    Role disabled;
 };
 
 constexpr PaletteEntry kPaletteEntries[] = {
-    {QPalette::Base, CTheme::kBase, CTheme::kDisabledBase},
-    {QPalette::Window, CTheme::kWindow, CTheme::kDisabledWindow},
-    {QPalette::Button, CTheme::kWindow, CTheme::kDisabledWindow},
-    {QPalette::WindowText, CTheme::kText, CTheme::kDisabledText},
-    {QPalette::Text, CTheme::kText, CTheme::kDisabledText},
-    {QPalette::ButtonText, CTheme::kText, CTheme::kDisabledText},
-    {QPalette::PlaceholderText, CTheme::kText, CTheme::kDisabledText},
-    {QPalette::Light, CTheme::kWindow, CTheme::kDisabledWindow},
-    {QPalette::Midlight, CTheme::kWindow, CTheme::kDisabledWindow},
-    {QPalette::Mid, CTheme::kWindow, CTheme::kDisabledWindow},
-    {QPalette::Dark, CTheme::kDark, CTheme::kDisabledDark},
-    {QPalette::Shadow, CTheme::kDark, CTheme::kDisabledDark},
-    {QPalette::ToolTipBase, CTheme::kToolTipBase, CTheme::kToolTipBase},
-    {QPalette::ToolTipText, CTheme::kToolTipText, CTheme::kToolTipText},
-    {QPalette::Highlight, CTheme::kHighlight, CTheme::kHighlight},
-    {QPalette::HighlightedText, CTheme::kHighlightedText, CTheme::kHighlightedText},
+    {QPalette::Base, Role::Base, Role::DisabledBase},
+    {QPalette::Window, Role::Window, Role::DisabledWindow},
+    {QPalette::Button, Role::Window, Role::DisabledWindow},
+    {QPalette::WindowText, Role::Text, Role::DisabledText},
+    {QPalette::Text, Role::Text, Role::DisabledText},
+    {QPalette::ButtonText, Role::Text, Role::DisabledText},
+    {QPalette::PlaceholderText, Role::Text, Role::DisabledText},
+    {QPalette::Light, Role::Window, Role::DisabledWindow},
+    {QPalette::Midlight, Role::Window, Role::DisabledWindow},
+    {QPalette::Mid, Role::Window, Role::DisabledWindow},
+    {QPalette::Dark, Role::Dark, Role::DisabledDark},
+    {QPalette::Shadow, Role::Dark, Role::DisabledDark},
+    {QPalette::ToolTipBase, Role::ToolTipBase, Role::ToolTipBase},
+    {QPalette::ToolTipText, Role::ToolTipText, Role::ToolTipText},
+    {QPalette::Highlight, Role::Highlight, Role::Highlight},
+    {QPalette::HighlightedText, Role::HighlightedText, Role::HighlightedText},
 };
 
-class CBuiltInTheme : public CTheme
+// The six pictures of each slider in each theme.
+struct SliderRow {
+    unsigned int slider;
+    std::array<int, 6> light;
+    std::array<int, 6> dark;
+};
+
+constexpr SliderRow kSliderRows[] = {
+    {1175, {668, 669, 670, 671, 64249, 672}, {647952, 647953, 647942, 647944, 647943, 647945}},
+    {64712, {64717, 64718, 64713, 64714, 64716, 64715}, {647950, 647951, 647946, 647949, 647947, 647948}},
+    {647969, {761, 761, 670, 671, 64249, 672}, {647941, 647941, 647942, 647944, 647943, 647945}},
+};
+
+int SliderIconsId(bool dark, int sliderId, CTheme::SliderIcon icon)
 {
+    const auto index = static_cast<unsigned int>(icon);
+    if (index >= 6)
+        return 0;
+    for (const SliderRow& row : kSliderRows) {
+        if (row.slider == static_cast<unsigned int>(sliderId))
+            return (dark ? row.dark : row.light)[index];
+    }
+    return 0;
+}
+
+// Light: the state's own column 0 to 3; dark: the same plus 4.  Any other
+// state shows the normal column.
+CTheme::IconStyle IconStyleOf(CTheme::ButtonState state, int first)
+{
+    const int value = static_cast<int>(state);
+    return static_cast<CTheme::IconStyle>(first + (value >= 1 && value <= 3 ? value : 0));
+}
+
+// The karaoke colour properties: background, current lyric, lyric text.
+unsigned int KaraokeProperty(CTheme::KaraokeViewRole role, unsigned int background)
+{
+    const int value = static_cast<int>(role);
+    return background + static_cast<unsigned int>(value >= 1 && value <= 2 ? value : 0);
+}
+
+// One row of the button icon table: a key and the pictures of its columns.
+struct IconRow {
+    int key;
+    std::array<int, 8> ids;
+};
+
+#include "UIResources/ButtonIconRows.inc"
+
+constexpr bool Ascending(const IconRow* begin, const IconRow* end)
+{
+    for (const IconRow* row = begin; row + 1 < end; ++row) {
+        if (row[1].key < row[0].key)
+            return false;
+    }
+    return true;
+}
+static_assert(Ascending(std::begin(kSmallButtonRows), std::end(kSmallButtonRows)), "sorted by key");
+static_assert(Ascending(std::begin(kCommandRows), std::end(kCommandRows)), "sorted by key");
+static_assert(std::size(kSmallButtonRows) == 85, "85 small-button keys");
+static_assert(std::size(kCommandRows) == 276, "276 command rows");
+
+struct KeyLess {
+    bool operator()(const IconRow& row, int key) const { return row.key < key; }
+    bool operator()(int key, const IconRow& row) const { return key < row.key; }
 };
 
 } // namespace
+
+// --- CTheme ---------------------------------------------------------------
 
 CTheme::CTheme()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return;
     const QPalette system = QGuiApplication::palette();
-    m_highlight = system.color(QPalette::Active, QPalette::Highlight);
-    m_highlightedText = system.color(QPalette::Active, QPalette::HighlightedText);
+    m_colors[static_cast<std::size_t>(Role::Highlight)] = system.color(QPalette::Active, QPalette::Highlight);
+    m_colors[static_cast<std::size_t>(Role::HighlightedText)] =
+        system.color(QPalette::Active, QPalette::HighlightedText);
+}
+
+void CTheme::SetRole(PaletteRole role, const QColor& colour)
+{
+    m_colors[static_cast<std::size_t>(role)] = colour;
 }
 
 CTheme* CTheme::Get()
 {
     if (CTheme* current = CurrentTheme())
         return current;
-    static CBuiltInTheme theme;
+    static CLightTheme theme;
     return &theme;
 }
 
@@ -96,101 +185,190 @@ void CTheme::SetCurrent(CTheme* theme)
     CurrentTheme() = theme;
 }
 
-QColor CTheme::GetWindowColor(WindowRole role) const
+QColor CTheme::GetColor(PaletteRole role)
 {
-    if (role == kHighlight)
-        return m_highlight;
-    if (role == kHighlightedText)
-        return m_highlightedText;
-    for (const WindowColour& colour : kWindowColours) {
-        if (colour.role == role)
-            return QColor(IsDark() ? colour.dark : colour.light);
-    }
-    return QColor(0, 0, 0);
+    return Get()->GetPaletteColor(role);
+}
+
+unsigned int CTheme::GetColorRef(PaletteRole role)
+{
+    // The framework's colour word: 0x00BBGGRR.
+    const QColor colour = GetColor(role);
+    return static_cast<unsigned int>(colour.red()) | (static_cast<unsigned int>(colour.green()) << 8) |
+           (static_cast<unsigned int>(colour.blue()) << 16);
+}
+
+QColor CTheme::GetPaletteColor(PaletteRole role) const
+{
+    const auto index = static_cast<std::size_t>(role);
+    assert(index < kRoleCount && "a colour role outside the theme's");
+    if (index >= kRoleCount)
+        return QColor(0, 0, 0);
+    return m_colors[index];
 }
 
 void CTheme::SetColors(QPalette& palette) const
 {
     for (const PaletteEntry& entry : kPaletteEntries) {
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            const WindowRole from = group == QPalette::Disabled ? entry.disabled : entry.enabled;
-            palette.setBrush(group, entry.role, QBrush(GetWindowColor(from), Qt::SolidPattern));
+            const Role from = group == QPalette::Disabled ? entry.disabled : entry.enabled;
+            palette.setBrush(group, entry.role, QBrush(GetPaletteColor(from), Qt::SolidPattern));
         }
     }
 }
 
-unsigned int CTheme::GetButtonIconId(int command, ButtonState, ButtonType, bool) const
+int CTheme::GetButtonIconId(int key, ButtonState state, ButtonType type, bool small) const
 {
-    return command > 0 ? static_cast<unsigned int>(command) : 0;
+    return GetButtonIconId(key, GetIconStyle(state), type, small);
 }
 
-unsigned int CTheme::GetSliderIconsId(int, SliderIconRole) const
+int CTheme::GetButtonIconId(int key, IconStyle column, ButtonType type, bool small)
 {
-    return 0;
-}
-
-QColor CTheme::GetPaletteColor(PaletteRole role) const
-{
-    switch (role) {
-    case kTabBarBackground: return QColor(0x0b, 0x74, 0xc3);
-    case kTabText: return QColor(0xff, 0xff, 0xff);
-    case kSelectedTabBackground: return QColor(0xec, 0xec, 0xec);
-    case kSelectedTabText: return QColor(0x0b, 0x3d, 0x6b);
-    case kHoverTabBackground: return QColor(0x1f, 0x50, 0x74);
-    case kDisabledTabText: return QColor(0x78, 0xa5, 0xd6);
-    case kSeparator: return QColor(0x9c, 0xb8, 0xd0);
-    case kPaletteBarBackground: return QColor(0xec, 0xec, 0xec);
-    case kGridEvenRow: return QColor(0xf4, 0xf4, 0xf4);
-    case kGridOddRow: return QColor(0xe4, 0xe8, 0xec);
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= 8)
+        return 0;
+    if (small) {
+        const auto found = std::equal_range(std::begin(kSmallButtonRows), std::end(kSmallButtonRows), key, KeyLess());
+        if (found.first != found.second)
+            return found.first->ids[at];
     }
-    return QColor(0, 0, 0);
+    const auto rows = std::equal_range(std::begin(kCommandRows), std::end(kCommandRows), key, KeyLess());
+    const std::ptrdiff_t count = rows.second - rows.first;
+    if (count == 0)
+        return 0;
+    // A family takes its own row, or the key's last when the key has fewer.
+    const std::ptrdiff_t family = std::max(0, static_cast<int>(type));
+    return rows.first[std::min(family, count - 1)].ids[at];
 }
 
-QString CTheme::GetBlueTabBarSeparatorStyleSheet(int width, int height) const
+QString CTheme::Name(PaletteRole role) const
 {
-    return QStringLiteral("QFrame { border: none; background: %1; min-width: %2px; max-width: %2px; "
-                          "min-height: %3px; max-height: %3px; }")
-        .arg(Name(GetPaletteColor(kSeparator)))
-        .arg(width)
-        .arg(height);
+    return GetPaletteColor(role).name();
 }
 
-QString CTheme::GetBlueTabBarStyleSheet() const
+QString CTheme::GetStatusBarStyleSheet() const
 {
-    return QStringLiteral("QWidget {background: %1;}").arg(Name(GetPaletteColor(kTabBarBackground)));
-}
-
-QString CTheme::GetBlueTabPageStyleSheet() const
-{
-    return QStringLiteral("QWidget {background: %1;}").arg(Name(GetPaletteColor(kSelectedTabBackground)));
-}
-
-QString CTheme::GetBlueTabWidgetStyleSheet() const
-{
-    const QString background = Name(GetPaletteColor(kTabBarBackground));
-    return QStringLiteral(
-               "QTabWidget::pane { background: %1; }\n"
-               "QTabWidget::tab-bar { height: 38px; left: 58px; }\n"
-               "QTabBar::tab { background: %1; color: %2; border-top-left-radius: 5px; "
-               "border-top-right-radius: 5px; min-width: 144px; min-height: 38px; }\n"
-               "QTabBar::tab:selected { background: %3; color: %4; }\n"
-               "QTabBar::tab:!selected:hover { background: %5; }\n"
-               "QTabBar::tab:disabled { background: %1; color: %6; }\n")
-        .arg(background, Name(GetPaletteColor(kTabText)), Name(GetPaletteColor(kSelectedTabBackground)),
-             Name(GetPaletteColor(kSelectedTabText)), Name(GetPaletteColor(kHoverTabBackground)),
-             Name(GetPaletteColor(kDisabledTabText)));
+    return QStringLiteral("QStatusBar { background-color: #ececec; }")
+        .replace(QStringLiteral("#ececec"), Name(Role::Window));
 }
 
 QString CTheme::GetPaletteBarStyleSheet() const
 {
-    return QStringLiteral("QToolBar { border:none; background: %1; }")
-        .arg(Name(GetPaletteColor(kPaletteBarBackground)));
+    return QStringLiteral("QToolBar { border:none; background: #ececec; }")
+        .replace(QStringLiteral("#ececec"), Name(Role::Window));
+}
+
+QString CTheme::GetBlueTabPageStyleSheet() const
+{
+    return QStringLiteral("QWidget {background: %1;}").arg(Name(Role::Window));
+}
+
+QString CTheme::GetBlueTabBarStyleSheet() const
+{
+    return QStringLiteral("QWidget {background: %1;}").arg(Name(Role::AccentBackground));
+}
+
+QString CTheme::GetBlueTabBarSeparatorStyleSheet(int width, int height) const
+{
+    return QStringLiteral("QFrame[frameShape=\"5\"] {    border: none;    background: %1;    min-width: %2px;    "
+                          "max-width: %2px;    min-height: %3px;    max-height: %3px; }")
+        .arg(Name(Role::Dark))
+        .arg(width)
+        .arg(height);
+}
+
+QString CTheme::GetBlueTabWidgetStyleSheet() const
+{
+    QString sheet = QStringLiteral(
+        "QTabWidget:pane { background: #0b74c3;}\n"
+        "QTabWidget::tab-bar { height: 38px; left: 58px;}\n"
+        "QTabBar::tab { background: #0b74c3; color: #00ff40; border-top-left-radius: 5px; "
+        "border-top-right-radius: 5px;\tmin-width: 144px; min-height: 38px;}\n"
+        "QTabBar::tab:selected { background: #ececec; color: #ff0505; }\n"
+        "QTabBar::tab:hover:!selected { background: #1f5074;}\n"
+        "QTabBar::tab:disabled { background: #0b74c3; color: #78a5d6;}");
+    // In this order: a colour put in may be a literal still to come.
+    const struct {
+        const char* literal;
+        Role role;
+    } replacements[] = {
+        {"#ececec", Role::Window},      {"#0b74c3", Role::AccentBackground}, {"#1f5074", Role::AccentHover},
+        {"#00ff40", Role::AccentText}, {"#ff0505", Role::SelectedTabText},  {"#78a5d6", Role::DisabledTabText},
+    };
+    for (const auto& replacement : replacements)
+        sheet.replace(QLatin1String(replacement.literal), Name(replacement.role));
+    return sheet;
+}
+
+QString CTheme::GetGraphicalToolButtonStyleSheet() const
+{
+    const QString rule = QStringLiteral("QToolButton%1 { color: %2; border: 1px solid %3; background-color: %4;}\n");
+    const struct {
+        const char* state;
+        Role text;
+        Role border;
+        Role background;
+    } rules[] = {
+        {"", Role::Text, Role::ButtonFrame, Role::Window},
+        {":hover", Role::Text, Role::ButtonHoverFrame, Role::ButtonHoverBackground},
+        {":checked", Role::AccentText, Role::ButtonPressedFrame, Role::ButtonPressedBackground},
+        {":pressed", Role::AccentText, Role::ButtonPressedFrame, Role::ButtonPressedBackground},
+        {":disabled", Role::DisabledText, Role::ButtonFrame, Role::Window},
+    };
+    QString sheet;
+    for (const auto& r : rules)
+        sheet += rule.arg(QLatin1String(r.state), Name(r.text), Name(r.border), Name(r.background));
+    return sheet;
 }
 
 QString CTheme::GetContextMenuStyleSheet() const
 {
-    return QStringLiteral("QLabel { qproperty-alignment: AlignCenter; font-weight: bold; "
-                          "background-color: #ebebeb; color: #202020; padding: 3px; }");
+    return QStringLiteral("QLabel { qproperty-alignment: AlignCenter; background: %1; center; font: bold; color: %2; }")
+        .arg(Name(Role::AccentBackground), Name(Role::AccentText));
+}
+
+// --- CLightTheme, CDarkTheme ------------------------------------------------
+
+CLightTheme::CLightTheme()
+{
+    for (const RoleColour& colour : kRoleColours)
+        SetRole(colour.role, QColor(colour.light));
+}
+
+CTheme::IconStyle CLightTheme::GetIconStyle(const ButtonState& state) const
+{
+    return IconStyleOf(state, static_cast<int>(IconStyle::LightNormal));
+}
+
+int CLightTheme::GetSliderIconsId(int sliderId, const SliderIcon& icon) const
+{
+    return SliderIconsId(false, sliderId, icon);
+}
+
+unsigned int CLightTheme::GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const
+{
+    return KaraokeProperty(role, 1445);
+}
+
+CDarkTheme::CDarkTheme()
+{
+    for (const RoleColour& colour : kRoleColours)
+        SetRole(colour.role, QColor(colour.dark));
+}
+
+CTheme::IconStyle CDarkTheme::GetIconStyle(const ButtonState& state) const
+{
+    return IconStyleOf(state, static_cast<int>(IconStyle::DarkNormal));
+}
+
+int CDarkTheme::GetSliderIconsId(int sliderId, const SliderIcon& icon) const
+{
+    return SliderIconsId(true, sliderId, icon);
+}
+
+unsigned int CDarkTheme::GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const
+{
+    return KaraokeProperty(role, 8385);
 }
 
 } // namespace qn

@@ -1,10 +1,15 @@
-// The colour theme: the colours and style sheets of the program's own
-// widgets, and the icons of the command buttons.  One theme object exists;
-// the program's widgets ask it for their sheets when they are built.
+// The colour theme: the colours of the program's own widgets by role, the
+// application palette filled from them, the icon column of each button
+// state, the slider pictures, the karaoke view's colour properties, the
+// style sheets of the main window's bars, and the button icon table.  One
+// theme object exists, light or dark; the application makes it at start.
 #pragma once
 
 #include <QtCore/QString>
 #include <QtGui/QColor>
+
+#include <array>
+#include <cstddef>
 
 class QPalette;
 
@@ -13,109 +18,149 @@ namespace qn {
 class CTheme
 {
 public:
-    // States of a command button, each with its own icon.
-    enum ButtonState : int { kNormal = 0, kChecked = 1, kHover = 2, kDisabled = 3 };
-    // 0 the buttons of the tabbed command bar, 1 the palette buttons.
-    enum ButtonType : int { kToolBarButton = 0, kPaletteButton = 1 };
-    // Colour roles of the theme.
-    enum PaletteRole : int {
-        kTabBarBackground = 0,
-        kTabText = 1,
-        kSelectedTabBackground = 2,
-        kSelectedTabText = 3,
-        kHoverTabBackground = 4,
-        kDisabledTabText = 5,
-        kSeparator = 6,
-        kPaletteBarBackground = 7,
-        kGridEvenRow = 11,
-        kGridOddRow = 12,
+    // The colour roles of the theme, every one present in both themes.
+    enum class PaletteRole : int {
+        Base = 0,
+        Text = 1,
+        BrightText = 2,
+        DisabledText = 3,
+        Window = 4,
+        Dark = 5,
+        AccentBackground = 6,
+        AccentText = 7,
+        AccentHover = 8,
+        SelectedTabText = 9,
+        DisabledTabText = 10,
+        EvenRow = 11,
+        OddRow = 12,
+        ButtonFrame = 13,
+        ButtonHoverBackground = 14,
+        ButtonHoverFrame = 15,
+        ButtonPressedBackground = 16,
+        ButtonPressedFrame = 17,
+        DisabledBase = 18,
+        DisabledWindow = 19,
+        DisabledDark = 20,
+        ToolTipBase = 21,
+        ToolTipText = 22,
+        Highlight = 23,
+        HighlightedText = 24,
+        BracketBrace = 25,
+        BracketGrandStaff = 26,
+        BracketBarline = 27,
     };
+    static constexpr std::size_t kRoleCount = 28;
 
-    // The current theme; never null.
-    static CTheme* Get();
-
-    // The bitmap-table identifier of a command's icon for a button state;
-    // the images of every state are kept under the command's own identifier,
-    // so states without images of their own share the normal one.
-    // small: the 30 x 30 variant of the image (none of its own yet).
-    virtual unsigned int GetButtonIconId(int command, ButtonState state, ButtonType type, bool small) const;
-
-    // The parts of a tool-box slider, each drawn from an image of its own.
-    enum SliderIconRole : int {
-        kSliderTrack = 0,
-        kSliderTrackDisabled = 1,
-        kSliderKnob = 2,
-        kSliderKnobHovered = 3,
-        kSliderKnobPressed = 4,
-        kSliderKnobDisabled = 5,
+    // The states of a themed button; Pressed also stands for checked.
+    enum class ButtonState : int { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+    // The family of a themed button: it chooses among the picture rows of
+    // one key.  Toolbar is also the family of a button made without one.
+    enum class ButtonType : int { Toolbar = 0, Palette = 1, TaskWindow = 2 };
+    // The eight columns of the icon table.
+    enum class IconStyle : int {
+        LightNormal = 0,
+        LightHover = 1,
+        LightPressed = 2,
+        LightDisabled = 3,
+        DarkNormal = 4,
+        DarkHover = 5,
+        DarkPressed = 6,
+        DarkDisabled = 7,
     };
-    // The bitmap-table identifier of a slider part for the slider's
-    // command; 0 while the theme holds no slider images (the slider then
-    // draws its parts in the theme's colours).
-    virtual unsigned int GetSliderIconsId(int command, SliderIconRole role) const;
+    // The six pictures of a slider.
+    enum class SliderIcon : int {
+        Track = 0,
+        TrackDisabled = 1,
+        Thumb = 2,
+        ThumbHover = 3,
+        ThumbPressed = 4,
+        ThumbDisabled = 5,
+    };
+    // The three colours of the karaoke view.
+    enum class KaraokeViewRole : int { Background = 0, CurrentLyric = 1, LyricText = 2 };
 
-    QColor GetPaletteColor(PaletteRole role) const;
-
-    // The frame of a separator line: no border, the separator colour, a
-    // fixed width and height.
-    QString GetBlueTabBarSeparatorStyleSheet(int width, int height) const;
-    // "QWidget {background: <colour>;}" for the bar and for its pages.
-    QString GetBlueTabBarStyleSheet() const;
-    QString GetBlueTabPageStyleSheet() const;
-    // The tab widget of the tabbed command bar: pane, tab bar and tab states.
-    QString GetBlueTabWidgetStyleSheet() const;
-    // "QToolBar { border:none; background: <colour>; }".
-    QString GetPaletteBarStyleSheet() const;
-    // The title line of context menus: centred bold text on the theme's
-    // background, in its text colour.
-    QString GetContextMenuStyleSheet() const;
-
-    // Light and dark themes: the colours of Qt's palette.
     virtual ~CTheme() = default;
+    CTheme(const CTheme&) = delete;
+    CTheme& operator=(const CTheme&) = delete;
+
+    // The application's theme; never null (before the application has made
+    // one, and after it is gone, a light theme of its own).
+    static CTheme* Get();
     // Makes theme the one Get returns (null: back to the built-in light one).
-    // The application installs its theme at construction and removes it when
-    // it is destroyed.
+    // The application installs its theme at construction and removes it
+    // when it is destroyed.
     static void SetCurrent(CTheme* theme);
-    // Colours Qt's palette is filled with; the highlight colours are those
-    // the system palette had when the theme was built.
-    enum WindowRole : int {
-        kBase = 0,
-        kText = 1,
-        kDisabledText = 3,
-        kWindow = 4,
-        kDark = 5,
-        kDisabledBase = 18,
-        kDisabledWindow = 19,
-        kDisabledDark = 20,
-        kToolTipBase = 21,
-        kToolTipText = 22,
-        kHighlight = 23,
-        kHighlightedText = 24,
-    };
-    QColor GetWindowColor(WindowRole role) const;
+
+    // The colour of a role in the application's theme, as a colour and as
+    // a 0x00BBGGRR colour word.
+    static QColor GetColor(PaletteRole role);
+    static unsigned int GetColorRef(PaletteRole role);
+    // The colour of a role in this theme.  A value outside the enumeration
+    // is a caller's fault: it asserts in a debug build and gives black.
+    QColor GetPaletteColor(PaletteRole role) const;
     // Writes the theme's colours into the active, inactive and disabled
     // groups of the palette; bright text, links and the alternate base keep
     // the palette's own.
     void SetColors(QPalette& palette) const;
-    virtual bool IsDark() const { return false; }
+
+    // The icon column a button state shows in this theme; a state outside
+    // 0 to 3 shows the normal column.
+    virtual IconStyle GetIconStyle(const ButtonState& state) const = 0;
+    // The bitmap identifier of one picture of a slider (the mini console's
+    // sliders 1175 and 64712, the MIDI console's scroll bars 647969); 0 for
+    // any other slider or picture.
+    virtual int GetSliderIconsId(int sliderId, const SliderIcon& icon) const = 0;
+    // The global property that holds a karaoke colour in this theme; a role
+    // outside 0 to 2 gives the background's.
+    virtual unsigned int GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const = 0;
+    bool IsDark() const { return GetIconStyle(ButtonState::Normal) == IconStyle::DarkNormal; }
+
+    // The bitmap identifier of a button's picture: the key (the command the
+    // button is bound to, or a key of its own), the state, the family and
+    // whether the button is a small one (30 x 30).  0 for a key without a
+    // row.  Virtual so that tests can see what a button asks for.
+    virtual int GetButtonIconId(int key, ButtonState state, ButtonType type, bool small) const;
+    // The lookup proper, the same for every theme.  Allocates nothing.
+    static int GetButtonIconId(int key, IconStyle column, ButtonType type, bool small);
+
+    // The style sheets of the main window's bars and of a few widgets.
+    QString GetStatusBarStyleSheet() const;
+    QString GetBlueTabWidgetStyleSheet() const;
+    QString GetBlueTabPageStyleSheet() const;
+    QString GetBlueTabBarStyleSheet() const;
+    QString GetBlueTabBarSeparatorStyleSheet(int width, int height) const;
+    QString GetPaletteBarStyleSheet() const;
+    QString GetGraphicalToolButtonStyleSheet() const;
+    QString GetContextMenuStyleSheet() const;
 
 protected:
+    // The table with roles 23 and 24 from the system palette as it is now;
+    // the derived theme stores its own constants for the other roles.
     CTheme();
+    void SetRole(PaletteRole role, const QColor& colour);
 
 private:
-    QColor m_highlight;
-    QColor m_highlightedText;
+    QString Name(PaletteRole role) const;
+
+    std::array<QColor, kRoleCount> m_colors;
 };
 
-// Light and dark themes.
 class CLightTheme : public CTheme
 {
+public:
+    CLightTheme();
+    IconStyle GetIconStyle(const ButtonState& state) const override;
+    int GetSliderIconsId(int sliderId, const SliderIcon& icon) const override;
+    unsigned int GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const override;
 };
 
 class CDarkTheme : public CTheme
 {
 public:
-    bool IsDark() const override { return true; }
+    CDarkTheme();
+    IconStyle GetIconStyle(const ButtonState& state) const override;
+    int GetSliderIconsId(int sliderId, const SliderIcon& icon) const override;
+    unsigned int GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const override;
 };
 
 } // namespace qn

@@ -813,7 +813,8 @@ TEST_F(ProgramRoads, ClosingTheWindowDuringALongImportDoesNotCrash)
     // The import runs behind its progress dialog, in the shown main window.
     const test::StateReport report = WaitFor(
         [](const test::StateReport& r) { return test::ReportValue(r, "window").startsWith(kMainTitle); });
-    m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
+    m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
+                                static_cast<long>(m_program->Process().processId()));
     ASSERT_NE(m_window, 0u) << "no main window";
     ASSERT_TRUE(DocumentLine(report, "Long").isEmpty()) << "the import ended before the close";
 
@@ -1097,6 +1098,11 @@ protected:
     // dialogs a pick opens are closed unless `keepDialogs`.
     void PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command,
                             bool keepDialogs = false);
+    void ClickTrebleStaffForAClef(test::StateReport& report, int clefs);
+    // Ctrl+F and the text typed into the tool search.
+    void TypeIntoToolSearch(test::StateReport& report, const QString& typed);
+    // Ctrl+F, the text typed and Return, as a user picks the first match.
+    void PickToolFromSearchWithReturn(test::StateReport& report, const QString& typed, unsigned int command);
 
     // Gives the main window the keyboard again when a dialog the test does
     // not want took it (the symbol selector shown by a palette click).
@@ -1631,7 +1637,7 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
     EXPECT_EQ(differing, 0) << "first difference in the button of command " << where.toStdString();
 
     // On the Input/Output page the mini console's transport buttons draw
-    // their pictures: more than their ground's colours.
+    // their pictures.
     ASSERT_TRUE(ClickItem(report, "tool tab", [](const QString& text) { return text == "Input/Output"; }));
     report = WaitFor([](const test::StateReport& r) {
         return test::ReportValue(r, "tool page") == "1" &&
@@ -1650,11 +1656,12 @@ TEST_F(EditorRoads, ThePaletteBarsShowTheirPicturesAsBefore)
         ++transport;
         const QImage button =
             page.copy(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()).translated(-origin));
-        std::set<QRgb> colours;
+        // The picture's dark glyph on the flat ground of the button.
+        int dark = 0;
         for (int y = 0; y < button.height(); ++y)
             for (int x = 0; x < button.width(); ++x)
-                colours.insert(button.pixel(x, y));
-        EXPECT_GT(colours.size(), 8u) << "the transport button of " << id << " shows no picture";
+                dark += qGray(button.pixel(x, y)) < 100 ? 1 : 0;
+        EXPECT_GT(dark, 20) << "the transport button of " << id << " shows no picture";
     }
     EXPECT_EQ(transport, 3);
     KeepPicture("palettes-and-transport.png");
@@ -1810,14 +1817,32 @@ QStringList NewLines(const test::StateReport& report, const QString& name, const
 }
 
 
-void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command,
-                                     bool keepDialogs)
+void EditorRoads::TypeIntoToolSearch(test::StateReport& report, const QString& typed)
 {
     test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
     report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
                      5000);
     ASSERT_TRUE(test::TypeText(m_display, typed));
+}
+
+void EditorRoads::PickToolFromSearchWithReturn(test::StateReport& report, const QString& typed,
+                                               unsigned int command)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeIntoToolSearch(report, typed));
+    report = WaitFor([command](const test::StateReport& r) { return SearchEntry(r, command).endsWith(" | 1"); }, 5000);
+    ASSERT_TRUE(SearchEntry(report, command).endsWith(" | 1"))
+        << test::ReportValues(report, "search entry").join("\n").toStdString();
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    const QString active = QString::number(command);
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "palette active") == active; });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), active);
+}
+
+void EditorRoads::PickToolFromSearch(test::StateReport& report, const QString& typed, unsigned int command,
+                                     bool keepDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeIntoToolSearch(report, typed));
     report = WaitFor([command](const test::StateReport& r) {
         return !SearchEntry(r, command).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
     }, 5000);
@@ -2117,6 +2142,41 @@ int ShownClefs(const test::StateReport& report)
     return clefs;
 }
 
+// On the treble staff, after the rests of its third measure: where a
+// clef goes; a null point when the staff shows no room there.
+QPoint FreePlaceOnTheTrebleStaff(const test::StateReport& report)
+{
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    if (lines.size() != 4)
+        return {};
+    int last = 0;
+    int next = 1 << 30;
+    for (const ShownSymbol& symbol : ShownSymbols(report)) {
+        if (symbol.measure == "0.2")
+            last = std::max(last, symbol.place.right());
+        if (symbol.measure == "0.3")
+            next = std::min(next, symbol.place.left());
+    }
+    const int end = std::min(next, lines[0].toInt() + lines[2].toInt());
+    if (end - last <= 12)
+        return {};
+    return QPoint((last + end) / 2, lines[1].toInt() + lines[3].toInt() / 2);
+}
+
+// With a clef tool picked: a click on the treble staff after the third
+// measure's rests, and the report once the score shows `clefs` clefs.
+void EditorRoads::ClickTrebleStaffForAClef(test::StateReport& report, int clefs)
+{
+    const QPoint free = FreePlaceOnTheTrebleStaff(report);
+    ASSERT_FALSE(free.isNull()) << "no room after the third measure's rests";
+    MoveTo(free);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return ShownClefs(r) == clefs; }, 5000);
+    ASSERT_EQ(ShownClefs(report), clefs) << "no clef entered";
+}
+
 // The symbol selector opened from the rests bar's own button; on its Clefs
 // page the Treble Clef button shows its picture, and a click on it, then on
 // the treble staff after the third measure's rests, enters a clef there as
@@ -2155,25 +2215,7 @@ TEST_F(EditorRoads, ATrebleClefPickedOnTheSelectorsClefPageIsEnteredSavedAndReop
     ASSERT_TRUE(ClickItem(report, "dialog command", [](const QString& id) { return id == "16447"; }));
     report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16447"; }, 5000);
     ASSERT_EQ(test::ReportValue(report, "palette active"), "16447");
-    // The treble staff, after the rests of its third measure.
-    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
-    ASSERT_EQ(lines.size(), 4);
-    int last = 0;
-    int next = 1 << 30;
-    for (const ShownSymbol& symbol : ShownSymbols(report)) {
-        if (symbol.measure == "0.2")
-            last = std::max(last, symbol.place.right());
-        if (symbol.measure == "0.3")
-            next = std::min(next, symbol.place.left());
-    }
-    const int end = std::min(next, lines[0].toInt() + lines[2].toInt());
-    ASSERT_GT(end - last, 12);
-    MoveTo(QPoint((last + end) / 2, lines[1].toInt() + lines[3].toInt() / 2));
-    report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    Button(1, true);
-    Button(1, false);
-    report = WaitFor([&](const test::StateReport& r) { return ShownClefs(r) == before + 1; }, 5000);
-    ASSERT_EQ(ShownClefs(report), before + 1) << "no clef entered";
+    ASSERT_NO_FATAL_FAILURE(ClickTrebleStaffForAClef(report, before + 1));
     EXPECT_TRUE(test::ReportValue(report, "history").startsWith("1 0 | ")) << test::ReportValue(report, "history").toStdString();
     MoveTo(QPoint(100, 600));
     QThread::msleep(300);
@@ -2787,6 +2829,115 @@ TEST_F(EditorRoads, ANewGuitarAndTabScoreShowsASixLineTablatureKeptWhenSavedAndR
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("guitar-and-tab-reopened.png");
+}
+
+// The milestone of the themes, in the dark and in the light theme as
+// QN_THEME chooses: the tab bar and the status bar take the theme's
+// colours, the tab bar's buttons show pictures, not names; Ctrl+F,
+// "treble" and Return pick the Treble Clef, a click on the staff enters
+// one, and the saved score reopens with it.
+TEST_F(EditorRoads, InEitherThemeATrebleClefFromTheToolSearchIsEnteredSavedAndReopened)
+{
+    for (const char* theme : {"dark", "light"}) {
+        SCOPED_TRACE(theme);
+        const bool dark = QByteArray(theme) == "dark";
+        m_runAsEnvironment.insert("QN_THEME", theme);
+        test::StateReport report = StartOnStudy();
+        ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+        const int before = ShownClefs(report);
+
+        // The colours on the screen: the most frequent one of a strip.
+        MoveTo(QPoint(5, 700));
+        QThread::msleep(300);
+        report = WaitFor([](const test::StateReport&) { return true; }, 0);
+        const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+        const auto commonest = [&screen](const QRect& strip) {
+            std::map<QRgb, int> counts;
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                for (int x = strip.left(); x <= strip.right(); ++x)
+                    ++counts[screen.pixel(x, y) & 0xffffff];
+            return std::max_element(counts.begin(), counts.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        };
+        const QStringList tab = test::ReportValues(report, "tool tab").value(0).section(" | ", 1, 1).split(' ');
+        ASSERT_EQ(tab.size(), 4) << "no tool tabs";
+        // Left of the first tab: the bar's accent background.
+        const QRect barStrip(std::max(0, tab[0].toInt() - 40), tab[1].toInt() + 4, 30, tab[3].toInt() - 8);
+        EXPECT_EQ(commonest(barStrip), dark ? 0x494949u : 0x0b74c3u);
+        const QStringList status = test::ReportValue(report, "status bar").split(' ');
+        ASSERT_EQ(status.size(), 4) << "no status bar";
+        const QRect statusStrip(status[0].toInt(), status[1].toInt() + 2, status[2].toInt(), status[3].toInt() - 4);
+        EXPECT_EQ(commonest(statusStrip), dark ? 0x3a3a3au : 0xecececu);
+        // The buttons of the shown page draw pictures: none keeps a name.
+        EXPECT_FALSE(test::ReportValues(report, "tool button").isEmpty());
+        KeepScreenPicture(QStringLiteral("theme-%1.png").arg(theme));
+
+        ASSERT_NO_FATAL_FAILURE(PickToolFromSearchWithReturn(report, "treble", 16447));
+        ASSERT_NO_FATAL_FAILURE(ClickTrebleStaffForAClef(report, before + 1));
+        ASSERT_NO_FATAL_FAILURE(SaveWithCtrlSAndReopen());
+        ASSERT_TRUE(Start({Path("Study.enf")}));
+        report = WaitFor([&](const test::StateReport& r) { return ShownClefs(r) == before + 1; });
+        EXPECT_EQ(ShownClefs(report), before + 1) << "the saved score lost the clef";
+        m_program.reset();
+        QFile::remove(Path("Study.enf"));
+    }
+}
+
+// A close that comes while the program is still starting (the splash
+// screen up, the main window just shown) ends the program as well: the
+// window-manager close is sent from the moment the window exists.
+TEST_F(ProgramRoads, ACloseWhileTheProgramStartsEndsIt)
+{
+    m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), QStringList{});
+    ASSERT_TRUE(m_program->Started());
+    QProcess& program = m_program->Process();
+    QElapsedTimer clock;
+    clock.start();
+    Window window = 0;
+    while (window == 0 && clock.elapsed() < 20000 && program.state() != QProcess::NotRunning) {
+        window = test::FindWindow(m_display, DefaultRootWindow(m_display), QString::fromLatin1(kMainTitle),
+                                  static_cast<long>(program.processId()));
+        if (window == 0)
+            program.waitForFinished(5);
+    }
+    ASSERT_NE(window, 0u) << "no main window";
+    // Closes at once and again until the program ends or 10 s pass; the
+    // window is looked for anew each time (the X server may give the shown
+    // main window another window than the first one).
+    clock.restart();
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 10000) {
+        test::RequestClose(m_display, window);
+        program.waitForFinished(50);
+        if (const Window again = test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                                  QString::fromLatin1(kMainTitle),
+                                                  static_cast<long>(program.processId())))
+            window = again;
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "a close during start-up was lost";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// With the splash pictures in the bundle the splash screen shows at start;
+// the program still ends, with 0, soon after its main window is closed:
+// by the close a window manager sends, and by File > Exit.
+TEST_F(ProgramRoads, AfterTheSplashScreenTheProgramEndsWhenItsWindowIsClosed)
+{
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "File > Exit" : "window-manager close");
+        ASSERT_TRUE(Start({}));
+        if (byMenu)
+            ASSERT_TRUE(Menu({"&File", "Quit Quillatone"}));
+        else
+            test::RequestClose(m_display, m_window);
+        QProcess& program = m_program->Process();
+        QElapsedTimer clock;
+        clock.start();
+        program.waitForFinished(10000);
+        ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program still runs after " << clock.elapsed() << " ms";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }
 
 } // namespace

@@ -25,9 +25,9 @@ TEST(ApplicationTheme, IsTheCurrentThemeAndFilledTheApplicationPalette)
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(CTheme::Get(), theme);
     const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), theme->GetWindowColor(CTheme::kWindow));
-    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Text), theme->GetWindowColor(CTheme::kText));
-    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), theme->GetWindowColor(CTheme::kDisabledText));
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), theme->GetPaletteColor(CTheme::PaletteRole::Window));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Text), theme->GetPaletteColor(CTheme::PaletteRole::Text));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), theme->GetPaletteColor(CTheme::PaletteRole::DisabledText));
     EXPECT_EQ(palette.color(QPalette::Active, QPalette::ToolTipBase), QColor(0xff, 0xff, 0xc0));
 }
 

@@ -4,6 +4,8 @@
 #include "AppTestSupport.h"
 
 #include "Mac/MacMFC/Controls/ToolSearch.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
+#include "UIResources/Theme.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -16,6 +18,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QStandardItem>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -88,6 +91,42 @@ TEST(ToolSearchModel, ListsEveryToolOfTheTableWithItsTextsPhraseAndPictures)
         EXPECT_FALSE(icon.pixmap(QSize(40, 40), QIcon::Normal).isNull());
         EXPECT_FALSE(icon.pixmap(QSize(40, 40), QIcon::Disabled).isNull());
     }
+}
+
+// The list shows the small buttons' pictures: Treble Clef's entry is
+// 64559's picture when enabled and 64561's when disabled (light theme).
+TEST(ToolSearchModel, TheTrebleClefsEntryShowsItsSmallButtonPicture)
+{
+    test::App();
+    CToolSearchModel model;
+    const QStandardItem* treble = nullptr;
+    for (int row = 0; row < model.rowCount() && treble == nullptr; ++row) {
+        if (model.item(row)->data(CToolSearchModel::kCommandRole).toUInt() == 16447)
+            treble = model.item(row);
+    }
+    ASSERT_NE(treble, nullptr);
+    const auto image = [](unsigned int id, const QSize& size) {
+        CBitmap bitmap(id, CBitmap::kBitmapResource);
+        if (!bitmap.IsValid())
+            return QImage();
+        const QPixmap& pixmap = *bitmap.GetPixmap();
+        return pixmap.size() == size ? pixmap.toImage()
+                                     : pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+    };
+    const QIcon icon = treble->icon();
+    const CTheme* theme = CTheme::Get();
+    const int normal = theme->GetButtonIconId(16447, CTheme::ButtonState::Normal, CTheme::ButtonType::Palette, true);
+    const int disabled =
+        theme->GetButtonIconId(16447, CTheme::ButtonState::Disabled, CTheme::ButtonType::Palette, true);
+    EXPECT_EQ(normal, theme->IsDark() ? 64560 : 64559);
+    EXPECT_EQ(disabled, 64561);
+    const QPixmap shown = icon.pixmap(QSize(40, 40), QIcon::Normal, QIcon::Off);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage(), image(static_cast<unsigned int>(normal), shown.size()));
+    EXPECT_EQ(icon.pixmap(QSize(40, 40), QIcon::Normal, QIcon::On).toImage(), shown.toImage());
+    const QPixmap grey = icon.pixmap(QSize(40, 40), QIcon::Disabled, QIcon::Off);
+    EXPECT_EQ(grey.toImage(), image(static_cast<unsigned int>(disabled), grey.size()));
+    EXPECT_NE(grey.toImage(), shown.toImage());
 }
 
 TEST(ToolSearchWidget, ListsTheToolsWhosePhraseHoldsTheTextInTableOrder)

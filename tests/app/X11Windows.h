@@ -134,7 +134,10 @@ inline Window WaitForMappedWindow(Display* display, const QProcess& program, con
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs && program.state() == QProcess::Running) {
-        const Window found = FindWindow(display, DefaultRootWindow(display), title);
+        // The program's own window: Qt's 1 x 1 group leader, never mapped,
+        // carries the application's name too but no process.
+        const Window found =
+            FindWindow(display, DefaultRootWindow(display), title, static_cast<long>(program.processId()));
         if (found != 0 && IsMapped(display, found))
             return found;
         QThread::msleep(100);

@@ -122,15 +122,13 @@ TEST(BitmapList, TheRowsOfTheImageListWithTheirExceptions)
         EXPECT_STREQ(path, c.path);
     }
     // Misses add no entry.
-    std::size_t interim = 0;
-    CBitmapList::InterimRows(&interim);
-    EXPECT_EQ(table.BitmapCount(), 1322u + interim);
+    EXPECT_EQ(table.BitmapCount(), 1322u);
     EXPECT_EQ(table.CursorCount(), 425u);
     EXPECT_FALSE(table.HasBitmap(64735));
     EXPECT_EQ(RowsOf(CBitmapList::kBitmap).at(64735)->picture, CBitmapList::kNoImage);
 }
 
-TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
+TEST(BitmapList, EveryMapHoldsEachIdentifierOnce)
 {
     std::size_t count = 0;
     const CBitmapList::Row* rows = CBitmapList::Rows(&count);
@@ -145,30 +143,6 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnceAndTheInterimRowsStandApart)
         const char* root = rows[i].map == CBitmapList::kBitmap ? ":/icons/" : ":/cursors/palettes/";
         EXPECT_EQ(QString::fromLatin1(rows[i].path).left(static_cast<int>(qstrlen(root))), QString::fromLatin1(root));
     }
-    std::size_t interimCount = 0;
-    const CBitmapList::Row* interim = CBitmapList::InterimRows(&interimCount);
-    EXPECT_EQ(interimCount, 173u);
-    std::set<QString> rowPaths;
-    for (const auto& [id, row] : bitmaps)
-        rowPaths.insert(QString::fromLatin1(row->path));
-    std::set<int> seen;
-    int palette = 0;
-    for (std::size_t i = 0; i < interimCount; ++i) {
-        SCOPED_TRACE(interim[i].id);
-        EXPECT_EQ(bitmaps.count(interim[i].id), 0u);
-        EXPECT_TRUE(seen.insert(interim[i].id).second);
-        const QString path = QString::fromLatin1(interim[i].path);
-        if (path.startsWith(QStringLiteral(":/icons/palettes/"))) {
-            // A palette tool's button shows its tool's first-series colour
-            // picture, a file of the list's rows.
-            ++palette;
-            EXPECT_TRUE(path.endsWith(QStringLiteral("_color.svg")) && !path.contains(QStringLiteral("_ls_")))
-                << path.toStdString();
-        }
-        // Every interim row names the picture of one of the list's rows.
-        EXPECT_EQ(rowPaths.count(path), 1u) << path.toStdString();
-    }
-    EXPECT_EQ(palette, 162);
 }
 
 TEST(BitmapList, ATestsOwnEntryIsTakenBackToTheBuiltInRow)
@@ -295,12 +269,6 @@ TEST(BitmapBundles, EveryPictureRowLoadsOrWaitsOnTheLedger)
         EXPECT_EQ(row->second->picture, CBitmapList::kPicture) << id << " has no picture to wait for";
     }
     EXPECT_GE(loaded, 4);
-    std::size_t interimCount = 0;
-    const CBitmapList::Row* interim = CBitmapList::InterimRows(&interimCount);
-    for (std::size_t i = 0; i < interimCount; ++i) {
-        CBitmap bitmap;
-        EXPECT_EQ(bitmap.LoadBitmapA(static_cast<unsigned int>(interim[i].id)), 1) << interim[i].path;
-    }
     for (const auto& [id, row] : RowsOf(CBitmapList::kCursor)) {
         CBitmap picture;
         EXPECT_EQ(picture.LoadBitmapA(static_cast<unsigned int>(id), CBitmap::kCursorResource),
@@ -319,8 +287,6 @@ TEST(BitmapBundles, EveryIconFileIsARowsOrOneTheCodeNames)
     };
     std::size_t count = 0;
     const CBitmapList::Row* rows = CBitmapList::Rows(&count);
-    add(rows, count);
-    rows = CBitmapList::InterimRows(&count);
     add(rows, count);
     for (const char* path : {CQNToolBtn::kArrowUp, CQNToolBtn::kArrowDown, CQNToolBtn::kArrowGrey,
                              ":/icons/task_window/TaskWindowTitleBar.svg", ":/icons/task_window/TaskWindowLogo.svg",

@@ -128,7 +128,7 @@ TEST_F(ChannelGridTest, ButtonsGettersAndTheLockIcon)
     const CTheme* theme = CTheme::Get();
     const auto icon = [theme](int state) {
         return theme->GetButtonIconId(Grid::kLockIconCommand, static_cast<CTheme::ButtonState>(state),
-                                      CTheme::kToolBarButton, false);
+                                      CTheme::ButtonType::Toolbar, false);
     };
     const QString sheet = QToolButtonStyleSheet(icon(0), icon(2), icon(1), icon(3));
     const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(icon(0)));
@@ -227,8 +227,8 @@ TEST_F(ChannelGridTest, ClearDeletesTheCellsAndKeepsTheSpacer)
 TEST(ChannelGridScrollWidget, SizeHintAndColoursWithoutARowCount)
 {
     QNQtMidiConsoleChannelsScrollAreaWidget widget;
-    EXPECT_EQ(widget.GetEvenRowColor(), CTheme::Get()->GetPaletteColor(CTheme::kGridEvenRow));
-    EXPECT_EQ(widget.GetOddRowColor(), CTheme::Get()->GetPaletteColor(CTheme::kGridOddRow));
+    EXPECT_EQ(widget.GetEvenRowColor(), CTheme::Get()->GetPaletteColor(CTheme::PaletteRole::EvenRow));
+    EXPECT_EQ(widget.GetOddRowColor(), CTheme::Get()->GetPaletteColor(CTheme::PaletteRole::OddRow));
     EXPECT_EQ(widget.sizeHint(), QWidget().sizeHint()) << "no row count: the normal hint";
     int rows = 0;
     widget.SetRowCount(&rows);
@@ -259,8 +259,8 @@ protected:
 TEST_F(ShownChannelGridTest, RowsAreStripedIncludingTheSpacingAroundTheCells)
 {
     const QImage image = Grab();
-    const QColor even = CTheme::Get()->GetPaletteColor(CTheme::kGridEvenRow);
-    const QColor odd = CTheme::Get()->GetPaletteColor(CTheme::kGridOddRow);
+    const QColor even = CTheme::Get()->GetPaletteColor(CTheme::PaletteRole::EvenRow);
+    const QColor odd = CTheme::Get()->GetPaletteColor(CTheme::PaletteRole::OddRow);
     ASSERT_NE(even, odd);
     for (int row = 0; row < 3; ++row) {
         const QColor expected = row % 2 == 0 ? even : odd;

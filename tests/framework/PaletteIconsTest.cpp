@@ -404,7 +404,7 @@ TEST(PaletteIcons, EveryButtonOfTheSelectorShowsItsToolsFirstSeriesPicture)
             const unsigned int nID = button->GetCommandID();
             SCOPED_TRACE(testing::Message() << "page " << page << ", command " << nID);
             const unsigned int image =
-                CTheme::Get()->GetButtonIconId(static_cast<int>(nID), CTheme::kNormal, CTheme::kPaletteButton, false);
+                CTheme::Get()->GetButtonIconId(static_cast<int>(nID), CTheme::ButtonState::Normal, CTheme::ButtonType::Palette, false);
             const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(image));
             ASSERT_FALSE(path.isEmpty());
             // The tool's own colour picture of the first series, drawn on

@@ -260,14 +260,33 @@ TEST(PlatformGlue, DarkModeFollowsThePalette)
     light.setColor(QPalette::Window, QColor(240, 240, 240));
     light.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(light);
-    EXPECT_FALSE(IsInDarkMode());
+    EXPECT_FALSE(IsPaletteDark());
 
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     QApplication::setPalette(dark);
-    EXPECT_TRUE(IsInDarkMode());
+    EXPECT_TRUE(IsPaletteDark());
     QApplication::setPalette(saved);
+}
+
+// QN_THEME first, then the desktop's colour scheme, then the palette.
+TEST(PlatformGlue, DarkModeSourcesTable)
+{
+    const struct {
+        const char* variable;
+        int scheme;
+        bool darkPalette;
+        bool dark;
+    } cases[] = {
+        {"dark", 2, false, true},   {"light", 1, true, false}, {" Dark\n", 0, false, true},
+        {"sepia", 1, false, true},  {"sepia", 0, true, true},  {nullptr, 1, false, true},
+        {nullptr, 2, true, false},  {nullptr, 0, true, true},  {nullptr, 0, false, false},
+        {"", 7, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DarkModeFrom(c.variable, c.scheme, c.darkPalette), c.dark)
+            << (c.variable ? c.variable : "(unset)") << " " << c.scheme << " " << c.darkPalette;
 }
 
 TEST(PlatformGlue, ViewContainerHostsAndReleasesItsView)

@@ -57,12 +57,12 @@ void ResetRuns()
 }
 
 // A theme whose image identifiers tell the command, the state and the variant.
-class IdTheme : public CTheme
+class IdTheme : public CLightTheme
 {
 public:
-    unsigned int GetButtonIconId(int command, ButtonState state, ButtonType, bool small) const override
+    int GetButtonIconId(int command, ButtonState state, ButtonType, bool small) const override
     {
-        return static_cast<unsigned int>(command) * 100 + static_cast<unsigned int>(state) * 10 + (small ? 1 : 0);
+        return command * 100 + static_cast<int>(state) * 10 + (small ? 1 : 0);
     }
 };
 
@@ -157,7 +157,7 @@ TEST(BitmapListImages, OnlyAnEntryWhoseFileIsThereHasAnImage)
         unsigned int id;
         bool hasImage;
     };
-    const Case cases[] = {{0, false}, {1173, true}, {kMissing, false}, {kEmpty, false}, {kAbsent, false}};
+    const Case cases[] = {{0, false}, {653, true}, {kMissing, false}, {kEmpty, false}, {kAbsent, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(g_BitmapList.HasBitmap(c.id), c.hasImage);
@@ -166,11 +166,24 @@ TEST(BitmapListImages, OnlyAnEntryWhoseFileIsThereHasAnImage)
     g_BitmapList.RemoveBitmapPath(kEmpty);
 }
 
+// A theme whose pictures are the commands' own identifiers, so that a test
+// can give a command a picture or one that is not made yet.
+class CommandTheme : public CLightTheme
+{
+public:
+    int GetButtonIconId(int command, ButtonState, ButtonType, bool) const override { return command; }
+};
+
 // Buttons on a tool page: one of a command whose image the table names but
 // that is not made yet, one of a command with a real image.
 class QNToolBtnShortName : public ::testing::Test
 {
 protected:
+    QNToolBtnShortName() : m_previous(CTheme::Get()) { CTheme::SetCurrent(&m_theme); }
+    ~QNToolBtnShortName() override { CTheme::SetCurrent(m_previous); }
+    CommandTheme m_theme;
+    CTheme* m_previous;
+
     static constexpr unsigned int kScan = 32867;      // "Scan" in the string table
     static constexpr unsigned int kExport = 32925;    // a long short name
     static constexpr unsigned int kImaged = 59885;
@@ -223,8 +236,8 @@ TEST_F(QNToolBtnShortName, ACommandWithoutAnImageShowsItsShortNameInThePagesColo
     EXPECT_FALSE(button.GetToolBtnStyle()->HasImage(QNQtToolBtnStyle::kIconNormal));
     EXPECT_EQ(button.text(), QStringLiteral("Scan"));
     const CTheme* theme = CTheme::Get();
-    const QColor text = theme->GetPaletteColor(CTheme::kSelectedTabText);
-    const QColor disabledText = theme->GetPaletteColor(CTheme::kDisabledTabText);
+    const QColor text = theme->GetPaletteColor(CTheme::PaletteRole::Text);
+    const QColor disabledText = theme->GetPaletteColor(CTheme::PaletteRole::DisabledText);
     EXPECT_GT(PixelsNear(button.grab().toImage(), text), 10);
 
     // The action's changes keep the name; a disabled button shows it in the
@@ -242,14 +255,16 @@ TEST_F(QNToolBtnShortName, ALongNameIsShrunkToFitTheButton)
     CQNToolBtn button(CQNToolBtn::kDefaultMediumSize, kExport, &page, 0, true);
     page.show();
     EXPECT_EQ(button.text(), QStringLiteral("Export to MusicXML file"));
-    const QImage image = button.grab().toImage();
+    // Inside the button's one-pixel frame.
+    const QImage framed = button.grab().toImage();
+    const QImage image = framed.copy(1, 1, framed.width() - 2, framed.height() - 2);
     const CTheme* theme = CTheme::Get();
-    EXPECT_GT(PixelsNear(image, theme->GetPaletteColor(CTheme::kSelectedTabText)), 0);
+    EXPECT_GT(PixelsNear(image, theme->GetPaletteColor(CTheme::PaletteRole::Text)), 0);
     // Written, and nothing on the button's outer margin: the text fits inside.
-    const QColor page = theme->GetPaletteColor(CTheme::kSelectedTabBackground);
+    const QColor page = theme->GetPaletteColor(CTheme::PaletteRole::Window);
     const int written = image.width() * image.height() - PixelsNear(image, page);
     EXPECT_GT(written, 100);
-    const QImage inner = image.copy(2, 2, image.width() - 4, image.height() - 4);
+    const QImage inner = image.copy(1, 1, image.width() - 2, image.height() - 2);
     EXPECT_EQ(inner.width() * inner.height() - PixelsNear(inner, page), written);
 }
 
@@ -260,10 +275,11 @@ TEST_F(QNToolBtnShortName, ANarrowTallButtonWritesItsNameUpwards)
     page.show();
     EXPECT_EQ(button.text(), QStringLiteral("Undo List"));
     const QImage image = button.grab().toImage();
-    const QColor background = CTheme::Get()->GetPaletteColor(CTheme::kSelectedTabBackground);
+    const QColor background = CTheme::Get()->GetPaletteColor(CTheme::PaletteRole::Window);
     QRect written;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+    // Inside the button's one-pixel frame.
+    for (int y = 1; y + 1 < image.height(); ++y) {
+        for (int x = 1; x + 1 < image.width(); ++x) {
             if (PixelsNear(image.copy(x, y, 1, 1), background) == 0)
                 written |= QRect(x, y, 1, 1);
         }
@@ -359,7 +375,7 @@ TEST_F(QNToolBtnColumn, PickingACommandRunsItAndReTargetsTheOwner)
     EXPECT_EQ(button.defaultAction(), QNQtActionManager::Get().GetAction(kThird));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Tip %1").arg(kThird));
     EXPECT_EQ(button.GetToolBtnStyle()->GetIconId(QNQtToolBtnStyle::kIconNormal),
-              CTheme::Get()->GetButtonIconId(static_cast<int>(kThird), CTheme::kNormal, CTheme::kToolBarButton, false));
+              CTheme::Get()->GetButtonIconId(static_cast<int>(kThird), CTheme::ButtonState::Normal, CTheme::ButtonType::Toolbar, false));
     button.click();   // the owner now runs the picked command
     EXPECT_EQ(g_runs[2], 2);
     EXPECT_EQ(g_runs[0], 0);

@@ -2,12 +2,14 @@
 // with and without the arrow, and the style's sub-control rectangles.
 #include "Mac/MacMFC/Window/QNQtStyledComboBox.h"
 #include "UIResources/QNQtComboBoxStyle.h"
+#include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleOptionComboBox>
 
 namespace qn {
@@ -79,17 +81,20 @@ TEST(StyledComboBox, PaintsWithoutTheArrowWhenTheFlagIsClear)
     QNQtStyledComboBox box;
     box.addItem("Piano");
     box.resize(120, 24);
+    const QStyleOptionComboBox option = OptionOf(box, true);
+    const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &box);
     const QImage withArrow = Grab(box);
     box.SetArrow(false);
     const QImage withoutArrow = Grab(box);
     ASSERT_EQ(withArrow.size(), QSize(120, 24));
     ASSERT_EQ(withoutArrow.size(), withArrow.size());
 
-    const QStyleOptionComboBox option = OptionOf(box, true);
-    const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &box);
-    EXPECT_GT(DifferingPixels(withArrow, withoutArrow, arrow), 0) << "the arrow is gone";
-    const QRect left(0, 0, 40, 24);
-    EXPECT_EQ(DifferingPixels(withArrow, withoutArrow, left), 0) << "the rest is painted alike";
+    EXPECT_GT(DifferingPixels(withArrow, withoutArrow, QNQtComboBoxStyle::ArrowTarget(arrow)), 0)
+        << "the arrow is gone";
+    // No frame: the edge is painted alike; the text moves to the middle of
+    // the whole width.
+    const QRect edge(0, 0, 4, 24);
+    EXPECT_EQ(DifferingPixels(withArrow, withoutArrow, edge), 0);
 }
 
 TEST(StyledComboBox, TheStylePaintsTheCurrentTextOfAPlainBox)
@@ -104,24 +109,64 @@ TEST(StyledComboBox, TheStylePaintsTheCurrentTextOfAPlainBox)
     EXPECT_GT(DifferingPixels(empty, text, QRect(0, 0, 90, 24)), 0);
 }
 
-TEST(ComboBoxStyle, TheArrowSitsAtTheRightEdgeBesideTheField)
+TEST(ComboBoxStyle, WithoutTheArrowTheFieldAndPopupTakeTheWholeBox)
 {
     QNQtStyledComboBox box;
     QStyle* style = box.style();
-    const int arrowWidth = QNQtComboBoxStyle::kArrowAreaWidth;
+    QProxyStyle base;   // the application's style, as the combo style's base
 
     const QStyleOptionComboBox withArrow = OptionOf(box, true);
-    const QRect arrow = style->subControlRect(QStyle::CC_ComboBox, &withArrow, QStyle::SC_ComboBoxArrow, &box);
-    EXPECT_EQ(arrow, QRect(120 - arrowWidth, 0, arrowWidth, 24));
-    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &withArrow, QStyle::SC_ComboBoxEditField, &box);
-    EXPECT_LE(field.right(), arrow.left());
-    EXPECT_GT(field.width(), 0);
+    for (const QStyle::SubControl part : {QStyle::SC_ComboBoxArrow, QStyle::SC_ComboBoxEditField,
+                                          QStyle::SC_ComboBoxListBoxPopup, QStyle::SC_ComboBoxFrame})
+        EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &withArrow, part, &box),
+                  base.subControlRect(QStyle::CC_ComboBox, &withArrow, part, &box))
+            << "with its arrow the box is the base style's, part " << part;
 
-    const QStyleOptionComboBox noArrow = OptionOf(box, false);
-    const QRect wideField = style->subControlRect(QStyle::CC_ComboBox, &noArrow, QStyle::SC_ComboBoxEditField, &box);
-    EXPECT_GT(wideField.right(), arrow.left()) << "without the arrow the field takes its place";
-    EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &withArrow, QStyle::SC_ComboBoxFrame, &box),
-              withArrow.rect);
+    // Taken away through the option and through the box's flag alike.
+    box.SetArrow(false);
+    for (const QStyleOptionComboBox& option : {OptionOf(box, false), OptionOf(box, true)}) {
+        EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box),
+                  option.rect);
+        EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, &box),
+                  option.rect);
+        EXPECT_TRUE(style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &box).isNull());
+    }
+}
+
+// The arrow picture's 8 x 6 target, centred by truncating halves, also in
+// a rectangle narrower than the arrow; none in an empty one.
+TEST(ComboBoxStyle, ArrowTargetTable)
+{
+    const struct {
+        QRect arrow;
+        QRect target;
+    } cases[] = {
+        {QRect(100, 0, 20, 24), QRect(106, 9, 8, 6)},
+        {QRect(0, 0, 8, 6), QRect(0, 0, 8, 6)},
+        {QRect(10, 2, 5, 4), QRect(9, 1, 8, 6)},     // narrower: the left edge lies left of the rectangle
+        {QRect(10, 2, 1, 1), QRect(7, 0, 8, 6)},     // -3 / 2 and -5 / 2 truncate toward zero
+        {QRect(), QRect()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QNQtComboBoxStyle::ArrowTarget(c.arrow), c.target) << c.arrow.x() << "," << c.arrow.width();
+}
+
+TEST(ComboBoxStyle, TheArrowPicturesAreTheThemesForTheFourStates)
+{
+    const int light[] = {64262, 64264, 64263, 64265};
+    const int dark[] = {647937, 647940, 647938, 647939};
+    {
+        QNQtComboBoxStyle style;   // the light theme is current
+        for (int state = 0; state < 4; ++state)
+            EXPECT_EQ(style.GetArrowId(state), light[state]);
+    }
+    CDarkTheme theme;
+    CTheme* previous = CTheme::Get();
+    CTheme::SetCurrent(&theme);
+    QNQtComboBoxStyle style;
+    CTheme::SetCurrent(previous);
+    for (int state = 0; state < 4; ++state)
+        EXPECT_EQ(style.GetArrowId(state), dark[state]);
 }
 
 } // namespace

@@ -757,6 +757,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
         }
     }
     if (CStatusBarMac* bar = frame->GetShownStatusBar()) {
+        out << "status bar: " << Place(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())) << '\n';
         for (int i = 0; i < bar->GetPaneCount(); ++i)
             out << "pane " << i << ": " << QString(bar->GetPaneText(i)) << '\n';
         out << "search: " << QString(bar->GetToolSearchText()) << '\n';

@@ -314,7 +314,7 @@ CBlueTabBar::Tab CBlueTabBar::GetTabForPageWidget(const QWidget* page) const
 
 CQNToolBtn* CBlueTabBar::CreateButton(unsigned int nID, const CSize& size)
 {
-    return new CQNToolBtn(size, nID, this, CTheme::kToolBarButton, true);
+    return new CQNToolBtn(size, nID, this, static_cast<int>(CTheme::ButtonType::Toolbar), true);
 }
 
 CQNToolBtn* CBlueTabBar::AddButton(unsigned int tab, unsigned int nID, const CSize& size)

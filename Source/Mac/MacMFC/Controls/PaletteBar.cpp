@@ -18,7 +18,7 @@ CPaletteBar::CPaletteBar(QWidget* parent) : QToolBar(parent)
 
 CQNToolBtn* CPaletteBar::AddButton(unsigned int nID, const CSize& size)
 {
-    auto* button = new CQNToolBtn(size, nID, this, CTheme::kPaletteButton, true);
+    auto* button = new CQNToolBtn(size, nID, this, static_cast<int>(CTheme::ButtonType::Palette), true);
     addWidget(button);
     return button;
 }

@@ -35,8 +35,8 @@ void TakeItem(QGridLayout* grid, QLayoutItem* item)
 QNQtMidiConsoleChannelsScrollAreaWidget::QNQtMidiConsoleChannelsScrollAreaWidget(QWidget* parent) : QWidget(parent)
 {
     const CTheme* theme = CTheme::Get();
-    m_evenRowColor = theme->GetPaletteColor(CTheme::kGridEvenRow);
-    m_oddRowColor = theme->GetPaletteColor(CTheme::kGridOddRow);
+    m_evenRowColor = theme->GetPaletteColor(CTheme::PaletteRole::EvenRow);
+    m_oddRowColor = theme->GetPaletteColor(CTheme::PaletteRole::OddRow);
 }
 
 QSize QNQtMidiConsoleChannelsScrollAreaWidget::sizeHint() const
@@ -78,7 +78,7 @@ QNQtMidiConsoleChannelsWidget::QNQtMidiConsoleChannelsWidget(QWidget* parent, Qt
     const CTheme* theme = CTheme::Get();
     const auto icon = [theme](int state) {
         return theme->GetButtonIconId(kLockIconCommand, static_cast<CTheme::ButtonState>(state),
-                                      CTheme::kToolBarButton, false);
+                                      CTheme::ButtonType::Toolbar, false);
     };
     const QString buttonSheet = QToolButtonStyleSheet(icon(0), icon(2), icon(1), icon(3));
     for (QToolButton* button : {form.btnPartName, form.btnPort, form.btnLock})

@@ -63,7 +63,7 @@ void QNQtPageWidget::AddButton(int nID, const CSize& size)
     const int columnSpan = static_cast<int>(std::ceil(static_cast<float>(size.cx) / cellWidth));
     const int rowSpan = static_cast<int>(std::ceil(static_cast<float>(size.cy) / cellHeight));
     if (nID != -1) {
-        auto* button = new CQNToolBtn(size, static_cast<unsigned int>(nID), m_form->inner, CTheme::kPaletteButton,
+        auto* button = new CQNToolBtn(size, static_cast<unsigned int>(nID), m_form->inner, static_cast<int>(CTheme::ButtonType::Palette),
                                       true);
         m_form->innerGrid->addWidget(button, m_nCurrentRow, m_nCurrentColumn, rowSpan, columnSpan);
     }

@@ -47,17 +47,17 @@ void CQNToolBoxSlider::LoadBitmaps()
     FreeBitmaps();
     const CTheme* theme = CTheme::Get();
     const int command = static_cast<int>(m_nID);
-    const auto load = [theme, command](CBitmap& bitmap, CTheme::SliderIconRole role) {
-        // A theme without slider images names none; nothing to look up.
-        if (const unsigned int id = theme->GetSliderIconsId(command, role))
-            bitmap.LoadBitmapA(id);
+    const auto load = [theme, command](CBitmap& bitmap, CTheme::SliderIcon role) {
+        // A slider the theme has no pictures for draws in its colours.
+        if (const int id = theme->GetSliderIconsId(command, role))
+            bitmap.LoadBitmapA(static_cast<unsigned int>(id));
     };
-    load(m_trackEnabled, CTheme::kSliderTrack);
-    load(m_trackDisabled, CTheme::kSliderTrackDisabled);
-    load(m_knobNormal, CTheme::kSliderKnob);
-    load(m_knobHovered, CTheme::kSliderKnobHovered);
-    load(m_knobDisabled, CTheme::kSliderKnobDisabled);
-    load(m_knobPressed, CTheme::kSliderKnobPressed);
+    load(m_trackEnabled, CTheme::SliderIcon::Track);
+    load(m_trackDisabled, CTheme::SliderIcon::TrackDisabled);
+    load(m_knobNormal, CTheme::SliderIcon::Thumb);
+    load(m_knobHovered, CTheme::SliderIcon::ThumbHover);
+    load(m_knobDisabled, CTheme::SliderIcon::ThumbDisabled);
+    load(m_knobPressed, CTheme::SliderIcon::ThumbPressed);
 }
 
 void CQNToolBoxSlider::FreeBitmaps()
@@ -198,16 +198,16 @@ void CQNToolBoxSlider::paintEvent(QPaintEvent*)
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme->GetPaletteColor(CTheme::kSeparator));
+        painter.setBrush(theme->GetPaletteColor(CTheme::PaletteRole::Dark));
         painter.drawRoundedRect(QRect(m_knobSize.cx / 2, height() / 2 - 2, std::max(0, TrackWidth()), 4), 2, 2);
     }
     if (knob->IsValid() && !knob->GetPixmap()->isNull()) {
         painter.drawPixmap(knobRect, *knob->GetPixmap());
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(theme->GetPaletteColor(enabled ? CTheme::kSelectedTabBackground : CTheme::kDisabledTabText));
-        painter.setPen(theme->GetPaletteColor(m_bPressed || m_bHovered ? CTheme::kTabBarBackground
-                                                                       : CTheme::kSelectedTabText));
+        painter.setBrush(theme->GetPaletteColor(enabled ? CTheme::PaletteRole::Window : CTheme::PaletteRole::DisabledText));
+        painter.setPen(theme->GetPaletteColor(m_bPressed || m_bHovered ? CTheme::PaletteRole::AccentBackground
+                                                                       : CTheme::PaletteRole::Text));
         painter.drawRoundedRect(knobRect.adjusted(0, 0, -1, -1), 3, 3);
     }
 }

@@ -39,7 +39,7 @@ QIcon StateIcon(const QNQtToolBtnStyle& style)
         return found.value();
     QIcon icon;
     const auto add = [&icon, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
-        const unsigned int id = style.GetIconId(state);
+        const auto id = static_cast<unsigned int>(style.GetIconId(state));
         if (g_BitmapList.HasBitmap(id))
             icon.addFile(QString::fromUtf8(g_BitmapList.GetBitmapPath(id)), QSize(), mode, on);
     };
@@ -172,10 +172,11 @@ void CQNToolBtn::ChangeBitmaps(unsigned int nID, bool small)
     m_nBitmapsID = nID;
     const CTheme* theme = CTheme::Get();
     const int command = static_cast<int>(nID);
-    auto style = std::make_unique<QNQtToolBtnStyle>(theme->GetButtonIconId(command, CTheme::kNormal, m_nButtonType, small),
-                                                    theme->GetButtonIconId(command, CTheme::kChecked, m_nButtonType, small),
-                                                    theme->GetButtonIconId(command, CTheme::kHover, m_nButtonType, small),
-                                                    theme->GetButtonIconId(command, CTheme::kDisabled, m_nButtonType, small));
+    using State = CTheme::ButtonState;
+    auto style = std::make_unique<QNQtToolBtnStyle>(theme->GetButtonIconId(command, State::Normal, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, State::Hover, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, State::Pressed, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, State::Disabled, m_nButtonType, small));
     setStyle(style.get());
     m_pStyle = std::move(style);
     const QIcon icon = StateIcon(*m_pStyle);

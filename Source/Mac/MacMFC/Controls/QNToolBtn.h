@@ -101,7 +101,7 @@ public:
     QPoint GetPopupPosition() const;
 
     unsigned int GetCommandID() const { return m_nID; }
-    int GetButtonType() const { return m_nButtonType; }
+    int GetButtonType() const { return static_cast<int>(m_nButtonType); }
     bool HasTooltip() const { return m_bTooltip; }
     detail::QNQtToolBtnMenu* GetMenu() const { return m_pMenu.get(); }
     const QNQtToolBtnStyle* GetToolBtnStyle() const { return m_pStyle.get(); }
@@ -127,7 +127,7 @@ private:
     QString m_imageLessText;
     std::unique_ptr<detail::QNQtToolBtnMenu> m_pMenu;
     std::unique_ptr<QNQtToolBtnStyle> m_pStyle;
-    CTheme::ButtonType m_nButtonType = CTheme::kToolBarButton;
+    CTheme::ButtonType m_nButtonType = CTheme::ButtonType::Toolbar;
     QMetaObject::Connection m_actionConnection;
 };
 

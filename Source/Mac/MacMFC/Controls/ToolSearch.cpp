@@ -219,15 +219,15 @@ public:
 
 QPixmap IconPixmap(unsigned int command, CTheme::ButtonState state)
 {
-    CBitmap bitmap(CTheme::Get()->GetButtonIconId(static_cast<int>(command), state, CTheme::kPaletteButton, true),
+    CBitmap bitmap(CTheme::Get()->GetButtonIconId(static_cast<int>(command), state, CTheme::ButtonType::Palette, true),
                    CBitmap::kBitmapResource);
     return bitmap.IsValid() ? *bitmap.GetPixmap() : QPixmap();
 }
 
 QIcon ToolIcon(unsigned int command)
 {
-    const QPixmap normal = IconPixmap(command, CTheme::kNormal);
-    const QPixmap disabled = IconPixmap(command, CTheme::kDisabled);
+    const QPixmap normal = IconPixmap(command, CTheme::ButtonState::Normal);
+    const QPixmap disabled = IconPixmap(command, CTheme::ButtonState::Disabled);
     QIcon icon;
     icon.addPixmap(normal, QIcon::Normal, QIcon::On);
     icon.addPixmap(normal, QIcon::Normal, QIcon::Off);

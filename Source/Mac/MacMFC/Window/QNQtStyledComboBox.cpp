@@ -16,6 +16,14 @@ QNQtStyledComboBox::QNQtStyledComboBox(QWidget* parent) : QComboBox(parent)
     setStyle(style);
 }
 
+void QNQtStyledComboBox::SetArrow(bool arrow)
+{
+    m_bArrow = arrow;
+    // The style lays a box without arrow out across its whole width.
+    setProperty(QNQtComboBoxStyle::kHasArrowProperty, arrow);
+    update();
+}
+
 void QNQtStyledComboBox::MakeLineEditTransparent()
 {
     if (!isEditable() || lineEdit() == nullptr)

@@ -13,7 +13,7 @@ public:
     // The box owns its style object.
     explicit QNQtStyledComboBox(QWidget* parent = nullptr);
 
-    void SetArrow(bool arrow) { m_bArrow = arrow; }
+    void SetArrow(bool arrow);
     bool HasArrow() const { return m_bArrow; }
 
     // An editable box's line edit gets a transparent background; nothing

@@ -6,6 +6,9 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -116,12 +119,59 @@ unsigned int CapsLockOnDisplay(const char* displayName)
     return locked ? kCapsLockMask : 0;
 }
 
-bool IsInDarkMode()
+bool IsPaletteDark()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
     const QPalette palette = QGuiApplication::palette();
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+int DesktopColorScheme()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return 0;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return 0;
+    // The value comes as a variant, which may hold another variant.
+    QVariant value = reply.arguments().constFirst();
+    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>(); ++depth)
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    return ok && (scheme == 1 || scheme == 2) ? static_cast<int>(scheme) : 0;
+}
+
+bool DarkModeFrom(const char* themeVariable, int colorScheme, bool darkPalette)
+{
+    if (themeVariable != nullptr) {
+        const QByteArray wanted = QByteArray(themeVariable).trimmed().toLower();
+        if (wanted == "dark")
+            return true;
+        if (wanted == "light")
+            return false;
+    }
+    if (colorScheme == 1 || colorScheme == 2)
+        return colorScheme == 1;
+    return darkPalette;
+}
+
+bool IsInDarkMode()
+{
+    static const bool dark = [] {
+        const QByteArray variable = qgetenv("QN_THEME");
+        const char* wanted = variable.isEmpty() ? nullptr : variable.constData();
+        // The bus is asked only when the variable decides nothing.
+        const bool decided = wanted != nullptr && DarkModeFrom(wanted, 0, false) != DarkModeFrom(wanted, 0, true);
+        return DarkModeFrom(wanted, decided ? 0 : DesktopColorScheme(), IsPaletteDark());
+    }();
+    return dark;
 }
 
 void DisableAutomaticWindowTabbing()

@@ -23,9 +23,21 @@ unsigned int IsCapslockOn();
 // it cannot be opened.
 unsigned int CapsLockOnDisplay(const char* displayName);
 
-// True when the application's palette is a dark one (its window background
-// darker than its window text); false without a GUI application.
+// Whether the desktop asks for a dark appearance, found once per run: the
+// environment variable QN_THEME ("dark" or "light") first, then the
+// desktop's colour-scheme setting (the freedesktop settings portal on the
+// session bus, skipped without a bus or when it states no preference),
+// then the application's palette (its window background darker than its
+// window text); false without a GUI application.
 bool IsInDarkMode();
+// The portal's colour scheme: 1 prefers dark, 2 prefers light, 0 no
+// preference or no answer (no session bus, no portal, 300 ms passed).
+int DesktopColorScheme();
+// The decision above from its three sources: the QN_THEME value (null when
+// unset), the portal's colour scheme, and whether the palette is dark.
+bool DarkModeFrom(const char* themeVariable, int colorScheme, bool darkPalette);
+// The palette rule alone, asked anew on each call.
+bool IsPaletteDark();
 
 // Qt windows here never group into tabs on their own: nothing to switch off.
 void DisableAutomaticWindowTabbing();
