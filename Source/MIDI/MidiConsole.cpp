@@ -495,6 +495,17 @@ void CMidiConsole::ReInit()
     }
     m_pChannels->SetMinimumColumnWidths(hasScore);
     m_pChannels->UpdateGeometry();
+    // Fitted to the strips once their widgets are laid out; the headers as
+    // wide as the columns under them.
+    CMidiConsole* console = this;
+    PostTask([console] {
+        if (CMidiConsole::m_pInstance != console || console->m_pWindow == nullptr)
+            return;
+        console->m_pChannels->AdjustHeaderWidths();
+        const int width = console->m_pWindow->width();
+        console->m_pWindow->adjustSize();
+        console->m_pWindow->resize(std::max(width, console->m_pWindow->width()), console->m_pWindow->height());
+    });
     m_bInitialised = initialised;
 }
 

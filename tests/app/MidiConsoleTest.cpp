@@ -5,6 +5,7 @@
 // Setup's stored choice of devices.
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
+#include "AppTestSupport.h"
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
@@ -16,6 +17,7 @@
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Staff.h"
@@ -26,6 +28,10 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
@@ -408,6 +414,122 @@ TEST(PlaybackSetup, RowTexts)
                  {30, "Port", "Z\tPort"}};
     for (const auto& c : cases)
         EXPECT_EQ(std::string(CMidiDeviceDialog::RowText(c.id, c.name)), c.text) << c.id;
+}
+
+
+// The devices of the Playback Setup runs: the placeholder, the four slots,
+// the plug-in host and one port.
+std::vector<CMidiOutDev> SetupDevices()
+{
+    return Named({"Soundfont A", "Soundfont B", "Soundfont C", "Soundfont D", "Audio Units", "Port One"});
+}
+
+class PlaybackSetupDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMidiDeviceDialog::SetDeviceSource(&SetupDevices);
+        App()->WriteProfileString(CMidiDeviceDialog::kSection, CMidiDeviceDialog::kEntry, nullptr);
+        m_manager = CMidiInstrumentManager::GetInstance();
+        m_devices = m_manager->GetDevices();
+        m_mask = m_manager->GetOutputDeviceMask();
+    }
+    void TearDown() override
+    {
+        CMidiDeviceDialog::SetDeviceSource(nullptr);
+        App()->WriteProfileString(CMidiDeviceDialog::kSection, CMidiDeviceDialog::kEntry, nullptr);
+        m_manager->SetDevices(m_devices);
+        m_manager->SetOutputDeviceMask(m_mask);
+        delete CMidiConsole::m_pInstance;
+    }
+
+    // Runs the dialog; `act` plays the user, then the dialog is cancelled
+    // when still open.
+    int Run(const std::function<void(CMidiDeviceDialog*, Ui::CMidiDeviceDlg&)>& act)
+    {
+        CMidiDeviceDialog dialog(nullptr);
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            if (request.kind != ModalRequest::Kind::Dialog) {
+                boxes.push_back(request.text.toStdString());
+                return QVariant(IDOK);
+            }
+            return QVariant::fromValue(DialogModalAction([&](CDialog* running) {
+                auto* setup = static_cast<CMidiDeviceDialog*>(running);
+                act(setup, *setup->Form());
+                if (running->GetSafeHwnd() != nullptr && running->GetSafeHwnd()->isVisible())
+                    setup->Form()->buttonBox->button(QDialogButtonBox::Cancel)->click();
+            }));
+        });
+        return dialog.DoModal();
+    }
+    static std::vector<int> Checked(const Ui::CMidiDeviceDlg& form)
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < form.listOutput->count(); ++row)
+            if (form.listOutput->item(row)->checkState() == Qt::Checked)
+                rows.push_back(row);
+        return rows;
+    }
+    static std::string Stored()
+    {
+        return std::string(App()->GetProfileString(CMidiDeviceDialog::kSection, CMidiDeviceDialog::kEntry, ""));
+    }
+
+    std::vector<std::string> boxes;
+    CMidiInstrumentManager* m_manager = nullptr;
+    std::vector<CMidiOutDev> m_devices;
+    int m_mask = 0;
+};
+
+TEST_F(PlaybackSetupDialog, NothingStoredOpensWithSlotsAAndBAndTheFirstSlotsPage)
+{
+    Run([](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) {
+        ASSERT_EQ(form.listOutput->count(), 6) << "the placeholder is not listed";
+        EXPECT_EQ(form.listOutput->item(0)->text(), QStringLiteral("A\tSoundfont"));
+        EXPECT_EQ(form.listOutput->item(5)->text(), QStringLiteral("F\tPort One"));
+        EXPECT_EQ(Checked(form), (std::vector<int>{0, 1}));
+        EXPECT_EQ(form.listOutput->currentRow(), 0);
+        EXPECT_EQ(form.settingsWidget->currentIndex(), CMidiDeviceDialog::kSoundfontPage);
+        EXPECT_EQ(form.labelSettings->text(), QStringLiteral("Soundfont (Port A)"));
+        form.listOutput->setCurrentRow(4);
+        EXPECT_EQ(form.settingsWidget->currentIndex(), CMidiDeviceDialog::kPluginPage);
+        form.listOutput->setCurrentRow(5);
+        EXPECT_EQ(form.settingsWidget->currentIndex(), CMidiDeviceDialog::kEmptyPage);
+        EXPECT_EQ(form.labelSettings->text(), QStringLiteral("Port One (Port F)"));
+    });
+    EXPECT_EQ(Stored(), "") << "Cancel stores nothing";
+}
+
+TEST_F(PlaybackSetupDialog, ApplyStoresTheCheckedNamesAndReopensTheDevices)
+{
+    Run([&](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) {
+        form.listOutput->item(1)->setCheckState(Qt::Unchecked);
+        form.listOutput->item(5)->setCheckState(Qt::Checked);
+        form.buttonBox->button(QDialogButtonBox::Apply)->click();
+        EXPECT_TRUE(form.listOutput->isVisible()) << "Apply leaves the dialog open";
+    });
+    EXPECT_EQ(Stored(), "Soundfont A\nPort One\n");
+    EXPECT_EQ(m_manager->GetOutputDeviceMask(), 0b1000010);
+    EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), 0b1000010u);
+    // Opened again: the stored choice.
+    Run([](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) { EXPECT_EQ(Checked(form), (std::vector<int>{0, 5})); });
+}
+
+TEST_F(PlaybackSetupDialog, OneDeviceAtLeastAndRefreshDropsWhatWasNotApplied)
+{
+    const int end = Run([&](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) {
+        form.listOutput->item(0)->setCheckState(Qt::Unchecked);
+        form.listOutput->item(3)->setCheckState(Qt::Checked);
+        form.btnRefresh->click();
+        EXPECT_EQ(Checked(form), (std::vector<int>{0, 1})) << "the stored marks again";
+        for (int row = 0; row < form.listOutput->count(); ++row)
+            form.listOutput->item(row)->setCheckState(Qt::Unchecked);
+        form.buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(end, IDOK);
+    EXPECT_EQ(Stored(), "Soundfont A\n") << "no check mark: slot A";
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
