@@ -438,8 +438,7 @@ void CMidiConsole::ReInit()
         const QSignalBlocker blocker(m_pTransposition);
         m_pTransposition->clear();
         m_nTransposition = hasModel ? static_cast<signed char>(m_pMidi->GetTransposition()) : 0;
-        for (int value = kTrMaxTransposition; value >= -kTrMaxTransposition; --value)
-            m_pTransposition->addItem(QString::number(value), value);
+        FillTranspositionBox(m_pTransposition);
         const int found = m_pTransposition->findData(m_nTransposition);
         m_pTransposition->setCurrentIndex(found >= 0 ? found : kTrMaxTransposition);
         m_pTransposition->setEnabled(hasModel);
@@ -463,14 +462,7 @@ void CMidiConsole::ReInit()
             m_pPositionSlider->setRange(0, 0);
         }
     }
-    if (hasModel) {
-        CMidiState* state = m_pMidi->GetState();
-        if (state != nullptr && state->GetCurrentTempo() > 0)
-            m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
-        else if (CMidiTempo* tempo = m_pMidi->GetDefaultTempoEvent())
-            m_dTempo = static_cast<double>(tempo->GetBPM());
-        UpdateTempo();
-    }
+    RefreshTempo();
     {
         const QSignalBlocker blocker(m_pVolumeSlider);
         m_pVolumeSlider->setRange(0, 100);
@@ -639,6 +631,18 @@ void CMidiConsole::UpdatePlayRecState()
         m_pStrips->Recording(m_bPlaying && m_bRecord ? 1 : 0);
 }
 
+void CMidiConsole::RefreshTempo()
+{
+    if (m_pMidi == nullptr)
+        return;
+    // The tempo playing, else the score's default tempo.
+    if (CMidiState* state = m_pMidi->GetState(); state != nullptr && state->GetCurrentTempo() > 0)
+        m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
+    else if (CMidiTempo* tempo = m_pMidi->GetDefaultTempoEvent())
+        m_dTempo = static_cast<double>(tempo->GetBPM());
+    UpdateTempo();
+}
+
 void CMidiConsole::UpdateTempo()
 {
     if (m_pTempoLabel != nullptr)
@@ -675,9 +679,7 @@ void CMidiConsole::OnMidplayUpdate()
     CMidiInstrumentManager::GetInstance()->AssignInstrumentsForMidi(m_pMidi);
     if (state != nullptr)
         state->ResetMidiState();
-    if (state != nullptr && state->GetCurrentTempo() > 0)
-        m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
-    UpdateTempo();
+    RefreshTempo();
     if (playing)
         m_pMidi->StartPlayback();
     if (m_pChannels != nullptr && m_pChannels->GetLockBtn() != nullptr)
@@ -703,20 +705,12 @@ void CMidiConsole::OnUpdateData(long long code)
     case 13:
         UpdatePlayRecState();
         OnTimerPeriod();
-        if (m_pMidi != nullptr) {
-            if (CMidiState* state = m_pMidi->GetState(); state != nullptr && state->GetCurrentTempo() > 0)
-                m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
-            UpdateTempo();
-        }
+        RefreshTempo();
         CTrPlayCtrls::UpdateAllInstances(nullptr, kTrVolume, kTrTransposition);
         CTrPlayCtrls::UpdateAllInstances(nullptr, kTrChannel, kTrProgram);
         break;
     case 14:
-        if (m_pMidi != nullptr) {
-            if (CMidiState* state = m_pMidi->GetState(); state != nullptr && state->GetCurrentTempo() > 0)
-                m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(state->GetCurrentTempo()));
-            UpdateTempo();
-        }
+        RefreshTempo();
         break;
     case 15:
         CTrPlayCtrls::UpdateAllInstances(nullptr, kTrVolume, kTrVolumeLabel);

@@ -94,6 +94,8 @@ public:
     void ChangeGeneralVol(int percent);
     void UpdatePlayRecState();
     void UpdateTempo();
+    // The tempo from the play state or the default tempo, then shown.
+    void RefreshTempo();
     void OnSelchangeMidplayGeneraltransp();
     void OnLockButtonClicked();
     // Restore Defaults.

@@ -43,12 +43,6 @@ constexpr int kPanController = 10;
 QString Text(const CString& text) { return QString::fromUtf8(static_cast<const char*>(text)); }
 CString Bytes(const QString& text) { return CString(text.toUtf8().constData()); }
 
-void FillTranspositions(QComboBox* box)
-{
-    for (int value = kTrMaxTransposition; value >= -kTrMaxTransposition; --value)
-        box->addItem(QString::number(value), value);
-}
-
 // The entry whose item data equals the value as a signed byte; -1 for none.
 int FindTransposition(const QComboBox* box, int value)
 {
@@ -80,10 +74,8 @@ void SetId(QWidget* widget, int kind)
     widget->setProperty("WPID", kTrFirstControlId + kind);
 }
 
-// The values a staff's record keeps of its instruments change only through
-// the operator: the change runs, and every instrument of the list it changed
-// that belongs to a staff is put back and changed again by a recorded atom.
-// Without an operator the change runs as it is.
+} // namespace
+
 void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, unsigned int caption,
                              const std::function<void()>& change)
 {
@@ -118,7 +110,11 @@ void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, un
     }
 }
 
-} // namespace
+void FillTranspositionBox(QComboBox* box)
+{
+    for (int value = kTrMaxTransposition; value >= -kTrMaxTransposition; --value)
+        box->addItem(QString::number(value), value);
+}
 
 CString ChannelEntryText(int channel)
 {
@@ -302,7 +298,7 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
         const QSignalBlocker a(m_cbChan), b(m_cbTransp), c(m_cbPartName);
         for (int channel = 0; channel < 16; ++channel)
             m_cbChan->addItem(Text(ChannelEntryText(channel)));
-        FillTranspositions(m_cbTransp);
+        FillTranspositionBox(m_cbTransp);
         const int found = FindTransposition(m_cbTransp, instrument->GetTransposition());
         m_cbTransp->setCurrentIndex(found >= 0 ? found : kTrMaxTransposition);
     }
@@ -351,10 +347,8 @@ void CTrPlayCtrls::UpdateControls(int from, int to)
             m_labelPartName->setText(Text(m_pTrack->GetName()));
             break;
         case kTrNameEdit:
-            if (!hasScore || true) {
-                const QSignalBlocker edit(m_lineEditPartName);
+            if (!hasScore)
                 m_lineEditPartName->setText(Text(m_pTrack->GetName()));
-            }
             break;
         case kTrNameCombo:
             if (hasScore) {

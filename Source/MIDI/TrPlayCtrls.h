@@ -8,6 +8,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,17 @@ constexpr unsigned int kChangeStaffNameCaption = 44133;
 constexpr unsigned int kChangeControllerCaption = 44147;
 // The undo caption of a channel, port, lock or transposition step.
 constexpr unsigned int kChangeInstrumentCaption = 44144;
+
+// Runs a change of instrument values as one step: the values a staff's
+// record keeps of its instruments change only through the operator, so every
+// instrument of the list the change touched that belongs to a staff is put
+// back and changed again by a recorded atom.  Without an operator the change
+// runs as it is.
+void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, unsigned int caption,
+                             const std::function<void()>& change);
+
+// Adds the 49 transpositions 24 down to -24 (text and item data the value).
+void FillTranspositionBox(QComboBox* box);
 
 // The text of a channel entry: " 1" to "16"; empty outside 0 to 15.
 CString ChannelEntryText(int channel);
