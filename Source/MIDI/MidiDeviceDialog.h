@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -71,6 +72,9 @@ public:
     static unsigned int GetInternalOutputDeviceMaskFromSettings();
     // The same over a given device list and stored value (GUI-free).
     static unsigned int MaskFromNames(const std::vector<CMidiOutDev>& devices, const CString& stored);
+    // The same over the devices' names by list position (the placeholder
+    // first).
+    static unsigned int MaskFromNames(const std::vector<std::string>& names, const CString& stored);
     // The text of the row of a device id and name: "%c\t%s" with the port
     // letter (A for id 0, Z from id 25 on) and "Soundfont" for any name
     // holding it.

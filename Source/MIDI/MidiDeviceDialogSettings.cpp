@@ -2,6 +2,7 @@
 // instrument manager reads it when it is created.
 #include "MIDI/MidiDeviceDialog.h"
 
+#include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace qn {
 
@@ -32,12 +34,22 @@ void CMidiDeviceDialog::SetDeviceSource(std::vector<CMidiOutDev> (*source)())
 
 unsigned int CMidiDeviceDialog::MaskFromNames(const std::vector<CMidiOutDev>& devices, const CString& stored)
 {
+    std::vector<std::string> names;
+    for (const CMidiOutDev& device : devices)
+        names.emplace_back(device.GetCaps().szPname);
+    return MaskFromNames(names, stored);
+}
+
+unsigned int CMidiDeviceDialog::MaskFromNames(const std::vector<std::string>& names, const CString& stored)
+{
+    // Position p of the list is the device of id p - 1, whose bit is p.
+    const auto bit = [](std::size_t position) { return position < 32 ? 1u << position : 0u; };
     std::string value = static_cast<const char*>(stored);
     if (value.empty())
-        for (const CMidiOutDev& device : devices)
-            for (const CString& name : CNativeSoundsPlayer::GetDefaultDevicesNames())
-                if (std::strcmp(device.GetCaps().szPname, static_cast<const char*>(name)) == 0)
-                    value += std::string(device.GetCaps().szPname) + "\n";
+        for (const std::string& name : names)
+            for (const CString& wanted : CNativeSoundsPlayer::GetDefaultDevicesNames())
+                if (name == static_cast<const char*>(wanted))
+                    value += name + "\n";
     unsigned int mask = 0;
     std::size_t start = 0;
     while (start < value.size()) {
@@ -48,14 +60,14 @@ unsigned int CMidiDeviceDialog::MaskFromNames(const std::vector<CMidiOutDev>& de
         start = end + 1;
         if (name.empty())
             continue;
-        for (const CMidiOutDev& device : devices)
-            if (name == device.GetCaps().szPname) {
-                mask |= device.GetInternalDeviceMask();
+        for (std::size_t position = 0; position < names.size(); ++position)
+            if (name == names[position]) {
+                mask |= bit(position);
                 break;
             }
     }
-    if (mask == 0 && !devices.empty())
-        mask = devices.back().GetInternalDeviceMask();
+    if (mask == 0 && !names.empty())
+        mask = bit(names.size() - 1);
     return mask;
 }
 
@@ -71,7 +83,21 @@ unsigned int CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings()
                               QCoreApplication::applicationName().toUtf8().constData());
         stored = store.GetString(kSection, kEntry, "");
     }
-    return MaskFromNames(ListDevices(), stored);
+    std::vector<std::string> names;
+    for (const CMidiOutDev& device : ListDevices())
+        names.emplace_back(device.GetCaps().szPname);
+    // Before the timer core is loaded (at start-up) the list holds the
+    // system's ports only: the internal devices come first by their names.
+    if (names.size() < 1u + CNativeSoundsDevice::kDeviceCount ||
+        names[1] != CNativeSoundsDevice::CapabilityName(0)) {
+        std::vector<std::string> internal{CMidiOutDev::kPlaceholderName};
+        for (int type = 0; type < CNativeSoundsDevice::kDeviceCount; ++type)
+            internal.emplace_back(CNativeSoundsDevice::CapabilityName(type));
+        for (std::size_t i = 1; i < names.size(); ++i)
+            internal.push_back(names[i]);
+        names = std::move(internal);
+    }
+    return MaskFromNames(names, stored);
 }
 
 } // namespace qn

@@ -8,7 +8,12 @@
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlaybackViews.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtStyledComboBox.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -556,6 +561,20 @@ void CTrPlayCtrls::OnCtrlMessage(int kind, int code, unsigned int position)
     CScoreOperator* op = GetScoreOperator();
     const bool playing = midi != nullptr && midi->IsPlaying();
     switch (kind) {
+    case kTrVoice: {
+        // The voice colour is the staff's template colour: only in the part
+        // colour mode.
+        constexpr unsigned int kColourModeSetting = 160;
+        constexpr unsigned int kPartColourMode = 2;
+        constexpr unsigned int kOnlyInPartColourMessage = 126;
+        const bool partColours = (CGProperties::GetHiddenDword(kColourModeSetting, 0) & 3u) == kPartColourMode;
+        if (!partColours || instrument->GetCorrespondingScoreStaff() == nullptr || GetScore() == nullptr)
+            AfxMessageBox(kOnlyInPartColourMessage, MB_ICONSTOP, 0xFFFFFFFFu);
+        else
+            // The voice colour dialog is not built yet; its stand-in says so.
+            ShowNotImplementedMessage();
+        return;
+    }
     case kTrNameEdit: {
         if (code != 512)
             return;

@@ -263,6 +263,24 @@ TEST_F(MidiConsoleTest, AProgramChoiceIsOneStep)
     EXPECT_EQ(strip->GetInstrument()->GetBasicInstrument(), other);
 }
 
+TEST_F(MidiConsoleTest, TheVoiceButtonOutsidePartColoursSaysWhyAndChangesNothing)
+{
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    std::vector<QString> texts;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        texts.push_back(request.text);
+        return QVariant(IDOK);
+    });
+    const std::vector<char> before = SaveBytes(score.s.score());
+    Control<QPushButton>(strip, kTrVoice)->click();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Changing of voice color is available only"))) << texts[0].toStdString();
+    EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
+}
+
 TEST_F(MidiConsoleTest, RefreshesByKindMakeNoStep)
 {
     ConsoleScore score;

@@ -2894,8 +2894,11 @@ TEST_F(ProgramRoads, AStaffRenamedInThePlaybackConsoleIsSavedWithItsNewName)
     });
     EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("1 0 | Change staff name"));
     KeepScreen(m_display, "midi-console-renamed-staff.png");
-    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
-    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Midi Console"); });
+    // The first Escape may close the name box's completion list first.
+    for (int attempt = 0; attempt < 3 && HasDialog(report, "Midi Console"); ++attempt) {
+        ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+        report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Midi Console"); }, 4000);
+    }
     ASSERT_FALSE(HasDialog(report, "Midi Console")) << "Escape did not close the console";
 
     test::FocusWindow(m_display, m_window);
