@@ -29,6 +29,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlaybackViews.h"
 #include "App/MainWindow/QNMiniConsole.h"
+#include "MIDI/MidiConsole.h"
 #include "Score/OrlaneFontRegistration.h"
 #include "UIResources/BitmapTable.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -76,10 +77,30 @@ void InstallPlaybackViews()
         if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
             document->UpdateMidiViews(nullptr, code, hint);
     };
-    views.consolesPeriod = [](CMidi* midi) { CQNMiniConsole::PostPeriod(midi); };
+    views.consolesPeriod = [](CMidi* midi) {
+        CQNMiniConsole::PostPeriod(midi);
+        PostTask([midi] { CMidiConsole::OnPeriod(midi); });
+    };
     views.consolesUpdate = [](CMidi* midi, long long code) {
         if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
             CQNMiniConsole::PostUpdateData(document, code);
+        PostTask([midi, code] {
+            if (CMidiConsole* console = CMidiConsole::m_pInstance; console != nullptr && console->GetMidi() == midi)
+                console->OnUpdateData(code);
+        });
+    };
+    views.documentCommand = [](CMidi* midi, unsigned int command) {
+        CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr;
+        if (document == nullptr)
+            return;
+        switch (command) {
+        case CMidiConsole::kPlayOnOffCommand: document->OnPlayOnOff(); break;
+        case CMidiConsole::kStopCommand: document->OnStop(); break;
+        case CMidiConsole::kRewindCommand: document->OnRewind(); break;
+        case CMidiConsole::kDefaultTempoCommand: document->OnDefaultTempo(); break;
+        case CMidiConsole::kConsoleCommand: document->OnMidiConsole(); break;
+        default: break;
+        }
     };
     views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
     views.recomputeDocumentTimes = [] {

@@ -1042,6 +1042,15 @@ void CMidiTrack::SetName(const CString& name)
         staff->SetNameDirect(name);
 }
 
+bool CMidiTrack::OpSetName(CScoreOperator* op, const CString& name)
+{
+    CStaff* staff = GetCorrespondingStaff();
+    if (op == nullptr || staff == nullptr)
+        return false;
+    staff->SetNameAndNameAbbr(op, name, staff->GetNameAbbr());
+    return true;
+}
+
 void CMidiTrack::SetEOT(long time)
 {
     if (m_pEOT == nullptr) {

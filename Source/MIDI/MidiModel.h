@@ -450,6 +450,10 @@ public:
     CString GetName() const;
     const CString& GetOrgName() const { return m_strName; }
     void SetName(const CString& name);
+    // Renames the track's staff through the operator (its abbreviation
+    // stays); false when the track has no staff, whose name has no undoable
+    // change yet.
+    bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.
     CMidiTrackEvent* GetEOT() const { return m_pEOT; }

@@ -29,6 +29,9 @@ struct MidiPlaybackViews
     // active document.
     std::function<void()> recomputeDocumentTimes;
     std::function<void()> reopenConsole;
+    // Runs a command of the model's document (play/pause, stop, rewind,
+    // default tempo, the console command).
+    std::function<void(CMidi* midi, unsigned int command)> documentCommand;
 };
 
 void SetMidiPlaybackViews(MidiPlaybackViews views);

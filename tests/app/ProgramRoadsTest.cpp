@@ -3017,3 +3017,52 @@ TEST_F(ProgramRoads, ADrumDraggedInThePercussionMapIsSavedAndReadAgain)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// Playback > Playback Console... of an opened score: the console shows a
+// strip for the staff; a name typed into the strip's name box and Return
+// rename the staff as one step; Escape closes the console; the saved file
+// holds the new name.
+TEST_F(ProgramRoads, AStaffRenamedInThePlaybackConsoleIsSavedWithItsNewName)
+{
+    const QString path = Path("Console.enf");
+    ASSERT_TRUE(WriteScoreFile(path, 1));
+    ASSERT_TRUE(Start({path}));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "staff").isEmpty(); });
+    ASSERT_TRUE(Menu({"&Playback", "Playback Console..."}));
+    report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "cbPartName").isEmpty(); });
+    ASSERT_TRUE(HasDialog(report, "Midi Console")) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    ASSERT_TRUE(ClickDialogWidget(report, "cbPartName", 0.3));
+    QThread::msleep(300);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+    test::TypeText(m_display, QStringLiteral("Oboe"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "history").endsWith(QStringLiteral("| Change staff name"));
+    });
+    EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("1 0 | Change staff name"));
+    KeepScreen(m_display, "midi-console-renamed-staff.png");
+    // The first Escape may close the name box's completion list first.
+    for (int attempt = 0; attempt < 3 && HasDialog(report, "Midi Console"); ++attempt) {
+        ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+        report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Midi Console"); }, 4000);
+    }
+    ASSERT_FALSE(HasDialog(report, "Midi Console")) << "Escape did not close the console";
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "document").endsWith(QStringLiteral("modified 0"));
+    });
+    ASSERT_TRUE(test::ReportValue(report, "document").endsWith(QStringLiteral("modified 0")));
+    const QByteArray bytes = ReadBytes(path);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(bytes.begin(), bytes.end())).loaded);
+    EXPECT_EQ(std::string(doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetName()), "Oboe");
+}
+
+} // namespace
+} // namespace qn

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiState.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
 #include "App/MainWindow/MainFrm.h"

@@ -4,6 +4,7 @@
 
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiConsole.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -37,6 +38,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document, CScore* score) { return CQuillatone4View::MeasureTextsOnFirstView(document, score); },
     [](CQuillatone4Doc* document, long long hint, CObject* object) { document->UpdateMidiViews(nullptr, hint, object); },
     [](CQuillatone4Doc* document) { document->OnStopRecord(); },
+    [](CQuillatone4Doc* document) { return &document->GetScoreOperator(); },
 };
 
 } // namespace
@@ -165,6 +167,21 @@ namespace qn {
 void CQuillatone4Doc::ShowMidiConsole(bool show)
 {
     RecordStandInCall(std::string("CQuillatone4Doc::ShowMidiConsole(") + (show ? "true" : "false") + ")");
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (!show) {
+        if (console != nullptr)
+            PostTask([this] { OnMidiConsole(); });
+        return;
+    }
+    if (console != nullptr && console->GetMidi() == m_pMidi)
+        return;
+    if (console != nullptr) {
+        console->SetMidi(m_pMidi);
+    } else {
+        console = new CMidiConsole(m_pMidi, nullptr);
+        console->Create(CMidiConsole::kFormId, nullptr);
+    }
+    console->ShowWindow(1);
 }
 
 void CQuillatone4Doc::OnMidiConsole()
@@ -176,8 +193,10 @@ void CQuillatone4Doc::OnMidiConsole()
     }
     if (console != nullptr)
         console->SetMidi(m_pMidi);
-    else
+    else {
         console = new CMidiConsole(m_pMidi, nullptr);
+        console->Create(CMidiConsole::kFormId, nullptr);
+    }
     console->ShowWindow(1);
     CMainFrame* main = CMainFrame::Get();
     if (main != nullptr && main->GetTabBar() != nullptr)

@@ -13,6 +13,7 @@
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/Jukebox.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
@@ -345,7 +346,11 @@ void CQuillatone4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI)
     if (pCmdUI != nullptr)
         pCmdUI->Enable(HasMidi() && !CJukebox::IsPlaying());
 }
-void CQuillatone4Doc::OnUpdateMidiConsole(CCmdUI*) {}
+void CQuillatone4Doc::OnUpdateMidiConsole(CCmdUI* pCmdUI)
+{
+    const CMidiConsole* console = CMidiConsole::m_pInstance;
+    pCmdUI->SetCheck(console != nullptr && m_pMidi != nullptr && console->GetMidi() == m_pMidi ? 1 : 0);
+}
 void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
 {

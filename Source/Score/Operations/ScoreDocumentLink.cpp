@@ -80,4 +80,10 @@ void TellDocumentRecordingStopped(CQuillatone4Doc* document)
         link->recordingStopped(document);
 }
 
+CScoreOperator* GetDocumentScoreOperator(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->scoreOperator ? link->scoreOperator(document) : nullptr;
+}
+
 } // namespace qn

@@ -13,6 +13,7 @@ class CMidi;
 class CQuillatone4Doc;
 class CScore;
 class CScoreIdGenerator;
+class CScoreOperator;
 class IPropertiesOwner;
 
 struct ScoreDocumentLink
@@ -28,6 +29,7 @@ struct ScoreDocumentLink
     bool (*measureTexts)(CQuillatone4Doc*, CScore*) = nullptr;
     void (*updateMidiViews)(CQuillatone4Doc*, long long, CObject*) = nullptr;
     void (*recordingStopped)(CQuillatone4Doc*) = nullptr;
+    CScoreOperator* (*scoreOperator)(CQuillatone4Doc*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -55,5 +57,7 @@ void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject*
 // Tells the document that its model's take stopped (whoever stopped it):
 // the document finishes the take as its own stop command would.
 void TellDocumentRecordingStopped(CQuillatone4Doc* document);
+// The document's score operator, or null without a document.
+CScoreOperator* GetDocumentScoreOperator(CQuillatone4Doc* document);
 
 } // namespace qn

@@ -1,6 +1,8 @@
 // The staff's values changed as edits, its ossia staves and its deletion.
 #include "Score/Structure/Staff.h"
 
+#include "MIDI/InstrumentList.h"
+
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -94,6 +96,13 @@ void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
     instrument->SetOwnerList(owner);
     instrument->SetID(id);
     instrument->SetCorrespondingScoreStaffDirect(this, voice);
+    // The list's solo instrument follows the solo mark given.
+    if (owner != nullptr) {
+        if (values.GetSoloFlag())
+            owner->SetSoloInstrument(instrument);
+        else if (owner->GetSoloInstrument() == instrument)
+            owner->SetSoloInstrument(nullptr);
+    }
 }
 
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet)

@@ -19,6 +19,7 @@
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/NoteSnapping.h"
+#include "MIDI/TrPlayCtrls.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -3194,6 +3195,57 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what + " choose " + std::to_string(chosen);
          },
          // Named only: in the default mix it would move the soak's seeds.
+         false},
+        // The MIDI console's track strips: a staff renamed in its strip (one
+        // "Change staff name" step), and a strip's volume, pan, mute, solo,
+        // lock or transposition changed while stopped (one step that keeps
+        // the controller at time 0 and the staff's instrument values).
+        {"midi-console-name",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr || r.m_midi->GetNumParts() == 0)
+                 return {};
+             CMidiPart* part = r.m_midi->GetPart(0);
+             if (part->GetNumTracks(true) == 0)
+                 return {};
+             CMidiTrack* track = part->GetTrack(r.Uniform(1, part->GetNumTracks(false) - 1));
+             static const char* const kNames[] = {"Oboe", "Flute", "Voice 2", "caf\xC3\xA9"};
+             const char* name = kNames[r.Uniform(0, 3)];
+             CScopedScoreAction action(&op, kChangeStaffNameCaption);
+             if (!track->OpSetName(&op, CString(name)))
+                 return {};
+             return std::string("console name ") + name;
+         },
+         false},
+        {"midi-console-values",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             std::vector<CMidiInstrument*> used;
+             for (CMidiTrack* track = r.m_midi->GetNextTrack(nullptr); track != nullptr;
+                  track = r.m_midi->GetNextTrack(track))
+                 for (CMidiInstrument* instrument : track->GetUsedInstruments())
+                     used.push_back(instrument);
+             if (used.empty())
+                 return {};
+             CMidiInstrument* instrument = used[static_cast<std::size_t>(r.Uniform(0, static_cast<int>(used.size()) - 1))];
+             const int which = r.Uniform(0, 5);
+             const int value = r.Uniform(0, 127);
+             static const char* const kWhat[] = {"volume", "pan", "mute", "solo", "lock", "transposition"};
+             CScopedScoreAction action(&op, kChangeControllerCaption);
+             if (which < 2)
+                 instrument->OpSetControlAtTime(&op, 0, which == 0 ? 7 : 10, value << 7);
+             RecordInstrumentChanges(&op, instrument, kChangeControllerCaption, [&] {
+                 switch (which) {
+                 case 0: instrument->SetVolume(value); break;
+                 case 1: instrument->SetPan(value); break;
+                 case 2: instrument->SetMute(!instrument->GetMute()); break;
+                 case 3: instrument->SetSolo(!instrument->GetSolo()); break;
+                 case 4: instrument->SetLock(!instrument->GetLock()); break;
+                 default: instrument->SetTransposition(value % 49 - 24); break;
+                 }
+             });
+             return std::string("console ") + kWhat[which] + " " + std::to_string(value);
+         },
          false},
     };
     return kinds;

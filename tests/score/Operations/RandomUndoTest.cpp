@@ -813,3 +813,28 @@ TEST(RandomUndo, TextStyleChoicesAmongTextsUndoAndRedoToTheSavedFiles)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// The MIDI console's strip changes among note edits: each rename and each
+// value change made while stopped undoes and redoes to the saved bytes.
+TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-console-name,midi-console-values,note+,note-");
+    ExpectSeedsPass(options, 1, 4);
+    // The strips' own steps are made, not refused.
+    options.kinds = ParseEditKinds("midi-console-name,midi-console-values");
+    options.edits = 12;
+    options.seed = 5;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 12);
+    EXPECT_EQ(result.operations.count("COpStaffVoiceInstr"), 1u);
+}
+
+} // namespace
+} // namespace qn
