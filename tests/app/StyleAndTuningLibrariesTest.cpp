@@ -208,7 +208,13 @@ class TextStyleLibTest : public ::testing::Test
 {
 protected:
     static QString Library() { return QString::fromStdString(CETextStyleLib::GetLibraryPath()); }
-    void SetUp() override { TearDown(); }
+    void SetUp() override
+    {
+        TearDown();
+        // The library lies beside the user directory, which an earlier test
+        // of the run may have moved to a folder that is not there yet.
+        QDir().mkpath(QFileInfo(Library()).absolutePath());
+    }
     void TearDown() override
     {
         QFile::remove(Library());
