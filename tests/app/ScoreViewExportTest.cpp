@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiState.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
