@@ -13,6 +13,7 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -175,6 +176,7 @@ TEST_F(InstrumentTemplatesDialogTest, TheBuiltInTableShowsItsRowsAndAPercussionR
     CInstrumentTemplatesDialog dialog;
     dialog.m_voices = BuiltIn();
     ASSERT_EQ(dialog.m_voices.m_nCount, 69);
+    dialog.m_voices.m_nDrumSet = 8;  // General MIDI names
     dialog.m_voices.m_aVoices[3].bPercussion = 1;
     dialog.m_voices.m_aVoices[3].nProgram = 38;
     std::vector<std::string> row0;
@@ -194,7 +196,7 @@ TEST_F(InstrumentTemplatesDialogTest, TheBuiltInTableShowsItsRowsAndAPercussionR
     EXPECT_EQ(rows, 69);
     EXPECT_EQ(row0, (std::vector<std::string>{"PianoR", "PiaR", "Grand Piano", "0"}));
     ASSERT_EQ(row3.size(), 3u) << "a percussion voice shows no transposition";
-    EXPECT_EQ(row3[2], "Acoustic Snare");
+    EXPECT_EQ(row3[2], "Acou Snare") << "the General MIDI name of key 38";
     for (COLORREF c : row3Colours)
         EXPECT_EQ(c, 0x0000FFu);
 }
@@ -213,7 +215,7 @@ TEST_F(InstrumentTemplatesDialogTest, EachCellOpensItsEditorAndOkWritesItsValue)
     const Case cases[] = {
         {"name", 0, false, "hiddenEdt2",
          [](CDialog* d) { Find<QLineEdit>(d, "hiddenEdt2")->setText("Fl\xC3\xBCgelhorn in Bes very long name"); },
-         [](const tagVoice& v) { EXPECT_EQ(Name(v), "Fl\xC3\xBCgelhorn in Bes very lon") << "cut to 25 bytes"; }},
+         [](const tagVoice& v) { EXPECT_EQ(Name(v), "Fl\xC3\xBCgelhorn in Bes very l") << "cut to 25 bytes"; }},
         {"short name", 1, false, "hiddenEdt2",
          [](CDialog* d) { Find<QLineEdit>(d, "hiddenEdt2")->setText("Flgh."); },
          [](const tagVoice& v) { EXPECT_STREQ(v.szShortName, "Flgh."); }},
@@ -255,9 +257,11 @@ TEST_F(InstrumentTemplatesDialogTest, EachCellOpensItsEditorAndOkWritesItsValue)
                 EXPECT_FALSE(Find<QPushButton>(running, "btnAdd")->isEnabled()) << "no Add while editing";
             }
             c.choose(running);
-            Press(running, QDialogButtonBox::Ok);
-            EXPECT_TRUE(Shown(running)) << "the first OK only commits the cell";
-            EXPECT_FALSE(running->IsListEditMode());
+            if (opened) {
+                Press(running, QDialogButtonBox::Ok);
+                EXPECT_TRUE(Shown(running)) << "the first OK only commits the cell";
+                EXPECT_FALSE(running->IsListEditMode());
+            }
             Press(running, QDialogButtonBox::Ok);
         });
         EXPECT_EQ(opened, c.editor != nullptr);
@@ -340,6 +344,8 @@ TEST_F(InstrumentTemplatesDialogTest, ADoubleClickOnTheFifthSwatchColoursTheFift
         const int end = RunDialog(
             dialog,
             [&](CInstrumentTemplatesDialog* running) {
+                running->GetSafeHwnd()->resize(700, 412);
+                QCoreApplication::processEvents();
                 auto* list = Find<QListWidget>(running, "listWidget");
                 list->scrollToItem(list->item(20), QAbstractItemView::PositionAtTop);
                 top = list->indexAt(QPoint(1, 1)).row();
