@@ -4,6 +4,10 @@
 // voices" step, checked by full saves.
 #include "ScoreViewTestSupport.h"
 
+#include "../io/MusicXML/OtherPrograms.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+
 #include "Dialogs/Instruments/InstrumentTemplatesDialog.h"
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/Core/Utilities.h"
@@ -491,6 +495,54 @@ TEST_F(InstrumentTemplatesDialogTest, TheMenuCommandChangesTheScoresVoicesInOneS
     EXPECT_TRUE(SaveBytes(score) == before) << "undo";
     ASSERT_TRUE(undo.Redo());
     EXPECT_TRUE(SaveBytes(score) == after) << "redo";
+}
+
+// The program chosen for a staff's voice reaches the Standard MIDI File, as
+// python3-mido reads it.
+TEST_F(InstrumentTemplatesDialogTest, AVoicesNewProgramIsInTheExportedMidiFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString python = test::FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mido is not installed";
+    test::ChunkScore s(1);
+    const CVoices builtIn = BuiltIn();
+    s.score().SetVoices(&builtIn);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8004);
+    s.Settle();
+    CQuillatone4View* view = OpenBytes(SaveBytes(s.score()));
+    ASSERT_NE(view, nullptr);
+    {
+        ScopedModalAnswerer ok([](const ModalRequest& request) -> QVariant {
+            if (request.kind == ModalRequest::Kind::Dialog)
+                return QVariant::fromValue(DialogModalAction([](CDialog* running) {
+                    PressCell(static_cast<CInstrumentTemplatesDialog*>(running), 2, 0);
+                    Find<QComboBox>(running, "hiddenCmb2")->setCurrentIndex(40);
+                    Press(running, QDialogButtonBox::Ok);
+                    Press(running, QDialogButtonBox::Ok);
+                }));
+            return QVariant(IDCANCEL);
+        });
+        view->OnInstrumentTemplates();
+    }
+    ASSERT_EQ(m_doc->GetScore()->GetVoices().m_aVoices[0].nProgram, 40);
+    const QString file = folder.filePath("voices.mid");
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(m_doc->SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false));
+    }
+    const QString script = folder.filePath("programs.py");
+    QFile out(script);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import sys, mido\n"
+              "f = mido.MidiFile(sys.argv[1])\n"
+              "print(sorted(set(m.program for t in f.tracks for m in t if m.type == 'program_change')))\n");
+    out.close();
+    const test::ProgramRun run = test::RunProgram(python, {script, file}, folder.path(), 60);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    EXPECT_EQ(QString::fromStdString(run.output).trimmed().toStdString(), "[40]");
 }
 
 } // namespace instrument_templates_test

@@ -46,6 +46,16 @@ class CVoices
 public:
     static constexpr int kMaxVoices = 256;
 
+    // The built-in voices of the English text (the same on every thread;
+    // a new score takes the user's or the interface language's through
+    // LoadDefault and LoadTemplate).
+    CVoices();
+    // No voices at all.
+    struct Empty
+    {
+    };
+    explicit CVoices(Empty) {}
+
     void Save(CENFSaver& saver) const;
     // A stored count outside 0 to 256 is damage.
     void Load(CENFLoader& loader);
