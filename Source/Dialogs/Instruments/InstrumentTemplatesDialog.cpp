@@ -657,13 +657,8 @@ void CInstrumentTemplatesDialog::SaveDefault(CVoices* voices)
         voices->SaveToFile(GetDefaultUserDir("instemp.def"));
 }
 
-void CInstrumentTemplatesDialog::OnDefault()
+void CInstrumentTemplatesDialog::ShowReloadedTable()
 {
-    CommitListEdit();
-    if (!LoadDefault(&m_voices)) {
-        m_voices.LoadTemplate();
-        SaveDefault(&m_voices);
-    }
     QListWidget* list = ListOf(m_listVoices);
     const int selected = list != nullptr ? list->currentRow() : 0;
     RefillList(false);
@@ -672,17 +667,22 @@ void CInstrumentTemplatesDialog::OnDefault()
     RepaintColors();
 }
 
+void CInstrumentTemplatesDialog::OnDefault()
+{
+    CommitListEdit();
+    if (!LoadDefault(&m_voices)) {
+        m_voices.LoadTemplate();
+        SaveDefault(&m_voices);
+    }
+    ShowReloadedTable();
+}
+
 void CInstrumentTemplatesDialog::OnResetDefault()
 {
     CommitListEdit();
     m_voices.LoadTemplate();
     SaveDefault(&m_voices);
-    QListWidget* list = ListOf(m_listVoices);
-    const int selected = list != nullptr ? list->currentRow() : 0;
-    RefillList(false);
-    m_listVoices.SetCurSel(selected >= 1 && selected < m_voices.m_nCount ? selected : 0);
-    EnableAdd();
-    RepaintColors();
+    ShowReloadedTable();
 }
 
 void CInstrumentTemplatesDialog::OnSelChangeList()

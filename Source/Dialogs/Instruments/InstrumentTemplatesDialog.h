@@ -117,6 +117,9 @@ private:
     // when none was open.
     bool CommitListEdit();
     void RefillList(bool keepTop);
+    // After Default or Reset Default: the rows anew, the selected row kept
+    // when it is not the first and still exists (else row 0).
+    void ShowReloadedTable();
     void RecomputeTabStops();
     // The cell's editor widget id, or 0 when the cell has none.
     int EditorOf(CPoint cell) const;

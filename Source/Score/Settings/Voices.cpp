@@ -76,19 +76,6 @@ std::string PaddedName(const char* text, int places, bool byCharacters)
 
 } // namespace
 
-CVoices::CVoices()
-{
-    static const CVoices builtIn = [] {
-        CVoices table{Empty{}};
-        QByteArray text = Resources::getInstempDat(QLocale::AnyLanguage);
-        QBuffer buffer(&text);
-        buffer.open(QIODevice::ReadOnly);
-        table.LoadFromStream(buffer);
-        return table;
-    }();
-    *this = builtIn;
-}
-
 int CVoices::SetDefault(int i)
 {
     if (i < 0 || i >= kMaxVoices)

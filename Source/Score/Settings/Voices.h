@@ -46,11 +46,9 @@ class CVoices
 public:
     static constexpr int kMaxVoices = 256;
 
-    // The built-in voices of the English text (the same on every thread;
-    // a new score takes the user's or the interface language's through
-    // LoadDefault and LoadTemplate).
-    CVoices();
-    // No voices at all.
+    // No voices: a new score takes the user's or the built-in ones through
+    // LoadDefault and LoadTemplate.
+    CVoices() = default;
     struct Empty
     {
     };
