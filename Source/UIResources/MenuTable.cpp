@@ -303,6 +303,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Item, 32853, QT_TRANSLATE_NOOP("QObject", "&Unify Signatures...\tU")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32892, QT_TRANSLATE_NOOP("QObject", "Restore Defa&ult Voices")},
+    {1, RowKind::Item, 36501, QT_TRANSLATE_NOOP("QObject", "Instrument Te&mplates...")},
     {1, RowKind::Item, 32888, QT_TRANSLATE_NOOP("QObject", "Score &Header...")},
     {1, RowKind::Item, 36500, QT_TRANSLATE_NOOP("QObject", "Te&xt Styles...")},
     {1, RowKind::Item, 32889, QT_TRANSLATE_NOOP("QObject", "Default &Tempo...")},

@@ -1606,6 +1606,7 @@ constexpr StringTableRow kStrings[] = {
     {34110, QT_TRANSLATE_NOOP("QObject", "More undo actions\nUndo List")},
     {34111, QT_TRANSLATE_NOOP("QObject", "More redo actions\nRedo List")},
     {36500, QT_TRANSLATE_NOOP("QObject", "Change the fonts, colours and frames of the score's text styles\nText styles")},
+    {36501, QT_TRANSLATE_NOOP("QObject", "Change the names, instruments, transpositions and colours of the score's voices\nInstrument templates")},
     {41745, QT_TRANSLATE_NOOP("QObject", "Align symbols")},
     {44000, QT_TRANSLATE_NOOP("QObject", "Show / hide measure")},
     {44001, QT_TRANSLATE_NOOP("QObject", "Insert system")},

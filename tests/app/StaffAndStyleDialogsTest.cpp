@@ -156,7 +156,7 @@ TEST_F(StaffAndStyleDialogsTest, StaffDialogRefusesTwentyOneMeasuresAndOpensSpac
 
 TEST_F(StaffAndStyleDialogsTest, HidingAsksWithTheCheckedBoxAndNoKeepsTheDialogOpen)
 {
-    App()->SetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting, true);
+    test::App()->SetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting, true);
     Answers answers;
     answers.box = QVariantList{IDNO, 1};
     CStaffPropDlg dialog;
@@ -171,7 +171,7 @@ TEST_F(StaffAndStyleDialogsTest, HidingAsksWithTheCheckedBoxAndNoKeepsTheDialogO
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_NE(answers.boxes[0].find("Removing visibility"), std::string::npos);
-    EXPECT_FALSE(App()->GetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting)) << "the tick silences it";
+    EXPECT_FALSE(test::App()->GetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting)) << "the tick silences it";
 
     // Silenced, OK hides at once.
     answers.boxes.clear();
@@ -187,7 +187,7 @@ TEST_F(StaffAndStyleDialogsTest, HidingAsksWithTheCheckedBoxAndNoKeepsTheDialogO
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_TRUE(again.visibilityChanged);
     EXPECT_FALSE(again.show);
-    App()->SetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting, true);
+    test::App()->SetPropertyValue_bool(CStaffPropDlg::kHideQuestionSetting, true);
 }
 
 TEST_F(StaffAndStyleDialogsTest, TheTablatureCommandPresetsSixStringsAndTheTypeSwitchesTheScope)

@@ -164,6 +164,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Unify Signatures...\tU" 32853
   -
   "Restore Defa&ult Voices" 32892
+  "Instrument Te&mplates..." 36501
   "Score &Header..." 32888
   "Te&xt Styles..." 36500
   "Default &Tempo..." 32889

@@ -516,6 +516,8 @@ public:
     void OnHalfBeamDirection();
     void OnDeleteSelectedArticulations();
     void OnDefaultVoices();
+    // The System Manager's instrument templates, without the System Manager.
+    void OnInstrumentTemplates();
     void OnUpdateDefaultVoices(CCmdUI*) {}
     void OnRangeGraphicalControllers(unsigned int nID);
     void OnUpdateRangeGraphicalControllers(CCmdUI* pCmdUI);

@@ -153,6 +153,16 @@ void CQuillatone4View::OnSystemManager()
     ShowSystemManagerDlg(false);
 }
 
+void CQuillatone4View::OnInstrumentTemplates()
+{
+    if (m_pScoreContext == nullptr || GetScore() == nullptr)
+        return;
+    CEMFSystemDlg opener(nullptr);
+    opener.m_pScoreContext = m_pScoreContext.get();
+    if (opener.OpenInstrumentTemplates())
+        RefreshAllViews();
+}
+
 void CQuillatone4View::ShowSystemManagerDlg(bool forceSuper)
 {
     CQuillatone4Doc* document = GetDocument();

@@ -125,6 +125,7 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
         Cmd(57632, &V::OnEditClear),
         Cmd(149, &V::OnEditGuchLibrary),
         Cmd(32892, &V::OnDefaultVoices, &V::OnUpdateDefaultVoices),
+        Cmd(36501, &V::OnInstrumentTemplates),
         Cmd(32839, &V::OnVoiceNum, &V::OnUpdateVoiceNum),
         Cmd(33189, &V::OnVoiceMode, &V::OnUpdateVoiceMode),
         Cmd(32933, &V::OnColorVoice),

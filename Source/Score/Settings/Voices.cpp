@@ -5,6 +5,7 @@
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/IO/DataFile.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
 #include "Score/Settings/InstrumentTemplateText.h"
 #include "Score/Settings/InstrumentTemplates.h"
@@ -122,10 +123,12 @@ bool CVoices::LoadFromStream(QIODevice& input)
 
 bool CVoices::LoadFromFile(const CString& path)
 {
-    QFile file(QString::fromUtf8(path.GetString()));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadDataFile(path.GetString(), bytes) != DataFileRead::kRead)
         return false;
-    return LoadFromStream(file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return LoadFromStream(buffer);
 }
 
 bool CVoices::LoadTemplate()
@@ -148,6 +151,15 @@ bool CVoices::SaveToFile(const CString& path) const
         const tagVoice& voice = m_aVoices[static_cast<std::size_t>(i)];
         text += FormatTemplateLine(i, voice.szName, voice.szShortName, voice.nProgram, voice.nTranspose,
                                    voice.crColor);
+    }
+    // A file there that does not read as a template is kept aside first.
+    QByteArray old;
+    if (ReadDataFile(path.GetString(), old) != DataFileRead::kMissing) {
+        CVoices probe;
+        QBuffer buffer(&old);
+        buffer.open(QIODevice::ReadOnly);
+        if (old.isEmpty() || !probe.LoadFromStream(buffer))
+            KeepAsBackup(path.GetString());
     }
     CFileBeside file(path.GetString());
     return file.IsOpen() && file.Write(text.data(), static_cast<long long>(text.size())) && file.Commit();

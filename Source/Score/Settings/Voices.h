@@ -46,6 +46,14 @@ class CVoices
 public:
     static constexpr int kMaxVoices = 256;
 
+    // No voices: a new score takes the user's or the built-in ones through
+    // LoadDefault and LoadTemplate.
+    CVoices() = default;
+    struct Empty
+    {
+    };
+    explicit CVoices(Empty) {}
+
     void Save(CENFSaver& saver) const;
     // A stored count outside 0 to 256 is damage.
     void Load(CENFLoader& loader);
@@ -65,14 +73,16 @@ public:
     // changes), a line whose number is not its position or a 257th voice
     // (the voices read so far stay; count and sets are not taken).
     bool LoadFromStream(QIODevice& input);
-    // The same from a file; false when it cannot be opened.
+    // The same from a file; false when it cannot be read or is larger than
+    // the program's data files ever are (1 MiB).
     bool LoadFromFile(const CString& path);
     // The built-in text of the interface language.
     bool LoadTemplate();
     // The user's "instemp.def"; false when it cannot be read.
     bool LoadDefault();
     // Writes the table as a template text, replacing the file only when the
-    // whole text was written.
+    // whole text was written; a file there that does not read as a template
+    // is first kept as ".bak".
     bool SaveToFile(const CString& path) const;
 
     // The lines of a template text.  Names are cut to their fields at a

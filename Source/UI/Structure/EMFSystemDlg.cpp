@@ -830,19 +830,21 @@ void CEMFSystemDlg::OnAddPart()
     OnSelChangeScope();
 }
 
-void CEMFSystemDlg::OnInstrumentTemplates()
+bool CEMFSystemDlg::OpenInstrumentTemplates()
 {
     CScore* score = Score();
     CScoreOperator* op = Operator();
     if (score == nullptr || op == nullptr)
-        return;
-    CInstrumentTemplatesDialog dialog(this);
+        return false;
+    CInstrumentTemplatesDialog dialog(nullptr);
     dialog.m_voices = score->GetVoices();
+    dialog.m_bAddOnStart = 0;
     if (dialog.DoModal() != IDOK)
-        return;
+        return false;
     op->BeginOperation(kCaptionScoreVoices);
     op->ExecuteAtom(new COpScoreVoicesChange(score, dialog.m_voices));
     op->FinishOperation();
+    return true;
 }
 
 void CEMFSystemDlg::OnFormatScore()

@@ -116,7 +116,11 @@ public:
     void OnRangeVoiceCheck(unsigned int id);
     void OnRangeApplyCheck(unsigned int id);
     void OnAddPart();
-    void OnInstrumentTemplates();
+    // Runs the instrument templates dialog on a copy of the score's voices;
+    // its OK replaces them in one step.  True when it did.  Needs only
+    // m_pScoreContext: the dialog itself need not be shown.
+    bool OpenInstrumentTemplates();
+    void OnInstrumentTemplates() { OpenInstrumentTemplates(); }
     void OnFormatScore();
     int OnDialogShown();
 

@@ -64,6 +64,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/Part.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -3246,6 +3247,43 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
          },
+         false},
+        // The instrument templates dialog's OK: a voice's program, name,
+        // transposition or colour changed, or a voice added, the whole table
+        // replacing the score's in one "Change score voices" step.
+        {"score-voices",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CScore& score = r.m_score.score();
+             CVoices voices = score.GetVoices();
+             std::string what = "score voices:";
+             if (voices.m_nCount == 0 || (r.Coin() && voices.m_nCount < CVoices::kMaxVoices)) {
+                 voices.AddVoice();
+                 what += " add";
+             }
+             const int v = r.Uniform(0, voices.m_nCount - 1);
+             tagVoice& voice = voices.m_aVoices[static_cast<std::size_t>(v)];
+             switch (r.Uniform(0, 3)) {
+             case 0:
+                 voice.nProgram = static_cast<int16_t>(r.Uniform(0, 127));
+                 what += " program";
+                 break;
+             case 1:
+                 std::snprintf(voice.szName, sizeof voice.szName, "Voice %d", r.Uniform(0, 999));
+                 what += " name";
+                 break;
+             case 2:
+                 voice.nTranspose = static_cast<int16_t>(r.Uniform(-24, 24));
+                 what += " transpose";
+                 break;
+             default:
+                 voice.crColor = static_cast<uint32_t>(r.Uniform(0, 0xFFFFFF));
+                 what += " colour";
+                 break;
+             }
+             score.SetVoices(&op, voices);
+             return what + " of " + std::to_string(v);
+         },
+         // Named only, as the text styles.
          false},
     };
     return kinds;

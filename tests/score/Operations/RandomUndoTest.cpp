@@ -811,6 +811,16 @@ TEST(RandomUndo, TextStyleChoicesAmongTextsUndoAndRedoToTheSavedFiles)
     ExpectSeedsPass(options, 1, 6);
 }
 
+// The instrument templates dialog's voice tables among notes of several
+// voices and staves: each one step that undoes and redoes to the saved bytes.
+TEST(RandomUndo, ScoreVoiceTablesAmongNotesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.kinds = ParseEditKinds("score-voices,note+,event-");
+    ExpectSeedsPass(options, 1, 6);
+}
+
 } // namespace
 } // namespace qn
 

@@ -29,7 +29,7 @@ std::vector<char> Saved(const CVoices& voices)
 
 TEST(Voices, APercussionVoiceAtPosition5IsStoredWithBit15)
 {
-    CVoices voices;
+    CVoices voices{CVoices::Empty{}};
     voices.m_nCount = 6;
     voices.m_nInstrSet = 2;
     for (int i = 0; i < 6; ++i)
@@ -53,7 +53,7 @@ TEST(Voices, APercussionVoiceAtPosition5IsStoredWithBit15)
     EXPECT_EQ(std::vector<char>(saved.begin(), saved.begin() + 4), Concat({U16(6), U16(2)}));
 
     CENFLoader loader(saved, nullptr);
-    CVoices read;
+    CVoices read{CVoices::Empty{}};
     read.Load(loader);
     EXPECT_EQ(read, voices);
     EXPECT_EQ(read.m_aVoices[5].nIndex, 5);

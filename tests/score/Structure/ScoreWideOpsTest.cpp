@@ -199,12 +199,12 @@ TEST(ScoreWideOpsTest, StylesTheTargetLacksAreAppendedAndEveryStyleMapped)
 
 TEST(ScoreWideOpsTest, VoicesTheTargetLacksAreAppendedAndEveryVoiceMapped)
 {
-    CVoices target;
+    CVoices target{CVoices::Empty{}};
     target.m_nCount = 2;
     SetName(target.m_aVoices[0], "Flute");
     SetName(target.m_aVoices[1], "Oboe");
     target.m_aVoices[1].nIndex = 1;
-    CVoices source;
+    CVoices source{CVoices::Empty{}};
     source.m_nCount = 3;
     SetName(source.m_aVoices[0], "Oboe");  // the same as target 1, its position aside
     SetName(source.m_aVoices[1], "Horn");

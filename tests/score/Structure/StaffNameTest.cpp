@@ -120,7 +120,9 @@ TEST(StaffName, AStaffWithoutScoreOrTemplateShowsItsOwnNameOrNothing)
     EXPECT_EQ(loose.GetInstrumentTemplates(), nullptr);
     loose.SetNameDirect("Solo");
     EXPECT_EQ(Text(loose.GetName()), "Solo");
-    ChunkScore s;  // an empty voice table
+    ChunkScore s;
+    const CVoices empty{CVoices::Empty{}};
+    s.score().SetVoices(&empty);
     EXPECT_EQ(Text(NamedStaffOf(s).GetName()), "");
     EXPECT_EQ(Text(NamedStaffOf(s).GetNameAbbr()), "");
 }
