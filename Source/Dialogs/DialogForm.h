@@ -31,7 +31,9 @@ template <class Form>
 Form* DialogForm(const CDialog& dialog)
 {
     QNQtDialog* widget = dialog.GetQDialog();
-    return widget != nullptr ? &static_cast<QNQtDialogUIImpl<Form>*>(widget->GetUI())->GetForm() : nullptr;
+    if (widget == nullptr || widget->GetUI() == nullptr)
+        return nullptr;
+    return &static_cast<QNQtDialogUIImpl<Form>*>(widget->GetUI())->GetForm();
 }
 
 } // namespace qn

@@ -4,6 +4,7 @@
 // widget's class).
 #pragma once
 
+#include "Dialogs/DialogForm.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/QNQtUI.h"
@@ -29,21 +30,14 @@ namespace qn::form {
 template <typename Form>
 void Register(CDialog* dialog)
 {
-    dialog->DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([dialog]() -> QNQtDialog* {
-        CWnd* parent = dialog->GetParent();
-        QWidget* parentWidget = CDialog::MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr);
-        return new QNQtDialog(new QNQtDialogUIImpl<Form>, parentWidget, dialog);
-    });
+    RegisterDialogForm<Form>(dialog, nullptr);
 }
 
 // The built form of a running dialog; null before it is built.
 template <typename Form>
 Form* Of(const CDialog* dialog)
 {
-    QNQtDialog* widget = dialog->GetQDialog();
-    if (widget == nullptr || widget->GetUI() == nullptr)
-        return nullptr;
-    return &static_cast<QNQtDialogUIImpl<Form>*>(widget->GetUI())->GetForm();
+    return DialogForm<Form>(*dialog);
 }
 
 // The translation of a form text in the context of the form's class.
