@@ -48,6 +48,22 @@ CMidiInstrument* CInstrumentList::MakeInstrument()
     return instrument;
 }
 
+CMidiInstrument* CInstrumentList::MakeInstrumentForStaff(uint32_t staffID, int voice)
+{
+    auto* instrument = new CMidiInstrument;
+    if (staffID != 0)
+        for (const auto& held : m_instruments)
+            if (held.get() != m_pPercussion && held->GetCorrespondingScoreStaff() == nullptr &&
+                held->GetLastStaffID() == staffID && held->GetLastStaffVoice() == voice) {
+                instrument->SetID(held->GetID());
+                held->SetID(m_nNextID++);
+                held->ForgetLastStaff();
+                break;
+            }
+    AddInstrument(instrument);
+    return instrument;
+}
+
 void CInstrumentList::AddInstrument(CMidiInstrument* instrument)
 {
     if (instrument == nullptr || Contains(instrument) || instrument->GetOwnerList() != nullptr)

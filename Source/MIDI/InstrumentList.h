@@ -34,6 +34,11 @@ public:
 
     // A new instrument owned by the list, with the next identifier.
     CMidiInstrument* MakeInstrument();
+    // A new instrument for a staff's voice.  A staff made again (an undone
+    // deletion, a redone insertion) gets the identifier of the instrument
+    // its voice had before, which the steps of the history name; that
+    // instrument, left over without a staff, takes the next identifier.
+    CMidiInstrument* MakeInstrumentForStaff(uint32_t staffID, int voice);
     // Takes the instrument unless the list holds it already (null does
     // nothing); one without an identifier gets the next one.  An
     // instrument another list owns is left there.

@@ -282,8 +282,11 @@ void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice)
     if (staff == m_pStaff && voice == m_nVoice)
         return;
     SetCorrespondingScoreStaffDirect(staff, voice);
-    if (staff != nullptr)
+    if (staff != nullptr) {
+        m_nLastStaffID = staff->GetID();
+        m_nLastStaffVoice = voice;
         staff->SetInstrument(this, voice);
+    }
 }
 
 CString CMidiInstrument::GetName() const

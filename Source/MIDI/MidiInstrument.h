@@ -115,6 +115,15 @@ public:
     // Links the instrument to the staff's voice and stores it on the staff
     // for that voice (null: forgets the staff on this side only).
     void SetCorrespondingScoreStaff(CStaff* staff, int voice);
+    // The staff (by identifier) and voice the instrument was last linked
+    // to through SetCorrespondingScoreStaff; 0 and -1 before any.
+    uint32_t GetLastStaffID() const { return m_nLastStaffID; }
+    int GetLastStaffVoice() const { return m_nLastStaffVoice; }
+    void ForgetLastStaff()
+    {
+        m_nLastStaffID = 0;
+        m_nLastStaffVoice = -1;
+    }
     void SetCorrespondingScoreStaffDirect(CStaff* staff, int voice)
     {
         m_pStaff = staff;
@@ -199,6 +208,8 @@ private:
     bool m_bSolo = false;  // the solo mark a staff record keeps
     CStaff* m_pStaff = nullptr;
     int m_nVoice = -1;
+    uint32_t m_nLastStaffID = 0;
+    int m_nLastStaffVoice = -1;
     CInstrumentList* m_pOwnerList = nullptr;
     uint32_t m_nID = 0;
     bool m_bPercussion = false;

@@ -98,7 +98,11 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         if (event == nullptr || event->GetMeasure() != this || event->IsAutomatic() ||
             event->GetStatus() == CMidiTrackEvent::kNoteOff)
             continue;
-        if (event->GetCorrespondingScoreObject() == nullptr)
+        // A controller's chunk is its score control (a pedal step stands
+        // where the events around it put it, so it follows their moves).
+        const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+        if (event->GetCorrespondingScoreObject() == nullptr &&
+            (control == nullptr || control->GetCorrespondingScoreControl() == nullptr))
             continue;
         CScore2Midi::ConvertScoreChunk(event);
         if (left.events.empty())

@@ -33,9 +33,18 @@ namespace qn {
 
 namespace {
 
-// Program changes, note-offs, the other events, end of track.  The end of
-// a note of no length stands with its note, so that it never sounds before
-// the note it ends.
+bool IsSustain(const CMidiTrackEvent* e)
+{
+    return e->GetStatus() == CMidiTrackEvent::kControlChange &&
+           e->GetSubType() == CMidiTrackEvent::kSustainController;
+}
+
+// Program changes, note-offs, the sustain pedal, the other events, end of
+// track.  The pedal has a place of its own among the events of its moment,
+// so that it stands before the notes it catches however the events were
+// made, converted again or given back by an undo.  The end of a note of no
+// length stands with its note, so that it never sounds before the note it
+// ends.
 int SameMomentRank(const CMidiTrackEvent* e)
 {
     const int status = e->GetStatus();
@@ -46,18 +55,14 @@ int SameMomentRank(const CMidiTrackEvent* e)
             if (const CMidiDurationEvent* owner = end->GetOwner();
                 owner != nullptr && owner->GetMeasure() == end->GetMeasure() && owner->GetTime() == end->GetTime() &&
                 owner->GetStatus() != CMidiTrackEvent::kNoteOff)
-                return 2;
+                return 3;
         return 1;
     }
+    if (IsSustain(e))
+        return 2;
     if (status == CMidiTrackEvent::kMeta && e->GetSubType() == CMidiTrackEvent::kMetaEndOfTrack)
-        return 3;
-    return 2;
-}
-
-bool IsSustain(const CMidiTrackEvent* e)
-{
-    return e->GetStatus() == CMidiTrackEvent::kControlChange &&
-           e->GetSubType() == CMidiTrackEvent::kSustainController;
+        return 4;
+    return 3;
 }
 
 // Where a note's end stands among the ends of its moment: by pitch, then

@@ -266,9 +266,14 @@ bool CVerticalEventChunk::ChangeStemVoice(CDurationChunk* chunk, int to, int fro
     chunk->SetVoice(to);
     // Equal draw priorities are placed in slot order.
     ManageStemPositions();
-    if (CMeasure* measure = GetMeasure())
+    if (CMeasure* measure = GetMeasure()) {
         if (CSystem* system = measure->GetSystem())
             system->SetupTimePositions();
+        // The symbols over the measure that gather the stems of one voice
+        // (trills, slurs, tuplets) gather them again.
+        if (CStaff* staff = measure->GetStaff())
+            staff->RegenerateMidiForLongSymbolsAt(measure);
+    }
     return true;
 }
 

@@ -1431,8 +1431,10 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace)
         SetupGraceNotesTimePositions();
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        if (s_nTwinsMarkedWhenMoved == 0 || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before)
+        if (s_nTwinsMarkedWhenMoved == 0 || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
             twin->MarkForRecalculation(false);
+            MarkPedalCopiesForRecalculation();
+        }
     bool systemWide = false;
     m_bHasErrors = CheckForErrors(&systemWide);
     if (systemWide && m_pSystem != nullptr)
@@ -1442,6 +1444,18 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         NoteWalkInputChange();
     else
         NoteWalkRan(kTimeWalk, start);
+}
+
+void CMeasure::MarkPedalCopiesForRecalculation()
+{
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() != CLongPedalChunkData::kStepType)
+            continue;
+        for (CLongPedalStepVisitingChunk* copy : static_cast<CLongPedalStepChunk*>(chunk)->GetVisiting())
+            if (CMeasure* measure = copy->GetMeasure(); measure != nullptr && measure != this)
+                if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
+                    twin->MarkForRecalculation(false);
+    }
 }
 
 void CMeasure::ResetGraceNotesTimePositions()

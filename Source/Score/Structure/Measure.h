@@ -326,7 +326,9 @@ public:
     void RunBatchedSetups();
     // Times of the vertical events from their durations, voice by voice in
     // list order, then the time width, the grace events (unless skipped)
-    // and the error check; the MIDI twin is marked for recalculation.
+    // and the error check; the MIDI twin is marked for recalculation, and
+    // with it the twins of the measures that hold copies of its pedal
+    // steps (their events stand at the steps' times).
     void SetupTimePositions(bool skipGrace);
     // While one lives on this thread, a re-timing marks the MIDI twin only
     // when it moved an event or changed the measure's length (measures
@@ -339,6 +341,7 @@ public:
         TwinsMarkedWhenMoved(const TwinsMarkedWhenMoved&) = delete;
         TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
     };
+    void MarkPedalCopiesForRecalculation();
     void ResetGraceNotesTimePositions();
     void SetupGraceNotesTimePositions();
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);

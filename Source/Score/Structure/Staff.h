@@ -343,9 +343,11 @@ public:
     // The voice's instrument, or on a percussion staff the document's
     // percussion instrument (null when no document can be reached).
     CMidiInstrument* GetInstrument(int voice, CQuillatone4Doc* document);
-    // A new instrument: made by the document's list (the given document,
-    // else the score's), else free-standing (the staff will own it).
-    CMidiInstrument* CreateInstrument(CQuillatone4Doc* document);
+    // A new instrument for the voice: made by the document's list (the
+    // given document, else the score's; a staff made again gets its
+    // voice's former identifier), else free-standing (the staff will own
+    // it).
+    CMidiInstrument* CreateInstrument(CQuillatone4Doc* document, int voice);
     // Stores the instrument for the voice (0 to 3) unless it is there and
     // links it back; one that no list owns becomes the staff's.
     void SetInstrument(CMidiInstrument* instrument, int voice);

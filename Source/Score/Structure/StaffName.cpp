@@ -164,7 +164,7 @@ CMidiInstrument* CStaff::GetInstrument(int voice, CQuillatone4Doc* document)
     if (voice < 0 || voice >= kVoices)
         return nullptr;
     if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        CreateInstrument(document)->SetCorrespondingScoreStaff(this, voice);
+        CreateInstrument(document, voice)->SetCorrespondingScoreStaff(this, voice);
     return m_instruments[static_cast<std::size_t>(voice)];
 }
 
@@ -173,14 +173,14 @@ CMidiInstrument* CStaff::GetInstrument(int voice)
     if (voice < 0 || voice >= kVoices)
         return nullptr;
     if (m_instruments[static_cast<std::size_t>(voice)] == nullptr)
-        CreateInstrument(nullptr)->SetCorrespondingScoreStaff(this, voice);
+        CreateInstrument(nullptr, voice)->SetCorrespondingScoreStaff(this, voice);
     return m_instruments[static_cast<std::size_t>(voice)];
 }
 
-CMidiInstrument* CStaff::CreateInstrument(CQuillatone4Doc* document)
+CMidiInstrument* CStaff::CreateInstrument(CQuillatone4Doc* document, int voice)
 {
     if (CInstrumentList* list = ReachInstrumentList(document))
-        return list->MakeInstrument();
+        return list->MakeInstrumentForStaff(GetID(), voice);
     return new CMidiInstrument;
 }
 

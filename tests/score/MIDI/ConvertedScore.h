@@ -83,6 +83,45 @@ struct ConvertedScore
     CMidi* midi = nullptr;  // the document's
 };
 
+// Every file Save As MIDI can write of a model: format 0 and 1, each with
+// played and notated times.
+inline std::vector<SmfBytes> SavedFiles(CMidi& midi)
+{
+    std::vector<SmfBytes> files;
+    const bool format1 = midi.m_bFormat1;
+    for (const bool format : {false, true}) {
+        midi.m_bFormat1 = format;
+        for (const int timeType : {0, 1})
+            files.push_back(CMidiFileWriter(&midi).WriteToMemory(timeType));
+    }
+    midi.m_bFormat1 = format1;
+    return files;
+}
+
+// The files of a twin converted afresh from the score's save, as opening
+// the file converts it.
+inline std::vector<SmfBytes> FreshFiles(ChunkScore& s)
+{
+    CQuillatone4Doc doc;
+    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
+        ADD_FAILURE() << "the save does not load back";
+        return {};
+    }
+    return SavedFiles(ConvertAsOpened(doc));
+}
+
+inline void ExpectLikeAFreshConversion(ConvertedScore& c, const std::string& when)
+{
+    const std::vector<SmfBytes> live = SavedFiles(*c.midi);
+    const std::vector<SmfBytes> fresh = FreshFiles(c.s);
+    ASSERT_EQ(live.size(), fresh.size());
+    static const char* const kNames[] = {"format 0 played", "format 0 notated", "format 1 played",
+                                         "format 1 notated"};
+    for (std::size_t i = 0; i < live.size(); ++i)
+        EXPECT_TRUE(live[i] == fresh[i]) << when << ": the twin's " << kNames[i]
+                                         << " file differs from a fresh conversion's";
+}
+
 // The sounding notes of a measure in playing order: "pitch@time+length".
 inline std::vector<std::string> Played(const CMidiMeasure* measure)
 {

@@ -509,9 +509,13 @@ TEST(MidiMeasure, SameMomentOrder)
         {"a pedal and a volume keep their order",
          {[] { return Control(1, 64, 127); }, [] { return Control(2, 7, 0); }},
          {1, 2}},
-        {"pedals by value around a volume",
+        {"pedals by value before a volume",
          {[] { return Control(1, 64, 127); }, [] { return Control(2, 7, 0); }, [] { return Control(3, 64, 0); }},
-         {3, 2, 1}},
+         {3, 1, 2}},
+        {"a pedal before a note made first", {[] { return new CMidiNote(1); }, [] { return Control(2, 64, 127); }}, {2, 1}},
+        {"program change, then the pedal, then a note",
+         {[] { return Control(1, 64, 0); }, [] { return new CMidiProgramChange(2); }, [] { return new CMidiNote(3); }},
+         {2, 1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,6 +154,35 @@ TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
     EXPECT_EQ(CMidiTrill::TrillStep(1, 120, 127), 0);
 }
 
+// A trill plays the notes of its voice: a note taken into another voice
+// leaves it, as a score opened afresh plays it, and its undo brings the
+// trill back.
+TEST(MidiNoteGroupsTest, ANoteMovedToAnotherVoiceLeavesTheTrillOfItsOldVoice)
+{
+    ConvertedScore c;
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
+    CStemChunk* stem = c.s.AddStem(event, 0, kHalf);
+    c.s.AddNote(stem, ConvertedScore::StaffPitchOf(60));
+    // The staff's name event, as loading the file gives it one.
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    trill->SetValue(8);
+    ASSERT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), Alternating(60, 62, 0, 15, 16));
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        stem->ChangeVoice(&c.s.op(), 1);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), std::vector<std::string>{"60@0+240"});
+        ExpectLikeAFreshConversion(c, "after the voice change");
+    });
+    EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), std::vector<std::string>{"60@0+240"});
+}
+
 TEST(MidiNoteGroupsTest, RecalculatingAgainChangesNothing)
 {
     ConvertedScore c(2);

@@ -29,45 +29,6 @@ constexpr unsigned kCaptionClef = 44000;
 constexpr int kMidMeasure = 16384;
 constexpr int kQuarterFlag = 0x80;  // the duration flag of a quarter note
 
-// Every file Save As MIDI can write of a model: format 0 and 1, each with
-// played and notated times.
-std::vector<SmfBytes> SavedFiles(CMidi& midi)
-{
-    std::vector<SmfBytes> files;
-    const bool format1 = midi.m_bFormat1;
-    for (const bool format : {false, true}) {
-        midi.m_bFormat1 = format;
-        for (const int timeType : {0, 1})
-            files.push_back(CMidiFileWriter(&midi).WriteToMemory(timeType));
-    }
-    midi.m_bFormat1 = format1;
-    return files;
-}
-
-// The files of a twin converted afresh from the score's save, as opening
-// the file converts it.
-std::vector<SmfBytes> FreshFiles(ChunkScore& s)
-{
-    CQuillatone4Doc doc;
-    if (!LoadScore(doc, SaveBytes(s.score())).loaded) {
-        ADD_FAILURE() << "the save does not load back";
-        return {};
-    }
-    return SavedFiles(ConvertAsOpened(doc));
-}
-
-void ExpectLikeAFreshConversion(ConvertedScore& c, const std::string& when)
-{
-    const std::vector<SmfBytes> live = SavedFiles(*c.midi);
-    const std::vector<SmfBytes> fresh = FreshFiles(c.s);
-    ASSERT_EQ(live.size(), fresh.size());
-    static const char* const kNames[] = {"format 0 played", "format 0 notated", "format 1 played",
-                                         "format 1 notated"};
-    for (std::size_t i = 0; i < live.size(); ++i)
-        EXPECT_TRUE(live[i] == fresh[i]) << when << ": the twin's " << kNames[i]
-                                         << " file differs from a fresh conversion's";
-}
-
 CKeySignatureChunk* KeyOf(CMeasure* measure)
 {
     return measure != nullptr ? measure->GetKeySignature() : nullptr;

@@ -277,6 +277,15 @@ TEST(RandomUndo, PastesIntoNewTracksOfTheMidiClipboardUndoAndRedoToTheSavedFiles
                                  {"midi-paste-new,midi-paste,midi-cut", 3}});
 }
 
+// Takes recorded into the staves that pastes into new tracks made: the
+// take keeps playback's device and channel of each instrument, and a staff
+// made again by a redo gets back the instrument its steps name.
+TEST(RandomUndo, TakesIntoStavesOfPastedTracksUndoAndRedoToTheSavedFiles)
+{
+    ExpectMidiClipboardRuns(6, {{"midi-record,midi-paste-new", 1}, {"midi-record,midi-paste-new", 2},
+                                {"midi-record,midi-paste-new", 3}});
+}
+
 // Longer runs of the same edits: measures emptied and filled again, a
 // replacing paste at the start of the piece (where the default tempo
 // stands), notes cut over the last barline.

@@ -365,6 +365,32 @@ TEST(StaffInstruments, InstrumentsOfADeletedStaffForgetIt)
     EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), nullptr);
 }
 
+// A staff made again (an undone deletion, a redone insertion) makes its
+// instruments again: each voice gets the identifier its instrument had, which
+// the recorded steps of the history name.
+TEST(StaffInstruments, AStaffMadeAgainGetsItsVoicesInstrumentIdentifiers)
+{
+    ChunkScore s;
+    CInstrumentList& list = s.doc.GetInstrumentList();
+    CStaff* staff = s.staff(0);
+    CMidiInstrument* first = staff->GetInstrument(1, &s.doc);
+    ASSERT_NE(first, nullptr);
+    const uint32_t id = first->GetID();
+    // The staff lets go of its voice's instrument, as its removal does.
+    staff->SetInstrument(nullptr, 1);
+    ASSERT_EQ(first->GetCorrespondingScoreStaff(), nullptr);
+    // Another voice does not take it.
+    CMidiInstrument* other = staff->GetInstrument(2, &s.doc);
+    EXPECT_NE(other->GetID(), id);
+    CMidiInstrument* again = staff->GetInstrument(1, &s.doc);
+    ASSERT_NE(again, first);
+    EXPECT_EQ(again->GetID(), id);
+    EXPECT_EQ(list.GetInstrumentByID(id), again);
+    // The one left over keeps an identifier of its own.
+    EXPECT_NE(first->GetID(), id);
+    EXPECT_NE(first->GetID(), other->GetID());
+}
+
 TEST(StaffInstruments, TheMidiTrackIsTheStaffsTwinBothWays)
 {
     ChunkScore s;

@@ -1,0 +1,108 @@
+// The sustain events of long pedals in a converted score: where they stand
+// among the events of their moment, and how the steps on both staves of a
+// grand staff follow the events they stand between.
+#include "ConvertedScore.h"
+
+#include "Score/Spanning/LongPedalChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr uint32_t kGrandFirst = 0x301;
+constexpr uint32_t kGrandLast = 0x501;
+
+// Sustain events of a measure in playing order: "time:value".
+std::vector<std::string> Sustains(const CMidiMeasure* measure)
+{
+    std::vector<std::string> events;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (event->GetStatus() == CMidiTrackEvent::kControlChange &&
+            event->GetSubType() == CMidiTrackEvent::kSustainController)
+            events.push_back(std::to_string(event->GetTime()) + ":" + std::to_string(event->GetControlValue()));
+    return events;
+}
+
+// A grand staff of two systems, three quarters on each staff in the first
+// system, converted.
+struct GrandStaff
+{
+    GrandStaff() : c(2)
+    {
+        c.s.AddStaff();
+        c.s.staff(0)->SetBracketingDirect(kGrandFirst);
+        c.s.staff(1)->SetBracketingDirect(kGrandLast);
+        upper = c.Line(c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}});
+        c.Line(c.s.measureOf(1, 0), {{48, kQuarter}, {50, kQuarter}, {52, kQuarter}});
+        // The staves' name events, as loading the file gives them.
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the pedal");
+    }
+    CLongPedalChunkData* AddPedal(int position)
+    {
+        c.s.op().BeginOperation(CLongPedalChunkData::kCaptionInsert);
+        CLongPedalChunkData* pedal = CLongPedalChunkData::CreateLongPedal(
+            &c.s.op(), CLongPedalChunkData::kKindLine, c.s.measureOf(0, 0), position, c.s.measureOf(0, 1), 12000);
+        c.s.op().FinishOperation();
+        return pedal;
+    }
+    ConvertedScore c;
+    std::vector<CNoteChunk*> upper;
+};
+
+TEST(PedalTwin, APressStandsBeforeTheNotesOfItsMomentHoweverItWasMade)
+{
+    GrandStaff g;
+    // On the second note's event: its press and the note start together.
+    CVerticalEventChunk* second = g.upper[1]->GetStem()->GetVe();
+    ASSERT_NE(g.AddPedal(second->GetLogicalPos()), nullptr);
+    const CMidiMeasure* twin = g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure();
+    const long at = g.upper[1]->GetCorrespondingMidiNote()->GetTime();
+    bool noteSeen = false;
+    for (const CMidiTrackEvent* event : twin->GetEvents()) {
+        if (event->GetTime() != at)
+            continue;
+        if (event->GetStatus() == CMidiTrackEvent::kNoteOn)
+            noteSeen = true;
+        else if (event->GetSubType() == CMidiTrackEvent::kSustainController)
+            EXPECT_FALSE(noteSeen) << "a sustain event after a note of its moment";
+    }
+    EXPECT_TRUE(noteSeen);
+    ExpectLikeAFreshConversion(g.c, "after the pedal");
+}
+
+TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
+{
+    GrandStaff g;
+    CVerticalEventChunk* second = g.upper[1]->GetStem()->GetVe();
+    CLongPedalChunkData* pedal = g.AddPedal(second->GetLogicalPos() - 1);
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+    const std::vector<std::string> upperBefore = Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure());
+    const std::vector<std::string> lowerBefore = Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    ASSERT_FALSE(upperBefore.empty());
+    ASSERT_EQ(lowerBefore, upperBefore);
+    // The event moves towards the first with the pedal's beginning (as the
+    // editor moves an event): the step's time between the events changes.
+    ExpectUndoRedoWithMidi(g.c, [&] {
+        g.c.s.op().BeginOperation(44000);
+        second->MoveTo(&g.c.s.op(), second->GetLogicalPos() / 2);
+        g.c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(g.c, "after the move");
+    });
+    const std::vector<std::string> upperAfter = Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure());
+    EXPECT_NE(upperAfter, upperBefore);
+    EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), upperAfter)
+        << "the copy on the lower staff stayed where the step was";
+    ASSERT_TRUE(g.c.s.undo().Undo());
+    EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), lowerBefore);
+    ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
+} // namespace
+} // namespace qn::test
