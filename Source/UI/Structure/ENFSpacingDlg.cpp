@@ -683,7 +683,7 @@ void Ui::CENFSpacingDlg::setupUi(QWidget* dialog)
     widgetTab->setObjectName(QStringLiteral("widgetTab"));
     auto* tabLayout = new QHBoxLayout(widgetTab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(0);
+    tabLayout->setSpacing(6);
     const char* names[7] = {"labelDummy",       "labelPartName",       "labelAnd",         "labelAbbr",
                             "labelTopDistance", "labelBottomDistance", "labelLineDistance"};
     const char* texts[7] = {"", "Part Name", "&", "Abbr", "Top distance", "Bottom distance", "Line distance"};
@@ -703,6 +703,7 @@ void Ui::CENFSpacingDlg::setupUi(QWidget* dialog)
     listWidget = new QListWidget(dialog);
     listWidget->setObjectName(QStringLiteral("listWidget"));
     listWidget->setUniformItemSizes(true);
+    listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listWidgetLayout->addWidget(listWidget);
     gridLayout->addLayout(listWidgetLayout, 1, 0, 6, 1);
 
