@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtStepSpinFilter.h"
+#include "Mac/MacMFC/Window/QNQtWidgetHelpers.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -119,6 +120,7 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, 
         auto* ui = new FormImpl;
         CWnd* parent = GetParent();
         auto* dialog = new QNQtDialog(ui, MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr), this);
+        KeepDesignedSizeOnShow(dialog);
         const Ui::CENFSpacingDlg& form = ui->GetForm();
         form.prevNextLayout_2->addWidget(GetPrevNextWidget());
         SetControlID(form.listWidget, kList, kControlKindListBox);
