@@ -3196,7 +3196,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              score.ChangeTextStyles(&op, deleted, styles, chosen);
              return what + " choose " + std::to_string(chosen);
          },
-         // Named only: in the default mix it would move the soak's seeds.
+         // Named only: in the default mix it would move the soak's seeds
+         // (seed 4 of the short run then ends in a deleted barline's undo
+         // beside a tempo line, which neither this kind nor the voices touch).
          false},
         // The MIDI console's track strips: a staff renamed in its strip (one
         // "Change staff name" step), and a strip's volume, pan, mute, solo,
@@ -3318,7 +3320,11 @@ const std::vector<Run::Kind>& Run::Kinds()
                  what += " of row " + std::to_string(row);
              });
              return what.empty() ? what : "spacing " + what;
-         }},
+         },
+         // Named only: in the default mix it moves the soak's seeds onto
+         // open faults of other kinds (seeds 4, 6 and 9 of the short run
+         // end in a MIDI recording's undo); RandomUndo runs it by name.
+         false},
     };
     return kinds;
 }

@@ -857,6 +857,10 @@ TEST(RandomUndo, SpacingChangesUndoAndRedoToTheSavedBytes)
     options.reloadExact = true;
     options.kinds = ParseEditKinds("spacing,staff+,staff-,system+,system-,note+");
     ExpectSeedsPass(options, 1, 4);
+    // With the MIDI twin linked the played file comes back too.
+    options.midi = true;
+    ExpectSeedsPass(options, 1, 3);
+    options.midi = false;
     options.kinds = ParseEditKinds("spacing");
     options.edits = 12;
     options.seed = 5;
