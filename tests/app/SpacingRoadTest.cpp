@@ -44,12 +44,6 @@ bool WriteDuo(const QString& path)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool HasListRow(const test::StateReport& report, int row)
 {
     for (const QString& value : test::ReportValues(report, "dialog list row")) {
@@ -94,15 +88,8 @@ TEST_F(SpacingRoad, ATypedSystemSpacingIsSavedForTheCurrentSystem)
     ASSERT_FALSE(HasDialog(report, "Spacing"));
 
     // Saved with Ctrl+S and read again.
-    const QByteArray old = ReadAll(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadAll(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadAll(score);
-    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+    const QByteArray saved = SaveWithCtrlS(score);
+    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S wrote nothing";
     CQuillatone4Doc doc;
     ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
     const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
