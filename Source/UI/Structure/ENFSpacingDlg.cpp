@@ -293,7 +293,7 @@ void CENFSpacingDlg::CommitChanges()
 
 void CENFSpacingDlg::DisplaySystem()
 {
-    if (m_pScoreContext == nullptr)
+    if (m_pScoreContext == nullptr || ListWidget() == nullptr)
         return;
     m_pScoreContext->ValidateIfNeeded();
     QListWidget* list = ListWidget();
@@ -342,6 +342,8 @@ bool CENFSpacingDlg::PreChangePrevNext()
 
 void CENFSpacingDlg::WriteControls()
 {
+    if (GetSafeHwnd() == nullptr)
+        return;
     ++m_nQuiet;
     UpdateData(0);
     --m_nQuiet;
@@ -349,6 +351,8 @@ void CENFSpacingDlg::WriteControls()
 
 void CENFSpacingDlg::SetupSpins()
 {
+    if (GetSafeHwnd() == nullptr)
+        return;
     const std::array<std::pair<int, double>, 5> positions = {{{kTopSpin, m_dTopDistance * 10.0},
                                                               {kBottomSpin, m_dBottomDistance * 10.0},
                                                               {kLineSpin, m_dLineDistance * 100.0},
