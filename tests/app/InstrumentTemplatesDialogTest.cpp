@@ -188,8 +188,10 @@ TEST_F(InstrumentTemplatesDialogTest, TheBuiltInTableShowsItsRowsAndAPercussionR
     std::vector<COLORREF> row3Colours;
     int rows = 0;
     std::string title;
+    QSize size;
     RunDialog(dialog, [&](CInstrumentTemplatesDialog* running) {
         title = running->GetSafeHwnd()->windowTitle().toStdString();
+        size = running->GetSafeHwnd()->size();
         rows = Find<QListWidget>(running, "listWidget")->count();
         row0 = DrawRow(running, 0).texts;
         const DrawnRow drum = DrawRow(running, 3);
@@ -197,6 +199,8 @@ TEST_F(InstrumentTemplatesDialogTest, TheBuiltInTableShowsItsRowsAndAPercussionR
         row3Colours = drum.colours;
     });
     EXPECT_EQ(title, "Instrument Templates");
+    EXPECT_GE(size.width(), 700);
+    EXPECT_GE(size.height(), 412) << "the form's height, not the fitted one";
     EXPECT_EQ(rows, 69);
     EXPECT_EQ(row0, (std::vector<std::string>{"PianoR", "PiaR", "Grand Piano", "0"}));
     ASSERT_EQ(row3.size(), 3u) << "a percussion voice shows no transposition";

@@ -34,12 +34,6 @@ bool WriteScore(const QString& path)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 using InstrumentTemplatesRoad = test::ProgramRoad;
 
 TEST_F(InstrumentTemplatesRoad, AVoiceRenamedInItsCellIsKeptInTheSavedScore)
@@ -76,15 +70,8 @@ TEST_F(InstrumentTemplatesRoad, AVoiceRenamedInItsCellIsKeptInTheSavedScore)
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Instrument Templates"); }, 10000);
     ASSERT_FALSE(HasDialog(report, "Instrument Templates"));
 
-    const QByteArray old = ReadAll(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadAll(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadAll(score);
-    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+    const QByteArray saved = SaveWithCtrlS(score);
+    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S wrote nothing";
     CQuillatone4Doc doc;
     ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
     EXPECT_STREQ(doc.GetScore()->GetVoices().m_aVoices[0].szName, "Harpsichord");

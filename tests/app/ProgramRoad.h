@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -291,6 +292,26 @@ protected:
 
     // Keeps the picture of the window the report made last, for a person to
     // look at.
+    // The file's bytes after Ctrl+S in the main window has written them
+    // (within 10 s); empty when the file stayed as it was.
+    QByteArray SaveWithCtrlS(const QString& path)
+    {
+        const auto read = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray old = read();
+        FocusWindow(m_display, m_window);
+        if (!PressKeys(m_display, "Ctrl+S"))
+            return {};
+        QElapsedTimer clock;
+        clock.start();
+        while (read() == old && clock.elapsed() < 10000)
+            QThread::msleep(100);
+        const QByteArray saved = read();
+        return saved != old ? saved : QByteArray();
+    }
+
     void KeepPicture(const QString& name) { KeepImage(QImage(QDir(ReportFolder()).filePath("window.png")), name); }
 
     // Keeps a picture of the whole screen (dialogs and menus are windows of

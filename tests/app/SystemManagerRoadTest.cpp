@@ -41,12 +41,6 @@ bool WriteChoir(const QString& path)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The place "x y w h" of a row of a dialog's list, and whether it is ticked.
 struct Row
 {
@@ -71,15 +65,8 @@ protected:
     // Ctrl+S in the main window, then the file read into `doc`.
     void SaveAndRead(const QString& score, CQuillatone4Doc& doc)
     {
-        const QByteArray old = ReadAll(score);
-        test::FocusWindow(m_display, m_window);
-        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-        QElapsedTimer clock;
-        clock.start();
-        while (ReadAll(score) == old && clock.elapsed() < 10000)
-            QThread::msleep(100);
-        const QByteArray saved = ReadAll(score);
-        ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+        const QByteArray saved = SaveWithCtrlS(score);
+        ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S wrote nothing";
         ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
     }
 };

@@ -610,10 +610,9 @@ private:
     // The image pane of two hands the command to the score pane: true when
     // it did.
     bool ForwardToScorePane(void (CQuillatone4View::*handler)());
-    // A dialog on the current system: the highlight (and the spacing) shown
-    // while it runs.
-    template <class Dialog>
-    void RunSystemDialog(bool spacing);
+    // The Spacing dialog on the current system, with the system highlight
+    // and the spacing marks shown while it runs.
+    void ShowSpacingDlg();
     // The magnifier exists and shows.
     static bool IsMagnifierShown();
     void SetPageLayout(int mode);

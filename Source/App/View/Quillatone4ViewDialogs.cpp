@@ -12,11 +12,11 @@
 #include "Dialogs/PageLayout/FormatScoreDlg.h"
 #include "Dialogs/PageLayout/UnifyScoreDlg.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
-#include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/ENFSpacingDlg.h"
 #include "UI/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
@@ -117,24 +117,6 @@ bool CQuillatone4View::ForwardToScorePane(void (CQuillatone4View::*handler)())
     return true;
 }
 
-template <class Dialog>
-void CQuillatone4View::RunSystemDialog(bool spacing)
-{
-    if (m_pScoreContext == nullptr)
-        return;
-    Dialog dialog(this);
-    dialog.SetContext(m_pScoreContext.get());
-    m_pScoreContext->SetShowsSystemHighlight(true);
-    if (spacing)
-        m_pScoreContext->SetShowsSpacing(true);
-    Invalidate(1);
-    dialog.DoModal();
-    m_pScoreContext->SetShowsSystemHighlight(false);
-    if (spacing)
-        m_pScoreContext->SetShowsSpacing(false);
-    RefreshAllViews();
-}
-
 void CQuillatone4View::OnRelink()
 {
     if (ForwardToScorePane(&CQuillatone4View::OnRelink) || m_pScoreContext == nullptr)
@@ -195,7 +177,22 @@ void CQuillatone4View::ShowSystemManagerDlg(bool forceSuper)
 void CQuillatone4View::OnSpacing()
 {
     if (!ForwardToScorePane(&CQuillatone4View::OnSpacing))
-        RunSystemDialog<CENFSpacingDlg>(true);
+        ShowSpacingDlg();
+}
+
+void CQuillatone4View::ShowSpacingDlg()
+{
+    if (m_pScoreContext == nullptr || GetScore() == nullptr)
+        return;
+    CENFSpacingDlg dialog(nullptr);
+    dialog.m_pScoreContext = m_pScoreContext.get();
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    m_pScoreContext->SetShowsSpacing(true);
+    Invalidate(1);
+    dialog.DoModal();
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    m_pScoreContext->SetShowsSpacing(false);
+    RefreshAllViews();
 }
 
 void CQuillatone4View::OnStaffProperties()

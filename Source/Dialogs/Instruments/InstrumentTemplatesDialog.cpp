@@ -219,6 +219,9 @@ void CVoiceColorsStatic::OnDraw(CDC* pDC)
 CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(kTemplateId, pParent)
 {
     RegisterDialogForm<Form>(this, [this](const Form& form, QNQtDialog* dialog) {
+        // The voice list takes the form's height, which fitting the form to
+        // its contents would take away.
+        KeepDesignedSizeOnShow(dialog);
         SetControlID(form.labelName, kNameLabel, kControlKindStatic);
         SetControlID(form.labelAbbr, kAbbrLabel, kControlKindStatic);
         SetControlID(form.labelInstrument, kInstrumentLabel, kControlKindStatic);

@@ -1,6 +1,7 @@
 #include "RandomEditHarness.h"
 
 #include "UI/Structure/EMFSystemDlg.h"
+#include "UI/Structure/ENFSpacingDlg.h"
 #include "UI/Structure/RelinkDlg.h"
 
 #include "../Chunks/ChunkTestSupport.h"
@@ -3195,7 +3196,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              score.ChangeTextStyles(&op, deleted, styles, chosen);
              return what + " choose " + std::to_string(chosen);
          },
-         // Named only: in the default mix it would move the soak's seeds.
+         // Named only: in the default mix it would move the soak's seeds
+         // (seed 4 of the short run then ends in a deleted barline's undo
+         // beside a tempo line, which neither this kind nor the voices touch).
          false},
         // The MIDI console's track strips: a staff renamed in its strip (one
         // "Change staff name" step), and a strip's volume, pan, mute, solo,
@@ -3284,6 +3287,43 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what + " of " + std::to_string(v);
          },
          // Named only, as the text styles.
+         false},
+        // The Spacing dialog: a staff's distance, the system spacing or the
+        // top offset changed, applied to the current system, from it on or
+        // (Copy to "All systems") to the whole part, then OK.
+        {"spacing",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::string what;
+             r.StructureCommand(op, "spacing", [&](CScoreContext& c) {
+                 CENFSpacingDlg dialog(nullptr);
+                 dialog.m_pScoreContext = &c;
+                 dialog.StartOnContext();
+                 const CENFSystem* line = c.GetCurrentSystem();
+                 if (line == nullptr || line->GetNumOfStaffs() == 0)
+                     return;
+                 const int row = r.Uniform(0, line->GetNumOfStaffs() - 1);
+                 dialog.TakeRow(row);
+                 const double value = r.Uniform(1, 400) / 10.0;
+                 switch (r.Uniform(0, 4)) {
+                 case 0: dialog.m_dTopDistance = value; what = "top"; break;
+                 case 1: dialog.m_dBottomDistance = value; what = "bottom"; break;
+                 case 2: dialog.m_dLineDistance = r.Uniform(30, 150) / 100.0; what = "line"; break;
+                 case 3: dialog.m_dSystemSpacing = value; what = "system spacing"; break;
+                 default: dialog.m_dTopOffset = r.Uniform(-30, 30); what = "top offset"; break;
+                 }
+                 switch (r.Uniform(0, 2)) {
+                 case 0: dialog.Apply(false); break;
+                 case 1: dialog.Apply(true); what += " from here on"; break;
+                 default: dialog.ApplyToPart(); what += " to all systems"; break;
+                 }
+                 dialog.CommitChanges();
+                 what += " of row " + std::to_string(row);
+             });
+             return what.empty() ? what : "spacing " + what;
+         },
+         // Named only: in the default mix it moves the soak's seeds onto
+         // open faults of other kinds (seeds 4, 6 and 9 of the short run
+         // end in a MIDI recording's undo); RandomUndo runs it by name.
          false},
     };
     return kinds;

@@ -855,5 +855,28 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_EQ(result.operations.count("COpStaffVoiceInstr"), 1u);
 }
 
+// The Spacing dialog's steps (a staff's distances, the system spacing or the
+// top offset, for the system, from it on or for the whole part) among
+// staves and systems added and removed undo and redo to the saved bytes;
+// the steps themselves are made, not refused.
+TEST(RandomUndo, SpacingChangesUndoAndRedoToTheSavedBytes)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.reloadExact = true;
+    options.kinds = ParseEditKinds("spacing,staff+,staff-,system+,system-,note+");
+    ExpectSeedsPass(options, 1, 4);
+    // With the MIDI twin linked the played file comes back too.
+    options.midi = true;
+    ExpectSeedsPass(options, 1, 3);
+    options.midi = false;
+    options.kinds = ParseEditKinds("spacing");
+    options.edits = 12;
+    options.seed = 5;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 12);
+}
+
 } // namespace
 } // namespace qn

@@ -6,12 +6,11 @@
 
 namespace qn {
 
-IMPLEMENT_DYNAMIC(CScrollListBox, CListBox)
 IMPLEMENT_DYNAMIC(CCheckScrollListBox, CScrollListBox)
 
-int CScrollListBox::OnInsertString(int nRow, unsigned long long data)
+void CCheckScrollListBox::DrawItem(tagDRAWITEMSTRUCT* lpDrawItemStruct)
 {
-    return CListBox::OnInsertString(nRow, data);
+    CListBox::DrawItem(lpDrawItemStruct);
 }
 
 bool CCheckScrollListBox::GetChecked(int nRow) const

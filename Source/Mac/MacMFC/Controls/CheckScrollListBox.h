@@ -1,26 +1,11 @@
-// List boxes with check boxes on their rows.  CScrollListBox is the
-// scrolling list box of the score-structure dialogs, here only as far as
-// the check list box builds on it.
+// The list box with check boxes on its rows.
 #pragma once
 
-#include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/Controls/ScrollListBox.h"
 
 #include <QtCore/QObject>
 
 namespace qn {
-
-class CScrollListBox : public CListBox
-{
-    DECLARE_DYNAMIC(CScrollListBox)
-public:
-    CScrollListBox() = default;
-    ~CScrollListBox() override = default;
-
-    int OnInsertString(int nRow, unsigned long long data) override;
-
-    // The cell being edited in place (empty when none).
-    CRect m_rectEdit{0, 0, 0, 0};
-};
 
 // Rows carry a check box (the check-state role: 0 unchecked, 2 checked).
 // Every row index outside 0 ... count-1 changes nothing and answers false.
@@ -48,6 +33,12 @@ public:
 
     // Every row inserted shows an unchecked check box.
     int OnInsertString(int nRow, unsigned long long data) override;
+    // The owners of check lists draw their rows themselves.
+    void DrawItem(tagDRAWITEMSTRUCT* lpDrawItemStruct) override;
+
+protected:
+    // The owners of check lists read presses and keys from the widget.
+    bool TellsOwnerOfInput() const override { return false; }
 };
 
 } // namespace qn

@@ -56,6 +56,18 @@ void InstallResizingWithParent(QWidget* parent, QWidget* child)
     parent->installEventFilter(filter);
 }
 
+void KeepDesignedSizeOnShow(QWidget* form)
+{
+    auto* filter = new LambdaEventFilter(form);
+    const QSize designed = form->size();
+    filter->RegisterLambdaFilterImpl(QEvent::Show, [form, designed, filter](QObject*, QEvent*) {
+        form->resize(form->size().expandedTo(designed).boundedTo(form->maximumSize()));
+        form->removeEventFilter(filter);
+        return false;
+    });
+    form->installEventFilter(filter);
+}
+
 void InstallShortcut(const QKeySequence& keys, QWidget* widget, const std::function<void()>& fn,
                      const Qt::ShortcutContext& context)
 {

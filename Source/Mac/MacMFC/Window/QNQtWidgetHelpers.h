@@ -23,6 +23,10 @@ std::function<void()> GetRemoveListItem(QListWidget* list);
 // Keeps child at (0, 0) and the parent's size on every resize of the parent.
 void InstallResizingWithParent(QWidget* parent, QWidget* child);
 
+// The form opens at least at its designed size (its size now): the first
+// time it is shown it grows back to it, whatever fitting shrank it since.
+void KeepDesignedSizeOnShow(QWidget* form);
+
 // A shortcut on the widget (living as long as it) that calls fn.
 void InstallShortcut(const QKeySequence& keys, QWidget* widget, const std::function<void()>& fn,
                      const Qt::ShortcutContext& context);
