@@ -9,6 +9,9 @@
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/ConsoleControls/MCButton.h"
+#include "MIDI/ConsoleControls/MCCheckBox.h"
+#include "MIDI/ConsoleControls/MCScrollBar.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiInstrument.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -279,6 +283,98 @@ TEST_F(MidiConsoleTest, TheVoiceButtonOutsidePartColoursSaysWhyAndChangesNothing
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Changing of voice color is available only"))) << texts[0].toStdString();
     EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
+}
+
+TEST_F(MidiConsoleTest, InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
+{
+    m_owner.CreateItem_dword(160, true, 2);
+    ConsoleScore score;
+    CVoices voices = score.s.score().GetVoices();
+    if (voices.m_nCount == 0)
+        voices.AddVoice();
+    score.s.staff()->SetTemplateIndexDirect(0);
+    voices.m_aVoices[0].crColor = RGB(255, 0, 0);
+    score.s.score().SetVoices(&voices);
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    auto* button = Control<QPushButton>(strip, kTrVoice);
+    EXPECT_EQ(button->text(), QStringLiteral(" 1"));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 0, 0);"))) << button->styleSheet().toStdString();
+
+    const struct
+    {
+        const char* name;
+        QVariant answer;
+        bool step;
+    } cases[] = {
+        {"cancelled", QVariant(QColor()), false},
+        {"the same colour", QVariant(QColor(255, 0, 0)), false},
+        {"yellow", QVariant(QColor(255, 255, 0)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> asked;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            asked.push_back(request.text);
+            return c.answer;
+        });
+        const std::vector<char> before = SaveBytes(score.s.score());
+        const unsigned int steps = score.s.undo().GetUndoStackLength();
+        if (c.step)
+            ExpectOneStep(score, [&] { button->click(); });
+        else
+            button->click();
+        EXPECT_EQ(asked, std::vector<QString>({QStringLiteral("CColorDialog")}));
+        if (!c.step) {
+            EXPECT_EQ(score.s.undo().GetUndoStackLength(), steps);
+            EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
+        }
+    }
+    EXPECT_EQ(score.s.score().GetVoices().m_aVoices[0].crColor, RGB(255, 255, 0));
+    EXPECT_EQ(strip->GetInstrument()->GetColor(), RGB(255, 255, 0));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 255, 0);; color: rgb(0, 0, 0);")))
+        << "the strips follow the new colour";
+}
+
+TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)
+{
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    for (int kind : {kTrLock, kTrMute, kTrSolo}) {
+        SCOPED_TRACE(kind);
+        CMCCheckBox* box = strip->GetCheckBox(kind);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetSafeHwnd(), strip->GetWidget(kind));
+        EXPECT_TRUE(strip->GetWidget(kind)->styleSheet().contains(QStringLiteral("option_"))) << "icon 647968";
+    }
+    for (int kind : {kTrVolume, kTrPan}) {
+        SCOPED_TRACE(kind);
+        CMCScrollBar* bar = strip->GetScrollBar(kind);
+        ASSERT_NE(bar, nullptr);
+        int min = -1;
+        int max = -1;
+        bar->GetScrollRange(&min, &max);
+        EXPECT_EQ(min, 0);
+        EXPECT_EQ(max, 127);
+        EXPECT_TRUE(strip->GetWidget(kind)->styleSheet().contains(QStringLiteral("faderBar"))) << "slider set 647969";
+    }
+    EXPECT_EQ(strip->GetScrollBar(kTrVolume)->GetScrollPos(), strip->GetInstrument()->GetVolume());
+
+    // A real press on the mute box inverts it once and is one step.
+    auto* mute = Control<QCheckBox>(strip, kTrMute);
+    ExpectOneStep(score, [&] { QTest::mouseClick(mute, Qt::LeftButton, Qt::NoModifier, mute->rect().center()); });
+    EXPECT_TRUE(strip->GetInstrument()->GetMute());
+    EXPECT_TRUE(mute->isChecked());
+
+    ASSERT_NE(console->GetPlayButton(), nullptr);
+    EXPECT_EQ(console->GetPlayButton()->GetBitmapSet(), 0);
+    EXPECT_EQ(console->GetStopButton()->GetBitmapSet(), 0);
+    EXPECT_TRUE(console->GetPlayButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("play_up.svg")));
+    EXPECT_TRUE(console->GetStopButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("stop_grey.svg")));
+    EXPECT_TRUE(console->GetRewindButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("rewind_up.svg")));
 }
 
 TEST_F(MidiConsoleTest, RefreshesByKindMakeNoStep)

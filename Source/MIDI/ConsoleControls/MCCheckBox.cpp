@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Window/StyleSheets.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QAbstractButton>
 
 namespace qn {
@@ -21,10 +22,17 @@ void CMCCheckBox::OnLButtonDown(unsigned int nFlags, CPoint point)
     // The press is the check box's alone: the widget's own toggle at the
     // release would invert the state a second time.
     SetHandlerResult(true);
-    SetCheck(GetCheck() != 0 ? 0 : 1);
+    auto* button = qobject_cast<QAbstractButton*>(GetSafeHwnd());
+    if (button == nullptr)
+        return;
+    // The widget itself: a strip's box is bound without a form identifier.
+    button->setCheckable(true);
+    {
+        const QSignalBlocker blocker(button);
+        button->setChecked(!button->isChecked());
+    }
     // Whoever listens to the widget hears the click as from Qt itself.
-    if (auto* button = qobject_cast<QAbstractButton*>(GetSafeHwnd()))
-        emit button->clicked(button->isChecked());
+    emit button->clicked(button->isChecked());
 }
 
 } // namespace qn
