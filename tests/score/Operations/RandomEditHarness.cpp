@@ -3197,8 +3197,9 @@ const std::vector<Run::Kind>& Run::Kinds()
          },
          // Named only: in the default mix it would move the soak's seeds.
          false},
-        // The MIDI console's track strips: a staff renamed in its strip (one
-        // "Change staff name" step), and a strip's volume, pan, mute, solo,
+        // The MIDI console's track strips: a track renamed in its strip (one
+        // "Change staff name" step on its staff, or on its first name event
+        // when it has none), and a strip's volume, pan, mute, solo,
         // lock or transposition changed while stopped (one step that keeps
         // the controller at time 0 and the staff's instrument values).
         {"midi-console-name",
@@ -3208,15 +3209,16 @@ const std::vector<Run::Kind>& Run::Kinds()
              CMidiPart* part = r.m_midi->GetPart(0);
              if (part->GetNumTracks(true) == 0)
                  return {};
-             CMidiTrack* track = part->GetTrack(r.Uniform(1, part->GetNumTracks(false) - 1));
+             // Track 0, the tempo track, has no staff: its name is its first
+             // name event, as on the tracks of a MIDI file.
+             CMidiTrack* track = part->GetTrack(r.Uniform(0, part->GetNumTracks(false) - 1));
              static const char* const kNames[] = {"Oboe", "Flute", "Voice 2", "caf\xC3\xA9"};
              const char* name = kNames[r.Uniform(0, 3)];
              CScopedScoreAction action(&op, kChangeStaffNameCaption);
              if (!track->OpSetName(&op, CString(name)))
                  return {};
              return std::string("console name ") + name;
-         },
-         false},
+         }},
         {"midi-console-values",
          [](Run& r, CScoreOperator& op) -> std::string {
              if (r.m_midi == nullptr)
@@ -3246,8 +3248,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                  }
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
-         },
-         false},
+         }},
         // The instrument templates dialog's OK: a voice's program, name,
         // transposition or colour changed, or a voice added, the whole table
         // replacing the score's in one "Change score voices" step.

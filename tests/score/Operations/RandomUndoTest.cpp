@@ -844,6 +844,14 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_EQ(result.recorded, 12);
     EXPECT_EQ(result.operations.count("COpStaffVoiceInstr"), 1u);
+    // Renames of the staffless tempo track put in and change its name event.
+    options.kinds = ParseEditKinds("midi-console-name");
+    options.edits = 16;
+    options.seed = 3;
+    const RandomUndoResult names = RunRandomUndo(options);
+    EXPECT_TRUE(names.passed) << names.failure;
+    EXPECT_EQ(names.operations.count("COpMidiEventIns"), 1u);
+    EXPECT_EQ(names.operations.count("COpMidiTextChg"), 1u);
 }
 
 } // namespace
