@@ -511,15 +511,22 @@ TEST_F(PianoRollTest, AProgramChangeForATimeIsFoundOrMadeForTheCallerToFinishOrC
 TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
 {
     Open();
-    const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90}};
+    const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90},
+                             {"division", 240}};
     std::vector<std::string> asked;
     ScopedModalAnswerer answers([&](const ModalRequest& request) {
         asked.push_back(request.caption.toStdString());
         return QVariant(answer);
     });
+    const long division = m_doc->GetMidi()->GetDivision();
+    ASSERT_NE(division, 240);
     ExpectOneStep([&] { m_roll->OnFileSettings(); });
     CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
     EXPECT_EQ(first->GetNumerator(), 3);
+    EXPECT_EQ(m_doc->GetMidi()->GetDivision(), 240) << "the division is part of the step";
+    m_roll->OnEditUndo();
+    EXPECT_EQ(m_doc->GetMidi()->GetDivision(), division);
+    m_roll->OnEditRedo();
     const int x = m_roll->LogicToScreen(CPoint(static_cast<int>(first->GetNextSystem()->GetStartTime()) + 10, 0)).x;
     const CPoint ruler(x, m_roll->GetTopMargin() / 4);
     ExpectOneStep([&] {

@@ -3249,6 +3249,20 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
          }},
+        // The MIDI views' file settings: the model's division changed (the
+        // events keep their ticks, the measures are laid out anew).
+        {"midi-division",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             static const long kDivisions[] = {96, 120, 240, 480, 960};
+             const long division = kDivisions[r.Uniform(0, 4)];
+             if (division == r.m_midi->GetDivision())
+                 return {};
+             CScopedScoreAction action(&op, 44201);
+             r.m_midi->OpChangeDivision(&op, division);
+             return "division " + std::to_string(division);
+         }},
         // The instrument templates dialog's OK: a voice's program, name,
         // transposition or colour changed, or a voice added, the whole table
         // replacing the score's in one "Change score voices" step.

@@ -854,5 +854,22 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_EQ(names.operations.count("COpMidiTextChg"), 1u);
 }
 
+// The file settings' division among note edits and the console's changes:
+// each change of the division undoes and redoes to the saved files.
+TEST(RandomUndo, DivisionChangesAmongNoteEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 24;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-division,note+,note-,midi-console-values");
+    ExpectSeedsPass(options, 1, 4);
+    options.kinds = ParseEditKinds("midi-division");
+    options.edits = 8;
+    options.seed = 2;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.operations.count("COpMidiDivisionChg"), 1u);
+}
+
 } // namespace
 } // namespace qn
