@@ -4,6 +4,7 @@
 // make no step, the master volume, the position slider; and Playback
 // Setup's stored choice of devices.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/MIDI/MidiTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
 #include "TestSupport.h"
@@ -14,6 +15,8 @@
 #include "MIDI/ConsoleControls/MCScrollBar.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiDeviceDialog.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
@@ -375,6 +378,36 @@ TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)
     EXPECT_TRUE(console->GetPlayButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("play_up.svg")));
     EXPECT_TRUE(console->GetStopButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("stop_grey.svg")));
     EXPECT_TRUE(console->GetRewindButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("rewind_up.svg")));
+}
+
+// A MIDI file's track (no staff) renamed in its strip: one step on its
+// name event, which the exported file carries; undo and redo give back the
+// file's bytes.
+TEST_F(MidiConsoleTest, AMidiFilesTrackIsRenamedAsOneStep)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 60);
+    note->SetInstrument(d.midi->CreateInstrumentForChannel(2));
+    CMidiConsole* console = Open(d.midi);
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    auto* edit = Control<QLineEdit>(strip, kTrNameEdit);
+    ASSERT_NE(edit, nullptr);
+    const std::vector<unsigned char> before = CMidiFileWriter(d.midi).WriteToMemory(0);
+    const unsigned int steps = d.undo().GetUndoStackLength();
+    edit->setText(QStringLiteral("Cello"));
+    emit edit->editingFinished();
+    emit edit->editingFinished();
+    ASSERT_EQ(d.undo().GetUndoStackLength(), steps + 1) << "one step, the second finish changes nothing";
+    EXPECT_EQ(std::string(part->GetTrack(1)->GetName()), "Cello");
+    const std::vector<unsigned char> after = CMidiFileWriter(d.midi).WriteToMemory(0);
+    const std::string bytes(after.begin(), after.end());
+    EXPECT_NE(bytes.find(std::string("\xFF\x03\x05" "Cello", 8)), std::string::npos);
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), before);
+    ASSERT_TRUE(d.undo().Redo());
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), after);
 }
 
 TEST_F(MidiConsoleTest, RefreshesByKindMakeNoStep)
