@@ -4,6 +4,7 @@
 // make no step, the master volume, the position slider; and Playback
 // Setup's stored choice of devices.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "../score/MIDI/MidiTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
@@ -22,6 +23,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
@@ -408,6 +412,59 @@ TEST_F(MidiConsoleTest, AMidiFilesTrackIsRenamedAsOneStep)
     EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), before);
     ASSERT_TRUE(d.undo().Redo());
     EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), after);
+}
+
+// What the strips changed, as another program reads the saved MIDI file:
+// volume and pan controllers at tick 0, the track's name and its program.
+TEST_F(MidiConsoleTest, ThePlayedFileCarriesTheStripsChangesAsMidoReadsThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString python = FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mido is not installed";
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    Control<QSlider>(strip, kTrVolume)->setValue(90);
+    Control<QSlider>(strip, kTrPan)->setValue(20);
+    auto* programs = Control<QComboBox>(strip, kTrProgram);
+    const int program = (programs->currentIndex() + 40) % 128;
+    programs->setCurrentIndex(program);
+    auto* name = Control<QComboBox>(strip, kTrNameCombo);
+    name->lineEdit()->setText(QStringLiteral("Piccolo"));
+    emit name->lineEdit()->editingFinished();
+
+    const QString file = folder.filePath("console.mid");
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(score.s.doc.SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false));
+    }
+    const QString script = folder.filePath("read.py");
+    QFile out(script);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import sys, mido\n"
+              "f = mido.MidiFile(sys.argv[1])\n"
+              "for t in f.tracks:\n"
+              "    tick = 0\n"
+              "    for m in t:\n"
+              "        tick += m.time\n"
+              "        if m.type == 'control_change' and m.control in (7, 10):\n"
+              "            print('cc', m.control, m.value, tick)\n"
+              "        elif m.type == 'track_name' and m.name:\n"
+              "            print('name', m.name)\n"
+              "        elif m.type == 'program_change':\n"
+              "            print('program', m.program, tick)\n");
+    out.close();
+    const ProgramRun run = RunProgram(python, {script, file}, folder.path(), 60);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    const QString read = QString::fromStdString(run.output);
+    EXPECT_TRUE(read.contains(QStringLiteral("cc 7 90 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("cc 10 20 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("name Piccolo"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("program %1 0").arg(program))) << run.output;
 }
 
 TEST_F(MidiConsoleTest, RefreshesByKindMakeNoStep)
