@@ -18,6 +18,8 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
 
+#include "UI/SynchronizeHint.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -535,6 +537,67 @@ TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
         Mouse(QEvent::MouseButtonRelease, ruler, Qt::LeftButton, Qt::NoButton);
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"CMidiFileDialog", "CMidiSystemDialog"}));
+}
+
+// The document's update hints 0 to 13 (and one beyond) on an open roll: which
+// rebuild the rectangles (a highlighted note's rectangle comes back plain), drop the
+// hovered note, retitle the view (the roll's 5 and 6 as well), scroll to a
+// synchronized time and clear a stopped playback mark.
+TEST_F(PianoRollTest, EachUpdateHintDoesItsOwnPart)
+{
+    Open();
+    struct Row
+    {
+        long long hint;
+        bool rebuilds, dropsHover, retitles, scrolls, clearsMark;
+    };
+    const Row rows[] = {
+        {0, true, false, false, false, false},  {1, false, false, false, false, false},
+        {2, false, false, false, false, false}, {3, false, false, false, false, false},
+        {4, false, true, false, false, false},  {5, true, true, true, false, false},
+        {6, false, false, true, false, false},  {7, false, false, false, false, false},
+        {8, false, false, true, false, false},  {9, false, false, true, false, false},
+        {10, false, false, false, false, false}, {11, false, false, false, true, false},
+        {12, false, false, false, false, false}, {13, false, false, false, false, true},
+        {14, false, false, false, false, false},
+    };
+    CMidiTrack* track = Track();
+    CStaff* staff = track->GetCorrespondingStaff();
+    ASSERT_NE(staff, nullptr);
+    QWidget* frame = m_roll->GetParentFrame()->GetSafeHwnd();
+    // Zoomed in so far that the second measure lies beyond the view.
+    m_roll->SetXZoom(2.0);
+    int renamed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hint);
+        m_roll->OnUpdate(nullptr, 0, nullptr);
+        m_roll->SetScrollPosition(CPoint(0, m_roll->GetScrollPosition().y));
+        CMidiNote* first = Notes().front();
+        Mouse(QEvent::MouseMove, Middle(first), Qt::NoButton, Qt::NoButton);
+        ASSERT_NE(m_roll->GetHoveredRect(), nullptr);
+        CMidiNote* other = Notes().back();
+        auto* marked = dynamic_cast<CMidiRect*>(other->GetViewRect(m_roll));
+        ASSERT_NE(marked, nullptr);
+        marked->SetSelected(true);
+        const std::string name = "Renamed " + std::to_string(++renamed);
+        staff->SetNameDirect(CString(name.c_str()));
+        m_roll->RedrawPlaybackMark(960, false, 1);
+        ASSERT_EQ(m_roll->GetPlaybackMarkTime(), 960);
+        // The mark beyond the view scrolled it; the synchronized time is the start.
+        CSynchronizeHint sync(static_cast<uint32_t>(m_roll->GetDisplayedPart()->GetPartIndex()), 0);
+        const int scrolled = m_roll->GetScrollPosition().x;
+        ASSERT_GT(scrolled, 0);
+
+        m_roll->OnUpdate(nullptr, row.hint, row.hint == 11 ? &sync : nullptr);
+        const auto* now = dynamic_cast<const CMidiRect*>(other->GetViewRect(m_roll));
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(!now->IsHighlighted(), row.rebuilds);
+        EXPECT_EQ(m_roll->GetHoveredRect() == nullptr, row.dropsHover);
+        EXPECT_EQ(frame->windowTitle().contains(QString::fromStdString(name)), row.retitles)
+            << frame->windowTitle().toStdString();
+        EXPECT_EQ(m_roll->GetScrollPosition().x != scrolled, row.scrolls);
+        EXPECT_EQ(m_roll->GetPlaybackMarkTime() == -1, row.clearsMark);
+    }
 }
 
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)
