@@ -600,6 +600,86 @@ TEST_F(PianoRollTest, EachUpdateHintDoesItsOwnPart)
     }
 }
 
+// A system of a four-measure rest takes four columns of its measure's width,
+// one after the other; the systems after it follow on.
+TEST_F(PianoRollTest, AFourMeasureRestTakesFourColumns)
+{
+    Open(3);
+    CMidiPart* part = m_roll->GetDisplayedPart();
+    const int systems = part->GetNumSystems();
+    CMidiSystem* rest = part->GetSystem(1);
+    rest->SetMultiRest(4);
+    m_roll->OnUpdate(nullptr, 0, nullptr);
+    const auto& line = m_roll->GetLines()[static_cast<std::size_t>(m_roll->GetFirstLine())];
+    ASSERT_EQ(static_cast<int>(line.size()), systems + 3);
+    const long width = rest->GetMeasureBaseDuration();
+    for (int column = 1; column <= 4; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_pSystem, rest);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_rect.Width(), width);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_rect.left, line[static_cast<std::size_t>(column - 1)].m_rect.right);
+    }
+    EXPECT_EQ(line[5].m_pSystem, part->GetSystem(2));
+}
+
+// Over a note tied across the barline, the left edge of its second piece is
+// no edge to drag: the pointer is the move cursor (32646); the chain's own
+// ends give the sizing cursor (32644).
+TEST_F(PianoRollTest, ATiedLeftEdgeShowsTheMoveCursor)
+{
+    Open();
+    m_doc->GetMidi()->SetNoteSnap(22406);  // eighths
+    CMidiNote* half = NoteAt(240);
+    ASSERT_NE(half, nullptr);
+    const CPoint edge = RightEdge(half);
+    Drag(edge, CPoint(edge.x + TickPixels(120), edge.y));
+    CMidiNote* tied = NoteAt(240);
+    ASSERT_NE(tied, nullptr);
+    ASSERT_EQ(tied->GetTotalDuration(kMidiDisplayTime), 360);
+    const long row = (127 - tied->GetPitch()) * 256 + 128;
+    const struct
+    {
+        const char* where;
+        long tick;
+        unsigned cursor;
+    } cases[] = {
+        {"the second piece's left edge, at the barline", 481, 32646},
+        {"the chain's start", 241, 32644},
+        {"the chain's end", 599, 32644},
+        {"inside", 400, 32646},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Mouse(QEvent::MouseMove, CPoint(5, 5), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseMove, m_roll->LogicToScreen(CPoint(static_cast<int>(c.tick), static_cast<int>(row))),
+              Qt::NoButton, Qt::NoButton);
+        ASSERT_NE(m_roll->GetHoveredRect(), nullptr);
+        EXPECT_EQ(m_roll->GetCursorId(), c.cursor);
+    }
+}
+
+// Dragging the right border of a ruler column zooms time so that the
+// column's system ends where the border was dropped.
+TEST_F(PianoRollTest, DraggingAColumnBorderZoomsTime)
+{
+    Open();
+    m_roll->SetXZoom(0.5);
+    CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
+    const CPoint border = m_roll->LogicToScreen(CPoint(static_cast<int>(first->GetEndTime()), 0));
+    const CPoint ruler(border.x, m_roll->GetTopMargin() / 2);
+    Mouse(QEvent::MouseMove, ruler, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(m_roll->GetColumnBorder(), 1);
+    EXPECT_EQ(m_roll->GetCursorId(), 32644u);
+    const int dx = 120;
+    Mouse(QEvent::MouseButtonPress, ruler, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, CPoint(ruler.x + dx / 2, ruler.y), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, CPoint(ruler.x + dx, ruler.y), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, CPoint(ruler.x + dx, ruler.y), Qt::LeftButton, Qt::NoButton);
+    const double expected = (first->GetEndTime() * 0.5 + dx) / first->GetEndTime();
+    EXPECT_NEAR(m_roll->GetXZoom(), expected, 0.01);
+    EXPECT_FALSE(m_roll->IsDragging());
+}
+
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)
 {
     Open();
