@@ -18,6 +18,7 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
 
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "UI/SynchronizeHint.h"
 
 #include <gtest/gtest.h>
@@ -678,6 +679,36 @@ TEST_F(PianoRollTest, DraggingAColumnBorderZoomsTime)
     const double expected = (first->GetEndTime() * 0.5 + dx) / first->GetEndTime();
     EXPECT_NEAR(m_roll->GetXZoom(), expected, 0.01);
     EXPECT_FALSE(m_roll->IsDragging());
+}
+
+// The header font follows the rows' height at the y zoom and the ruler font
+// the top margin, neither above 20 points.
+TEST_F(PianoRollTest, TheFontsFollowTheZoomUpToTwentyPoints)
+{
+    Open();
+    const int dpi = m_roll->GetSafeHwnd()->logicalDpiY();
+    const int cap = MulDiv(CMidiViewBase::kLargestFontPoints, dpi, 72);
+    const struct
+    {
+        double yZoom;
+        int topMargin;
+        int header;
+        int ruler;
+    } cases[] = {
+        {0.05, 21, static_cast<int>(CMidiPianoRoll::kRowHeight * 0.05) - 2, 14},
+        {0.1, 30, std::min(static_cast<int>(CMidiPianoRoll::kRowHeight * 0.1) - 2, cap), 20},
+        {0.5, 90, cap, cap},
+        {0.02, 5, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yZoom);
+        m_roll->SetYZoom(c.yZoom);
+        m_roll->SetTopMargin(c.topMargin);
+        m_roll->GetSafeHwnd()->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_roll->GetHeaderFontHeight(), c.header);
+        EXPECT_EQ(m_roll->GetRulerFontHeight(), c.ruler);
+    }
 }
 
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)
