@@ -188,6 +188,10 @@ CTrPlayCtrls::CTrPlayCtrls(int row, QNQtMidiConsoleChannelsWidget* grid)
     m_btnVoice = new QPushButton(QStringLiteral("..."), parent);
     m_btnVoice->setObjectName(QStringLiteral("btnVoice"));
     m_btnVoice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Return in a strip's name box applies the name; it must not also press
+    // the voice button as the console's default button.
+    m_btnVoice->setAutoDefault(false);
+    m_btnVoice->setDefault(false);
     m_labelPartName = new QLabel(parent);
     m_labelPartName->setObjectName(QStringLiteral("labelPartName"));
     m_lineEditPartName = new QLineEdit(parent);

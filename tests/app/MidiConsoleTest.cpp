@@ -369,6 +369,8 @@ TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)
         EXPECT_TRUE(strip->GetWidget(kind)->styleSheet().contains(QStringLiteral("faderBar"))) << "slider set 647969";
     }
     EXPECT_EQ(strip->GetScrollBar(kTrVolume)->GetScrollPos(), strip->GetInstrument()->GetVolume());
+    // Return in the name box is the name's: the voice button is no default button.
+    EXPECT_FALSE(Control<QPushButton>(strip, kTrVoice)->autoDefault());
 
     // A real press on the mute box inverts it once and is one step.
     auto* mute = Control<QCheckBox>(strip, kTrMute);
