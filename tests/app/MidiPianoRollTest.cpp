@@ -2,6 +2,7 @@
 // over a real score document: each gesture one undo step, checked by whole
 // saves before, after, after undo and after redo.
 #include "AppTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -11,6 +12,7 @@
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -709,6 +711,49 @@ TEST_F(PianoRollTest, TheFontsFollowTheZoomUpToTwentyPoints)
         EXPECT_EQ(m_roll->GetHeaderFontHeight(), c.header);
         EXPECT_EQ(m_roll->GetRulerFontHeight(), c.ruler);
     }
+}
+
+// A velocity dragged to its top, one step, as another program reads the
+// saved file.
+TEST_F(PianoRollTest, TheDraggedVelocityAsMidoReadsIt)
+{
+    const QString python = FindPythonWithMido(m_dir.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mido is not installed";
+    Open();
+    CMidiNote* note = NoteAt(0);
+    ASSERT_NE(note, nullptr);
+    const CRect r = m_roll->LogicToScreen(dynamic_cast<const CMidiRect*>(note->GetViewRect(m_roll))->GetTiedLogicRect());
+    const CPoint top((r.left + r.right) / 2, r.top + 1);
+    ExpectOneStep([&] { Drag(top, CPoint(top.x, top.y - 400)); });
+    ASSERT_EQ(NoteAt(0)->GetVelocity(), 127);
+
+    const QString file = m_dir.filePath("roll.mid");
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(m_doc->SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false));
+    }
+    const QString script = m_dir.filePath("read.py");
+    QFile out(script);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import sys, mido\n"
+              "f = mido.MidiFile(sys.argv[1])\n"
+              "print('division', f.ticks_per_beat)\n"
+              "for t in f.tracks:\n"
+              "    tick = 0\n"
+              "    for m in t:\n"
+              "        tick += m.time\n"
+              "        if m.type == 'note_on' and m.velocity > 0:\n"
+              "            print('note', m.note, m.velocity, tick)\n");
+    out.close();
+    const ProgramRun run = RunProgram(python, {script, file}, m_dir.path(), 60);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    const QString read = QString::fromStdString(run.output);
+    const long division = m_doc->GetMidi()->GetDivision();
+    EXPECT_TRUE(read.contains(QStringLiteral("division %1").arg(division))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("note 60 127 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("note 64 85 %1").arg(division))) << "the others keep theirs: " << run.output;
 }
 
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)

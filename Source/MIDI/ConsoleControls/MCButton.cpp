@@ -79,22 +79,23 @@ int CMCButton::SetBitmaps(unsigned int normal0, unsigned int pressed0, unsigned 
     return 1;
 }
 
-int CMCButton::SetDisableBitmaps(unsigned int d0, unsigned int d1, unsigned int d2)
+int CMCButton::SetSetIds(unsigned int (&ids)[kSetCount], unsigned int id0, unsigned int id1, unsigned int id2)
 {
-    m_disabled[0] = d0;
-    m_disabled[1] = d1;
-    m_disabled[2] = d2;
+    ids[0] = id0;
+    ids[1] = id1;
+    ids[2] = id2;
     SetStyleSheet(m_nCurrentSet);
     return 1;
 }
 
+int CMCButton::SetDisableBitmaps(unsigned int d0, unsigned int d1, unsigned int d2)
+{
+    return SetSetIds(m_disabled, d0, d1, d2);
+}
+
 int CMCButton::SetOverBitmaps(unsigned int h0, unsigned int h1, unsigned int h2)
 {
-    m_hover[0] = h0;
-    m_hover[1] = h1;
-    m_hover[2] = h2;
-    SetStyleSheet(m_nCurrentSet);
-    return 1;
+    return SetSetIds(m_hover, h0, h1, h2);
 }
 
 void CMCButton::UseBitmap(int set)

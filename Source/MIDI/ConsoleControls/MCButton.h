@@ -65,6 +65,8 @@ public:
 protected:
     // The owner-draw flag joins the button style without a redraw.
     void MarkOwnerDraw();
+    // One identifier per set into the array, then the current set applied.
+    int SetSetIds(unsigned int (&ids)[kSetCount], unsigned int id0, unsigned int id1, unsigned int id2);
 
     unsigned int m_normal[kSetCount] = {};
     unsigned int m_pressed[kSetCount] = {};

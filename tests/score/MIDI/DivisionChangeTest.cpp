@@ -16,17 +16,6 @@ namespace {
 
 using namespace test;
 
-struct Files
-{
-    std::vector<unsigned char> smf;
-    std::vector<char> enf;
-    bool operator==(const Files& other) const { return smf == other.smf && enf == other.enf; }
-};
-
-Files Take(MidiDocument& d)
-{
-    return {CMidiFileWriter(d.midi).WriteToMemory(0), SaveBytes(d.s.score())};
-}
 
 // The division in the file's header (bytes 12 and 13).
 int HeaderDivision(const std::vector<unsigned char>& smf)
@@ -46,7 +35,7 @@ TEST(DivisionChange, EveryTimeFollowsAndTheStepUndoesToTheSameFiles)
         note->SetDuration(120);
         const long at = note->GetAbsTime();
         const int systemsBefore = part->GetNumSystems();
-        const Files before = Take(d);
+        const MidiFiles before = TakeFiles(d);
         const unsigned int steps = d.undo().GetUndoStackLength();
         d.Act([&] { d.midi->OpChangeDivision(&d.op(), division); });
         ASSERT_EQ(d.undo().GetUndoStackLength(), steps + 1);
@@ -54,15 +43,15 @@ TEST(DivisionChange, EveryTimeFollowsAndTheStepUndoesToTheSameFiles)
         EXPECT_EQ(note->GetAbsTime(), at);
         EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 120);
         EXPECT_GE(part->GetLastSystem()->GetEndTime(), at + 120) << "the measures hold the whole piece";
-        const Files after = Take(d);
+        const MidiFiles after = TakeFiles(d);
         EXPECT_EQ(HeaderDivision(after.smf), division);
         ASSERT_TRUE(d.undo().Undo());
         EXPECT_EQ(part->GetNumSystems(), systemsBefore);
-        EXPECT_TRUE(Take(d).smf == before.smf) << DumpMidi(*d.midi);
-        EXPECT_TRUE(Take(d).enf == before.enf);
-        EXPECT_EQ(HeaderDivision(Take(d).smf), 120);
+        EXPECT_TRUE(TakeFiles(d).smf == before.smf) << DumpMidi(*d.midi);
+        EXPECT_TRUE(TakeFiles(d).enf == before.enf);
+        EXPECT_EQ(HeaderDivision(TakeFiles(d).smf), 120);
         ASSERT_TRUE(d.undo().Redo());
-        EXPECT_TRUE(Take(d) == after);
+        EXPECT_TRUE(TakeFiles(d) == after);
     }
 }
 

@@ -17,17 +17,6 @@ namespace {
 
 using namespace test;
 
-struct Snapshot
-{
-    std::vector<unsigned char> smf;
-    std::vector<char> enf;
-    bool operator==(const Snapshot& other) const { return smf == other.smf && enf == other.enf; }
-};
-
-Snapshot Take(MidiDocument& d)
-{
-    return {CMidiFileWriter(d.midi).WriteToMemory(0), SaveBytes(d.s.score())};
-}
 
 // The track-name events of the track, first first.
 std::vector<std::string> NameEvents(CMidiTrack* track)
@@ -62,7 +51,7 @@ TEST(TrackRename, AStafflessTrackIsRenamedAsOneStep)
             auto* event = d.Add(track->GetMeasure(0), time++, new CMidiTrackNameText(d.midi->GenID()));
             event->SetText(CString(text));
         }
-        const Snapshot before = Take(d);
+        const MidiFiles before = TakeFiles(d);
         const unsigned int steps = d.undo().GetUndoStackLength();
         {
             CScopedScoreAction action(&d.op(), 44133);
@@ -71,16 +60,16 @@ TEST(TrackRename, AStafflessTrackIsRenamedAsOneStep)
         ASSERT_EQ(d.undo().GetUndoStackLength(), steps + 1);
         EXPECT_EQ(std::string(track->GetName()), "Cello");
         EXPECT_EQ(NameEvents(track), c.after);
-        const Snapshot after = Take(d);
+        const MidiFiles after = TakeFiles(d);
         EXPECT_NE(after.smf, before.smf);
         const std::string smf(after.smf.begin(), after.smf.end());
         EXPECT_NE(smf.find(std::string("\xFF\x03\x05" "Cello", 8)), std::string::npos) << "a track-name meta event";
 
         ASSERT_TRUE(d.undo().Undo());
-        EXPECT_TRUE(Take(d) == before);
+        EXPECT_TRUE(TakeFiles(d) == before);
         EXPECT_EQ(std::string(track->GetName()), c.existing.empty() ? "" : c.existing.front());
         ASSERT_TRUE(d.undo().Redo());
-        EXPECT_TRUE(Take(d) == after);
+        EXPECT_TRUE(TakeFiles(d) == after);
         EXPECT_EQ(std::string(track->GetName()), "Cello");
     }
 }
