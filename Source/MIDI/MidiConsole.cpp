@@ -1,5 +1,8 @@
 #include "MIDI/MidiConsole.h"
 
+#include "MIDI/ConsoleControls/ConsoleLooks.h"
+#include "MIDI/ConsoleControls/LScroll.h"
+#include "MIDI/ConsoleControls/MCButton.h"
 #include "MIDI/MidiDev.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
@@ -9,6 +12,7 @@
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -231,6 +235,16 @@ void CMidiConsole::BuildWindow(QWidget* parent)
     m_pPositionSlider->setMinimumSize(150, 20);
     position->addWidget(m_pPositionSlider, 1, 0, 1, 2);
     mainLayout->addLayout(position, 0, 3, 5, 1);
+    m_pVolumeBar = std::make_unique<CScrollBar>();
+    m_pVolumeBar->Attach(m_pVolumeSlider);
+    m_pVolume = std::make_unique<CMCScrollBar>();
+    m_pVolume->AttachToScroll(m_pVolumeBar.get());
+    SetConsoleSliderBitmaps(*m_pVolume);
+    m_pPositionBar = std::make_unique<CScrollBar>();
+    m_pPositionBar->Attach(m_pPositionSlider);
+    m_pPosition = std::make_unique<CLScroll>();
+    m_pPosition->AttachToScroll(m_pPositionBar.get());
+    SetConsoleSliderBitmaps(*m_pPosition);
 
     auto* transport = new QHBoxLayout();
     transport->setSpacing(12);
@@ -239,18 +253,22 @@ void CMidiConsole::BuildWindow(QWidget* parent)
         QToolButton** button;
         const char* name;
         const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{&m_pRewindButton, "btnRewind", "Rewind", QStyle::SP_MediaSkipBackward},
-                   {&m_pPlayButton, "btnPlay", "Play/Pause", QStyle::SP_MediaPlay},
-                   {&m_pStopButton, "btnStop", "Stop", QStyle::SP_MediaStop}};
+        std::unique_ptr<CMCButton>* control;
+        void (*looks)(CMCButton&);
+    } buttons[] = {{&m_pRewindButton, "btnRewind", "Rewind", &m_pRewind, SetRewindBitmaps},
+                   {&m_pPlayButton, "btnPlay", "Play/Pause", &m_pPlay, SetPlayBitmaps},
+                   {&m_pStopButton, "btnStop", "Stop", &m_pStop, SetStopBitmaps}};
     for (const auto& entry : buttons) {
         auto* button = new QToolButton(m_pWindow);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setToolTip(Tr(entry.tip));
-        button->setIcon(m_pWindow->style()->standardIcon(entry.icon));
         button->setMinimumSize(25, 25);
         transport->addWidget(button);
         *entry.button = button;
+        *entry.control = std::make_unique<CMCButton>();
+        (*entry.control)->Attach(button);
+        (*entry.control)->InstallHandlers();
+        entry.looks(**entry.control);
     }
     mainLayout->addLayout(transport, 0, 4, 5, 1);
 
@@ -624,9 +642,10 @@ void CMidiConsole::UpdatePlayRecState()
     m_bRecord = hasModel && m_pMidi->IsRecording();
     m_nStopSet = m_bPlaying || m_bPaused ? 1 : 0;
     m_nPlaySet = m_bPlaying ? 2 : (m_bPaused ? 1 : 0);
-    if (m_pPlayButton != nullptr && m_pWindow != nullptr)
-        m_pPlayButton->setIcon(m_pWindow->style()->standardIcon(m_bPlaying ? QStyle::SP_MediaPause
-                                                                           : QStyle::SP_MediaPlay));
+    if (m_pPlay != nullptr)
+        m_pPlay->UseBitmap(m_nPlaySet);
+    if (m_pStop != nullptr)
+        m_pStop->UseBitmap(m_nStopSet);
     if (m_pStrips != nullptr)
         m_pStrips->Recording(m_bPlaying && m_bRecord ? 1 : 0);
 }

@@ -18,8 +18,12 @@ class QWidget;
 
 namespace qn {
 
+class CLScroll;
+class CMCButton;
+class CMCScrollBar;
 class CMidi;
 class CQuillatone4Doc;
+class CScrollBar;
 class CTrPlDlg;
 class CWnd;
 class QNQtMidiConsoleChannelsWidget;
@@ -116,6 +120,9 @@ public:
     bool IsDragging() const { return m_bDragging; }
     int GetPlayButtonSet() const { return m_nPlaySet; }
     int GetStopButtonSet() const { return m_nStopSet; }
+    CMCButton* GetPlayButton() const { return m_pPlay.get(); }
+    CMCButton* GetStopButton() const { return m_pStop.get(); }
+    CMCButton* GetRewindButton() const { return m_pRewind.get(); }
 
     // Set at construction: the console follows the frame the user
     // activates (cleared only while it hides one of its own windows).
@@ -147,6 +154,15 @@ private:
     QToolButton* m_pPlayButton = nullptr;
     QToolButton* m_pStopButton = nullptr;
     QToolButton* m_pRewindButton = nullptr;
+    // The console's controls over the transport buttons and the sliders
+    // (each slider's framework scroll bar outlives its console bar).
+    std::unique_ptr<CMCButton> m_pRewind;
+    std::unique_ptr<CMCButton> m_pPlay;
+    std::unique_ptr<CMCButton> m_pStop;
+    std::unique_ptr<CScrollBar> m_pVolumeBar;
+    std::unique_ptr<CScrollBar> m_pPositionBar;
+    std::unique_ptr<CMCScrollBar> m_pVolume;
+    std::unique_ptr<CLScroll> m_pPosition;
 
     bool m_bDragging = false;
     int m_nTransposition = 0;

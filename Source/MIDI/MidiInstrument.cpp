@@ -317,11 +317,11 @@ CString CMidiInstrument::GetMidiInstrumentName() const
 unsigned CMidiInstrument::GetColor() const
 {
     if (const tagVoice* entry = GetVoiceEntry()) {
-        const int choice = CGProperties::GetHiddenInt(kColourSetting, 1) & 3;
+        const unsigned int choice = CGProperties::GetHiddenDword(kColourSetting, 1) & 3u;
         if (choice == 2)
             return entry->crColor;
         if (choice == 1 && m_nVoice >= 0 && m_nVoice < 4)
-            return static_cast<unsigned>(CGProperties::GetInt(kFirstVoiceColourSetting + m_nVoice, 0));
+            return CGProperties::GetDword(kFirstVoiceColourSetting + static_cast<unsigned>(m_nVoice), 0);
         return 0;
     }
     return CMidiInstrumentManager::GetChannelColor(m_nChannel);

@@ -601,6 +601,23 @@ CMidiMetaEvent* CMidiTrackNameText::OpInsertCopy(CScoreOperator* op, CMidiMeasur
     return dynamic_cast<CMidiTrackNameText*>(CMidiMetaText::OpInsert(op, kTrackName, measure, time, GetText()));
 }
 
+bool CMidiTrackNameText::OpRenameTrack(CScoreOperator* op, CMidiTrack* track, const CString& name)
+{
+    if (op == nullptr || track == nullptr || HasStaff(track))
+        return false;
+    CMidiMeasure* first = track->GetFirstMeasure();
+    auto* named = const_cast<CMidiTrackNameText*>(FirstTrackName(track, nullptr));
+    if (named == nullptr && first == nullptr)
+        return false;
+    CScopedScoreAction action(op, kCaptionChangeEvent);
+    if (named != nullptr) {
+        named->OpChangeText(op, name);
+        return true;
+    }
+    const long start = first->GetSystem() != nullptr ? first->GetSystem()->GetStartTime() : 0;
+    return CMidiMetaText::OpInsert(op, kTrackName, first, start, name) != nullptr;
+}
+
 CMidiMetaEvent* CMidiTrackNameText::Clone() const
 {
     auto* clone = CloneBase(new CMidiTrackNameText(GetID()));

@@ -296,6 +296,10 @@ class CMidiTrackNameText : public CMidiMetaText
 {
 public:
     explicit CMidiTrackNameText(uint32_t id) : CMidiMetaText(id, kTrackName) {}
+    // Renames a track without staff as one recorded step: its first name
+    // event takes the name, or a name event is put at the start of its
+    // first measure.  False without an operator or a measure.
+    static bool OpRenameTrack(CScoreOperator* op, CMidiTrack* track, const CString& name);
     // The track's name when the track has a staff, else the stored text.
     CString GetText() const override;
     void SetText(CString text) override;

@@ -1,4 +1,6 @@
 #include "MIDI/MidiModel.h"
+
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiStyles.h"
@@ -1050,8 +1052,11 @@ void CMidiTrack::SetName(const CString& name)
 bool CMidiTrack::OpSetName(CScoreOperator* op, const CString& name)
 {
     CStaff* staff = GetCorrespondingStaff();
-    if (op == nullptr || staff == nullptr)
+    if (op == nullptr)
         return false;
+    // A track without staff is named by its first name event.
+    if (staff == nullptr)
+        return CMidiTrackNameText::OpRenameTrack(op, this, name);
     staff->SetNameAndNameAbbr(op, name, staff->GetNameAbbr());
     return true;
 }

@@ -450,9 +450,9 @@ public:
     CString GetName() const;
     const CString& GetOrgName() const { return m_strName; }
     void SetName(const CString& name);
-    // Renames the track's staff through the operator (its abbreviation
-    // stays); false when the track has no staff, whose name has no undoable
-    // change yet.
+    // Renames the track through the operator: its staff (the abbreviation
+    // stays), or, without one, its first name event.  False without an
+    // operator or, staffless, without a measure.
     bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.
@@ -979,6 +979,11 @@ public:
     long GetDivision() const { return m_nDivision; }
     void SetDivision(long division) { m_nDivision = division; }
     void ChangeDivision(long division);
+    // The undoable change of the division inside the caller's step; the
+    // events keep their ticks.  A model without score first gets the
+    // systems its parts' length needs at the new division.  Nothing for the
+    // current division or one below 1.
+    void OpChangeDivision(CScoreOperator* op, long division);
     long GetMidiTime(ENF_DURATION value) const { return GetMidiTime(m_nDivision, value); }
     static long GetMidiTime(long division, ENF_DURATION value);
     // Milliseconds at the default tempo (500000 us a quarter without one).

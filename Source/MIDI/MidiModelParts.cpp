@@ -1381,6 +1381,30 @@ void CMidi::ChangeDivision(long division)
             part->GetTrack(i)->ChangeDivision(old, division);
 }
 
+void CMidi::OpChangeDivision(CScoreOperator* op, long division)
+{
+    if (op == nullptr || division <= 0 || division == m_nDivision)
+        return;
+    // Without a score the events keep their ticks: every part first gets
+    // the systems that hold its length at the new division.
+    if (GetCorrespondingScore() == nullptr) {
+        for (CMidiPart* part : m_parts) {
+            long missing = part->GetTotalTicks();
+            for (int i = 0; i < part->GetNumSystems(); ++i)
+                missing -= part->GetSystem(i)->GetMeasureDuration(division);
+            CMidiSystem* last = part->GetLastSystem();
+            const long step = last != nullptr ? last->GetMeasureDuration(division) : 0;
+            while (step > 0 && missing > 0) {
+                CMidiSystem* end = part->GetLastSystem();
+                if (part->OpCreateSystemForTime(op, end->GetEndTime() + 1, true) == nullptr)
+                    break;
+                missing -= step;
+            }
+        }
+    }
+    op->ExecuteAtom(new COpMidiDivisionChg(this, division));
+}
+
 CInstrumentList* CMidi::GetInstrumentList() const
 {
     return GetDocumentInstrumentList(m_pDocument);

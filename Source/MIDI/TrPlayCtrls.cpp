@@ -1,5 +1,9 @@
 #include "MIDI/TrPlayCtrls.h"
 
+#include "MIDI/ConsoleControls/ChanBox.h"
+#include "MIDI/ConsoleControls/ConsoleLooks.h"
+#include "MIDI/ConsoleControls/MCCheckBox.h"
+#include "MIDI/ConsoleControls/MCScrollBar.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiDev.h"
 #include "MIDI/MidiEventOrder.h"
@@ -8,7 +12,9 @@
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlaybackViews.h"
+#include "Mac/MacMFC/Controls/ColorDialog.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -182,6 +188,10 @@ CTrPlayCtrls::CTrPlayCtrls(int row, QNQtMidiConsoleChannelsWidget* grid)
     m_btnVoice = new QPushButton(QStringLiteral("..."), parent);
     m_btnVoice->setObjectName(QStringLiteral("btnVoice"));
     m_btnVoice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Return in a strip's name box applies the name; it must not also press
+    // the voice button as the console's default button.
+    m_btnVoice->setAutoDefault(false);
+    m_btnVoice->setDefault(false);
     m_labelPartName = new QLabel(parent);
     m_labelPartName->setObjectName(QStringLiteral("labelPartName"));
     m_lineEditPartName = new QLineEdit(parent);
@@ -236,12 +246,68 @@ CTrPlayCtrls::CTrPlayCtrls(int row, QNQtMidiConsoleChannelsWidget* grid)
         if (QWidget* widget = GetWidget(kind))
             SetId(widget, kind);
     m_labelPartName->hide();
+    BindConsoleControls();
+}
+
+void CTrPlayCtrls::BindConsoleControls()
+{
+    m_pChanBox = std::make_unique<CChanBox>();
+    m_pChanBox->Attach(m_btnVoice);
+    m_pChanBox->Create(-1, 1, CRect(0, 0, 0, 0), nullptr, 0);
+    const struct
+    {
+        std::unique_ptr<CMCCheckBox>* box;
+        QCheckBox* widget;
+        bool normalWhenDisabled;
+    } boxes[] = {{&m_pLock, m_checkBoxLock, false}, {&m_pMute, m_checkBoxMute, false}, {&m_pSolo, m_checkBoxSolo, true}};
+    for (const auto& entry : boxes) {
+        *entry.box = std::make_unique<CMCCheckBox>();
+        (*entry.box)->Attach(entry.widget);
+        (*entry.box)->InstallHandlers();
+        SetStripCheckBoxBitmaps(**entry.box, entry.normalWhenDisabled);
+    }
+    const struct
+    {
+        std::unique_ptr<CScrollBar>* inner;
+        std::unique_ptr<CMCScrollBar>* bar;
+        QSlider* widget;
+    } sliders[] = {{&m_pVolumeBar, &m_pVolume, m_sliderVolume}, {&m_pPanBar, &m_pPan, m_sliderPan}};
+    for (const auto& entry : sliders) {
+        *entry.inner = std::make_unique<CScrollBar>();
+        (*entry.inner)->Attach(entry.widget);
+        *entry.bar = std::make_unique<CMCScrollBar>();
+        (*entry.bar)->AttachToScroll(entry.inner->get());
+        SetConsoleSliderBitmaps(**entry.bar);
+        (*entry.bar)->SetScrollRange(0, 127);
+    }
+}
+
+CMCCheckBox* CTrPlayCtrls::GetCheckBox(int kind) const
+{
+    switch (kind) {
+    case kTrLock:
+        return m_pLock.get();
+    case kTrMute:
+        return m_pMute.get();
+    case kTrSolo:
+        return m_pSolo.get();
+    default:
+        return nullptr;
+    }
+}
+
+CMCScrollBar* CTrPlayCtrls::GetScrollBar(int kind) const
+{
+    return kind == kTrVolume ? m_pVolume.get() : (kind == kTrPan ? m_pPan.get() : nullptr);
 }
 
 CTrPlayCtrls::~CTrPlayCtrls()
 {
     // Connections first: nothing reaches the strip from here on.
     m_pContext.reset();
+    // The controls before the framework scroll bars they are attached to.
+    m_pVolume.reset();
+    m_pPan.reset();
     if (m_pPrev != nullptr)
         m_pPrev->m_pNext = m_pNext;
     else if (m_pListOfInstances == this)
@@ -340,12 +406,9 @@ void CTrPlayCtrls::UpdateControls(int from, int to)
             break;
         }
         case kTrVoice: {
-            const unsigned colour = instrument->GetColor();
-            m_btnVoice->setText(QString::number(instrument->GetVoiceOrChannel() + (hasScore ? 0 : 1)));
-            m_btnVoice->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3);")
-                                          .arg(colour & 0xFF)
-                                          .arg((colour >> 8) & 0xFF)
-                                          .arg((colour >> 16) & 0xFF));
+            // Voices and channels both count from 0 and show from 1.
+            m_pChanBox->ChangeColor(instrument->GetColor());
+            m_pChanBox->ChangeChannel(instrument->GetVoiceOrChannel());
             break;
         }
         case kTrNameLabel:
@@ -396,13 +459,13 @@ void CTrPlayCtrls::UpdateControls(int from, int to)
             m_checkBoxSolo->setChecked(instrument->GetSolo());
             break;
         case kTrVolume:
-            m_sliderVolume->setValue(instrument->GetVolume());
+            m_pVolume->SetScrollPos(instrument->GetVolume());
             break;
         case kTrVolumeLabel:
             m_labelVolume->setText(QString::number(instrument->GetVolume()));
             break;
         case kTrPan:
-            m_sliderPan->setValue(instrument->GetPan());
+            m_pPan->SetScrollPos(instrument->GetPan());
             break;
         case kTrPanLabel:
             m_labelPan->setText(QString::number(instrument->GetPan() - 64));
@@ -528,6 +591,25 @@ void CTrPlayCtrls::MakeQtConnections()
                      [this](int) { OnCtrlMessage(kTrTransposition, 1, 0); });
 }
 
+void CTrPlayCtrls::ChangeVoiceColour(CStaff* staff, CScore* score, CScoreOperator* op)
+{
+    const unsigned int current = m_pInstrument->GetColor() & 0x00FFFFFFu;
+    CColorDialog dialog(current);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const unsigned int chosen = dialog.GetColor() & 0x00FFFFFFu;
+    const int entry = staff->GetTemplateIndex();
+    CVoices voices = score->GetVoices();
+    if (chosen == current || entry < 0 || entry >= voices.m_nCount)
+        return;
+    // The colour belongs to the score's voice table: an undoable change of
+    // the table, without an operator a plain one.
+    voices.m_aVoices[static_cast<size_t>(entry)].crColor = chosen;
+    score->SetVoices(op, voices);
+    UpdateAllViews();
+    UpdateAllInstances(nullptr, kTrVoice, kTrVoice);
+}
+
 void CTrPlayCtrls::RecordVolume(CMidiInstrument* instrument)
 {
     if (CScoreOperator* op = GetScoreOperator(); op != nullptr && instrument != nullptr)
@@ -568,11 +650,13 @@ void CTrPlayCtrls::OnCtrlMessage(int kind, int code, unsigned int position)
         constexpr unsigned int kPartColourMode = 2;
         constexpr unsigned int kOnlyInPartColourMessage = 126;
         const bool partColours = (CGProperties::GetHiddenDword(kColourModeSetting, 0) & 3u) == kPartColourMode;
-        if (!partColours || instrument->GetCorrespondingScoreStaff() == nullptr || GetScore() == nullptr)
+        CStaff* staff = instrument->GetCorrespondingScoreStaff();
+        CScore* score = GetScore();
+        if (!partColours || staff == nullptr || score == nullptr) {
             AfxMessageBox(kOnlyInPartColourMessage, MB_ICONSTOP, 0xFFFFFFFFu);
-        else
-            // The voice colour dialog is not built yet; its stand-in says so.
-            ShowNotImplementedMessage();
+            return;
+        }
+        ChangeVoiceColour(staff, score, op);
         return;
     }
     case kTrNameEdit: {

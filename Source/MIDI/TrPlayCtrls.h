@@ -23,6 +23,10 @@ class QWidget;
 
 namespace qn {
 
+class CChanBox;
+class CMCCheckBox;
+class CMCScrollBar;
+class CScrollBar;
 class CMidi;
 class CMidiInstrument;
 class CMidiInstrumentManager;
@@ -130,6 +134,9 @@ public:
     CScore* GetScore() const;
     CScoreOperator* GetScoreOperator() const;
     QWidget* GetWidget(int kind) const;
+    CChanBox* GetChanBox() const { return m_pChanBox.get(); }
+    CMCCheckBox* GetCheckBox(int kind) const;
+    CMCScrollBar* GetScrollBar(int kind) const;
 
     // Refreshes the kinds on every strip whose instrument plays on the
     // instrument's device channel; every strip with a null instrument.
@@ -138,6 +145,11 @@ public:
     CTrPlayCtrls* Next() const { return m_pNext; }
 
 private:
+    // Binds the console's controls to the strip's widgets.
+    void BindConsoleControls();
+    // The voice button in the part colour mode: the colour dialog on the
+    // voice's colour; another colour becomes the staff's template colour.
+    void ChangeVoiceColour(CStaff* staff, CScore* score, CScoreOperator* op);
     void RecordVolume(CMidiInstrument* instrument);
     void ChangeDevChan(int device, int channel);
     void Refresh(bool sameDevChan, int from, int to) const;
@@ -173,6 +185,17 @@ private:
     QSlider* m_sliderPan = nullptr;
     QLabel* m_labelPan = nullptr;
     QComboBox* m_cbTransp = nullptr;
+    // The console's controls over the widgets: the voice button, the three
+    // check boxes and the two sliders (each over its framework scroll bar,
+    // which outlives it).
+    std::unique_ptr<CChanBox> m_pChanBox;
+    std::unique_ptr<CMCCheckBox> m_pLock;
+    std::unique_ptr<CMCCheckBox> m_pMute;
+    std::unique_ptr<CMCCheckBox> m_pSolo;
+    std::unique_ptr<CScrollBar> m_pVolumeBar;
+    std::unique_ptr<CScrollBar> m_pPanBar;
+    std::unique_ptr<CMCScrollBar> m_pVolume;
+    std::unique_ptr<CMCScrollBar> m_pPan;
     // A slider drag while stopped is one step: the operation opened at the
     // press is finished at the release.
     bool m_bSliderStepOpen = false;

@@ -4,18 +4,26 @@
 // make no step, the master volume, the position slider; and Playback
 // Setup's stored choice of devices.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
+#include "../score/MIDI/MidiTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/ConsoleControls/MCButton.h"
+#include "MIDI/ConsoleControls/MCCheckBox.h"
+#include "MIDI/ConsoleControls/MCScrollBar.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiDeviceDialog.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
@@ -25,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -279,6 +290,183 @@ TEST_F(MidiConsoleTest, TheVoiceButtonOutsidePartColoursSaysWhyAndChangesNothing
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Changing of voice color is available only"))) << texts[0].toStdString();
     EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
+}
+
+TEST_F(MidiConsoleTest, InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
+{
+    m_owner.CreateItem_dword(160, true, 2);
+    ConsoleScore score;
+    CVoices voices = score.s.score().GetVoices();
+    if (voices.m_nCount == 0)
+        voices.AddVoice();
+    score.s.staff()->SetTemplateIndexDirect(0);
+    voices.m_aVoices[0].crColor = RGB(255, 0, 0);
+    score.s.score().SetVoices(&voices);
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    auto* button = Control<QPushButton>(strip, kTrVoice);
+    EXPECT_EQ(button->text(), QStringLiteral(" 1"));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 0, 0);"))) << button->styleSheet().toStdString();
+
+    const struct
+    {
+        const char* name;
+        QVariant answer;
+        bool step;
+    } cases[] = {
+        {"cancelled", QVariant(QColor()), false},
+        {"the same colour", QVariant(QColor(255, 0, 0)), false},
+        {"yellow", QVariant(QColor(255, 255, 0)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> asked;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            asked.push_back(request.text);
+            return c.answer;
+        });
+        const std::vector<char> before = SaveBytes(score.s.score());
+        const unsigned int steps = score.s.undo().GetUndoStackLength();
+        if (c.step)
+            ExpectOneStep(score, [&] { button->click(); });
+        else
+            button->click();
+        EXPECT_EQ(asked, std::vector<QString>({QStringLiteral("CColorDialog")}));
+        if (!c.step) {
+            EXPECT_EQ(score.s.undo().GetUndoStackLength(), steps);
+            EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
+        }
+    }
+    EXPECT_EQ(score.s.score().GetVoices().m_aVoices[0].crColor, RGB(255, 255, 0));
+    EXPECT_EQ(strip->GetInstrument()->GetColor(), RGB(255, 255, 0));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 255, 0);; color: rgb(0, 0, 0);")))
+        << "the strips follow the new colour";
+}
+
+TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)
+{
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    for (int kind : {kTrLock, kTrMute, kTrSolo}) {
+        SCOPED_TRACE(kind);
+        CMCCheckBox* box = strip->GetCheckBox(kind);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetSafeHwnd(), strip->GetWidget(kind));
+        EXPECT_TRUE(strip->GetWidget(kind)->styleSheet().contains(QStringLiteral("option_"))) << "icon 647968";
+    }
+    for (int kind : {kTrVolume, kTrPan}) {
+        SCOPED_TRACE(kind);
+        CMCScrollBar* bar = strip->GetScrollBar(kind);
+        ASSERT_NE(bar, nullptr);
+        int min = -1;
+        int max = -1;
+        bar->GetScrollRange(&min, &max);
+        EXPECT_EQ(min, 0);
+        EXPECT_EQ(max, 127);
+        EXPECT_TRUE(strip->GetWidget(kind)->styleSheet().contains(QStringLiteral("faderBar"))) << "slider set 647969";
+    }
+    EXPECT_EQ(strip->GetScrollBar(kTrVolume)->GetScrollPos(), strip->GetInstrument()->GetVolume());
+    // Return in the name box is the name's: the voice button is no default button.
+    EXPECT_FALSE(Control<QPushButton>(strip, kTrVoice)->autoDefault());
+
+    // A real press on the mute box inverts it once and is one step.
+    auto* mute = Control<QCheckBox>(strip, kTrMute);
+    ExpectOneStep(score, [&] { QTest::mouseClick(mute, Qt::LeftButton, Qt::NoModifier, mute->rect().center()); });
+    EXPECT_TRUE(strip->GetInstrument()->GetMute());
+    EXPECT_TRUE(mute->isChecked());
+
+    ASSERT_NE(console->GetPlayButton(), nullptr);
+    EXPECT_EQ(console->GetPlayButton()->GetBitmapSet(), 0);
+    EXPECT_EQ(console->GetStopButton()->GetBitmapSet(), 0);
+    EXPECT_TRUE(console->GetPlayButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("play_up.svg")));
+    EXPECT_TRUE(console->GetStopButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("stop_grey.svg")));
+    EXPECT_TRUE(console->GetRewindButton()->GetSafeHwnd()->styleSheet().contains(QStringLiteral("rewind_up.svg")));
+}
+
+// A MIDI file's track (no staff) renamed in its strip: one step on its
+// name event, which the exported file carries; undo and redo give back the
+// file's bytes.
+TEST_F(MidiConsoleTest, AMidiFilesTrackIsRenamedAsOneStep)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 60);
+    note->SetInstrument(d.midi->CreateInstrumentForChannel(2));
+    CMidiConsole* console = Open(d.midi);
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    auto* edit = Control<QLineEdit>(strip, kTrNameEdit);
+    ASSERT_NE(edit, nullptr);
+    const std::vector<unsigned char> before = CMidiFileWriter(d.midi).WriteToMemory(0);
+    const unsigned int steps = d.undo().GetUndoStackLength();
+    edit->setText(QStringLiteral("Cello"));
+    emit edit->editingFinished();
+    emit edit->editingFinished();
+    ASSERT_EQ(d.undo().GetUndoStackLength(), steps + 1) << "one step, the second finish changes nothing";
+    EXPECT_EQ(std::string(part->GetTrack(1)->GetName()), "Cello");
+    const std::vector<unsigned char> after = CMidiFileWriter(d.midi).WriteToMemory(0);
+    const std::string bytes(after.begin(), after.end());
+    EXPECT_NE(bytes.find(std::string("\xFF\x03\x05" "Cello", 8)), std::string::npos);
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), before);
+    ASSERT_TRUE(d.undo().Redo());
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), after);
+}
+
+// What the strips changed, as another program reads the saved MIDI file:
+// volume and pan controllers at tick 0, the track's name and its program.
+TEST_F(MidiConsoleTest, ThePlayedFileCarriesTheStripsChangesAsMidoReadsThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString python = FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mido is not installed";
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    CTrPlayCtrls* strip = FirstStrip(console);
+    ASSERT_NE(strip, nullptr);
+    Control<QSlider>(strip, kTrVolume)->setValue(90);
+    Control<QSlider>(strip, kTrPan)->setValue(20);
+    auto* programs = Control<QComboBox>(strip, kTrProgram);
+    const int program = (programs->currentIndex() + 40) % 128;
+    programs->setCurrentIndex(program);
+    auto* name = Control<QComboBox>(strip, kTrNameCombo);
+    name->lineEdit()->setText(QStringLiteral("Piccolo"));
+    emit name->lineEdit()->editingFinished();
+
+    const QString file = folder.filePath("console.mid");
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(score.s.doc.SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false));
+    }
+    const QString script = folder.filePath("read.py");
+    QFile out(script);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import sys, mido\n"
+              "f = mido.MidiFile(sys.argv[1])\n"
+              "for t in f.tracks:\n"
+              "    tick = 0\n"
+              "    for m in t:\n"
+              "        tick += m.time\n"
+              "        if m.type == 'control_change' and m.control in (7, 10):\n"
+              "            print('cc', m.control, m.value, tick)\n"
+              "        elif m.type == 'track_name' and m.name:\n"
+              "            print('name', m.name)\n"
+              "        elif m.type == 'program_change':\n"
+              "            print('program', m.program, tick)\n");
+    out.close();
+    const ProgramRun run = RunProgram(python, {script, file}, folder.path(), 60);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    const QString read = QString::fromStdString(run.output);
+    EXPECT_TRUE(read.contains(QStringLiteral("cc 7 90 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("cc 10 20 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("name Piccolo"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("program %1 0").arg(program))) << run.output;
 }
 
 TEST_F(MidiConsoleTest, RefreshesByKindMakeNoStep)

@@ -2,6 +2,7 @@
 // over a real score document: each gesture one undo step, checked by whole
 // saves before, after, after undo and after redo.
 #include "AppTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -11,12 +12,16 @@
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
+
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "UI/SynchronizeHint.h"
 
 #include <gtest/gtest.h>
 
@@ -511,15 +516,22 @@ TEST_F(PianoRollTest, AProgramChangeForATimeIsFoundOrMadeForTheCallerToFinishOrC
 TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
 {
     Open();
-    const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90}};
+    const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90},
+                             {"division", 240}};
     std::vector<std::string> asked;
     ScopedModalAnswerer answers([&](const ModalRequest& request) {
         asked.push_back(request.caption.toStdString());
         return QVariant(answer);
     });
+    const long division = m_doc->GetMidi()->GetDivision();
+    ASSERT_NE(division, 240);
     ExpectOneStep([&] { m_roll->OnFileSettings(); });
     CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
     EXPECT_EQ(first->GetNumerator(), 3);
+    EXPECT_EQ(m_doc->GetMidi()->GetDivision(), 240) << "the division is part of the step";
+    m_roll->OnEditUndo();
+    EXPECT_EQ(m_doc->GetMidi()->GetDivision(), division);
+    m_roll->OnEditRedo();
     const int x = m_roll->LogicToScreen(CPoint(static_cast<int>(first->GetNextSystem()->GetStartTime()) + 10, 0)).x;
     const CPoint ruler(x, m_roll->GetTopMargin() / 4);
     ExpectOneStep([&] {
@@ -528,6 +540,220 @@ TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
         Mouse(QEvent::MouseButtonRelease, ruler, Qt::LeftButton, Qt::NoButton);
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"CMidiFileDialog", "CMidiSystemDialog"}));
+}
+
+// The document's update hints 0 to 13 (and one beyond) on an open roll: which
+// rebuild the rectangles (a highlighted note's rectangle comes back plain), drop the
+// hovered note, retitle the view (the roll's 5 and 6 as well), scroll to a
+// synchronized time and clear a stopped playback mark.
+TEST_F(PianoRollTest, EachUpdateHintDoesItsOwnPart)
+{
+    Open();
+    struct Row
+    {
+        long long hint;
+        bool rebuilds, dropsHover, retitles, scrolls, clearsMark;
+    };
+    const Row rows[] = {
+        {0, true, false, false, false, false},  {1, false, false, false, false, false},
+        {2, false, false, false, false, false}, {3, false, false, false, false, false},
+        {4, false, true, false, false, false},  {5, true, true, true, false, false},
+        {6, false, false, true, false, false},  {7, false, false, false, false, false},
+        {8, false, false, true, false, false},  {9, false, false, true, false, false},
+        {10, false, false, false, false, false}, {11, false, false, false, true, false},
+        {12, false, false, false, false, false}, {13, false, false, false, false, true},
+        {14, false, false, false, false, false},
+    };
+    CMidiTrack* track = Track();
+    CStaff* staff = track->GetCorrespondingStaff();
+    ASSERT_NE(staff, nullptr);
+    QWidget* frame = m_roll->GetParentFrame()->GetSafeHwnd();
+    // Zoomed in so far that the second measure lies beyond the view.
+    m_roll->SetXZoom(2.0);
+    int renamed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hint);
+        m_roll->OnUpdate(nullptr, 0, nullptr);
+        m_roll->SetScrollPosition(CPoint(0, m_roll->GetScrollPosition().y));
+        CMidiNote* first = Notes().front();
+        Mouse(QEvent::MouseMove, Middle(first), Qt::NoButton, Qt::NoButton);
+        ASSERT_NE(m_roll->GetHoveredRect(), nullptr);
+        CMidiNote* other = Notes().back();
+        auto* marked = dynamic_cast<CMidiRect*>(other->GetViewRect(m_roll));
+        ASSERT_NE(marked, nullptr);
+        marked->SetSelected(true);
+        const std::string name = "Renamed " + std::to_string(++renamed);
+        staff->SetNameDirect(CString(name.c_str()));
+        m_roll->RedrawPlaybackMark(960, false, 1);
+        ASSERT_EQ(m_roll->GetPlaybackMarkTime(), 960);
+        // The mark beyond the view scrolled it; the synchronized time is the start.
+        CSynchronizeHint sync(static_cast<uint32_t>(m_roll->GetDisplayedPart()->GetPartIndex()), 0);
+        const int scrolled = m_roll->GetScrollPosition().x;
+        ASSERT_GT(scrolled, 0);
+
+        m_roll->OnUpdate(nullptr, row.hint, row.hint == 11 ? &sync : nullptr);
+        const auto* now = dynamic_cast<const CMidiRect*>(other->GetViewRect(m_roll));
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(!now->IsHighlighted(), row.rebuilds);
+        EXPECT_EQ(m_roll->GetHoveredRect() == nullptr, row.dropsHover);
+        EXPECT_EQ(frame->windowTitle().contains(QString::fromStdString(name)), row.retitles)
+            << frame->windowTitle().toStdString();
+        EXPECT_EQ(m_roll->GetScrollPosition().x != scrolled, row.scrolls);
+        EXPECT_EQ(m_roll->GetPlaybackMarkTime() == -1, row.clearsMark);
+    }
+}
+
+// A system of a four-measure rest takes four columns of its measure's width,
+// one after the other; the systems after it follow on.
+TEST_F(PianoRollTest, AFourMeasureRestTakesFourColumns)
+{
+    Open(3);
+    CMidiPart* part = m_roll->GetDisplayedPart();
+    const int systems = part->GetNumSystems();
+    CMidiSystem* rest = part->GetSystem(1);
+    rest->SetMultiRest(4);
+    m_roll->OnUpdate(nullptr, 0, nullptr);
+    const auto& line = m_roll->GetLines()[static_cast<std::size_t>(m_roll->GetFirstLine())];
+    ASSERT_EQ(static_cast<int>(line.size()), systems + 3);
+    const long width = rest->GetMeasureBaseDuration();
+    for (int column = 1; column <= 4; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_pSystem, rest);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_rect.Width(), width);
+        EXPECT_EQ(line[static_cast<std::size_t>(column)].m_rect.left, line[static_cast<std::size_t>(column - 1)].m_rect.right);
+    }
+    EXPECT_EQ(line[5].m_pSystem, part->GetSystem(2));
+}
+
+// Over a note tied across the barline, the left edge of its second piece is
+// no edge to drag: the pointer is the move cursor (32646); the chain's own
+// ends give the sizing cursor (32644).
+TEST_F(PianoRollTest, ATiedLeftEdgeShowsTheMoveCursor)
+{
+    Open();
+    m_doc->GetMidi()->SetNoteSnap(22406);  // eighths
+    CMidiNote* half = NoteAt(240);
+    ASSERT_NE(half, nullptr);
+    const CPoint edge = RightEdge(half);
+    Drag(edge, CPoint(edge.x + TickPixels(120), edge.y));
+    CMidiNote* tied = NoteAt(240);
+    ASSERT_NE(tied, nullptr);
+    ASSERT_EQ(tied->GetTotalDuration(kMidiDisplayTime), 360);
+    const long row = (127 - tied->GetPitch()) * 256 + 128;
+    const struct
+    {
+        const char* where;
+        long tick;
+        unsigned cursor;
+    } cases[] = {
+        {"the second piece's left edge, at the barline", 481, 32646},
+        {"the chain's start", 241, 32644},
+        {"the chain's end", 599, 32644},
+        {"inside", 400, 32646},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Mouse(QEvent::MouseMove, CPoint(5, 5), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseMove, m_roll->LogicToScreen(CPoint(static_cast<int>(c.tick), static_cast<int>(row))),
+              Qt::NoButton, Qt::NoButton);
+        ASSERT_NE(m_roll->GetHoveredRect(), nullptr);
+        EXPECT_EQ(m_roll->GetCursorId(), c.cursor);
+    }
+}
+
+// Dragging the right border of a ruler column zooms time so that the
+// column's system ends where the border was dropped.
+TEST_F(PianoRollTest, DraggingAColumnBorderZoomsTime)
+{
+    Open();
+    m_roll->SetXZoom(0.5);
+    CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
+    const CPoint border = m_roll->LogicToScreen(CPoint(static_cast<int>(first->GetEndTime()), 0));
+    const CPoint ruler(border.x, m_roll->GetTopMargin() / 2);
+    Mouse(QEvent::MouseMove, ruler, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(m_roll->GetColumnBorder(), 1);
+    EXPECT_EQ(m_roll->GetCursorId(), 32644u);
+    const int dx = 120;
+    Mouse(QEvent::MouseButtonPress, ruler, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, CPoint(ruler.x + dx / 2, ruler.y), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, CPoint(ruler.x + dx, ruler.y), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, CPoint(ruler.x + dx, ruler.y), Qt::LeftButton, Qt::NoButton);
+    const double expected = (first->GetEndTime() * 0.5 + dx) / first->GetEndTime();
+    EXPECT_NEAR(m_roll->GetXZoom(), expected, 0.01);
+    EXPECT_FALSE(m_roll->IsDragging());
+}
+
+// The header font follows the rows' height at the y zoom and the ruler font
+// the top margin, neither above 20 points.
+TEST_F(PianoRollTest, TheFontsFollowTheZoomUpToTwentyPoints)
+{
+    Open();
+    const int dpi = m_roll->GetSafeHwnd()->logicalDpiY();
+    const int cap = MulDiv(CMidiViewBase::kLargestFontPoints, dpi, 72);
+    const struct
+    {
+        double yZoom;
+        int topMargin;
+        int header;
+        int ruler;
+    } cases[] = {
+        {0.05, 21, static_cast<int>(CMidiPianoRoll::kRowHeight * 0.05) - 2, 14},
+        {0.1, 30, std::min(static_cast<int>(CMidiPianoRoll::kRowHeight * 0.1) - 2, cap), 20},
+        {0.5, 90, cap, cap},
+        {0.02, 5, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yZoom);
+        m_roll->SetYZoom(c.yZoom);
+        m_roll->SetTopMargin(c.topMargin);
+        m_roll->GetSafeHwnd()->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_roll->GetHeaderFontHeight(), c.header);
+        EXPECT_EQ(m_roll->GetRulerFontHeight(), c.ruler);
+    }
+}
+
+// A velocity dragged to its top, one step, as another program reads the
+// saved file.
+TEST_F(PianoRollTest, TheDraggedVelocityAsMidoReadsIt)
+{
+    const QString python = FindPythonWithMido(m_dir.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mido is not installed";
+    Open();
+    CMidiNote* note = NoteAt(0);
+    ASSERT_NE(note, nullptr);
+    const CRect r = m_roll->LogicToScreen(dynamic_cast<const CMidiRect*>(note->GetViewRect(m_roll))->GetTiedLogicRect());
+    const CPoint top((r.left + r.right) / 2, r.top + 1);
+    ExpectOneStep([&] { Drag(top, CPoint(top.x, top.y - 400)); });
+    ASSERT_EQ(NoteAt(0)->GetVelocity(), 127);
+
+    const QString file = m_dir.filePath("roll.mid");
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(m_doc->SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false));
+    }
+    const QString script = m_dir.filePath("read.py");
+    QFile out(script);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("import sys, mido\n"
+              "f = mido.MidiFile(sys.argv[1])\n"
+              "print('division', f.ticks_per_beat)\n"
+              "for t in f.tracks:\n"
+              "    tick = 0\n"
+              "    for m in t:\n"
+              "        tick += m.time\n"
+              "        if m.type == 'note_on' and m.velocity > 0:\n"
+              "            print('note', m.note, m.velocity, tick)\n");
+    out.close();
+    const ProgramRun run = RunProgram(python, {script, file}, m_dir.path(), 60);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    const QString read = QString::fromStdString(run.output);
+    const long division = m_doc->GetMidi()->GetDivision();
+    EXPECT_TRUE(read.contains(QStringLiteral("division %1").arg(division))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("note 60 127 0"))) << run.output;
+    EXPECT_TRUE(read.contains(QStringLiteral("note 64 85 %1").arg(division))) << "the others keep theirs: " << run.output;
 }
 
 TEST_F(PianoRollTest, AHoveredNoteUndoneAwayLeavesNoRectangleBehind)

@@ -3022,9 +3022,9 @@ namespace qn {
 namespace {
 
 // Playback > Playback Console... of an opened score: the console shows a
-// strip for the staff; a name typed into the strip's name box and Return
-// rename the staff as one step; Escape closes the console; the saved file
-// holds the new name.
+// strip for the staff; a click on its mute box mutes it as one step; a name
+// typed into the strip's name box and Return rename the staff as one more;
+// Escape closes the console; the saved file holds the new name.
 TEST_F(ProgramRoads, AStaffRenamedInThePlaybackConsoleIsSavedWithItsNewName)
 {
     const QString path = Path("Console.enf");
@@ -3035,6 +3035,12 @@ TEST_F(ProgramRoads, AStaffRenamedInThePlaybackConsoleIsSavedWithItsNewName)
     ASSERT_TRUE(Menu({"&Playback", "Playback Console..."}));
     report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "cbPartName").isEmpty(); });
     ASSERT_TRUE(HasDialog(report, "Midi Console")) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    // The strip's own mute box under a real click: one controller step.
+    ASSERT_TRUE(ClickDialogWidget(report, "checkBoxMute", 0.5));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "history").endsWith(QStringLiteral("| Change controller value"));
+    });
+    EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("1 0 | Change controller value"));
     ASSERT_TRUE(ClickDialogWidget(report, "cbPartName", 0.3));
     QThread::msleep(300);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
@@ -3043,7 +3049,7 @@ TEST_F(ProgramRoads, AStaffRenamedInThePlaybackConsoleIsSavedWithItsNewName)
     report = WaitFor([](const test::StateReport& r) {
         return test::ReportValue(r, "history").endsWith(QStringLiteral("| Change staff name"));
     });
-    EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("1 0 | Change staff name"));
+    EXPECT_EQ(test::ReportValue(report, "history"), QStringLiteral("2 0 | Change staff name"));
     KeepScreen(m_display, "midi-console-renamed-staff.png");
     // The first Escape may close the name box's completion list first.
     for (int attempt = 0; attempt < 3 && HasDialog(report, "Midi Console"); ++attempt) {

@@ -147,6 +147,7 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track)
             system->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
         system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.GetTempo()));
     }
+    midi->OpChangeDivision(op, dialog.GetDivision());
     part->CorrectInstruments(op);
     op->FinishOperation();
     part->RearrangeScorePages();

@@ -17,12 +17,14 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -396,10 +398,14 @@ void CMidiViewBase::DrawInternal(CDC* dc)
     box(0, 0, w + 1, m_nTopMargin);
     box(0, 0, m_nLeftMargin, m_nTopMargin + totalHeight + 1);
 
+    ResizeFonts(dc);
     dc->SetViewportOrg(m_nLeftMargin - scroll.x, 0);
+    CFont* previousFont = dc->SelectObject(&m_rulerFont);
     DrawSysHeaders(dc);
     dc->SetViewportOrg(0, m_nTopMargin - scroll.y);
+    dc->SelectObject(&m_headerFont);
     DrawTrHeaders(dc);
+    dc->SelectObject(previousFont);
     dc->SetViewportOrg(0, 0);
     dc->SelectObject(&frame);
     box(0, 0, m_nLeftMargin, m_nTopMargin);
@@ -412,6 +418,42 @@ void CMidiViewBase::DrawInternal(CDC* dc)
     DrawMeasuresInternal(dc);
     dc->SetViewportOrg(0, 0);
     dc->SelectClipRgn(nullptr);
+}
+
+namespace {
+
+// The font of the stock GUI description at the height; nothing when it
+// already has it.
+void SizeFont(CFont& font, int& current, int height)
+{
+    if (height == current && font.GetSafeHandle() != nullptr)
+        return;
+    CFont stock;
+    stock.CreateStockObject(DEFAULT_GUI_FONT);
+    tagLOGFONTA description = stock.GetLogFontRecord();
+    description.lfHeight = height;
+    description.lfWidth = 0;
+    font.DeleteObject();
+    font.CreateFontIndirect(&description);
+    current = height;
+}
+
+// A pixel height held to the largest point size at the resolution.
+int CappedHeight(int height, int dpi)
+{
+    if (dpi > 0 && MulDiv(height, 72, dpi) > CMidiViewBase::kLargestFontPoints)
+        height = MulDiv(CMidiViewBase::kLargestFontPoints, dpi, 72);
+    return std::max(height, 1);
+}
+
+} // namespace
+
+void CMidiViewBase::ResizeFonts(CDC* dc)
+{
+    const int dpi = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) : 0;
+    SizeFont(m_headerFont, m_nHeaderFontHeight,
+             CappedHeight(static_cast<int>(GetDefaultLineHeight() * m_yZoom) - 2, dpi));
+    SizeFont(m_rulerFont, m_nRulerFontHeight, CappedHeight(m_nTopMargin * 2 / 3, dpi));
 }
 
 void CMidiViewBase::DrawSystemHeader(CDC* dc, CMidiSystem*, int x0, int x1, int number)

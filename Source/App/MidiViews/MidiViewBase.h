@@ -11,6 +11,8 @@
 // operations that act on the part or track a view shows.
 #pragma once
 
+#include "Mac/MacMFC/GDI/Font.h"
+
 #include "App/MidiViews/MidiView.h"
 #include "App/MidiViews/MidiViewGeometry.h"
 
@@ -159,6 +161,14 @@ public:
     void ScrollToTime(long time, bool right, int mode, int margin);
     void RedrawPlaybackMark(long time, bool right, int mode);
     long GetPlaybackMarkTime() const { return m_nPlaybackMark; }
+
+    // The line headers' font follows the line height at the y zoom, the
+    // ruler's the top margin; both at most 20 points.  Heights in pixels of
+    // the context's resolution, at least 1.
+    static constexpr int kLargestFontPoints = 20;
+    void ResizeFonts(CDC* dc);
+    int GetHeaderFontHeight() const { return m_nHeaderFontHeight; }
+    int GetRulerFontHeight() const { return m_nRulerFontHeight; }
     void CallFrameSyncronize();
 
     // Drag feedback painted by the next paint.
@@ -275,6 +285,10 @@ protected:
     CPoint m_lastPoint{0, 0};
     unsigned m_nCursorId = 32512;
     CString m_toolTip;
+    CFont m_headerFont;
+    CFont m_rulerFont;
+    int m_nHeaderFontHeight = 0;
+    int m_nRulerFontHeight = 0;
 
 private:
     static CursorSource s_cursorSource;

@@ -7,6 +7,7 @@
 #include "MidiModelInvariants.h"
 
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Structure/Staff.h"
@@ -90,6 +91,19 @@ struct MidiDocument
     ChunkScore s;
     CMidi* midi = nullptr;  // owned by the document
 };
+
+// The exported MIDI file (play times) and the full save of a document.
+struct MidiFiles
+{
+    std::vector<unsigned char> smf;
+    std::vector<char> enf;
+    bool operator==(const MidiFiles& other) const { return smf == other.smf && enf == other.enf; }
+};
+
+inline MidiFiles TakeFiles(MidiDocument& d)
+{
+    return {CMidiFileWriter(d.midi).WriteToMemory(0), SaveBytes(d.s.score())};
+}
 
 // A free controller event of the number and value.
 inline CMidiControlEvent* Control(uint32_t id, int controller, int value)

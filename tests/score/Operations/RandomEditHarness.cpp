@@ -3200,8 +3200,9 @@ const std::vector<Run::Kind>& Run::Kinds()
          // (seed 4 of the short run then ends in a deleted barline's undo
          // beside a tempo line, which neither this kind nor the voices touch).
          false},
-        // The MIDI console's track strips: a staff renamed in its strip (one
-        // "Change staff name" step), and a strip's volume, pan, mute, solo,
+        // The MIDI console's track strips: a track renamed in its strip (one
+        // "Change staff name" step on its staff, or on its first name event
+        // when it has none), and a strip's volume, pan, mute, solo,
         // lock or transposition changed while stopped (one step that keeps
         // the controller at time 0 and the staff's instrument values).
         {"midi-console-name",
@@ -3211,15 +3212,16 @@ const std::vector<Run::Kind>& Run::Kinds()
              CMidiPart* part = r.m_midi->GetPart(0);
              if (part->GetNumTracks(true) == 0)
                  return {};
-             CMidiTrack* track = part->GetTrack(r.Uniform(1, part->GetNumTracks(false) - 1));
+             // Track 0, the tempo track, has no staff: its name is its first
+             // name event, as on the tracks of a MIDI file.
+             CMidiTrack* track = part->GetTrack(r.Uniform(0, part->GetNumTracks(false) - 1));
              static const char* const kNames[] = {"Oboe", "Flute", "Voice 2", "caf\xC3\xA9"};
              const char* name = kNames[r.Uniform(0, 3)];
              CScopedScoreAction action(&op, kChangeStaffNameCaption);
              if (!track->OpSetName(&op, CString(name)))
                  return {};
              return std::string("console name ") + name;
-         },
-         false},
+         }},
         {"midi-console-values",
          [](Run& r, CScoreOperator& op) -> std::string {
              if (r.m_midi == nullptr)
@@ -3249,8 +3251,21 @@ const std::vector<Run::Kind>& Run::Kinds()
                  }
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
-         },
-         false},
+         }},
+        // The MIDI views' file settings: the model's division changed (the
+        // events keep their ticks, the measures are laid out anew).
+        {"midi-division",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             static const long kDivisions[] = {96, 120, 240, 480, 960};
+             const long division = kDivisions[r.Uniform(0, 4)];
+             if (division == r.m_midi->GetDivision())
+                 return {};
+             CScopedScoreAction action(&op, 44201);
+             r.m_midi->OpChangeDivision(&op, division);
+             return "division " + std::to_string(division);
+         }},
         // The instrument templates dialog's OK: a voice's program, name,
         // transposition or colour changed, or a voice added, the whole table
         // replacing the score's in one "Change score voices" step.

@@ -853,6 +853,31 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_EQ(result.recorded, 12);
     EXPECT_EQ(result.operations.count("COpStaffVoiceInstr"), 1u);
+    // Renames of the staffless tempo track put in and change its name event.
+    options.kinds = ParseEditKinds("midi-console-name");
+    options.edits = 16;
+    options.seed = 3;
+    const RandomUndoResult names = RunRandomUndo(options);
+    EXPECT_TRUE(names.passed) << names.failure;
+    EXPECT_EQ(names.operations.count("COpMidiEventIns"), 1u);
+    EXPECT_EQ(names.operations.count("COpMidiTextChg"), 1u);
+}
+
+// The file settings' division among note edits and the console's changes:
+// each change of the division undoes and redoes to the saved files.
+TEST(RandomUndo, DivisionChangesAmongNoteEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 24;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-division,note+,note-,midi-console-values");
+    ExpectSeedsPass(options, 1, 4);
+    options.kinds = ParseEditKinds("midi-division");
+    options.edits = 8;
+    options.seed = 2;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.operations.count("COpMidiDivisionChg"), 1u);
 }
 
 // The Spacing dialog's steps (a staff's distances, the system spacing or the
