@@ -7,13 +7,17 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
 
 #include <cstdlib>
@@ -134,20 +138,38 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track)
     CMidiFileDialog dialog(part, nullptr);
     if (dialog.DoModal() != IDOK)
         return;
-    CScoreOperator* op = midi->GetDocument() != nullptr ? &midi->GetDocument()->GetScoreOperator() : nullptr;
-    if (op == nullptr)
+    ApplyFileSettings(midi, part, track, dialog.GetSettings());
+}
+
+void CMidiView::ApplyFileSettings(CMidi* midi, CMidiPart* part, CMidiTrack* track, const CMidiFileSettings& settings)
+{
+    CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr;
+    if (document == nullptr || part == nullptr)
         return;
+    CScoreOperator* op = &document->GetScoreOperator();
     op->BeginOperation(kCaptionFileSettings);
-    if (CMidiSystem* system = part->GetFirstSystem()) {
-        system->OpChangeTimeSignature(op, dialog.GetTimeSignatureNum(), dialog.GetTimeSignatureDen());
+    CMidiSystem* system = part->GetFirstSystem();
+    if (system != nullptr && settings.hasSystem) {
+        system->OpChangeTimeSignature(op, settings.numerator, settings.denominator);
         CMidiMeasure* measure = track != nullptr ? system->GetMeasureByTrack(track) : nullptr;
         if (measure != nullptr)
-            measure->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
+            measure->OpChangeKeySignature(op, settings.key, settings.minor);
         else
-            system->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
-        system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.GetTempo()));
+            system->OpChangeKeySignature(op, settings.key, settings.minor);
+        if (settings.tempo >= 1)
+            system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(settings.tempo));
     }
+    if (settings.division >= 1 && settings.division <= CMidiFileDialog::kMaxTimeBase &&
+        settings.division != midi->GetDivision())
+        op->ExecuteAtom(new COpMidiDivisionChg(midi, settings.division));
     part->CorrectInstruments(op);
+    // The name set is part of the step, so that undo gives the old one back.
+    CScore* score = document->GetScore();
+    if (score != nullptr && settings.identSystem != score->GetVoices().m_nInstrSet) {
+        CVoices voices = score->GetVoices();
+        voices.m_nInstrSet = static_cast<int16_t>(settings.identSystem);
+        op->ExecuteAtom(new COpScoreVoicesChange(score, voices));
+    }
     op->FinishOperation();
     part->RearrangeScorePages();
     UpdateDocumentViews(midi);

@@ -4,10 +4,13 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
@@ -104,6 +107,25 @@ void CNumericEdit::SelectAll(CEdit* edit, bool later)
         QNQtSignalBlock block{line.data()};
         line->selectAll();
     });
+}
+
+void CNumericEdit::WatchFocus(QWidget* field, QObject* owner, std::function<void()> focusIn,
+                              std::function<void()> focusOut)
+{
+    if (field == nullptr)
+        return;
+    auto* filter = new LambdaEventFilter(field);
+    const QPointer<QObject> alive(owner);
+    for (auto [type, handler] : {std::pair{QEvent::FocusIn, std::move(focusIn)}, std::pair{QEvent::FocusOut, std::move(focusOut)}}) {
+        if (!handler)
+            continue;
+        filter->RegisterLambdaFilterImpl(type, [alive, handler](QObject*, QEvent*) {
+            if (!alive.isNull())
+                handler();
+            return false;
+        });
+    }
+    field->installEventFilter(filter);
 }
 
 unsigned int CNumericEdit::GetRefusalCount()

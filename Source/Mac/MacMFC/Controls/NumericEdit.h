@@ -9,6 +9,11 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+class QObject;
+class QWidget;
+
 namespace qn {
 
 class CEdit;
@@ -76,6 +81,11 @@ public:
                               long lineStep, long pageStep);
     // Selects the whole text of a field, at once or by a posted task.
     static void SelectAll(CEdit* edit, bool later);
+    // Runs focusIn and focusOut (either may be empty) when the field gains
+    // or loses the focus, letting the event go on, while `owner` lives: a
+    // form destroyed after its dialog object calls nothing.
+    static void WatchFocus(QWidget* field, QObject* owner, std::function<void()> focusIn,
+                           std::function<void()> focusOut);
     // How many refusals the numeric edits have beeped for in this run.
     static unsigned int GetRefusalCount();
 
