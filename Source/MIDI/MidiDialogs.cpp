@@ -84,16 +84,6 @@ void CMidiSignatureValues::Take(const QVariantMap& values)
     m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
 }
 
-int CMidiSelectionDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("start"), static_cast<qlonglong>(m_nStart)},
-                       {QStringLiteral("end"), static_cast<qlonglong>(m_nEnd)}};
-    const int result = RunMidiDialog("CMidiSelectionDialog", values);
-    m_nStart = static_cast<long>(values.value(QStringLiteral("start")).toLongLong());
-    m_nEnd = static_cast<long>(values.value(QStringLiteral("end")).toLongLong());
-    return result;
-}
-
 CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* parent) : CDialog(parent)
 {
     ReadSystem(system);

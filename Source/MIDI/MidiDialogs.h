@@ -62,18 +62,6 @@ struct CMidiSignatureValues
     long m_nTempo = 120;
 };
 
-// Selects events by time range and tracks ("start", "end").
-class CMidiSelectionDialog : public CDialog
-{
-public:
-    CMidiSelectionDialog(CMidi* midi, CWnd* parent) : CDialog(parent), m_pMidi(midi) {}
-    int DoModal() override;
-
-    CMidi* m_pMidi;
-    long m_nStart = 0;
-    long m_nEnd = 0;
-};
-
 // A system's values, opened with its own.
 class CMidiSystemDialog : public CDialog, public CMidiSignatureValues
 {

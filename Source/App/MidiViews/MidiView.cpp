@@ -8,6 +8,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
 #include "MIDI/MidiFileDialog.h"
+#include "MIDI/MidiSelectionDialog.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr unsigned kShowActualPlayback = 33216;
 constexpr unsigned kSynchronize = 22400;
 constexpr unsigned kSelectDialog = 22458;
+// The update hint of a changed MIDI selection.
+constexpr long long kSelectionHint = 10;
 constexpr unsigned kDefaultSnapCommand = 22404;
 
 CMidi* MidiOfDocument(CDocument* document)
@@ -82,7 +85,14 @@ void FlipSynchronizeSetting()
 void RunSelectionDialog(CMidi* midi, CWnd* parent)
 {
     CMidiSelectionDialog dialog(midi, parent);
-    dialog.DoModal();
+    if (const auto* view = dynamic_cast<const CMidiView*>(parent)) {
+        dialog.m_nSnapGrid = view->GetSnapGrid();
+        dialog.m_snap = [view](long t, long alternative) { return view->SnapNote(t, alternative); };
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+        document->UpdateAllViews(nullptr, kSelectionHint, nullptr);
 }
 
 } // namespace
