@@ -301,13 +301,23 @@ void CJukeboxDialog::OnBnClickedMoveDown()
 
 IMPLEMENT_DYNAMIC(CJukeboxButton, CButton)
 
-void CJukeboxButton::Watch(CJukeboxFloating* window)
+void CJukeboxButton::Watch(CJukeboxFloating* window, QWidget* widget)
 {
     m_pWindow = window;
-    QWidget* widget = GetSafeHwnd();
     if (widget == nullptr)
         return;
-    RegisterForQtEvents({QEvent::KeyPress}, widget);
+    auto* spaces = new LambdaEventFilter(widget);
+    for (int type : {int(QEvent::KeyPress), int(QEvent::KeyRelease)})
+        spaces->RegisterLambdaFilterImpl(type, [this, type](QObject*, QEvent* event) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Space)
+                return false;
+            // The press pauses; neither press nor release presses the button.
+            if (type == QEvent::KeyPress && !key->isAutoRepeat())
+                OnKeyDown(kSpaceKey, 1, 0);
+            return true;
+        });
+    widget->installEventFilter(spaces);
 }
 
 void CJukeboxButton::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)
@@ -357,21 +367,6 @@ CJukeboxFloating::CJukeboxFloating(CWnd* parent) : CDialog(kFormId, parent)
         SetControlID(form.pause, kPauseButton, 0);
         SetControlID(form.loadingStatic, kLoadingLabel, 0);
         QObject::connect(form.pause, &QPushButton::clicked, this, [this] { OnPause(); });
-        // Space on a focused button pauses instead of pressing the button.
-        for (QWidget* button : {static_cast<QWidget*>(form.pause),
-                                static_cast<QWidget*>(form.buttonBox->button(QDialogButtonBox::Cancel))}) {
-            auto* spaces = new LambdaEventFilter(button);
-            for (int type : {int(QEvent::KeyPress), int(QEvent::KeyRelease)})
-                spaces->RegisterLambdaFilterImpl(type, [this, type](QObject*, QEvent* event) {
-                    auto* key = static_cast<QKeyEvent*>(event);
-                    if (key->key() != Qt::Key_Space)
-                        return false;
-                    if (type == QEvent::KeyPress && !key->isAutoRepeat())
-                        m_btnPause.OnKeyDown(kSpaceKey, 1, 0);
-                    return true;
-                });
-            button->installEventFilter(spaces);
-        }
         auto* drag = new LambdaEventFilter(dialog);
         for (int type : {int(QEvent::MouseButtonPress), int(QEvent::MouseMove), int(QEvent::MouseButtonRelease)})
             drag->RegisterLambdaFilterImpl(type, [this](QObject*, QEvent* event) { return OnMouse(event); });
@@ -400,14 +395,15 @@ void CJukeboxFloating::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kCurrentName, m_strCurrent);
     DDX_Text(pDX, kNextName, m_strNext);
     DDX_Control(pDX, kPauseButton, m_btnPause);
-    DDX_Control(pDX, IDCANCEL, m_btnClose);
 }
 
 int CJukeboxFloating::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnPause.Watch(this);
-    m_btnClose.Watch(this);
+    if (auto* form = DialogForm<Ui::CJukeboxFloating>(*this)) {
+        m_btnPause.Watch(this, form->pause);
+        m_btnClose.Watch(this, form->buttonBox->button(QDialogButtonBox::Cancel));
+    }
     if (QWidget* window = GetSafeHwnd())
         window->setWindowFlag(Qt::Tool, true);
     return 1;

@@ -104,7 +104,7 @@ class CJukeboxButton : public CButton
     DECLARE_DYNAMIC(CJukeboxButton)
 public:
     // Watches the button's widget for the Space key.
-    void Watch(CJukeboxFloating* window);
+    void Watch(CJukeboxFloating* window, QWidget* widget);
     void OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
 
 private:

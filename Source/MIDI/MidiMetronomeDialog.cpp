@@ -231,6 +231,7 @@ void CMidiMetronomeDialog::FillPitchLists()
                                                 {&m_comboSecondaryPitch, m_nSecondaryPitch}};
     for (const auto& [list, pitch] : lists) {
         QNQtSignalBlock block{list->GetSafeHwnd()};
+        list->ResetContent();
         CMidiInstruments::CreatePitchCombo(list, drums, kDrumGeneralMidi);
         list->SetCurSel(127 - std::clamp(pitch, 0, 127));
     }

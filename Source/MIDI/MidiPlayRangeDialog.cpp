@@ -135,6 +135,8 @@ void CMidiPlayRangeDialog::RunTransport(Transport what) const
 void CMidiPlayRangeDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        ShowMeasures();
     DDX_Text(pDX, kFromEdit, m_nFirst);
     DDV_MinMaxInt(pDX, m_nFirst, 1, m_nHighest);
     DDX_Text(pDX, kToEdit, m_nLast);
@@ -216,18 +218,27 @@ void CMidiPlayRangeDialog::OnCancelButton()
     OnClose();
 }
 
+void CMidiPlayRangeDialog::ShowMeasures()
+{
+    // The spin boxes keep their own value beside their edits' text.
+    auto* form = DialogForm<Ui::CMidiPlayRangeDialog>(*this);
+    if (form == nullptr)
+        return;
+    QNQtSignalBlock block{form->scrollBar1, form->scrollBar2};
+    form->scrollBar1->setValue(m_nFirst);
+    form->scrollBar2->setValue(m_nLast);
+}
+
 void CMidiPlayRangeDialog::OnFromBegining()
 {
     m_nFirst = 1;
-    if (CWnd* edit = GetDlgItem(kFromEdit))
-        edit->SetWindowText(QByteArray::number(m_nFirst).constData());
+    ShowMeasures();
 }
 
 void CMidiPlayRangeDialog::OnToEnd()
 {
     m_nLast = m_nHighest;
-    if (CWnd* edit = GetDlgItem(kToEdit))
-        edit->SetWindowText(QByteArray::number(m_nLast).constData());
+    ShowMeasures();
 }
 
 void CMidiPlayRangeDialog::OnClose()

@@ -96,6 +96,7 @@ public:
 
 private:
     void RunTransport(Transport what) const;
+    void ShowMeasures();
 
     CMidi* m_pMidi;
     bool m_bClosing = false;
