@@ -2,6 +2,12 @@
 
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Controls/NumericEdit.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 
 namespace qn {
 
@@ -49,6 +55,44 @@ CString MidiTrackListName(const CMidiTrack* track)
     else
         text.Format("%d: %s", track->GetIndex(), name.GetString());
     return text;
+}
+
+QWidget* EditWithArrows(QWidget* parent, const char* container, QLineEdit*& edit, const char* editName,
+                        QScrollBar*& bar, const char* barName)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QString::fromLatin1(container));
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    edit = new QLineEdit(holder);
+    edit->setObjectName(QString::fromLatin1(editName));
+    bar = new QScrollBar(Qt::Vertical, holder);
+    bar->setObjectName(QString::fromLatin1(barName));
+    // The arrows only ask; the thumb stays in the middle.
+    bar->setRange(0, 2);
+    bar->setValue(1);
+    bar->setFixedHeight(edit->sizeHint().height());
+    row->addWidget(edit);
+    row->addWidget(bar);
+    return holder;
+}
+
+void OnTimeEditChanged(CEdit& edit, const std::function<long(const CString&)>& parse, long& time)
+{
+    if (edit.GetSafeHwnd() == nullptr || !parse)
+        return;
+    CString text;
+    edit.GetWindowText(text);
+    const long parsed = parse(text);
+    if (parsed < 0) {
+        CNumericEdit refuse;
+        refuse.Attach(&edit);
+        refuse.Refuse();
+    } else {
+        time = parsed;
+    }
+    edit.EmptyUndoBuffer();
 }
 
 } // namespace qn

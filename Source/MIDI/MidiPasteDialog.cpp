@@ -33,29 +33,6 @@ QString Tr(const char* text)
 
 constexpr const char* kArrowsOnly = "QScrollBar::handle { border: none; background: none; }";
 
-// An edit with its up and down arrows in one container.
-void EditWithArrows(QWidget* box, const char* container, QLineEdit*& edit, const char* editName, QScrollBar*& bar,
-                    const char* barName)
-{
-    auto* holder = new QWidget(box);
-    holder->setObjectName(QString::fromLatin1(container));
-    holder->setStyleSheet(QString::fromLatin1(kArrowsOnly));
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    edit = new QLineEdit(holder);
-    edit->setObjectName(QString::fromLatin1(editName));
-    bar = new QScrollBar(Qt::Vertical, holder);
-    bar->setObjectName(QString::fromLatin1(barName));
-    bar->setRange(0, 2);
-    bar->setValue(1);
-    bar->setFixedHeight(edit->sizeHint().height());
-    row->addWidget(edit);
-    row->addWidget(bar);
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(holder);
-}
-
 } // namespace
 
 void Ui::CMidiPasteDialog::setupUi(QWidget* dialog)
@@ -99,12 +76,16 @@ void Ui::CMidiPasteDialog::setupUi(QWidget* dialog)
     gridLayout->addWidget(groupBox, row++, 0, 1, 2);
     groupBox_2 = new QGroupBox(Tr("Repetitions:"), dialog);
     groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
-    EditWithArrows(groupBox_2, "widget", lineEditRepetitions, "lineEditRepetitions", scrollBarRepetitions,
-                   "scrollBarRepetitions");
+    (new QVBoxLayout(groupBox_2))
+        ->addWidget(qn::EditWithArrows(groupBox_2, "widget", lineEditRepetitions, "lineEditRepetitions",
+                                       scrollBarRepetitions, "scrollBarRepetitions"));
     groupBox_3 = new QGroupBox(Tr("Start from time:"), dialog);
     groupBox_3->setObjectName(QStringLiteral("groupBox_3"));
-    EditWithArrows(groupBox_3, "widget_2", lineEditStartTime, "lineEditStartTime", scrollBarStartTime,
-                   "scrollBarStartTime");
+    (new QVBoxLayout(groupBox_3))
+        ->addWidget(qn::EditWithArrows(groupBox_3, "widget_2", lineEditStartTime, "lineEditStartTime",
+                                       scrollBarStartTime, "scrollBarStartTime"));
+    for (QGroupBox* box : {groupBox_2, groupBox_3})
+        box->setStyleSheet(QString::fromLatin1(kArrowsOnly));
     gridLayout->addWidget(groupBox_2, row, 0);
     gridLayout->addWidget(groupBox_3, row, 1);
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -293,19 +274,9 @@ void CMidiPasteDialog::OnUpdateEditRepet()
 
 void CMidiPasteDialog::OnUpdateEditStarttime()
 {
-    if (m_editStartTime.GetSafeHwnd() == nullptr || m_pPart == nullptr)
-        return;
-    CString text;
-    m_editStartTime.GetWindowText(text);
-    const long time = m_pPart->GetTimeForString(text);
-    if (time < 0) {
-        CNumericEdit refuse;
-        refuse.Attach(&m_editStartTime);
-        refuse.Refuse();
-    } else {
-        m_nStart = time;
-    }
-    m_editStartTime.EmptyUndoBuffer();
+    if (m_pPart != nullptr)
+        OnTimeEditChanged(
+            m_editStartTime, [this](const CString& text) { return m_pPart->GetTimeForString(text); }, m_nStart);
 }
 
 void CMidiPasteDialog::OnKillfocusEditStarttime()

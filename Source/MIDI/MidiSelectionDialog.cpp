@@ -36,26 +36,6 @@ QString Tr(const char* text)
 constexpr unsigned int kFirstVoiceColour = 1554;
 constexpr unsigned int kVoiceColourDefaults[4] = {0x000000, 0x0000CC, 0x00CC00, 0xCC0000};
 
-QWidget* EditWithArrows(QWidget* parent, const char* container, QLineEdit*& edit, const char* editName,
-                        QScrollBar*& bar, const char* barName)
-{
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QString::fromLatin1(container));
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    edit = new QLineEdit(holder);
-    edit->setObjectName(QString::fromLatin1(editName));
-    bar = new QScrollBar(Qt::Vertical, holder);
-    bar->setObjectName(QString::fromLatin1(barName));
-    bar->setRange(0, 2);
-    bar->setValue(1);
-    bar->setFixedHeight(edit->sizeHint().height());
-    row->addWidget(edit);
-    row->addWidget(bar);
-    return holder;
-}
-
 // A colour of the 0x00BBGGRR layout.
 QColor FromColorRef(unsigned int colour)
 {
@@ -116,12 +96,12 @@ void Ui::CMidiSelectionDialog::setupUi(QWidget* dialog)
     auto* from = new QLabel(Tr("From:"), groupBox_2);
     from->setObjectName(QStringLiteral("label"));
     time->addWidget(from);
-    time->addWidget(EditWithArrows(groupBox_2, "widget", lineEditTimeFrom, "lineEditTimeFrom", scrollBarTimeFrom,
+    time->addWidget(qn::EditWithArrows(groupBox_2, "widget", lineEditTimeFrom, "lineEditTimeFrom", scrollBarTimeFrom,
                                    "scrollBarTimeFrom"));
     auto* to = new QLabel(Tr("To:"), groupBox_2);
     to->setObjectName(QStringLiteral("label_2"));
     time->addWidget(to);
-    time->addWidget(EditWithArrows(groupBox_2, "widget_2", lineEditTimeTo, "lineEditTimeTo", scrollBarTimeTo,
+    time->addWidget(qn::EditWithArrows(groupBox_2, "widget_2", lineEditTimeTo, "lineEditTimeTo", scrollBarTimeTo,
                                    "scrollBarTimeTo"));
     gridLayout->addWidget(groupBox_2, 10, 0, 1, 3);
 }
@@ -358,19 +338,8 @@ void CMidiSelectionDialog::OnSetfocusEditTimeTo()
 
 void CMidiSelectionDialog::OnUpdateEditTime(CEdit& edit, long& time)
 {
-    if (edit.GetSafeHwnd() == nullptr || m_pMidi == nullptr)
-        return;
-    CString text;
-    edit.GetWindowText(text);
-    const long parsed = m_pMidi->GetTimeForString(text);
-    if (parsed < 0) {
-        CNumericEdit refuse;
-        refuse.Attach(&edit);
-        refuse.Refuse();
-    } else {
-        time = parsed;
-    }
-    edit.EmptyUndoBuffer();
+    if (m_pMidi != nullptr)
+        OnTimeEditChanged(edit, [this](const CString& text) { return m_pMidi->GetTimeForString(text); }, time);
 }
 
 void CMidiSelectionDialog::OnUpdateEditTimeFrom()
