@@ -2,7 +2,6 @@
 
 #include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/Logging.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 
 #include <QTimer>
 
@@ -14,12 +13,6 @@
 namespace qn {
 
 namespace {
-
-std::unique_ptr<CJukeboxFloating>& FloatingInstance()
-{
-    static std::unique_ptr<CJukeboxFloating> instance;
-    return instance;
-}
 
 JukeboxOpener& Opener()
 {
@@ -110,6 +103,11 @@ void CJukebox::StopPlaying(CJukeboxListener* listener)
     if (listener != nullptr)
         m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
     Post([](CJukebox* jukebox) { jukebox->OnJukeboxStop(); });
+}
+
+void CJukebox::RemoveListener(CJukeboxListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
 bool CJukebox::PauseResume()
@@ -224,7 +222,7 @@ void CJukebox::PlayNextFile()
 {
     if (m_pCurrent != nullptr)
         return;
-    if (kPauseSeconds > 0) {
+    if (m_nPauseSeconds > 0) {
         if (!m_bPauseState) {
             m_bPauseState = true;
             m_bPaused = true;
@@ -306,7 +304,7 @@ void CJukebox::StartPauseTimer()
         m_pTimer->setSingleShot(true);
         QObject::connect(m_pTimer.get(), &QTimer::timeout, [this] { OnTimer(); });
     }
-    m_pTimer->start(kPauseSeconds * 1000);
+    m_pTimer->start(m_nPauseSeconds * 1000);
 }
 
 void CJukebox::KillPauseTimer()
@@ -318,42 +316,6 @@ void CJukebox::KillPauseTimer()
 int CJukebox::GetPauseTimerInterval() const
 {
     return m_pTimer != nullptr && m_pTimer->isActive() ? m_pTimer->interval() : 0;
-}
-
-IMPLEMENT_DYNAMIC(CJukeboxDialog, CDialog)
-
-CJukeboxDialog::CJukeboxDialog(CWnd* pParent) : CDialog(pParent) {}
-
-int CJukeboxDialog::DoModal()
-{
-    RecordStandInCall("CJukeboxDialog::DoModal");
-    return CDialog::DoModal();
-}
-
-CJukeboxFloating* CJukeboxFloating::GetInstance(bool create, CWnd* parent)
-{
-    std::unique_ptr<CJukeboxFloating>& instance = FloatingInstance();
-    if (!instance && create) {
-        RecordStandInCall("CJukeboxFloating::Create");
-        instance.reset(new CJukeboxFloating(parent));
-    }
-    return instance.get();
-}
-
-void CJukeboxFloating::DeleteInstance()
-{
-    FloatingInstance().reset();
-}
-
-void CJukeboxFloating::Raise()
-{
-    RecordStandInCall("CJukeboxFloating::Raise");
-}
-
-void CJukeboxFloating::ShowWindow(int show)
-{
-    m_bVisible = show != 0;
-    RecordStandInCall("CJukeboxFloating::ShowWindow(" + std::to_string(show) + ")");
 }
 
 } // namespace qn

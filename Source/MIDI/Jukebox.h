@@ -2,13 +2,11 @@
 // opened as a hidden document and played with the document's play command,
 // a pause of 2 s after each, the next file opened while the current one
 // plays.  The program installs the hook that opens documents (the MIDI
-// library knows none); the playlist dialog and the floating window are so
-// far the least of them (their calls are recorded).  GUI thread only: the
+// library knows none); its windows are in JukeboxDialogs.h.  GUI thread only: the
 // public operations post their work as tasks, and so do the notifications.
 #pragma once
 
 #include "MIDI/MidiPlayback.h"
-#include "Mac/MacMFC/Controls/Dialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +73,10 @@ public:
 
     // The list, as the playlist dialog fills it.
     std::vector<std::string>& Files() { return m_files; }
+    std::size_t GetFileCount() const { return m_files.size(); }
+    // The pause after each file, 0 to 5 seconds (2 at first).
+    int GetPauseSeconds() const { return m_nPauseSeconds; }
+    void SetPauseSeconds(int seconds) { m_nPauseSeconds = seconds < 0 ? 0 : seconds > 5 ? 5 : seconds; }
     // The path's part after the last "/" (the whole path without one).
     std::string GetFileName(int index) const;
     int GetPlayingIndex() const { return m_nPlayingIndex; }
@@ -87,6 +89,8 @@ public:
     void StartPlaying(CJukeboxListener* listener);
     void StopPlaying(CJukeboxListener* listener);
     bool PauseResume();
+    // Forgets a listener at once (one that goes away), without stopping.
+    void RemoveListener(CJukeboxListener* listener);
     bool IsPaused() const { return m_bPauseState && m_bPaused; }
     // Waiting the pause between two files.
     bool IsWaitingBetweenFiles() const;
@@ -117,6 +121,7 @@ private:
     void Post(std::function<void(CJukebox*)> task);
 
     std::vector<std::string> m_files;
+    int m_nPauseSeconds = kPauseSeconds;
     int m_nPlayingIndex = 0;
     int m_nLoadingIndex = 0;
     std::unique_ptr<IJukeboxDocument> m_pCurrent;
@@ -129,39 +134,6 @@ private:
     bool m_bPausedInGap = false;
     std::unique_ptr<QTimer> m_pTimer;
     std::uint64_t m_nGeneration = 0;
-};
-
-// The playlist dialog; its end code 1 (OK) opens the floating jukebox.
-class CJukeboxDialog : public CDialog
-{
-    DECLARE_DYNAMIC(CJukeboxDialog)
-public:
-    explicit CJukeboxDialog(CWnd* pParent = nullptr);
-    // Records "CJukeboxDialog::DoModal", then runs.
-    int DoModal() override;
-};
-
-// The floating jukebox window, one at most.
-class CJukeboxFloating
-{
-public:
-    // The window; made when create is true and none exists (recorded as
-    // "CJukeboxFloating::Create"), else null when none exists.
-    static CJukeboxFloating* GetInstance(bool create, CWnd* parent);
-    // Deletes the window when it exists.
-    static void DeleteInstance();
-
-    // Brings the window to the front (records "CJukeboxFloating::Raise").
-    void Raise();
-    // Shows (SW_SHOW) or hides the window (records "CJukeboxFloating::ShowWindow(<show>)").
-    void ShowWindow(int show);
-    bool IsWindowVisible() const { return m_bVisible; }
-    CWnd* GetParent() const { return m_pParent; }
-
-private:
-    explicit CJukeboxFloating(CWnd* parent) : m_pParent(parent) {}
-    CWnd* m_pParent = nullptr;
-    bool m_bVisible = false;
 };
 
 } // namespace qn

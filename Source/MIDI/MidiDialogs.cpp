@@ -84,52 +84,6 @@ void CMidiSignatureValues::Take(const QVariantMap& values)
     m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
 }
 
-CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(parent)
-{
-    ReadSystem(part != nullptr ? part->GetFirstSystem() : nullptr);
-    if (part != nullptr && part->GetMidi() != nullptr)
-        m_nDivision = part->GetMidi()->GetDivision();
-}
-
-int CMidiFileDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("division"), static_cast<qlonglong>(m_nDivision)},
-                       {QStringLiteral("voice"), m_nVoice}};
-    Put(values);
-    const int result = RunMidiDialog("CMidiFileDialog", values);
-    Take(values);
-    m_nDivision = static_cast<long>(values.value(QStringLiteral("division")).toLongLong());
-    m_nVoice = values.value(QStringLiteral("voice")).toInt();
-    return result;
-}
-
-int CMidiPasteDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("start"), static_cast<qlonglong>(m_nStart)},
-                       {QStringLiteral("track"), m_pTrack != nullptr ? m_pTrack->GetIndex() : -1},
-                       {QStringLiteral("allToTrack"), m_bAllToTrack},
-                       {QStringLiteral("choice"), m_nChoice},
-                       {QStringLiteral("repetitions"), m_nRepetitions}};
-    const int result = RunMidiDialog("CMidiPasteDialog", values);
-    m_nStart = static_cast<long>(values.value(QStringLiteral("start")).toLongLong());
-    if (m_pPart != nullptr)
-        m_pTrack = m_pPart->GetTrack(values.value(QStringLiteral("track")).toInt());
-    m_bAllToTrack = values.value(QStringLiteral("allToTrack")).toBool();
-    m_nChoice = values.value(QStringLiteral("choice")).toInt();
-    m_nRepetitions = values.value(QStringLiteral("repetitions")).toInt();
-    return result;
-}
-
-int CMidiSelectionDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("start"), static_cast<qlonglong>(m_nStart)},
-                       {QStringLiteral("end"), static_cast<qlonglong>(m_nEnd)}};
-    const int result = RunMidiDialog("CMidiSelectionDialog", values);
-    m_nStart = static_cast<long>(values.value(QStringLiteral("start")).toLongLong());
-    m_nEnd = static_cast<long>(values.value(QStringLiteral("end")).toLongLong());
-    return result;
-}
-
 CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* parent) : CDialog(parent)
 {
     ReadSystem(system);

@@ -62,48 +62,6 @@ struct CMidiSignatureValues
     long m_nTempo = 120;
 };
 
-// The values the file starts with (the part's first system's), its
-// division ("division") and the score's default voice ("voice").
-class CMidiFileDialog : public CDialog, public CMidiSignatureValues
-{
-public:
-    CMidiFileDialog(CMidiPart* part, CWnd* parent);
-    int DoModal() override;
-    long GetDivision() const { return m_nDivision; }
-    int GetVoice() const { return m_nVoice; }
-
-    long m_nDivision = 120;
-    int m_nVoice = 0;
-};
-
-// Where and how to paste ("start", "track", "allToTrack", "choice" 0 new
-// track, 1 add, 2 replace, 3 make room, "repetitions").
-class CMidiPasteDialog : public CDialog
-{
-public:
-    CMidiPasteDialog(CMidiPart* part, CWnd* parent) : CDialog(parent), m_pPart(part) {}
-    int DoModal() override;
-
-    CMidiPart* m_pPart;
-    long m_nStart = 0;
-    CMidiTrack* m_pTrack = nullptr;
-    bool m_bAllToTrack = false;
-    int m_nChoice = 1;
-    int m_nRepetitions = 1;
-};
-
-// Selects events by time range and tracks ("start", "end").
-class CMidiSelectionDialog : public CDialog
-{
-public:
-    CMidiSelectionDialog(CMidi* midi, CWnd* parent) : CDialog(parent), m_pMidi(midi) {}
-    int DoModal() override;
-
-    CMidi* m_pMidi;
-    long m_nStart = 0;
-    long m_nEnd = 0;
-};
-
 // A system's values, opened with its own.
 class CMidiSystemDialog : public CDialog, public CMidiSignatureValues
 {

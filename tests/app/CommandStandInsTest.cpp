@@ -6,6 +6,7 @@
 #include "Dialogs/DialogUndoRedo.h"
 #include "MIDI/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/Jukebox.h"
+#include "MIDI/JukeboxDialogs.h"
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -78,7 +79,7 @@ TEST(CommandStandIns, TheFloatingJukeboxIsMadeOnlyWhenAsked)
     EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), made);
     made->Raise();
     CJukeboxFloating::DeleteInstance();
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CJukeboxFloating::Create", "CJukeboxFloating::Raise"}));
+    EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), nullptr) << "deleting it clears the instance";
 }
 
 TEST(CommandStandIns, TheDialogsAnswerThroughTheModalSeam)
@@ -97,7 +98,7 @@ TEST(CommandStandIns, TheDialogsAnswerThroughTheModalSeam)
                                                        "dialog:CAudioUnitsPlaybackSetupDialog",
                                                        "dialog:CDialogUndoRedo"}));
     EXPECT_EQ(TakeStandInCalls(),
-              (std::vector<std::string>{"CJukeboxDialog::DoModal", "CAudioUnitsPlaybackSetupDialog::DoModal(1)",
+              (std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::DoModal(1)",
                                         "CDialogUndoRedo::DoModal(57644)"}));
 }
 

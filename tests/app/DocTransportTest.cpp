@@ -59,7 +59,7 @@ TEST(DocTransport, RecordingOptionsInvertTheirSettings)
     RecordingAnswerer answers(IDCANCEL);
     TakeStandInCalls();
     document.OnMetronomeSettings();
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiMetronomeDialog::DoModal"});
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{}) << "the dialog is built: nothing stands in";
     EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CMidiMetronomeDialog"});
 }
 

@@ -345,8 +345,8 @@ TEST_F(EMFFrameTest, ActivatingAnotherScoreHandsItsMidiToTheConsolesAndThePlayRa
     // The MIDI console shows the second score, the play range is open.
     auto* console = new CMidiConsole(secondDoc->GetMidi(), nullptr);
     console->ShowWindow(1);
-    CMidiPlayRangeDialog range;
-    CMidiPlayRangeDialog::m_pInstance = &range;
+    CMidiPlayRangeDialog range(nullptr, nullptr);
+    ASSERT_EQ(CMidiPlayRangeDialog::m_pInstance, &range);
     TakeStandInCalls();
     first->OnActivate(1, second, 0);
     EXPECT_EQ(CQNMiniConsole::GetMidi(), firstDoc->GetMidi());
@@ -368,6 +368,7 @@ TEST_F(EMFFrameTest, ActivatingAnotherScoreHandsItsMidiToTheConsolesAndThePlayRa
     calls = TakeStandInCalls();
     EXPECT_FALSE(Contains(calls, "CQNMiniConsole::SetMidi"));
     EXPECT_FALSE(Contains(calls, "CMidiPlayRangeDialog::UpdateMidi"));
+    EXPECT_EQ(range.GetMidi(), firstDoc->GetMidi());
     EXPECT_EQ(CQNMiniConsole::GetMidi(), firstDoc->GetMidi());
 
     // A console that does not follow the active frame stays.
@@ -382,6 +383,7 @@ TEST_F(EMFFrameTest, ActivatingAnotherScoreHandsItsMidiToTheConsolesAndThePlayRa
     calls = TakeStandInCalls();
     EXPECT_FALSE(Contains(calls, "CQNMiniConsole::SetMidi"));
     EXPECT_FALSE(Contains(calls, "CMidiPlayRangeDialog::UpdateMidi"));
+    EXPECT_EQ(range.GetMidi(), secondDoc->GetMidi());
     EXPECT_EQ(CQNMiniConsole::GetMidi(), secondDoc->GetMidi());
 }
 

@@ -18,6 +18,7 @@
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "MIDI/Jukebox.h"
+#include "MIDI/JukeboxDialogs.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -563,11 +564,11 @@ TEST_F(MainFrameCommandsTest, JukeboxRaisesTheOpenWindowOrAsksItsDialog)
         EXPECT_TRUE(floating->IsWindowVisible());
         EXPECT_EQ(floating->GetParent(), m_frame);
     }
+    CJukeboxFloating* open = CJukeboxFloating::GetInstance(false, nullptr);
     RecordingAnswerer none(IDOK);
-    TakeStandInCalls();
     Run(CMainFrame::kIdJukebox);
-    EXPECT_TRUE(none.calls.empty());
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CJukeboxFloating::Raise"});
+    EXPECT_TRUE(none.calls.empty()) << "the open window is raised, no dialog asked";
+    EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), open);
 }
 
 TEST_F(MainFrameCommandsTest, ThePluginEditorNeedsTheDeviceAndTogglesItsEditor)

@@ -908,17 +908,14 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
 {
     CQuillatone4View* view = Open(PartsScoreBytes(2));
     ASSERT_NE(view, nullptr);
-    CMidiPlayRangeDialog range;
     TakeStandInCalls();
-    std::vector<std::string> calls;
     {
         test::RecordingAnswerer cancel(IDCANCEL);
         view->OnFormatScore();
         EXPECT_EQ(cancel.calls, std::vector<std::string>{"dialog:CFormatScoreDlg"});
-        calls = TakeStandInCalls();
     }
-    EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 0) << "none open";
-    CMidiPlayRangeDialog::m_pInstance = &range;
+    EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, nullptr) << "none open, none made";
+    CMidiPlayRangeDialog range(nullptr, nullptr);
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
     {
         // The page setup is left alone (no recognized pages); the format
@@ -928,9 +925,6 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
         EXPECT_EQ(none.calls, std::vector<std::string>{});
     }
     CProgressInterface::sWorkSyncAndDontShowProgress = false;
-    calls = TakeStandInCalls();
-    CMidiPlayRangeDialog::m_pInstance = nullptr;
-    EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);
     EXPECT_EQ(range.GetMidi(), m_doc->GetMidi());
 }
 

@@ -102,6 +102,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Program Preferences..." 35023
 "Playback":
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
@@ -237,6 +238,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Floating &Mini-Console..." 32935
   -
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "Percussion Map..." 22446
   "MIDI Panic" 22444
   -
@@ -376,6 +378,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Tabbed View" 64309
 "Playback":
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
@@ -437,6 +440,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Playback console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
@@ -524,6 +528,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Play&back console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
@@ -683,6 +688,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&Playback console..." 32872
   "Floating &Mini-Console..." 32935
   "Playback &Setup..." 22433
+  "&Metronome Settings..." 22474
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445

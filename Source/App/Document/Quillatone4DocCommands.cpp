@@ -16,6 +16,7 @@
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlayRangeDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiStyles.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -191,7 +192,28 @@ bool CQuillatone4Doc::IsRecordChecked() const
 
 void CQuillatone4Doc::OnPlayRange()
 {
-    Record("OnPlayRange");
+    CMidi* midi = GetMidi();
+    if (midi == nullptr)
+        return;
+    CMidiPlayRangeDialog::SetTransportHook([](CMidi* model, CMidiPlayRangeDialog::Transport what) {
+        CQuillatone4Doc* document = model != nullptr ? model->GetDocument() : nullptr;
+        if (document == nullptr)
+            return;
+        if (what == CMidiPlayRangeDialog::Transport::Rewind)
+            document->OnRewind();
+        else
+            document->OnPlayOnOff();
+    });
+    if (CMidiPlayRangeDialog* range = CMidiPlayRangeDialog::m_pInstance) {
+        range->UpdateMidi(midi);
+        return;
+    }
+    auto* range = new CMidiPlayRangeDialog(midi, nullptr);
+    if (!range->Create(CMidiPlayRangeDialog::kFormId, nullptr)) {
+        delete range;
+        return;
+    }
+    range->ShowWindow(SW_SHOW);
 }
 
 void CQuillatone4Doc::OnMidiOverview()

@@ -10,6 +10,8 @@
 #include "MIDI/AudioRendering.h"
 #include "MIDI/AudioUnitsPlaybackSetupDialog.h"
 #include "MIDI/Jukebox.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "MIDI/JukeboxDialogs.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiPlayback.h"
@@ -206,6 +208,11 @@ void CMainFrame::OnJukebox()
         floating->Raise();
         return;
     }
+    // Closing the floating window brings the playlist back.
+    CJukeboxFloating::SetReopenHook([] {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->OnJukebox();
+    });
     CJukeboxDialog dialog(this);
     if (dialog.DoModal() != IDOK)
         return;

@@ -7,6 +7,8 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiPasteDialog.h"
+#include "App/MidiViews/MidiView.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/ScoreOperator.h"
 
@@ -93,14 +95,19 @@ void CMidiPerTrackView::OnPasteSpecial(long time, CWnd* parent)
     if (track == nullptr)
         return;
     CMidiPasteDialog dialog(track->GetPart(), parent);
-    dialog.m_nStart = time;
+    dialog.m_nInitialTime = time;
     dialog.m_pTrack = track;
-    dialog.m_bAllToTrack = true;
+    dialog.m_bAllToTrack = 1;
+    dialog.m_bTrackChoice = false;
+    if (const auto* view = dynamic_cast<const CMidiView*>(parent)) {
+        dialog.m_nSnapGrid = view->GetSnapGrid();
+        dialog.m_snap = [view](long t, long alternative) { return view->SnapNote(t, alternative); };
+    }
     if (dialog.DoModal() != IDOK)
         return;
     static constexpr int kModes[4] = {kMidiPasteMix, kMidiPasteMix, kMidiPasteReplace, kMidiPasteInsert};
     const int choice = dialog.m_nChoice >= 0 && dialog.m_nChoice < 4 ? dialog.m_nChoice : 1;
-    PasteClipboardToTrack(dialog.m_nStart, dialog.m_nRepetitions, kModes[choice], choice == 0);
+    PasteClipboardToTrack(dialog.m_nStart, static_cast<int>(dialog.m_nRepetitions), kModes[choice], choice == 0);
 }
 
 void CMidiPerTrackView::RunSelectionStep(bool (CMidiClipboard::*step)(CScoreOperator*, CMidiTrack*))

@@ -7,13 +7,18 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiFileDialog.h"
+#include "MIDI/MidiSelectionDialog.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
 
 #include <cstdlib>
@@ -28,6 +33,8 @@ namespace {
 constexpr unsigned kShowActualPlayback = 33216;
 constexpr unsigned kSynchronize = 22400;
 constexpr unsigned kSelectDialog = 22458;
+// The update hint of a changed MIDI selection.
+constexpr long long kSelectionHint = 10;
 constexpr unsigned kDefaultSnapCommand = 22404;
 
 CMidi* MidiOfDocument(CDocument* document)
@@ -78,7 +85,14 @@ void FlipSynchronizeSetting()
 void RunSelectionDialog(CMidi* midi, CWnd* parent)
 {
     CMidiSelectionDialog dialog(midi, parent);
-    dialog.DoModal();
+    if (const auto* view = dynamic_cast<const CMidiView*>(parent)) {
+        dialog.m_nSnapGrid = view->GetSnapGrid();
+        dialog.m_snap = [view](long t, long alternative) { return view->SnapNote(t, alternative); };
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+        document->UpdateAllViews(nullptr, kSelectionHint, nullptr);
 }
 
 } // namespace
@@ -134,21 +148,37 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track)
     CMidiFileDialog dialog(part, nullptr);
     if (dialog.DoModal() != IDOK)
         return;
-    CScoreOperator* op = midi->GetDocument() != nullptr ? &midi->GetDocument()->GetScoreOperator() : nullptr;
-    if (op == nullptr)
+    ApplyFileSettings(midi, part, track, dialog.GetSettings());
+}
+
+void CMidiView::ApplyFileSettings(CMidi* midi, CMidiPart* part, CMidiTrack* track, const CMidiFileSettings& settings)
+{
+    CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr;
+    if (document == nullptr || part == nullptr)
         return;
+    CScoreOperator* op = &document->GetScoreOperator();
     op->BeginOperation(kCaptionFileSettings);
-    if (CMidiSystem* system = part->GetFirstSystem()) {
-        system->OpChangeTimeSignature(op, dialog.GetTimeSignatureNum(), dialog.GetTimeSignatureDen());
+    CMidiSystem* system = part->GetFirstSystem();
+    if (system != nullptr && settings.hasSystem) {
+        system->OpChangeTimeSignature(op, settings.numerator, settings.denominator);
         CMidiMeasure* measure = track != nullptr ? system->GetMeasureByTrack(track) : nullptr;
         if (measure != nullptr)
-            measure->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
+            measure->OpChangeKeySignature(op, settings.key, settings.minor);
         else
-            system->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.IsMinor());
-        system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.GetTempo()));
+            system->OpChangeKeySignature(op, settings.key, settings.minor);
+        if (settings.tempo >= 1)
+            system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(settings.tempo));
     }
-    midi->OpChangeDivision(op, dialog.GetDivision());
+    if (settings.division <= CMidiFileDialog::kMaxTimeBase)
+        midi->OpChangeDivision(op, settings.division);
     part->CorrectInstruments(op);
+    // The name set is part of the step, so that undo gives the old one back.
+    CScore* score = document->GetScore();
+    if (score != nullptr && settings.identSystem != score->GetVoices().m_nInstrSet) {
+        CVoices voices = score->GetVoices();
+        voices.m_nInstrSet = static_cast<int16_t>(settings.identSystem);
+        op->ExecuteAtom(new COpScoreVoicesChange(score, voices));
+    }
     op->FinishOperation();
     part->RearrangeScorePages();
     UpdateDocumentViews(midi);

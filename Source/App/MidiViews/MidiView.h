@@ -22,6 +22,8 @@ class QNQtActionManager;
 // The kinds of MIDI view, indexing the application's MIDI templates.
 enum MIDI_VIEW_TYPE : int { kMidiPianoRollView = 0, kMidiEventListView = 1, kMidiOverviewView = 2, kMidiKaraokeView = 3 };
 
+struct CMidiFileSettings;
+
 class CMidiView
 {
 public:
@@ -61,6 +63,11 @@ public:
 
     // The file-settings dialog for the part, applied as one operation.
     void FileSettings(CMidiPart* part, CMidiTrack* track);
+    // Applies file settings to the part as one "Chagne file settings" step:
+    // the first system's time signature, key (the track's measure when a
+    // track is given, else the whole system) and tempo, the model's time
+    // base and the score's instrument name set; then the views update.
+    static void ApplyFileSettings(CMidi* midi, CMidiPart* part, CMidiTrack* track, const CMidiFileSettings& settings);
     // The event dialog: OK finishes the caller's open operation on `op`
     // (when given) and updates the document's views; Cancel cancels it;
     // the delete button deletes the event.  The dialog's end.

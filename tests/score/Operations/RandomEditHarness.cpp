@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
+#include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
@@ -947,8 +948,8 @@ const std::vector<Run::Kind>& Run::Kinds()
         r.m_rollView->SetDisplayedTrack(midi->GetTrack());
         return r.m_rollView.get();
     };
-    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse,
-                                        bool newTrack = false) -> std::string {
+    static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse, bool newTrack = false,
+                                        int repetitions = 1) -> std::string {
         CMeasure* from = r.PickMeasure();
         CMeasure* to = r.PickMeasure();
         CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
@@ -967,12 +968,12 @@ const std::vector<Run::Kind>& Run::Kinds()
         const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
         const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
                                  " of " + Where(to) + " (" + kModes[mode] + (newTrack ? ", into a new track" : "") +
-                                 ")";
+                                 ", " + std::to_string(repetitions) + " times)";
         // The score refuses a note after a few insertions (when the
         // paste writes fewer, it is written).
         const int refused = refuse ? r.Uniform(0, 3) : -1;
         op.BeginOperation(44093);
-        if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
+        if (clipboard.Paste(&op, target->GetTrack()->GetPart(), repetitions, at, target->GetTrack()->GetIndex(),
                             static_cast<MidiPasteMode>(mode), false, newTrack)) {
             CMidi2Score::RefuseNoteInsertionForTests(refused);
             CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
@@ -1098,6 +1099,41 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"midi-refused", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, true); }},
         // A paste into a new track, which brings a new staff.
         {"midi-paste-new", [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, false, true); }},
+        // Paste Special's choices: a mode, a new track or none, and up to
+        // three repetitions.
+        {"midi-paste-special",
+         [](Run& r, CScoreOperator& op) { return pasteMeasure(r, op, false, r.Uniform(0, 3) == 0, r.Uniform(1, 3)); },
+         false},
+        // File Settings applied to a measure's part: the first system's time
+        // and key signatures and tempo, the time base and the name set.
+        {"file-settings",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
+             if (r.m_midi == nullptr || track == nullptr || track->GetPart() == nullptr)
+                 return {};
+             static const int kDenominators[] = {2, 4, 8};
+             CMidiFileSettings settings;
+             settings.hasSystem = true;
+             settings.numerator = r.Uniform(2, 6);
+             settings.denominator = kDenominators[r.Uniform(0, 2)];
+             settings.key = r.Uniform(-3, 3);
+             settings.minor = r.Uniform(0, 1) == 1;
+             settings.tempo = 60 + 10 * r.Uniform(0, 12);
+             // The time base stays: a change of it does not undo to the saved
+             // played file yet.
+             settings.division = r.m_midi->GetDivision();
+             settings.identSystem = r.Uniform(0, 6);
+             const bool byTrack = r.Uniform(0, 1) == 1;
+             CMidiView::ApplyFileSettings(r.m_midi, track->GetPart(), byTrack ? track : nullptr, settings);
+             return "file settings " + std::to_string(settings.numerator) + "/" +
+                    std::to_string(settings.denominator) + " key " + std::to_string(settings.key) +
+                    (settings.minor ? " minor" : " major") + (byTrack ? " on the track" : " on the system") +
+                    " tempo " + std::to_string(settings.tempo) + " division " + std::to_string(settings.division) +
+                    " names " + std::to_string(settings.identSystem);
+         },
+         false},
         {"midi-cut",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();

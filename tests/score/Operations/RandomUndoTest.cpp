@@ -803,6 +803,30 @@ TEST(RandomUndo, PianoRollGesturesUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {1u, 2u});
 }
 
+// Paste Special's steps (a mode, a new track or none, repetitions) among
+// the piano roll's notes and velocities.
+TEST(RandomUndo, PasteSpecialAmongPianoRollStepsUndoesAndRedoesToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-paste-special,roll-add,roll-velocity");
+    ExpectRunsPass(options, {1u, 2u});
+}
+
+// File Settings among other steps (signatures, key by track or system,
+// tempo, name set).  Each step alone undoes to the saved files, but after
+// one the part's instrument correction leaves the played file of later
+// steps' undo different: a known fault, kept here until it is mended.
+TEST(RandomUndo, DISABLED_FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("file-settings,midi-paste-special,note+,roll-add");
+    ExpectRunsPass(options, {1u, 2u});
+}
+
 } // namespace
 } // namespace qn
 

@@ -1,0 +1,146 @@
+// Opening the MIDI dialogs (File Settings, Paste Special, Select, Metronome
+// Settings, the play range window, the jukebox's playlist and floating
+// window) on a model of 1,000 measures in four tracks, about a 100-page
+// score: the form built, initialised from the model and closed again.
+// Target (Release): each opening within 100 ms.
+#include <QtWidgets/QWidget>
+
+#include "App/Document/Quillatone4Doc.h"
+#include "MIDI/JukeboxDialogs.h"
+#include "MIDI/MidiFileDialog.h"
+#include "MIDI/MidiMetronomeDialog.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiPasteDialog.h"
+#include "MIDI/MidiPlayRangeDialog.h"
+#include "MIDI/MidiSelectionDialog.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+constexpr int kMeasures = 1000;
+constexpr int kTracks = 4;
+constexpr int kNotesPerMeasure = 8;
+
+struct Piece
+{
+    Piece()
+    {
+        doc.m_bAutoDelete = 0;
+        midi = new qn::CMidi;
+        midi->CreateMidi(&doc);
+        doc.SetMidi(midi);
+        part = midi->InsertNewPart(0);
+        for (int t = 0; t < kTracks; ++t)
+            part->AppendTrack(new qn::CMidiTrack(midi->GenID(), part));
+        for (int i = 0; i < kMeasures; ++i)
+            part->AppendNewSystem(true);
+        for (int t = 1; t <= kTracks; ++t) {
+            qn::CMidiTrack* track = part->GetTrack(t);
+            for (int m = 0; m < kMeasures; ++m) {
+                qn::CMidiMeasure* measure = track->GetMeasure(m);
+                const long step = measure->GetMeasureDuration() / kNotesPerMeasure;
+                for (int n = 0; n < kNotesPerMeasure; ++n)
+                    measure->InsertEvent(new qn::CMidiNote(midi->GenID(), 48 + (m + n * 5) % 36, 80, n * step, step));
+            }
+        }
+    }
+
+    qn::CQuillatone4Doc doc;
+    qn::CMidi* midi = nullptr;
+    qn::CMidiPart* part = nullptr;
+};
+
+Piece& ThePiece()
+{
+    static Piece piece;
+    return piece;
+}
+
+// Each modal run is answered at once by closing the dialog.
+qn::ScopedModalAnswerer& CloseAtOnce()
+{
+    static qn::ScopedModalAnswerer answerer([](const qn::ModalRequest&) {
+        return QVariant::fromValue(qn::DialogModalAction([](qn::CDialog* dialog) { dialog->EndDialog(2); }));
+    });
+    return answerer;
+}
+
+template <class Make>
+void RunModal(benchmark::State& state, Make make)
+{
+    ThePiece();
+    CloseAtOnce();
+    for (auto _ : state) {
+        auto dialog = make();
+        benchmark::DoNotOptimize(dialog->DoModal());
+    }
+}
+
+void BM_OpenFileSettings(benchmark::State& state)
+{
+    RunModal(state, [] { return std::make_unique<qn::CMidiFileDialog>(ThePiece().part, nullptr); });
+}
+BENCHMARK(BM_OpenFileSettings)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPasteSpecial(benchmark::State& state)
+{
+    RunModal(state, [] {
+        auto dialog = std::make_unique<qn::CMidiPasteDialog>(ThePiece().part, nullptr);
+        dialog->m_pTrack = ThePiece().part->GetTrack(1);
+        return dialog;
+    });
+}
+BENCHMARK(BM_OpenPasteSpecial)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSelect(benchmark::State& state)
+{
+    RunModal(state, [] { return std::make_unique<qn::CMidiSelectionDialog>(ThePiece().midi, nullptr); });
+}
+BENCHMARK(BM_OpenSelect)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMetronomeSettings(benchmark::State& state)
+{
+    RunModal(state, [] { return std::make_unique<qn::CMidiMetronomeDialog>(nullptr); });
+}
+BENCHMARK(BM_OpenMetronomeSettings)->Unit(benchmark::kMillisecond);
+
+void BM_OpenJukeboxPlaylist(benchmark::State& state)
+{
+    qn::CJukebox::GetInstance(true)->Files().assign(100, "/music/piece.enf");
+    RunModal(state, [] { return std::make_unique<qn::CJukeboxDialog>(nullptr); });
+}
+BENCHMARK(BM_OpenJukeboxPlaylist)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPlayRange(benchmark::State& state)
+{
+    Piece& piece = ThePiece();
+    for (auto _ : state) {
+        auto* range = new qn::CMidiPlayRangeDialog(piece.midi, nullptr);
+        range->Create(qn::CMidiPlayRangeDialog::kFormId, nullptr);
+        range->OnClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_OpenPlayRange)->Unit(benchmark::kMillisecond);
+
+void BM_OpenJukeboxFloating(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qn::CJukeboxFloating::GetInstance(true, nullptr));
+        qn::CJukeboxFloating::DeleteInstance();
+    }
+}
+BENCHMARK(BM_OpenJukeboxFloating)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}
