@@ -102,6 +102,10 @@ void InstallPlaybackViews()
         default: break;
         }
     };
+    views.openMidiView = [](CMidi* midi, int viewType, CMidiPart* part, CMidiTrack* track) {
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            document->NewMidiView(viewType, part, track);
+    };
     views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
     views.recomputeDocumentTimes = [] {
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())

@@ -44,12 +44,6 @@ int RunMidiDialog(const char* name, QVariantMap& values)
 
 } // namespace
 
-int CMidiEventDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("showDelete"), m_bShowDelete}};
-    return RunMidiDialog("CMidiEventDialog", values);
-}
-
 void CMidiSignatureValues::ReadSystem(const CMidiSystem* system)
 {
     if (system != nullptr) {
@@ -128,69 +122,6 @@ int CMidiSelectionDialog::DoModal()
     m_nStart = static_cast<long>(values.value(QStringLiteral("start")).toLongLong());
     m_nEnd = static_cast<long>(values.value(QStringLiteral("end")).toLongLong());
     return result;
-}
-
-CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* parent) : CDialog(parent)
-{
-    ReadSystem(system);
-}
-
-int CMidiSystemDialog::DoModal()
-{
-    QVariantMap values;
-    Put(values);
-    const int result = RunMidiDialog("CMidiSystemDialog", values);
-    Take(values);
-    return result;
-}
-
-int CMidiVelocityDurationDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("velocity"), m_nVelocity}, {QStringLiteral("duration"), m_nDuration}};
-    const int result = RunMidiDialog("CMidiVelocityDurationDialog", values);
-    m_nVelocity = values.value(QStringLiteral("velocity")).toInt();
-    m_nDuration = values.value(QStringLiteral("duration")).toInt();
-    return result;
-}
-
-bool CMidiVelocityDurationDialog::ChangeVDTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor,
-                                                double durationFactor)
-{
-    if (op == nullptr)
-        return false;
-    if (track == nullptr || !track->IsEditable() || (velocityFactor == 1.0 && durationFactor == 1.0))
-        return true;
-    // The chains' first notes first: a new length lays the chain out again.
-    std::vector<CMidiNote*> notes;
-    for (CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e)) {
-        auto* note = dynamic_cast<CMidiNote*>(e);
-        if (note != nullptr && note->GetPrevTiedNote() == nullptr && note->IsSelected())
-            notes.push_back(note);
-    }
-    for (CMidiNote* note : notes) {
-        if (velocityFactor != 1.0) {
-            const int velocity = CMidiNote::ClampVelocity(static_cast<int>(std::lround(note->GetVelocity() * velocityFactor)));
-            note->OpChangeVelocity(op, velocity);
-        }
-        if (durationFactor != 1.0) {
-            const long total = note->GetTotalDuration(kMidiPlayTime);
-            note->OpChangeDuration(op, std::max(1L, static_cast<long>(std::lround(total * durationFactor))));
-        }
-    }
-    return true;
-}
-
-bool CMidiVelocityDurationDialog::ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor,
-                                               double durationFactor)
-{
-    if (op == nullptr)
-        return false;
-    if (part == nullptr)
-        return true;
-    for (int i = 0; i < part->GetNumTracks(); ++i)
-        if (!ChangeVDTrack(op, part->GetTrack(i), velocityFactor, durationFactor))
-            return false;
-    return true;
 }
 
 } // namespace qn

@@ -1044,11 +1044,13 @@ void CMidiTrack::SetName(const CString& name)
 
 bool CMidiTrack::OpSetName(CScoreOperator* op, const CString& name)
 {
-    CStaff* staff = GetCorrespondingStaff();
-    if (op == nullptr || staff == nullptr)
+    if (op == nullptr)
         return false;
-    staff->SetNameAndNameAbbr(op, name, staff->GetNameAbbr());
-    return true;
+    if (CStaff* staff = GetCorrespondingStaff()) {
+        staff->SetNameAndNameAbbr(op, name, staff->GetNameAbbr());
+        return true;
+    }
+    return op->ExecuteAtom(new COpMidiTrackName(this, name));
 }
 
 void CMidiTrack::SetEOT(long time)

@@ -450,9 +450,8 @@ public:
     CString GetName() const;
     const CString& GetOrgName() const { return m_strName; }
     void SetName(const CString& name);
-    // Renames the track's staff through the operator (its abbreviation
-    // stays); false when the track has no staff, whose name has no undoable
-    // change yet.
+    // Renames the track through the operator: a staff's track through its
+    // staff (the abbreviation stays); false without an operator.
     bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.

@@ -201,6 +201,32 @@ CAtomOperation* COpMidiTrackDel::CreateInverted()
     return new COpMidiTrackIns(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIndex, m_strName);
 }
 
+COpMidiTrackName::COpMidiTrackName(CMidiTrack* track, const CString& name) : m_strName(name)
+{
+    SetTrack(track, m_nIDs, m_pointers);
+    m_pMidi = track != nullptr ? track->GetMidi() : nullptr;
+    m_nDepth = 2;
+}
+
+bool COpMidiTrackName::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
+        return false;
+    m_strPrevious = found.pTrack->GetOrgName();
+    found.pTrack->SetName(m_strName);
+    return true;
+}
+
+CAtomOperation* COpMidiTrackName::CreateInverted()
+{
+    auto* inverse = new COpMidiTrackName(nullptr, m_strPrevious);
+    inverse->m_nIDs = m_nIDs;
+    inverse->m_pMidi = m_pMidi;
+    inverse->m_strPrevious = m_strName;
+    return inverse;
+}
+
 // ---------------------------------------------------------------------------
 // Measures.
 

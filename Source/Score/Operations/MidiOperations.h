@@ -73,6 +73,20 @@ private:
     CString m_strName;
 };
 
+// A new name of a track that mirrors no staff (a staff's track is named
+// through its staff).
+class COpMidiTrackName : public CMidiAtomOperation
+{
+public:
+    COpMidiTrackName(CMidiTrack* track, const CString& name);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    CString m_strName;
+    CString m_strPrevious;
+};
+
 // A measure with the identifier in a track, at the position of a system.
 class COpMidiMeasureIns : public CMidiAtomOperation
 {
