@@ -74,16 +74,16 @@ TEST(PropertyBlock, BooleanAndIntegerRecords)
 
 enum : unsigned int
 {
-    kBool = 0x10,
-    kInt = 0x11,
-    kDouble = 0x12,
-    kDword = 0x13,
-    kString = 0x14,
-    kPath = 0x15,
-    kFont = 0x16,
-    kCommand = 0x17,
-    kInt64 = 0x18,
-    kBinary = 0x19
+    kRecordBool = 0x10,
+    kRecordInt = 0x11,
+    kRecordDouble = 0x12,
+    kRecordDword = 0x13,
+    kRecordString = 0x14,
+    kRecordPath = 0x15,
+    kRecordFont = 0x16,
+    kRecordCommand = 0x17,
+    kRecordInt64 = 0x18,
+    kRecordBinary = 0x19
 };
 
 const tagLOGFONTA& FixtureFont()
@@ -126,16 +126,16 @@ void DeclareFixture(IPropertiesOwner& owner, bool persistent = false, unsigned i
 {
     owner.InitializeProperties(persistent);
     const std::pair<unsigned int, std::function<void()>> declarations[] = {
-        {kBool, [&] { owner.CreateItem_bool(kBool, false, true); }},
-        {kInt, [&] { owner.CreateItem_int(kInt, false, 1); }},
-        {kDouble, [&] { owner.CreateItem_double(kDouble, false, 1.0); }},
-        {kDword, [&] { owner.CreateItem_dword(kDword, false, 1); }},
-        {kString, [&] { owner.CreateItem_string(kString, false, "one", false); }},
-        {kPath, [&] { owner.CreateItem_filepath(kPath, false, "/one"); }},
-        {kFont, [&] { owner.CreateItem_font(kFont, false, MakeFont(1, "One")); }},
-        {kCommand, [&] { owner.CreateItem_command(kCommand, 100); }},
-        {kInt64, [&] { owner.CreateItem_int64(kInt64, false, 1); }},
-        {kBinary, [&] { owner.CreateItem_binary(kBinary, false, Bytes{1}); }},
+        {kRecordBool, [&] { owner.CreateItem_bool(kRecordBool, false, true); }},
+        {kRecordInt, [&] { owner.CreateItem_int(kRecordInt, false, 1); }},
+        {kRecordDouble, [&] { owner.CreateItem_double(kRecordDouble, false, 1.0); }},
+        {kRecordDword, [&] { owner.CreateItem_dword(kRecordDword, false, 1); }},
+        {kRecordString, [&] { owner.CreateItem_string(kRecordString, false, "one", false); }},
+        {kRecordPath, [&] { owner.CreateItem_filepath(kRecordPath, false, "/one"); }},
+        {kRecordFont, [&] { owner.CreateItem_font(kRecordFont, false, MakeFont(1, "One")); }},
+        {kRecordCommand, [&] { owner.CreateItem_command(kRecordCommand, 100); }},
+        {kRecordInt64, [&] { owner.CreateItem_int64(kRecordInt64, false, 1); }},
+        {kRecordBinary, [&] { owner.CreateItem_binary(kRecordBinary, false, Bytes{1}); }},
     };
     for (const auto& [id, declare] : declarations) {
         if (id != leftOut)
@@ -145,27 +145,27 @@ void DeclareFixture(IPropertiesOwner& owner, bool persistent = false, unsigned i
 
 void SetFixtureValues(IPropertiesOwner& owner)
 {
-    owner.SetPropertyValue_bool(kBool, false);
-    owner.SetPropertyValue_int(kInt, -2);
-    owner.SetPropertyValue_double(kDouble, 2.999);
-    owner.SetPropertyValue_dword(kDword, 0x00C08040u);
-    owner.SetPropertyValue_string(kString, "R\xC3\xA9");
-    owner.SetPropertyValue_filepath(kPath, "/a");
-    owner.SetPropertyValue_font(kFont, FixtureFont());
+    owner.SetPropertyValue_bool(kRecordBool, false);
+    owner.SetPropertyValue_int(kRecordInt, -2);
+    owner.SetPropertyValue_double(kRecordDouble, 2.999);
+    owner.SetPropertyValue_dword(kRecordDword, 0x00C08040u);
+    owner.SetPropertyValue_string(kRecordString, "R\xC3\xA9");
+    owner.SetPropertyValue_filepath(kRecordPath, "/a");
+    owner.SetPropertyValue_font(kRecordFont, FixtureFont());
 }
 
 // The fixture's values, for every item the reader declares.
 void ExpectFixtureValues(const IPropertiesOwner& owner, unsigned int leftOut = 0)
 {
     const std::pair<unsigned int, std::function<void()>> checks[] = {
-        {kBool, [&] { EXPECT_FALSE(owner.GetPropertyValue_bool(kBool)); }},
-        {kInt, [&] { EXPECT_EQ(owner.GetPropertyValue_int(kInt), -2); }},
-        {kDouble, [&] { EXPECT_EQ(owner.GetPropertyValue_double(kDouble), 2.99); }},
-        {kDword, [&] { EXPECT_EQ(owner.GetPropertyValue_dword(kDword), 0x00C08040u); }},
-        {kString, [&] { EXPECT_STREQ(owner.GetPropertyValue_string(kString), "R\xC3\xA9"); }},
-        {kPath, [&] { EXPECT_STREQ(owner.GetPropertyValue_filepath(kPath), "/a"); }},
-        {kFont, [&] { EXPECT_TRUE(SameFont(owner.GetPropertyValue_font(kFont), FixtureFont())); }},
-        {kInt64, [&] { EXPECT_EQ(owner.GetPropertyValue_int64(kInt64), 1); }},
+        {kRecordBool, [&] { EXPECT_FALSE(owner.GetPropertyValue_bool(kRecordBool)); }},
+        {kRecordInt, [&] { EXPECT_EQ(owner.GetPropertyValue_int(kRecordInt), -2); }},
+        {kRecordDouble, [&] { EXPECT_EQ(owner.GetPropertyValue_double(kRecordDouble), 2.99); }},
+        {kRecordDword, [&] { EXPECT_EQ(owner.GetPropertyValue_dword(kRecordDword), 0x00C08040u); }},
+        {kRecordString, [&] { EXPECT_STREQ(owner.GetPropertyValue_string(kRecordString), "R\xC3\xA9"); }},
+        {kRecordPath, [&] { EXPECT_STREQ(owner.GetPropertyValue_filepath(kRecordPath), "/a"); }},
+        {kRecordFont, [&] { EXPECT_TRUE(SameFont(owner.GetPropertyValue_font(kRecordFont), FixtureFont())); }},
+        {kRecordInt64, [&] { EXPECT_EQ(owner.GetPropertyValue_int64(kRecordInt64), 1); }},
     };
     for (const auto& [id, check] : checks) {
         if (id != leftOut)
@@ -190,7 +190,7 @@ TEST(PropertyBlock, ReadsTheFixtureIntoCurrentValuesOnly)
     EXPECT_EQ(loader->m_cursor, static_cast<long long>(kFixture.size()));
     ExpectFixtureValues(owner);
 
-    const auto* item = dynamic_cast<CPropertyItem_int*>(owner.GetPropertiesManager()->GetItem(kInt));
+    const auto* item = dynamic_cast<CPropertyItem_int*>(owner.GetPropertiesManager()->GetItem(kRecordInt));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetDefault(), 1);
     EXPECT_EQ(item->GetTempValue(), 0);
@@ -198,7 +198,7 @@ TEST(PropertyBlock, ReadsTheFixtureIntoCurrentValuesOnly)
 
 TEST(PropertyBlock, RecordOfAnUndeclaredIdentifierIsSteppedOver)
 {
-    for (unsigned int leftOut = kBool; leftOut <= kBinary; ++leftOut) {
+    for (unsigned int leftOut = kRecordBool; leftOut <= kRecordBinary; ++leftOut) {
         SCOPED_TRACE(leftOut);
         IPropertiesOwner owner;
         DeclareFixture(owner, false, leftOut);
@@ -465,7 +465,7 @@ TEST(PropertyBlock, TruncatedBlockIsDamagedWhereverItEnds)
 {
     for (size_t length = 0; length < kFixture.size(); ++length) {
         SCOPED_TRACE(length);
-        for (unsigned int leftOut : {0u, static_cast<unsigned int>(kFont), static_cast<unsigned int>(kString)}) {
+        for (unsigned int leftOut : {0u, static_cast<unsigned int>(kRecordFont), static_cast<unsigned int>(kRecordString)}) {
             IPropertiesOwner owner;
             DeclareFixture(owner, false, leftOut);
             auto loader = ReaderOver(Bytes(kFixture.begin(), kFixture.begin() + static_cast<long>(length)));

@@ -69,4 +69,41 @@ void CEdit::SetSel(unsigned int dwSelection, int)
     SetSel(static_cast<int>(dwSelection & 0xFFFFu), static_cast<int>(dwSelection >> 16), 0);
 }
 
+int CEdit::CanUndo() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeHwnd());
+    return edit != nullptr && edit->isUndoAvailable() ? 1 : 0;
+}
+
+int CEdit::Undo()
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeHwnd());
+    if (edit == nullptr || !edit->isUndoAvailable())
+        return 0;
+    edit->undo();
+    return 1;
+}
+
+void CEdit::EmptyUndoBuffer()
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeHwnd());
+    if (edit == nullptr || (!edit->isUndoAvailable() && !edit->isRedoAvailable()))
+        return;
+    // Setting the text is the line edit's one way to drop its history; the
+    // cursor and the selection are put back as they were.
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
+    QNQtSignalBlock block{edit};
+    edit->setText(edit->text());
+    if (selectionStart >= 0 && selectionLength > 0) {
+        if (cursor == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            edit->setSelection(selectionStart, selectionLength);
+    } else {
+        edit->setCursorPosition(cursor);
+    }
+}
+
 } // namespace qn

@@ -33,6 +33,15 @@ public:
     void SetSel(int nStartChar, int nEndChar, int bNoScroll = 0);
     // The start in the low 16 bits, the end in the high 16 bits.
     void SetSel(unsigned int dwSelection, int bNoScroll = 0);
+
+    // Whether the line edit has a change to take back.
+    int CanUndo() const;
+    // Takes back the last change (as Ctrl+Z would); raises the text signals
+    // the line edit raises for it.  FALSE when there was nothing to undo.
+    int Undo();
+    // Forgets the undo and redo history; text, cursor and selection stay.
+    // Raises no signals.
+    void EmptyUndoBuffer();
 };
 
 // Alignment for the low four bits of an edit or static style; left for
