@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MidiViews/MidiViews.h"
+#include "App/PlaybackViews.h"
 #include "MultiExtDocTemplate.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -61,8 +62,6 @@
 #include <unistd.h>
 
 namespace qn {
-
-namespace {
 
 // Playback's reports reach the playing model's document, its views and the
 // consoles.
@@ -122,8 +121,6 @@ void InstallPlaybackViews()
     };
     SetMidiPlaybackViews(std::move(views));
 }
-
-} // namespace
 
 CString sExeDir;
 

@@ -120,8 +120,7 @@ CWnd* CMidiEventDialog::GetControl(int index) const
 }
 
 bool CMidiEventDialog::ApplyParams(CScoreOperator* op, CMidiTrackEvent* event,
-                                   const std::vector<std::unique_ptr<CMidiParam>>& params,
-                                   const std::vector<CWnd*>& controls)
+                                   const std::vector<std::unique_ptr<CMidiParam>>& params)
 {
     if (op == nullptr || event == nullptr)
         return false;
@@ -131,12 +130,9 @@ bool CMidiEventDialog::ApplyParams(CScoreOperator* op, CMidiTrackEvent* event,
     if (staffed)
         AddEventMeasures(event, measures);
     bool changed = false;
-    for (size_t i = 1; i < params.size() && i < controls.size(); ++i) {
-        if (params[i] == nullptr || controls[i] == nullptr)
-            continue;
-        if (params[i]->UpdateFromControl(controls[i]) && params[i]->UpdateInEvent(op))
+    for (size_t i = 1; i < params.size(); ++i)
+        if (params[i] != nullptr && params[i]->UpdateInEvent(op))
             changed = true;
-    }
     if (!changed)
         return false;
     if (staffed) {
@@ -157,8 +153,12 @@ void CMidiEventDialog::OnOK()
     CScoreOperator* op = midi != nullptr ? GetDocumentScoreOperator(midi->GetDocument()) : nullptr;
     if (op == nullptr)
         return;
+    // A value its parameter refuses stays as the event has it.
+    for (int i = 1; i < static_cast<int>(m_controls.size()) && i < static_cast<int>(m_params.size()); ++i)
+        if (m_params[i] != nullptr && m_controls[i] != nullptr && !m_params[i]->UpdateFromControl(m_controls[i]))
+            m_params[i]->UpdateFromEvent();
     op->BeginOperation(kCaptionChangeEvent);
-    const bool changed = ApplyParams(op, m_pEvent, m_params, m_controls);
+    const bool changed = ApplyParams(op, m_pEvent, m_params);
     FreeControls();
     op->FinishOperation();
     if (changed)

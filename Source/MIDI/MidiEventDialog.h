@@ -57,12 +57,11 @@ public:
     CMidiParam* GetParam(int index) const;
     CWnd* GetControl(int index) const;
 
-    // Reads every control into its parameter and writes the changed ones
-    // into the event under the operator; a note on a staff's track has its
-    // notation written again.  True when something changed.
+    // Writes the changed parameters into the event under the operator; an
+    // event on a staff's track has the notation of its measures (before and
+    // after) written again.  True when something changed.
     static bool ApplyParams(CScoreOperator* op, CMidiTrackEvent* event,
-                            const std::vector<std::unique_ptr<CMidiParam>>& params,
-                            const std::vector<CWnd*>& controls);
+                            const std::vector<std::unique_ptr<CMidiParam>>& params);
 
 private:
     void FreeControls();

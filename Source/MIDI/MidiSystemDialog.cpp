@@ -1,7 +1,7 @@
 #include "MIDI/MidiSystemDialog.h"
 
 #include "MIDI/MidiModel.h"
-#include "MIDI/MidiNumberEdit.h"
+#include "MIDI/MidiDialogFocus.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/DialogForm.h"
@@ -27,8 +27,6 @@ namespace qn {
 IMPLEMENT_DYNAMIC(CMidiSystemDialog, CDialog)
 
 namespace {
-
-namespace numbers = midi_number_edit;
 
 // The key list's texts, seven flats to seven sharps.
 constexpr const char* kKeyTexts[15] = {"7 flats",  "6 flats",  "5 flats",  "4 flats",  "3 flats",
@@ -86,7 +84,7 @@ void CMidiSystemDialog::InstallHandlers()
     SetControlID(form->comboBoxKeySign, kKeyList, kControlKindCombo);
     SetControlID(form->radioButtonMajor, kMajor, kControlKindGroupRadio);
     SetControlID(form->radioButtonMinor, kMinor, kControlKindRadio);
-    numbers::WatchFocus(
+    WatchFocus(
         form->lineEdit, [this] { OnSetfocusEditTempo(); }, [this] { OnKillfocusEditTempo(); });
     QObject::connect(form->lineEdit, &QLineEdit::textEdited, form->lineEdit, [this] { OnUpdateEditTempo(); });
 }
@@ -135,7 +133,8 @@ int CMidiSystemDialog::OnInitDialog()
                      [this](unsigned int code, unsigned int pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
     m_scrollTempo.SetScrollRange(kLeastScrollTempo, kMostScrollTempo);
     m_scrollTempo.SetScrollPos(m_nTempo);
-    numbers::ForgetUndo(m_editTempo);
+    m_fieldTempo.Attach(&m_editTempo, &m_scrollTempo);
+    m_editTempo.EmptyUndoBuffer();
     SetWidthConstraint(kFixed);
     return 1;
 }
@@ -152,38 +151,28 @@ int CMidiSystemDialog::GetTimeSignatureDen() const
 
 void CMidiSystemDialog::OnSetfocusEditTempo()
 {
-    if (m_editTempo.GetSafeHwnd() != nullptr)
-        numbers::SelectAllLater(m_editTempo);
+    m_fieldTempo.OnSetFocus();
 }
 
 void CMidiSystemDialog::OnUpdateEditTempo()
 {
-    QLineEdit* line = numbers::LineEditOf(m_editTempo);
-    if (line != nullptr && !numbers::IsTypedNumber(line->text())) {
-        numbers::Refuse(m_editTempo);
-        numbers::SelectAllLater(m_editTempo);
-    }
+    m_fieldTempo.OnUpdate();
 }
 
 void CMidiSystemDialog::OnKillfocusEditTempo()
 {
-    QLineEdit* line = numbers::LineEditOf(m_editTempo);
-    if (line == nullptr)
-        return;
-    long long typed = 0;
-    if (numbers::LeadingNumber(line->text(), typed)) {
-        m_nTempo = static_cast<int>(std::min<long long>(typed, kLargestTempo));
-    } else {
-        numbers::Refuse(m_editTempo);
-        numbers::SelectAllLater(m_editTempo);
-    }
+    long value = m_nTempo;
+    if (m_fieldTempo.OnKillFocus(value))
+        m_nTempo = static_cast<int>(std::min<long>(value, kLargestTempo));
+    // The previous tempo is written back after a refusal.
     UpdateTempo();
 }
 
 void CMidiSystemDialog::UpdateTempo()
 {
-    m_nTempo = std::max(1, m_nTempo);
-    numbers::ShowValue(m_editTempo, m_scrollTempo, m_nTempo);
+    long value = std::clamp(m_nTempo, 1, kLargestTempo);
+    m_fieldTempo.Update(value);
+    m_nTempo = static_cast<int>(value);
 }
 
 void CMidiSystemDialog::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar)
@@ -192,10 +181,11 @@ void CMidiSystemDialog::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScro
         CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
         return;
     }
-    if (pScrollBar->GetDlgCtrlID() != kTempoScroll || nSBCode > SB_BOTTOM)
+    if (pScrollBar->GetDlgCtrlID() != kTempoScroll)
         return;
-    m_nTempo = numbers::ScrolledValue(*pScrollBar, nSBCode, nPos, m_nTempo);
-    UpdateTempo();
+    long value = m_nTempo;
+    if (m_fieldTempo.OnScroll(nSBCode, static_cast<int>(nPos), value))
+        m_nTempo = static_cast<int>(std::min<long>(value, kLargestTempo));
 }
 
 } // namespace qn

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Controls/NumericEdit.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 
 class QButtonGroup;
@@ -79,6 +80,8 @@ private:
 
     int m_nSystemNumerator = 4;
     int m_nSystemDenominator = 4;
+    // Its text is selected by a posted task, after Qt's own focus handling.
+    CNumericEdit m_fieldTempo{NumericEditLimits{false, true, 1, 1, 10}};
 };
 
 } // namespace qn

@@ -2,14 +2,14 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
-#include "MIDI/MidiNumberEdit.h"
+#include "MIDI/MidiDialogFocus.h"
 #include "MIDI/MidiPlaybackViews.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
+#include "Mac/MacMFC/Controls/NumericEdit.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/DialogForm.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ControlID.h"
-#include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -30,8 +30,6 @@ namespace qn {
 
 IMPLEMENT_DYNAMIC(CMidiTrackDialog, CDialog)
 
-namespace numbers = midi_number_edit;
-
 CMidiTrackDialog::CMidiTrackDialog(CWnd* parent) : CDialog(kTemplateId, parent)
 {
     using Form = Ui::CMidiTrackDialog;
@@ -49,12 +47,7 @@ CMidiTrackDialog::CMidiTrackDialog(CWnd* parent) : CDialog(kTemplateId, parent)
         QObject::connect(form.btnNew, &QPushButton::clicked, dialog, [this] { OnButtonNew(); });
         QObject::connect(form.btnPianoRoll, &QPushButton::clicked, dialog, [this] { OnButtonPiano(); });
         QObject::connect(form.btnEventList, &QPushButton::clicked, dialog, [this] { OnButtonEvlist(); });
-        auto* filter = new LambdaEventFilter(form.lineEditName);
-        filter->RegisterLambdaFilterImpl(QEvent::FocusIn, [this](QObject*, QEvent*) {
-            OnSetfocusEditTrackName();
-            return false;
-        });
-        form.lineEditName->installEventFilter(filter);
+        WatchFocus(form.lineEditName, [this] { OnSetfocusEditTrackName(); });
         // What is typed goes into the spin box's own editor.
         QLineEdit* typed = form.spinBoxTranspose->findChild<QLineEdit*>();
         if (typed != nullptr && typed != form.spinBoxTranspose->GetRelatedLineEdit())
@@ -113,7 +106,7 @@ int CMidiTrackDialog::OnInitDialog()
 
 void CMidiTrackDialog::OnSetfocusEditTrackName()
 {
-    numbers::SelectAllLater(m_editName);
+    CNumericEdit::SelectAll(&m_editName, true);
 }
 
 void CMidiTrackDialog::OnSetfocusEditTranspose()
@@ -223,11 +216,15 @@ void CMidiTrackDialog::OnButtonNew()
     UpdateData(1);
     CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
     CMidi* midi = m_pTrack != nullptr ? m_pTrack->GetMidi() : nullptr;
-    if (part != nullptr && midi != nullptr && midi->m_bFormat1 && m_pOperator != nullptr) {
-        if (CMidiTrack* added = CMidiTrack::OpInsert(m_pOperator, part, part->GetNumTracks(), m_strName))
-            m_pTrack = added;
+    if (part == nullptr || midi == nullptr || !midi->m_bFormat1 || m_pOperator == nullptr) {
+        OnOK();
+        return;
     }
+    m_pOperator->BeginOperation(kCaptionNewTrack);
+    if (CMidiTrack* added = CMidiTrack::OpInsert(m_pOperator, part, part->GetNumTracks(), m_strName))
+        m_pTrack = added;
     OnOK();
+    m_pOperator->FinishOperation();
 }
 
 void CMidiTrackDialog::OpenView(int viewType)

@@ -41,6 +41,7 @@ public:
     static constexpr unsigned kCaptionRename = 44133;     // "Change staff name"
     static constexpr unsigned kCaptionTranspose = 44184;  // "Transpose"
     static constexpr unsigned kCaptionDeleteTrack = 44171;
+    static constexpr unsigned kCaptionNewTrack = 44170;
     static constexpr int kPianoRollView = 0;
     static constexpr int kEventListView = 1;
 
@@ -52,6 +53,8 @@ public:
     // steps, then refreshes the views and ends the dialog.
     void OnOK() override;
     void OnButtonDelete();
+    // Appends a track named as the name field, then OK for it (its
+    // transposition applied): one step with the insertion.
     void OnButtonNew();
     void OnButtonPiano();
     void OnButtonEvlist();

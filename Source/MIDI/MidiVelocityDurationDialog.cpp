@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Controls/DialogForm.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
-#include "MIDI/MidiNumberEdit.h"
+#include "MIDI/MidiDialogFocus.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 
@@ -24,12 +24,6 @@ namespace qn {
 
 IMPLEMENT_DYNAMIC(CMidiVelocityDurationDialog, CDialog)
 
-namespace {
-
-namespace numbers = midi_number_edit;
-
-} // namespace
-
 CMidiVelocityDurationDialog::CMidiVelocityDurationDialog(CWnd* parent) : CDialog(kTemplateId, parent)
 {
     using Form = Ui::CMidiVelocityDurationDialog;
@@ -38,9 +32,9 @@ CMidiVelocityDurationDialog::CMidiVelocityDurationDialog(CWnd* parent) : CDialog
         SetControlID(form.scrollVelocity, kVelocityScroll, kControlKindScrollBar);
         SetControlID(form.editDuration, kDurationEdit, kControlKindEdit);
         SetControlID(form.scrollDuration, kDurationScroll, kControlKindScrollBar);
-        numbers::WatchFocus(
+        WatchFocus(
             form.editDuration, [this] { OnSetfocusEditDuration(); }, [this] { OnKillfocusEditDuration(); });
-        numbers::WatchFocus(
+        WatchFocus(
             form.editVelocity, [this] { OnSetfocusEditVelocity(); }, [this] { OnKillfocusEditVelocity(); });
         QObject::connect(form.editDuration, &QLineEdit::textChanged, form.editDuration,
                          [this] { OnUpdateEditDuration(); });
@@ -67,6 +61,8 @@ void CMidiVelocityDurationDialog::DoDataExchange(CDataExchange* pDX)
 int CMidiVelocityDurationDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_fieldVelocity.Attach(&m_editVelocity, &m_scrollVelocity);
+    m_fieldDuration.Attach(&m_editDuration, &m_scrollDuration);
     for (CScrollBar* bar : {&m_scrollVelocity, &m_scrollDuration}) {
         QObject::disconnect(bar, &CScrollBar::scrollActionTriggered, nullptr, nullptr);
         QObject::connect(bar, &CScrollBar::scrollActionTriggered, bar,
@@ -76,8 +72,8 @@ int CMidiVelocityDurationDialog::OnInitDialog()
     m_scrollVelocity.SetScrollPos(static_cast<int>(m_nVelocity));
     m_scrollDuration.SetScrollRange(0, kScrollMaximum);
     m_scrollDuration.SetScrollPos(static_cast<int>(m_nDuration));
-    numbers::ForgetUndo(m_editVelocity);
-    numbers::ForgetUndo(m_editDuration);
+    m_editVelocity.EmptyUndoBuffer();
+    m_editDuration.EmptyUndoBuffer();
     return 1;
 }
 
@@ -88,74 +84,56 @@ void CMidiVelocityDurationDialog::OnHScroll(unsigned int nSBCode, unsigned int n
         return;
     }
     const bool velocity = pScrollBar->GetDlgCtrlID() == kVelocityScroll;
-    if ((!velocity && pScrollBar->GetDlgCtrlID() != kDurationScroll) || nSBCode > SB_BOTTOM)
+    if (!velocity && pScrollBar->GetDlgCtrlID() != kDurationScroll)
         return;
     unsigned int& percent = velocity ? m_nVelocity : m_nDuration;
-    percent = static_cast<unsigned int>(std::max(0, numbers::ScrolledValue(*pScrollBar, nSBCode, nPos, percent)));
-    UpdateValue(velocity ? m_editVelocity : m_editDuration, *pScrollBar, percent);
+    long value = percent;
+    if ((velocity ? m_fieldVelocity : m_fieldDuration).OnScroll(nSBCode, static_cast<int>(nPos), value))
+        percent = static_cast<unsigned int>(value);
 }
 
 void CMidiVelocityDurationDialog::OnSetfocusEditVelocity()
 {
-    numbers::SelectAll(m_editVelocity);
+    m_fieldVelocity.OnSetFocus();
 }
 
 void CMidiVelocityDurationDialog::OnSetfocusEditDuration()
 {
-    numbers::SelectAll(m_editDuration);
+    m_fieldDuration.OnSetFocus();
 }
 
 void CMidiVelocityDurationDialog::OnUpdateEditVelocity()
 {
-    CheckTyped(m_editVelocity);
+    m_fieldVelocity.OnUpdate();
 }
 
 void CMidiVelocityDurationDialog::OnUpdateEditDuration()
 {
-    CheckTyped(m_editDuration);
+    m_fieldDuration.OnUpdate();
 }
 
 void CMidiVelocityDurationDialog::OnKillfocusEditVelocity()
 {
-    TakeTyped(m_editVelocity, m_scrollVelocity, m_nVelocity);
+    TakeTyped(m_fieldVelocity, m_nVelocity);
 }
 
 void CMidiVelocityDurationDialog::OnKillfocusEditDuration()
 {
-    TakeTyped(m_editDuration, m_scrollDuration, m_nDuration);
+    TakeTyped(m_fieldDuration, m_nDuration);
 }
 
-void CMidiVelocityDurationDialog::CheckTyped(CEdit& edit)
+void CMidiVelocityDurationDialog::TakeTyped(const CNumericEdit& field, unsigned int& percent)
 {
-    QLineEdit* line = numbers::LineEditOf(edit);
-    if (line == nullptr)
-        return;
-    if (!numbers::IsTypedNumber(line->text()))
-        numbers::Refuse(edit);
-    if (!line->text().isEmpty())
-        numbers::ForgetUndo(edit);
+    long value = percent;
+    if (field.OnKillFocus(value))
+        Show(field, percent = static_cast<unsigned int>(std::min<long>(value, kLargestPercent)));
 }
 
-void CMidiVelocityDurationDialog::TakeTyped(CEdit& edit, CScrollBar& bar, unsigned int& percent)
+void CMidiVelocityDurationDialog::Show(const CNumericEdit& field, unsigned int& percent)
 {
-    QLineEdit* line = numbers::LineEditOf(edit);
-    if (line == nullptr)
-        return;
-    long long typed = 0;
-    if (!numbers::LeadingNumber(line->text(), typed)) {
-        numbers::Refuse(edit);
-        return;
-    }
-    percent = static_cast<unsigned int>(typed);
-    UpdateValue(edit, bar, percent);
-}
-
-void CMidiVelocityDurationDialog::UpdateValue(CEdit& edit, CScrollBar& bar, unsigned int& percent)
-{
-    if (percent == 0)
-        percent = 1;
-    percent = std::min(percent, kLargestPercent);
-    numbers::ShowValue(edit, bar, static_cast<int>(percent));
+    long value = std::min<long>(percent, kLargestPercent);
+    field.Update(value);
+    percent = static_cast<unsigned int>(value);
 }
 
 int CMidiVelocityDurationDialog::ScaledVelocity(int velocity, double factor)

@@ -7,6 +7,7 @@
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Controls/NumericEdit.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 
 class QDialogButtonBox;
@@ -78,10 +79,12 @@ public:
     CEdit m_editDuration;
 
 private:
-    void SelectAll(CEdit& edit);
-    void CheckTyped(CEdit& edit);
-    void TakeTyped(CEdit& edit, CScrollBar& bar, unsigned int& percent);
-    void UpdateValue(CEdit& edit, CScrollBar& bar, unsigned int& percent);
+    // The percentage held to 1..kLargestPercent and shown by its field.
+    void Show(const CNumericEdit& field, unsigned int& percent);
+    void TakeTyped(const CNumericEdit& field, unsigned int& percent);
+
+    CNumericEdit m_fieldVelocity;
+    CNumericEdit m_fieldDuration;
 };
 
 } // namespace qn

@@ -38,7 +38,7 @@ Widget* Child(CDialog* dialog, const char* name)
 
 // Runs the dialog's form, acts in it and answers message boxes with OK,
 // keeping their texts.
-int Run(CDialog& dialog, const std::function<void(CDialog*)>& act, std::vector<std::string>* boxes = nullptr)
+int RunForm(CDialog& dialog, const std::function<void(CDialog*)>& act, std::vector<std::string>* boxes = nullptr)
 {
     const QString name = QString::fromUtf8(dialog.GetRuntimeClass()->m_lpszClassName);
     ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
@@ -97,7 +97,7 @@ TEST(MidiVelocityDurationDialogTest, TypedPercentagesAreTakenOnLeavingAndTheScro
     } cases[] = {
         {"50", "50", 50, "50", {0, 200, 50}},
         {"350 widens the range", "350", 350, "350", {0, 350, 350}},
-        {"a lone zero is refused while typing", "0", 100, "", {0, 200, 100}},
+        {"a lone zero is refused while typing, leaving undoes to 100", "0", 100, "100", {0, 200, 100}},
         {"12abc is refused at its first letter", "12abc", 12, "12", {0, 200, 12}},
         {"007 leads with zeros", "007", 7, "7", {0, 200, 7}},
     };
@@ -106,7 +106,7 @@ TEST(MidiVelocityDurationDialogTest, TypedPercentagesAreTakenOnLeavingAndTheScro
         CMidiVelocityDurationDialog dialog;
         Bar bar{};
         std::string shown;
-        ASSERT_EQ(Run(dialog,
+        ASSERT_EQ(RunForm(dialog,
                       [&](CDialog* d) {
                           auto* edit = Child<QLineEdit>(d, "editDuration");
                           Type(edit, c.typed);
@@ -144,7 +144,7 @@ TEST(MidiVelocityDurationDialogTest, TheScrollBarStepsWithinItsRangeAndShowsZero
         CMidiVelocityDurationDialog dialog;
         dialog.m_nVelocity = c.start;
         std::string shown;
-        ASSERT_EQ(Run(dialog,
+        ASSERT_EQ(RunForm(dialog,
                       [&](CDialog* d) {
                           Child<QScrollBar>(d, "scrollVelocity")->triggerAction(
                               static_cast<QAbstractSlider::SliderAction>(c.action));
@@ -162,7 +162,7 @@ TEST(MidiVelocityDurationDialogTest, OkRefusesAnEmptiedPercentageAndTheDialogSta
     CMidiVelocityDurationDialog dialog;
     std::vector<std::string> boxes;
     bool stillOpen = false;
-    const int result = Run(
+    const int result = RunForm(
         dialog,
         [&](CDialog* d) {
             auto* edit = Child<QLineEdit>(d, "editVelocity");
@@ -185,9 +185,10 @@ TEST(MidiVelocityDurationDialogTest, OpensAtOneHundredAndCancelKeepsBoth)
 {
     CMidiVelocityDurationDialog dialog;
     std::string title, velocity, duration;
-    ASSERT_EQ(Run(dialog,
+    ASSERT_EQ(RunForm(dialog,
                   [&](CDialog* d) {
                       title = d->GetSafeHwnd()->windowTitle().toStdString();
+                      test::KeepDialogPicture(d, "midi-velocity-duration-dialog.png");
                       velocity = Child<QLineEdit>(d, "editVelocity")->text().toStdString();
                       duration = Child<QLineEdit>(d, "editDuration")->text().toStdString();
                       Type(Child<QLineEdit>(d, "editVelocity"), "20");
@@ -276,7 +277,7 @@ TEST(MidiSystemDialogTest, TheTempoEditAndScrollBarKeepEachOtherAndWidenTheRange
         dialog.m_nTempo = c.tempo;
         Bar bar{};
         std::string shown;
-        ASSERT_EQ(Run(dialog,
+        ASSERT_EQ(RunForm(dialog,
                       [&](CDialog* d) {
                           c.act(d);
                           bar = Look(Child<QScrollBar>(d, "scrollBar"));
@@ -296,7 +297,7 @@ TEST(MidiSystemDialogTest, OkRefusesAnEmptiedTempoAndTheDialogStaysOpen)
     dialog.m_nTempo = 90;
     std::vector<std::string> boxes;
     bool stillOpen = false;
-    const int result = Run(
+    const int result = RunForm(
         dialog,
         [&](CDialog* d) {
             auto* edit = Child<QLineEdit>(d, "lineEdit");
@@ -316,9 +317,11 @@ TEST(MidiSystemDialogTest, OkRefusesAnEmptiedTempoAndTheDialogStaysOpen)
 TEST(MidiSystemDialogTest, TheListsShowTheSignaturesAndGiveTheChosenOnesBack)
 {
     CMidiSystemDialog dialog(nullptr, nullptr);
+    EXPECT_EQ(dialog.GetTempo(), 0) << "no system, no tempo";
+    dialog.m_nTempo = 120;
     std::string numerator, denominator, key, title;
     int numerators = 0, keys = 0;
-    ASSERT_EQ(Run(dialog,
+    ASSERT_EQ(RunForm(dialog,
                   [&](CDialog* d) {
                       auto* num = Child<QComboBox>(d, "comboBoxTimeSignNum");
                       auto* den = Child<QComboBox>(d, "comboBoxTimeSignDen");
@@ -329,6 +332,7 @@ TEST(MidiSystemDialogTest, TheListsShowTheSignaturesAndGiveTheChosenOnesBack)
                       numerators = num->count();
                       keys = keyList->count();
                       title = d->GetSafeHwnd()->windowTitle().toStdString();
+                      test::KeepDialogPicture(d, "midi-measure-properties-dialog.png");
                       num->setCurrentIndex(5);
                       den->setCurrentIndex(3);
                       keyList->setCurrentIndex(4);
@@ -398,7 +402,7 @@ TEST(NewEventDialogTest, TheKindsFollowTheMaskAndTheSubtypesTheKind)
         dialog.m_nEventType = c.preselect;
         std::vector<std::string> kinds, subtypes;
         bool enabled = true;
-        ASSERT_EQ(Run(dialog,
+        ASSERT_EQ(RunForm(dialog,
                       [&](CDialog* d) {
                           auto* types = Child<QComboBox>(d, "comboBoxEventType");
                           if (c.chosenRow >= 0)
@@ -434,10 +438,11 @@ TEST(NewEventDialogTest, TheSubtypeListsNameTheirEntries)
     CNewEventDialog dialog;
     dialog.m_nEventType = 176;
     std::string text;
-    ASSERT_EQ(Run(dialog,
+    ASSERT_EQ(RunForm(dialog,
                   [&](CDialog* d) {
                       auto* list = Child<QComboBox>(d, "comboBoxEventSubtype");
                       list->setCurrentIndex(6);
+                      test::KeepDialogPicture(d, "midi-new-event-dialog.png");
                       text = list->currentText().toStdString();
                       Click(d, QDialogButtonBox::Ok);
                   }),
@@ -450,7 +455,7 @@ TEST(NewEventDialogTest, CancelLeavesThePreselectedKind)
 {
     CNewEventDialog dialog;
     dialog.m_nEventType = 144;
-    ASSERT_EQ(Run(dialog,
+    ASSERT_EQ(RunForm(dialog,
                   [](CDialog* d) {
                       Child<QComboBox>(d, "comboBoxEventType")->setCurrentIndex(4);
                       Click(d, QDialogButtonBox::Cancel);

@@ -848,3 +848,28 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// The MIDI dialogs' steps among note edits (velocities and durations, a
+// system's measure properties, a track renamed or transposed, an event's
+// value): each undoes and redoes to the saved score and played MIDI files.
+TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-dialog-vd,midi-dialog-system,midi-dialog-track,midi-dialog-event,note+,note-");
+    ExpectSeedsPass(options, 1, 4);
+    // The dialogs' own steps are made, not refused.
+    options.kinds = ParseEditKinds("midi-dialog-vd,midi-dialog-system,midi-dialog-track,midi-dialog-event");
+    options.edits = 16;
+    options.seed = 5;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 16);
+}
+
+} // namespace
+} // namespace qn
