@@ -1,6 +1,7 @@
 #include "MIDI/MidiEventDialog.h"
 
 #include "MIDI/Midi2Score.h"
+#include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiPlaybackViews.h"
@@ -25,10 +26,14 @@ IMPLEMENT_DYNAMIC(CMidiEventDialog, CDialog)
 
 namespace {
 
-// The measures whose notation shows the event.
+// The measures whose notation shows the event: a note's (or, for a note's
+// end, its note's) whole tie chain, else the event's measure.
 void AddEventMeasures(CMidiTrackEvent* event, std::vector<CMidiMeasure*>& measures)
 {
-    if (auto* note = dynamic_cast<CMidiNote*>(event))
+    auto* note = dynamic_cast<CMidiNote*>(event);
+    if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event); end != nullptr && note == nullptr)
+        note = dynamic_cast<CMidiNote*>(end->GetOwner());
+    if (note != nullptr)
         CMidi2Score::AddNotesMeasures(note->GetFirstTiedNote(), measures);
     else if (event->GetMeasure() != nullptr)
         measures.push_back(event->GetMeasure());
