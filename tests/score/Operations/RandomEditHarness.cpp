@@ -3293,8 +3293,9 @@ const std::vector<Run::Kind>& Run::Kinds()
         // scaled by the velocity and duration percentages and written back
         // into the notation ("Change velocities/durations"); a system's
         // time signature, the track's key and the tempo at its start
-        // ("Change key signature"); the track renamed or transposed, the
-        // notation written again after a transposition (the track dialog);
+        // ("Change key signature", the part's notation written again); the
+        // track renamed or transposed, the notation written again after a
+        // transposition (the track dialog);
         // one value of an event written through the event dialog's apply
         // ("Change midi event").
         {"midi-dialog-vd",
@@ -3339,6 +3340,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              midi->OpChangeKeySignature(&op, key, minor);
              system->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(tempo));
              part->CorrectInstruments(&op);
+             if (part->GetCorrespondingPart() != nullptr)
+                 CMidi2Score::ReconvertPart(part, &op);
              op.FinishOperation();
              part->RearrangeScorePages();
              return "measure properties " + std::to_string(numerator) + "/" + std::to_string(denominator) + " key " +
