@@ -2,6 +2,7 @@
 // over a real score document: each gesture one undo step, checked by whole
 // saves before, after, after undo and after redo.
 #include "AppTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -16,6 +17,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiPlaybackViews.h"
 #include "MIDI/MidiTempo.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
@@ -39,7 +42,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -924,6 +929,69 @@ TEST(MidiTrackDialogTest, TypedTranspositionsAreReadAsWholeSemitonesWithinRange)
         if (c.taken)
             EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+// The first note-on velocity of each pitch and the track names of a MIDI
+// file of the document as mido reads it; empty without mido.
+struct MidoRead
+{
+    std::map<int, int> velocities;
+    std::vector<std::string> names;
+    bool read = false;
+};
+
+MidoRead ReadWithMido(CQuillatone4Doc& doc, const QString& folder, const char* name)
+{
+    MidoRead result;
+    const QString python = FindPythonWithMido(folder);
+    if (python.isEmpty())
+        return result;
+    const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        if (!doc.SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false))
+            return result;
+    }
+    const ProgramRun run =
+        RunProgram(python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), file}, folder, 60);
+    if (!run.ok)
+        return result;
+    result.read = true;
+    for (const QString& line : QString::fromStdString(run.output).split('\n')) {
+        const QStringList f = line.split(' ');
+        if (f.size() >= 5 && f[1] == "note_on" && f[4] != "0" && result.velocities.count(f[3].toInt()) == 0)
+            result.velocities[f[3].toInt()] = f[4].toInt();
+        if (f.size() >= 3 && f[1] == "track_name")
+            result.names.push_back(line.section(' ', 2).toStdString());
+    }
+    return result;
+}
+
+TEST_F(PianoRollTest, MidoHearsTheScaledVelocitiesAndReadsTheRenamedTrack)
+{
+    Open();
+    const MidoRead before = ReadWithMido(*m_doc, m_dir.path(), "before.mid");
+    if (!before.read)
+        GTEST_SKIP() << "python3 with mido is not installed";
+    ASSERT_FALSE(before.velocities.empty());
+    m_roll->OnEditSelectAll();
+    {
+        ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+            FormChild<QLineEdit>(dialog, "editVelocity")->setText(QStringLiteral("50"));
+            Click(dialog, QDialogButtonBox::Ok);
+        }));
+        m_roll->OnEditVelocityDuration();
+    }
+    RunTrackDialog(Track(), m_roll, [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "lineEditName")->setText(QStringLiteral("Oboe"));
+        Click(dialog, QDialogButtonBox::Ok);
+    });
+    const MidoRead after = ReadWithMido(*m_doc, m_dir.path(), "after.mid");
+    ASSERT_TRUE(after.read);
+    for (const auto& [pitch, velocity] : before.velocities)
+        EXPECT_EQ(after.velocities.at(pitch), CMidiVelocityDurationDialog::ScaledVelocity(velocity, 0.5)) << pitch;
+    EXPECT_NE(std::find(after.names.begin(), after.names.end(), "Oboe"), after.names.end());
 }
 
 } // namespace
