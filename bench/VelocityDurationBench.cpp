@@ -4,14 +4,15 @@
 // durations by 50 %, and the part's notation written again from the MIDI
 // data, as the overview applies it in one undoable step.  Goal (Release):
 // below 2 s.  Undone after each run.
+#include <QtWidgets/QWidget>
+
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
-#include "MIDI/MidiVelocityDurationDialog.h"
-#include "App/Document/Quillatone4Doc.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 
 #include "PartBenchSupport.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -698,13 +698,53 @@ TEST_F(PianoRollTest, TheScalingTouchesSelectedChainsOnceAndLeavesTheRest)
     EXPECT_EQ(half->GetTotalDuration(kMidiPlayTime), halfLength) << "the chain halved once";
     EXPECT_EQ(half->GetNextTiedNote(), nullptr);
     op.CancelOperation();
-    // Factors of one change nothing; a track that is not editable neither.
+    // Factors of one change nothing; a track that is not editable (as the
+    // automatic drum track) neither, alone or in its part.
     const std::vector<char> before = SaveBytes(*m_doc->GetScore());
     const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
     EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 1.0, 1.0));
     EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, m_roll->GetDisplayedPart(), 1.0, 1.0));
-    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
+    Track()->SetEditable(false);
+    op.BeginOperation(44200);
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 0.5, 2.0));
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, m_roll->GetDisplayedPart(), 0.5, 2.0));
+    EXPECT_EQ(first->GetVelocity(), firstVelocity);
+    EXPECT_EQ(first->GetTotalDuration(kMidiPlayTime), firstLength);
     EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
+    op.CancelOperation();
+    Track()->SetEditable(true);
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
+}
+
+TEST_F(PianoRollTest, TheMeasurePropertiesOpenWithTheSystemsSignaturesAndTempo)
+{
+    Open();
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
+    CMidiSystem* second = first->GetNextSystem();
+    const auto* tempo = dynamic_cast<const CMidiTempo*>(m_doc->GetMidi()->GetLastTempoForTime(1));
+    const long firstTempo = tempo != nullptr ? tempo->GetBPM() : m_doc->GetMidi()->GetDefaultTempoEvent()->GetBPM();
+    EXPECT_EQ(CMidiSystemDialog(first, m_roll).GetTempo(), firstTempo) << "the tempo at time 0";
+    op.BeginOperation(CMidiView::kCaptionKeySignature);
+    second->OpChangeTimeSignature(&op, 6, 8);
+    second->GetMeasureByTrack(Track())->OpChangeKeySignature(&op, -2, true);
+    second->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(90));
+    op.FinishOperation();
+    CMidiSystemDialog dialog(second, m_roll);
+    EXPECT_EQ(dialog.GetTempo(), 90) << "a tempo event at the system's start";
+    EXPECT_EQ(dialog.GetKeySignature(), -2);
+    std::string numerator, denominator;
+    ScopedModalAnswerer answers(RunDialog("CMidiSystemDialog", [&](CDialog* d) {
+        numerator = FormChild<QComboBox>(d, "comboBoxTimeSignNum")->currentText().toStdString();
+        denominator = FormChild<QComboBox>(d, "comboBoxTimeSignDen")->currentText().toStdString();
+        Click(d, QDialogButtonBox::Ok);
+    }));
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(numerator, "6");
+    EXPECT_EQ(denominator, "8");
+    EXPECT_EQ(dialog.GetTimeSignatureNum(), 6);
+    EXPECT_EQ(dialog.GetTimeSignatureDen(), 8);
+    EXPECT_EQ(dialog.GetTempo(), 90);
 }
 
 TEST_F(PianoRollTest, ADoubleClickOnANoteEditsItAsOneStep)
