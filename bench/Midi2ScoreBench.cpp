@@ -9,14 +9,8 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/NoteSnapping.h"
 #include "App/Document/Quillatone4Doc.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
-#include "Score/Structure/Measure.h"
-#include "Score/Structure/System.h"
-#include "Score/Structure/SystemManager.h"
 
 #include "PartBenchSupport.h"
 #include "QtBenchMain.h"
@@ -31,32 +25,7 @@ constexpr int kMeasures = 1000;
 
 std::unique_ptr<qn::CQuillatone4Doc> BuildChords()
 {
-    auto doc = std::make_unique<qn::CQuillatone4Doc>();
-    qn::CPart* part = qn::bench::BuildPartScore(*doc, 2, kMeasures, qn::CSystem::kDefaultWidth);
-    qn::CSystemManager& manager = *part->GetSystemManager();
-    qn::CScoreIdGenerator& ids = doc->GetIdGenerator();
-    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
-        qn::CSystem* system = manager.GetSystemRef(i);
-        for (int staff = 0; staff < 2; ++staff) {
-            for (int beat = 0; beat < 4; ++beat) {
-                auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
-                event->SetLogicalPos(2000 + beat * 7500);
-                event->InsertSelfToMeasure(system->GetMeasure(staff));
-                auto* stem = new qn::CStemChunk(ids.GetNewID(), qn::kQuarter, 0);
-                stem->InsertSelfToVE(event);
-                for (int n = 0; n < (staff == 0 ? 2 : 1); ++n)
-                    (new qn::CNoteChunk(ids.GetNewID(), qn::kPitchOwnStaff | (32766 + beat + 2 * n - 7 * staff), 0))
-                        ->InsertSelf(stem);
-            }
-        }
-        system->SetupTimePositions();
-    }
-    doc->GetScore()->SetupClefsAndSignatures();
-    auto* midi = new qn::CMidi;
-    midi->CreateMidi(doc.get());
-    midi->SetNewCorrespondingScore(doc->GetScore());
-    doc->SetMidi(midi);
-    return doc;
+    return qn::bench::BuildChordPiece(kMeasures);
 }
 
 void BM_QuantiseAndReconvertPart(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Core/Logging.h"
 #include "App/MainWindow/MainFrm.h"
 #include "App/MidiViews/MidiViews.h"
+#include "App/PlaybackViews.h"
 #include "MultiExtDocTemplate.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
@@ -62,8 +63,6 @@
 
 namespace qn {
 
-namespace {
-
 // Playback's reports reach the playing model's document, its views and the
 // consoles.
 void InstallPlaybackViews()
@@ -102,6 +101,10 @@ void InstallPlaybackViews()
         default: break;
         }
     };
+    views.openMidiView = [](CMidi* midi, int viewType, CMidiPart* part, CMidiTrack* track) {
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            document->NewMidiView(viewType, part, track);
+    };
     views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
     views.recomputeDocumentTimes = [] {
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())
@@ -118,8 +121,6 @@ void InstallPlaybackViews()
     };
     SetMidiPlaybackViews(std::move(views));
 }
-
-} // namespace
 
 CString sExeDir;
 

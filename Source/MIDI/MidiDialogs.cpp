@@ -3,52 +3,12 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
-#include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace qn {
-
-namespace {
-
-// Asks the seam with the values; a map answer gives the values back.
-// Without an answer the user is told the dialog is not there yet.
-int RunMidiDialog(const char* name, QVariantMap& values)
-{
-    std::string shown;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        shown += (shown.empty() ? "" : ", ") + it.key().toStdString() + "=" + it.value().toString().toStdString();
-    RecordStandInCall(std::string(name) + "::DoModal(" + shown + ")");
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.caption = QString::fromUtf8(name);
-    request.text = request.caption;
-    request.detail = values;
-    QVariant answer;
-    if (!AnswerModal(request, &answer)) {
-        ShowNotImplementedMessage();
-        return IDCANCEL;
-    }
-    if (answer.type() != QVariant::Map)
-        return answer.toInt();
-    const QVariantMap given = answer.toMap();
-    for (auto it = given.cbegin(); it != given.cend(); ++it)
-        if (it.key() != QLatin1String("result") && values.contains(it.key()))
-            values[it.key()] = it.value();
-    return given.value(QStringLiteral("result"), IDCANCEL).toInt();
-}
-
-} // namespace
-
-int CMidiEventDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("showDelete"), m_bShowDelete}};
-    return RunMidiDialog("CMidiEventDialog", values);
-}
 
 void CMidiSignatureValues::ReadSystem(const CMidiSystem* system)
 {
@@ -82,69 +42,6 @@ void CMidiSignatureValues::Take(const QVariantMap& values)
     m_nKey = values.value(QStringLiteral("key")).toInt();
     m_bMinor = values.value(QStringLiteral("minor")).toBool();
     m_nTempo = static_cast<long>(values.value(QStringLiteral("tempo")).toLongLong());
-}
-
-CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* parent) : CDialog(parent)
-{
-    ReadSystem(system);
-}
-
-int CMidiSystemDialog::DoModal()
-{
-    QVariantMap values;
-    Put(values);
-    const int result = RunMidiDialog("CMidiSystemDialog", values);
-    Take(values);
-    return result;
-}
-
-int CMidiVelocityDurationDialog::DoModal()
-{
-    QVariantMap values{{QStringLiteral("velocity"), m_nVelocity}, {QStringLiteral("duration"), m_nDuration}};
-    const int result = RunMidiDialog("CMidiVelocityDurationDialog", values);
-    m_nVelocity = values.value(QStringLiteral("velocity")).toInt();
-    m_nDuration = values.value(QStringLiteral("duration")).toInt();
-    return result;
-}
-
-bool CMidiVelocityDurationDialog::ChangeVDTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor,
-                                                double durationFactor)
-{
-    if (op == nullptr)
-        return false;
-    if (track == nullptr || !track->IsEditable() || (velocityFactor == 1.0 && durationFactor == 1.0))
-        return true;
-    // The chains' first notes first: a new length lays the chain out again.
-    std::vector<CMidiNote*> notes;
-    for (CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e)) {
-        auto* note = dynamic_cast<CMidiNote*>(e);
-        if (note != nullptr && note->GetPrevTiedNote() == nullptr && note->IsSelected())
-            notes.push_back(note);
-    }
-    for (CMidiNote* note : notes) {
-        if (velocityFactor != 1.0) {
-            const int velocity = CMidiNote::ClampVelocity(static_cast<int>(std::lround(note->GetVelocity() * velocityFactor)));
-            note->OpChangeVelocity(op, velocity);
-        }
-        if (durationFactor != 1.0) {
-            const long total = note->GetTotalDuration(kMidiPlayTime);
-            note->OpChangeDuration(op, std::max(1L, static_cast<long>(std::lround(total * durationFactor))));
-        }
-    }
-    return true;
-}
-
-bool CMidiVelocityDurationDialog::ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor,
-                                               double durationFactor)
-{
-    if (op == nullptr)
-        return false;
-    if (part == nullptr)
-        return true;
-    for (int i = 0; i < part->GetNumTracks(); ++i)
-        if (!ChangeVDTrack(op, part->GetTrack(i), velocityFactor, durationFactor))
-            return false;
-    return true;
 }
 
 } // namespace qn

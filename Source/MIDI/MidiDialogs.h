@@ -1,14 +1,10 @@
-// The dialogs the MIDI views open: one event's values, the file-wide
-// settings, pasting, selection by time and tracks, a system's signatures
-// and tempo, and the scaling of velocities and durations.  So far the
-// least of them: no form; each records its run and is answered through
-// the modal seam (ModalRequest::Kind::Dialog, caption and text the class
-// name, detail a QVariantMap of the values it opens with, named as below).
-// The answer is the end code, or a QVariantMap with "result" (the end
-// code) and the values it ends with; without an answer the dialog says on
-// screen that it is not built yet and ends IDCANCEL.
+// The dialogs the MIDI views open, each in its own header, and the values
+// of a system (signatures and tempo) that several of them open with.
 #pragma once
 
+#include "MIDI/MidiEventDialog.h"
+#include "MIDI/MidiSystemDialog.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 
 #include <QtCore/QVariantMap>
@@ -21,25 +17,6 @@ class CMidiSystem;
 class CMidiTrack;
 class CMidiTrackEvent;
 class CScoreOperator;
-
-// One event's values; ends IDOK, IDCANCEL or kDeleteButton (2016), offered
-// only when `showDelete` ("showDelete").
-class CMidiEventDialog : public CDialog
-{
-public:
-    static constexpr int kDeleteButton = 2016;
-    CMidiEventDialog(CMidiTrackEvent* event, CWnd* parent, bool showDelete)
-        : CDialog(parent), m_pEvent(event), m_bShowDelete(showDelete)
-    {
-    }
-    int DoModal() override;
-    CMidiTrackEvent* GetEvent() const { return m_pEvent; }
-    bool IsDeleteShown() const { return m_bShowDelete; }
-
-private:
-    CMidiTrackEvent* m_pEvent;
-    bool m_bShowDelete;
-};
 
 // A system's time and key signatures and tempo (beats a minute), named
 // "numerator", "denominator", "key", "minor", "tempo" through the seam.
@@ -60,33 +37,6 @@ struct CMidiSignatureValues
     int m_nKey = 0;
     bool m_bMinor = false;
     long m_nTempo = 120;
-};
-
-// A system's values, opened with its own.
-class CMidiSystemDialog : public CDialog, public CMidiSignatureValues
-{
-public:
-    CMidiSystemDialog(CMidiSystem* system, CWnd* parent);
-    int DoModal() override;
-};
-
-// Percentages for the selected notes' velocities and durations
-// ("velocity", "duration"; 100 leaves them).
-class CMidiVelocityDurationDialog : public CDialog
-{
-public:
-    explicit CMidiVelocityDurationDialog(CWnd* parent) : CDialog(parent) {}
-    int DoModal() override;
-
-    int m_nVelocity = 100;
-    int m_nDuration = 100;
-
-    // Scales the selected notes (each tie chain once): velocities rounded
-    // and held to 0..127, whole durations rounded and at least 1 tick.
-    // Both factors 1, or a track that is not editable, change nothing;
-    // true unless there is no operator.
-    static bool ChangeVDTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor, double durationFactor);
-    static bool ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor, double durationFactor);
 };
 
 } // namespace qn

@@ -9,6 +9,8 @@
 namespace qn {
 
 class CMidi;
+class CMidiPart;
+class CMidiTrack;
 class CObject;
 
 struct MidiPlaybackViews
@@ -32,6 +34,9 @@ struct MidiPlaybackViews
     // Runs a command of the model's document (play/pause, stop, rewind,
     // default tempo, the console command).
     std::function<void(CMidi* midi, unsigned int command)> documentCommand;
+    // Opens a new MIDI view of the model's document on a part and a track
+    // (view type 0 piano roll, 1 event list).
+    std::function<void(CMidi* midi, int viewType, CMidiPart* part, CMidiTrack* track)> openMidiView;
 };
 
 void SetMidiPlaybackViews(MidiPlaybackViews views);

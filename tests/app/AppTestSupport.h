@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -159,6 +160,15 @@ inline void DeleteMainWindow()
 {
     delete dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
     App()->m_pMainWnd = nullptr;
+}
+
+// Keeps a picture of a running dialog's form in the tests' output folder
+// under the name (for the pictures of the documentation).
+inline void KeepDialogPicture(CDialog* dialog, const char* name)
+{
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr && QDir().mkpath(folder))
+        dialog->GetSafeHwnd()->grab().save(QDir(folder).filePath(QString::fromLatin1(name)), "PNG");
 }
 
 } // namespace qn::test

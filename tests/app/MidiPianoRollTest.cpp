@@ -8,15 +8,21 @@
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
+#include "App/PlaybackViews.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiTrackDialog.h"
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiParams.h"
+#include "MIDI/MidiPlaybackViews.h"
+#include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtSpinBox.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
@@ -27,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
@@ -34,10 +41,14 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -344,10 +355,13 @@ TEST_F(PianoRollTest, TheEventDialogOffersDeleteOnlyForAProgramChangeThatIsNotTh
 {
     Open();
     std::vector<bool> shown;
-    ScopedModalAnswerer answers([&](const ModalRequest& request) {
-        if (request.caption == QLatin1String("CMidiEventDialog"))
-            shown.push_back(request.detail.toMap().value(QStringLiteral("showDelete")).toBool());
-        return QVariant(IDCANCEL);
+    ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CMidiEventDialog"))
+            return QVariant(IDCANCEL);
+        return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+            shown.push_back(!dialog->GetSafeHwnd()->findChild<QPushButton*>(QStringLiteral("deleteBtn"))->isHidden());
+            Click(dialog, QDialogButtonBox::Cancel);
+        }));
     });
     CMidiTrackEvent* automatic = nullptr;
     for (CMidiTrackEvent* e = Track()->GetNextEvent(nullptr); e != nullptr; e = Track()->GetNextEvent(e))
@@ -394,15 +408,26 @@ TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
     const QVariantMap answer{{"result", IDOK}, {"numerator", 3}, {"denominator", 4}, {"key", 2}, {"tempo", 90},
                              {"division", 240}};
     std::vector<std::string> asked;
-    ScopedModalAnswerer answers([&](const ModalRequest& request) {
+    ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
         asked.push_back(request.text.toStdString());
-        if (request.text != QLatin1String("CMidiFileDialog"))
-            return QVariant(answer);
-        return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
-            QWidget* form = dialog->GetSafeHwnd();
-            form->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignNum"))->setCurrentIndex(2);
-            form->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-        }));
+        if (request.text == QLatin1String("CMidiFileDialog"))
+            // The file settings: 3/4 and a division of 240.
+            return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
+                QWidget* form = dialog->GetSafeHwnd();
+                form->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignNum"))->setCurrentIndex(2);
+                form->findChild<QComboBox*>(QStringLiteral("comboBoxTimeBase"))->setEditText(QStringLiteral("240"));
+                Click(dialog, QDialogButtonBox::Ok);
+            }));
+        if (request.text == QLatin1String("CMidiSystemDialog"))
+            // The measure properties: 3/4, two sharps, 90 beats a minute.
+            return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
+                QWidget* form = dialog->GetSafeHwnd();
+                form->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignNum"))->setCurrentIndex(2);
+                form->findChild<QComboBox*>(QStringLiteral("comboBoxKeySign"))->setCurrentIndex(9);
+                form->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("90"));
+                Click(dialog, QDialogButtonBox::Ok);
+            }));
+        return QVariant(answer);
     });
     const long division = m_doc->GetMidi()->GetDivision();
     ASSERT_NE(division, 240);
@@ -421,6 +446,17 @@ TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
         Mouse(QEvent::MouseButtonRelease, ruler, Qt::LeftButton, Qt::NoButton);
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"CMidiFileDialog", "CMidiSystemDialog"}));
+    CMidiSystem* second = first->GetNextSystem();
+    EXPECT_EQ(second->GetNumerator(), 3);
+    EXPECT_EQ(second->GetDenominator(), 4);
+    const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(second->GetKeySignature(Track()->GetIndex()));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetKey(), 2);
+    const auto* tempo =
+        dynamic_cast<const CMidiTempo*>(m_doc->GetMidi()->GetLastTempoForTime(second->GetStartTime() + 1));
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(tempo->GetBPM(), 90);
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), CMidiView::kCaptionKeySignature);
 }
 
 // The document's update hints 0 to 13 (and one beyond) on an open roll: which
@@ -671,6 +707,433 @@ TEST_F(PianoRollTest, ATrackRemovedMidDragFinishesTheDragsOperation)
     EXPECT_EQ(m_roll->GetDragOperation(), 0u);
     Mouse(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
+}
+
+
+// ---------------------------------------------------------------------------
+// The dialogs the piano roll opens, each run for real and each one step.
+
+// Answers a dialog of the class with `act` run in its form; others with Cancel.
+ModalAnswerer RunDialog(const char* name, std::function<void(CDialog*)> act)
+{
+    const QString wanted = QString::fromLatin1(name);
+    return [wanted, act](const ModalRequest& request) -> QVariant {
+        if (request.kind == ModalRequest::Kind::Dialog && request.text == wanted)
+            return QVariant::fromValue(DialogModalAction(act));
+        return QVariant(IDCANCEL);
+    };
+}
+
+template <typename Widget>
+Widget* FormChild(CDialog* dialog, const char* name)
+{
+    return dialog->GetSafeHwnd()->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+TEST_F(PianoRollTest, VelocityDurationHalvesTheSelectedNotesAsOneStep)
+{
+    Open();
+    std::vector<long> before;
+    for (CMidiNote* note : Notes())
+        before.push_back(note->GetTotalDuration(kMidiPlayTime));
+    m_roll->OnEditSelectAll();
+    ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    ExpectOneStep([&] { m_roll->OnEditVelocityDuration(); });
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), 44200u);
+    std::vector<long> after;
+    for (CMidiNote* note : Notes())
+        after.push_back(note->GetTotalDuration(kMidiPlayTime));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i] / 2) << i;
+}
+
+TEST_F(PianoRollTest, VelocityDurationAtOneHundredOrCancelledRecordsNothing)
+{
+    Open();
+    m_roll->OnEditSelectAll();
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    const std::vector<char> before = SaveBytes(*m_doc->GetScore());
+    for (const bool ok : {true, false}) {
+        ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [ok](CDialog* dialog) {
+            if (!ok)
+                FormChild<QLineEdit>(dialog, "editVelocity")->setText(QStringLiteral("30"));
+            Click(dialog, ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        }));
+        m_roll->OnEditVelocityDuration();
+    }
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
+}
+
+TEST_F(PianoRollTest, TheScalingTouchesSelectedChainsOnceAndLeavesTheRest)
+{
+    Open();
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    CMidiNote* first = NoteAt(0);
+    CMidiNote* second = NoteAt(120);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->Select();
+    const long firstLength = first->GetTotalDuration(kMidiPlayTime);
+    const long secondLength = second->GetTotalDuration(kMidiPlayTime);
+    const int firstVelocity = first->GetVelocity();
+    op.BeginOperation(44200);
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 0.5, 2.0));
+    EXPECT_EQ(first->GetVelocity(), CMidiVelocityDurationDialog::ScaledVelocity(firstVelocity, 0.5));
+    EXPECT_EQ(first->GetTotalDuration(kMidiPlayTime), firstLength * 2);
+    EXPECT_EQ(second->GetTotalDuration(kMidiPlayTime), secondLength) << "not selected";
+    op.CancelOperation();
+    // A tie chain over the barline: its continuation is not scaled again.
+    op.BeginOperation(44200);
+    CMidiNote* half = NoteAt(240);
+    ASSERT_NE(half, nullptr);
+    const long halfLength = half->GetTotalDuration(kMidiPlayTime);
+    half->OpChangeDuration(&op, 2 * halfLength);
+    ASSERT_NE(half->GetNextTiedNote(), nullptr) << "tied into the second measure";
+    half->Select();
+    half->GetNextTiedNote()->Select();
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 1.0, 0.5));
+    EXPECT_EQ(half->GetTotalDuration(kMidiPlayTime), halfLength) << "the chain halved once";
+    EXPECT_EQ(half->GetNextTiedNote(), nullptr);
+    op.CancelOperation();
+    // Factors of one change nothing; a track that is not editable (as the
+    // automatic drum track) neither, alone or in its part.
+    const std::vector<char> before = SaveBytes(*m_doc->GetScore());
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 1.0, 1.0));
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, m_roll->GetDisplayedPart(), 1.0, 1.0));
+    Track()->SetEditable(false);
+    op.BeginOperation(44200);
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDTrack(&op, Track(), 0.5, 2.0));
+    EXPECT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, m_roll->GetDisplayedPart(), 0.5, 2.0));
+    EXPECT_EQ(first->GetVelocity(), firstVelocity);
+    EXPECT_EQ(first->GetTotalDuration(kMidiPlayTime), firstLength);
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
+    op.CancelOperation();
+    Track()->SetEditable(true);
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
+}
+
+TEST_F(PianoRollTest, TheMeasurePropertiesOpenWithTheSystemsSignaturesAndTempo)
+{
+    Open();
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    CMidiSystem* first = m_roll->GetDisplayedPart()->GetFirstSystem();
+    CMidiSystem* second = first->GetNextSystem();
+    const auto* tempo = dynamic_cast<const CMidiTempo*>(m_doc->GetMidi()->GetLastTempoForTime(1));
+    const long firstTempo = tempo != nullptr ? tempo->GetBPM() : m_doc->GetMidi()->GetDefaultTempoEvent()->GetBPM();
+    EXPECT_EQ(CMidiSystemDialog(first, m_roll).GetTempo(), firstTempo) << "the tempo at time 0";
+    op.BeginOperation(CMidiView::kCaptionKeySignature);
+    second->OpChangeTimeSignature(&op, 6, 8);
+    second->GetMeasureByTrack(Track())->OpChangeKeySignature(&op, -2, true);
+    second->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(90));
+    op.FinishOperation();
+    CMidiSystemDialog dialog(second, m_roll);
+    EXPECT_EQ(dialog.GetTempo(), 90) << "a tempo event at the system's start";
+    EXPECT_EQ(dialog.GetKeySignature(), -2);
+    std::string numerator, denominator;
+    ScopedModalAnswerer answers(RunDialog("CMidiSystemDialog", [&](CDialog* d) {
+        numerator = FormChild<QComboBox>(d, "comboBoxTimeSignNum")->currentText().toStdString();
+        denominator = FormChild<QComboBox>(d, "comboBoxTimeSignDen")->currentText().toStdString();
+        Click(d, QDialogButtonBox::Ok);
+    }));
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(numerator, "6");
+    EXPECT_EQ(denominator, "8");
+    EXPECT_EQ(dialog.GetTimeSignatureNum(), 6);
+    EXPECT_EQ(dialog.GetTimeSignatureDen(), 8);
+    EXPECT_EQ(dialog.GetTempo(), 90);
+}
+
+TEST_F(PianoRollTest, ADoubleClickOnANoteEditsItAsOneStep)
+{
+    Open();
+    CMidiNote* note = NoteAt(0);
+    ASSERT_NE(note, nullptr);
+    std::vector<std::string> labels;
+    std::string title;
+    bool deleteShown = true;
+    // The velocity typed as its value object reads the text.
+    long typed = 0;
+    {
+        std::unique_ptr<CMidiParam> velocity = note->GetParam(5);
+        ASSERT_NE(velocity, nullptr);
+        ASSERT_TRUE(velocity->Set(CString("33")));
+        typed = static_cast<CMidiNumericParam*>(velocity.get())->GetValue();
+    }
+    ScopedModalAnswerer answers(RunDialog("CMidiEventDialog", [&](CDialog* dialog) {
+        auto* events = static_cast<CMidiEventDialog*>(dialog);
+        title = dialog->GetSafeHwnd()->windowTitle().toStdString();
+        for (const char* name : {"labelChannel", "labelTime", "labelDuration", "labelPitch", "labelP2", "labelP3"}) {
+            auto* label = FormChild<QLabel>(dialog, name);
+            if (!label->isHidden())
+                labels.push_back(label->text().toStdString());
+        }
+        deleteShown = !FormChild<QPushButton>(dialog, "deleteBtn")->isHidden();
+        // The velocity is the fifth value.
+        auto* velocity = qobject_cast<QLineEdit*>(events->GetControl(5)->GetSafeHwnd());
+        ASSERT_NE(velocity, nullptr);
+        velocity->setText(QStringLiteral("33"));
+        KeepDialogPicture(dialog, "midi-event-dialog.png");
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    const CPoint middle = Middle(note);
+    ExpectOneStep([&] {
+        Mouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    });
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), CMidiEventDialog::kCaptionChangeEvent);
+    EXPECT_EQ(NoteAt(0)->GetVelocity(), typed);
+    EXPECT_EQ(title, NoteAt(0)->GetParamString(0, kMidiDisplayTime).GetString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Voice", "Time", "Duration", "Pitch", "Velocity"}));
+    EXPECT_FALSE(deleteShown);
+}
+
+TEST_F(PianoRollTest, DeleteInTheEventDialogRemovesTheProgramChangeAsOneStep)
+{
+    Open();
+    CMidiProgramChange* change = nullptr;
+    for (CMidiTrackEvent* e = Track()->GetNextEvent(nullptr); e != nullptr; e = Track()->GetNextEvent(e))
+        if (auto* found = dynamic_cast<CMidiProgramChange*>(e))
+            change = found;
+    ASSERT_NE(change, nullptr);
+    change->SetDefault(false);
+    const uint32_t id = change->GetID();
+    const auto present = [&] {
+        for (CMidiTrackEvent* e = Track()->GetNextEvent(nullptr); e != nullptr; e = Track()->GetNextEvent(e))
+            if (e->GetID() == id)
+                return true;
+        return false;
+    };
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    ScopedModalAnswerer answers(RunDialog("CMidiEventDialog", [](CDialog* dialog) {
+        FormChild<QPushButton>(dialog, "deleteBtn")->click();
+    }));
+    // The program change lives in the MIDI twin only: its presence is the oracle.
+    EXPECT_EQ(CMidiView::EditEvent(m_doc->GetMidi(), change, m_roll, nullptr, true), CMidiEventDialog::kDeleteButton);
+    ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one step";
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), CMidiView::kCaptionDeleteEvent);
+    EXPECT_FALSE(present());
+    m_roll->OnEditUndo();
+    EXPECT_TRUE(present());
+    m_roll->OnEditRedo();
+    EXPECT_FALSE(present());
+}
+
+TEST_F(PianoRollTest, TheEventDialogWithoutChangesRecordsNothing)
+{
+    Open();
+    const std::vector<char> before = SaveBytes(*m_doc->GetScore());
+    ScopedModalAnswerer answers(RunDialog("CMidiEventDialog", [](CDialog* dialog) {
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(CMidiView::EditEvent(m_doc->GetMidi(), NoteAt(0), m_roll, nullptr, false), IDOK);
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
+}
+
+// The track dialog as the overview opens it: the track set, then DoModal.
+int RunTrackDialog(CMidiTrack* track, CWnd* parent, std::function<void(CDialog*)> act)
+{
+    ScopedModalAnswerer answers(RunDialog("CMidiTrackDialog", std::move(act)));
+    CMidiTrackDialog dialog(parent);
+    dialog.m_pTrack = track;
+    return dialog.DoModal();
+}
+
+TEST_F(PianoRollTest, TheTrackDialogRenamesAndTransposesAsTwoSteps)
+{
+    Open();
+    CScore& score = *m_doc->GetScore();
+    const std::vector<char> before = SaveBytes(score);
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    const int pitch = NoteAt(0)->GetPitch();
+    RunTrackDialog(Track(), m_roll, [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "lineEditName")->setText(QStringLiteral("Oboe"));
+        FormChild<QNQtSpinBox>(dialog, "spinBoxTranspose")->setValue(2);
+        KeepDialogPicture(dialog, "midi-track-properties-dialog.png");
+        Click(dialog, QDialogButtonBox::Ok);
+    });
+    ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 2) << "two steps";
+    EXPECT_EQ(std::string(Track()->GetName().GetString()), "Oboe");
+    EXPECT_EQ(NoteAt(0)->GetPitch(), pitch + 2);
+    const std::vector<char> after = SaveBytes(score);
+    m_roll->OnEditUndo();
+    EXPECT_EQ(std::string(Track()->GetName().GetString()), "Oboe") << "the transposition is undone first";
+    m_roll->OnEditUndo();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), before), "same");
+    m_roll->OnEditRedo();
+    m_roll->OnEditRedo();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same");
+}
+
+TEST_F(PianoRollTest, TheTrackDialogsButtonsFollowTheTrack)
+{
+    Open();
+    struct Shown
+    {
+        bool piano, fresh, del, transpose, name, list;
+    };
+    const auto look = [&](CMidiTrack* track) {
+        Shown shown{};
+        RunTrackDialog(track, m_roll, [&](CDialog* dialog) {
+            shown = {FormChild<QPushButton>(dialog, "btnPianoRoll")->isEnabled(),
+                     FormChild<QPushButton>(dialog, "btnNew")->isEnabled(),
+                     FormChild<QPushButton>(dialog, "btnDelete")->isEnabled(),
+                     FormChild<QNQtSpinBox>(dialog, "spinBoxTranspose")->isEnabled(),
+                     FormChild<QLineEdit>(dialog, "lineEditName")->isEnabled(),
+                     FormChild<QPushButton>(dialog, "btnEventList")->isEnabled()};
+            Click(dialog, QDialogButtonBox::Cancel);
+        });
+        return shown;
+    };
+    CMidiPart* part = m_roll->GetDisplayedPart();
+    const Shown tempo = look(part->GetTrack(0));
+    EXPECT_FALSE(tempo.piano);
+    EXPECT_FALSE(tempo.del);
+    EXPECT_FALSE(tempo.transpose);
+    EXPECT_TRUE(tempo.name);
+    EXPECT_TRUE(tempo.list);
+    EXPECT_EQ(tempo.fresh, m_doc->GetMidi()->m_bFormat1);
+    const Shown staff = look(Track());
+    EXPECT_TRUE(staff.piano);
+    EXPECT_TRUE(staff.transpose);
+    EXPECT_FALSE(staff.del) << "the part's last staff stays";
+}
+
+TEST_F(PianoRollTest, NewTrackAppendsANamedTrackAndDeleteTakesItAwayEachAsOneStep)
+{
+    Open();
+    CMidiPart* part = m_roll->GetDisplayedPart();
+    m_doc->GetMidi()->m_bFormat1 = true;
+    const int tracks = part->GetNumTracks();
+    // With a transposition of 2, applied to the new (empty) track: one step.
+    ExpectOneStep([&] {
+        RunTrackDialog(Track(), m_roll, [](CDialog* dialog) {
+            FormChild<QLineEdit>(dialog, "lineEditName")->setText(QStringLiteral("Strings"));
+            FormChild<QNQtSpinBox>(dialog, "spinBoxTranspose")->setValue(2);
+            FormChild<QPushButton>(dialog, "btnNew")->click();
+        });
+    });
+    EXPECT_NE(std::string(Track()->GetName().GetString()), "Strings") << "the opened track keeps its name";
+    ASSERT_EQ(part->GetNumTracks(), tracks + 1);
+    CMidiTrack* added = part->GetTrack(tracks);
+    EXPECT_EQ(std::string(added->GetName().GetString()), "Strings");
+    ExpectOneStep([&] {
+        RunTrackDialog(added, m_roll, [](CDialog* dialog) {
+            ASSERT_TRUE(FormChild<QPushButton>(dialog, "btnDelete")->isEnabled());
+            FormChild<QPushButton>(dialog, "btnDelete")->click();
+        });
+    });
+    EXPECT_EQ(part->GetNumTracks(), tracks);
+}
+
+TEST_F(PianoRollTest, PianoRollInTheTrackDialogOpensAViewAndRenames)
+{
+    Open();
+    InstallPlaybackViews();
+    const auto rolls = [&] {
+        int count = 0;
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr)
+            count += dynamic_cast<CMidiPianoRoll*>(m_doc->GetNextView(pos)) != nullptr ? 1 : 0;
+        return count;
+    };
+    const int before = rolls();
+    CMidiTrack* track = Track();
+    RunTrackDialog(track, m_roll, [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "lineEditName")->setText(QStringLiteral("Piano"));
+        FormChild<QPushButton>(dialog, "btnPianoRoll")->click();
+    });
+    QCoreApplication::processEvents();
+    SetMidiPlaybackViews({});
+    EXPECT_EQ(rolls(), before + 1);
+    EXPECT_EQ(std::string(track->GetName().GetString()), "Piano");
+}
+
+TEST(MidiTrackDialogTest, TypedTranspositionsAreReadAsWholeSemitonesWithinRange)
+{
+    const struct
+    {
+        const char* text;
+        bool taken;
+        int value;
+    } cases[] = {{"0", true, 0},      {"64", true, 64},    {"-64", true, -64}, {"-65", false, 0},
+                 {"65", false, 0},    {" +7", true, 7},    {"7x", false, 0},   {"", false, 0},
+                 {"-", false, 0},     {"1.5", false, 0}};
+    for (const auto& c : cases) {
+        int value = 0;
+        EXPECT_EQ(CMidiTrackDialog::ReadTransposition(QString::fromLatin1(c.text), value), c.taken) << c.text;
+        if (c.taken)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// The first note-on velocity of each pitch and the track names of a MIDI
+// file of the document as mido reads it; empty without mido.
+struct MidoRead
+{
+    std::map<int, int> velocities;
+    std::vector<std::string> names;
+    bool read = false;
+};
+
+MidoRead ReadWithMido(CQuillatone4Doc& doc, const QString& folder, const char* name)
+{
+    MidoRead result;
+    const QString python = FindPythonWithMido(folder);
+    if (python.isEmpty())
+        return result;
+    const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+    {
+        CSyncProgressScope sync;
+        ScopedModalAnswerer ok([](const ModalRequest&) { return QVariant(IDOK); });
+        if (!doc.SaveDocument(QFile::encodeName(file).constData(), kSaveDocMidiFormat1, false))
+            return result;
+    }
+    const ProgramRun run =
+        RunProgram(python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), file}, folder, 60);
+    if (!run.ok)
+        return result;
+    result.read = true;
+    for (const QString& line : QString::fromStdString(run.output).split('\n')) {
+        const QStringList f = line.split(' ');
+        if (f.size() >= 5 && f[1] == "note_on" && f[4] != "0" && result.velocities.count(f[3].toInt()) == 0)
+            result.velocities[f[3].toInt()] = f[4].toInt();
+        if (f.size() >= 3 && f[1] == "track_name")
+            result.names.push_back(line.section(' ', 2).toStdString());
+    }
+    return result;
+}
+
+TEST_F(PianoRollTest, MidoHearsTheScaledVelocitiesAndReadsTheRenamedTrack)
+{
+    Open();
+    const MidoRead before = ReadWithMido(*m_doc, m_dir.path(), "before.mid");
+    if (!before.read)
+        GTEST_SKIP() << "python3 with mido is not installed";
+    ASSERT_FALSE(before.velocities.empty());
+    m_roll->OnEditSelectAll();
+    {
+        ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+            FormChild<QLineEdit>(dialog, "editVelocity")->setText(QStringLiteral("50"));
+            Click(dialog, QDialogButtonBox::Ok);
+        }));
+        m_roll->OnEditVelocityDuration();
+    }
+    RunTrackDialog(Track(), m_roll, [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "lineEditName")->setText(QStringLiteral("Oboe"));
+        Click(dialog, QDialogButtonBox::Ok);
+    });
+    const MidoRead after = ReadWithMido(*m_doc, m_dir.path(), "after.mid");
+    ASSERT_TRUE(after.read);
+    for (const auto& [pitch, velocity] : before.velocities)
+        EXPECT_EQ(after.velocities.at(pitch), CMidiVelocityDurationDialog::ScaledVelocity(velocity, 0.5)) << pitch;
+    EXPECT_NE(std::find(after.names.begin(), after.names.end(), "Oboe"), after.names.end());
 }
 
 } // namespace

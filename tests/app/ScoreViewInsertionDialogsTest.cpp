@@ -6,6 +6,7 @@
 // the bracket record.
 #include "ScoreViewTestSupport.h"
 #include "TempoDialogAnswer.h"
+#include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiNote.h"
 
 #include "Dialogs/Instruments/DrumSetDlg.h"
@@ -132,16 +133,21 @@ TEST_F(ScoreViewInsertionDialogsTest, TheEventDialogFinishesOrCancelsTheGivenOpe
     for (int answer : {1, 2}) {
         SCOPED_TRACE(answer);
         std::vector<ModalRequest> asked;
+        bool deleteShown = true;
         ScopedModalAnswerer answerer([&](const ModalRequest& request) {
             asked.push_back(request);
-            return QVariant(answer);
+            // The dialog runs and ends with the answer.
+            return QVariant::fromValue(DialogModalAction([&, answer](CDialog* dialog) {
+                deleteShown = static_cast<CMidiEventDialog*>(dialog)->IsDeleteShown();
+                dialog->EndDialog(answer);
+            }));
         });
         op.BeginOperation(44181);
         m_view->EditMidiEvent(document->GetMidi(), &event, &op, true);
         EXPECT_EQ(op.m_nDepth, 0);
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].caption.toStdString(), "CMidiEventDialog");
-        EXPECT_FALSE(asked[0].detail.toMap().value("showDelete").toBool()) << "a note has no delete button";
+        EXPECT_EQ(asked[0].text.toStdString(), "CMidiEventDialog");
+        EXPECT_FALSE(deleteShown) << "a note has no delete button";
     }
 }
 

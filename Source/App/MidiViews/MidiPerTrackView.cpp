@@ -157,9 +157,11 @@ bool CMidiPerTrackView::ChangeVD(double velocityFactor, double durationFactor)
     if (!done) {
         op->CancelOperation();
     } else {
-        if (track->GetCorrespondingStaff() != nullptr)
+        if (track->GetCorrespondingStaff() != nullptr) {
             CMidi2Score::ReconvertTrack(track, op);
-        else
+            if (CMidiPart* part = track->GetPart())
+                part->RearrangeScorePages();
+        } else
             track->CorrectInstruments(op);
         op->FinishOperation();
     }

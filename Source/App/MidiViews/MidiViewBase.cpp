@@ -1121,6 +1121,10 @@ void CMidiViewBase::ApplySystemDialog(CMidiSystem* system)
     system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.GetTempo()));
     if (m_pDisplayedPart != nullptr)
         m_pDisplayedPart->CorrectInstruments(op);
+    // The score holds the signatures: its notation is written again from the
+    // changed measures, so that later score edits and their undo keep them.
+    if (CMidiPart* part = system->GetPart(); part != nullptr && part->GetCorrespondingPart() != nullptr)
+        CMidi2Score::ReconvertPart(part, op);
     op->FinishOperation();
     if (m_pDisplayedPart != nullptr)
         m_pDisplayedPart->RearrangeScorePages();

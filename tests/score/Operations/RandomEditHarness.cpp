@@ -13,6 +13,7 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiFileDialog.h"
+#include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
@@ -20,6 +21,8 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "App/MidiViews/MidiViews.h"
@@ -3375,6 +3378,126 @@ const std::vector<Run::Kind>& Run::Kinds()
          // Named only: in the default mix it moves the soak's seeds onto
          // open faults of other kinds (seeds 4, 6 and 9 of the short run
          // end in a MIDI recording's undo); RandomUndo runs it by name.
+         false},
+        // The MIDI dialogs' OK as the piano roll applies it (with the MIDI
+        // twin only), each one step: a random selection of a staff's track
+        // scaled by the velocity and duration percentages and written back
+        // into the notation ("Change velocities/durations"); a system's
+        // time signature, the track's key and the tempo at its start
+        // ("Change key signature", the part's notation written again); the
+        // track renamed or transposed, the notation written again after a
+        // transposition (the track dialog);
+        // one value of an event written through the event dialog's apply
+        // ("Change midi event").
+        {"midi-dialog-vd",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
+             if (r.m_midi == nullptr || track == nullptr || !track->IsEditable())
+                 return {};
+             for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     if (r.Coin())
+                         event->Select();
+             static const int kPercents[] = {1, 50, 100, 150, 200, 350};
+             const int velocity = kPercents[r.Uniform(0, 5)];
+             const int duration = kPercents[r.Uniform(0, 4)];
+             op.BeginOperation(44200);
+             CMidiVelocityDurationDialog::ChangeVDTrack(&op, track, velocity / 100.0, duration / 100.0);
+             CMidi2Score::ReconvertTrack(track, &op);
+             if (CMidiPart* part = track->GetPart())
+                 part->RearrangeScorePages();
+             op.FinishOperation();
+             r.m_midi->UnselectAll(true);
+             return "velocities " + std::to_string(velocity) + " %, durations " + std::to_string(duration) + " %";
+         },
+         false},
+        {"midi-dialog-system",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiSystem* system = midi != nullptr ? midi->GetSystem() : nullptr;
+             CMidiPart* part = system != nullptr ? system->GetPart() : nullptr;
+             if (r.m_midi == nullptr || part == nullptr)
+                 return {};
+             const int numerator = r.Uniform(1, 7);
+             const int denominator = 1 << r.Uniform(1, 3);
+             const int key = r.Uniform(-7, 7);
+             const bool minor = r.Coin();
+             const int tempo = r.Uniform(40, 200);
+             op.BeginOperation(44069);
+             system->OpChangeTimeSignature(&op, numerator, denominator);
+             midi->OpChangeKeySignature(&op, key, minor);
+             system->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(tempo));
+             part->CorrectInstruments(&op);
+             if (part->GetCorrespondingPart() != nullptr)
+                 CMidi2Score::ReconvertPart(part, &op);
+             op.FinishOperation();
+             part->RearrangeScorePages();
+             return "measure properties " + std::to_string(numerator) + "/" + std::to_string(denominator) + " key " +
+                    std::to_string(key) + (minor ? " minor" : " major") + " tempo " + std::to_string(tempo);
+         },
+         false},
+        {"midi-dialog-track",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr || r.m_midi->GetNumParts() == 0)
+                 return {};
+             CMidiPart* part = r.m_midi->GetPart(0);
+             if (part->GetNumTracks(true) == 0)
+                 return {};
+             CMidiTrack* track = part->GetTrack(r.Uniform(1, part->GetNumTracks(false) - 1));
+             if (r.Coin() || !track->IsEditable()) {
+                 static const char* const kNames[] = {"Strings", "Oboe", "oboe", ""};
+                 const char* name = kNames[r.Uniform(0, 3)];
+                 op.BeginOperation(44133);
+                 track->OpSetName(&op, CString(name));
+                 op.FinishOperation();
+                 return std::string("track name \"") + name + "\"";
+             }
+             const int semitones = r.Uniform(-5, 5);
+             op.BeginOperation(44184);
+             track->OpTranspose(&op, semitones, false);
+             if (track->GetCorrespondingStaff() != nullptr)
+                 CMidi2Score::ReconvertTrack(track, &op);
+             op.FinishOperation();
+             part->RearrangeScorePages();
+             return "track transposed by " + std::to_string(semitones);
+         },
+         false},
+        {"midi-dialog-event",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_midi == nullptr)
+                 return {};
+             std::vector<CMidiTrackEvent*> events;
+             for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
+                 for (CMidiTrackEvent* event : m->GetEvents())
+                     if (event->GetParamCount() > 1)
+                         events.push_back(event);
+             CMidiTrackEvent* event = r.Pick(events);
+             if (event == nullptr)
+                 return {};
+             // Every value read, as the dialog opens; one of them changed.
+             std::vector<std::unique_ptr<CMidiParam>> params(static_cast<std::size_t>(event->GetParamCount()));
+             for (int i = 0; i < event->GetParamCount(); ++i)
+                 if ((params[static_cast<std::size_t>(i)] = event->GetParam(i)) != nullptr) {
+                     params[static_cast<std::size_t>(i)]->SetTimeType(kMidiDisplayTime);
+                     params[static_cast<std::size_t>(i)]->UpdateFromEvent();
+                 }
+             const int index = r.Uniform(1, event->GetParamCount() - 1);
+             CMidiParam* param = params[static_cast<std::size_t>(index)].get();
+             if (param == nullptr)
+                 return {};
+             const std::string value = r.NewParamValue(*param);
+             std::ostringstream what;
+             what << "event dialog: value " << index << " of "
+                  << CMidiTrackEvent::GetEventName(event->GetStatus()).GetString() << " at "
+                  << event->GetAbsDisplayTime() << " to " << value;
+             op.BeginOperation(CMidiEventDialog::kCaptionChangeEvent);
+             CMidiEventDialog::ApplyParams(&op, event, params);
+             op.FinishOperation();
+             return what.str();
+         },
          false},
     };
     return kinds;

@@ -1,0 +1,57 @@
+// The velocity and duration dialog's OK over a large selection: every note
+// of a 2,000-measure piano part (four quarter-note chords a measure of four
+// and three notes: 56,000 notes) selected, velocities scaled by 80 % and
+// durations by 50 %, and the part's notation written again from the MIDI
+// data, as the overview applies it in one undoable step.  Goal (Release):
+// below 2 s.  Undone after each run.
+#include <QtWidgets/QWidget>
+
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiModel.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+
+#include "PartBenchSupport.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMeasures = 2000;
+
+void BM_ScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
+    qn::CScoreOperator& op = doc->GetScoreOperator();
+    qn::CMidiPart* part = doc->GetMidi()->GetPart(0);
+    long notes = 0;
+    for (int t = 0; t < part->GetNumTracks(); ++t)
+        for (qn::CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (qn::CMidiTrackEvent* event : m->GetEvents()) {
+                event->Select();
+                notes += event->GetStatus() == 0x90 ? 1 : 0;
+            }
+    state.counters["notes"] = static_cast<double>(notes);
+    for (auto _ : state) {
+        op.BeginOperation(44200);
+        if (!qn::CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5))
+            state.SkipWithError("scaling failed");
+        qn::CMidi2Score::ReconvertPart(part, &op);
+        op.FinishOperation();
+        state.PauseTiming();
+        doc->GetUndoManager().Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScaleAndReconvertFiftyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}
