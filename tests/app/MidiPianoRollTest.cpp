@@ -23,6 +23,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
