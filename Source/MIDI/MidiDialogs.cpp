@@ -193,4 +193,10 @@ bool CMidiVelocityDurationDialog::ChangeVDPart(CScoreOperator* op, CMidiPart* pa
     return true;
 }
 
+int CMidiTrackDialog::DoModal()
+{
+    QVariantMap values{{QStringLiteral("track"), m_pTrack != nullptr ? m_pTrack->GetIndex() : -1}};
+    return RunMidiDialog("CMidiTrackDialog", values);
+}
+
 } // namespace qn

@@ -131,4 +131,16 @@ public:
     static bool ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor, double durationFactor);
 };
 
+// The track dialog (name, transposition, piano roll, event list, new and
+// delete buttons) of the track set before it runs ("track": its number).
+// Not built yet: it says so on screen unless a test answers it.
+class CMidiTrackDialog : public CDialog
+{
+public:
+    explicit CMidiTrackDialog(CWnd* parent) : CDialog(parent) {}
+    int DoModal() override;
+
+    CMidiTrack* m_pTrack = nullptr;
+};
+
 } // namespace qn

@@ -224,6 +224,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   @63577
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Playback":
@@ -406,6 +407,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Sync&hronize" 22400
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Options":
@@ -585,6 +587,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Show Actual Playback" 33216
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Options":

@@ -19,6 +19,7 @@
 namespace qn {
 
 class CMidiClipboard;
+class CMidiNote;
 
 // Which edges of a hovered event rectangle the pointer is on.
 enum RectFrameState : int
@@ -115,6 +116,11 @@ public:
     CMidiPart* GetDisplayedPart() const override { return m_pDisplayedPart; }
     void SetDisplayedPart(CMidiPart* part) override;
     virtual void UpdateTitle();
+    // Whether the model keeps its tempo in a track 0 of its own (split
+    // content), and the track of notes a per-track view of the part shows
+    // first: track 1 of a split part (none with fewer than two), else 0.
+    static bool IsSplitModel(const CMidi* midi, const CMidiPart* part);
+    static CMidiTrack* DefaultTrackOfPart(const CMidi* midi, const CMidiPart* part);
 
     // Zooms held to their limits; margins not below 5.
     virtual void SetXZoom(double zoom);
@@ -243,6 +249,11 @@ protected:
     void DrawPendingFrame(CDC* dc);
     void DrawPlaybackMark(CDC* dc);
     void ApplySystemDialog(CMidiSystem* system);
+    // Links a note's new rectangle into the rectangles this view already
+    // made for the note's tie chain.
+    void LinkTiePieces(CMidiRect* rect, CMidiNote* note) const;
+    // A horizontal wheel step scrolls 20 times the line step.
+    int WheelWithWideSteps(unsigned int nFlags, short zDelta, CPoint pt);
 
     double m_xZoom = 0.175;
     double m_yZoom = 0.25;
