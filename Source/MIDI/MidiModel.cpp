@@ -1035,19 +1035,6 @@ CString CMidiTrack::GetName() const
     return m_strName;
 }
 
-CString CMidiTrack::GetDisplayName(bool shortForm) const
-{
-    CString text;
-    const CMidi* midi = GetMidi();
-    const CMidiPart* part = GetPart();
-    if (!shortForm && midi != nullptr && part != nullptr && midi->GetNumParts() > 1)
-        text.Format("Part %2u, Track %2u: %s", static_cast<unsigned>(part->GetPartIndex() + 1),
-                    static_cast<unsigned>(GetIndex()), GetName().GetString());
-    else
-        text.Format("%u: %s", static_cast<unsigned>(GetIndex()), GetName().GetString());
-    return text;
-}
-
 void CMidiTrack::SetName(const CString& name)
 {
     m_strName = name;

@@ -448,9 +448,6 @@ public:
 
     // Names.
     CString GetName() const;
-    // Short: "<number>: <name>"; long, when the model has several parts:
-    // "Part <n>, Track <n>: <name>".
-    CString GetDisplayName(bool shortForm) const;
     const CString& GetOrgName() const { return m_strName; }
     void SetName(const CString& name);
     // Renames the track's staff through the operator (its abbreviation
@@ -753,8 +750,6 @@ public:
     CPart* GetCorrespondingPart() const;
     void SetCorrespondingPart(CPart* part);
     CString GetName() const;
-    // The name, or "Part <number>" for a part without one.
-    CString GetDisplayName(bool shortForm) const;
     void SetName(const CString& name);
 
     // Deletes every track and system and makes the tempo track again.

@@ -511,14 +511,6 @@ CString CMidiPart::GetName() const
     return m_strName;
 }
 
-CString CMidiPart::GetDisplayName(bool) const
-{
-    CString name = GetName();
-    if (name.IsEmpty())
-        name.Format("Part %d", GetPartIndex() + 1);
-    return name;
-}
-
 void CMidiPart::SetName(const CString& name)
 {
     m_strName = name;

@@ -2,6 +2,7 @@
 // piano roll's frame: empty lanes, the scale, and each lane stroke one undo
 // step.
 #include "MidiViewTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "App/MidiViews/GrCtControllerCmb.h"
 #include "MIDI/ColorCombo.h"
 #include "MIDI/ColorListBox.h"
@@ -18,6 +19,8 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QComboBox>
 
+#include <sstream>
+
 namespace qn::test {
 namespace {
 
@@ -32,7 +35,12 @@ public:
     }
     CBrush* SelectObject(CBrush* brush) override
     {
-        brushes.push_back(brush != nullptr ? brush->GetColor() : 0xFFFFFFFFu);
+        if (brush == nullptr) {
+            brushes.push_back(0xFFFFFFFFu);
+        } else {
+            const QColor c = brush->GetQBrush().color();
+            brushes.push_back(static_cast<unsigned>(c.red() | (c.green() << 8) | (c.blue() << 16)));
+        }
         return CDC::SelectObject(brush);
     }
     using CDC::SelectObject;
@@ -301,6 +309,61 @@ TEST_F(ControllersViewTest, TheLaneScaleIsPaintedWithTheHeaderAndAZeroHeightLane
     LaneRecordingDC flat;
     m_lane->DrawScale(&flat, 50, 50, 0, 128);
     EXPECT_TRUE(flat.texts.empty()) << "no division by a height of 0";
+}
+
+// mido reads the exported file after strokes in three lanes: the drawn
+// controller (14 bits: the upper byte, a fine part of 0), the tempo as
+// 60,000,000 / BPM and the drawn velocities.
+TEST_F(ControllersViewTest, MidoReadsTheStrokesInTheExportedFile)
+{
+    const QString python = FindPythonWithMido(m_dir.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    Open();
+    Drag(m_lane, At(0, 30), At(470, 30));  // every velocity of the first measure to 30
+    m_lane->SetLane(CMidiControllersView::kLaneTempo);
+    Click(m_lane, AtTempo(480, 150));
+    m_lane->SetLane(1 + 7);
+    Click(m_lane, At(600, 100));
+    long bpm = 0;
+    for (CMidiTempo* t : Tempos())
+        if (t->GetAbsTime() == 480)
+            bpm = t->GetBPM();
+    ASSERT_GT(bpm, 0);
+    const QString path = m_dir.filePath("lanes.mid");
+    ASSERT_EQ(m_doc->AutoSaveAsMidi(path.toUtf8().constData()), 1);
+    const ProgramRun run = RunProgram(
+        python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path}, m_dir.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure << run.output;
+    bool tempo = false;
+    bool coarse = false;
+    bool fineWrong = false;
+    int slowNotes = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string ticks, kind;
+        fields >> ticks >> kind;
+        if (kind == "set_tempo") {
+            long microseconds = 0;
+            fields >> microseconds;
+            tempo = tempo || microseconds == 60000000L / bpm;
+        } else if (kind == "control_change") {
+            int channel = 0, control = 0, value = 0;
+            fields >> channel >> control >> value;
+            coarse = coarse || (control == 7 && value == 100);
+            fineWrong = fineWrong || (control == 39 && value != 0);
+        } else if (kind == "note_on") {
+            int channel = 0, note = 0, velocity = 0;
+            fields >> channel >> note >> velocity;
+            if (velocity == 30 && std::stol(ticks) < 480)
+                ++slowNotes;
+        }
+    }
+    EXPECT_TRUE(tempo) << run.output;
+    EXPECT_TRUE(coarse) << "volume 100 in the upper byte\n" << run.output;
+    EXPECT_FALSE(fineWrong) << run.output;
+    EXPECT_EQ(slowNotes, 4) << run.output;
 }
 
 } // namespace

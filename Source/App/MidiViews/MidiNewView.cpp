@@ -112,7 +112,7 @@ void CMidiNewView::SetTracks()
                 CMidiTrack* track = part->GetTrack(i);
                 if (track->IsTempoTrack() && (part->GetPartIndex() > 0 || (m_nType == kMidiPianoRollView && split)))
                     continue;
-                const int row = m_listTracks.AddString(track->GetDisplayName(false).GetString());
+                const int row = m_listTracks.AddString(CMidiViewBase::TrackDisplayName(track, false).GetString());
                 m_listTracks.SetItemDataPtr(row, track);
                 if (track == m_pTrack)
                     chosen = row;
@@ -140,7 +140,7 @@ void CMidiNewView::SetParts()
         for (CMidiPart* part = midi->GetNextPart(nullptr); part != nullptr; part = midi->GetNextPart(part)) {
             if (part->GetNumTracks(false) < 1)
                 continue;
-            const int row = m_listTracks.AddString(part->GetDisplayName(false).GetString());
+            const int row = m_listTracks.AddString(CMidiViewBase::PartDisplayName(part).GetString());
             m_listTracks.SetItemDataPtr(row, part->GetTrack(0));
             if (part->GetTrack(0) == m_pTrack)
                 chosen = row;

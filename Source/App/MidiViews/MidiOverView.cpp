@@ -207,7 +207,7 @@ void CMidiOverView::DrawTrackHeader(CDC* dc, int top, int bottom, int line)
     CRect text(0, top, m_nLeftMargin, bottom);
     text.DeflateRect(3, 3);
     const int mode = dc->SetBkMode(1);
-    dc->DrawText(m_pDisplayedPart->GetTrack(line)->GetDisplayName(true), &text,
+    dc->DrawText(TrackDisplayName(m_pDisplayedPart->GetTrack(line), true), &text,
                  kDtSingleLine | kDtVCenter | kDtEndEllipsis);
     dc->SetBkMode(mode);
 }

@@ -123,6 +123,29 @@ CMidiTrack* CMidiViewBase::DefaultTrackOfPart(const CMidi* midi, const CMidiPart
     return part->GetNumTracks(false) >= 2 ? part->GetTrack(1) : nullptr;
 }
 
+CString CMidiViewBase::TrackDisplayName(const CMidiTrack* track, bool shortForm)
+{
+    CString text;
+    if (track == nullptr)
+        return text;
+    const CMidi* midi = track->GetMidi();
+    const CMidiPart* part = track->GetPart();
+    if (!shortForm && midi != nullptr && part != nullptr && midi->GetNumParts() > 1)
+        text.Format("Part %2u, Track %2u: %s", static_cast<unsigned>(part->GetPartIndex() + 1),
+                    static_cast<unsigned>(track->GetIndex()), track->GetName().GetString());
+    else
+        text.Format("%u: %s", static_cast<unsigned>(track->GetIndex()), track->GetName().GetString());
+    return text;
+}
+
+CString CMidiViewBase::PartDisplayName(const CMidiPart* part)
+{
+    CString name = part != nullptr ? part->GetName() : CString();
+    if (part != nullptr && name.IsEmpty())
+        name.Format("Part %d", part->GetPartIndex() + 1);
+    return name;
+}
+
 void CMidiViewBase::UpdateTitle()
 {
     if (auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument()))

@@ -121,6 +121,11 @@ public:
     // first: track 1 of a split part (none with fewer than two), else 0.
     static bool IsSplitModel(const CMidi* midi, const CMidiPart* part);
     static CMidiTrack* DefaultTrackOfPart(const CMidi* midi, const CMidiPart* part);
+    // How the views name a track: short "<number>: <name>"; long, when the
+    // model has several parts, "Part <n>, Track <n>: <name>".  A part: its
+    // name, or "Part <number>".
+    static CString TrackDisplayName(const CMidiTrack* track, bool shortForm);
+    static CString PartDisplayName(const CMidiPart* part);
 
     // Zooms held to their limits; margins not below 5.
     virtual void SetXZoom(double zoom);
