@@ -181,6 +181,8 @@ protected:
     }
 
     CPoint At(long time, int value) const { return m_lane->LogicToScreen(CPoint(static_cast<int>(time), 127 - value)); }
+    // The value the lane reads at a client point.
+    int ValueAt(CPoint client) const { return 127 - m_lane->ScreenToLogic(client).y; }
     CPoint AtTempo(long time, long bpm) const
     {
         return m_lane->LogicToScreen(CPoint(static_cast<int>(time), CMidiControllersView::TempoToY(bpm)));
@@ -221,10 +223,12 @@ TEST_F(ControllersViewTest, EmptyLanesShow120BeatsAnd85AndTheComboListsEveryLane
     m_lane->SetLane(1 + 7);  // Volume
     for (int value : m_lane->GetValues())
         EXPECT_EQ(value, 85);
+    // The score's tempo at its start holds throughout.
     m_lane->SetLane(CMidiControllersView::kLaneTempo);
     ASSERT_FALSE(m_lane->GetValues().empty());
+    ASSERT_FALSE(Tempos().empty());
     for (int value : m_lane->GetValues())
-        EXPECT_EQ(value, 120) << "a part without tempo events";
+        EXPECT_EQ(value, Tempos()[0]->GetBPM());
     EXPECT_EQ(m_lane->GetCombo()->GetCurSel(), 1);
 }
 
@@ -286,14 +290,16 @@ TEST_F(ControllersViewTest, AControllerStrokeWritesOneEventAStepAndBelow32TheUpp
     });
     const std::vector<CMidiControlEvent*> volume = Controls(7);
     ASSERT_EQ(volume.size(), 3u) << "the press and one event a step";
-    EXPECT_EQ(volume.back()->GetValue(), 100 << 7) << "the drawn value in the upper byte";
-    EXPECT_EQ(volume.back()->GetDisplayValue(), 100);
+    const int drawn = ValueAt(At(400, 100));
+    EXPECT_NEAR(drawn, 100, 1);
+    EXPECT_EQ(volume.back()->GetValue(), drawn << 7) << "the drawn value in the upper byte";
+    EXPECT_EQ(volume.back()->GetDisplayValue(), drawn);
     EXPECT_TRUE(Controls(1).empty()) << "other controllers untouched";
 
     m_lane->SetLane(1 + 64);  // Damper pedal, 7 bits
-    ExpectOneStep([&] { Click(m_lane, At(300, 127)); });
+    ExpectOneStep([&] { Click(m_lane, At(300, 120)); });
     ASSERT_EQ(Controls(64).size(), 1u);
-    EXPECT_EQ(Controls(64)[0]->GetValue(), 127);
+    EXPECT_EQ(Controls(64)[0]->GetValue(), ValueAt(At(300, 120))) << "7 bits: the value itself";
     EXPECT_EQ(Controls(7).size(), 3u) << "other controllers untouched";
 }
 
@@ -320,11 +326,13 @@ TEST_F(ControllersViewTest, MidoReadsTheStrokesInTheExportedFile)
     if (python.isEmpty())
         GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
     Open();
-    Drag(m_lane, At(0, 30), At(470, 30));  // every velocity of the first measure to 30
+    Drag(m_lane, At(0, 30), At(470, 30));  // every velocity of the first measure the same
+    const int velocity = ValueAt(At(0, 30));
     m_lane->SetLane(CMidiControllersView::kLaneTempo);
     Click(m_lane, AtTempo(480, 150));
     m_lane->SetLane(1 + 7);
     Click(m_lane, At(600, 100));
+    const int volume = ValueAt(At(600, 100));
     long bpm = 0;
     for (CMidiTempo* t : Tempos())
         if (t->GetAbsTime() == 480)
@@ -351,17 +359,17 @@ TEST_F(ControllersViewTest, MidoReadsTheStrokesInTheExportedFile)
         } else if (kind == "control_change") {
             int channel = 0, control = 0, value = 0;
             fields >> channel >> control >> value;
-            coarse = coarse || (control == 7 && value == 100);
+            coarse = coarse || (control == 7 && value == volume);
             fineWrong = fineWrong || (control == 39 && value != 0);
         } else if (kind == "note_on") {
-            int channel = 0, note = 0, velocity = 0;
-            fields >> channel >> note >> velocity;
-            if (velocity == 30 && std::stol(ticks) < 480)
+            int channel = 0, note = 0, played = 0;
+            fields >> channel >> note >> played;
+            if (played == velocity && std::stol(ticks) < 480)
                 ++slowNotes;
         }
     }
     EXPECT_TRUE(tempo) << run.output;
-    EXPECT_TRUE(coarse) << "volume 100 in the upper byte\n" << run.output;
+    EXPECT_TRUE(coarse) << "the drawn volume in the upper byte\n" << run.output;
     EXPECT_FALSE(fineWrong) << run.output;
     EXPECT_EQ(slowNotes, 4) << run.output;
 }

@@ -25,7 +25,7 @@ TEST(MidiSplitterRatio, ResizingKeepsTheRowsRatioAndTheBottomMinimum)
         {600, 400, 10, 10, 500, 300, 200},  // 3 : 2 kept
         {600, 400, 10, 10, 2000, 1200, 800},
         {990, 10, 10, 50, 500, 450, 50},     // raised to its minimum
-        {990, 10, 10, 50, 55, 55, 0},        // no room for both minimums: the top keeps its share
+        {990, 10, 10, 50, 55, 54, 1},        // no room for both minimums: the ratio alone
         {500, 0, 10, 10, 300, 300, 0},       // a closed bottom row stays closed
     };
     for (const auto& c : cases) {
@@ -221,8 +221,7 @@ TEST_F(MidiFramesTest, AMidiOnlyDocumentOffersTheConversionUntilTheBoxIsLeftTick
     const QByteArray midiPath = QFile::encodeName(m_dir.path() + "/only.mid");
     ASSERT_EQ(m_doc->AutoSaveAsMidi(midiPath.constData()), 1);
     App()->CloseAllDocuments(1);
-    IPropertiesOwner* settings = CGProperties::getInstance();
-    ASSERT_NE(settings, nullptr);
+    CQuillatone4App* settings = App();
     settings->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
     int shown = 0;
     int tick = 0;

@@ -117,12 +117,24 @@ TEST_F(OverViewTest, GrabbingABarAtItsTopEdgeMovesTheNoteAsOneStep)
     const CPoint top((bar.left + bar.right) / 2, bar.top + 1);
     Mouse(m_view, QEvent::MouseMove, top, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(m_view->GetFrameState(), kFrameInside) << "no velocity drag here";
-    const int semitone = static_cast<int>(16 * m_view->GetYZoom());
     const int quarter = static_cast<int>(120 * m_view->GetXZoom());
-    ExpectOneStep([&] { Drag(m_view, top, CPoint(top.x + quarter, top.y - 2 * semitone)); });
+    // To the place of F#4 in the row: the pitch changes where the pointer is
+    // at least as near to it as to its neighbours'.
+    const CPoint to(top.x + quarter, m_view->GetYPosFromPitch(66, 1));
+    ExpectOneStep([&] {
+        Mouse(m_view, QEvent::MouseMove, top, Qt::NoButton, Qt::NoButton);
+        Mouse(m_view, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(m_view->GetDragOperation(), CMidiView::kCaptionMove);
+        Mouse(m_view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        EXPECT_NE(NoteAt(1, 120), nullptr);
+        if (NoteAt(1, 120) != nullptr)
+            EXPECT_GE(NoteAt(1, 120)->GetPitch(), 66) << "moved up while dragging";
+        Mouse(m_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    });
     CMidiNote* moved = NoteAt(1, 240);
     ASSERT_NE(moved, nullptr);
-    EXPECT_TRUE(moved->GetPitch() == 66 || moved->GetPitch() == 67) << moved->GetPitch();
+    EXPECT_EQ(moved->GetPitch(), 66);
+    EXPECT_NE(moved->GetCorrespondingScoreNote(), nullptr) << "the notation shows the moved note";
     EXPECT_EQ(NoteAt(1, 120), nullptr) << "the note left its place";
 }
 
@@ -182,28 +194,28 @@ TEST_F(OverViewTest, HeaderClicksSelectATrackOpenItsPianoRollAndItsTrackDialog)
     EXPECT_EQ(roll->GetDisplayedTrack(), TrackOf(1));
 }
 
-TEST_F(OverViewTest, DeleteTrackNeedsExactlyOneSelectedTrackAndIsOneStep)
+// A staff's track goes with its staff, which the score's own commands
+// remove: the overview offers Delete Track only for a track of its own.
+TEST_F(OverViewTest, DeleteTrackNeedsExactlyOneSelectedTrackWithoutAStaff)
 {
     Open();
-    StateUI none;
-    m_view->OnUpdateDeleteTrack(&none);
-    EXPECT_EQ(none.enabled, 0) << "nothing selected";
+    auto enabled = [&] {
+        StateUI ui;
+        m_view->OnUpdateDeleteTrack(&ui);
+        return ui.enabled;
+    };
+    m_doc->GetMidi()->UnselectAll(true);
+    EXPECT_EQ(enabled(), 0) << "nothing selected";
+    Click(m_view, HeaderOf(1));
+    ASSERT_TRUE(TrackOf(1)->HasSelected());
+    ASSERT_FALSE(TrackOf(2)->HasSelected());
+    EXPECT_EQ(m_view->GetOneSelectedTrack(), TrackOf(1));
+    EXPECT_EQ(enabled(), 0) << "a staff's track";
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    m_view->OnDeleteTrack();
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded) << "nothing done";
     m_view->OnEditSelectAll();
-    StateUI all;
-    m_view->OnUpdateDeleteTrack(&all);
-    EXPECT_EQ(all.enabled, 1) << "only the first staff's track has notes to select";
-    m_doc->GetMidi()->UnselectAll(true);
-    TrackOf(2)->SelectAll(true);
-    TrackOf(1)->SelectAll(true);
-    StateUI two;
-    m_view->OnUpdateDeleteTrack(&two);
-    const int selected = (TrackOf(1)->HasSelected() ? 1 : 0) + (TrackOf(2)->HasSelected() ? 1 : 0);
-    EXPECT_EQ(two.enabled, selected == 1 ? 1 : 0);
-    m_doc->GetMidi()->UnselectAll(true);
-    TrackOf(1)->SelectAll(true);
-    const int tracks = m_view->GetDisplayedPart()->GetNumTracks(false);
-    ExpectOneStep([&] { m_view->OnDeleteTrack(); });
-    EXPECT_EQ(m_view->GetDisplayedPart()->GetNumTracks(false), tracks - 1);
+    EXPECT_EQ(m_view->GetOneSelectedTrack(), nullptr) << "two tracks with selected events";
 }
 
 TEST_F(OverViewTest, NextAndPreviousPartAreOffAtTheEnds)

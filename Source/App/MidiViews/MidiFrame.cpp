@@ -2,6 +2,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MainWindow/QNMiniConsole.h"
+#include "App/Quillatone4App.h"
 #include "App/MidiViews/MidiControllersView.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
@@ -9,8 +10,6 @@
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/View.h"
-#include "Mac/MacMFC/Properties/GProperties.h"
-#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -61,7 +60,7 @@ void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, int bMakeVisible)
 void CMidiBaseFrame::OfferConversion(CDocument* pDoc)
 {
     auto* document = dynamic_cast<CQuillatone4Doc*>(pDoc);
-    IPropertiesOwner* settings = CGProperties::getInstance();
+    CQuillatone4App* settings = CQuillatone4App::GetInstance();
     if (document == nullptr || settings == nullptr || document->GetMidi() == nullptr || document->HasScore() ||
         !settings->GetHiddenPropertyValue_bool(kConvertHintSetting))
         return;

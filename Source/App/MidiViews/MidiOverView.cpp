@@ -587,7 +587,7 @@ void CMidiOverView::OnDeleteTrack()
 {
     CScoreOperator* op = DocumentOperator();
     CMidiTrack* track = GetOneSelectedTrack();
-    if (track == nullptr || op == nullptr || !m_pDisplayedPart->CanDeleteTrack(track))
+    if (track == nullptr || op == nullptr || !CanDeleteTrack(track))
         return;
     EndDrag(true);
     ForgetHovered();
@@ -598,8 +598,14 @@ void CMidiOverView::OnDeleteTrack()
 
 void CMidiOverView::OnUpdateDeleteTrack(CCmdUI* pCmdUI)
 {
-    const CMidiTrack* track = GetOneSelectedTrack();
-    pCmdUI->Enable(track != nullptr && m_pDisplayedPart->CanDeleteTrack(track));
+    pCmdUI->Enable(CanDeleteTrack(GetOneSelectedTrack()));
+}
+
+bool CMidiOverView::CanDeleteTrack(const CMidiTrack* track) const
+{
+    // A staff's track goes with its staff, which the score's commands remove.
+    return track != nullptr && m_pDisplayedPart != nullptr && m_pDisplayedPart->CanDeleteTrack(track) &&
+           track->GetCorrespondingStaff() == nullptr;
 }
 
 int CMidiOverView::PasteTrackIndex() const

@@ -115,6 +115,7 @@ private:
     void FinishPartStep(CScoreOperator* op);
     bool PasteAt(long time, int repetitions, int mode, bool newTracks);
     int PasteTrackIndex() const;
+    bool CanDeleteTrack(const CMidiTrack* track) const;
 
     std::vector<TrackRange> m_ranges;
     bool m_bDragging = false;
