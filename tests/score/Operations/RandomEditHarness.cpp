@@ -1380,17 +1380,17 @@ const std::vector<Run::Kind>& Run::Kinds()
                     std::to_string(end);
          },
          false},
-        {"lane-velocity",
+        {"ctl-velocity",
          [](Run& r, CScoreOperator& op) -> std::string {
              return laneStroke(r, op, CMidiControllersView::kLaneVelocity, CMidiView::kCaptionVelocity);
          },
          false},
-        {"lane-tempo",
+        {"ctl-tempo",
          [](Run& r, CScoreOperator& op) -> std::string {
              return laneStroke(r, op, CMidiControllersView::kLaneTempo, CMidiControllersView::kCaptionEditTempo);
          },
          false},
-        {"lane-controller",
+        {"ctl-controller",
          [](Run& r, CScoreOperator& op) -> std::string {
              // Volume (14 bits), pan and the sustain pedal (7 bits).
              static const int kLanes[] = {1 + 7, 1 + 10, 1 + 64};

@@ -803,7 +803,7 @@ TEST(RandomUndo, ControllersLaneStrokesUndoAndRedoToTheSavedFiles)
     RandomUndoOptions options;
     options.edits = 40;
     options.midi = true;
-    options.kinds = ParseEditKinds("lane-velocity,lane-tempo,lane-controller,note+");
+    options.kinds = ParseEditKinds("ctl-velocity,ctl-tempo,ctl-controller,note+");
     ExpectRunsPass(options, {1u, 2u});
 }
 
