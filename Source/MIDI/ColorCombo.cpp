@@ -96,25 +96,32 @@ int CColorCombo::GetBorder(CComboBox* combo)
     return client.Height() - combo->GetItemHeight(0);
 }
 
-void CColorCombo::MeasureItem(tagMEASUREITEMSTRUCT* record)
+bool CColorCombo::MeasureColorRow(CWnd* control, tagMEASUREITEMSTRUCT* record, const CString* text)
 {
-    CFont* font = GetFont();
-    if (record == nullptr || font == nullptr) {
-        SetHandlerResult(false);
-        return;
-    }
+    CFont* font = control != nullptr ? control->GetFont() : nullptr;
+    if (record == nullptr || font == nullptr)
+        return false;
     const int height = std::abs(font->GetLogFontRecord().lfHeight);
     record->itemHeight = static_cast<unsigned int>(height);
-    const auto* item = reinterpret_cast<const ColorComboItem*>(static_cast<std::uintptr_t>(record->itemData));
-    if (item == nullptr || GetSafeHwnd() == nullptr)
-        return;
-    if (CDC* dc = GetDC()) {
+    if (text == nullptr || control->GetSafeHwnd() == nullptr)
+        return true;
+    if (CDC* dc = control->GetDC()) {
         CFont* previous = dc->SelectObject(font);
-        const CSize extent = dc->GetTextExtent(item->m_strText);
+        const CSize extent = dc->GetTextExtent(*text);
         dc->SelectObject(previous);
-        ReleaseDC(dc);
+        control->ReleaseDC(dc);
         record->itemWidth = static_cast<unsigned int>(extent.cx + height + 3);
     }
+    return true;
+}
+
+void CColorCombo::MeasureItem(tagMEASUREITEMSTRUCT* record)
+{
+    const auto* item = record != nullptr
+                           ? reinterpret_cast<const ColorComboItem*>(static_cast<std::uintptr_t>(record->itemData))
+                           : nullptr;
+    if (!MeasureColorRow(this, record, item != nullptr ? &item->m_strText : nullptr))
+        SetHandlerResult(false);
 }
 
 } // namespace qn

@@ -52,6 +52,9 @@ public:
     // The font's height; with a row, its text's width + the height + 3.
     // Without a font the default measuring applies.
     void MeasureItem(tagMEASUREITEMSTRUCT* lpMeasureItemStruct) override;
+    // The measuring of a colour row of a control (the combo's and the colour
+    // list box's): false, nothing set, when the control has no font.
+    static bool MeasureColorRow(CWnd* control, tagMEASUREITEMSTRUCT* record, const CString* text);
 
 private:
     std::vector<ColorComboItem*> m_items;

@@ -1,5 +1,7 @@
 #include "MIDI/ColorListBox.h"
 
+#include "MIDI/ColorCombo.h"
+
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -116,21 +118,9 @@ void CColorListBox::DrawItem(tagDRAWITEMSTRUCT* record)
 
 void CColorListBox::MeasureItem(tagMEASUREITEMSTRUCT* record)
 {
-    CFont* font = GetFont();
-    if (record == nullptr || font == nullptr)
-        return;
-    const int height = std::abs(font->GetLogFontRecord().lfHeight);
-    record->itemHeight = static_cast<unsigned int>(height);
-    const auto* item = reinterpret_cast<const Item*>(static_cast<std::uintptr_t>(record->itemData));
-    if (item == nullptr || GetSafeHwnd() == nullptr)
-        return;
-    if (CDC* dc = GetDC()) {
-        CFont* previous = dc->SelectObject(font);
-        const CSize extent = dc->GetTextExtent(item->m_strText);
-        dc->SelectObject(previous);
-        ReleaseDC(dc);
-        record->itemWidth = static_cast<unsigned int>(extent.cx + height + 3);
-    }
+    const auto* item =
+        record != nullptr ? reinterpret_cast<const Item*>(static_cast<std::uintptr_t>(record->itemData)) : nullptr;
+    CColorCombo::MeasureColorRow(this, record, item != nullptr ? &item->m_strText : nullptr);
 }
 
 void CColorListBox::FreeItems()

@@ -746,34 +746,22 @@ void CMidiControllersView::OnNoteSnap(unsigned int id)
 
 void CMidiControllersView::OnNextPage()
 {
-    CMidi* midi = GetMidi();
-    if (midi == nullptr || m_pDisplayedTrack == nullptr)
-        return;
-    if (CMidiTrack* next = midi->GetNextTrack(m_pDisplayedTrack))
-        SetDisplayedTrack(next);
-    OnUpdate(nullptr, 0, nullptr);
+    StepTrack(this, true);
 }
 
 void CMidiControllersView::OnPrevPage()
 {
-    CMidi* midi = GetMidi();
-    if (midi == nullptr || m_pDisplayedTrack == nullptr)
-        return;
-    if (CMidiTrack* previous = midi->GetPrevTrack(m_pDisplayedTrack))
-        SetDisplayedTrack(previous);
-    OnUpdate(nullptr, 0, nullptr);
+    StepTrack(this, false);
 }
 
 void CMidiControllersView::OnUpdateNextPage(CCmdUI* pCmdUI)
 {
-    const CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pDisplayedTrack != nullptr && midi != nullptr && midi->GetNextTrack(m_pDisplayedTrack) != nullptr);
+    pCmdUI->Enable(CanStepTrack(this, true));
 }
 
 void CMidiControllersView::OnUpdatePrevPage(CCmdUI* pCmdUI)
 {
-    const CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pDisplayedTrack != nullptr && midi != nullptr && midi->GetPrevTrack(m_pDisplayedTrack) != nullptr);
+    pCmdUI->Enable(CanStepTrack(this, false));
 }
 
 void CMidiControllersView::RegisterActions(QNQtActionManager& registry)

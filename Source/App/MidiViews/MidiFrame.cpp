@@ -253,13 +253,19 @@ CMidiViewBase* CMidiFrame::GetOtherView(CView* view)
     return dynamic_cast<CMidiViewBase*>(m_splitter.GetOtherPane(view));
 }
 
+CMidiViewBase* CMidiFrame::SyncTarget(CMidiViewBase* source)
+{
+    if (m_bSyncGuard || source == nullptr)
+        return nullptr;
+    CMidiViewBase* other = GetOtherView(source);
+    return other != nullptr && other->GetSafeHwnd() != nullptr ? other : nullptr;
+}
+
 void CMidiFrame::SyncMidiViews(CView* view)
 {
     auto* source = dynamic_cast<CMidiViewBase*>(view);
-    if (m_bSyncGuard || source == nullptr)
-        return;
-    CMidiViewBase* other = GetOtherView(view);
-    if (other == nullptr || other->GetSafeHwnd() == nullptr)
+    CMidiViewBase* other = SyncTarget(source);
+    if (other == nullptr)
         return;
     ScopedFlag guard(m_bSyncGuard);
     other->SetLeftMargin(source->GetLeftMargin());
@@ -271,10 +277,8 @@ void CMidiFrame::SyncMidiViews(CView* view)
 void CMidiFrame::SyncMidiViewsOnPartTrackChange(CView* view)
 {
     auto* source = dynamic_cast<CMidiViewBase*>(view);
-    if (m_bSyncGuard || source == nullptr)
-        return;
-    CMidiViewBase* other = GetOtherView(view);
-    if (other == nullptr || other->GetSafeHwnd() == nullptr)
+    CMidiViewBase* other = SyncTarget(source);
+    if (other == nullptr)
         return;
     {
         ScopedFlag guard(m_bSyncGuard);
@@ -292,10 +296,8 @@ void CMidiFrame::SyncMidiViewsOnPartTrackChange(CView* view)
 void CMidiFrame::SyncMidiViewsOnTimeTypeChange(CView* view)
 {
     auto* source = dynamic_cast<CMidiViewBase*>(view);
-    if (m_bSyncGuard || source == nullptr)
-        return;
-    CMidiViewBase* other = GetOtherView(view);
-    if (other == nullptr || other->GetSafeHwnd() == nullptr)
+    CMidiViewBase* other = SyncTarget(source);
+    if (other == nullptr)
         return;
     ScopedFlag guard(m_bSyncGuard);
     other->SetTimeType(source->GetTimeType());

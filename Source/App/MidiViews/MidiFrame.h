@@ -97,6 +97,10 @@ public:
     void SetSyncGuard(bool on) { m_bSyncGuard = on; }
 
 private:
+    // The pane that follows the source, or null while a synchronisation
+    // runs, once the frame closes or without a graphic pane to follow.
+    CMidiViewBase* SyncTarget(CMidiViewBase* source);
+
     CMidiSplitter m_splitter;
     bool m_bSyncGuard = false;
     bool m_bClosing = false;

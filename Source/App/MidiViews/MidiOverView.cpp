@@ -677,7 +677,7 @@ void CMidiOverView::OnEditPaste()
         PasteAt(EditMarkOrZero(GetMidi()), 1, kMidiPasteMix, false);
 }
 
-void CMidiOverView::OnEditCut()
+void CMidiOverView::RunSelectionStep(bool (CMidiClipboard::*step)(CScoreOperator*, CMidiPart*))
 {
     CMidiClipboard* clipboard = Clipboard();
     CScoreOperator* op = DocumentOperator();
@@ -685,26 +685,21 @@ void CMidiOverView::OnEditCut()
         return;
     op->BeginOperation(kCaptionCut);
     m_pDisplayedPart->SelectedToCopyAll(true);
-    if (!clipboard->CutPart(op, m_pDisplayedPart)) {
+    if (!(clipboard->*step)(op, m_pDisplayedPart)) {
         op->CancelOperation();
         return;
     }
     FinishPartStep(op);
 }
 
+void CMidiOverView::OnEditCut()
+{
+    RunSelectionStep(&CMidiClipboard::CutPart);
+}
+
 void CMidiOverView::OnEditDelete()
 {
-    CMidiClipboard* clipboard = Clipboard();
-    CScoreOperator* op = DocumentOperator();
-    if (GetTimeType() != kMidiDisplayTime || m_pDisplayedPart == nullptr || clipboard == nullptr || op == nullptr)
-        return;
-    op->BeginOperation(kCaptionCut);
-    m_pDisplayedPart->SelectedToCopyAll(true);
-    if (!clipboard->DeleteFromPart(op, m_pDisplayedPart)) {
-        op->CancelOperation();
-        return;
-    }
-    FinishPartStep(op);
+    RunSelectionStep(&CMidiClipboard::DeleteFromPart);
 }
 
 void CMidiOverView::OnEditSelectAll()

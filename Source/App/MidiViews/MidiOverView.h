@@ -16,6 +16,7 @@
 
 namespace qn {
 
+class CMidiClipboard;
 class CMidiNote;
 
 class CMidiOverView : public CMidiViewBase
@@ -114,6 +115,8 @@ private:
     // the step ends and every view is updated.
     void FinishPartStep(CScoreOperator* op);
     bool PasteAt(long time, int repetitions, int mode, bool newTracks);
+    // "Cut" and the deletion of the part's selection (captioned "Cut" too).
+    void RunSelectionStep(bool (CMidiClipboard::*step)(CScoreOperator*, CMidiPart*));
     int PasteTrackIndex() const;
     bool CanDeleteTrack(const CMidiTrack* track) const;
 

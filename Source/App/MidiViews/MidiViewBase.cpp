@@ -1150,6 +1150,25 @@ void CMidiViewBase::LinkTiePieces(CMidiRect* rect, CMidiNote* note) const
     }
 }
 
+void CMidiViewBase::StepTrack(CMidiPerTrackView* view, bool next)
+{
+    CMidi* midi = GetMidi();
+    CMidiTrack* track = view->GetDisplayedTrack();
+    if (midi == nullptr || track == nullptr)
+        return;
+    if (CMidiTrack* other = next ? midi->GetNextTrack(track) : midi->GetPrevTrack(track))
+        view->SetDisplayedTrack(other);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+bool CMidiViewBase::CanStepTrack(const CMidiPerTrackView* view, bool next) const
+{
+    const CMidi* midi = GetMidi();
+    const CMidiTrack* track = view->GetDisplayedTrack();
+    return track != nullptr && midi != nullptr &&
+           (next ? midi->GetNextTrack(track) : midi->GetPrevTrack(track)) != nullptr;
+}
+
 int CMidiViewBase::WheelWithWideSteps(unsigned int nFlags, short zDelta, CPoint pt)
 {
     const CSize line = m_lineSize;

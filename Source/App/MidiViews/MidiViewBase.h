@@ -257,6 +257,10 @@ protected:
     // Links a note's new rectangle into the rectangles this view already
     // made for the note's tie chain.
     void LinkTiePieces(CMidiRect* rect, CMidiNote* note) const;
+    // Next and Previous Page of a view showing one track: the model's next
+    // (or previous) track, then the view updated; and whether there is one.
+    void StepTrack(CMidiPerTrackView* view, bool next);
+    bool CanStepTrack(const CMidiPerTrackView* view, bool next) const;
     // A horizontal wheel step scrolls 20 times the line step.
     int WheelWithWideSteps(unsigned int nFlags, short zDelta, CPoint pt);
 
