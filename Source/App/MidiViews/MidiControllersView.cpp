@@ -344,13 +344,27 @@ void CMidiControllersView::DrawLaneMeasure(CDC* dc, const CMidiMeasureRect& colu
     for (const auto& rect : column.GetRects())
         rects.push_back(rect.get());
     if (m_nLane == kLaneVelocity) {
-        CPen pen(0, 3, kVelocityPen);
-        CPen* previous = dc->SelectObject(&pen);
-        for (const auto& bar : rects) {
-            dc->MoveTo(px(bar->m_rect.left), py(bar->m_rect.top));
-            dc->LineTo(px(bar->m_rect.left), py(bar->m_rect.bottom));
+        // A 3-pixel line at each note; where several fall on one pixel
+        // column one line as tall as the tallest is drawn.
+        const int bottom = py(kLaneHeight);
+        int x = 0;
+        int top = 0;
+        bool pending = false;
+        for (const CMidiRect* bar : rects) {
+            const int barX = px(bar->m_rect.left);
+            const int barTop = py(bar->m_rect.top);
+            if (pending && barX == x) {
+                top = std::min(top, barTop);
+                continue;
+            }
+            if (pending)
+                dc->FillSolidRect(x - 1, top, 3, bottom - top, kVelocityPen);
+            x = barX;
+            top = barTop;
+            pending = true;
         }
-        dc->SelectObject(previous);
+        if (pending)
+            dc->FillSolidRect(x - 1, top, 3, bottom - top, kVelocityPen);
         return;
     }
     const int i = SystemIndex(column.m_pSystem);
@@ -387,9 +401,18 @@ void CMidiControllersView::DrawInternal(CDC* dc)
     const CPoint scroll = GetScrollPosition();
     dc->IntersectClipRect(m_nLeftMargin, m_nTopMargin, client.right, client.bottom);
     dc->SetViewportOrg(m_nLeftMargin - scroll.x, m_nTopMargin - scroll.y);
-    for (const CMidiMeasureRect& column : m_lines[0])
+    // Only the columns in sight are drawn.
+    const int from = scroll.x;
+    const int to = scroll.x + std::max(0, client.Width() - m_nLeftMargin);
+    for (const CMidiMeasureRect& column : m_lines[0]) {
+        const CRect z = column.GetZoomedRect(m_xZoom, m_yZoom);
+        if (z.right < from)
+            continue;
+        if (z.left > to)
+            break;
         if (column.m_pMeasure != nullptr)
             DrawLaneMeasure(dc, column);
+    }
     dc->SetViewportOrg(0, 0);
     dc->SelectClipRgn(nullptr);
 }
