@@ -436,7 +436,7 @@ void CQuillatone4App::RegisterDocTemplates()
                                                        RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(CQuillatone4View));
     AddDocTemplate(m_pScoreTemplate);
     m_pMidiOverTemplate = new CMultiExtDocTemplate(kIdMidiTemplate, RUNTIME_CLASS(CQuillatone4Doc),
-                                                   RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
+                                                   RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiOverTemplate);
     m_pPianoRollTemplate = new CMultiExtDocTemplate(kIdMidiTemplate, RUNTIME_CLASS(CQuillatone4Doc),
                                                     RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll));

@@ -4,6 +4,7 @@
 
 #include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiSystemDialog.h"
+#include "MIDI/MidiTrackDialog.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 

@@ -157,8 +157,15 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
 {
     CQuillatone4Doc document;
     TakeStandInCalls();
+    // Both run the view chooser; cancelled, they open nothing.
+    std::vector<std::string> asked;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) {
+        asked.push_back(request.text.toStdString());
+        return QVariant(IDCANCEL);
+    });
     document.OnMidiPianoroll();
     document.OnMidiEventlist();
+    EXPECT_EQ(asked, (std::vector<std::string>{"CMidiNewView", "CMidiNewView"}));
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnMidiPianoroll",
                                                             "CQuillatone4Doc::OnMidiEventlist"}));
 }

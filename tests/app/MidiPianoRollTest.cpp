@@ -326,7 +326,7 @@ TEST_F(PianoRollTest, SnapNotesIsOneStepAndOpeningTheViewSnapsNothing)
     Open();
     m_doc->GetMidi()->SetNoteSnap(22401);
     const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
-    m_doc->OnMidiPianoroll();
+    ChooseWithOk([this] { m_doc->OnMidiPianoroll(); });
     EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded) << "a second view opened: no step";
     Track()->SelectAll(true);
     ExpectOneStep([&] {

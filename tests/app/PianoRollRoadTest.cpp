@@ -1,5 +1,6 @@
 // The piano roll as a user takes it in the real program: a score opened,
-// View > Piano Roll, a note dragged a semitone up and a beat right and
+// View > Piano Roll and OK in the view chooser (the piano roll over its
+// controllers lane), a note dragged a semitone up and a beat right and
 // another's end dragged in, with real X events; saved, and the file opened
 // again shows both in its notation; mido reads the moved note in the
 // exported MIDI file.
@@ -84,6 +85,10 @@ TEST_F(PianoRollRoad, NotesDraggedInThePianoRollAreSavedInTheNotation)
     ASSERT_TRUE(ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; }));
     report = WaitForValue("menu item", [&](const QString& item) { return plain(item).startsWith("Piano Roll"); });
     ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith("Piano Roll"); }));
+    // The view chooser, preset to the piano roll of the first track: OK.
+    report = WaitForKeyboardIn("MIDI Views");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window"), "MIDI Views") << "the view chooser did not open";
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([](const test::StateReport& r) { return !NotePlace(r, 60, 0).isEmpty(); });
     const QStringList c4 = NotePlace(report, 60, 0);
     const QStringList e4 = NotePlace(report, 64, 120);

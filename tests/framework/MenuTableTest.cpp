@@ -225,6 +225,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   @63577
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Playback":
@@ -409,6 +410,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Sync&hronize" 22400
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Options":
@@ -590,6 +592,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Show Actual Playback" 33216
   -
   "&Overview" 33133
+  "&Karaoke" 33134
   "&Piano Roll" 33131
   "&Event List" 33132
 "&Options":

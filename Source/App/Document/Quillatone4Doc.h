@@ -156,6 +156,8 @@ public:
     // per-part view: the part, else the track's, else the first part; a
     // per-track view: the track); null when none could be made.
     CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
+    // Runs the view chooser preset to the type; on OK opens its choice.
+    CMidiView* ChooseMidiView(int type);
     virtual void OnMidiEventlist();
     virtual void OnNewMidiView();
     virtual void OnRecord();
@@ -183,7 +185,6 @@ public:
     void ApplyPlayAsWritten();
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
-    virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);
     virtual void OnUpdateRecord(CCmdUI* pCmdUI);
     virtual void OnUpdateRecordNew(CCmdUI* pCmdUI);
     virtual void OnUpdateStepTimeRecord(CCmdUI* pCmdUI);

@@ -5,6 +5,7 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/View/Quillatone4View.h"
 #include "Dialogs/SymbolProperties/TempoDlg.h"
+#include "App/MidiViews/MidiNewView.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Quillatone4App.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -74,7 +75,7 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
         {32872, &D::OnMidiConsole, &D::OnUpdateMidiConsole},
         {33224, &D::OnEnfView, nullptr},
         {33133, &D::OnMidiOverview, &D::OnUpdateMidiFunctions},
-        {33134, &D::OnMidiKaraoke, &D::OnUpdateMidiKaraoke},
+        {33134, &D::OnMidiKaraoke, &D::OnUpdateMidiFunctions},
         {33131, &D::OnMidiPianoroll, &D::OnUpdateMidiFunctions},
         {33132, &D::OnMidiEventlist, &D::OnUpdateMidiFunctions},
         {22411, &D::OnNewMidiView, nullptr},
@@ -219,19 +220,36 @@ void CQuillatone4Doc::OnPlayRange()
 void CQuillatone4Doc::OnMidiOverview()
 {
     Record("OnMidiOverview");
+    if (m_pMidi == nullptr || m_pMidi->GetNumParts() == 0)
+        return;
+    // One part leaves nothing to choose.
+    if (m_pMidi->GetNumParts() == 1) {
+        NewMidiView(kMidiOverviewView, m_pMidi->GetNextPart(nullptr), nullptr);
+        return;
+    }
+    ChooseMidiView(kMidiOverviewView);
 }
 
 void CQuillatone4Doc::OnMidiKaraoke()
 {
     Record("OnMidiKaraoke");
+    if (m_pMidi != nullptr)
+        NewMidiView(kMidiKaraokeView, m_pMidi->GetNextPart(nullptr), nullptr);
 }
 
 void CQuillatone4Doc::OnMidiPianoroll()
 {
     Record("OnMidiPianoroll");
-    // The view chooser is not built yet: the piano roll opens on the first part.
-    if (m_pMidi != nullptr)
-        NewMidiView(0, m_pMidi->GetNextPart(nullptr), nullptr);
+    ChooseMidiView(kMidiPianoRollView);
+}
+
+CMidiView* CQuillatone4Doc::ChooseMidiView(int type)
+{
+    CMidiNewView chooser(this, AfxGetMainWnd());
+    chooser.m_nType = type;
+    if (chooser.DoModal() != IDOK)
+        return nullptr;
+    return NewMidiView(chooser.m_nType, nullptr, chooser.m_pTrack);
 }
 
 CMidiView* CQuillatone4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* track)
@@ -248,27 +266,20 @@ CMidiView* CQuillatone4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* t
     auto* view = dynamic_cast<CMidiView*>(active);
     if (view == nullptr)
         return nullptr;
-    if (auto* perPart = dynamic_cast<CMidiPerPartView*>(active)) {
-        CMidiPart* shown = part != nullptr ? part : (track != nullptr ? track->GetPart() : nullptr);
-        if (shown == nullptr && m_pMidi != nullptr)
-            shown = m_pMidi->GetNextPart(nullptr);
-        if (shown != nullptr && shown != perPart->GetDisplayedPart())
-            perPart->SetDisplayedPart(shown);
-    }
-    if (auto* perTrack = dynamic_cast<CMidiPerTrackView*>(active); perTrack != nullptr && track != nullptr)
-        perTrack->SetDisplayedTrack(track);
-    active->OnUpdate(nullptr, 0, nullptr);
+    CMidiNewView::SetupView(active, part, track);
     return view;
 }
 
 void CQuillatone4Doc::OnMidiEventlist()
 {
     Record("OnMidiEventlist");
+    ChooseMidiView(kMidiEventListView);
 }
 
 void CQuillatone4Doc::OnNewMidiView()
 {
     Record("OnNewMidiView");
+    ChooseMidiView(kMidiPianoRollView);
 }
 
 void CQuillatone4Doc::OnCreateAutoDrumTrack()
@@ -373,7 +384,7 @@ void CQuillatone4Doc::OnUpdateMidiConsole(CCmdUI* pCmdUI)
     const CMidiConsole* console = CMidiConsole::m_pInstance;
     pCmdUI->SetCheck(console != nullptr && m_pMidi != nullptr && console->GetMidi() == m_pMidi ? 1 : 0);
 }
-void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
+
 void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
 {
     if (pCmdUI == nullptr)

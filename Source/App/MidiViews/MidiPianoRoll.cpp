@@ -122,15 +122,9 @@ void CMidiPianoRoll::SetDisplayedPart(CMidiPart* part)
 {
     m_pDisplayedTrack = nullptr;
     CMidiViewBase::SetDisplayedPart(part);
-    CMidiTrack* track = nullptr;
-    const CMidi* midi = GetMidi();
-    if (part != nullptr && midi != nullptr && part->GetNumTracks() > 0) {
-        // A part whose first track is the tempo track shows its first
-        // track of notes.
-        const bool split = midi->m_bFormat1 || part->GetTrack(0)->IsTempoTrack();
-        track = split ? part->GetTrack(1) : part->GetTrack(0);
-    }
-    SetDisplayedTrack(track);
+    // A part whose first track is the tempo track shows its first track of
+    // notes.
+    SetDisplayedTrack(DefaultTrackOfPart(GetMidi(), part));
 }
 
 void CMidiPianoRoll::SetDisplayedTrack(CMidiTrack* track)
@@ -249,24 +243,7 @@ void CMidiPianoRoll::GenerateMeasureRect(CMidiMeasureRect& notes, CMidiMeasureRe
         rect->m_rect = CRect(static_cast<int>(x), centre - height / 2, static_cast<int>(x + length), centre + height / 2);
         if (note->GetInstrument() != nullptr)
             rect->m_fillColour = note->GetInstrument()->GetColor();
-        for (CMidiNote* prev = note->GetPrevTiedNote(); prev != nullptr; prev = prev->GetPrevTiedNote()) {
-            if (auto* piece = dynamic_cast<CMidiRect*>(prev->GetViewRect(this))) {
-                if (piece->m_pNext != nullptr)
-                    piece->m_pNext->m_pPrev = nullptr;
-                piece->m_pNext = rect;
-                rect->m_pPrev = piece;
-                break;
-            }
-        }
-        for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr; next = next->GetNextTiedNote()) {
-            if (auto* piece = dynamic_cast<CMidiRect*>(next->GetViewRect(this))) {
-                if (piece->m_pPrev != nullptr)
-                    piece->m_pPrev->m_pNext = nullptr;
-                piece->m_pPrev = rect;
-                rect->m_pNext = piece;
-                break;
-            }
-        }
+        LinkTiePieces(rect, note);
         notes.Add(rect);
     }
 }
@@ -933,11 +910,7 @@ int CMidiPianoRoll::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
 {
     if ((nFlags & kHorizontalWheel) == 0)
         return CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
-    const CSize line = m_lineSize;
-    m_lineSize.cx = line.cx * 20;
-    const int result = CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
-    m_lineSize = line;
-    return result;
+    return WheelWithWideSteps(nFlags, zDelta, pt);
 }
 
 void CMidiPianoRoll::SelectRect(const CRect& band)
@@ -1056,34 +1029,22 @@ void CMidiPianoRoll::OnNoteSnap(unsigned int id)
 
 void CMidiPianoRoll::OnNextPage()
 {
-    CMidi* midi = GetMidi();
-    if (midi == nullptr || m_pDisplayedTrack == nullptr)
-        return;
-    if (CMidiTrack* next = midi->GetNextTrack(m_pDisplayedTrack))
-        SetDisplayedTrack(next);
-    OnUpdate(nullptr, 0, nullptr);
+    StepTrack(this, true);
 }
 
 void CMidiPianoRoll::OnPrevPage()
 {
-    CMidi* midi = GetMidi();
-    if (midi == nullptr || m_pDisplayedTrack == nullptr)
-        return;
-    if (CMidiTrack* previous = midi->GetPrevTrack(m_pDisplayedTrack))
-        SetDisplayedTrack(previous);
-    OnUpdate(nullptr, 0, nullptr);
+    StepTrack(this, false);
 }
 
 void CMidiPianoRoll::OnUpdateNextPage(CCmdUI* pCmdUI)
 {
-    const CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pDisplayedTrack != nullptr && midi != nullptr && midi->GetNextTrack(m_pDisplayedTrack) != nullptr);
+    pCmdUI->Enable(CanStepTrack(this, true));
 }
 
 void CMidiPianoRoll::OnUpdatePrevPage(CCmdUI* pCmdUI)
 {
-    const CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pDisplayedTrack != nullptr && midi != nullptr && midi->GetPrevTrack(m_pDisplayedTrack) != nullptr);
+    pCmdUI->Enable(CanStepTrack(this, false));
 }
 
 void CMidiPianoRoll::OnRecord()

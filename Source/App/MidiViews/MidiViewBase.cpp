@@ -106,6 +106,48 @@ void CMidiViewBase::SetDisplayedPart(CMidiPart* part)
         frame->SyncMidiViewsOnPartTrackChange(this);
 }
 
+bool CMidiViewBase::IsSplitModel(const CMidi* midi, const CMidiPart* part)
+{
+    if (midi == nullptr)
+        return false;
+    if (midi->m_bFormat1)
+        return true;
+    // A score's model keeps its tempo in a track 0 of its own too.
+    return part != nullptr && part->GetNumTracks(false) > 0 && part->GetTrack(0)->IsTempoTrack();
+}
+
+CMidiTrack* CMidiViewBase::DefaultTrackOfPart(const CMidi* midi, const CMidiPart* part)
+{
+    if (part == nullptr || midi == nullptr || part->GetNumTracks(false) == 0)
+        return nullptr;
+    if (!IsSplitModel(midi, part))
+        return part->GetTrack(0);
+    return part->GetNumTracks(false) >= 2 ? part->GetTrack(1) : nullptr;
+}
+
+CString CMidiViewBase::TrackDisplayName(const CMidiTrack* track, bool shortForm)
+{
+    CString text;
+    if (track == nullptr)
+        return text;
+    const CMidi* midi = track->GetMidi();
+    const CMidiPart* part = track->GetPart();
+    if (!shortForm && midi != nullptr && part != nullptr && midi->GetNumParts() > 1)
+        text.Format("Part %2u, Track %2u: %s", static_cast<unsigned>(part->GetPartIndex() + 1),
+                    static_cast<unsigned>(track->GetIndex()), track->GetName().GetString());
+    else
+        text.Format("%u: %s", static_cast<unsigned>(track->GetIndex()), track->GetName().GetString());
+    return text;
+}
+
+CString CMidiViewBase::PartDisplayName(const CMidiPart* part)
+{
+    CString name = part != nullptr ? part->GetName() : CString();
+    if (part != nullptr && name.IsEmpty())
+        name.Format("Part %d", part->GetPartIndex() + 1);
+    return name;
+}
+
 void CMidiViewBase::UpdateTitle()
 {
     if (auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument()))
@@ -1130,6 +1172,56 @@ void CMidiViewBase::ApplySystemDialog(CMidiSystem* system)
         m_pDisplayedPart->RearrangeScorePages();
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CMidiViewBase::LinkTiePieces(CMidiRect* rect, CMidiNote* note) const
+{
+    for (CMidiNote* prev = note->GetPrevTiedNote(); prev != nullptr; prev = prev->GetPrevTiedNote()) {
+        if (auto* piece = dynamic_cast<CMidiRect*>(prev->GetViewRect(this))) {
+            if (piece->m_pNext != nullptr)
+                piece->m_pNext->m_pPrev = nullptr;
+            piece->m_pNext = rect;
+            rect->m_pPrev = piece;
+            break;
+        }
+    }
+    for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr; next = next->GetNextTiedNote()) {
+        if (auto* piece = dynamic_cast<CMidiRect*>(next->GetViewRect(this))) {
+            if (piece->m_pPrev != nullptr)
+                piece->m_pPrev->m_pNext = nullptr;
+            piece->m_pPrev = rect;
+            rect->m_pNext = piece;
+            break;
+        }
+    }
+}
+
+void CMidiViewBase::StepTrack(CMidiPerTrackView* view, bool next)
+{
+    CMidi* midi = GetMidi();
+    CMidiTrack* track = view->GetDisplayedTrack();
+    if (midi == nullptr || track == nullptr)
+        return;
+    if (CMidiTrack* other = next ? midi->GetNextTrack(track) : midi->GetPrevTrack(track))
+        view->SetDisplayedTrack(other);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+bool CMidiViewBase::CanStepTrack(const CMidiPerTrackView* view, bool next) const
+{
+    const CMidi* midi = GetMidi();
+    const CMidiTrack* track = view->GetDisplayedTrack();
+    return track != nullptr && midi != nullptr &&
+           (next ? midi->GetNextTrack(track) : midi->GetPrevTrack(track)) != nullptr;
+}
+
+int CMidiViewBase::WheelWithWideSteps(unsigned int nFlags, short zDelta, CPoint pt)
+{
+    const CSize line = m_lineSize;
+    m_lineSize.cx = line.cx * 20;
+    const int result = CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    m_lineSize = line;
+    return result;
 }
 
 void CMidiViewBase::OnLButtonDblClk(unsigned int nFlags, CPoint point)

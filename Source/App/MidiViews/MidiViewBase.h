@@ -21,6 +21,7 @@
 namespace qn {
 
 class CMidiClipboard;
+class CMidiNote;
 
 // Which edges of a hovered event rectangle the pointer is on.
 enum RectFrameState : int
@@ -117,6 +118,16 @@ public:
     CMidiPart* GetDisplayedPart() const override { return m_pDisplayedPart; }
     void SetDisplayedPart(CMidiPart* part) override;
     virtual void UpdateTitle();
+    // Whether the model keeps its tempo in a track 0 of its own (split
+    // content), and the track of notes a per-track view of the part shows
+    // first: track 1 of a split part (none with fewer than two), else 0.
+    static bool IsSplitModel(const CMidi* midi, const CMidiPart* part);
+    static CMidiTrack* DefaultTrackOfPart(const CMidi* midi, const CMidiPart* part);
+    // How the views name a track: short "<number>: <name>"; long, when the
+    // model has several parts, "Part <n>, Track <n>: <name>".  A part: its
+    // name, or "Part <number>".
+    static CString TrackDisplayName(const CMidiTrack* track, bool shortForm);
+    static CString PartDisplayName(const CMidiPart* part);
 
     // Zooms held to their limits; margins not below 5.
     virtual void SetXZoom(double zoom);
@@ -253,6 +264,15 @@ protected:
     void DrawPendingFrame(CDC* dc);
     void DrawPlaybackMark(CDC* dc);
     void ApplySystemDialog(CMidiSystem* system);
+    // Links a note's new rectangle into the rectangles this view already
+    // made for the note's tie chain.
+    void LinkTiePieces(CMidiRect* rect, CMidiNote* note) const;
+    // Next and Previous Page of a view showing one track: the model's next
+    // (or previous) track, then the view updated; and whether there is one.
+    void StepTrack(CMidiPerTrackView* view, bool next);
+    bool CanStepTrack(const CMidiPerTrackView* view, bool next) const;
+    // A horizontal wheel step scrolls 20 times the line step.
+    int WheelWithWideSteps(unsigned int nFlags, short zDelta, CPoint pt);
 
     double m_xZoom = 0.175;
     double m_yZoom = 0.25;

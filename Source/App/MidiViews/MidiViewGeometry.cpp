@@ -78,7 +78,9 @@ void CMidiRect::Draw(CDC* dc, double xZoom, double yZoom, int outlineAll)
     CRect r = GetZoomedRect(xZoom, yZoom);
     if (m_pNext == nullptr)
         r.right -= 1;
-    dc->FillSolidRect(r.left, r.top, r.Width(), r.Height(), IsHighlighted() ? m_highlightColour : m_fillColour);
+    // A piece narrower than a pixel at this zoom leaves nothing to fill.
+    if (r.Width() > 0 && r.Height() > 0)
+        dc->FillSolidRect(r.left, r.top, r.Width(), r.Height(), IsHighlighted() ? m_highlightColour : m_fillColour);
     const bool selected = m_pEvent != nullptr && m_pEvent->IsSelected();
     if (outlineAll == 0 && !selected)
         return;

@@ -68,6 +68,14 @@ public:
     bool PtInTriangle(int x, int y) const;
 };
 
+// A value of the controllers view's lane: drawn by the view, not by itself.
+class CMidiControllerRect : public CMidiRect
+{
+public:
+    using CMidiRect::CMidiRect;
+    void Draw(CDC*, double, double, int) override {}
+};
+
 class CMidiMeasureRect
 {
 public:

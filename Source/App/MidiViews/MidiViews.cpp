@@ -6,11 +6,8 @@
 
 namespace qn {
 
-IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
-IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
 IMPLEMENT_DYNCREATE(CMidiKaraokeFrame, CMidiBaseFrame)
 IMPLEMENT_DYNAMIC(CMidiStandInView, CMidiScrView)
-IMPLEMENT_DYNCREATE(CMidiOverView, CMidiStandInView)
 IMPLEMENT_DYNCREATE(CMidiEventList, CMidiStandInView)
 IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiStandInView)
 
@@ -25,6 +22,8 @@ void RegisterMidiViewActions(QNQtActionManager& registry)
     CMidiFormView::RegisterActions(registry);
     CMidiViewBase::RegisterActions(registry);
     CMidiPianoRoll::RegisterActions(registry);
+    CMidiOverView::RegisterActions(registry);
+    CMidiControllersView::RegisterActions(registry);
 }
 
 } // namespace qn

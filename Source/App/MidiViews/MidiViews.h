@@ -1,34 +1,20 @@
 // The frames and views of a MIDI document's windows (overview, piano roll,
-// event list, karaoke).  The piano roll is built (MidiPianoRoll.h); the
-// overview, the event list and the karaoke view are still the least forms
-// the document templates name: they show nothing and record the updates
-// they receive ("CMidiView::Update(<hint>)").  The piano roll's frame holds
-// one pane; keeping panes in step does nothing yet.
+// event list, karaoke).  The piano roll (MidiPianoRoll.h), the overview
+// (MidiOverView.h), the controllers view (MidiControllersView.h) and the
+// frames (MidiFrame.h) are built; the event list and the karaoke view are
+// still the least forms the document templates name: they show nothing and
+// record the updates they receive ("CMidiView::Update(<hint>)").
 #pragma once
 
+#include "App/MidiViews/MidiControllersView.h"
+#include "App/MidiViews/MidiFrame.h"
+#include "App/MidiViews/MidiOverView.h"
 #include "App/MidiViews/MidiPianoRoll.h"
 #include "App/MidiViews/MidiView.h"
 #include "App/MidiViews/MidiViewBase.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 
 namespace qn {
-
-class CMidiBaseFrame : public CChildFrame
-{
-    DECLARE_DYNCREATE(CMidiBaseFrame)
-};
-
-// The piano roll's frame.
-class CMidiFrame : public CMidiBaseFrame
-{
-    DECLARE_DYNCREATE(CMidiFrame)
-public:
-    // The panes follow the view's zoom and scrolling, part and track, and
-    // time type; with one pane there is nothing to follow.
-    void SyncMidiViews(CView*) {}
-    void SyncMidiViewsOnPartTrackChange(CView*) {}
-    void SyncMidiViewsOnTimeTypeChange(CView*) {}
-};
 
 class CMidiKaraokeFrame : public CMidiBaseFrame
 {
@@ -41,17 +27,6 @@ class CMidiStandInView : public CMidiScrView
     DECLARE_DYNAMIC(CMidiStandInView)
 public:
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
-};
-
-class CMidiOverView : public CMidiStandInView, public CMidiPerPartView
-{
-    DECLARE_DYNCREATE(CMidiOverView)
-public:
-    CMidiPart* GetDisplayedPart() const override { return m_pPart; }
-    void SetDisplayedPart(CMidiPart* part) override { m_pPart = part; }
-
-private:
-    CMidiPart* m_pPart = nullptr;
 };
 
 class CMidiEventList : public CMidiStandInView, public CMidiPerTrackView

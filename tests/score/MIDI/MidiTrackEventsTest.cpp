@@ -25,20 +25,27 @@ std::vector<const CMidiProgramChange*> ProgramChanges(const CMidiTrack* track)
     return found;
 }
 
-int HintCount(const std::vector<std::string>& calls)
+// A MIDI view that counts the instrument hints (19) it is given.
+class InstrumentHintCounter : public CMidiScrView
 {
+public:
+    void OnUpdate(CView*, long long lHint, CObject*) override { count += lHint == 19 ? 1 : 0; }
+    // The hints since the last call.
+    int Take()
+    {
+        const int taken = count;
+        count = 0;
+        return taken;
+    }
     int count = 0;
-    for (const std::string& call : calls)
-        count += call == "CMidiView::Update(19)" ? 1 : 0;
-    return count;
-}
+};
 
 TEST(MidiTrackUsage, AStaffsTrackKeepsOneAutomaticProgramChangePerInstrument)
 {
     MidiDocument d(2);
     CMidiPart* part = d.AddLinkedPart();
     CMidiTrack* track = part->GetTrack(1);
-    CMidiOverView view;
+    InstrumentHintCounter view;
     d.s.doc.m_bAutoDelete = 0;  // its last view going closes no document
     d.s.doc.AddView(&view);
     struct Detach
@@ -49,7 +56,7 @@ TEST(MidiTrackUsage, AStaffsTrackKeepsOneAutomaticProgramChangePerInstrument)
     } detach{d.s.doc, view};
     CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
     CMidiInstrument* flute = d.s.staff()->GetInstrument(1);
-    TakeStandInCalls();
+    view.Take();
 
     CMidiNote* first = d.AddNote(track->GetMeasure(1), 10, 60);
     first->SetInstrument(piano);
@@ -60,23 +67,23 @@ TEST(MidiTrackUsage, AStaffsTrackKeepsOneAutomaticProgramChangePerInstrument)
     EXPECT_TRUE(automatic->IsDefault());
     EXPECT_EQ(automatic->GetMeasure(), track->GetFirstMeasure());
     EXPECT_EQ(automatic->GetTime(), 0);
-    EXPECT_EQ(HintCount(TakeStandInCalls()), 1);
+    EXPECT_EQ(view.Take(), 1);
 
     CMidiNote* second = d.AddNote(track->GetMeasure(0), 0, 62);
     second->SetInstrument(piano);
-    EXPECT_EQ(HintCount(TakeStandInCalls()), 0) << "a further note of the instrument";
+    EXPECT_EQ(view.Take(), 0) << "a further note of the instrument";
     d.AddNote(track->GetMeasure(0), 5, 64)->SetInstrument(flute);
     EXPECT_EQ(ProgramChanges(track).size(), 2u) << "a second instrument, a second one";
     for (const CMidiProgramChange* change : ProgramChanges(track))
         EXPECT_EQ(change->GetAbsTime(), 0);
-    TakeStandInCalls();
+    view.Take();
 
     first->RemoveSelfFromMeasure(first->GetMeasure(), true);
     EXPECT_EQ(ProgramChanges(track).size(), 2u);
     second->RemoveSelfFromMeasure(second->GetMeasure(), true);
     EXPECT_EQ(ProgramChanges(track).size(), 1u) << "only the flute's is left";
     EXPECT_EQ(track->GetInstrumentUsage(piano), 0);
-    EXPECT_EQ(HintCount(TakeStandInCalls()), 1);
+    EXPECT_EQ(view.Take(), 1);
 }
 
 TEST(MidiTrackUsage, ATrackWithoutStaffHasNoAutomaticProgramChanges)

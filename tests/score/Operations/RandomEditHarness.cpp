@@ -762,6 +762,7 @@ private:
     RandomUndoOptions m_options;
     std::mt19937 m_random;
     std::unique_ptr<CMidiPianoRoll> m_rollView;  // the piano roll kinds', made on first use; outlives the document
+    std::unique_ptr<CMidiControllersView> m_laneView;  // the controllers lane kinds', as the piano roll's
     std::unique_ptr<CMidiPianoRoll> m_recordView;  // the recording kind's, made on first use; outlives the document
     GrandStaffScore m_score;
     std::vector<const Kind*> m_kinds;
@@ -950,6 +951,61 @@ const std::vector<Run::Kind>& Run::Kinds()
         }
         r.m_rollView->SetDisplayedTrack(midi->GetTrack());
         return r.m_rollView.get();
+    };
+    // The controllers view of the document (windowless, as the piano
+    // roll's) showing the lane of the track of a picked measure, and the
+    // logical rectangle of that measure in the lane; null without the MIDI
+    // twin.
+    static const auto laneMeasure = [](Run& r, int lane, CRect& column) -> CMidiControllersView* {
+        CMeasure* measure = r.PickMeasure();
+        CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (r.m_midi == nullptr || midi == nullptr || midi->GetTrack() == nullptr || !midi->GetTrack()->IsEditable())
+            return nullptr;
+        if (r.m_laneView == nullptr) {
+            r.m_laneView = std::make_unique<CMidiControllersView>();
+            r.m_score.doc.AddView(r.m_laneView.get());
+        }
+        CMidiControllersView* view = r.m_laneView.get();
+        view->SetDisplayedTrack(midi->GetTrack());
+        view->SetLane(lane);
+        if (view->GetLines().empty())
+            return nullptr;
+        for (const CMidiMeasureRect& rect : view->GetLines()[0])
+            if (rect.m_pMeasure == midi) {
+                column = rect.m_rect;
+                return view;
+            }
+        return nullptr;
+    };
+    // A stroke across a lane: the press, then a few steps to the right or
+    // the left, as one operation.
+    static const auto laneStroke = [](Run& r, CScoreOperator& op, int lane, unsigned caption) -> std::string {
+        CRect column;
+        CMidiControllersView* view = laneMeasure(r, lane, column);
+        if (view == nullptr || column.Width() <= 4)
+            return {};
+        const int steps = r.Uniform(1, 3);
+        std::vector<CPoint> points;
+        for (int i = 0; i <= steps; ++i)
+            points.emplace_back(column.left + 1 + r.Uniform(0, column.Width() - 3), r.Uniform(0, 127));
+        std::string what = "lane " + std::to_string(lane) + " stroke in " + std::to_string(column.left) + ":";
+        for (const CPoint& p : points)
+            what += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        op.BeginOperation(caption);
+        if (lane == CMidiControllersView::kLaneTempo)
+            view->InsertTempoSymbol(points[0]);
+        else if (lane != CMidiControllersView::kLaneVelocity)
+            view->InsertOtherSymbol(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (lane == CMidiControllersView::kLaneVelocity)
+                view->OnVelocityChange(points[i - 1], points[i]);
+            else if (lane == CMidiControllersView::kLaneTempo)
+                view->OnTempoChange(points[i - 1], points[i]);
+            else
+                view->OnOtherControllerChange(points[i - 1], points[i]);
+        }
+        view->FinishAllOperations();
+        return what;
     };
     static const auto pasteMeasure = [](Run& r, CScoreOperator& op, bool refuse, bool newTrack = false,
                                         int repetitions = 1) -> std::string {
@@ -1362,6 +1418,23 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->InsertNote(start, end, pitch);
              return "roll add " + std::to_string(pitch) + " from " + std::to_string(start) + " to " +
                     std::to_string(end);
+         },
+         false},
+        {"ctl-velocity",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return laneStroke(r, op, CMidiControllersView::kLaneVelocity, CMidiView::kCaptionVelocity);
+         },
+         false},
+        {"ctl-tempo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return laneStroke(r, op, CMidiControllersView::kLaneTempo, CMidiControllersView::kCaptionEditTempo);
+         },
+         false},
+        {"ctl-controller",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             // Volume (14 bits), pan and the sustain pedal (7 bits).
+             static const int kLanes[] = {1 + 7, 1 + 10, 1 + 64};
+             return laneStroke(r, op, kLanes[r.Uniform(0, 2)], CMidiControllersView::kCaptionControllerValue);
          },
          false},
         {"roll-delete",

@@ -827,6 +827,19 @@ TEST(RandomUndo, DISABLED_FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {1u, 2u});
 }
 
+// Strokes in the controllers lane (velocities along a line, tempo changes
+// set, swept and moved, controller values written along a line, 14-bit
+// ones in their upper byte): after every undo and redo the score file and
+// the played MIDI file are those saved at that step.
+TEST(RandomUndo, ControllersLaneStrokesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("ctl-velocity,ctl-tempo,ctl-controller,note+");
+    ExpectRunsPass(options, {1u, 2u});
+}
+
 } // namespace
 } // namespace qn
 

@@ -1,0 +1,257 @@
+// The MIDI frames: the piano roll over its controllers lane with the panes
+// kept in step, the splitter's row ratio, the conversion hint, the view
+// chooser with SetupView, the View menu's commands and the console's proxy.
+#include "MidiViewTestSupport.h"
+#include "App/MidiViews/MidiConsoleViewProxy.h"
+#include "App/MidiViews/MidiNewView.h"
+#include "MIDI/MidiConsole.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QListWidget>
+
+namespace qn::test {
+namespace {
+
+TEST(MidiSplitterRatio, ResizingKeepsTheRowsRatioAndTheBottomMinimum)
+{
+    const struct
+    {
+        int c0, c1, m0, m1, available, top, bottom;
+    } cases[] = {
+        {600, 400, 10, 10, 500, 300, 200},  // 3 : 2 kept
+        {600, 400, 10, 10, 2000, 1200, 800},
+        {990, 10, 10, 50, 500, 450, 50},     // raised to its minimum
+        {990, 10, 10, 50, 55, 54, 1},        // no room for both minimums: the ratio alone
+        {500, 0, 10, 10, 300, 300, 0},       // a closed bottom row stays closed
+    };
+    for (const auto& c : cases) {
+        int top = 0;
+        int bottom = 0;
+        CMidiSplitter::KeepRatio(c.c0, c.c1, c.m0, c.m1, c.available, top, bottom);
+        EXPECT_EQ(top, c.top) << c.c0 << ":" << c.c1 << " in " << c.available;
+        EXPECT_EQ(bottom, c.bottom) << c.c0 << ":" << c.c1 << " in " << c.available;
+    }
+}
+
+class MidiFramesTest : public MidiDocumentTest
+{
+protected:
+    // Two staves of two measures.
+    void Open()
+    {
+        ConvertedScore c(2);
+        c.s.AddStaff();
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        c.Line(c.s.measureOf(1, 0), {{72, kWhole}});
+        OpenScore(c);
+    }
+    void OpenRoll()
+    {
+        ChooseWithOk([this] { m_doc->OnMidiPianoroll(); });
+        m_roll = FindView<CMidiPianoRoll>();
+        m_lane = FindView<CMidiControllersView>();
+        ASSERT_NE(m_roll, nullptr);
+        ASSERT_NE(m_lane, nullptr);
+        ResizeFrameOf(m_roll, 1000, 800);
+    }
+
+    CMidiPianoRoll* m_roll = nullptr;
+    CMidiControllersView* m_lane = nullptr;
+};
+
+TEST_F(MidiFramesTest, ThePianoRollOpensOverItsControllersLaneInOneFrame)
+{
+    Open();
+    OpenRoll();
+    auto* frame = dynamic_cast<CMidiFrame*>(m_roll->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame, m_lane->GetParentFrame());
+    EXPECT_EQ(frame->GetSplitter().GetPane(0, 0), m_roll) << "the piano roll on top";
+    EXPECT_EQ(frame->GetSplitter().GetPane(1, 0), m_lane);
+    EXPECT_EQ(frame->GetOtherView(m_roll), m_lane);
+    EXPECT_EQ(frame->GetOtherView(m_lane), m_roll);
+    EXPECT_EQ(frame->GetActiveView(), m_roll);
+    EXPECT_EQ(m_lane->GetDisplayedTrack(), m_roll->GetDisplayedTrack());
+    EXPECT_TRUE(frame->GetSplitter().HasHorizontalBars());
+    EXPECT_TRUE(frame->GetSplitter().HasVerticalBars());
+    const QList<int> sizes = frame->GetSplitter().GetSplitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_GT(sizes[0], sizes[1]) << "the piano roll has the larger share";
+    EXPECT_GT(sizes[1], 0);
+    // Deleting a row never takes the top pane.
+    EXPECT_EQ(frame->GetSplitter().GetOtherPane(nullptr), m_roll);
+}
+
+TEST_F(MidiFramesTest, ZoomMarginScrollTrackAndTimeTypeFollowInBothDirections)
+{
+    Open();
+    OpenRoll();
+    m_roll->SetXZoom(0.6);
+    EXPECT_DOUBLE_EQ(m_lane->GetXZoom(), 0.6);
+    m_lane->SetXZoom(0.3);
+    EXPECT_DOUBLE_EQ(m_roll->GetXZoom(), 0.3) << "and back up";
+    m_lane->SetLeftMargin(140);
+    EXPECT_EQ(m_roll->GetLeftMargin(), 140);
+    m_roll->SetXZoom(4.0);
+    m_roll->ScrollToTime(960, false, 2, 0);
+    EXPECT_EQ(m_lane->GetScrollPosition().x, m_roll->GetScrollPosition().x);
+    EXPECT_GT(m_lane->GetScrollPosition().x, 0);
+
+    CMidiTrack* first = m_roll->GetDisplayedTrack();
+    m_roll->OnNextPage();
+    ASSERT_NE(m_roll->GetDisplayedTrack(), first);
+    EXPECT_EQ(m_lane->GetDisplayedTrack(), m_roll->GetDisplayedTrack());
+    m_lane->OnPrevPage();
+    EXPECT_EQ(m_roll->GetDisplayedTrack(), first) << "the lane leads the roll too";
+
+    m_roll->SetTimeType(kMidiPlayTime);
+    EXPECT_EQ(m_lane->GetTimeType(), kMidiPlayTime);
+    m_lane->SetTimeType(kMidiDisplayTime);
+    EXPECT_EQ(m_roll->GetTimeType(), kMidiDisplayTime);
+    auto* frame = dynamic_cast<CMidiFrame*>(m_roll->GetParentFrame());
+    EXPECT_FALSE(frame->IsSynchronizing()) << "the guard is down again";
+}
+
+TEST_F(MidiFramesTest, ClosingTheFrameWhileItsPanesGoTouchesNoPane)
+{
+    Open();
+    OpenRoll();
+    CFrameWnd* frame = m_roll->GetParentFrame();
+    frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FindView<CMidiPianoRoll>(), nullptr);
+    EXPECT_EQ(FindView<CMidiControllersView>(), nullptr);
+    m_doc->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+TEST_F(MidiFramesTest, TheChooserNeverOffersKaraokeAndListsPartsForTheOverview)
+{
+    Open();
+    std::vector<std::string> types;
+    std::vector<std::string> trackRows;
+    std::vector<std::string> partRows;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CMidiNewView"))
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+            auto* chooser = static_cast<CMidiNewView*>(dialog);
+            for (int i = 0; i < chooser->m_comboType.GetCount(); ++i) {
+                CString text;
+                chooser->m_comboType.GetLBText(i, text);
+                types.emplace_back(text.GetString());
+            }
+            auto rows = [&](std::vector<std::string>& into) {
+                for (int i = 0; i < chooser->m_listTracks.GetCount(); ++i) {
+                    CString text;
+                    chooser->m_listTracks.GetText(i, text);
+                    into.emplace_back(text.GetString());
+                }
+            };
+            rows(trackRows);
+            chooser->m_comboType.SetCurSel(kMidiOverviewView);
+            chooser->OnSelchangeComboViewType();
+            rows(partRows);
+            chooser->OnOK();
+        }));
+    });
+    m_doc->OnNewMidiView();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(types, (std::vector<std::string>{"Piano roll", "Event list", "Over view"}));
+    EXPECT_EQ(trackRows.size(), 2u) << "the piano roll's list leaves the tempo track out";
+    ASSERT_EQ(partRows.size(), 1u);
+    EXPECT_NE(FindView<CMidiOverView>(), nullptr) << "the choice opened";
+}
+
+TEST_F(MidiFramesTest, SetupViewGivesAPartAnOverviewTheTracksPartOrTheFirstPart)
+{
+    Open();
+    m_doc->OnMidiOverview();
+    auto* overview = FindView<CMidiOverView>();
+    ASSERT_NE(overview, nullptr);
+    CMidiPart* part = m_doc->GetMidi()->GetNextPart(nullptr);
+    overview->SetDisplayedPart(nullptr);
+    CMidiNewView::SetupView(overview, nullptr, part->GetTrack(2));
+    EXPECT_EQ(overview->GetDisplayedPart(), part) << "the track's part";
+    overview->SetDisplayedPart(nullptr);
+    CMidiNewView::SetupView(overview, nullptr, nullptr);
+    EXPECT_EQ(overview->GetDisplayedPart(), part) << "the model's first part";
+    CMidiNewView::SetupView(nullptr, part, nullptr);
+}
+
+TEST_F(MidiFramesTest, KaraokeIsEnabledByTheMidiRuleAndOpensItsFrame)
+{
+    Open();
+    bool found = false;
+    for (const auto& entry : CQuillatone4Doc::CommandTable()) {
+        if (entry.id != 33134)
+            continue;
+        found = true;
+        EXPECT_TRUE(entry.update == &CQuillatone4Doc::OnUpdateMidiFunctions) << "the MIDI functions' rule";
+    }
+    EXPECT_TRUE(found);
+    m_doc->OnMidiKaraoke();
+    QCoreApplication::processEvents();
+    auto* karaoke = FindView<CMidiKaraokeView>();
+    ASSERT_NE(karaoke, nullptr);
+    EXPECT_NE(dynamic_cast<CMidiKaraokeFrame*>(karaoke->GetParentFrame()), nullptr);
+}
+
+TEST_F(MidiFramesTest, TheConsolesProxyPassesTheDocumentsUpdatesToTheConsole)
+{
+    Open();
+    CMidiConsole console(m_doc->GetMidi(), nullptr);
+    CMidiConsoleViewProxy proxy;
+    m_doc->AddView(&proxy);
+    EXPECT_EQ(proxy.GetMidi(), m_doc->GetMidi());
+    TakeStandInCalls();
+    m_doc->UpdateAllViews(nullptr, 14, nullptr);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CMidiConsole::UpdateData(14)"), calls.end());
+    m_doc->RemoveView(&proxy);
+}
+
+TEST_F(MidiFramesTest, AMidiOnlyDocumentOffersTheConversionUntilTheBoxIsLeftTicked)
+{
+    Open();
+    const QByteArray midiPath = QFile::encodeName(m_dir.path() + "/only.mid");
+    ASSERT_EQ(m_doc->AutoSaveAsMidi(midiPath.constData()), 1);
+    App()->CloseAllDocuments(1);
+    CQuillatone4App* settings = App();
+    settings->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
+    int shown = 0;
+    int tick = 0;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
+        if (request.kind == ModalRequest::Kind::MessageBox &&
+            request.caption == QLatin1String("Convert MIDI to ENF information")) {
+            ++shown;
+            return QVariantList{IDOK, tick};
+        }
+        if (request.text == QLatin1String("CMidiNewView"))
+            return IDOK;
+        return QVariant(IDOK);
+    });
+    auto* midiDoc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(midiPath.constData()));
+    ASSERT_NE(midiDoc, nullptr);
+    ASSERT_FALSE(midiDoc->HasScore());
+    m_doc = midiDoc;
+    const int before = shown;
+    tick = 0;
+    m_doc->OnMidiPianoroll();
+    EXPECT_EQ(shown, before + 1);
+    EXPECT_TRUE(settings->GetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting)) << "unticked: again";
+    tick = 1;
+    m_doc->OnMidiPianoroll();
+    EXPECT_EQ(shown, before + 2);
+    EXPECT_FALSE(settings->GetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting));
+    m_doc->OnMidiPianoroll();
+    EXPECT_EQ(shown, before + 2) << "ticked: never again";
+    settings->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
+}
+
+} // namespace
+} // namespace qn::test

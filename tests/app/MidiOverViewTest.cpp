@@ -1,0 +1,235 @@
+// The overview over a real score document: rows and pitch ranges, the bar
+// gestures (each one undo step), the header clicks and the part commands.
+#include "MidiViewTestSupport.h"
+#include "MIDI/MidiNote.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace qn::test {
+namespace {
+
+class OverViewTest : public MidiDocumentTest
+{
+protected:
+    // Staff 0: C4 E4 G4 B4 quarters, then a whole F4; staff 1 empty;
+    // staff 2, when asked, C1 and C8 (a range of 100 semitones).
+    void Open(bool wide = false)
+    {
+        ConvertedScore c(2);
+        c.s.AddStaff();
+        if (wide)
+            c.s.AddStaff();
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kQuarter}, {71, kQuarter}});
+        c.Line(c.s.measure(1), {{65, kWhole}});
+        if (wide)
+            c.Line(c.s.measureOf(2, 0), {{24, kHalf}, {108, kHalf}});
+        OpenScore(c);
+        m_doc->OnMidiOverview();
+        QCoreApplication::processEvents();
+        m_view = FindView<CMidiOverView>();
+        ASSERT_NE(m_view, nullptr) << "one part: the overview opens at once";
+        ResizeFrameOf(m_view, 1000, 800);
+        m_view->OnUpdate(nullptr, 0, nullptr);
+    }
+
+    CMidiTrack* TrackOf(int line) const { return m_view->GetDisplayedPart()->GetTrack(line); }
+    CMidiNote* NoteAt(int line, long time) const
+    {
+        CMidiTrack* track = TrackOf(line);
+        for (CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e))
+            if (auto* note = dynamic_cast<CMidiNote*>(e); note != nullptr && note->GetAbsDisplayTime() == time)
+                return note;
+        return nullptr;
+    }
+    CRect BarOf(const CMidiNote* note) const
+    {
+        const auto* rect = dynamic_cast<const CMidiRect*>(note->GetViewRect(m_view));
+        return rect != nullptr ? m_view->LogicToScreen(rect->GetTiedLogicRect()) : CRect();
+    }
+    CPoint HeaderOf(int line) const
+    {
+        const CRect row = m_view->LogicToScreen(m_view->GetLines()[line].front().m_rect);
+        return CPoint(m_view->GetLeftMargin() / 2, (row.top + row.bottom) / 2);
+    }
+    void ExpectOneStep(const std::function<void()>& gesture) { MidiDocumentTest::ExpectOneStep(m_view, gesture); }
+
+    CMidiOverView* m_view = nullptr;
+};
+
+TEST_F(OverViewTest, ASplitModelShowsItsTracksFromOneAndTrack0OnlyOnRequest)
+{
+    Open();
+    EXPECT_FALSE(m_view->IsTrack0Shown());
+    EXPECT_EQ(m_view->GetFirstLine(), 1);
+    EXPECT_EQ(m_view->GetLineCount(), 3) << "the tempo track and two staves";
+    StateUI ui;
+    m_view->OnUpdateViewTrack0(&ui);
+    EXPECT_EQ(ui.enabled, 1) << "a split model offers the tempo track's row";
+    EXPECT_EQ(ui.check, 0);
+    m_view->OnViewTrack0();
+    EXPECT_EQ(m_view->GetFirstLine(), 0);
+    EXPECT_FALSE(m_view->GetLines()[0].empty()) << "the tempo track has its row now";
+}
+
+TEST_F(OverViewTest, EachRowFitsItsTracksPitchesAndShortBarsArePaddedInsideTheRow)
+{
+    Open(true);
+    struct
+    {
+        int line;
+        int lowest;
+        int highest;
+        double scale;
+    } const cases[] = {
+        {1, 58, 74, 16.0},                // C4 ... B4
+        {2, -2, 14, 16.0},                // no notes
+        {3, 22, 122, 256.0 / 100},        // C1 ... C8
+    };
+    for (const auto& c : cases) {
+        const CMidiOverView::TrackRange range = m_view->GetTrackRange(c.line);
+        EXPECT_EQ(range.lowest, c.lowest) << c.line;
+        EXPECT_EQ(range.highest, c.highest) << c.line;
+        EXPECT_DOUBLE_EQ(range.scale, c.scale) << c.line;
+    }
+    for (long time : {0L, 240L}) {
+        const CMidiNote* note = NoteAt(3, time);
+        ASSERT_NE(note, nullptr) << time;
+        const auto* rect = dynamic_cast<const CMidiRect*>(note->GetViewRect(m_view));
+        ASSERT_NE(rect, nullptr);
+        EXPECT_GE(rect->m_rect.Height(), 6) << "padded to twice the half height";
+        EXPECT_GE(rect->m_rect.top, 0);
+        EXPECT_LE(rect->m_rect.bottom, CMidiOverView::kRowHeight) << "kept inside the row";
+    }
+    const auto* c4 = dynamic_cast<const CMidiRect*>(NoteAt(1, 0)->GetViewRect(m_view));
+    EXPECT_EQ(c4->m_rect.top, 256 - 3 * 16) << "r = 2: top at 256 - (r + 1) x 16";
+    EXPECT_EQ(c4->m_rect.bottom, 256 - 1 * 16);
+}
+
+TEST_F(OverViewTest, GrabbingABarAtItsTopEdgeMovesTheNoteAsOneStep)
+{
+    Open();
+    m_doc->GetMidi()->SetNoteSnap(22406);  // quarters
+    CMidiNote* e4 = NoteAt(1, 120);
+    ASSERT_NE(e4, nullptr);
+    const CRect bar = BarOf(e4);
+    const CPoint top((bar.left + bar.right) / 2, bar.top + 1);
+    Mouse(m_view, QEvent::MouseMove, top, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(m_view->GetFrameState(), kFrameInside) << "no velocity drag here";
+    const int quarter = static_cast<int>(120 * m_view->GetXZoom());
+    // To the place of F#4 in the row: the pitch changes where the pointer is
+    // at least as near to it as to its neighbours'.
+    const CPoint to(top.x + quarter, m_view->GetYPosFromPitch(66, 1));
+    ExpectOneStep([&] {
+        Mouse(m_view, QEvent::MouseMove, top, Qt::NoButton, Qt::NoButton);
+        Mouse(m_view, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(m_view->GetDragOperation(), CMidiView::kCaptionMove);
+        Mouse(m_view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        EXPECT_NE(NoteAt(1, 120), nullptr);
+        if (NoteAt(1, 120) != nullptr)
+            EXPECT_GE(NoteAt(1, 120)->GetPitch(), 66) << "moved up while dragging";
+        Mouse(m_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    });
+    CMidiNote* moved = NoteAt(1, 240);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetPitch(), 66);
+    EXPECT_NE(moved->GetCorrespondingScoreNote(), nullptr) << "the notation shows the moved note";
+    EXPECT_EQ(NoteAt(1, 120), nullptr) << "the note left its place";
+}
+
+TEST_F(OverViewTest, APointerJitterSmallerThanHalfASemitoneChangesNoPitch)
+{
+    Open();
+    CMidiNote* c4 = NoteAt(1, 0);
+    const CRect bar = BarOf(c4);
+    const CPoint middle((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+    const int semitone = static_cast<int>(16 * m_view->GetYZoom());
+    Mouse(m_view, QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+    Mouse(m_view, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    Mouse(m_view, QEvent::MouseMove, CPoint(middle.x, middle.y - semitone / 2 + 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(NoteAt(1, 0)->GetPitch(), 60) << "still nearer to its own place";
+    Mouse(m_view, QEvent::MouseMove, CPoint(middle.x, middle.y - semitone - 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_NE(NoteAt(1, 0)->GetPitch(), 60) << "now nearer to the next pitch";
+    Mouse(m_view, QEvent::MouseButtonRelease, CPoint(middle.x, middle.y - semitone - 1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_doc->GetScoreOperator().m_nDepth, 0);
+}
+
+TEST_F(OverViewTest, DraggingABarsEndIsOneStep)
+{
+    Open();
+    m_doc->GetMidi()->SetNoteSnap(22407);  // sixteenths
+    CMidiNote* g4 = NoteAt(1, 240);
+    const CRect bar = BarOf(g4);
+    const CPoint end(bar.right - 1, (bar.top + bar.bottom) / 2);
+    ExpectOneStep([&] { Drag(m_view, end, CPoint(end.x - static_cast<int>(60 * m_view->GetXZoom()), end.y)); });
+    EXPECT_EQ(NoteAt(1, 240)->GetTotalDuration(kMidiDisplayTime), 60);
+}
+
+TEST_F(OverViewTest, HeaderClicksSelectATrackOpenItsPianoRollAndItsTrackDialog)
+{
+    Open();
+    Click(m_view, HeaderOf(2));
+    EXPECT_TRUE(TrackOf(2)->HasSelected() || TrackOf(2)->GetNextEvent(nullptr) == nullptr);
+    Click(m_view, HeaderOf(1));
+    EXPECT_TRUE(TrackOf(1)->HasSelected()) << "the whole track is selected";
+    EXPECT_FALSE(TrackOf(2)->HasSelected()) << "and only that one";
+
+    std::vector<QVariantMap> asked;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) {
+        if (request.caption == QLatin1String("CMidiTrackDialog"))
+            asked.push_back(request.detail.toMap());
+        return QVariant(IDCANCEL);
+    });
+    Click(m_view, HeaderOf(1), Qt::RightButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].value("track").toInt(), 1);
+
+    const CPoint header = HeaderOf(1);
+    Mouse(m_view, QEvent::MouseMove, header, Qt::NoButton, Qt::NoButton);
+    Mouse(m_view, QEvent::MouseButtonDblClick, header, Qt::LeftButton, Qt::LeftButton);
+    Mouse(m_view, QEvent::MouseButtonRelease, header, Qt::LeftButton, Qt::NoButton);
+    auto* roll = FindView<CMidiPianoRoll>();
+    ASSERT_NE(roll, nullptr) << "a double click opens a piano roll";
+    EXPECT_EQ(roll->GetDisplayedTrack(), TrackOf(1));
+}
+
+// A staff's track goes with its staff, which the score's own commands
+// remove: the overview offers Delete Track only for a track of its own.
+TEST_F(OverViewTest, DeleteTrackNeedsExactlyOneSelectedTrackWithoutAStaff)
+{
+    Open();
+    auto enabled = [&] {
+        StateUI ui;
+        m_view->OnUpdateDeleteTrack(&ui);
+        return ui.enabled;
+    };
+    m_doc->GetMidi()->UnselectAll(true);
+    EXPECT_EQ(enabled(), 0) << "nothing selected";
+    Click(m_view, HeaderOf(1));
+    ASSERT_TRUE(TrackOf(1)->HasSelected());
+    ASSERT_FALSE(TrackOf(2)->HasSelected());
+    EXPECT_EQ(m_view->GetOneSelectedTrack(), TrackOf(1));
+    EXPECT_EQ(enabled(), 0) << "a staff's track";
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+    m_view->OnDeleteTrack();
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded) << "nothing done";
+    m_view->OnEditSelectAll();
+    EXPECT_EQ(m_view->GetOneSelectedTrack(), nullptr) << "two tracks with selected events";
+}
+
+TEST_F(OverViewTest, NextAndPreviousPartAreOffAtTheEnds)
+{
+    Open();
+    StateUI next;
+    StateUI previous;
+    m_view->OnUpdateNextPage(&next);
+    m_view->OnUpdatePrevPage(&previous);
+    EXPECT_EQ(next.enabled, 0) << "one part: no next one";
+    EXPECT_EQ(previous.enabled, 0);
+    m_view->OnNextPage();
+    EXPECT_NE(m_view->GetDisplayedPart(), nullptr) << "the part stays shown";
+}
+
+} // namespace
+} // namespace qn::test

@@ -1,0 +1,160 @@
+// A score document opened in the program with its MIDI views, for the
+// tests of the MIDI views: mouse events sent to a view's viewport, and the
+// check that a gesture is one undo step by whole saves before, after, after
+// undo and after redo.
+#pragma once
+
+#include "AppTestSupport.h"
+#include "../score/MIDI/ConvertedScore.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "App/MidiViews/MidiViews.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/Structure/Score.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+// What an update handler set.
+class StateUI : public CCmdUI
+{
+public:
+    void Enable(int bOn = 1) override { enabled = bOn; }
+    void SetCheck(int nCheck = 1) override { check = nCheck; }
+    int enabled = -1;
+    int check = -1;
+};
+
+class MidiDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WriteQuietStartSettings();
+        InstallMainWindow(m_frame);
+        m_frame->GetSafeHwnd()->resize(1200, 900);
+        m_frame->GetSafeHwnd()->show();
+    }
+
+    void TearDown() override
+    {
+        App()->CloseAllDocuments(1);
+        DeleteMainWindow();
+        TakeStandInCalls();
+    }
+
+    // Saves the score and opens it as a document.
+    void OpenScore(ConvertedScore& c)
+    {
+        const std::vector<char> bytes = SaveBytes(c.s.score());
+        QFile file(m_dir.path() + "/views.enf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        m_path = QFile::encodeName(file.fileName()).toStdString();
+        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(m_path.c_str()));
+        ASSERT_NE(m_doc, nullptr);
+        ASSERT_NE(m_doc->GetMidi(), nullptr);
+    }
+
+    // Runs a document command that shows the view chooser, which closes
+    // with OK and its preset choice.
+    void ChooseWithOk(const std::function<void()>& command)
+    {
+        ScopedModalAnswerer answers([](const ModalRequest& request) {
+            return request.text == QLatin1String("CMidiNewView") ? QVariant(IDOK) : QVariant();
+        });
+        command();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename View>
+    View* FindView() const
+    {
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr)
+            if (auto* view = dynamic_cast<View*>(m_doc->GetNextView(pos)))
+                return view;
+        return nullptr;
+    }
+
+    static void ResizeFrameOf(CView* view, int width, int height)
+    {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetSafeHwnd()))
+            sub->resize(width, height);
+        QCoreApplication::processEvents();
+    }
+
+    static QWidget* ViewportOf(CWnd* view)
+    {
+        return static_cast<QAbstractScrollArea*>(view->GetSafeHwnd())->viewport();
+    }
+
+    static void Mouse(CWnd* view, QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* target = ViewportOf(view);
+        QMouseEvent event(type, QPointF(p.x, p.y), QPointF(target->mapToGlobal(QPoint(p.x, p.y))), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents();
+    }
+
+    static void Drag(CWnd* view, CPoint from, CPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(view, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonPress, from, button, button);
+        Mouse(view, QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, button);
+        Mouse(view, QEvent::MouseMove, to, Qt::NoButton, button);
+        Mouse(view, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+
+    static void Click(CWnd* view, CPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(view, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonPress, p, button, button);
+        Mouse(view, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+    }
+
+    // One undo step: the whole save after undo is the one before, after
+    // redo the one after.
+    void ExpectOneStep(CMidiViewBase* view, const std::function<void()>& gesture)
+    {
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> before = SaveBytes(score);
+        const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+        gesture();
+        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one undo step";
+        ASSERT_EQ(m_doc->GetScoreOperator().m_nDepth, 0) << "no operation left open";
+        const std::vector<char> after = SaveBytes(score);
+        EXPECT_NE(after, before);
+        view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), before), "same") << "undo gives the save back";
+        view->OnEditRedo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "redo gives the change back";
+    }
+
+    QTemporaryDir m_dir;
+    CMainFrame* m_frame = new CMainFrame;
+    std::string m_path;
+    CQuillatone4Doc* m_doc = nullptr;
+};
+
+} // namespace qn::test
