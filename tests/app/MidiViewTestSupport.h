@@ -10,6 +10,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
@@ -126,6 +127,9 @@ protected:
         Mouse(view, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
     }
 
+    // A dialog's button (the shared helper, which the view click below
+    // would hide).
+    static void Click(CDialog* dialog, QDialogButtonBox::StandardButton which) { ::qn::test::Click(dialog, which); }
     static void Click(CWnd* view, CPoint p, Qt::MouseButton button = Qt::LeftButton)
     {
         Mouse(view, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);

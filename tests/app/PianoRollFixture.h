@@ -75,6 +75,5 @@ protected:
 
     CMidiPianoRoll* m_roll = nullptr;
 };
->>>>>>> wt-121a
 
 } // namespace qn::test

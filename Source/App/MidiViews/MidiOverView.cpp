@@ -1,4 +1,5 @@
 #include "App/MidiViews/MidiOverView.h"
+#include "MIDI/MidiPasteDialog.h"
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
@@ -652,14 +653,17 @@ void CMidiOverView::OnEditPastespecial()
     if (GetTimeType() != kMidiDisplayTime || m_pDisplayedPart == nullptr)
         return;
     CMidiPasteDialog dialog(m_pDisplayedPart, this);
-    dialog.m_nStart = EditMarkOrZero(GetMidi());
+    dialog.m_nInitialTime = EditMarkOrZero(GetMidi());
     const int index = PasteTrackIndex();
-    dialog.m_pTrack = index < m_pDisplayedPart->GetNumTracks(false) ? m_pDisplayedPart->GetTrack(index) : nullptr;
+    dialog.m_pTrack = index >= 0 && index < m_pDisplayedPart->GetNumTracks(false) ? m_pDisplayedPart->GetTrack(index)
+                                                                                : nullptr;
+    dialog.m_nSnapGrid = GetSnapGrid();
+    dialog.m_snap = [this](long t, long alternative) { return SnapNote(t, alternative); };
     if (dialog.DoModal() != IDOK)
         return;
     static constexpr int kModes[4] = {kMidiPasteMix, kMidiPasteMix, kMidiPasteReplace, kMidiPasteInsert};
     const int choice = dialog.m_nChoice >= 0 && dialog.m_nChoice < 4 ? dialog.m_nChoice : 1;
-    PasteAt(dialog.m_nStart, dialog.m_nRepetitions, kModes[choice], choice == 0);
+    PasteAt(dialog.m_nStart, static_cast<int>(dialog.m_nRepetitions), kModes[choice], choice == 0);
 }
 
 void CMidiOverView::OnEditCopy()
