@@ -1,6 +1,8 @@
 // The overview over a real score document: rows and pitch ranges, the bar
 // gestures (each one undo step), the header clicks and the part commands.
 #include "MidiViewTestSupport.h"
+
+#include "MIDI/MidiTrackDialog.h"
 #include "MIDI/MidiNote.h"
 
 #include <gtest/gtest.h>
@@ -175,15 +177,22 @@ TEST_F(OverViewTest, HeaderClicksSelectATrackOpenItsPianoRollAndItsTrackDialog)
     EXPECT_TRUE(TrackOf(1)->HasSelected()) << "the whole track is selected";
     EXPECT_FALSE(TrackOf(2)->HasSelected()) << "and only that one";
 
-    std::vector<QVariantMap> asked;
-    ScopedModalAnswerer answers([&](const ModalRequest& request) {
-        if (request.caption == QLatin1String("CMidiTrackDialog"))
-            asked.push_back(request.detail.toMap());
-        return QVariant(IDCANCEL);
+    // The track dialog opens on the clicked track; Cancel leaves it.
+    std::vector<CMidiTrack*> asked;
+    ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CMidiTrackDialog"))
+            return QVariant(IDCANCEL);
+        return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+            if (auto* tracks = dynamic_cast<CMidiTrackDialog*>(dialog))
+                asked.push_back(tracks->m_pTrack);
+            Click(dialog, QDialogButtonBox::Cancel);
+        }));
     });
+    const std::vector<char> before = SaveBytes(*m_doc->GetScore());
     Click(m_view, HeaderOf(1), Qt::RightButton);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].value("track").toInt(), 1);
+    EXPECT_EQ(asked[0], TrackOf(1));
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same") << "Cancel changes nothing";
 
     const CPoint header = HeaderOf(1);
     Mouse(m_view, QEvent::MouseMove, header, Qt::NoButton, Qt::NoButton);
