@@ -3333,7 +3333,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (!track->OpSetName(&op, CString(name)))
                  return {};
              return std::string("console name ") + name;
-         }},
+         },
+         // Named only: in the default mix it would move the soak's seeds.
+         false},
         {"midi-console-values",
          [](Run& r, CScoreOperator& op) -> std::string {
              if (r.m_midi == nullptr)
@@ -3363,7 +3365,8 @@ const std::vector<Run::Kind>& Run::Kinds()
                  }
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
-         }},
+         },
+         false},
         // The MIDI views' file settings: the model's division changed (the
         // events keep their ticks, the measures are laid out anew).
         {"midi-division",
@@ -3377,7 +3380,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              CScopedScoreAction action(&op, 44201);
              r.m_midi->OpChangeDivision(&op, division);
              return "division " + std::to_string(division);
-         }},
+         },
+         false},
         // The instrument templates dialog's OK: a voice's program, name,
         // transposition or colour changed, or a voice added, the whole table
         // replacing the score's in one "Change score voices" step.
