@@ -46,6 +46,7 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Operations/DocumentSettingsOperation.h"
+#include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/DrumPatternList.h"
@@ -63,6 +64,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/NewScoreTemplates.h"
+#include "Score/Structure/ImgList.h"
 #include "Score/Structure/Part.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -3284,6 +3286,29 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what + " of " + std::to_string(v);
          },
          // Named only, as the text styles.
+         false},
+        // The image association dialog's OK: a page of a part given a page
+        // of a scan file, or its scan taken away, one "Associate image
+        // files" step.  The files need not exist: the entry keeps its name.
+        {"image-association",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CScore& score = r.m_score.score();
+             CPart* part = score.GetPart(r.Uniform(0, score.GetPartCount() - 1));
+             if (part == nullptr || part->GetNumberOfPages() == 0)
+                 return {};
+             CImgList rows;
+             const int page = r.Uniform(0, part->GetNumberOfPages() - 1);
+             const bool remove = r.Coin();
+             const std::string path = remove ? std::string() : "/scans/page-" + std::to_string(r.Uniform(1, 9)) + ".tif";
+             const int imagePage = r.Uniform(1, 3);
+             rows.AddItem(path.c_str(), imagePage, 3, part->GetNumber(), page);
+             rows.GetRows().back().state = 1;
+             if (!RecordImageAssociation(op, score, rows))
+                 return {};
+             return (remove ? "scan removed from page " : "scan " + path + " p. " + std::to_string(imagePage) + " on page ") +
+                    std::to_string(page) + " of part " + std::to_string(part->GetNumber());
+         },
+         // Named only: the other kinds' seeds stay where they are.
          false},
     };
     return kinds;

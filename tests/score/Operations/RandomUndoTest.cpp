@@ -811,6 +811,16 @@ TEST(RandomUndo, TextStyleChoicesAmongTextsUndoAndRedoToTheSavedFiles)
     ExpectSeedsPass(options, 1, 6);
 }
 
+// The image association dialog's choices among note edits and new pages:
+// each one step that undoes and redoes to the saved bytes.
+TEST(RandomUndo, ImageAssociationsAmongNotesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.kinds = ParseEditKinds("image-association,note+,event-");
+    ExpectSeedsPass(options, 1, 6);
+}
+
 // The instrument templates dialog's voice tables among notes of several
 // voices and staves: each one step that undoes and redoes to the saved bytes.
 TEST(RandomUndo, ScoreVoiceTablesAmongNotesUndoAndRedoToTheSavedFiles)
