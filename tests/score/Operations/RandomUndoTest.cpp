@@ -819,6 +819,14 @@ TEST(RandomUndo, ImageAssociationsAmongNotesUndoAndRedoToTheSavedFiles)
     options.edits = 30;
     options.kinds = ParseEditKinds("image-association,note+,event-");
     ExpectSeedsPass(options, 1, 6);
+    // The association's own steps are made, not refused.
+    options.kinds = ParseEditKinds("image-association");
+    options.edits = 12;
+    options.seed = 3;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 12);
+    EXPECT_EQ(result.operations.count("COpImageAssociation"), 1u);
 }
 
 // The instrument templates dialog's voice tables among notes of several
