@@ -41,7 +41,8 @@ public:
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setVerticalStretch(1);
         listWidget->setSizePolicy(policy);
-        listWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        // Rows of one line each: the list lays out a long history at once.
+        listWidget->setUniformItemSizes(true);
         listWidget->setSelectionMode(QAbstractItemView::MultiSelection);
         verticalLayout->addWidget(listWidget, 1);
         label = new QLabel(dialog);
