@@ -1688,6 +1688,7 @@ void CMidi::StartRecording(int kind)
         // commands move; playback does not run.
         record->OnStart(kind);
         record->SetRunning(true);
+        record->KeepAssignmentInTake(places);
         return;
     }
     record->OnStart(kind);

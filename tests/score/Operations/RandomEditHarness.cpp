@@ -3104,6 +3104,60 @@ const std::vector<Run::Kind>& Run::Kinds()
              (void)op;
              return recording ? what : std::string();
          }},
+        // A step-time take as the document records it (with the MIDI twin
+        // only): step time chosen, a piano roll armed on a staff's track,
+        // keys pressed and released at the step cursor between step
+        // lengths, take-backs and moves, and the entry stopped, which
+        // writes the take into the score: one step of the history.
+        {"midi-step-record",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             if (r.m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr ||
+                 target->GetTrack() == nullptr)
+                 return {};
+             CQuillatone4Doc& doc = r.m_score.doc;
+             PlaybackRig rig;
+             if (r.m_recordView == nullptr) {
+                 r.m_recordView = std::make_unique<CMidiPianoRoll>();
+                 doc.AddView(r.m_recordView.get());
+             }
+             if (!doc.IsStepTimeRecording())
+                 doc.OnStepTimeRecord();
+             r.m_midi->SetNoteSnap(22409);
+             CMidiPianoRoll& view = *r.m_recordView;
+             view.SetDisplayedTrack(target->GetTrack());
+             doc.SetRecordView(&view);
+             // The entry starts where the measure does.
+             if (CMidiState* state = r.m_midi->CreateState(true))
+                 state->JumpToScoreTime(target->GetSystem()->GetStartTime());
+             doc.OnRecord2(target->GetTrack(), r.Uniform(0, 1), nullptr, 0, 0);
+             CMidiState* state = r.m_midi->GetState();
+             CMidiRecState* record = state != nullptr && state->IsRecording() ? state->GetRecState() : nullptr;
+             std::string what = "step record into " + Where(measure) + ":";
+             const int index = measure->GetStaff()->GetIndex();
+             const int low = index == 0 ? 60 : index == 1 ? 36 : 40;
+             static const unsigned kCommands[] = {316, 317, 318, 319, 320, 314, 323, 324, 325, 326, 327};
+             for (int k = r.Uniform(1, 5); record != nullptr && k > 0; --k) {
+                 if (r.Uniform(0, 2) == 0) {
+                     const unsigned command = kCommands[r.Uniform(0, 10)];
+                     record->OnStepRecordingCmd(command);
+                     what += " cmd " + std::to_string(command);
+                     continue;
+                 }
+                 const auto key = static_cast<std::uint32_t>(low + r.Uniform(0, 24)) << 8;
+                 record->ProcessEvent(0, 0x500090u | key);
+                 record->ProcessEvent(0, 0x000080u | key);
+                 what += " key " + std::to_string(key >> 8);
+             }
+             doc.OnStopRecord();
+             rig.RunTasks();
+             doc.SetRecordView(nullptr);
+             (void)op;
+             return record != nullptr ? what : std::string();
+         },
+         // Named only: the other kinds' seeds stay where they are.
+         false},
         // The Lyric tool as the user takes it: chosen on the palettes, a
         // click on a note's event through the insertion dispatch, a
         // syllable typed and ended by a separator or Escape.

@@ -829,6 +829,17 @@ TEST(RandomUndo, ImageAssociationsAmongNotesUndoAndRedoToTheSavedFiles)
     EXPECT_EQ(result.operations.count("COpImageAssociation"), 1u);
 }
 
+// Step-time takes among note edits: each take one step that undoes and
+// redoes to the saved files.
+TEST(RandomUndo, StepTakesAmongNotesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 20;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-step-record,note+,note-");
+    ExpectSeedsPass(options, 1, 4);
+}
+
 // The instrument templates dialog's voice tables among notes of several
 // voices and staves: each one step that undoes and redoes to the saved bytes.
 TEST(RandomUndo, ScoreVoiceTablesAmongNotesUndoAndRedoToTheSavedFiles)
