@@ -26,16 +26,29 @@ public:
     bool Execute() override { return true; }
 };
 
+// A history of 1,000 steps and the drop-down, created hidden.
+struct LongHistory
+{
+    LongHistory()
+    {
+        for (int i = 0; i < 1000; ++i)
+            history.AddOperation(new Step);
+        created = dropDown.Create(qn::CDialogUndoRedo::kTemplate, nullptr) != 0;
+    }
+    qn::CUndoManager history;
+    qn::CDialogUndoRedo dropDown{nullptr};
+    bool created = false;
+};
+
 void BM_UndoListOpensOver1000Steps(benchmark::State& state)
 {
-    qn::CUndoManager history;
-    for (int i = 0; i < 1000; ++i)
-        history.AddOperation(new Step);
-    qn::CDialogUndoRedo dropDown(nullptr);
-    if (!dropDown.Create(qn::CDialogUndoRedo::kTemplate, nullptr)) {
+    LongHistory fixture;
+    if (!fixture.created) {
         state.SkipWithError("the drop-down was not created");
         return;
     }
+    qn::CUndoManager& history = fixture.history;
+    qn::CDialogUndoRedo& dropDown = fixture.dropDown;
     qn::CRect button(100, 20, 124, 44);
     for (auto _ : state) {
         history.UpdateContentsList(dropDown.GetListBox(), qn::CUndoManager::kUndoCommand);
@@ -52,16 +65,13 @@ BENCHMARK(BM_UndoListOpensOver1000Steps)->Unit(benchmark::kMillisecond);
 // The filling alone, the list hidden.
 void BM_UndoListFillsWith1000Steps(benchmark::State& state)
 {
-    qn::CUndoManager history;
-    for (int i = 0; i < 1000; ++i)
-        history.AddOperation(new Step);
-    qn::CDialogUndoRedo dropDown(nullptr);
-    if (!dropDown.Create(qn::CDialogUndoRedo::kTemplate, nullptr)) {
+    LongHistory fixture;
+    if (!fixture.created) {
         state.SkipWithError("the drop-down was not created");
         return;
     }
     for (auto _ : state)
-        history.UpdateContentsList(dropDown.GetListBox(), qn::CUndoManager::kUndoCommand);
+        fixture.history.UpdateContentsList(fixture.dropDown.GetListBox(), qn::CUndoManager::kUndoCommand);
 }
 BENCHMARK(BM_UndoListFillsWith1000Steps)->Unit(benchmark::kMillisecond);
 

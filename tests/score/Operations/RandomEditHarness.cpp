@@ -699,6 +699,16 @@ private:
         Inventory all = Take();
         return Pick(all.measures);
     }
+    // A measure whose twin a take can record into (with the MIDI twin only):
+    // the twin's measure, null (and `measure` null) when there is none.
+    CMidiMeasure* PickRecordTarget(CMeasure*& measure)
+    {
+        measure = PickMeasure();
+        CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr || target->GetTrack() == nullptr)
+            return nullptr;
+        return target;
+    }
     // A place a little after the event (another event of the staff, in the
     // same or a later system), for the spanning symbols.
     bool PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last);
@@ -3023,10 +3033,9 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"midi-record",
          [](Run& r, CScoreOperator& op) -> std::string {
-             CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-             if (r.m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr ||
-                 target->GetTrack() == nullptr)
+             CMeasure* measure = nullptr;
+             CMidiMeasure* target = r.PickRecordTarget(measure);
+             if (target == nullptr)
                  return {};
              CMidiTrack* track = target->GetTrack();
              const long start = target->GetSystem()->GetStartTime();
@@ -3111,10 +3120,9 @@ const std::vector<Run::Kind>& Run::Kinds()
         // writes the take into the score: one step of the history.
         {"midi-step-record",
          [](Run& r, CScoreOperator& op) -> std::string {
-             CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-             if (r.m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr ||
-                 target->GetTrack() == nullptr)
+             CMeasure* measure = nullptr;
+             CMidiMeasure* target = r.PickRecordTarget(measure);
+             if (target == nullptr)
                  return {};
              CQuillatone4Doc& doc = r.m_score.doc;
              PlaybackRig rig;
