@@ -205,7 +205,10 @@ CCheckedWindow::CCheckedWindow(CWnd* pParent) : CDialog(kTemplate, pParent)
 {
     m_check.SetControlKind(kControlKindCheckBox);
     RegisterDialogForm<Ui::CCheckedWindow>(this, [](const Ui::CCheckedWindow& form, QNQtDialog* dialog) {
+        // A tool window beside the one the user records in, which keeps the
+        // activation.
         dialog->setWindowFlags(dialog->windowFlags() | Qt::Tool);
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
         SetControlID(form.picture, kPicture, kControlKindStatic);
         SetControlID(form.checkBox, kCheck, kControlKindCheckBox);
         SetControlID(form.closeButton, IDCANCEL, kControlKindButton);
@@ -217,8 +220,10 @@ CCheckedWindow::~CCheckedWindow()
     // The picture's frame may outlive this object until Qt deletes it.
     if (auto* form = DialogForm<Ui::CCheckedWindow>(*this))
         form->picture->SetTarget(nullptr);
-    if (GetSafeHwnd() != nullptr)
+    if (QWidget* window = GetSafeHwnd()) {
+        window->hide();
         DestroyWindow();
+    }
 }
 
 void CCheckedWindow::DoDataExchange(CDataExchange* pDX)
@@ -414,8 +419,12 @@ void* ShowStepRecWindow()
 void HideStepRecWindow(void* window)
 {
     auto* step = static_cast<CStepRecWnd*>(window);
-    if (step->GetSafeHwnd() != nullptr)
+    // Hidden at once: Qt deletes the widget only later, and a shown window
+    // would go on taking keys (its Escape) until then.
+    if (step->GetSafeHwnd() != nullptr) {
         step->UpdateData(1);
+        step->ShowWindow(SW_HIDE);
+    }
     delete step;
 }
 
