@@ -35,4 +35,9 @@ void RedirectInstalledData(const QString& folder)
     g_redirected = folder;
 }
 
+CString GetManualDirectory()
+{
+    return GetInstalledDataDir("Manuals");
+}
+
 } // namespace qn

@@ -238,12 +238,15 @@ void CQuillatone4App::OnHelpUpdates()
 
 void CQuillatone4App::OnHelpUsingQuillatoneOnline()
 {
-    CDownloadManualDlg().DoModal();
+    CDownloadManualDlg dialog;
+    dialog.m_strManualDir = GetManualDirectory();
+    dialog.m_openAddress = [this](unsigned int id) { ShowWWWAddress(id); };
+    dialog.DoModal();
 }
 
 CString CQuillatone4App::GetManualsFolder()
 {
-    return GetInstalledDataDir("Manuals") + "/";
+    return GetManualDirectory() + "/";
 }
 
 bool CQuillatone4App::TryToOpenManual(const CString& name)

@@ -1684,6 +1684,8 @@ void CMidi::StopPlayback()
         return;
     if (m_pState->IsStarted() && CMidiPlayback::GetInstance()->GetState() == m_pState)
         CMidiPlayback::GetInstance()->Stop();
+    else if (m_pState->IsRecording())
+        m_pState->OnStop();  // a step entry, which runs without playback
     m_pState->Reset();
 }
 
@@ -1700,11 +1702,19 @@ void CMidi::StartRecording(int kind)
         playback->SetState(state);
     }
     CMidiRecState* record = state->GetRecState();
-    // Only a real-time take of tracks records; step entry is not offered.
-    if (record == nullptr || record->GetRecordingTracks().empty() || kind != CMidiRecState::kRealTime ||
-        playback->IsPlaying())
+    // A take of tracks records, in real time or by step entry.
+    if (record == nullptr || record->GetRecordingTracks().empty() ||
+        (kind != CMidiRecState::kRealTime && kind != CMidiRecState::kStep) || playback->IsPlaying())
         return;
     state->SetRecording(true);
+    if (kind == CMidiRecState::kStep) {
+        // Step entry stands still: notes come at its cursor, which its
+        // commands move; playback does not run.
+        record->OnStart(kind);
+        record->SetRunning(true);
+        record->KeepAssignmentInTake(places);
+        return;
+    }
     record->OnStart(kind);
     playback->Start();
     record->SetRunning(playback->IsPlaying() && state->IsRecording());

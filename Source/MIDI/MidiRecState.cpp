@@ -244,6 +244,7 @@ CMidiRecState::CMidiRecState(CMidiState* owner)
 
 CMidiRecState::~CMidiRecState()
 {
+    HideStepWindow();
     if (m_bOperationOpen && Operator() != nullptr)
         Operator()->FinishOperation();
     if (m_hBuffer != 0)
@@ -297,9 +298,195 @@ void CMidiRecState::OnStart(int type)
     }
     if (m_hBuffer != 0)
         CMidiTimerDll::ClearCircularBuffer(m_hBuffer);
-    if (type == kRealTime && !m_bOperationOpen) {
-        Operator()->BeginOperation(kCaptionRecordMidi);
+    // A take, real-time or step by step, is one step of the history.
+    if (!m_bOperationOpen) {
+        Operator()->BeginOperation(type == kStep ? kCaptionRecordStep : kCaptionRecordMidi);
         m_bOperationOpen = true;
+    }
+    if (type == kStep) {
+        m_nStepNumerator = 1;
+        m_nStepDenominator = 1;
+        m_steps.clear();
+        m_bStepMoved = false;
+        m_nStepCursor = m_pOwner != nullptr ? std::max<std::int64_t>(m_pOwner->GetCurrentScoreTime(0), 0) : 0;
+        ShowStepWindow();
+    }
+}
+
+namespace {
+
+const CMidiRecState::StepWindowHooks*& StepHooks()
+{
+    static const CMidiRecState::StepWindowHooks* hooks = nullptr;
+    return hooks;
+}
+
+} // namespace
+
+void CMidiRecState::SetStepWindowHooks(const StepWindowHooks* hooks)
+{
+    StepHooks() = hooks;
+}
+
+void CMidiRecState::ShowStepWindow()
+{
+    if (m_pStepWindow == nullptr && StepHooks() != nullptr && StepHooks()->show != nullptr)
+        m_pStepWindow = StepHooks()->show();
+}
+
+void CMidiRecState::HideStepWindow()
+{
+    void* window = std::exchange(m_pStepWindow, nullptr);
+    if (window != nullptr && StepHooks() != nullptr && StepHooks()->hide != nullptr)
+        StepHooks()->hide(window);
+}
+
+std::int64_t CMidiRecState::GetStepTicks() const
+{
+    CMidi* midi = GetMidi();
+    const long division = midi != nullptr ? std::max(midi->GetDivision(), 1L) : 480;
+    return static_cast<std::int64_t>(m_nStepNumerator) * division / std::max(m_nStepDenominator, 1);
+}
+
+namespace {
+
+// The system of the first recording track's part at the time; the last one
+// past the part's end.
+CMidiSystem* SystemAt(const std::vector<CMidiTrack*>& tracks, std::int64_t time)
+{
+    CMidiPart* part = !tracks.empty() && tracks.front() != nullptr ? tracks.front()->GetPart() : nullptr;
+    if (part == nullptr)
+        return nullptr;
+    if (CMidiSystem* system = part->GetSystemForTime(static_cast<long>(std::max<std::int64_t>(time, 0)), false))
+        return system;
+    return part->GetLastSystem();
+}
+
+} // namespace
+
+std::int64_t CMidiRecState::MeasureLengthAt(std::int64_t time) const
+{
+    const CMidiSystem* system = SystemAt(GetRecordingTracks(), time);
+    return system != nullptr ? std::max(system->GetMeasureBaseDuration(), 1L) : GetStepTicks() * 4;
+}
+
+std::int64_t CMidiRecState::BeatLengthAt(std::int64_t time) const
+{
+    const CMidiSystem* system = SystemAt(GetRecordingTracks(), time);
+    return system != nullptr ? std::max(system->GetBeatDuration(), 1L) : GetStepTicks();
+}
+
+void CMidiRecState::MoveStepCursor(std::int64_t time)
+{
+    time = std::max<std::int64_t>(time, 0);
+    if (time == m_nStepCursor)
+        return;
+    m_nStepCursor = time;
+    m_bStepMoved = true;
+    if (m_pOwner != nullptr)
+        m_pOwner->JumpToScoreTime(time);
+}
+
+void CMidiRecState::OnStepRecordingCmd(unsigned int command)
+{
+    if (m_nType != kStep || m_pOwner == nullptr || !m_pOwner->IsRecording() || command < kFirstStepCommand ||
+        command > kLastStepCommand)
+        return;
+    // The step lengths, a fraction of a quarter note, of 310 to 322.
+    static const int kLengths[][2] = {{2, 3}, {2, 6}, {2, 12}, {3, 1}, {3, 2},  {3, 4}, {4, 1},
+                                      {2, 1}, {1, 1}, {1, 2},  {1, 4}, {1, 8}, {1, 16}};
+    if (command < kTakeBackCommand) {
+        m_nStepNumerator = kLengths[command - kFirstStepCommand][0];
+        m_nStepDenominator = kLengths[command - kFirstStepCommand][1];
+        return;
+    }
+    switch (command) {
+    case kTakeBackCommand: {
+        bool held = false;
+        for (auto& channel : m_pending)
+            for (auto& pitch : channel) {
+                held = held || !pitch.empty();
+                pitch.clear();
+            }
+        // The step being entered is cancelled; else the last one taken away.
+        if (held || m_steps.empty())
+            break;
+        const StepNotes last = m_steps.back();
+        m_steps.pop_back();
+        for (const auto& [track, id] : last.notes) {
+            CMidiMeasure* measure = track->GetMeasureForTime(static_cast<long>(last.start), false);
+            if (auto* note = measure != nullptr ? dynamic_cast<CMidiNote*>(measure->GetEventByID(id)) : nullptr) {
+                note->OpRemove(Operator());
+                --m_nRecordedNotes;
+            }
+        }
+        MoveStepCursor(last.start);
+        break;
+    }
+    case 324:
+        MoveStepCursor(m_nStepCursor - BeatLengthAt(m_nStepCursor - 1));
+        break;
+    case 325:
+        MoveStepCursor(m_nStepCursor + BeatLengthAt(m_nStepCursor));
+        break;
+    case 326:
+        MoveStepCursor(m_nStepCursor - MeasureLengthAt(m_nStepCursor - 1));
+        break;
+    default:
+        MoveStepCursor(m_nStepCursor + MeasureLengthAt(m_nStepCursor));
+        break;
+    }
+    if (CMidi* midi = GetMidi())
+        UpdateDocumentMidiViews(midi->GetDocument(), 0, nullptr);
+}
+
+void CMidiRecState::ProcessStepKey(CMidiTrack* track, int channel, int pitch, int velocity, int device, bool down)
+{
+    std::vector<Pending>& waiting = m_pending[channel][pitch];
+    if (down) {
+        bool held = false;
+        for (const auto& keys : m_pending)
+            for (const auto& key : keys)
+                held = held || !key.empty();
+        if (!held)
+            m_bStepMoved = false;
+        waiting.push_back({m_nStepCursor, velocity});
+        return;
+    }
+    if (waiting.empty())
+        return;
+    const Pending start = waiting.back();
+    waiting.pop_back();
+    // A key held while the cursor moved lasts as far as it moved.
+    const std::int64_t length =
+        m_bStepMoved && m_nStepCursor > start.start ? m_nStepCursor - start.start : GetStepTicks();
+    CMidi* midi = GetMidi();
+    CScoreOperator* op = Operator();
+    CMidiMeasure* measure = midi != nullptr && op != nullptr && midi->GetInstrumentList() != nullptr
+                                ? MeasureForTake(track, start.start, start.start + length)
+                                : nullptr;
+    if (measure == nullptr) {
+        QN_LOG(Warning) << "step recording: no measure of the track at tick " << start.start;
+        return;
+    }
+    CMidiInstrument* instrument = InstrumentForInput(track, channel, device);
+    const long offset = static_cast<long>(start.start) - measure->GetSystem()->GetStartTime();
+    if (CMidiNote* note = CMidiNote::OpInsert(op, measure, instrument, offset, static_cast<long>(length), pitch,
+                                              start.velocity)) {
+        ++m_nRecordedNotes;
+        if (m_steps.empty() || m_steps.back().start != start.start || m_bStepMoved)
+            m_steps.push_back({start.start, {}});
+        m_steps.back().notes.emplace_back(track, note->GetID());
+    }
+    midi->UpdateInstrumentAssignment();
+    bool held = false;
+    for (const auto& keys : m_pending)
+        for (const auto& key : keys)
+            held = held || !key.empty();
+    if (!held) {
+        const bool moved = m_bStepMoved;
+        MoveStepCursor(moved ? m_nStepCursor : start.start + length);
+        m_bStepMoved = false;
     }
 }
 
@@ -341,6 +528,8 @@ void CMidiRecState::OnStop()
         m_bOperationOpen = false;
         Operator()->FinishOperation();
     }
+    HideStepWindow();
+    m_steps.clear();
     ClearInput();
     if (m_hBuffer != 0)
         CMidiTimerDll::ClearCircularBuffer(m_hBuffer);
@@ -397,6 +586,12 @@ void CMidiRecState::ProcessEvent(std::int64_t playTime, std::uint32_t word)
     CMidi* midi = GetMidi();
     if (track == nullptr || midi == nullptr)
         return;
+    if (m_nType == kStep) {
+        // Step entry takes notes only, at the cursor.
+        if (status == 0x80 || status == 0x90)
+            ProcessStepKey(track, channel, data1, data2, static_cast<int>((word >> 24) & 0x7F), status == 0x90);
+        return;
+    }
     const int part = std::max(midi->FindPart(track->GetPart()), 0);
     const std::int64_t scoreTime = std::max<std::int64_t>(m_pOwner->GetScoreTimeForPlayTime(part, playTime), 0);
     if (status == 0x90) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -42,6 +43,21 @@ public:
     static constexpr int kAllPitches = 128;
     // The caption of a take's action.
     static constexpr unsigned int kCaptionRecordMidi = 44167;  // "Record midi"
+    static constexpr unsigned int kCaptionRecordStep = 44169;  // "Record step"
+    // The step-entry commands: step lengths 310 to 322, take back 323, one
+    // beat back and forward 324 and 325, one measure back and forward 326
+    // and 327.
+    static constexpr unsigned int kFirstStepCommand = 310;
+    static constexpr unsigned int kTakeBackCommand = 323;
+    static constexpr unsigned int kLastStepCommand = 327;
+    // The window shown during step entry: made and shown by `show`, hidden
+    // and destroyed by `hide`; installed by the dialogs (none: no window).
+    struct StepWindowHooks
+    {
+        void* (*show)() = nullptr;
+        void (*hide)(void* window) = nullptr;
+    };
+    static void SetStepWindowHooks(const StepWindowHooks* hooks);
     enum RecordingType : int
     {
         kRealTime = 0,
@@ -166,6 +182,20 @@ public:
     // Notes made by the takes so far.
     int GetRecordedNoteCount() const { return m_nRecordedNotes; }
 
+    // Step entry.  A key pressed and released makes a note of the step
+    // length at the cursor; once no key is held the cursor moves past it.
+    // Commands (310 to 327) choose the step length, take the last step back
+    // (or the one being entered) and move the cursor by beats or measures;
+    // other commands, and commands outside step entry, change nothing.
+    void OnStepRecordingCmd(unsigned int command);
+    // The step length as a fraction of a quarter note.
+    std::pair<int, int> GetStepLength() const { return {m_nStepNumerator, m_nStepDenominator}; }
+    // The step length in ticks of the model.
+    std::int64_t GetStepTicks() const;
+    std::int64_t GetStepCursor() const { return m_nStepCursor; }
+    // The window of the step entry running, or null.
+    void* GetStepWindow() const { return m_pStepWindow; }
+
 private:
     struct Entry
     {
@@ -191,6 +221,15 @@ private:
         int velocity;
     };
     CScoreOperator* Operator() const;
+    // Step entry: a note-on or note-off of the key.
+    void ProcessStepKey(CMidiTrack* track, int channel, int pitch, int velocity, int device, bool down);
+    // Moves the cursor (not before 0) and the owner's position there.
+    void MoveStepCursor(std::int64_t time);
+    // The measure's length at the time in the first recording track's part.
+    std::int64_t MeasureLengthAt(std::int64_t time) const;
+    std::int64_t BeatLengthAt(std::int64_t time) const;
+    void ShowStepWindow();
+    void HideStepWindow();
 
     CMidiState* m_pOwner;
     int m_nType = kRealTime;
@@ -216,6 +255,20 @@ private:
     // The instrument (its identifier) each input device's channel plays
     // into a track during a take, chosen by its first message there.
     std::map<std::tuple<const CMidiTrack*, int, int>, std::uint32_t> m_instruments;
+    // Step entry: the length, the cursor, the notes each step made (their
+    // track and identifier) so that the last can be taken back, and where
+    // the cursor stood when the keys held now went down.
+    int m_nStepNumerator = 1;
+    int m_nStepDenominator = 1;
+    std::int64_t m_nStepCursor = 0;
+    struct StepNotes
+    {
+        std::int64_t start;
+        std::vector<std::pair<CMidiTrack*, std::uint32_t>> notes;
+    };
+    std::vector<StepNotes> m_steps;
+    bool m_bStepMoved = false;
+    void* m_pStepWindow = nullptr;
     // Held while this sub-state lives: a posted task checks it first.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };

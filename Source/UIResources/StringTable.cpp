@@ -1811,6 +1811,7 @@ constexpr StringTableRow kStrings[] = {
     {44199, QT_TRANSLATE_NOOP("QObject", "Delete selected articulations")},
     {44200, QT_TRANSLATE_NOOP("QObject", "Change velocities/durations")},
     {44201, QT_TRANSLATE_NOOP("QObject", "Change file settings")},
+    {44202, QT_TRANSLATE_NOOP("QObject", "Associate image files")},
     {45000, QT_TRANSLATE_NOOP("QObject", "Let's make music!")},
     {46000, QT_TRANSLATE_NOOP("QObject", "From Recognition")},
     {46001, QT_TRANSLATE_NOOP("QObject", "Loose Leaf")},

@@ -17,6 +17,8 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -238,10 +243,39 @@ TEST(AppCommands, WebHelpOpensOurHttpsPagesOnly)
 TEST(AppCommands, TheDownloadOfferIsTheManualDialog)
 {
     TakeStandInCalls();
-    RecordingAnswerer answers(IDCANCEL);
-    App()->OnHelpUsingQuillatoneOnline();
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CDownloadManualDlg::DoModal"});
-    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CDownloadManualDlg"});
+    {
+        RecordingAnswerer answers(IDCANCEL);
+        App()->OnHelpUsingQuillatoneOnline();
+        EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CDownloadManualDlg"});
+    }
+    EXPECT_TRUE(TakeStandInCalls().empty()) << "no stand-in";
+    // Run for real: the text names the manual folder; OK opens the manual's
+    // page, Cancel nothing.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        UrlCatcher catcher({"https"});
+        QString text;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            if (request.kind != ModalRequest::Kind::Dialog)
+                return QVariant(IDCANCEL);
+            return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+                text = dialog->GetSafeHwnd()->findChild<QLabel*>(QStringLiteral("text"))->text();
+                dialog->GetSafeHwnd()
+                    ->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                    ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                    ->click();
+            }));
+        });
+        App()->OnHelpUsingQuillatoneOnline();
+        const QString folder = QString::fromUtf8(GetManualDirectory().GetString());
+        EXPECT_FALSE(folder.isEmpty());
+        EXPECT_FALSE(folder.endsWith('/'));
+        EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+        EXPECT_FALSE(text.contains('#'));
+        ASSERT_EQ(catcher.opened.size(), ok ? 1 : 0);
+        if (ok)
+            EXPECT_EQ(catcher.opened[0], QUrl(QString::fromUtf8(CString::LoadString_(1188).GetString())));
+    }
 }
 
 TEST(AppCommands, ManualNamesFollowTheInterfaceLanguage)

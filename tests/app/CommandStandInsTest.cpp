@@ -98,8 +98,7 @@ TEST(CommandStandIns, TheDialogsAnswerThroughTheModalSeam)
                                                        "dialog:CAudioUnitsPlaybackSetupDialog",
                                                        "dialog:CDialogUndoRedo"}));
     EXPECT_EQ(TakeStandInCalls(),
-              (std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::DoModal(1)",
-                                        "CDialogUndoRedo::DoModal(57644)"}));
+              (std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::DoModal(1)"}));
 }
 
 TEST(CommandStandIns, TheHistoryDropDownHangsUnderItsButton)

@@ -1435,6 +1435,90 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
 }
 
 
+// The history's drop-down: three quarter notes clicked into the third
+// measure of the treble staff, the Undo List button of the Note Editor page
+// opens the list of the three steps; the pointer on its second row counts
+// "Undo 2 actions" and a click takes the last two notes away at once.  The
+// score saved and opened again holds the first note.
+TEST_F(EditorRoads, TheUndoListTakesTwoOfThreeNotesAwayAtOnce)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) { return PalettesOn(r).contains("16403"); });
+    CloseDialogs(report);
+    const QStringList staff = test::ReportValues(report, "staff").value(0).split(" | ");
+    ASSERT_EQ(staff.value(0), "0");
+    const QStringList lines = staff.value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    const int bottom = lines[1].toInt() + lines[3].toInt();
+    const int end = lines[0].toInt() + lines[2].toInt();
+    // Each note after the measure's last symbol, halfway to the staff's end,
+    // on the second space.
+    const int y = bottom - (lines[3].toInt() * 3 + 4) / 8;
+    for (int note = 1; note <= 3; ++note) {
+        int last = 0;
+        for (const ShownSymbol& symbol : ShownSymbols(report))
+            if (symbol.measure == "0.2")
+                last = std::max(last, symbol.place.right());
+        ASSERT_GT(end - last, 12) << "no room for note " << note;
+        MoveTo(QPoint((last + end) / 2, y));
+        QThread::msleep(200);
+        Button(1, true);
+        Button(1, false);
+        report = WaitFor([&](const test::StateReport& r) {
+            return StemsIn(r, "0.2").size() == static_cast<std::size_t>(note) &&
+                   test::ReportValue(r, "history").startsWith(QString::number(note) + " 0 | ");
+        });
+        ASSERT_EQ(StemsIn(report, "0.2").size(), static_cast<std::size_t>(note))
+            << test::ReportValue(report, "history").toStdString();
+    }
+    const QStringList notes = StemsIn(report, "0.2");
+    EXPECT_EQ(test::ReportValue(report, "history"), "3 0 | Insert note");
+
+    // The Undo List button of the Note Editor page.
+    ASSERT_TRUE(ClickItem(report, "tool button", [](const QString& id) { return id == "34110"; }))
+        << test::ReportValues(report, "tool button").join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "undo list"); });
+    const QStringList list = test::ReportValue(report, "undo list").split(" | ");
+    ASSERT_EQ(list.size(), 4) << test::ReportValue(report, "undo list").toStdString();
+    EXPECT_EQ(list[0], "57643");
+    EXPECT_EQ(test::ReportValues(report, "undo list row"),
+              (QStringList{"Insert note | 0", "Insert note | 0", "Insert note | 0"}));
+    const QStringList rows = list[1].split(' ');
+    const int height = list[2].toInt();
+    ASSERT_EQ(rows.size(), 4);
+    ASSERT_GT(height, 0);
+    // The pointer on the second row.
+    const QPoint second(rows[0].toInt() + 40, rows[1].toInt() + height + height / 2);
+    MoveTo(second - QPoint(0, height));
+    QThread::msleep(100);
+    MoveTo(second);
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "undo list").endsWith(" | Undo 2 actions");
+    });
+    EXPECT_TRUE(test::ReportValue(report, "undo list").endsWith(" | Undo 2 actions"))
+        << test::ReportValue(report, "undo list").toStdString();
+    EXPECT_EQ(test::ReportValues(report, "undo list row"),
+              (QStringList{"Insert note | 1", "Insert note | 1", "Insert note | 0"}));
+    QThread::msleep(300);
+    KeepScreenPicture("undo-list-two-of-three.png");
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "history") == "1 2 | Insert note" && !test::HasValue(r, "undo list");
+    });
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 2 | Insert note");
+    EXPECT_FALSE(test::HasValue(report, "undo list")) << "the list closes";
+    EXPECT_EQ(StemsIn(report, "0.2"), QStringList{notes.value(0)});
+
+    SaveWithCtrlSAndReopen();
+    ASSERT_TRUE(Start({Path("Study.enf")}));
+    report = WaitFor([](const test::StateReport& r) { return StemsIn(r, "0.2").size() == 1; });
+    EXPECT_EQ(StemsIn(report, "0.2"), QStringList{notes.value(0)});
+}
+
+
 // The pixels of a picture drawn at its own size in the middle of a button
 // on the screen (as the window style centres it; the button's place is the
 // report's reckoning, true to a pixel or two): how many of the picture's

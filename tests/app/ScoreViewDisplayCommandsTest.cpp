@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Dialogs/ImageAssociation/AssociateDlg.h"
 #include "MIDI/MidiPlayRangeDialog.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
@@ -807,21 +808,32 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
         const CBitmap* picture = images[1][0];
         ASSERT_NE(picture, nullptr);
         m_doc->SetModifiedFlag(0);
-        QVariantList offered;
+        std::vector<CImgList::Row> offered;
+        int parts = 0;
         ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-            if (request.kind != ModalRequest::Kind::Dialog || request.text != QStringLiteral("CAssociateDlg"))
+            if (request.kind != ModalRequest::Kind::Dialog)
                 return QVariant();
-            offered = request.detail.toList();
-            QVariantList rows = offered;
-            rows[0] = QVariantList{image, 2, 1, 0, 0};  // chosen by the user
-            return QVariant(QVariantList{c.end, rows});
+            return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+                auto* association = dynamic_cast<CAssociateDlg*>(dialog);
+                if (association == nullptr) {
+                    dialog->EndDialog(IDCANCEL);
+                    return;
+                }
+                offered = association->m_ImgList.GetRows();
+                parts = association->m_nParts;
+                // Chosen by the user: image 2 of the file for the first row.
+                CImgList::Row& first = association->m_ImgList.GetRows()[0];
+                first.path = CString(test::Utf8(image).c_str());
+                first.pageNumber = 2;
+                first.pageCount = 2;
+                first.state = 1;
+                dialog->EndDialog(c.end);
+            }));
         });
-        TakeStandInCalls();
         view->OnImageAssociate();
-        const std::vector<std::string> calls = TakeStandInCalls();
-        ASSERT_FALSE(offered.isEmpty());
-        EXPECT_EQ(Count(calls, "CAssociateDlg::DoModal(" + std::to_string(offered.size()) + ", 2)"), 1) << "two parts";
-        EXPECT_EQ(offered[0].toList().value(2).toInt(), 0) << "nothing chosen yet";
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(parts, 2) << "two parts";
+        EXPECT_EQ(offered[0].state, 0) << "nothing chosen yet";
         CString path;
         int page = 0;
         EXPECT_EQ(view->GetScore()->GetPart(0)->GetImageData(0, path, page), c.associated);

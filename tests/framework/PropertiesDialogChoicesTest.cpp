@@ -469,7 +469,16 @@ TEST(DoubleSpinButtonCtrl, SetsSilentlyWithinItsRange)
     EXPECT_EQ(changes, 0);
     CDoubleSpinButtonCtrl unbound;
     EXPECT_DOUBLE_EQ(unbound.GetPos(), 0.0);
-    unbound.SetPos(1.0);
+    EXPECT_EQ(unbound.SetPos(1.0), 0);
+    // The old value comes back truncated toward zero, still without a signal.
+    const struct { double before, after; int answer; } cases[] = {{1.5, 2.75, 1}, {-0.75, 3.0, 0}, {4.99, 0.0, 4}};
+    spin->SetRange(-1.0, 10.0);
+    for (const auto& c : cases) {
+        spin->SetPos(c.before);
+        EXPECT_EQ(spin->SetPos(c.after), c.answer) << c.before;
+        EXPECT_DOUBLE_EQ(spin->GetPos(), c.after);
+    }
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace

@@ -467,7 +467,7 @@ TEST(StringTable, RowCountsOfTheToolCommandAndPreferenceGroups)
         {41745, 44201, 203},  // names of edits
         {45000, 46036, 38},
         {50000, 55025, 251},  // preferences
-        {41745, 55025, 492},
+        {41745, 55025, 493},
     };
     for (const Group& g : groups) {
         EXPECT_EQ(RowsBetween(g.first, g.last), g.rows) << g.first << " to " << g.last;

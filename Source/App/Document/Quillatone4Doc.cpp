@@ -1,4 +1,5 @@
 #include "Quillatone4Doc.h"
+#include "Dialogs/StepRecWnd.h"
 #include "App/Quillatone4App.h"
 #include "App/MainWindow/QNMiniConsole.h"
 
@@ -48,6 +49,8 @@ CQuillatone4Doc::CQuillatone4Doc()
       m_pDrumData(std::make_unique<CDrumData>())
 {
     SetScoreDocumentLink(&kDocumentLink);
+    // A step entry of the document's model shows the keypad window.
+    CStepRecWnd::InstallRecordingHooks();
     m_UndoManager.SetDocument(this);
     m_AutoSave.SetDocument(this);
     InitializeProperties();

@@ -3,6 +3,7 @@
 #include "App/Quillatone4App.h"
 #include "EMFFrame.h"
 #include "QNMiniConsole.h"
+#include "App/View/Quillatone4View.h"
 
 #include "Dialogs/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -183,6 +184,11 @@ bool CMainFrame::LoadFrame()
     // The history drop-down: created hidden, shown under its button.
     m_pUndoRedo = std::make_unique<CDialogUndoRedo>(this);
     m_pUndoRedo->SetMainFrame(this);
+    // A row chosen acts on the score view activated last.
+    m_pUndoRedo->SetHistoryStep([this](unsigned int mode, int steps) {
+        CQuillatone4View* view = GetLastActiveScoreView();
+        return view != nullptr && view->StepHistory(mode == CDialogUndoRedo::kUndoHistory, steps);
+    });
     if (!m_pUndoRedo->Create(CDialogUndoRedo::kTemplate, this))
         m_pUndoRedo.reset();
     m_nIDHelp = kMainMenuBar;

@@ -35,6 +35,7 @@
 #include "MIDI/MidiState.h"
 #include "App/View/Quillatone4View.h"
 #include "App/MidiViews/MidiPianoRoll.h"
+#include "Dialogs/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
 #include "Recognition/Recognition.h"
 #include "Score/Operations/Operation.h"
@@ -704,6 +705,24 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (const CBlueTabBar* tabs = frame->GetBlueTabBar()) {
         out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
         WriteToolPages(*tabs, out);
+    }
+    // The history drop-down while shown: its history, the place of its list
+    // on the screen with the height of a row, the count under it, the rows.
+    if (CDialogUndoRedo* history = frame->GetUndoRedoDropDown();
+        history != nullptr && history->GetSafeHwnd() != nullptr && history->GetSafeHwnd()->isVisible()) {
+        QWidget* dialog = history->GetSafeHwnd();
+        const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("label"));
+        if (list != nullptr && label != nullptr) {
+            const QWidget* rows = list->viewport();
+            const int height = list->count() > 0 ? list->visualItemRect(list->item(0)).height() : 0;
+            out << "undo list: " << history->m_nID << " | "
+                << Place(QRect(rows->mapToGlobal(QPoint(0, 0)), rows->size())) << " | " << height << " | "
+                << label->text() << '\n';
+            for (int i = 0; i < list->count(); ++i)
+                out << "undo list row: " << list->item(i)->text() << " | " << (list->item(i)->isSelected() ? 1 : 0)
+                    << '\n';
+        }
     }
     // The pages each worker of the last recognition run took.
     if (const std::vector<int> pages = CRecognition::GetLastRunPages(); !pages.empty()) {

@@ -262,6 +262,10 @@ public:
     void OnEditPaste();
     void OnEditPasteReplace();
     void OnEditClear();
+    // Undoes (or redoes) that many steps of the document's history, then
+    // lays the score out again and refreshes every view; false without a
+    // document.
+    bool StepHistory(bool undo, int steps);
     void OnEditUndo();
     void OnEditUndoNarrow();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);

@@ -24,6 +24,8 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/ImageEditor/PdfToTiff.h"
+#include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -42,14 +44,12 @@ void CQuillatone4View::OnImageAssociate()
     CAssociateDlg dialog(this);
     score->EnumerateImageFiles(&dialog.m_ImgList);
     dialog.m_nParts = score->GetPartCount();
+    dialog.m_convertPdf = [](const QString& pdf, const QString& tiff) { return PDFtoTiff(pdf, tiff); };
     if (dialog.DoModal() != IDOK)
         return;
-    for (const CImgList::Row& row : dialog.m_ImgList.GetRows()) {
-        if (row.state > 0) {
-            score->AssociateImage(row.partNumber, row.pageIndex, row.path.GetString(), row.pageNumber);
-            document->SetModifiedFlag(1);
-        }
-    }
+    // The scans chosen are one step of the history.
+    if (RecordImageAssociation(document->GetScoreOperator(), *score, dialog.m_ImgList))
+        document->SetModifiedFlag(1);
     if (score->HasAssociatedImages()) {
         if (CEMFSplitter* splitter = GetSplitter()) {
             CRect client(0, 0, 0, 0);

@@ -428,22 +428,27 @@ static void AfterHistoryStep(CQuillatone4View* view)
     view->RefreshAllViews();
 }
 
-void CQuillatone4View::OnEditUndo()
+bool CQuillatone4View::StepHistory(bool undo, int steps)
 {
     CQuillatone4Doc* doc = GetDocument();
     if (doc == nullptr)
-        return;
-    doc->GetUndoManager().Undo();
+        return false;
+    CUndoManager& history = doc->GetUndoManager();
+    for (int i = 0; i < steps; ++i)
+        if (!(undo ? history.Undo() : history.Redo()))
+            break;
     AfterHistoryStep(this);
+    return true;
+}
+
+void CQuillatone4View::OnEditUndo()
+{
+    StepHistory(true, 1);
 }
 
 void CQuillatone4View::OnEditRedo()
 {
-    CQuillatone4Doc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    doc->GetUndoManager().Redo();
-    AfterHistoryStep(this);
+    StepHistory(false, 1);
 }
 
 void CQuillatone4View::OnEditUndoNarrow()

@@ -34,6 +34,24 @@ bool CAssociatedImage::GetImageData(int index, CString& path, int& page) const
     return true;
 }
 
+CAssociatedImage::Entries CAssociatedImage::GetEntries() const
+{
+    Entries entries;
+    entries.reserve(m_pages.size());
+    for (const auto& entry : m_pages)
+        entries.emplace_back(entry ? entry->GetPath() : std::string(), entry ? entry->GetPage() : 0);
+    return entries;
+}
+
+void CAssociatedImage::SetEntries(const Entries& entries)
+{
+    m_pages.clear();
+    m_pages.resize(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (!entries[index].first.empty())
+            SetAssociation(static_cast<int>(index), entries[index].first, entries[index].second, CString(), CString());
+}
+
 void CAssociatedImage::Save(CENFSaver& saver) const
 {
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_pages.size()));

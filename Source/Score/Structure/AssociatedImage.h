@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -124,6 +125,12 @@ public:
     // every named entry.  The cache owns its bitmaps: those taken out are
     // deleted.
     void CreateEmptyZoomed(std::vector<CBitmap*>& cache) const;
+    // Every entry's path and page (an empty path for an empty entry), in
+    // order: what the file keeps of the list.
+    using Entries = std::vector<std::pair<std::string, int>>;
+    Entries GetEntries() const;
+    // Makes the list exactly these entries, each named one read from its path.
+    void SetEntries(const Entries& entries);
     // One row per entry for the association dialog.
     void EnumerateImageFiles(CImgList* list, int partNumber) const;
     // Moves all of the other list's entries to the end of this one; the

@@ -51,6 +51,7 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Operations/DocumentSettingsOperation.h"
+#include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/DrumPatternList.h"
@@ -68,6 +69,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/NewScoreTemplates.h"
+#include "Score/Structure/ImgList.h"
 #include "Score/Structure/Part.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -701,6 +703,16 @@ private:
     {
         Inventory all = Take();
         return Pick(all.measures);
+    }
+    // A measure whose twin a take can record into (with the MIDI twin only):
+    // the twin's measure, null (and `measure` null) when there is none.
+    CMidiMeasure* PickRecordTarget(CMeasure*& measure)
+    {
+        measure = PickMeasure();
+        CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+        if (m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr || target->GetTrack() == nullptr)
+            return nullptr;
+        return target;
     }
     // A place a little after the event (another event of the staff, in the
     // same or a later system), for the spanning symbols.
@@ -3134,10 +3146,9 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"midi-record",
          [](Run& r, CScoreOperator& op) -> std::string {
-             CMeasure* measure = r.PickMeasure();
-             CMidiMeasure* target = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
-             if (r.m_midi == nullptr || target == nullptr || target->GetSystem() == nullptr ||
-                 target->GetTrack() == nullptr)
+             CMeasure* measure = nullptr;
+             CMidiMeasure* target = r.PickRecordTarget(measure);
+             if (target == nullptr)
                  return {};
              CMidiTrack* track = target->GetTrack();
              const long start = target->GetSystem()->GetStartTime();
@@ -3215,6 +3226,59 @@ const std::vector<Run::Kind>& Run::Kinds()
              (void)op;
              return recording ? what : std::string();
          }},
+        // A step-time take as the document records it (with the MIDI twin
+        // only): step time chosen, a piano roll armed on a staff's track,
+        // keys pressed and released at the step cursor between step
+        // lengths, take-backs and moves, and the entry stopped, which
+        // writes the take into the score: one step of the history.
+        {"midi-step-record",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = nullptr;
+             CMidiMeasure* target = r.PickRecordTarget(measure);
+             if (target == nullptr)
+                 return {};
+             CQuillatone4Doc& doc = r.m_score.doc;
+             PlaybackRig rig;
+             if (r.m_recordView == nullptr) {
+                 r.m_recordView = std::make_unique<CMidiPianoRoll>();
+                 doc.AddView(r.m_recordView.get());
+             }
+             if (!doc.IsStepTimeRecording())
+                 doc.OnStepTimeRecord();
+             r.m_midi->SetNoteSnap(22409);
+             CMidiPianoRoll& view = *r.m_recordView;
+             view.SetDisplayedTrack(target->GetTrack());
+             doc.SetRecordView(&view);
+             // The entry starts where the measure does.
+             if (CMidiState* state = r.m_midi->CreateState(true))
+                 state->JumpToScoreTime(target->GetSystem()->GetStartTime());
+             doc.OnRecord2(target->GetTrack(), r.Uniform(0, 1), nullptr, 0, 0);
+             CMidiState* state = r.m_midi->GetState();
+             CMidiRecState* record = state != nullptr && state->IsRecording() ? state->GetRecState() : nullptr;
+             std::string what = "step record into " + Where(measure) + ":";
+             const int index = measure->GetStaff()->GetIndex();
+             const int low = index == 0 ? 60 : index == 1 ? 36 : 40;
+             static const unsigned kCommands[] = {316, 317, 318, 319, 320, 314, 323, 324, 325, 326, 327};
+             for (int k = r.Uniform(1, 5); record != nullptr && k > 0; --k) {
+                 if (r.Uniform(0, 2) == 0) {
+                     const unsigned command = kCommands[r.Uniform(0, 10)];
+                     record->OnStepRecordingCmd(command);
+                     what += " cmd " + std::to_string(command);
+                     continue;
+                 }
+                 const auto key = static_cast<std::uint32_t>(low + r.Uniform(0, 24)) << 8;
+                 record->ProcessEvent(0, 0x500090u | key);
+                 record->ProcessEvent(0, 0x000080u | key);
+                 what += " key " + std::to_string(key >> 8);
+             }
+             doc.OnStopRecord();
+             rig.RunTasks();
+             doc.SetRecordView(nullptr);
+             (void)op;
+             return record != nullptr ? what : std::string();
+         },
+         // Named only: the other kinds' seeds stay where they are.
+         false},
         // The Lyric tool as the user takes it: chosen on the palettes, a
         // click on a note's event through the insertion dispatch, a
         // syllable typed and ended by a separator or Escape.
@@ -3575,6 +3639,29 @@ const std::vector<Run::Kind>& Run::Kinds()
              op.FinishOperation();
              return what.str();
          },
+         false},
+        // The image association dialog's OK: a page of a part given a page
+        // of a scan file, or its scan taken away, one "Associate image
+        // files" step.  The files need not exist: the entry keeps its name.
+        {"image-association",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CScore& score = r.m_score.score();
+             CPart* part = score.GetPart(r.Uniform(0, score.GetPartCount() - 1));
+             if (part == nullptr || part->GetNumberOfPages() == 0)
+                 return {};
+             CImgList rows;
+             const int page = r.Uniform(0, part->GetNumberOfPages() - 1);
+             const bool remove = r.Coin();
+             const std::string path = remove ? std::string() : "/scans/page-" + std::to_string(r.Uniform(1, 9)) + ".tif";
+             const int imagePage = r.Uniform(1, 3);
+             rows.AddItem(path.c_str(), imagePage, 3, part->GetNumber(), page);
+             rows.GetRows().back().state = 1;
+             if (!RecordImageAssociation(op, score, rows))
+                 return {};
+             return (remove ? "scan removed from page " : "scan " + path + " p. " + std::to_string(imagePage) + " on page ") +
+                    std::to_string(page) + " of part " + std::to_string(part->GetNumber());
+         },
+         // Named only: the other kinds' seeds stay where they are.
          false},
     };
     return kinds;

@@ -857,6 +857,35 @@ TEST(RandomUndo, TextStyleChoicesAmongTextsUndoAndRedoToTheSavedFiles)
     ExpectSeedsPass(options, 1, 6);
 }
 
+// The image association dialog's choices among note edits and new pages:
+// each one step that undoes and redoes to the saved bytes.
+TEST(RandomUndo, ImageAssociationsAmongNotesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.kinds = ParseEditKinds("image-association,note+,event-");
+    ExpectSeedsPass(options, 1, 6);
+    // The association's own steps are made, not refused.
+    options.kinds = ParseEditKinds("image-association");
+    options.edits = 12;
+    options.seed = 3;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 12);
+    EXPECT_EQ(result.operations.count("COpImageAssociation"), 1u);
+}
+
+// Step-time takes among note edits: each take one step that undoes and
+// redoes to the saved files.
+TEST(RandomUndo, StepTakesAmongNotesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 20;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-step-record,note+,note-");
+    ExpectSeedsPass(options, 1, 4);
+}
+
 // The instrument templates dialog's voice tables among notes of several
 // voices and staves: each one step that undoes and redoes to the saved bytes.
 TEST(RandomUndo, ScoreVoiceTablesAmongNotesUndoAndRedoToTheSavedFiles)

@@ -30,13 +30,15 @@ double CDoubleSpinButtonCtrl::GetPos() const
     return spin != nullptr ? spin->value() : 0.0;
 }
 
-void CDoubleSpinButtonCtrl::SetPos(double value)
+int CDoubleSpinButtonCtrl::SetPos(double value)
 {
     QDoubleSpinBox* spin = Spin();
     if (spin == nullptr)
-        return;
+        return 0;
+    const int old = static_cast<int>(spin->value());
     QNQtSignalBlock block{spin};
     spin->setValue(value);
+    return old;
 }
 
 void CDoubleSpinButtonCtrl::SetRange(double lower, double upper)

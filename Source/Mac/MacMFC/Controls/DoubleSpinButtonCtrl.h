@@ -16,8 +16,9 @@ public:
 
     // 0.0 without a spin box.
     double GetPos() const;
-    // Held to the range by the spin box; raises no Qt signals.
-    void SetPos(double value);
+    // Held to the range by the spin box; raises no Qt signals.  The old
+    // value truncated toward zero (0 without a spin box).
+    int SetPos(double value);
     void SetRange(double lower, double upper);
 
 private:
