@@ -40,13 +40,8 @@ TEST_F(InstrumentTemplatesRoad, AVoiceRenamedInItsCellIsKeptInTheSavedScore)
 {
     const QString score = Path("Voices.enf");
     ASSERT_TRUE(WriteScore(score));
-    ASSERT_TRUE(Start({score}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    WaitForKeyboardIn(mainTitle);
+    test::StateReport report = StartWithScore(score);
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(Menu({"&Edit", "Instrument Te&mplates..."}));
     report = WaitFor([](const test::StateReport& r) {

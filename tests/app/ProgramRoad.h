@@ -292,6 +292,19 @@ protected:
 
     // Keeps the picture of the window the report made last, for a person to
     // look at.
+    // The program started on a score file, the score open and the main
+    // window taking the keyboard; the report then.  A score that did not
+    // open fails the test.
+    StateReport StartWithScore(const QString& path)
+    {
+        EXPECT_TRUE(Start({path}));
+        const StateReport report =
+            WaitFor([](const StateReport& r) { return !ReportValues(r, "document").isEmpty(); });
+        EXPECT_EQ(ReportValues(report, "document").size(), 1) << "the score did not open";
+        FocusWindow(m_display, m_window);
+        return WaitForKeyboardIn(ReportValue(report, "window"));
+    }
+
     // The file's bytes after Ctrl+S in the main window has written them
     // (within 10 s); empty when the file stayed as it was.
     QByteArray SaveWithCtrlS(const QString& path)

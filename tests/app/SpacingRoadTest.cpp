@@ -62,13 +62,8 @@ TEST_F(SpacingRoad, ATypedSystemSpacingIsSavedForTheCurrentSystem)
 {
     const QString score = Path("Duo.enf");
     ASSERT_TRUE(WriteDuo(score));
-    ASSERT_TRUE(Start({score}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    WaitForKeyboardIn(mainTitle);
+    test::StateReport report = StartWithScore(score);
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(Menu({"&Edit", "Staff Spacing..."}));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Spacing") && HasListRow(r, 1); }, 15000);

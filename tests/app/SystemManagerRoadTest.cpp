@@ -75,13 +75,8 @@ TEST_F(SystemManagerRoad, AStaffTickedAndRenamedShowsInEverySystemOfTheSavedScor
 {
     const QString score = Path("Choir.enf");
     ASSERT_TRUE(WriteChoir(score));
-    ASSERT_TRUE(Start({score}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    WaitForKeyboardIn(mainTitle);
+    test::StateReport report = StartWithScore(score);
+    ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(Menu({"&Edit", "System &Manager..."}));
     // The tip comes first (as long as its box was never ticked); its OK.
@@ -157,12 +152,8 @@ TEST_F(SystemManagerRoad, BracketingOptionsBracesTheSelectedStaves)
 {
     const QString score = Path("Choir.enf");
     ASSERT_TRUE(WriteChoir(score));
-    ASSERT_TRUE(Start({score}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    WaitForKeyboardIn(mainTitle);
+    test::StateReport report = StartWithScore(score);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(Menu({"&Edit", "&Bracketing", "Bracketing &Options..."}));
     report = WaitFor([](const test::StateReport& r) {
         return HasDialog(r, "Bracketing Options") && !ListRow(r, 1).place.isEmpty();
