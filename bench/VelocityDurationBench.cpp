@@ -23,7 +23,9 @@ namespace {
 
 constexpr int kMeasures = 2000;
 
-void BM_ScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
+// Every note of the piece selected; the scaling alone, or with the part's
+// notation written again, as one step undone after each run.
+void ScaleSelection(benchmark::State& state, bool reconvert)
 {
     std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
     qn::CScoreOperator& op = doc->GetScoreOperator();
@@ -40,12 +42,24 @@ void BM_ScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
         op.BeginOperation(44200);
         if (!qn::CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5))
             state.SkipWithError("scaling failed");
-        qn::CMidi2Score::ReconvertPart(part, &op);
+        if (reconvert)
+            qn::CMidi2Score::ReconvertPart(part, &op);
         op.FinishOperation();
         state.PauseTiming();
         doc->GetUndoManager().Undo();
         state.ResumeTiming();
     }
+}
+
+void BM_ScaleFiftyThousandNotes(benchmark::State& state)
+{
+    ScaleSelection(state, false);
+}
+BENCHMARK(BM_ScaleFiftyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
+{
+    ScaleSelection(state, true);
 }
 BENCHMARK(BM_ScaleAndReconvertFiftyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

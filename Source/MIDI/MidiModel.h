@@ -883,6 +883,9 @@ private:
     CMidiSystem* m_pLastSystem = nullptr;
     // The system GetSystemForTime found last (cleared when a system leaves).
     mutable CMidiSystem* m_pTimeFinger = nullptr;
+    // The system GetSystemByID found last (cleared when a system leaves):
+    // edits walk the part system by system.
+    mutable CMidiSystem* m_pIdFinger = nullptr;
     int m_nSystems = 0;
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;

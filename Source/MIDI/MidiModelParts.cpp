@@ -463,6 +463,7 @@ CMidiPart::~CMidiPart()
     }
     m_pFirstSystem = m_pLastSystem = nullptr;
     m_pTimeFinger = nullptr;
+    m_pIdFinger = nullptr;
     m_nSystems = 0;
 }
 
@@ -531,6 +532,7 @@ void CMidiPart::ClearPart()
     }
     m_pFirstSystem = m_pLastSystem = nullptr;
     m_pTimeFinger = nullptr;
+    m_pIdFinger = nullptr;
     m_nSystems = 0;
     m_pAutoDrumTrack = nullptr;
     InsertTrack(0, new CMidiTrack(NewID(), this, true));
@@ -662,9 +664,15 @@ int CMidiPart::FindSystem(const CMidiSystem* system) const
 
 CMidiSystem* CMidiPart::GetSystemByID(uint32_t id) const
 {
+    if (CMidiSystem* finger = m_pIdFinger) {
+        if (finger->GetID() == id)
+            return finger;
+        if (CMidiSystem* next = finger->GetNextSystem(); next != nullptr && next->GetID() == id)
+            return m_pIdFinger = next;
+    }
     for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem())
         if (system->GetID() == id)
-            return system;
+            return m_pIdFinger = system;
     return nullptr;
 }
 
@@ -759,6 +767,7 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
     if (system == nullptr || system->GetPart() != this || FindSystem(system) < 0)
         return;
     m_pTimeFinger = nullptr;
+    m_pIdFinger = nullptr;
     CMidiSystem* previous = system->GetPrevSystem();
     CMidiSystem* next = system->GetNextSystem();
     if (previous != nullptr)

@@ -4,6 +4,8 @@
 // subtypes; and the scaling of velocities and durations on its own.
 #include "AppTestSupport.h"
 
+#include "MIDI/MidiEventDialog.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiSystemDialog.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "MIDI/NewEventDialog.h"
@@ -463,6 +465,28 @@ TEST(NewEventDialogTest, CancelLeavesThePreselectedKind)
               IDCANCEL);
     EXPECT_EQ(dialog.m_nEventType, 144);
     EXPECT_EQ(dialog.m_nEventSubtype, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Event.
+
+TEST(MidiEventDialogTest, OkWithoutAModelKeepsTheDialogOpenAndCancelCloses)
+{
+    CMidiNote note(7);
+    CMidiEventDialog dialog(&note, nullptr, false);
+    bool openAfterOk = false;
+    std::string title;
+    ASSERT_EQ(RunForm(dialog,
+                      [&](CDialog* d) {
+                          title = d->GetSafeHwnd()->windowTitle().toStdString();
+                          Click(d, QDialogButtonBox::Ok);
+                          openAfterOk = d->GetSafeHwnd()->isVisible();
+                          Click(d, QDialogButtonBox::Cancel);
+                      }),
+              IDCANCEL);
+    EXPECT_TRUE(openAfterOk) << "nothing to apply the values to";
+    EXPECT_EQ(title, note.GetParamString(0, kMidiDisplayTime).GetString());
+    EXPECT_EQ(dialog.GetControl(5), nullptr) << "the controls go with the dialog";
 }
 
 } // namespace qn::midi_dialogs_test
