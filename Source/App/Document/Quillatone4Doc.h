@@ -297,6 +297,9 @@ public:
     // the document settings reset to the defaults and the stored values;
     // FALSE, with nothing changed, when the score cannot be built.
     int NewScoreFromChoices(const CNewEmfDlg& choices);
+    // Fills a new document from the live score structure builder; 0 (and
+    // no score) without one or when its build fails or is cancelled.
+    int NewDocScrStruc();
     // Fills this new document from a crash-recovery copy: untitled, without
     // a path, modified; true when it holds the copy.
     bool OpenRecoveryCopy(const CString& path);
