@@ -76,6 +76,7 @@ constexpr MenuRow kNewMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&New")},
     {1, RowKind::Item, 57600, QT_TRANSLATE_NOOP("QObject", "New E&NF...")},
     {1, RowKind::Item, 32923, QT_TRANSLATE_NOOP("QObject", "New &MIDI")},
+    {0, RowKind::Item, 33230, QT_TRANSLATE_NOOP("QObject", "Score &Structure...")},
 };
 
 // Scanning, in the "File" menus of the main window, score and image bars.

@@ -10,6 +10,7 @@
 #include "Dialogs/SymbolProperties/TrillPropDlg.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"

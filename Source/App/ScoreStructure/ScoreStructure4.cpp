@@ -98,7 +98,10 @@ int CScoreStructure4::CreateAllDocs(const CScrStrucDocList& list)
         m_planned = planned;
         m_pTarget = nullptr;
         app->SetModeBits(CQuillatone4App::kModeRefuseNewScore);
-        app->OnFileNew();
+        if (m_newFile)
+            m_newFile();
+        else
+            app->OnFileNew();
         // Cleared at once: File > New makes ordinary scores afterwards,
         // whatever the creation did.
         app->ClearModeBits(CQuillatone4App::kModeRefuseNewScore);
@@ -164,7 +167,7 @@ void CScoreStructure4::CreateMergedVoices(CVoices* voices, const CScrStrucScoreP
 bool CScoreStructure4::CreateScorePart(CQuillatone4Doc* doc, const CScrStrucScorePart& scorePart)
 {
     CScore* score = doc->GetScore();
-    auto part = std::make_unique<CPart>();
+    auto part = std::make_unique<CPart>(doc->GetIdGenerator().GetNewID());
     part->CreatePartEmpty(score);
     part->SetNameDirect(scorePart.m_strName);
     // The page templates of the first source part that is there.

@@ -52,6 +52,10 @@ public:
     void CreateMergedVoices(CVoices* voices, const CScrStrucScorePart& scorePart, int* voiceMap, int n);
 
     const CScrStrucDoc& Planned() const { return m_planned; }
+    // The document CreateDocument fills next (CreateAllDocs sets it).
+    void SetPlanned(const CScrStrucDoc& planned) { m_planned = planned; }
+    // What makes a new document; the application's File > New by default.
+    void SetNewFileCommand(std::function<void()> command) { m_newFile = std::move(command); }
 
 private:
     bool Cancelled();
@@ -60,6 +64,7 @@ private:
     CScrStrucDoc m_planned;
     CQuillatone4Doc* m_pTarget = nullptr;
     ProgressHook m_progress;
+    std::function<void()> m_newFile;
     int m_nDone = 0;
     int m_nTotal = 0;
     bool m_bCancelled = false;

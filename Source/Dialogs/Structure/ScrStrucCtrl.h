@@ -8,6 +8,7 @@
 
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/Font.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 
 namespace qn {
 
-class CBrush;
 class CDC;
 class CScrStrucTree;
 

@@ -24,6 +24,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <string>
 
 namespace qn {
 
@@ -112,6 +113,17 @@ private:
 CString Loaded(unsigned id)
 {
     return CString::LoadString_(id);
+}
+
+// The text of a string with its one %s replaced by a name, as it is: a
+// name holding % signs is shown, never read as a format.
+CString WithName(unsigned id, const CString& name)
+{
+    std::string text = Loaded(id).GetString();
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name.GetString());
+    return CString(text);
 }
 
 } // namespace
@@ -497,17 +509,13 @@ CString CScrStrucDlg::ItemInfoText(const CPoint& index)
     } else if (source == e->m_nID) {
         text = Loaded(kInfoOriginal);
     } else if (const CScrStrucElem* from = m_tree.GetElemFromID(index.x, source)) {
-        CString part;
-        part.Format(kInfoDerived, from->JoinedNames().GetString());
-        text = part;
+        text = WithName(kInfoDerived, from->JoinedNames());
     } else {
         text = Loaded(kInfoDerivedRemoved);
     }
     CPoint parent;
     if (e->m_nParentID >= 0 && index.x > 0 && m_tree.FindParent(parent, index)) {
-        CString part;
-        part.Format(kInfoChildOf, m_tree.Elem(parent)->JoinedNames().GetString());
-        text += part;
+        text += WithName(kInfoChildOf, m_tree.Elem(parent)->JoinedNames());
     } else {
         text += Loaded(kInfoNoParent);
     }

@@ -11,6 +11,16 @@ CScrStrucTree& CScrStrucTree::operator=(const CScrStrucTree& other)
     return *this;
 }
 
+CString CScrStrucTree::MatchName(const CScrStrucElem& e)
+{
+    for (std::size_t k = 0; k < e.m_names.size(); ++k) {
+        const bool filler = k < e.m_lines.size() && e.m_lines[k] < 0 && e.m_names[k] == kFillerName;
+        if (!filler)
+            return e.m_names[k];
+    }
+    return e.m_names.empty() ? CString() : e.m_names[0];
+}
+
 bool CScrStrucTree::IsValid(const CPoint& index) const
 {
     return ColumnOk(index.x) && index.y >= 0 && index.y < Column(index.x).GetSize();
@@ -297,7 +307,7 @@ int CScrStrucTree::FillBranch(CPoint& index, const CPoint&, int lines)
         return -1;
     while (static_cast<int>(e->m_lines.size()) < lines && static_cast<int>(e->m_lines.size()) <= kMaxRow) {
         e->m_lines.push_back(-1);
-        e->m_names.push_back(CString("---"));
+        e->m_names.push_back(CString(kFillerName));
     }
     return index.y;
 }
@@ -310,7 +320,7 @@ int CScrStrucTree::FillBranchInFront(const CPoint& index, int lines)
     const int missing = std::min(lines, kMaxRow) - static_cast<int>(e->m_lines.size());
     if (missing > 0) {
         e->m_lines.insert(e->m_lines.begin(), static_cast<std::size_t>(missing), -1);
-        e->m_names.insert(e->m_names.begin(), static_cast<std::size_t>(missing), CString("---"));
+        e->m_names.insert(e->m_names.begin(), static_cast<std::size_t>(missing), CString(kFillerName));
     }
     return index.y;
 }
@@ -331,9 +341,8 @@ CPoint CScrStrucTree::FindChildByName(const CPoint& parent, const CString& name,
 {
     int seen = 0;
     for (int child : Children(parent)) {
-        const CScrStrucElem& e = Column(parent.x + 1)[child];
-        if (e.m_names.empty() || e.m_names[0].GetLength() != name.GetLength() ||
-            e.m_names[0] != name)
+        const CString own = MatchName(Column(parent.x + 1)[child]);
+        if (own.GetLength() != name.GetLength() || own != name)
             continue;
         if (seen++ == occurrence)
             return CPoint(parent.x + 1, child);
@@ -359,7 +368,7 @@ int CScrStrucTree::JoinBranch(CPoint& index, const CPoint& cell, const CPoint& p
     if (mode == kJoinByColor) {
         target = FindChildByColor(parent, source.m_crColor);
     } else {
-        const CString name = source.m_names.empty() ? CString() : source.m_names[0];
+        const CString name = MatchName(source);
         target = FindChildByName(parent, name, TakeOccurrence(name));
     }
     if (target.x < 0) {

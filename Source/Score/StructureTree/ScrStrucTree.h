@@ -25,6 +25,11 @@ public:
     static constexpr int kMaxScoreParts = 32;
     static constexpr int kMaxStaves = 100;
     static constexpr int kMaxVoices = 4;
+    // The name of a filler line.
+    static constexpr const char* kFillerName = "---";
+    // The name an element is matched by when joining: its first name that
+    // is not a filler line's.
+    static CString MatchName(const CScrStrucElem& e);
 
     CScrStrucTree() = default;
     CScrStrucTree(const CScrStrucTree& other) { *this = other; }
@@ -81,6 +86,7 @@ public:
     // Filler lines put in front until the element has `lines` lines.
     int FillBranchInFront(const CPoint& index, int lines);
     bool FillChildBranches(const CPoint& parent, int lines);
+    // The occurrence-th child (from 0) whose name (MatchName) is `name`.
     CPoint FindChildByName(const CPoint& parent, const CString& name, int occurrence) const;
     CPoint FindChildByColor(const CPoint& parent, uint32_t colour) const;
     // Brings the branch at index under parent: merged into a matching

@@ -278,6 +278,15 @@ TEST(ScrStrucTreeTest, JoinMatchesStavesByNameAndCopiesTheRestWithFillersInFront
     EXPECT_EQ((std::vector<std::string>{"---", "Cello"}), Names(j.t.Column(2)[cello.y]));
     // The source branch stays for the caller to remove.
     EXPECT_EQ(2u, j.t.Children(CPoint(1, 1)).size());
+
+    // A third score part's Cello joins the copy: a filler line does not
+    // hide the name it is matched by.
+    const int c = Add(j.t, 1, 20, j.doc, {"C"});
+    Add(j.t, 2, 20, c, {"Cello"});
+    j.t.ResetStringCounts();
+    CPoint third(2, j.t.Column(2).GetSize() - 1);
+    EXPECT_EQ(cello.y, j.t.JoinBranch(third, CPoint(2, 20), CPoint(1, 0), 3, kJoinByName));
+    EXPECT_EQ((std::vector<int>{-1, 2, 4}), j.t.Column(2)[cello.y].m_lines);
 }
 
 TEST(ScrStrucTreeTest, JoinByNameTakesTheOccurrenceTheCounterGives)
