@@ -240,6 +240,7 @@ TEST(ScrStrucDlgTest, MergeJoinAndInsertReshapeTheTree)
         o.dialog.OnMerge();
         ASSERT_EQ(1, o.t().Column(1).GetSize());
         EXPECT_EQ(4u, o.t().Children(CPoint(1, 0)).size());
+        EXPECT_EQ(1, o.t().Column(0).GetSize());
     }
     {
         Offline o;
@@ -259,9 +260,9 @@ TEST(ScrStrucDlgTest, MergeJoinAndInsertReshapeTheTree)
         EXPECT_EQ((std::vector<std::string>{"---;Cello;", "Viola;---;", "Violin;Violin;"}), staves);
         for (const CScrStrucElem& v : o.t().Column(3).m_elems)
             EXPECT_EQ(2u, v.m_lines.size());
+        EXPECT_EQ(1, o.t().Column(0).GetSize()) << "the emptied second document goes";
         CPoint where;
-        EXPECT_EQ(2, o.t().VerifyTree(where)) << "the second document is left empty";
-        EXPECT_EQ(0, where.x);
+        EXPECT_EQ(0, o.t().VerifyTree(where));
     }
     {
         Offline o;
@@ -383,11 +384,6 @@ TEST(ScrStrucDlgTest, ApplyToNewChecksAndHandsTheTreeBack)
             self->OnDuplicate();
             w->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
             EXPECT_TRUE(w->isVisible());
-            self->OnDelete();
-            // The emptied second document goes too.
-            for (int d = 0; d < self->WorkTree().Column(0).GetSize(); ++d)
-                if (self->WorkTree().Children(CPoint(0, d)).empty())
-                    self->WorkTree().Column(0)[d].SetSel(1);
             self->OnDelete();
             w->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
         }));

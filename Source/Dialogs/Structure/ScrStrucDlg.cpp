@@ -422,14 +422,26 @@ void CScrStrucDlg::OnMerge()
             m_tree.UpdateMatrix();
         }
         const int now = m_tree.Column(c).FindIdx(id);
-        if (copied)
+        const int parentID = m_tree.Column(c)[now].m_nParentID;
+        if (copied) {
             m_tree.RemoveBranch(CPoint(c, now));
-        else
+            if (c == 1)
+                RemoveIfEmptied(parentID);
+        } else
             m_tree.Column(c)[now].SetSel(0);
         m_tree.UpdateMatrix();
     }
     OnArrange();
     GrayOut();
+}
+
+void CScrStrucDlg::RemoveIfEmptied(int documentID)
+{
+    // A document whose only score parts went into another one would build
+    // an empty score: it goes with them.
+    const int d = documentID >= 0 ? m_tree.Column(0).FindIdx(documentID) : -1;
+    if (d >= 0 && m_tree.Children(CPoint(0, d)).empty())
+        m_tree.RemoveBranch(CPoint(0, d));
 }
 
 void CScrStrucDlg::OnJoin()
@@ -477,6 +489,7 @@ void CScrStrucDlg::OnJoin()
             into.m_lines.insert(into.m_lines.end(), source.m_lines.begin(), source.m_lines.end());
             into.m_names.insert(into.m_names.end(), source.m_names.begin(), source.m_names.end());
             m_tree.RemoveJoinBranch(CPoint(1, s));
+            RemoveIfEmptied(source.m_nParentID);
             m_tree.UpdateMatrix();
         } else if (s >= 0) {
             m_tree.Column(1)[s].SetSel(0);

@@ -94,6 +94,8 @@ public:
     void OnDuplicate();
     void OnReset();
     void OnArrange();
+    // Merge and Join take score parts of other documents along; a document
+    // left without score parts by them is removed.
     void OnMerge();
     void OnJoin();
     void OnShowVoices();
@@ -129,6 +131,8 @@ public:
 private:
     void Changed();
     void Repaint();
+    // Removes the document when it has no score part left.
+    void RemoveIfEmptied(int documentID);
     bool InView(CPoint point) const;
     CPoint ElemAt(CPoint point, CPoint* cellOut) const;
     void PopupMenu(const std::vector<std::pair<const char*, std::function<void()>>>& entries, CPoint screen);
