@@ -103,6 +103,7 @@ constexpr MenuRow kPlaybackEnd[] = {
     {0, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
     {0, RowKind::Separator, 0, ""},
     {0, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {0, RowKind::Item, 33231, QT_TRANSLATE_NOOP("QObject", "Record into &Track...")},
 };
 
 // The playback menu of the bars without a transport.

@@ -5,6 +5,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "ProgramRoad.h"
+#include "TestSupport.h"
 #include "X11Windows.h"
 
 #include "Score/Structure/Part.h"
@@ -39,9 +40,8 @@ bool WriteSource(const QString& path, int systems, int first)
     s.Settle();
     s.score().RearrangePages(&s.part());
     const std::vector<char> bytes = test::SaveBytes(s.score());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    test::WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+    return QFileInfo::exists(path);
 }
 
 class ScoreStructureRoad : public test::ProgramRoad
@@ -110,11 +110,8 @@ TEST_F(ScoreStructureRoad, TwoScoresJoinedIntoANewOneFollowEachOtherOnOneStaff)
 
     // Read back: one part, one staff, the first score's two measures and
     // then the second's.
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(bytes.begin(), bytes.end())).loaded);
+    ASSERT_TRUE(test::LoadScore(doc, test::FileBytes(saved)).loaded);
     ASSERT_EQ(1, doc.GetScore()->GetPartCount());
     CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
     ASSERT_EQ(1, manager->GetNumOfStaffs());

@@ -12,6 +12,7 @@
 #include "Dialogs/SymbolProperties/TupletPropertiesDlg.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "../io/MusicXML/OtherPrograms.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -84,6 +84,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "Task Window..." 32899
   -
@@ -105,6 +106,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Help":
   "Quick-keys Map PDF" 64773
   "Quillatone User Guide" 335
@@ -118,6 +120,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -241,6 +244,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
   -
   "Ra&ndomizer" 32800
   "S&wing" 32794
@@ -295,6 +299,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -379,6 +384,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Help":
   "Quick-keys Map PDF" 64773
   "Quillatone User Guide" 335
@@ -392,6 +398,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -440,6 +447,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -
@@ -462,6 +470,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -527,6 +536,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -
@@ -549,6 +559,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -623,6 +634,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -686,6 +698,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -

@@ -156,6 +156,13 @@ public:
     // per-part view: the part, else the track's, else the first part; a
     // per-track view: the track); null when none could be made.
     CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
+    // Playback > Record into Track...: the chosen track's piano roll (and in
+    // two-hand mode the right hand's, with the split key) becomes the
+    // recording's target.
+    static constexpr unsigned int kIdRecordIntoTrack = 33231;
+    void OnRecordIntoTrack();
+    // Enabled while the MIDI model has a track to record into.
+    void OnUpdateRecordIntoTrack(CCmdUI* pCmdUI);
     virtual void OnMidiEventlist();
     virtual void OnNewMidiView();
     virtual void OnRecord();
