@@ -382,6 +382,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Item, 33231, QT_TRANSLATE_NOOP("QObject", "Record into &Track...")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32800, QT_TRANSLATE_NOOP("QObject", "Ra&ndomizer")},
     {1, RowKind::Item, 32794, QT_TRANSLATE_NOOP("QObject", "S&wing")},
