@@ -157,6 +157,12 @@ public:
     void OnFileNew() override;
     void OnFileOpen() override;
     virtual void OnFileNewMidi();
+    // File > Score Structure...: new scores built from the structure of
+    // the open ones, which stay open and unchanged.
+    static constexpr unsigned int kIdScoreStructure = 33230;
+    virtual void OnScoreStructure();
+    // Enabled while a score is open.
+    virtual void OnUpdateScoreStructure(CCmdUI* pCmdUI);
     virtual void OnFileOpenEnf();
     virtual void OnFileOpenImage();
     virtual void OnFileOpenRecentEnf();

@@ -93,6 +93,7 @@ const std::vector<A::CommandEntry>& CQuillatone4App::CommandTable()
         Cmd(22414, &A::OnOptionsVelocityFormatNumeric, &A::OnUpdateOptionsVelocityFormatNumeric),
         Cmd(22415, &A::OnOptionsVelocityFormatPercentage, &A::OnUpdateOptionsVelocityFormatPercentage),
         Cmd(kIdFileNewMidi, &A::OnFileNewMidi),
+        Cmd(kIdScoreStructure, &A::OnScoreStructure, &A::OnUpdateScoreStructure),
         Cmd(35023, &A::OnOptionsSettings),
         Cmd(57664, &A::OnAppAbout),
         Cmd(356, &A::OnDiscoverQuillatone),

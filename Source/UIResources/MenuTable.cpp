@@ -76,6 +76,7 @@ constexpr MenuRow kNewMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&New")},
     {1, RowKind::Item, 57600, QT_TRANSLATE_NOOP("QObject", "New E&NF...")},
     {1, RowKind::Item, 32923, QT_TRANSLATE_NOOP("QObject", "New &MIDI")},
+    {0, RowKind::Item, 33230, QT_TRANSLATE_NOOP("QObject", "Score &Structure...")},
 };
 
 // Scanning, in the "File" menus of the main window, score and image bars.
@@ -103,6 +104,7 @@ constexpr MenuRow kPlaybackEnd[] = {
     {0, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
     {0, RowKind::Separator, 0, ""},
     {0, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {0, RowKind::Item, 33231, QT_TRANSLATE_NOOP("QObject", "Record into &Track...")},
 };
 
 // The playback menu of the bars without a transport.
@@ -383,6 +385,7 @@ constexpr MenuRow kScoreBar[] = {
     {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Item, 33231, QT_TRANSLATE_NOOP("QObject", "Record into &Track...")},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32800, QT_TRANSLATE_NOOP("QObject", "Ra&ndomizer")},
     {1, RowKind::Item, 32794, QT_TRANSLATE_NOOP("QObject", "S&wing")},

@@ -126,7 +126,7 @@ TEST(AppCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
     const std::vector<Row> expected = {
         {57600, false}, {57601, false}, {32914, false}, {63528, false}, {63529, true},  {63530, false},
         {32863, true},  {57606, false}, {32867, true},  {32868, true},  {32949, true},  {32950, true},
-        {22417, true},  {22416, true},  {22414, true},  {22415, true},  {32923, false}, {35023, false},
+        {22417, true},  {22416, true},  {22414, true},  {22415, true},  {32923, false}, {33230, true},  {35023, false},
         {57664, false}, {356, false},   {64773, false}, {334, false},   {335, false},   {397, false},
         {396, false},   {331, false},   {336, false},   {64526, false}, {32769, false}, {32884, false},
     };

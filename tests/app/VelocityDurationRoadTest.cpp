@@ -63,6 +63,10 @@ TEST_F(VelocityDurationRoad, HalvedDurationsOfTheSelectedNotesAreSavedAsEighths)
     ASSERT_TRUE(ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; }));
     report = WaitForValue("menu item", [&](const QString& item) { return plain(item).startsWith("Piano Roll"); });
     ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith("Piano Roll"); }));
+    // The view chooser, preset to the piano roll of the first track: OK.
+    report = WaitForKeyboardIn("MIDI Views");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window"), "MIDI Views") << "the view chooser did not open";
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "midi note").isEmpty(); });
     ASSERT_FALSE(test::ReportValues(report, "midi note").isEmpty()) << "no piano roll";
     ASSERT_TRUE(Menu({"&Edit", "Select A&ll"}));

@@ -84,6 +84,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "Task Window..." 32899
   -
@@ -106,6 +107,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Help":
   "Quick-keys Map PDF" 64773
   "Quillatone User Guide" 335
@@ -119,6 +121,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -244,6 +247,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
   -
   "Ra&ndomizer" 32800
   "S&wing" 32794
@@ -298,6 +302,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -383,6 +388,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Help":
   "Quick-keys Map PDF" 64773
   "Quillatone User Guide" 335
@@ -396,6 +402,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -446,6 +453,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -
@@ -468,6 +476,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -534,6 +543,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -
@@ -556,6 +566,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -631,6 +642,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "&New":
     "New E&NF..." 57600
     "New &MIDI" 32923
+  "Score &Structure..." 33230
   "&Open..." 57601
   "&Close" 57602
   "&Save" 57603
@@ -695,6 +707,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "MIDI Panic" 22444
   -
   "Jukebox..." 22445
+  "Record into &Track..." 33231
 "&Window":
   "Task Window..." 32899
   -

@@ -158,6 +158,13 @@ public:
     CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
     // Runs the view chooser preset to the type; on OK opens its choice.
     CMidiView* ChooseMidiView(int type);
+    // Playback > Record into Track...: the chosen track's piano roll (and in
+    // two-hand mode the right hand's, with the split key) becomes the
+    // recording's target.
+    static constexpr unsigned int kIdRecordIntoTrack = 33231;
+    void OnRecordIntoTrack();
+    // Enabled while the MIDI model has a track to record into.
+    void OnUpdateRecordIntoTrack(CCmdUI* pCmdUI);
     virtual void OnMidiEventlist();
     virtual void OnNewMidiView();
     virtual void OnRecord();
@@ -298,6 +305,9 @@ public:
     // the document settings reset to the defaults and the stored values;
     // FALSE, with nothing changed, when the score cannot be built.
     int NewScoreFromChoices(const CNewEmfDlg& choices);
+    // Fills a new document from the live score structure builder; 0 (and
+    // no score) without one or when its build fails or is cancelled.
+    int NewDocScrStruc();
     // Fills this new document from a crash-recovery copy: untitled, without
     // a path, modified; true when it holds the copy.
     bool OpenRecoveryCopy(const CString& path);

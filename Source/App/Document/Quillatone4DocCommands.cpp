@@ -81,6 +81,7 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
         {22411, &D::OnNewMidiView, nullptr},
         {22442, &D::OnRecord, &D::OnUpdateRecord},
         {33176, &D::OnRecordNew, &D::OnUpdateRecordNew},
+        {kIdRecordIntoTrack, &D::OnRecordIntoTrack, &D::OnUpdateRecordIntoTrack},
         {22459, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
         {22466, &D::OnCreateAutoDrumTrack, &D::OnUpdateCreateAutoDrumTrack},
         {22450, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},

@@ -2,6 +2,7 @@
 // a MIDI document, from the drum template, as a drum-pattern editor, by
 // recognition, or by opening a crash-recovery copy as a document of its own.
 #include "App/Quillatone4App.h"
+#include "App/ScoreStructure/ScoreStructure4.h"
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
@@ -54,7 +55,10 @@ int CQuillatone4Doc::OnNewDocument()
         if (!result)
             return 0;
     } else if (mode & CQuillatone4App::kModeRefuseNewScore) {
-        return 0;
+        // Documents built from the score structure: the builder fills this
+        // one; without a builder nothing is made.
+        if (!NewDocScrStruc())
+            return 0;
     } else if (mode & CQuillatone4App::kModeRetrieveAutoSaved) {
         // The copy fills this new, untitled document.  When it cannot be
         // opened the auto-save object, which asked for it, moves on to the
@@ -85,6 +89,22 @@ int CQuillatone4Doc::OnNewDocument()
     if (!CGProperties::GetBool(kKeepMiniConsolePlaceSetting, false))
         PostTask([] { RecordStandInCall("CQNMiniConsole::MoveToDefaultFloatingPosition"); });
     return result;
+}
+
+int CQuillatone4Doc::NewDocScrStruc()
+{
+    CScoreStructure4* builder = CScoreStructure4::Current();
+    if (builder == nullptr)
+        return 0;
+    auto score = std::make_unique<CScore>();
+    score->CreateScoreEmpty(this);
+    SetScore(score.release());
+    ResetDocumentSettings();
+    if (!builder->CreateDocument(this)) {
+        SetScore(nullptr);
+        return 0;
+    }
+    return 1;
 }
 
 int CQuillatone4Doc::NewDocTemplate(const CPageInfo& page, const CScoreSetup& scoreSetup,
