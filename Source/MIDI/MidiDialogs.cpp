@@ -193,4 +193,19 @@ bool CMidiVelocityDurationDialog::ChangeVDPart(CScoreOperator* op, CMidiPart* pa
     return true;
 }
 
+int CNewEventDialog::DoModal()
+{
+    QVariantMap values{{QStringLiteral("allowedTypes"), static_cast<int>(m_nAllowedTypes)},
+                       {QStringLiteral("eventType"), m_nEventType},
+                       {QStringLiteral("eventSubtype"), m_nEventSubtype},
+                       {QStringLiteral("hasScore"), m_bHasScore},
+                       {QStringLiteral("tempoTrack"), m_bTempoTrack}};
+    const int result = RunMidiDialog("CNewEventDialog", values);
+    if (result == IDOK) {
+        m_nEventType = values.value(QStringLiteral("eventType")).toInt();
+        m_nEventSubtype = values.value(QStringLiteral("eventSubtype")).toInt();
+    }
+    return result;
+}
+
 } // namespace qn

@@ -131,4 +131,22 @@ public:
     static bool ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor, double durationFactor);
 };
 
+// The kind of event to insert: set the offered kinds (the event list's kind
+// bits), the status to preselect and the two flags before DoModal; after
+// OK the chosen status (0: none) and controller number or meta type.
+// Answered through the seam ("allowedTypes", "eventType", "eventSubtype",
+// "hasScore", "tempoTrack").
+class CNewEventDialog : public CDialog
+{
+public:
+    explicit CNewEventDialog(CWnd* parent) : CDialog(parent) {}
+    int DoModal() override;
+
+    unsigned short m_nAllowedTypes = 0x7FFF;
+    int m_nEventType = 0;
+    int m_nEventSubtype = 0;
+    bool m_bHasScore = false;
+    bool m_bTempoTrack = false;
+};
+
 } // namespace qn

@@ -64,22 +64,31 @@ TEST(DocumentCore, ScoreAndTwinBelongToTheDocumentTheyName)
     EXPECT_TRUE(s.doc.HasMidi());
 }
 
+// A MIDI view that records the hints it is given.
+class HintRecordingMidiView : public CMidiScrView
+{
+public:
+    void OnUpdate(CView*, long long lHint, CObject*) override { hints.push_back(lHint); }
+    std::vector<long long> hints;
+};
+
 TEST(DocumentCore, MidiViewsButTheSenderGetTheUpdate)
 {
     CQuillatone4Doc doc;
     doc.m_bAutoDelete = 0;
-    CMidiOverView overview;
-    CMidiEventList eventList;
+    HintRecordingMidiView first;
+    HintRecordingMidiView second;
     CQuillatone4View scoreView;
-    doc.AddView(&overview);
+    doc.AddView(&first);
     doc.AddView(&scoreView);
-    doc.AddView(&eventList);
-    TakeStandInCalls();
+    doc.AddView(&second);
 
-    doc.UpdateMidiViews(&overview, 12, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiView::Update(12)"});
+    doc.UpdateMidiViews(&first, 12, nullptr);
+    EXPECT_TRUE(first.hints.empty()) << "the sender is left out";
+    EXPECT_EQ(second.hints, std::vector<long long>{12});
     doc.UpdateMidiViews(nullptr, 14, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiView::Update(14)", "CMidiView::Update(14)"}));
+    EXPECT_EQ(first.hints, std::vector<long long>{14});
+    EXPECT_EQ(second.hints, (std::vector<long long>{12, 14}));
     doc.DisconnectViews();
 }
 

@@ -202,6 +202,8 @@ void CQuillatone4Doc::OnMidiOverview()
 void CQuillatone4Doc::OnMidiKaraoke()
 {
     Record("OnMidiKaraoke");
+    if (m_pMidi != nullptr)
+        NewMidiView(kMidiKaraokeView, nullptr, nullptr);
 }
 
 void CQuillatone4Doc::OnMidiPianoroll()
@@ -242,6 +244,17 @@ CMidiView* CQuillatone4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* t
 void CQuillatone4Doc::OnMidiEventlist()
 {
     Record("OnMidiEventlist");
+    // The view chooser is not built yet: the list opens on the first track
+    // after the tempo track, or the tempo track alone.
+    if (m_pMidi == nullptr)
+        return;
+    CMidiTrack* track = m_pMidi->GetNextTrack(nullptr);
+    for (CMidiTrack* t = track; t != nullptr; t = m_pMidi->GetNextTrack(t))
+        if (!t->IsTempoTrack()) {
+            track = t;
+            break;
+        }
+    NewMidiView(kMidiEventListView, nullptr, track);
 }
 
 void CQuillatone4Doc::OnNewMidiView()

@@ -4,17 +4,25 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/Quillatone4App.h"
 #include "MIDI/Midi2Score.h"
+#include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
 #include "MIDI/MidiTempo.h"
+#include "MIDI/NoteSnapping.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/ViewScrollArea.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Score.h"
+
+#include <QtCore/QPointer>
 
 #include <cstdlib>
 
@@ -252,6 +260,90 @@ void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pD
             app->ViewActivated(CMainFrame::kViewKindMidi, false);
     }
     CScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+bool CMidiView::IsMidiClipboardEmpty()
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const CMidiClipboard* clipboard = app != nullptr ? app->GetMidiClipboard() : nullptr;
+    return clipboard == nullptr || clipboard->IsEmpty();
+}
+
+void CMidiView::PostFrameClose(CFrameWnd* frame)
+{
+    if (frame == nullptr)
+        return;
+    QPointer<QWidget> alive(frame->GetSafeHwnd());
+    PostTask([frame, alive] {
+        if (!alive.isNull())
+            frame->DestroyWindow();
+    });
+}
+
+void CMidiView::UndoStep(CDocument* document, bool redo)
+{
+    auto* doc = dynamic_cast<CQuillatone4Doc*>(document);
+    if (doc == nullptr)
+        return;
+    if (redo)
+        doc->GetUndoManager().Redo();
+    else
+        doc->GetUndoManager().Undo();
+    if (CScore* score = doc->HasScore() ? doc->GetScore() : nullptr)
+        score->RearrangePages(nullptr);
+    doc->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CMidiView::SnapSelectedNotes(CScoreOperator* op, CMidiTrack* track, long grid, bool partInstruments)
+{
+    CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (op == nullptr || part == nullptr || !track->HasSelected())
+        return;
+    op->BeginOperation(kCaptionSnapNotes);
+    CNoteSnapping snapping;
+    snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+    snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
+    snapping.SetSelectedOnly(true);
+    snapping.SetOperator(op);
+    snapping.SnapBeginDuration(track, grid, grid);
+    if (track->GetCorrespondingStaff() != nullptr) {
+        CMidi2Score::ReconvertTrack(track, op);
+        part->RearrangeScorePages();
+        part->RearrangeScorePages();
+    } else if (partInstruments) {
+        part->CorrectInstruments(op);
+    } else {
+        track->CorrectInstruments(op);
+    }
+    op->FinishOperation();
+}
+
+// A form view draws in a scroll area of its own, as the scrolling views do,
+// and lays its form over the area's viewport.
+int CMidiFormView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    CWnd* parent = GetParent();
+    CFrameWnd* frame = GetParentFrame();
+    QWidget* container = lpCreateStruct->hwndParent;
+    if (frame != nullptr && frame->GetContainerWidget() != nullptr)
+        container = frame->GetContainerWidget();
+    auto* area = new ViewScrollArea(container, this);
+    m_hWnd = area;
+    m_pWindowWidget = area;
+    m_bOwnsWidget = true;
+    RememberPtrToProperty();
+    area->viewport()->setProperty(kControlPropertyCWndPtr, QVariant::fromValue(static_cast<void*>(this)));
+    RegisterForQtEvents({2}, area->viewport());
+    CWnd::SetControlID(area, parent != nullptr ? parent->MacGetChildId(this) : 0, kControlKindView);
+    area->show();
+    return CFormView::OnCreate(lpCreateStruct);
+}
+
+void CMidiFormView::OnDestroy()
+{
+    if (auto* area = qobject_cast<QNQtScrollArea*>(GetSafeHwnd()))
+        area->Cleanup();
+    CFormView::OnDestroy();
 }
 
 void CMidiScrView::RegisterActions(QNQtActionManager& registry)

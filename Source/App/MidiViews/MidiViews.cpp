@@ -1,5 +1,8 @@
 #include "App/MidiViews/MidiViews.h"
 
+#include "App/MidiViews/MidiEventList.h"
+#include "App/MidiViews/MidiKaraokeView.h"
+
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
 #include <string>
@@ -8,11 +11,8 @@ namespace qn {
 
 IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
-IMPLEMENT_DYNCREATE(CMidiKaraokeFrame, CMidiBaseFrame)
 IMPLEMENT_DYNAMIC(CMidiStandInView, CMidiScrView)
 IMPLEMENT_DYNCREATE(CMidiOverView, CMidiStandInView)
-IMPLEMENT_DYNCREATE(CMidiEventList, CMidiStandInView)
-IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiStandInView)
 
 void CMidiStandInView::OnUpdate(CView*, long long lHint, CObject*)
 {
@@ -25,6 +25,8 @@ void RegisterMidiViewActions(QNQtActionManager& registry)
     CMidiFormView::RegisterActions(registry);
     CMidiViewBase::RegisterActions(registry);
     CMidiPianoRoll::RegisterActions(registry);
+    CMidiEventList::RegisterActions(registry);
+    CMidiKaraokeView::RegisterActions(registry);
 }
 
 } // namespace qn

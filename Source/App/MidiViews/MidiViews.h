@@ -1,8 +1,9 @@
 // The frames and views of a MIDI document's windows (overview, piano roll,
-// event list, karaoke).  The piano roll is built (MidiPianoRoll.h); the
-// overview, the event list and the karaoke view are still the least forms
-// the document templates name: they show nothing and record the updates
-// they receive ("CMidiView::Update(<hint>)").  The piano roll's frame holds
+// event list, karaoke).  The piano roll (MidiPianoRoll.h), the event list
+// (MidiEventList.h) and the karaoke view with its frame (MidiKaraokeView.h,
+// MidiKaraokeFrame.h) are built; the overview is still the least form the
+// document templates name: it shows nothing and records the updates it
+// receives ("CMidiView::Update(<hint>)").  The piano roll's frame holds
 // one pane; keeping panes in step does nothing yet.
 #pragma once
 
@@ -30,11 +31,6 @@ public:
     void SyncMidiViewsOnTimeTypeChange(CView*) {}
 };
 
-class CMidiKaraokeFrame : public CMidiBaseFrame
-{
-    DECLARE_DYNCREATE(CMidiKaraokeFrame)
-};
-
 // A view not built yet: it records the updates it receives.
 class CMidiStandInView : public CMidiScrView
 {
@@ -52,22 +48,6 @@ public:
 
 private:
     CMidiPart* m_pPart = nullptr;
-};
-
-class CMidiEventList : public CMidiStandInView, public CMidiPerTrackView
-{
-    DECLARE_DYNCREATE(CMidiEventList)
-public:
-    CMidiTrack* GetDisplayedTrack() const override { return m_pTrack; }
-    void SetDisplayedTrack(CMidiTrack* track) override { m_pTrack = track; }
-
-private:
-    CMidiTrack* m_pTrack = nullptr;
-};
-
-class CMidiKaraokeView : public CMidiStandInView
-{
-    DECLARE_DYNCREATE(CMidiKaraokeView)
 };
 
 // Registers the commands of every MIDI view class, bases first.
