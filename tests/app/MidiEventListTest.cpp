@@ -200,7 +200,7 @@ TEST_F(EventListTest, APitchPickedInPlaceIsAppliedAsOneStepIntoTheNotation)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetPitch(), 62);
     ASSERT_NE(note->GetCorrespondingScoreNote(), nullptr);
-    EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(), 62) << "the notation has the new pitch";
+    EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(false), 62) << "the notation has the new pitch";
 }
 
 TEST_F(EventListTest, CancelDiscardsThePendingEditAndAnotherRowAppliesIt)
@@ -217,6 +217,7 @@ TEST_F(EventListTest, CancelDiscardsThePendingEditAndAnotherRowAppliesIt)
     EXPECT_EQ(ScoreNoteAt(0)->GetPitch(), 60);
 
     // Selecting a second row applies the first edit and closes the controls.
+    List()->clearSelection();
     SelectRow(RowOfNoteAt(0));
     ChoosePitch(59);
     const int other = RowOfNoteAt(120);

@@ -154,6 +154,7 @@ struct KaraokeScore
                 CLyricSyllabe(CString(syllables[i].text), syllables[i].separator, 0), 0);
         c.Line(c.s.measure(1), {{67, kWhole}});
         c.Link();
+        c.s.doc.m_bAutoDelete = 0;
         c.s.doc.AddView(&view);
     }
     ~KaraokeScore() { c.s.doc.RemoveView(&view); }

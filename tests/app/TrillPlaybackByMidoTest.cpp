@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"

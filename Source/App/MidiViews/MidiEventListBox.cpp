@@ -220,10 +220,7 @@ void CMidiEventListBox::ResetList()
             }
     }
     if (m_pEditEvent != nullptr) {
-        bool sameType = true;
-        for (CMidiParam* param : m_params)
-            if (param != nullptr && param->GetTimeType() != m_nTimeType)
-                sameType = false;
+        const bool sameType = m_nEditTimeType == m_nTimeType;
         if (!editedListed) {
             AbandonEdit();
         } else if (!sameType) {
@@ -231,7 +228,7 @@ void CMidiEventListBox::ResetList()
             // The time type changed: the edit is applied as it was made,
             // then opened again for the new times.
             const MidiTimeType now = m_nTimeType;
-            m_nTimeType = m_params[0] != nullptr ? m_params[0]->GetTimeType() : now;
+            m_nTimeType = m_nEditTimeType;
             EndEditInLine();
             m_nTimeType = now;
             const int row = FindEventIndex(event, 0);
@@ -381,6 +378,7 @@ void CMidiEventListBox::StartEditInLine(int row)
         return;
     m_bBusy = true;
     m_pEditEvent = event;
+    m_nEditTimeType = m_nTimeType;
     event->SetViewRect(&m_editWatch, &m_editWatch);
     QWidget* host = list->parentWidget();
     const int count = std::min(event->GetParamCount(), kMaxColumns);

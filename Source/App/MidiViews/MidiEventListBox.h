@@ -154,6 +154,7 @@ private:
     std::array<CWnd*, kMaxColumns> m_controls{};
     std::array<CMidiParam*, kMaxColumns> m_params{};
     CMidiTrackEvent* m_pEditEvent = nullptr;
+    MidiTimeType m_nEditTimeType = kMidiDisplayTime;  // the edit's parameters read these times
     EditWatch m_editWatch{this};
     unsigned m_nFilter = kAllButNoteOff;
     bool m_bScrollGuard = false;

@@ -155,7 +155,8 @@ CMidiKaraokeView::~CMidiKaraokeView() = default;
 
 COLORREF CMidiKaraokeView::GetKaraokeViewColor(CTheme::KaraokeViewRole role)
 {
-    return CGProperties::GetDword(CTheme::Get()->GetPropertyIdForKaraokeRole(role), 0);
+    const CTheme* theme = CTheme::Get();
+    return CGProperties::GetDword(theme->GetPropertyIdForKaraokeRole(role), theme->GetDefaultKaraokeViewColor(role));
 }
 
 void CMidiKaraokeView::SetKaraokeViewColor(CTheme::KaraokeViewRole role, COLORREF colour)
@@ -166,9 +167,11 @@ void CMidiKaraokeView::SetKaraokeViewColor(CTheme::KaraokeViewRole role, COLORRE
 
 void CMidiKaraokeView::ReadSettings()
 {
-    m_bShowDashes = CGProperties::GetBool(kShowDashesSetting, false);
-    m_bBallMode = CGProperties::GetInt(kBallModeSetting, 0) != 0;
-    m_nBallFrequency = FrequencyFromSetting(CGProperties::GetInt(kBallFrequencySetting, 0));
+    // A setting the application does not keep leaves the view's own choice.
+    m_bShowDashes = CGProperties::GetBool(kShowDashesSetting, m_bShowDashes);
+    m_bBallMode = CGProperties::GetInt(kBallModeSetting, m_bBallMode ? 1 : 0) != 0;
+    const int ownIndex = m_nBallFrequency == 1 ? 0 : m_nBallFrequency == 2 ? 1 : m_nBallFrequency == 4 ? 2 : m_nBallFrequency;
+    m_nBallFrequency = FrequencyFromSetting(CGProperties::GetInt(kBallFrequencySetting, ownIndex));
     m_crBackground = GetKaraokeViewColor(CTheme::KaraokeViewRole::Background);
     m_crText = GetKaraokeViewColor(CTheme::KaraokeViewRole::LyricText);
     m_crCurrent = GetKaraokeViewColor(CTheme::KaraokeViewRole::CurrentLyric);
@@ -178,7 +181,7 @@ void CMidiKaraokeView::OnUpdate(CView*, long long lHint, CObject* pHint)
 {
     if (lHint == 0) {
         ReadSettings();
-        const int size = FontSizeFromSetting(CGProperties::GetInt(kTextSizeSetting, 2));
+        const int size = FontSizeFromSetting(CGProperties::GetInt(kTextSizeSetting, m_nFontSize));
         if (size != m_nFontSize || m_pFont == nullptr) {
             ChangeFontSize(size);  // rebuilds the lines with the new font
             return;
