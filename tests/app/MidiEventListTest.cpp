@@ -255,6 +255,22 @@ TEST_F(EventListTest, AnEditedEventDeletedElsewhereEndsTheEditUnread)
     EXPECT_EQ(ScoreNoteAt(120), nullptr);
 }
 
+TEST_F(EventListTest, ARowWhoseEventGoesBeforeTheRebuildIsDrawnEmpty)
+{
+    Open();
+    const int row = RowOfNoteAt(120);
+    ASSERT_GE(row, 0);
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    op.BeginOperation(CMidiView::kCaptionDeleteEvent);
+    Box().GetRowEvent(row)->OpRemove(&op);
+    op.FinishOperation();
+    EXPECT_EQ(Box().GetRowEvent(row), nullptr) << "the row forgets its event";
+    List()->viewport()->repaint();  // drawn before any update: nothing read
+    m_view->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(RowOfNoteAt(120), -1);
+    EXPECT_EQ(NoteRows().size(), 3u);
+}
+
 TEST_F(EventListTest, WithBothNoteKindsShownANoteSelectsItsNoteOff)
 {
     Open();

@@ -64,6 +64,26 @@ CMidiNote* NoteOf(CMidiTrackEvent* event)
 
 } // namespace
 
+void CMidiEventListBox::RowWatch::Watch(CMidiTrackEvent* event)
+{
+    m_pEvent = event;
+    event->SetViewRect(this, this);
+}
+
+void CMidiEventListBox::RowWatch::Forget()
+{
+    if (m_pEvent != nullptr)
+        m_pEvent->RemoveViewRect(this, this);
+    m_pEvent = nullptr;
+}
+
+void CMidiEventListBox::ForgetRows()
+{
+    for (RowWatch& row : m_rows)
+        row.Forget();
+    m_rows.clear();
+}
+
 void CMidiEventListBox::EditWatch::OnEventGone()
 {
     // The event is going: nothing may read it or apply to it.
@@ -79,6 +99,7 @@ CMidiEventListBox::CMidiEventListBox()
 CMidiEventListBox::~CMidiEventListBox()
 {
     AbandonEdit();
+    ForgetRows();
 }
 
 unsigned CMidiEventListBox::KindBit(const CMidiTrackEvent* event)
@@ -157,7 +178,9 @@ CMidiTrackEvent* CMidiEventListBox::GetRowEvent(int row) const
     QListWidget* list = ListOf(*this);
     if (list == nullptr || row < 0 || row >= list->count())
         return nullptr;
-    return static_cast<CMidiTrackEvent*>(list->item(row)->data(Qt::UserRole).value<void*>());
+    if (row >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    return m_rows[static_cast<std::size_t>(row)].m_pEvent;
 }
 
 CMidiTrackEvent* CMidiEventListBox::GetCurEvent() const
@@ -202,6 +225,7 @@ void CMidiEventListBox::ResetList()
     {
         const QSignalBlocker block(list);
         list->clear();
+        ForgetRows();
         const QSize size(100, m_nRowHeight);
         for (CMidiMeasure* measure = m_pTrack != nullptr ? m_pTrack->GetFirstMeasure() : nullptr; measure != nullptr;
              measure = measure->GetNextMeasure())
@@ -212,8 +236,11 @@ void CMidiEventListBox::ResetList()
                     continue;
                 if ((KindBit(event) & m_nFilter) == 0)
                     continue;
+                // The row watches its event: one that goes leaves the row
+                // empty until the list is rebuilt.
+                m_rows.emplace_back();
+                m_rows.back().Watch(event);
                 auto* item = new QListWidgetItem;
-                item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(event)));
                 item->setSizeHint(size);
                 list->addItem(item);
                 editedListed = editedListed || event == m_pEditEvent;
@@ -268,7 +295,7 @@ void CMidiEventListBox::ListToDocSel()
         return;
     midi->UnselectAll(true);
     for (QListWidgetItem* item : selected) {
-        auto* event = static_cast<CMidiTrackEvent*>(item->data(Qt::UserRole).value<void*>());
+        CMidiTrackEvent* event = GetRowEvent(list->row(item));
         if (event == nullptr)
             continue;
         event->Select();
@@ -318,7 +345,7 @@ void CMidiEventListBox::DrawItem(tagDRAWITEMSTRUCT* item)
 {
     if (!m_bInitialised || m_bBusy || item == nullptr || item->hDC == nullptr)
         return;
-    auto* event = reinterpret_cast<CMidiTrackEvent*>(static_cast<std::uintptr_t>(item->itemData));
+    CMidiTrackEvent* event = GetRowEvent(static_cast<int>(item->itemID));
     if (event == nullptr)
         return;
     CDC* dc = item->hDC;
@@ -782,6 +809,8 @@ int CMidiEventListBox::RowForTime(long time) const
     if (time >= -1)
         for (int row = 0; row < count; ++row) {
             CMidiTrackEvent* event = GetRowEvent(row);
+            if (event == nullptr)
+                continue;
             const long at = m_nTimeType == kMidiDisplayTime ? event->GetAbsDisplayTime() : event->GetAbsTime();
             if (at >= time)
                 return row;

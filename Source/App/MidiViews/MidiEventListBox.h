@@ -6,9 +6,10 @@
 // its control over the row, and ending the edit applies the controls'
 // values as one undoable step, the notation written again where needed.
 //
-// The list owns no event.  Every change of the model is followed by the
-// document's update, which rebuilds the rows; an event edited in place that
-// goes away before then ends the edit without reading its controls.
+// The list owns no event.  Each row watches its event, and a row whose
+// event goes is drawn empty until the document's update rebuilds the list;
+// an event edited in place that goes ends the edit without reading its
+// controls.
 #pragma once
 
 #include "MIDI/MidiModel.h"
@@ -18,6 +19,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -130,7 +132,21 @@ private:
         CMidiEventListBox* m_pBox;
     };
 
+    // A row's event, forgotten when the event goes.
+    class RowWatch : public IMidiViewRect
+    {
+    public:
+        RowWatch() = default;
+        RowWatch(const RowWatch&) = delete;
+        RowWatch& operator=(const RowWatch&) = delete;
+        void Watch(CMidiTrackEvent* event);
+        void Forget();
+        void OnEventGone() override { m_pEvent = nullptr; }
+        CMidiTrackEvent* m_pEvent = nullptr;
+    };
+
     bool CanEdit() const;
+    void ForgetRows();
     // The rows' widget, the event parameters' controls and their parameters.
     void DestroyEditObjects();
     void RedrawRow(int row);
@@ -156,6 +172,7 @@ private:
     CMidiTrackEvent* m_pEditEvent = nullptr;
     MidiTimeType m_nEditTimeType = kMidiDisplayTime;  // the edit's parameters read these times
     EditWatch m_editWatch{this};
+    std::deque<RowWatch> m_rows;  // one a row, in row order
     unsigned m_nFilter = kAllButNoteOff;
     bool m_bScrollGuard = false;
     bool m_bScrollConnected = false;

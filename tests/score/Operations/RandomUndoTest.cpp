@@ -794,6 +794,18 @@ TEST(RandomUndo, PianoRollGesturesUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {1u, 2u});
 }
 
+// The event list's edits in place (a note's time, length, pitch or
+// velocity), among notes added and deleted: each one step that undoes and
+// redoes to the saved files.
+TEST(RandomUndo, EventListEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("event-list-edit,roll-add,roll-delete");
+    ExpectRunsPass(options, {1u, 2u, 3u});
+}
+
 } // namespace
 } // namespace qn
 
