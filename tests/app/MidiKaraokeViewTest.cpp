@@ -9,6 +9,8 @@
 #include "App/MidiViews/MidiKaraokeView.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "UIResources/Theme.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
@@ -16,7 +18,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <string>
@@ -259,6 +265,146 @@ TEST(KaraokeFrame, AThirdOfTheAreaAtItsTopLeftOverItsWidth)
 {
     EXPECT_TRUE(CMidiKaraokeFrame::PlaceIn(CRect(0, 0, 1200, 900)) == CRect(0, 0, 1200, 300));
     EXPECT_TRUE(CMidiKaraokeFrame::PlaceIn(CRect(10, 20, 110, 120)) == CRect(10, 20, 110, 53));
+}
+
+
+// The texts a drawing context is given, each with the colour it was drawn in.
+class TextRecordingDC : public CDC
+{
+public:
+    COLORREF SetTextColor(COLORREF colour) override
+    {
+        const COLORREF old = current;
+        current = colour;
+        return old;
+    }
+    int DrawText(const char* text, int, tagRECT* rect, unsigned int) override
+    {
+        drawn.push_back({text, current, rect != nullptr ? rect->left : 0});
+        return 1;
+    }
+    struct Text
+    {
+        std::string text;
+        COLORREF colour;
+        int left;
+    };
+    COLORREF current = 0;
+    std::vector<Text> drawn;
+};
+
+// The karaoke window of a real score document with lyrics.
+class KaraokeWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WriteQuietStartSettings();
+        InstallMainWindow(m_frame);
+        m_frame->GetSafeHwnd()->resize(1200, 900);
+        m_frame->GetSafeHwnd()->show();
+    }
+    void TearDown() override
+    {
+        App()->CloseAllDocuments(1);
+        DeleteMainWindow();
+    }
+
+    void Open()
+    {
+        ConvertedScore c(2);
+        const char* const words[2][4] = {{"Twin", "kle,", "twin", "kle,"}, {"lit", "tle", "star,", "how"}};
+        const char separators[2][4] = {{'-', ' ', '-', ' '}, {'-', ' ', ' ', ' '}};
+        for (int m = 0; m < 2; ++m) {
+            const auto notes = c.Line(c.s.measure(m), {{60, kQuarter}, {60, kQuarter}, {67, kQuarter}, {67, kQuarter}});
+            for (int i = 0; i < 4; ++i)
+                notes[static_cast<std::size_t>(i)]->GetStem()->GetVe()->SetLyricLineDirect(
+                    CLyricSyllabe(CString(words[m][i]), separators[m][i], 0), 0);
+        }
+        const std::vector<char> bytes = SaveBytes(c.s.score());
+        QFile file(m_dir.path() + "/karaoke.enf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        const std::string path = QFile::encodeName(file.fileName()).toStdString();
+        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(m_doc, nullptr);
+        m_doc->OnMidiKaraoke();
+        QCoreApplication::processEvents();
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr && m_view == nullptr)
+            m_view = dynamic_cast<CMidiKaraokeView*>(m_doc->GetNextView(pos));
+        ASSERT_NE(m_view, nullptr);
+    }
+    void PlayAt(long time)
+    {
+        CPlayTimeHint hint(m_doc->GetMidi(), {}, time, true);
+        m_view->OnUpdate(nullptr, 2, &hint);
+    }
+    QImage Picture()
+    {
+        QWidget* widget = m_view->GetParentFrame()->GetSafeHwnd();
+        QCoreApplication::processEvents();
+        return widget->grab().toImage();
+    }
+
+    QTemporaryDir m_dir;
+    CMainFrame* m_frame = new CMainFrame;
+    CQuillatone4Doc* m_doc = nullptr;
+    CMidiKaraokeView* m_view = nullptr;
+};
+
+TEST_F(KaraokeWindowTest, OpensAThirdHighAndDrawsSungCurrentAndComingSyllables)
+{
+    Open();
+    auto* main = dynamic_cast<CMDIFrameWnd*>(m_frame);
+    ASSERT_NE(main, nullptr);
+    const CRect area = main->GetMaximizeRect();
+    QWidget* sub = m_view->GetParentFrame()->GetSafeHwnd();
+    EXPECT_EQ(sub->height(), area.Height() / 3);
+    EXPECT_EQ(sub->width(), area.Width());
+
+    // The third syllable is sung (a quarter is 120 ticks here).
+    PlayAt(250);
+    TextRecordingDC dc;
+    m_view->OnDraw(&dc);
+    ASSERT_GE(dc.drawn.size(), 4u);
+    const COLORREF current = m_view->GetCurrentColor();
+    const COLORREF text = m_view->GetTextColor();
+    int currents = 0;
+    for (const auto& t : dc.drawn) {
+        if (t.text == "twin")
+            EXPECT_EQ(t.colour, current);
+        if (t.text == "lit")
+            EXPECT_EQ(t.colour, text) << "to come";
+        if (t.text == "Twin")
+            EXPECT_NE(t.colour, text) << "sung: faded";
+        currents += t.colour == current ? 1 : 0;
+    }
+    EXPECT_EQ(currents, 1);
+
+    // Pictures of the window in the light and the dark theme, side by side.
+    const QImage light = Picture();
+    CTheme* previous = CTheme::Get();
+    CDarkTheme darkTheme;
+    CTheme::SetCurrent(&darkTheme);
+    m_view->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(m_view->GetBackgroundColor(), darkTheme.GetDefaultKaraokeViewColor(CTheme::KaraokeViewRole::Background));
+    const QImage dark = Picture();
+    CTheme::SetCurrent(previous);
+    m_view->OnUpdate(nullptr, 0, nullptr);
+    QImage sheet(light.width() + dark.width() + 10, std::max(light.height(), dark.height()), QImage::Format_RGB32);
+    sheet.fill(Qt::gray);
+    {
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, light);
+        painter.drawImage(light.width() + 10, 0, dark);
+    }
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    if (QDir().mkpath(folder))
+        sheet.save(QDir(folder).filePath("karaoke-light-dark.png"), "PNG");
 }
 
 } // namespace

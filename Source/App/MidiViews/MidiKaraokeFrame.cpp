@@ -12,12 +12,31 @@ CRect CMidiKaraokeFrame::PlaceIn(const CRect& area)
     return CRect(area.left, area.top, area.right, area.top + area.Height() / 3);
 }
 
+namespace {
+
+// The band within the main window's document area, or an empty one
+// without a main window.
+CRect BandOfMainWindow()
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    return main != nullptr ? CMidiKaraokeFrame::PlaceIn(main->GetMaximizeRect()) : CRect(0, 0, 0, 0);
+}
+
+} // namespace
+
+void CMidiKaraokeFrame::InitialUpdateFrame(CDocument* pDoc, int bMakeVisible)
+{
+    CMidiBaseFrame::InitialUpdateFrame(pDoc, bMakeVisible);
+    const CRect place = BandOfMainWindow();
+    if (!place.IsRectEmpty())
+        MoveWindow(place.left, place.top, place.Width(), place.Height(), 1);
+}
+
 int CMidiKaraokeFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (CMidiBaseFrame::PreCreateWindow(cs) == 0)
         return 0;
-    if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) {
-        const CRect place = PlaceIn(main->GetMaximizeRect());
+    if (const CRect place = BandOfMainWindow(); !place.IsRectEmpty()) {
         cs.x = place.left;
         cs.y = place.top;
         cs.cx = place.Width();

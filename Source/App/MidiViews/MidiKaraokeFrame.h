@@ -14,6 +14,10 @@ public:
     // window's maximised child area, its full width and a third of its
     // height.
     int PreCreateWindow(CREATESTRUCT& cs) override;
+    // The area fits a new window to its contents when it takes it: the
+    // band is placed again once the window is there.  An arrangement the
+    // user chose for all windows comes after and wins.
+    void InitialUpdateFrame(CDocument* pDoc, int bMakeVisible) override;
     // The place within an area of that size.
     static CRect PlaceIn(const CRect& area);
 };

@@ -228,7 +228,8 @@ CSize CMidiKaraokeView::MeasureText(const CString& text) const
 {
     if (m_pFont == nullptr)
         return CSize(0, 0);
-    const QFontMetrics metrics(m_pFont->ToQFont(nullptr));
+    // Measured for the device the view draws on, so that drawn texts meet.
+    const QFontMetrics metrics(m_pFont->ToQFont(GetSafeHwnd()));
     const QString shown = QString::fromUtf8(text.GetString());
     return CSize(metrics.horizontalAdvance(shown), metrics.height());
 }
