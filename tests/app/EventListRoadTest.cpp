@@ -7,6 +7,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MidiViewTestSupport.h"
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
@@ -14,18 +15,6 @@
 
 namespace qn {
 namespace {
-
-bool WriteScore(const QString& path)
-{
-    test::ConvertedScore c(2);
-    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
-    c.Line(c.s.measure(1), {{65, kWhole}});
-    c.s.score().RearrangePages(&c.s.part());
-    const std::vector<char> bytes = test::SaveBytes(c.s.score());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
 
 // The value after "name: " whose first field is `first`, split at " | ".
 QStringList Entry(const test::StateReport& report, const QString& name, const QString& first)
@@ -51,7 +40,7 @@ class EventListRoad : public test::ProgramRoad
 TEST_F(EventListRoad, APitchPickedInTheEventListIsSavedInTheNotation)
 {
     const QString score = Path("List.enf");
-    ASSERT_TRUE(WriteScore(score));
+    ASSERT_TRUE(test::WriteTwoMeasureScore(score));
     ASSERT_TRUE(Start({score}, false));
     test::StateReport report =
         WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });

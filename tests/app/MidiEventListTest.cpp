@@ -3,6 +3,7 @@
 // step, checked by whole saves before, after, after undo and after redo),
 // New, Copy's text, scrolling and paging.
 #include "AppTestSupport.h"
+#include "MidiViewTestSupport.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -36,57 +37,22 @@
 namespace qn::test {
 namespace {
 
-class EventListTest : public ::testing::Test
+class EventListTest : public MidiWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WriteQuietStartSettings();
-        InstallMainWindow(m_frame);
-        m_frame->GetSafeHwnd()->resize(1200, 900);
-        m_frame->GetSafeHwnd()->show();
-    }
-
-    void TearDown() override
-    {
-        App()->CloseAllDocuments(1);
-        DeleteMainWindow();
-        TakeStandInCalls();
-    }
-
-    // A one-staff score of two measures: C4 E4 G4, then a whole F4.
+    // The two-measure score, its staff's track in the event list.
     void Open()
     {
-        ConvertedScore c(2);
-        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
-        c.Line(c.s.measure(1), {{65, kWhole}});
-        const std::vector<char> bytes = SaveBytes(c.s.score());
-        QFile file(m_dir.path() + "/list.enf");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        m_path = QFile::encodeName(file.fileName()).toStdString();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(m_path.c_str()));
-        ASSERT_NE(m_doc, nullptr);
+        ASSERT_TRUE(WriteTwoMeasureScore(m_dir.path() + "/list.enf"));
+        ASSERT_NE(OpenFile(m_dir.path() + "/list.enf"), nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
         m_doc->OnMidiEventlist();
         QCoreApplication::processEvents();
-        m_view = FindList();
+        m_view = FindView<CMidiEventList>();
         ASSERT_NE(m_view, nullptr);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(m_view->GetParentFrame()->GetSafeHwnd()))
             sub->resize(1000, 600);
         QCoreApplication::processEvents();
-    }
-
-    CMidiEventList* FindList() const
-    {
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr)
-            if (auto* list = dynamic_cast<CMidiEventList*>(m_doc->GetNextView(pos)))
-                return list;
-        return nullptr;
     }
 
     CMidiEventListBox& Box() { return m_view->GetListBox(); }
@@ -143,24 +109,9 @@ protected:
 
     void ExpectOneStep(const std::function<void()>& gesture)
     {
-        CScore& score = *m_doc->GetScore();
-        const std::vector<char> before = SaveBytes(score);
-        const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
-        gesture();
-        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one undo step";
-        ASSERT_EQ(m_doc->GetScoreOperator().m_nDepth, 0) << "no operation left open";
-        const std::vector<char> after = SaveBytes(score);
-        EXPECT_NE(after, before);
-        m_view->OnEditUndo();
-        EXPECT_EQ(FirstDifference(SaveBytes(score), before), "same") << "undo gives the save back";
-        m_view->OnEditRedo();
-        EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "redo gives the change back";
+        MidiWindowTest::ExpectOneStep(gesture, [this] { m_view->OnEditUndo(); }, [this] { m_view->OnEditRedo(); });
     }
 
-    QTemporaryDir m_dir;
-    CMainFrame* m_frame = new CMainFrame;
-    std::string m_path;
-    CQuillatone4Doc* m_doc = nullptr;
     CMidiEventList* m_view = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // score's lyrics (separators, dashes, placeholders, repeated measures), and
 // its frame a third of the main window's height.
 #include "AppTestSupport.h"
+#include "MidiViewTestSupport.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiKaraokeFrame.h"
@@ -294,24 +295,9 @@ public:
 };
 
 // The karaoke window of a real score document with lyrics.
-class KaraokeWindowTest : public ::testing::Test
+class KaraokeWindowTest : public MidiWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WriteQuietStartSettings();
-        InstallMainWindow(m_frame);
-        m_frame->GetSafeHwnd()->resize(1200, 900);
-        m_frame->GetSafeHwnd()->show();
-    }
-    void TearDown() override
-    {
-        App()->CloseAllDocuments(1);
-        DeleteMainWindow();
-    }
-
     void Open()
     {
         ConvertedScore c(2);
@@ -323,19 +309,11 @@ protected:
                 notes[static_cast<std::size_t>(i)]->GetStem()->GetVe()->SetLyricLineDirect(
                     CLyricSyllabe(CString(words[m][i]), separators[m][i], 0), 0);
         }
-        const std::vector<char> bytes = SaveBytes(c.s.score());
-        QFile file(m_dir.path() + "/karaoke.enf");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        const std::string path = QFile::encodeName(file.fileName()).toStdString();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(path.c_str()));
-        ASSERT_NE(m_doc, nullptr);
+        ASSERT_TRUE(WriteScoreFile(c, m_dir.path() + "/karaoke.enf"));
+        ASSERT_NE(OpenFile(m_dir.path() + "/karaoke.enf"), nullptr);
         m_doc->OnMidiKaraoke();
         QCoreApplication::processEvents();
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr && m_view == nullptr)
-            m_view = dynamic_cast<CMidiKaraokeView*>(m_doc->GetNextView(pos));
+        m_view = FindView<CMidiKaraokeView>();
         ASSERT_NE(m_view, nullptr);
     }
     void PlayAt(long time)
@@ -350,9 +328,6 @@ protected:
         return widget->grab().toImage();
     }
 
-    QTemporaryDir m_dir;
-    CMainFrame* m_frame = new CMainFrame;
-    CQuillatone4Doc* m_doc = nullptr;
     CMidiKaraokeView* m_view = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // over a real score document: each gesture one undo step, checked by whole
 // saves before, after, after undo and after redo.
 #include "AppTestSupport.h"
+#include "MidiViewTestSupport.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -187,41 +188,14 @@ TEST(MidiViewGeometry, AnEventForgetsTheRectanglesOfAViewAndARectangleItsEventWh
 // ---------------------------------------------------------------------------
 // The piano roll over a score document.
 
-class PianoRollTest : public ::testing::Test
+class PianoRollTest : public MidiWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WriteQuietStartSettings();
-        InstallMainWindow(m_frame);
-        m_frame->GetSafeHwnd()->resize(1200, 900);
-        m_frame->GetSafeHwnd()->show();
-    }
-
-    void TearDown() override
-    {
-        App()->CloseAllDocuments(1);
-        DeleteMainWindow();
-        TakeStandInCalls();
-    }
-
     // A one-staff score of two measures: C4 E4 G4 quarters, then a whole F4.
     void Open(int systems = 2)
     {
-        ConvertedScore c(systems);
-        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
-        if (systems > 1)
-            c.Line(c.s.measure(1), {{65, kWhole}});
-        const std::vector<char> bytes = SaveBytes(c.s.score());
-        QFile file(m_dir.path() + "/roll.enf");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        m_path = QFile::encodeName(file.fileName()).toStdString();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(m_path.c_str()));
-        ASSERT_NE(m_doc, nullptr);
+        ASSERT_TRUE(WriteTwoMeasureScore(m_dir.path() + "/roll.enf", systems));
+        ASSERT_NE(OpenFile(m_dir.path() + "/roll.enf"), nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
         m_doc->OnMidiPianoroll();
         QCoreApplication::processEvents();
@@ -233,14 +207,7 @@ protected:
         m_roll->AutoViewSetup();
     }
 
-    CMidiPianoRoll* FindRoll() const
-    {
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr)
-            if (auto* roll = dynamic_cast<CMidiPianoRoll*>(m_doc->GetNextView(pos)))
-                return roll;
-        return nullptr;
-    }
+    CMidiPianoRoll* FindRoll() const { return FindView<CMidiPianoRoll>(); }
 
     QWidget* Viewport() const { return static_cast<QAbstractScrollArea*>(m_roll->GetSafeHwnd())->viewport(); }
 
@@ -293,28 +260,11 @@ protected:
     int RowPixels() const { return static_cast<int>(CMidiPianoRoll::kRowHeight * m_roll->GetYZoom()); }
     int TickPixels(long ticks) const { return static_cast<int>(ticks * m_roll->GetXZoom()); }
 
-    // One undo step: the whole save after undo is the one before, after
-    // redo the one after.
     void ExpectOneStep(const std::function<void()>& gesture)
     {
-        CScore& score = *m_doc->GetScore();
-        const std::vector<char> before = SaveBytes(score);
-        const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
-        gesture();
-        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one undo step";
-        ASSERT_EQ(m_doc->GetScoreOperator().m_nDepth, 0) << "no operation left open";
-        const std::vector<char> after = SaveBytes(score);
-        EXPECT_NE(after, before);
-        m_roll->OnEditUndo();
-        EXPECT_EQ(FirstDifference(SaveBytes(score), before), "same") << "undo gives the save back";
-        m_roll->OnEditRedo();
-        EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "redo gives the change back";
+        MidiWindowTest::ExpectOneStep(gesture, [this] { m_roll->OnEditUndo(); }, [this] { m_roll->OnEditRedo(); });
     }
 
-    QTemporaryDir m_dir;
-    CMainFrame* m_frame = new CMainFrame;
-    std::string m_path;
-    CQuillatone4Doc* m_doc = nullptr;
     CMidiPianoRoll* m_roll = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MidiViewTestSupport.h"
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
@@ -18,18 +19,6 @@
 
 namespace qn {
 namespace {
-
-bool WriteScore(const QString& path)
-{
-    test::ConvertedScore c(2);
-    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
-    c.Line(c.s.measure(1), {{65, kWhole}});
-    c.s.score().RearrangePages(&c.s.part());
-    const std::vector<char> bytes = test::SaveBytes(c.s.score());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
 
 // The bar of the note of that pitch and start ("midi note: pitch start
 // length | x y w h"); empty when the report shows none.
@@ -70,7 +59,7 @@ class PianoRollRoad : public test::ProgramRoad
 TEST_F(PianoRollRoad, NotesDraggedInThePianoRollAreSavedInTheNotation)
 {
     const QString score = Path("Roll.enf");
-    ASSERT_TRUE(WriteScore(score));
+    ASSERT_TRUE(test::WriteTwoMeasureScore(score));
     ASSERT_TRUE(Start({score}, false));
     test::StateReport report =
         WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });

@@ -322,19 +322,8 @@ void CMidiView::SnapSelectedNotes(CScoreOperator* op, CMidiTrack* track, long gr
 // and lays its form over the area's viewport.
 int CMidiFormView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    CWnd* parent = GetParent();
-    CFrameWnd* frame = GetParentFrame();
-    QWidget* container = lpCreateStruct->hwndParent;
-    if (frame != nullptr && frame->GetContainerWidget() != nullptr)
-        container = frame->GetContainerWidget();
-    auto* area = new ViewScrollArea(container, this);
-    m_hWnd = area;
-    m_pWindowWidget = area;
-    m_bOwnsWidget = true;
-    RememberPtrToProperty();
-    area->viewport()->setProperty(kControlPropertyCWndPtr, QVariant::fromValue(static_cast<void*>(this)));
+    ViewScrollArea* area = CreateScrollAreaWidget(lpCreateStruct);
     RegisterForQtEvents({2}, area->viewport());
-    CWnd::SetControlID(area, parent != nullptr ? parent->MacGetChildId(this) : 0, kControlKindView);
     area->show();
     return CFormView::OnCreate(lpCreateStruct);
 }
