@@ -10,6 +10,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MidiBenchPiece.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kMeasures = 1000;
-constexpr int kNotesPerMeasure = 16;
 constexpr int kLyricTracks = 4;
 constexpr int kSyllablesPerMeasure = 2;
 
@@ -29,30 +29,13 @@ struct Piece
 {
     Piece()
     {
-        doc.m_bAutoDelete = 0;
-        midi = new qn::CMidi;
-        midi->CreateMidi(&doc);
-        doc.SetMidi(midi);
-        qn::CMidiPart* part = midi->InsertNewPart(0);
-        for (int t = 0; t < kLyricTracks + 1; ++t)
-            part->AppendTrack(new qn::CMidiTrack(midi->GenID(), part));
-        for (int i = 0; i < kMeasures; ++i)
-            part->AppendNewSystem(true);
-        // Track 1: the notes; tracks 2 to 5: the syllables.
+        // Track 1: the notes, every fifth selected; tracks 2 to 5: the syllables.
+        qn::CMidiPart* part = qn::bench::MakeNotePiece(doc, midi, kLyricTracks + 1, kMeasures);
         qn::CMidiTrack* track = part->GetTrack(1);
-        for (int m = 0; m < kMeasures; ++m) {
-            qn::CMidiMeasure* measure = track->GetMeasure(m);
-            const long step = measure->GetMeasureDuration() / kNotesPerMeasure;
-            for (int n = 0; n < kNotesPerMeasure; ++n) {
-                auto* note = new qn::CMidiNote(midi->GenID(), 48 + (m * 7 + n * 5) % 36, 80, n * step, step);
-                note->SetDisplayTime(n * step);
-                note->SetDisplayDuration(step);
-                note->SetVelocities(80, 80, false);
-                if ((m + n) % 5 == 0)
-                    note->Select();
-                measure->InsertEvent(note);
-            }
-        }
+        int n = 0;
+        for (qn::CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e))
+            if (n++ % 5 == 0)
+                e->Select();
         for (int t = 2; t < kLyricTracks + 2; ++t)
             for (int m = 0; m < kMeasures; ++m) {
                 qn::CMidiMeasure* measure = part->GetTrack(t)->GetMeasure(m);

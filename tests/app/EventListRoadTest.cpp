@@ -7,7 +7,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
-#include "MidiViewTestSupport.h"
+#include "MidiViewRoad.h"
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
@@ -33,7 +33,7 @@ QPoint Middle(const QString& place)
     return p.size() == 4 ? QPoint(p[0].toInt() + p[2].toInt() / 2, p[1].toInt() + p[3].toInt() / 2) : QPoint();
 }
 
-class EventListRoad : public test::ProgramRoad
+class EventListRoad : public test::MidiViewRoad
 {
 };
 
@@ -41,21 +41,10 @@ TEST_F(EventListRoad, APitchPickedInTheEventListIsSavedInTheNotation)
 {
     const QString score = Path("List.enf");
     ASSERT_TRUE(test::WriteTwoMeasureScore(score));
-    ASSERT_TRUE(Start({score}, false));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    report = WaitForKeyboardIn(mainTitle);
-
     // View > Event List (and OK, where the program asks which view first).
-    auto plain = [](QString text) { return text.remove('&'); };
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; }));
-    report = WaitForValue("menu item", [&](const QString& item) { return plain(item).startsWith("Event List"); });
-    ASSERT_TRUE(
-        ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith("Event List"); }));
-    report = WaitFor([](const test::StateReport& r) {
+    const QString mainTitle = OpenWithViewItem(score, "Event List");
+    ASSERT_FALSE(mainTitle.isEmpty());
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
         return !Entry(r, "event row", "60 0").isEmpty() || HasDialog(r, "MIDI Views");
     });
     if (HasDialog(report, "MIDI Views")) {

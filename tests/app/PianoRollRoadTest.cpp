@@ -9,7 +9,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
-#include "MidiViewTestSupport.h"
+#include "MidiViewRoad.h"
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
@@ -52,7 +52,7 @@ void DragOnScreen(Display* display, QPoint from, QPoint to)
     QThread::msleep(300);
 }
 
-class PianoRollRoad : public test::ProgramRoad
+class PianoRollRoad : public test::MidiViewRoad
 {
 };
 
@@ -60,20 +60,10 @@ TEST_F(PianoRollRoad, NotesDraggedInThePianoRollAreSavedInTheNotation)
 {
     const QString score = Path("Roll.enf");
     ASSERT_TRUE(test::WriteTwoMeasureScore(score));
-    ASSERT_TRUE(Start({score}, false));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    report = WaitForKeyboardIn(mainTitle);
-
     // View > Piano Roll.
-    auto plain = [](QString text) { return text.remove('&'); };
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; }));
-    report = WaitForValue("menu item", [&](const QString& item) { return plain(item).startsWith("Piano Roll"); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith("Piano Roll"); }));
-    report = WaitFor([](const test::StateReport& r) { return !NotePlace(r, 60, 0).isEmpty(); });
+    const QString mainTitle = OpenWithViewItem(score, "Piano Roll");
+    ASSERT_FALSE(mainTitle.isEmpty());
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return !NotePlace(r, 60, 0).isEmpty(); });
     const QStringList c4 = NotePlace(report, 60, 0);
     const QStringList e4 = NotePlace(report, 64, 120);
     ASSERT_EQ(c4.size(), 4) << "the piano roll shows no C4";
