@@ -206,6 +206,24 @@ TEST_F(EventListTest, AnEditedEventDeletedElsewhereEndsTheEditUnread)
     EXPECT_EQ(ScoreNoteAt(120), nullptr);
 }
 
+TEST(EventListBox, APlacementPostedByAScrollDoesNothingOnceTheListIsGone)
+{
+    auto list = std::make_unique<QListWidget>();
+    auto box = std::make_unique<CMidiEventListBox>();
+    box->Attach(list.get());
+    box->OnVScroll(1, 0, nullptr);  // posts the placement of the controls
+    box->Detach();
+    box.reset();
+    QCoreApplication::processEvents();  // the posted placement runs now
+    box = std::make_unique<CMidiEventListBox>();
+    box->Attach(list.get());
+    box->OnVScroll(1, 0, nullptr);
+    list.reset();  // the widget goes first this time
+    QCoreApplication::processEvents();
+    box->Detach();
+    SUCCEED();
+}
+
 TEST_F(EventListTest, ARowWhoseEventGoesBeforeTheRebuildIsDrawnEmpty)
 {
     Open();

@@ -836,10 +836,12 @@ void CMidiEventListBox::OnScrollAction(int action)
 
 void CMidiEventListBox::OnVScroll(unsigned int, unsigned int, CScrollBar*)
 {
-    // The controls follow once the list has moved.
+    // The controls follow once the list has moved, unless the list and
+    // its widget are gone by then.
     QPointer<QWidget> widget = GetSafeHwnd();
-    PostTask([this, widget] {
-        if (widget != nullptr)
+    std::weak_ptr<int> alive = m_pLifetime;
+    PostTask([this, widget, alive] {
+        if (widget != nullptr && !alive.expired())
             MacMoveEditInlineControls();
     });
     if (m_bScrollGuard)

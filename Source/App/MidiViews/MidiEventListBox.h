@@ -175,6 +175,7 @@ private:
     std::deque<RowWatch> m_rows;  // one a row, in row order
     unsigned m_nFilter = kAllButNoteOff;
     bool m_bScrollGuard = false;
+    std::shared_ptr<int> m_pLifetime = std::make_shared<int>(0);  // what posted work checks
     bool m_bScrollConnected = false;
 };
 
