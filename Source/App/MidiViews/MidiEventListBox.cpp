@@ -22,6 +22,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollBar>
@@ -226,7 +227,6 @@ void CMidiEventListBox::ResetList()
         const QSignalBlocker block(list);
         list->clear();
         ForgetRows();
-        const QSize size(100, m_nRowHeight);
         for (CMidiMeasure* measure = m_pTrack != nullptr ? m_pTrack->GetFirstMeasure() : nullptr; measure != nullptr;
              measure = measure->GetNextMeasure())
             for (CMidiTrackEvent* event : measure->GetEvents()) {
@@ -240,11 +240,17 @@ void CMidiEventListBox::ResetList()
                 // empty until the list is rebuilt.
                 m_rows.emplace_back();
                 m_rows.back().Watch(event);
-                auto* item = new QListWidgetItem;
-                item->setSizeHint(size);
-                list->addItem(item);
                 editedListed = editedListed || event == m_pEditEvent;
             }
+        // The rows at once (row k stands for m_rows[k]); every row is as
+        // high as the first.
+        QStringList empty;
+        empty.reserve(static_cast<int>(m_rows.size()));
+        for (std::size_t k = 0; k < m_rows.size(); ++k)
+            empty.append(QString());
+        list->addItems(empty);
+        if (QListWidgetItem* first = list->item(0))
+            first->setSizeHint(QSize(100, m_nRowHeight));
     }
     if (m_pEditEvent != nullptr) {
         const bool sameType = m_nEditTimeType == m_nTimeType;
@@ -277,10 +283,26 @@ void CMidiEventListBox::InitSel()
     const bool drawing = m_bDrawing;
     SetDrawing(false);
     const QSignalBlocker block(list);
-    for (int row = 0; row < list->count(); ++row) {
+    // The selected rows as ranges, given to the list at once.
+    QItemSelection selection;
+    const int count = list->count();
+    for (int row = 0; row < count;) {
         CMidiTrackEvent* event = GetRowEvent(row);
-        list->item(row)->setSelected(event != nullptr && event->IsSelected());
+        if (event == nullptr || !event->IsSelected()) {
+            ++row;
+            continue;
+        }
+        int last = row;
+        while (last + 1 < count && GetRowEvent(last + 1) != nullptr && GetRowEvent(last + 1)->IsSelected())
+            ++last;
+        selection.select(list->model()->index(row, 0), list->model()->index(last, 0));
+        row = last + 1;
     }
+    if (QItemSelectionModel* model = list->selectionModel()) {
+        const QSignalBlocker blockModel(model);
+        model->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    list->viewport()->update();
     SetDrawing(drawing);
 }
 

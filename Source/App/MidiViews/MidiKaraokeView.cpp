@@ -204,11 +204,15 @@ void CMidiKaraokeView::OnUpdate(CView*, long long lHint, CObject* pHint)
 
 void CMidiKaraokeView::RebuildLines()
 {
-    if (m_bBallMode) {
+    // One measure of the font for the whole rebuild.
+    if (m_pFont != nullptr)
+        m_pMetrics = std::make_unique<QFontMetrics>(m_pFont->ToQFont(GetSafeHwnd()));
+    if (m_bBallMode)
         PrepareAlignedLines();
-        return;
-    }
-    PrepareLines();
+    else
+        PrepareLines();
+    m_pMetrics.reset();
+    m_widths.clear();
 }
 
 void CMidiKaraokeView::ChangeFontSize(int size)
@@ -229,8 +233,15 @@ CSize CMidiKaraokeView::MeasureText(const CString& text) const
     if (m_pFont == nullptr)
         return CSize(0, 0);
     // Measured for the device the view draws on, so that drawn texts meet.
-    const QFontMetrics metrics(m_pFont->ToQFont(GetSafeHwnd()));
     const QString shown = QString::fromUtf8(text.GetString());
+    if (m_pMetrics != nullptr) {
+        // Songs repeat their words: each text is measured once a rebuild.
+        auto known = m_widths.constFind(shown);
+        if (known == m_widths.constEnd())
+            known = m_widths.insert(shown, m_pMetrics->horizontalAdvance(shown));
+        return CSize(known.value(), m_pMetrics->height());
+    }
+    const QFontMetrics metrics(m_pFont->ToQFont(GetSafeHwnd()));
     return CSize(metrics.horizontalAdvance(shown), metrics.height());
 }
 

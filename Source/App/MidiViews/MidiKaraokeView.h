@@ -17,8 +17,13 @@
 #include "Mac/MacMFC/GDI/Font.h"
 #include "UIResources/Theme.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
 #include <memory>
 #include <vector>
+
+class QFontMetrics;
 
 namespace qn {
 
@@ -155,6 +160,8 @@ private:
     std::vector<CKaraokeLine> m_lines;
     int m_nFontSize = 40;
     std::unique_ptr<CFont> m_pFont;
+    std::unique_ptr<QFontMetrics> m_pMetrics;  // the font measured, while the lines are built
+    mutable QHash<QString, int> m_widths;       // the texts measured, while the lines are built
     bool m_bBallMode = false;
     bool m_bShowDashes = false;
     int m_nScrollOffset = 0;

@@ -804,6 +804,13 @@ TEST(RandomUndo, EventListEditsUndoAndRedoToTheSavedFiles)
     options.midi = true;
     options.kinds = ParseEditKinds("event-list-edit,roll-add,roll-delete");
     ExpectRunsPass(options, {1u, 2u, 3u});
+    // The edits are made, not all refused or left unchanged.
+    options.kinds = ParseEditKinds("event-list-edit");
+    options.edits = 12;
+    options.seed = 5;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_GE(result.recorded, 6);
 }
 
 } // namespace
