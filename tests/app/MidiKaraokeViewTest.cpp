@@ -9,6 +9,7 @@
 #include "App/MidiViews/MidiKaraokeFrame.h"
 #include "App/MidiViews/MidiKaraokeView.h"
 #include "MIDI/PlayHighlight.h"
+#include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "UIResources/Theme.h"
@@ -333,7 +334,10 @@ protected:
 
 TEST_F(KaraokeWindowTest, OpensAThirdHighAndDrawsSungCurrentAndComingSyllables)
 {
+    // Whatever arrangement the windows have, the band opens a third high.
+    App()->SetHiddenPropertyValue_int(QNQtMdiArea::kArrangementProperty, QNQtMdiArea::kColumns);
     Open();
+    QCoreApplication::processEvents();
     auto* main = dynamic_cast<CMDIFrameWnd*>(m_frame);
     ASSERT_NE(main, nullptr);
     const CRect area = main->GetMaximizeRect();

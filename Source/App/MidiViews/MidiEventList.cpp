@@ -17,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
@@ -93,6 +94,11 @@ void CMidiEventList::BuildForm()
     form->setObjectName(QStringLiteral("CMidiEventList"));
     form->setWindowTitle(Tr("Midi Event List"));
     form->setMinimumSize(615, 169);
+    // The form's own background; the captions and boxes stand on it.
+    QPalette background = form->palette();
+    background.setColor(QPalette::Window, QColor(255, 235, 245));
+    form->setPalette(background);
+    form->setAutoFillBackground(true);
     hostLayout->addWidget(form);
     m_pForm->form = form;
 

@@ -2,6 +2,10 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 namespace qn {
 
@@ -27,6 +31,18 @@ CRect BandOfMainWindow()
 void CMidiKaraokeFrame::InitialUpdateFrame(CDocument* pDoc, int bMakeVisible)
 {
     CMidiBaseFrame::InitialUpdateFrame(pDoc, bMakeVisible);
+    PlaceBand();
+    // The area arranges its windows once this one is in: the band is
+    // placed again after that, unless the window is gone by then.
+    QPointer<QWidget> alive(GetSafeHwnd());
+    PostTask([this, alive] {
+        if (!alive.isNull())
+            PlaceBand();
+    });
+}
+
+void CMidiKaraokeFrame::PlaceBand()
+{
     const CRect place = BandOfMainWindow();
     if (!place.IsRectEmpty())
         MoveWindow(place.left, place.top, place.Width(), place.Height(), 1);

@@ -14,12 +14,15 @@ public:
     // window's maximised child area, its full width and a third of its
     // height.
     int PreCreateWindow(CREATESTRUCT& cs) override;
-    // The area fits a new window to its contents when it takes it: the
-    // band is placed again once the window is there.  An arrangement the
-    // user chose for all windows comes after and wins.
+    // The area fits a new window to its contents and arranges its windows
+    // when it takes one: the band is placed again once that is done.  A
+    // later arrangement of all windows moves it as it moves the others.
     void InitialUpdateFrame(CDocument* pDoc, int bMakeVisible) override;
     // The place within an area of that size.
     static CRect PlaceIn(const CRect& area);
+
+private:
+    void PlaceBand();
 };
 
 } // namespace qn

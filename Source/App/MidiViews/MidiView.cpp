@@ -253,13 +253,23 @@ void CMidiScrView::OnEditSelect()
     RunSelectionDialog(GetMidi(), this);
 }
 
-void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+void CMidiView::TellViewActivated(int bActivate)
 {
-    if (bActivate != 0) {
+    if (bActivate != 0)
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())
             app->ViewActivated(CMainFrame::kViewKindMidi, false);
-    }
+}
+
+void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    TellViewActivated(bActivate);
     CScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CMidiFormView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    TellViewActivated(bActivate);
+    CFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 bool CMidiView::IsMidiClipboardEmpty()

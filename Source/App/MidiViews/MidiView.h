@@ -87,6 +87,8 @@ public:
     // instruments corrected (the part's, or only the track's); nothing
     // without selected events.
     static void SnapSelectedNotes(CScoreOperator* op, CMidiTrack* track, long grid, bool partInstruments);
+    // An activated MIDI view gives the main window its MIDI tool layout.
+    static void TellViewActivated(int bActivate);
 
 protected:
     // The document of a MIDI view's model, or null.
@@ -126,6 +128,7 @@ public:
     explicit CMidiFormView(unsigned int templateId) : CFormView(templateId) {}
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
     CMidi* GetMidi() const override;
     void Update(CView* pSender, long long lHint, CObject* pHint) override { OnUpdate(pSender, lHint, pHint); }
     virtual void OnViewPlaybackDetails();
