@@ -242,15 +242,18 @@ void CMidiEventListBox::ResetList()
                 m_rows.back().Watch(event);
                 editedListed = editedListed || event == m_pEditEvent;
             }
-        // The rows at once (row k stands for m_rows[k]); every row is as
-        // high as the first.
-        QStringList empty;
-        empty.reserve(static_cast<int>(m_rows.size()));
-        for (std::size_t k = 0; k < m_rows.size(); ++k)
-            empty.append(QString());
-        list->addItems(empty);
-        if (QListWidgetItem* first = list->item(0))
+        // The rows (row k stands for m_rows[k]): the first with its height,
+        // which every row takes, then the others at once.
+        if (!m_rows.empty()) {
+            auto* first = new QListWidgetItem;
             first->setSizeHint(QSize(100, m_nRowHeight));
+            list->addItem(first);
+            QStringList empty;
+            empty.reserve(static_cast<int>(m_rows.size()) - 1);
+            for (std::size_t k = 1; k < m_rows.size(); ++k)
+                empty.append(QString());
+            list->addItems(empty);
+        }
     }
     if (m_pEditEvent != nullptr) {
         const bool sameType = m_nEditTimeType == m_nTimeType;
