@@ -242,17 +242,18 @@ void CMidiEventListBox::ResetList()
                 m_rows.back().Watch(event);
                 editedListed = editedListed || event == m_pEditEvent;
             }
-        // The rows (row k stands for m_rows[k]): the first with its height,
-        // which every row takes, then the others at once.
+        // The rows (row k stands for m_rows[k]): all but the last at once,
+        // then the last with its height, which the list samples for every
+        // row.
         if (!m_rows.empty()) {
-            auto* first = new QListWidgetItem;
-            first->setSizeHint(QSize(100, m_nRowHeight));
-            list->addItem(first);
             QStringList empty;
             empty.reserve(static_cast<int>(m_rows.size()) - 1);
             for (std::size_t k = 1; k < m_rows.size(); ++k)
                 empty.append(QString());
             list->addItems(empty);
+            auto* last = new QListWidgetItem;
+            last->setSizeHint(QSize(100, m_nRowHeight));
+            list->addItem(last);
         }
     }
     if (m_pEditEvent != nullptr) {
