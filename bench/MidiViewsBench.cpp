@@ -9,6 +9,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "MidiBenchPiece.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kMeasures = 1000;
-constexpr int kNotesPerMeasure = 16;
 
 // A piano roll with a client area of its own size, without a window.
 class SizedRoll : public qn::CMidiPianoRoll
@@ -35,26 +35,7 @@ struct Piece
 {
     Piece()
     {
-        doc.m_bAutoDelete = 0;
-        midi = new qn::CMidi;
-        midi->CreateMidi(&doc);
-        doc.SetMidi(midi);
-        qn::CMidiPart* part = midi->InsertNewPart(0);
-        part->AppendTrack(new qn::CMidiTrack(midi->GenID(), part));
-        for (int i = 0; i < kMeasures; ++i)
-            part->AppendNewSystem(true);
-        qn::CMidiTrack* track = part->GetTrack(1);
-        for (int m = 0; m < kMeasures; ++m) {
-            qn::CMidiMeasure* measure = track->GetMeasure(m);
-            const long step = measure->GetMeasureDuration() / kNotesPerMeasure;
-            for (int n = 0; n < kNotesPerMeasure; ++n) {
-                auto* note = new qn::CMidiNote(midi->GenID(), 48 + (m * 7 + n * 5) % 36, 80, n * step, step);
-                note->SetDisplayTime(n * step);
-                note->SetDisplayDuration(step);
-                note->SetVelocities(80, 80, false);
-                measure->InsertEvent(note);
-            }
-        }
+        qn::CMidiPart* part = qn::bench::MakeNotePiece(doc, midi, 1, kMeasures);
         doc.AddView(&view);
         view.SetDisplayedPart(part);
         view.OnUpdate(nullptr, 0, nullptr);

@@ -5,6 +5,7 @@
 #include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiSystemDialog.h"
 #include "MIDI/MidiTrackDialog.h"
+#include "MIDI/NewEventDialog.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 

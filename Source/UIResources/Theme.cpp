@@ -345,6 +345,16 @@ int CLightTheme::GetSliderIconsId(int sliderId, const SliderIcon& icon) const
     return SliderIconsId(false, sliderId, icon);
 }
 
+unsigned int CTheme::GetDefaultKaraokeViewColor(const KaraokeViewRole& role) const
+{
+    // Background, current lyric, lyric text.
+    static const unsigned int kLight[] = {0xFFFFFF, 0x0000E0, 0x000000};
+    static const unsigned int kDark[] = {0x1E1E1E, 0x3090FF, 0xE0E0E0};
+    const int value = static_cast<int>(role);
+    const int index = value >= 1 && value <= 2 ? value : 0;
+    return IsDark() ? kDark[index] : kLight[index];
+}
+
 unsigned int CLightTheme::GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const
 {
     return KaraokeProperty(role, 1445);

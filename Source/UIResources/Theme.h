@@ -113,6 +113,10 @@ public:
     // The global property that holds a karaoke colour in this theme; a role
     // outside 0 to 2 gives the background's.
     virtual unsigned int GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const = 0;
+    // The karaoke colour of a role (0x00BBGGRR) while its property holds
+    // none: the light theme's black on white with a red current lyric, the
+    // dark theme's light grey on near black with an orange one.
+    unsigned int GetDefaultKaraokeViewColor(const KaraokeViewRole& role) const;
     bool IsDark() const { return GetIconStyle(ButtonState::Normal) == IconStyle::DarkNormal; }
 
     // The bitmap identifier of a button's picture: the key (the command the

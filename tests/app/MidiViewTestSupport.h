@@ -32,6 +32,27 @@
 
 namespace qn::test {
 
+// Writes the score's file; false when it cannot be written.
+inline bool WriteScoreFile(ConvertedScore& c, const QString& path)
+{
+    c.s.score().RearrangePages(&c.s.part());
+    const std::vector<char> bytes = SaveBytes(c.s.score());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// The two-measure score: C4 E4 G4 (quarter, quarter, half), then a whole F4;
+// with one system, the first measure only.
+inline bool WriteTwoMeasureScore(const QString& path, int systems = 2)
+{
+    ConvertedScore c(systems);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    if (systems > 1)
+        c.Line(c.s.measure(1), {{65, kWhole}});
+    return WriteScoreFile(c, path);
+}
+
 // What an update handler set.
 class StateUI : public CCmdUI
 {
@@ -74,6 +95,14 @@ protected:
         m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(m_path.c_str()));
         ASSERT_NE(m_doc, nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
+    }
+
+    // Opens the file in the application; null when it does not open.
+    CQuillatone4Doc* OpenFile(const QString& path)
+    {
+        m_path = QFile::encodeName(path).toStdString();
+        m_doc = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(m_path.c_str()));
+        return m_doc;
     }
 
     // Runs a document command that shows the view chooser, which closes
@@ -155,10 +184,31 @@ protected:
         EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "redo gives the change back";
     }
 
+    // One undo step, undone and redone by the given calls.
+    void ExpectOneStep(const std::function<void()>& gesture, const std::function<void()>& undo,
+                       const std::function<void()>& redo)
+    {
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> before = SaveBytes(score);
+        const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+        gesture();
+        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one undo step";
+        ASSERT_EQ(m_doc->GetScoreOperator().m_nDepth, 0) << "no operation left open";
+        const std::vector<char> after = SaveBytes(score);
+        EXPECT_NE(after, before);
+        undo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), before), "same") << "undo gives the save back";
+        redo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), after), "same") << "redo gives the change back";
+    }
+
     QTemporaryDir m_dir;
     CMainFrame* m_frame = new CMainFrame;
     std::string m_path;
     CQuillatone4Doc* m_doc = nullptr;
 };
+
+// The main window and document of the event list and karaoke tests.
+using MidiWindowTest = MidiDocumentTest;
 
 } // namespace qn::test

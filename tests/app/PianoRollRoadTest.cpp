@@ -10,6 +10,7 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MidiViewRoad.h"
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
@@ -19,18 +20,6 @@
 
 namespace qn {
 namespace {
-
-bool WriteScore(const QString& path)
-{
-    test::ConvertedScore c(2);
-    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
-    c.Line(c.s.measure(1), {{65, kWhole}});
-    c.s.score().RearrangePages(&c.s.part());
-    const std::vector<char> bytes = test::SaveBytes(c.s.score());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
 
 // The bar of the note of that pitch and start ("midi note: pitch start
 // length | x y w h"); empty when the report shows none.
@@ -64,29 +53,19 @@ void DragOnScreen(Display* display, QPoint from, QPoint to)
     QThread::msleep(300);
 }
 
-class PianoRollRoad : public test::ProgramRoad
+class PianoRollRoad : public test::MidiViewRoad
 {
 };
 
 TEST_F(PianoRollRoad, NotesDraggedInThePianoRollAreSavedInTheNotation)
 {
     const QString score = Path("Roll.enf");
-    ASSERT_TRUE(WriteScore(score));
-    ASSERT_TRUE(Start({score}, false));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the score did not open";
-    const QString mainTitle = test::ReportValue(report, "window");
-    test::FocusWindow(m_display, m_window);
-    report = WaitForKeyboardIn(mainTitle);
-
+    ASSERT_TRUE(test::WriteTwoMeasureScore(score));
     // View > Piano Roll.
-    auto plain = [](QString text) { return text.remove('&'); };
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; }));
-    report = WaitForValue("menu item", [&](const QString& item) { return plain(item).startsWith("Piano Roll"); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith("Piano Roll"); }));
+    const QString mainTitle = OpenWithViewItem(score, "Piano Roll");
+    ASSERT_FALSE(mainTitle.isEmpty());
     // The view chooser, preset to the piano roll of the first track: OK.
-    report = WaitForKeyboardIn("MIDI Views");
+    test::StateReport report = WaitForKeyboardIn("MIDI Views");
     ASSERT_EQ(test::ReportValue(report, "keyboard window"), "MIDI Views") << "the view chooser did not open";
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([](const test::StateReport& r) { return !NotePlace(r, 60, 0).isEmpty(); });

@@ -22,6 +22,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -12,6 +12,7 @@
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"

@@ -34,6 +34,7 @@
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiState.h"
 #include "App/View/Quillatone4View.h"
+#include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiPianoRoll.h"
 #include "Dialogs/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
@@ -658,6 +659,41 @@ void WritePianoRoll(const CMidiPianoRoll& roll, QTextStream& out)
         }
 }
 
+// The event list: each note row (pitch, display start, its row's place on
+// the screen and whether it is selected), the in-place controls and the
+// form's buttons.
+void WriteEventList(CMidiEventList& list, QTextStream& out)
+{
+    CMidiEventListBox& box = list.GetListBox();
+    auto* rows = qobject_cast<QListWidget*>(box.GetSafeHwnd());
+    if (rows == nullptr)
+        return;
+    for (int row = 0; row < rows->count(); ++row) {
+        auto* note = dynamic_cast<CMidiNote*>(box.GetRowEvent(row));
+        const QRect place = rows->visualItemRect(rows->item(row));
+        if (note == nullptr || !rows->viewport()->rect().intersects(place))
+            continue;
+        out << "event row: " << note->GetPitch() << ' ' << note->GetAbsDisplayTime() << " | "
+            << Place(QRect(rows->viewport()->mapToGlobal(place.topLeft()), place.size())) << " | "
+            << (rows->item(row)->isSelected() ? 1 : 0) << '\n';
+    }
+    for (int k = 0; k < CMidiEventListBox::kMaxColumns; ++k) {
+        CWnd* control = box.GetControl(k);
+        QWidget* widget = control != nullptr ? control->GetSafeHwnd() : nullptr;
+        if (widget == nullptr || !widget->isVisible())
+            continue;
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            text = combo->currentText();
+        out << "event control: " << k << " | " << Place(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))
+            << " | " << text << '\n';
+    }
+    for (const char* name : {"btnApply", "btnCancel", "btnNew"})
+        if (QWidget* button = list.GetFormWidget(name))
+            out << "event button: " << name << " | "
+                << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << '\n';
+}
+
 void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
 {
     QWidget* window = frame->GetSafeHwnd();
@@ -764,6 +800,8 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
             // length (display ticks) and its bar's place on the screen.
             if (auto* roll = dynamic_cast<CMidiPianoRoll*>(view))
                 WritePianoRoll(*roll, out);
+            if (auto* eventList = dynamic_cast<CMidiEventList*>(view))
+                WriteEventList(*eventList, out);
             // An image view: its zoom and the page's point under its middle.
             if (auto* imageView = dynamic_cast<CImageView*>(view)) {
                 const CPoint scroll = imageView->GetDeviceScrollPosition();

@@ -59,19 +59,6 @@ long long AbsTime(const CMidiTrackEvent* event, MidiTimeType type)
     return type == kMidiDisplayTime ? event->GetAbsDisplayTime() : event->GetAbsTime();
 }
 
-// Posts the close of a frame, so that no update walk runs over a view that
-// is gone.
-void PostFrameClose(CFrameWnd* frame)
-{
-    if (frame == nullptr)
-        return;
-    QPointer<QWidget> alive(frame->GetSafeHwnd());
-    PostTask([frame, alive] {
-        if (!alive.isNull())
-            frame->DestroyWindow();
-    });
-}
-
 } // namespace
 
 CMidiPianoRoll::CMidiPianoRoll()
@@ -1008,22 +995,7 @@ void CMidiPianoRoll::OnNoteSnap(unsigned int id)
     if (m_pDisplayedTrack == nullptr || midi == nullptr || op == nullptr || GetTimeType() != kMidiDisplayTime ||
         !m_pDisplayedTrack->HasSelected())
         return;
-    const long grid = GetSnapGrid();
-    op->BeginOperation(kCaptionSnapNotes);
-    CNoteSnapping snapping;
-    snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
-    snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
-    snapping.SetSelectedOnly(true);
-    snapping.SetOperator(op);
-    snapping.SnapBeginDuration(m_pDisplayedTrack, grid, grid);
-    if (m_pDisplayedTrack->GetCorrespondingStaff() != nullptr) {
-        CMidi2Score::ReconvertTrack(m_pDisplayedTrack, op);
-        m_pDisplayedPart->RearrangeScorePages();
-        m_pDisplayedPart->RearrangeScorePages();
-    } else {
-        m_pDisplayedPart->CorrectInstruments(op);
-    }
-    op->FinishOperation();
+    SnapSelectedNotes(op, m_pDisplayedTrack, GetSnapGrid(), true);
     UpdateAllDocumentViews(0);
 }
 
@@ -1101,9 +1073,7 @@ long EditMarkOrZero(const CMidi* midi)
 
 bool ClipboardEmpty()
 {
-    CQuillatone4App* app = CQuillatone4App::GetInstance();
-    const CMidiClipboard* clipboard = app != nullptr ? app->GetMidiClipboard() : nullptr;
-    return clipboard == nullptr || clipboard->IsEmpty();
+    return CMidiView::IsMidiClipboardEmpty();
 }
 
 } // namespace

@@ -4,22 +4,30 @@
 #include "App/MainWindow/MainFrm.h"
 #include "App/Quillatone4App.h"
 #include "MIDI/Midi2Score.h"
+#include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiDialogs.h"
 #include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiSelectionDialog.h"
 #include "MIDI/MidiTempo.h"
+#include "MIDI/NoteSnapping.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/ViewScrollArea.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
+
+#include <QtCore/QPointer>
 
 #include <cstdlib>
 
@@ -276,13 +284,96 @@ void CMidiScrView::OnEditSelect()
     RunSelectionDialog(GetMidi(), this);
 }
 
-void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+void CMidiView::TellViewActivated(int bActivate)
 {
-    if (bActivate != 0) {
+    if (bActivate != 0)
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())
             app->ViewActivated(CMainFrame::kViewKindMidi, false);
-    }
+}
+
+void CMidiScrView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    TellViewActivated(bActivate);
     CScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CMidiFormView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    TellViewActivated(bActivate);
+    CFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+bool CMidiView::IsMidiClipboardEmpty()
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const CMidiClipboard* clipboard = app != nullptr ? app->GetMidiClipboard() : nullptr;
+    return clipboard == nullptr || clipboard->IsEmpty();
+}
+
+void CMidiView::PostFrameClose(CFrameWnd* frame)
+{
+    if (frame == nullptr)
+        return;
+    QPointer<QWidget> alive(frame->GetSafeHwnd());
+    PostTask([frame, alive] {
+        if (!alive.isNull())
+            frame->DestroyWindow();
+    });
+}
+
+void CMidiView::UndoStep(CDocument* document, bool redo)
+{
+    auto* doc = dynamic_cast<CQuillatone4Doc*>(document);
+    if (doc == nullptr)
+        return;
+    if (redo)
+        doc->GetUndoManager().Redo();
+    else
+        doc->GetUndoManager().Undo();
+    if (CScore* score = doc->HasScore() ? doc->GetScore() : nullptr)
+        score->RearrangePages(nullptr);
+    doc->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CMidiView::SnapSelectedNotes(CScoreOperator* op, CMidiTrack* track, long grid, bool partInstruments)
+{
+    CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (op == nullptr || part == nullptr || !track->HasSelected())
+        return;
+    op->BeginOperation(kCaptionSnapNotes);
+    CNoteSnapping snapping;
+    snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+    snapping.SetTolerance(CNoteSnapping::ToleranceForGrid(grid));
+    snapping.SetSelectedOnly(true);
+    snapping.SetOperator(op);
+    snapping.SnapBeginDuration(track, grid, grid);
+    if (track->GetCorrespondingStaff() != nullptr) {
+        CMidi2Score::ReconvertTrack(track, op);
+        part->RearrangeScorePages();
+        part->RearrangeScorePages();
+    } else if (partInstruments) {
+        part->CorrectInstruments(op);
+    } else {
+        track->CorrectInstruments(op);
+    }
+    op->FinishOperation();
+}
+
+// A form view draws in a scroll area of its own, as the scrolling views do,
+// and lays its form over the area's viewport.
+int CMidiFormView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    ViewScrollArea* area = CreateScrollAreaWidget(lpCreateStruct);
+    RegisterForQtEvents({2}, area->viewport());
+    area->show();
+    return CFormView::OnCreate(lpCreateStruct);
+}
+
+void CMidiFormView::OnDestroy()
+{
+    if (auto* area = qobject_cast<QNQtScrollArea*>(GetSafeHwnd()))
+        area->Cleanup();
+    CFormView::OnDestroy();
 }
 
 void CMidiScrView::RegisterActions(QNQtActionManager& registry)

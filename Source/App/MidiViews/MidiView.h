@@ -12,6 +12,8 @@
 namespace qn {
 
 class CCmdUI;
+class CDocument;
+class CFrameWnd;
 class CMidiPart;
 class CMidiTrack;
 class CMidiTrackEvent;
@@ -79,6 +81,21 @@ public:
     // Removes the event as one "Delete midi event" step; an operation
     // pending on `op` is cancelled first and `op` reused.
     static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
+    // Whether the application's MIDI clipboard holds nothing.
+    static bool IsMidiClipboardEmpty();
+    // Posts the close of a frame, so that no update walk runs over a view
+    // that is gone.
+    static void PostFrameClose(CFrameWnd* frame);
+    // One step of the document undone (or redone), the score laid out
+    // again and every view rebuilt.
+    static void UndoStep(CDocument* document, bool redo);
+    // The track's selected notes snapped to the grid as one "Snap notes"
+    // step, the notation written again (a staff's track) or the
+    // instruments corrected (the part's, or only the track's); nothing
+    // without selected events.
+    static void SnapSelectedNotes(CScoreOperator* op, CMidiTrack* track, long grid, bool partInstruments);
+    // An activated MIDI view gives the main window its MIDI tool layout.
+    static void TellViewActivated(int bActivate);
 
 protected:
     // The document of a MIDI view's model, or null.
@@ -116,6 +133,9 @@ class CMidiFormView : public CFormView, public CMidiView
 public:
     explicit CMidiFormView(const char* templateName) : CFormView(templateName) {}
     explicit CMidiFormView(unsigned int templateId) : CFormView(templateId) {}
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
     CMidi* GetMidi() const override;
     void Update(CView* pSender, long long lHint, CObject* pHint) override { OnUpdate(pSender, lHint, pHint); }
     virtual void OnViewPlaybackDetails();

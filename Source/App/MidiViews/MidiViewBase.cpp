@@ -1548,26 +1548,14 @@ void CMidiViewBase::OnFileSettings()
 
 void CMidiViewBase::OnEditUndo()
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    if (document == nullptr)
-        return;
     ForgetHovered();
-    document->GetUndoManager().Undo();
-    if (CScore* score = document->HasScore() ? document->GetScore() : nullptr)
-        score->RearrangePages(nullptr);
-    document->UpdateAllViews(nullptr, 0, nullptr);
+    UndoStep(GetDocument(), false);
 }
 
 void CMidiViewBase::OnEditRedo()
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    if (document == nullptr)
-        return;
     ForgetHovered();
-    document->GetUndoManager().Redo();
-    if (CScore* score = document->HasScore() ? document->GetScore() : nullptr)
-        score->RearrangePages(nullptr);
-    document->UpdateAllViews(nullptr, 0, nullptr);
+    UndoStep(GetDocument(), true);
 }
 
 void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI)

@@ -25,6 +25,7 @@
 #include "MIDI/MidiVelocityDurationDialog.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/TrPlayCtrls.h"
+#include "App/MidiViews/MidiEventListBox.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -1475,6 +1476,43 @@ const std::vector<Run::Kind>& Run::Kinds()
                  event->Select();
              view->OnNoteSnap(command);
              r.m_midi->UnselectAll(true);
+             return what;
+         },
+         false},
+        // The event list's edit in place as ending it applies it: one of a
+        // note's values (time, length, pitch, velocity) changed in its
+        // parameter and written back, the notation with it.
+        {"event-list-edit",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMidiNote* note = nullptr;
+             if (rollNote(r, note) == nullptr || note == nullptr)
+                 return {};
+             static const int kParams[] = {2, 3, 4, 5};
+             const int k = kParams[r.Uniform(0, 3)];
+             std::unique_ptr<CMidiParam> param = note->GetParam(k);
+             auto* numeric = dynamic_cast<CMidiNumericParam*>(param.get());
+             if (numeric == nullptr)
+                 return {};
+             numeric->SetTimeType(kMidiDisplayTime);
+             numeric->UpdateFromEvent();
+             const long value = numeric->GetValue();
+             long changed = value;
+             if (k == 2)
+                 changed = std::max(0L, value + 60L * r.Uniform(-2, 2));
+             else if (k == 3)
+                 changed = std::max(30L, value + 60L * r.Uniform(-2, 2));
+             else if (k == 4)
+                 changed = CMidiNote::ClampPitch(static_cast<int>(value) + r.Uniform(-3, 3));
+             else
+                 changed = CMidiNote::ClampVelocity(static_cast<int>(value) + 10 * r.Uniform(-3, 3));
+             numeric->SetValue(changed);
+             const std::string what = "event list edit " + std::to_string(k) + " of the note at " +
+                                      std::to_string(note->GetAbsDisplayTime()) + " from " + std::to_string(value) +
+                                      " to " + std::to_string(changed);
+             std::vector<CMidiParam*> params(static_cast<std::size_t>(k) + 1, nullptr);
+             params[static_cast<std::size_t>(k)] = numeric;
+             std::vector<CWnd*> controls;
+             CMidiEventListBox::HandleUserOperation(note, params, controls);
              return what;
          },
          false},

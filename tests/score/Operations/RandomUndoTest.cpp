@@ -840,6 +840,25 @@ TEST(RandomUndo, ControllersLaneStrokesUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {1u, 2u});
 }
 
+// The event list's edits in place (a note's time, length, pitch or
+// velocity), among notes added and deleted: each one step that undoes and
+// redoes to the saved files.
+TEST(RandomUndo, EventListEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("event-list-edit,roll-add,roll-delete");
+    ExpectRunsPass(options, {1u, 2u, 3u});
+    // The edits are made, not all refused or left unchanged.
+    options.kinds = ParseEditKinds("event-list-edit");
+    options.edits = 12;
+    options.seed = 5;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_GE(result.recorded, 6);
+}
+
 } // namespace
 } // namespace qn
 

@@ -347,23 +347,12 @@ void CScrView::OnSize(unsigned int nType, int cx, int cy)
 
 int CScrView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    CWnd* parent = GetParent();
     CSplitterWnd* splitter = GetParentSplitter(this, 1);
     CFrameWnd* frame = GetParentFrame();
-    QWidget* container = lpCreateStruct->hwndParent;
-    if (frame != nullptr && frame->GetContainerWidget() != nullptr)
-        container = frame->GetContainerWidget();
-
-    auto* area = new ViewScrollArea(container, this);
-    m_hWnd = area;
-    m_pWindowWidget = area;
-    m_bOwnsWidget = true;
-    RememberPtrToProperty();
+    ViewScrollArea* area = CreateScrollAreaWidget(lpCreateStruct);
     QWidget* viewport = area->viewport();
     RegisterForQtEvents({2, 3, 4, 5, 11, 14, 31, 1001}, viewport);
     RegisterForQtEvents({6, 7, 1002}, area);
-    viewport->setProperty(kControlPropertyCWndPtr, QVariant::fromValue(static_cast<void*>(this)));
-    CWnd::SetControlID(area, parent != nullptr ? parent->MacGetChildId(this) : 0, kControlKindView);
 
     if (splitter != nullptr) {
         // In a splitter the view scrolls with bars of its own on its scroll

@@ -5,6 +5,8 @@
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/ViewScrollArea.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/GDI/PaintDC.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
@@ -149,6 +151,23 @@ int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (context != nullptr && context->m_pCurrentDoc != nullptr)
         context->m_pCurrentDoc->AddView(this);
     return 0;
+}
+
+ViewScrollArea* CView::CreateScrollAreaWidget(LPCREATESTRUCT lpCreateStruct)
+{
+    CWnd* parent = GetParent();
+    CFrameWnd* frame = GetParentFrame();
+    QWidget* container = lpCreateStruct->hwndParent;
+    if (frame != nullptr && frame->GetContainerWidget() != nullptr)
+        container = frame->GetContainerWidget();
+    auto* area = new ViewScrollArea(container, this);
+    m_hWnd = area;
+    m_pWindowWidget = area;
+    m_bOwnsWidget = true;
+    RememberPtrToProperty();
+    area->viewport()->setProperty(kControlPropertyCWndPtr, QVariant::fromValue(static_cast<void*>(this)));
+    CWnd::SetControlID(area, parent != nullptr ? parent->MacGetChildId(this) : 0, kControlKindView);
+    return area;
 }
 
 void CView::OnDestroy()

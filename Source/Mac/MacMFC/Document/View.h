@@ -14,6 +14,8 @@ class CPrintInfo;
 class CSplitterWnd;
 struct CPrintPreviewState;
 
+class ViewScrollArea;
+
 class CView : public CWnd
 {
     DECLARE_DYNAMIC(CView)
@@ -96,6 +98,10 @@ public:
 
 protected:
     CView() = default;
+    // Makes the view's widget a scroll area in the frame's container (else
+    // the creation's parent) whose viewport the view paints in OnDraw, and
+    // binds it; the area is returned unshown.
+    ViewScrollArea* CreateScrollAreaWidget(LPCREATESTRUCT lpCreateStruct);
 
     CDocument* m_pDocument = nullptr;
 

@@ -1,0 +1,109 @@
+// The event list: the events of one MIDI track of a document, one row each,
+// with buttons (pages, New, Delete, Apply, Cancel), kind filters, the
+// column captions and the list box that draws the rows and edits an event
+// in place (MidiEventListBox.h).  The view routes the Edit and View
+// commands to the list and to the per-track clipboard steps, follows
+// playback, keeps in step with the other MIDI views through the document's
+// hints, and copies the selected rows to the clipboard as text.
+#pragma once
+
+#include "App/MidiViews/MidiEventListBox.h"
+#include "App/MidiViews/MidiView.h"
+#include "App/MidiViews/MidiViewBase.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace qn {
+
+struct MidiEventListForm;
+
+class CMidiEventList : public CMidiFormView, public CMidiPerTrackView
+{
+    DECLARE_DYNCREATE(CMidiEventList)
+public:
+    static constexpr unsigned kFormId = 20779;
+    static constexpr unsigned kListId = 20891;
+    static constexpr unsigned kPrevPage = 32807;
+    static constexpr unsigned kNextPage = 32808;
+    static constexpr unsigned kControlBits = 0x1E4;
+
+    CMidiEventList();
+    ~CMidiEventList() override;
+
+    CMidiTrack* GetDisplayedTrack() const override { return m_pTrack; }
+    void SetDisplayedTrack(CMidiTrack* track) override;
+    void UpdateTitle();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    void SetTimeType(MidiTimeType type) override;
+    void OnLButtonDown(unsigned int nFlags, CPoint point) override;
+
+    void OnEventDoubleClicked(CMidiTrackEvent* event);
+    // The track's selection to the MIDI clipboard and the selected rows as
+    // text to the system clipboard: a line of six captions, then one line
+    // of ten tab-separated fields a row, each ended by a carriage return.
+    void CopyTrackToClipboard() override;
+    // The rows' text as the clipboard takes it.
+    CString GetSelectedRowsText() const;
+    void OnScrollSynchronize(long time);
+
+    // Buttons and filters.
+    void OnNew();
+    void OnDelete();
+    void OnApply();
+    void OnCancel();
+    void SetFilterBits(unsigned bits, bool on);
+    void OnScroll(bool on) { m_bScrollWhenPlaying = on; }
+    bool ScrollsWhenPlaying() const { return m_bScrollWhenPlaying; }
+
+    // Commands.
+    void OnFileSettings();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditPastespecial();
+    void OnEditSelectAll();
+    void OnDeleteTrack();
+    void OnEditCut();
+    void OnEditDelete();
+    void OnEditVelocityDuration();
+    void OnNoteSnap(unsigned int id) override;
+    void OnViewNextpage();
+    void OnViewPrevpage();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateHasSel(CCmdUI* pCmdUI);
+    void OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI);
+    void OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI);
+    void OnUpdateDeleteTrack(CCmdUI* pCmdUI);
+    void OnUpdateNextpage(CCmdUI* pCmdUI);
+    void OnUpdatePrevpage(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    CMidiEventListBox& GetListBox() { return m_list; }
+    // The caption over column k (0 ... 9), or null before the form exists.
+    QWidget* GetCaptionWidget(int k) const;
+    // The form's widget by object name ("btnNew", "checkBoxNotesOn", ...).
+    QWidget* GetFormWidget(const char* name) const;
+    bool IsInitialised() const { return m_bInitialised; }
+
+    static void RegisterActions(QNQtActionManager& registry);
+
+private:
+    void BuildForm();
+    // A clipboard step with the list prepared and its drawing off.
+    template <typename Step>
+    void RunListStep(Step step);
+    int SelectedRowCount() const;
+
+    CMidiEventListBox m_list;
+    CMidiTrack* m_pTrack = nullptr;
+    bool m_bScrollWhenPlaying = false;
+    bool m_bInitialised = false;
+    std::unique_ptr<MidiEventListForm> m_pForm;
+};
+
+} // namespace qn
