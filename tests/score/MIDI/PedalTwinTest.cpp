@@ -67,10 +67,11 @@ TEST(PedalTwin, APressStandsBeforeTheNotesOfItsMomentHoweverItWasMade)
     for (const CMidiTrackEvent* event : twin->GetEvents()) {
         if (event->GetTime() != at)
             continue;
-        if (event->GetStatus() == CMidiTrackEvent::kNoteOn)
+        if (event->GetStatus() == CMidiTrackEvent::kNoteOn) {
             noteSeen = true;
-        else if (event->GetSubType() == CMidiTrackEvent::kSustainController)
+        } else if (event->GetSubType() == CMidiTrackEvent::kSustainController) {
             EXPECT_FALSE(noteSeen) << "a sustain event after a note of its moment";
+        }
     }
     EXPECT_TRUE(noteSeen);
     ExpectLikeAFreshConversion(g.c, "after the pedal");
