@@ -4,6 +4,8 @@
 // New, Copy's text, scrolling and paging.
 #include "AppTestSupport.h"
 #include "MidiViewTestSupport.h"
+
+#include "MIDI/NewEventDialog.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -46,8 +48,8 @@ protected:
         ASSERT_TRUE(WriteTwoMeasureScore(m_dir.path() + "/list.enf"));
         ASSERT_NE(OpenFile(m_dir.path() + "/list.enf"), nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
-        m_doc->OnMidiEventlist();
-        QCoreApplication::processEvents();
+        // View > Event List asks the view chooser, preset to the staff's track.
+        ChooseWithOk([this] { m_doc->OnMidiEventlist(); });
         m_view = FindView<CMidiEventList>();
         ASSERT_NE(m_view, nullptr);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(m_view->GetParentFrame()->GetSafeHwnd()))
@@ -276,21 +278,34 @@ TEST_F(EventListTest, NewInsertsANoteAtTheCaretRowsTimeAsOneStepAndMeta47NoStep)
 {
     Open();
     SelectRow(RowOfNoteAt(240));
-    std::vector<QVariantMap> asked;
+    // The dialog as it opens, then ended with the kind chosen.
+    struct Opened
+    {
+        int type;
+        int allowed;
+        bool hasScore;
+    };
+    std::vector<Opened> asked;
     int type = 0x90;
     int subtype = 0;
     ScopedModalAnswerer answer([&](const ModalRequest& request) -> QVariant {
-        if (request.caption != "CNewEventDialog")
+        if (request.text != QLatin1String("CNewEventDialog"))
             return QVariant();
-        asked.push_back(request.detail.toMap());
-        return QVariantMap{{"result", 1}, {"eventType", type}, {"eventSubtype", subtype}};
+        return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+            auto* chooser = dynamic_cast<CNewEventDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            asked.push_back({chooser->m_nEventType, chooser->m_nAllowedTypes, chooser->m_bHasScore});
+            chooser->m_nEventType = type;
+            chooser->m_nEventSubtype = subtype;
+            chooser->EndDialog(IDOK);
+        }));
     });
     const size_t notes = NoteRows().size();
     ExpectOneStep([&] { m_view->OnNew(); });
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].value("eventType").toInt(), 0x90) << "note on preselected";
-    EXPECT_EQ(asked[0].value("allowedTypes").toInt(), 0x7FFD & 0x1ED) << "a scored model offers no note-off";
-    EXPECT_TRUE(asked[0].value("hasScore").toBool());
+    EXPECT_EQ(asked[0].type, 0x90) << "note on preselected";
+    EXPECT_EQ(asked[0].allowed, 0x7FFD & 0x1ED) << "a scored model offers no note-off";
+    EXPECT_TRUE(asked[0].hasScore);
     EXPECT_EQ(NoteRows().size(), notes + 1);
     int at240 = 0;
     for (int row : NoteRows())

@@ -173,8 +173,19 @@ void CMidiNewView::SetupView(CView* view, CMidiPart* part, CMidiTrack* track)
         if (shown != nullptr && shown != perPart->GetDisplayedPart())
             perPart->SetDisplayedPart(shown);
     }
-    if (auto* perTrack = dynamic_cast<CMidiPerTrackView*>(view); perTrack != nullptr && track != nullptr)
-        perTrack->SetDisplayedTrack(track);
+    if (auto* perTrack = dynamic_cast<CMidiPerTrackView*>(view)) {
+        // Without a choice (an answered chooser, a command that names no
+        // track) the view shows its part's default track, as the piano roll
+        // does, never nothing.
+        if (track == nullptr && perTrack->GetDisplayedTrack() == nullptr) {
+            auto* midiView = dynamic_cast<CMidiView*>(view);
+            CMidi* midi = midiView != nullptr ? midiView->GetMidi() : nullptr;
+            CMidiPart* shown = part != nullptr ? part : (midi != nullptr ? midi->GetNextPart(nullptr) : nullptr);
+            track = CMidiViewBase::DefaultTrackOfPart(midi, shown);
+        }
+        if (track != nullptr)
+            perTrack->SetDisplayedTrack(track);
+    }
     view->OnUpdate(nullptr, 0, nullptr);
 }
 
