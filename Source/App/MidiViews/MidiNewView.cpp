@@ -104,6 +104,10 @@ void CMidiNewView::SetTracks()
         return;
     m_listTracks.SetRedraw(0);
     m_listTracks.ResetContent();
+    // Without a track asked for, the first one that holds music is chosen,
+    // not the tempo track.
+    if (m_pTrack == nullptr)
+        m_pTrack = GetFirstTrack(midi, true);
     int chosen = -1;
     if (midi != nullptr) {
         for (CMidiPart* part = midi->GetNextPart(nullptr); part != nullptr; part = midi->GetNextPart(part)) {
