@@ -2818,6 +2818,12 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
     test::StateReport report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
     ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the MIDI file did not open";
     const QString mainTitle = test::ReportValue(report, "window");
+    // A MIDI file without a score first tells how to convert it; OK goes on.
+    report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "message window"); });
+    ASSERT_EQ(test::ReportValue(report, "message").section(" | ", 0, 0), "Convert MIDI to ENF information");
+    ASSERT_TRUE(ClickItem(report, "message button", [](const QString& text) { return text.contains("OK"); }));
+    report = WaitFor([](const test::StateReport& r) { return !test::HasValue(r, "message window"); });
+    ASSERT_FALSE(test::HasValue(report, "message window")) << "OK did not close the hint";
     test::FocusWindow(m_display, m_window);
     report = WaitForKeyboardIn(mainTitle);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
