@@ -1,6 +1,7 @@
 // Cancelling the open of one measure of ten thousand notes while its
-// progress dialog shows: the window answers again within a second, and no
-// document remains of the open.
+// progress dialog shows, by a click on its Cancel button or by its close
+// key: the window answers again within a second, and no document remains of
+// the open.
 #include "../support/GeneratedMusicXML.h"
 #include "ProgramRoad.h"
 #include "X11Windows.h"
@@ -19,7 +20,11 @@
 namespace qn {
 namespace {
 
-class LongOpenCancelRoad : public test::ProgramRoad
+// How the user cancels: a click on the dialog's Cancel button, or its
+// close key.
+enum class Cancel { Click, CloseKey };
+
+class LongOpenCancelRoad : public test::ProgramRoad, public ::testing::WithParamInterface<Cancel>
 {
 };
 
@@ -29,7 +34,7 @@ QStringList DenseDocuments(const test::StateReport& report)
     return test::ReportValues(report, "document").filter(QRegularExpression(QStringLiteral("^Dense")));
 }
 
-TEST_F(LongOpenCancelRoad, CancelDuringTheOpenOfTenThousandNotesAnswersWithinASecondAndLeavesNoDocument)
+TEST_P(LongOpenCancelRoad, CancelDuringTheOpenOfTenThousandNotesAnswersWithinASecondAndLeavesNoDocument)
 {
     const QString xml = Path("Dense.xml");
     {
@@ -48,10 +53,15 @@ TEST_F(LongOpenCancelRoad, CancelDuringTheOpenOfTenThousandNotesAnswersWithinASe
     const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), "Please wait");
     ASSERT_NE(dialog, 0u);
     test::FocusWindow(m_display, dialog);
+    if (GetParam() == Cancel::Click)
+        report = WaitFor([](const test::StateReport& r) { return !DialogWidgetPlace(r, "cancelButton").isEmpty(); }, 5000);
     QElapsedTimer clock;
     clock.start();
-    // The dialog's close key cancels as its Cancel button does.
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+w"));
+    if (GetParam() == Cancel::Click) {
+        ASSERT_TRUE(ClickDialogWidget(report, "cancelButton")) << "the report shows no Cancel button";
+    } else {
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+w"));
+    }
     // The report is written by the window's own timer: a report without the
     // dialog is the window answering.
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Please wait"); }, 20000);
@@ -69,6 +79,11 @@ TEST_F(LongOpenCancelRoad, CancelDuringTheOpenOfTenThousandNotesAnswersWithinASe
     // Nothing was written beside the file.
     EXPECT_EQ(QDir(Path("")).entryList({QStringLiteral("Dense*")}, QDir::Files), QStringList{QStringLiteral("Dense.xml")});
 }
+
+INSTANTIATE_TEST_SUITE_P(ByClickAndCloseKey, LongOpenCancelRoad, ::testing::Values(Cancel::Click, Cancel::CloseKey),
+                         [](const ::testing::TestParamInfo<Cancel>& info) {
+                             return info.param == Cancel::Click ? "Click" : "CloseKey";
+                         });
 
 } // namespace
 } // namespace qn

@@ -121,7 +121,9 @@ CProgressDlg::CProgressDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
         SetControlID(form.time1Label, kElapsedId, 0);
         SetControlID(form.time2Label, kRemainingId, 0);
         SetControlID(form.time3Label, kTotalId, 0);
-        SetControlID(form.buttonBox->button(QDialogButtonBox::Cancel), IDCANCEL, 0);
+        QPushButton* cancel = form.buttonBox->button(QDialogButtonBox::Cancel);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        SetControlID(cancel, IDCANCEL, 0);
         connect(form.buttonBox, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
         // The close key (Ctrl+W) closes what the work is for: the work stops.
         auto* close = new QShortcut(QKeySequence::Close, dialog);
