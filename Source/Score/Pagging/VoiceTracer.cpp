@@ -5,6 +5,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "Score/Structure/Measure.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +77,40 @@ int CVoiceStruct::StemDirMatch(const CVoiceStruct* other) const
 }
 
 // ---------------------------------------------------------------------------
+// CVoiceReach
+
+CVoiceReach::CVoiceReach(const CMeasure& measure)
+{
+    Refresh(measure, nullptr);
+}
+
+void CVoiceReach::Refresh(const CMeasure& measure, const CVerticalEventChunk* from)
+{
+    Reach reach{LLONG_MIN, 0};
+    const CMeasureChunk* start = from != nullptr ? from : measure.GetFirstChunk(CVerticalEventChunk::kType);
+    if (from != nullptr)
+        if (const CMeasureChunk* before = measure.GetPrevChunk(from, CVerticalEventChunk::kType))
+            reach = UpTo(static_cast<const CVerticalEventChunk*>(before));
+    for (const CMeasureChunk* chunk = start; chunk != nullptr;
+         chunk = measure.GetNextChunk(chunk, CVerticalEventChunk::kType)) {
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() == kGraceNone)
+            for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+                if (const CDurationChunk* voice = event->GetVoiceChunk(slot)) {
+                    reach.end = std::max(reach.end, static_cast<long long>(voice->GetTimePos()) + voice->GetLogTimeDur(false));
+                    reach.used |= 1U << slot;
+                }
+        m_reach[event] = reach;
+    }
+}
+
+CVoiceReach::Reach CVoiceReach::UpTo(const CVerticalEventChunk* event) const
+{
+    const auto found = m_reach.find(event);
+    return found != m_reach.end() ? found->second : Reach{LLONG_MAX, ~0U};
+}
+
+// ---------------------------------------------------------------------------
 // CVoicesStruct
 
 CVoicesStruct::CVoicesStruct() = default;
@@ -109,7 +144,7 @@ void CVoicesStruct::CVoicesStructConstr(CVerticalEventChunk* event, const int* p
     }
 }
 
-void CVoicesStruct::CreatePreviousVoicesStruct(CVerticalEventChunk* event)
+void CVoicesStruct::CreatePreviousVoicesStruct(CVerticalEventChunk* event, const CVoiceReach* reach)
 {
     Clear();
     CVerticalEventChunk* previous = event != nullptr ? event->GetPrevVE(true, true) : nullptr;
@@ -121,6 +156,18 @@ void CVoicesStruct::CreatePreviousVoicesStruct(CVerticalEventChunk* event)
         const int time = previous->GetTimePos();
         for (CVerticalEventChunk* earlier = previous->GetPrevVE(true, true); earlier != nullptr;
              earlier = earlier->GetPrevVE(true, true)) {
+            unsigned empty = 0;
+            for (int slot = 0; slot < 4; ++slot)
+                if (m_slots[static_cast<std::size_t>(slot)] == nullptr)
+                    empty |= 1U << slot;
+            if (empty == 0)
+                break;
+            // Nothing from here back sounds then, or fills an empty slot.
+            if (reach != nullptr) {
+                const CVoiceReach::Reach back = reach->UpTo(earlier);
+                if (back.end <= time || (back.used & empty) == 0)
+                    break;
+            }
             for (int slot = 0; slot < 4; ++slot) {
                 if (m_slots[static_cast<std::size_t>(slot)] != nullptr)
                     continue;
@@ -269,16 +316,16 @@ long long CVoiceTracer::EvaluateMatchValue(const CVoicesStruct* reference, const
     return value;
 }
 
-bool CVoiceTracer::ProposeNewOrder(CVerticalEventChunk* event, int perm[4])
+bool CVoiceTracer::ProposeNewOrder(CVerticalEventChunk* event, int perm[4], const CVoiceReach* reach)
 {
     for (int slot = 0; slot < 4; ++slot)
         perm[slot] = slot;
-    if (!CVoiceTracer().ReorderVoices(event, perm))
+    if (!CVoiceTracer().ReorderVoices(event, perm, reach))
         return false;
     return !(perm[0] == 0 && perm[1] == 1 && perm[2] == 2 && perm[3] == 3);
 }
 
-bool CVoiceTracer::ReorderVoices(CVerticalEventChunk* event, int perm[4])
+bool CVoiceTracer::ReorderVoices(CVerticalEventChunk* event, int perm[4], const CVoiceReach* reach)
 {
     m_accepted.clear();
     m_rejected.clear();
@@ -293,7 +340,7 @@ bool CVoiceTracer::ReorderVoices(CVerticalEventChunk* event, int perm[4])
     } else {
         if (event->GetPrevVE(true, true) == nullptr)
             return true;
-        reference.CreatePreviousVoicesStruct(event);
+        reference.CreatePreviousVoicesStruct(event, reach);
     }
     reference.GeneratePerms(event, m_accepted, m_rejected);
     if (m_accepted.empty())

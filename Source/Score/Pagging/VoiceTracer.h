@@ -25,11 +25,13 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
 
 class CDurationChunk;
+class CMeasure;
 class CVerticalEventChunk;
 
 // The summary of one voice's chunk.
@@ -60,6 +62,33 @@ public:
     CDurationChunk* m_pChunk = nullptr;  // not owned
 };
 
+// For the events of one measure in their order: the latest time that a
+// chunk of the event, or of any non-grace event before it, sounds until,
+// and the slots those events hold chunks in.  The look back for the voices
+// sounding before an event stops where nothing earlier can still sound or
+// fill an empty slot, so ordering the voices of a measure of many events
+// stays near-linear.  Valid while the measure keeps its events, their
+// times and durations; after a permutation of an event's slots, Refresh
+// from that event on.
+class CVoiceReach
+{
+public:
+    struct Reach
+    {
+        long long end;
+        unsigned used;  // bit s: slot s holds a chunk
+    };
+    explicit CVoiceReach(const CMeasure& measure);
+    // The reaches from the event on, its slots permuted.
+    void Refresh(const CMeasure& measure, const CVerticalEventChunk* from);
+    // The reach up to and including the event; for an event the measure
+    // did not hold, one that stops nothing.
+    Reach UpTo(const CVerticalEventChunk* event) const;
+
+private:
+    std::unordered_map<const CVerticalEventChunk*, Reach> m_reach;
+};
+
 // One arrangement of a vertical event's four slots: a candidate order, or
 // the reference the candidates are scored against.
 class CVoicesStruct
@@ -83,7 +112,8 @@ public:
     // non-grace event of the measure (without one, a stand-in voice in slot
     // 0), its slots still empty filled from earlier events of the measure
     // whose chunk in that slot still sounds then.
-    void CreatePreviousVoicesStruct(CVerticalEventChunk* event);
+    // With `reach`, the walk back stops where nothing earlier still sounds.
+    void CreatePreviousVoicesStruct(CVerticalEventChunk* event, const CVoiceReach* reach = nullptr);
     // The next event along the staff (grace events included), as it stands.
     void CreateNextVoicesStruct(CVerticalEventChunk* event);
     // Each voice's time priority: the first place of its end time among the
@@ -127,10 +157,11 @@ public:
     CVoiceTracer& operator=(const CVoiceTracer&) = delete;
 
     // Fills perm (new slot i takes old slot perm[i]); always true.
-    bool ReorderVoices(CVerticalEventChunk* event, int perm[4]);
+    bool ReorderVoices(CVerticalEventChunk* event, int perm[4], const CVoiceReach* reach = nullptr);
     // The order a fresh tracer proposes for the event, changing nothing;
-    // true when it differs from the order the event has.
-    static bool ProposeNewOrder(CVerticalEventChunk* event, int perm[4]);
+    // true when it differs from the order the event has.  `reach`, when
+    // given, is that of the event's measure.
+    static bool ProposeNewOrder(CVerticalEventChunk* event, int perm[4], const CVoiceReach* reach = nullptr);
     // The free voices (without a permanent voice, or empty) from the
     // highest top pitch down, chunks before empty slots, an up stem first
     // at an equal top pitch; chunks with a permanent voice stay.

@@ -167,6 +167,7 @@ bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std:
     // a moment.
     constexpr int kEventsPerStopCheck = 64;
     int sinceStopCheck = 0;
+    CVoiceReach reach(*this);
     for (CVerticalEventChunk* event : VerticalEvents(*this)) {
         if (stopped && ++sinceStopCheck >= kEventsPerStopCheck) {
             sinceStopCheck = 0;
@@ -176,11 +177,12 @@ bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std:
         Applied step{event, {}};
         if (!Contains(event) || event->GetGraceType() != kGraceNone)
             continue;
-        if (!CVoiceTracer::ProposeNewOrder(event, step.perm))
+        if (!CVoiceTracer::ProposeNewOrder(event, step.perm, &reach))
             continue;
         if (applied.empty() && keepTimes)
             PlanTimePositions(before);
         event->ApplyVoicePermutation(op, step.perm, true);
+        reach.Refresh(*this, event);
         applied.push_back(step);
     }
     if (applied.empty() || !keepTimes)

@@ -282,6 +282,53 @@ TEST(VoiceTracer, AnEarlierVoiceStillSoundingFillsTheReference)
     EXPECT_EQ(Trace(third), (Perm{{0, 1, 2, 3}}));
 }
 
+// The measure's reach shortens the look back and changes nothing in it:
+// for every event the reference holds the same chunks with the reach as
+// without it, also after an earlier event's slots were permuted.
+TEST(VoiceTracer, TheReachFindsWhatTheWholeLookBackFinds)
+{
+    ChunkScore s;
+    CVerticalEventChunk* first = s.AddEvent(s.measure(), 1000);
+    s.AddNote(s.AddStem(first, 0, kEighth), 0x8008);
+    s.AddNote(s.AddStem(first, 1, kHalf), 0x8000);
+    std::vector<CVerticalEventChunk*> events{first};
+    for (int i = 1; i < 8; ++i)
+        events.push_back(Chord(s, 1000 + 2000 * i, {0x8008 - i, 0, 0, 0}, i == 2 ? kHalf : kEighth));
+    Settle(s);
+    CVoiceReach reach(*s.measure());
+    const auto same = [&](const char* when) {
+        for (CVerticalEventChunk* event : events) {
+            CVoicesStruct whole, shortened;
+            whole.CreatePreviousVoicesStruct(event);
+            shortened.CreatePreviousVoicesStruct(event, &reach);
+            for (int slot = 0; slot < 4; ++slot) {
+                const CVoiceStruct* a = whole.GetSlot(slot);
+                const CVoiceStruct* b = shortened.GetSlot(slot);
+                EXPECT_EQ(a != nullptr ? a->m_pChunk : nullptr, b != nullptr ? b->m_pChunk : nullptr)
+                    << when << ", event at " << event->GetLogicalPos() << ", slot " << slot;
+            }
+        }
+    };
+    same("as built");
+    // The first half note still sounds where the third event starts, not
+    // after that event's own half note.
+    CVoicesStruct beforeFourth;
+    beforeFourth.CreatePreviousVoicesStruct(events[3], &reach);
+    EXPECT_NE(beforeFourth.GetSlot(1), nullptr);
+    CVoicesStruct beforeFifth;
+    beforeFifth.CreatePreviousVoicesStruct(events[4], &reach);
+    EXPECT_EQ(beforeFifth.GetSlot(1), nullptr);
+    // The third event's half note moves to slot 2: the reach refreshed from
+    // it sees it there, and the look back of the events after it finds it.
+    const int perm[4] = {2, 1, 0, 3};
+    s.op().BeginOperation(44000);
+    events[2]->ApplyVoicePermutation(&s.op(), perm, true);
+    s.op().FinishOperation();
+    ASSERT_NE(events[2]->GetVoiceChunk(2), nullptr);
+    reach.Refresh(*s.measure(), events[2]);
+    same("after a permutation");
+}
+
 TEST(VoiceTracer, AGraceEventFollowsTheEventAfterIt)
 {
     // The event after the grace event uses slot 1 only; the event before
