@@ -592,18 +592,43 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
 
 void CScore2Midi::ConvertSystemSignature(CSystem* system)
 {
-    auto* twin = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
-    if (twin == nullptr)
-        return;
-    ConvertSignature(system, twin);
-    CMidiPart* part = twin->GetPart();
-    CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr;
-    if (recalculator == nullptr)
-        return;
-    for (int i = 0; i < part->GetNumTracks(); ++i)
-        for (CMidiMeasure* m = part->GetTrack(i)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-            recalculator->AddDirtyMeasure(m);
-    recalculator->RecalculateDirtyMeasures(true);
+    ConvertSystemSignatures({system});
+}
+
+void CScore2Midi::ConvertSystemSignatures(const std::vector<CSystem*>& systems)
+{
+    // Per part, the earliest twin that took the signature.
+    std::vector<std::pair<CMidiPart*, const CMidiSystem*>> earliest;
+    for (CSystem* system : systems) {
+        auto* twin = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+        if (twin == nullptr)
+            continue;
+        ConvertSignature(system, twin);
+        CMidiPart* part = twin->GetPart();
+        if (part == nullptr || part->GetRecalculator() == nullptr)
+            continue;
+        auto known = std::find_if(earliest.begin(), earliest.end(), [part](const auto& e) { return e.first == part; });
+        if (known == earliest.end())
+            earliest.emplace_back(part, twin);
+        else if (twin->GetNumber() < known->second->GetNumber())
+            known->second = twin;
+    }
+    for (const auto& [part, twin] : earliest) {
+        CMidiRecalculator* recalculator = part->GetRecalculator();
+        // The signature moves what comes after it; the system before is
+        // worked again for the notes it holds over.  Earlier systems keep
+        // their times.
+        const CMidiSystem* from = twin->GetPrevSystem() != nullptr ? twin->GetPrevSystem() : twin;
+        for (int i = 0; i < part->GetNumTracks(); ++i) {
+            CMidiTrack* track = part->GetTrack(i);
+            CMidiMeasure* first = from->GetMeasureByTrack(track);
+            if (first == nullptr || first->GetTrack() != track)
+                first = track->GetFirstMeasure();
+            for (CMidiMeasure* m = first; m != nullptr; m = m->GetNextMeasure())
+                recalculator->AddDirtyMeasure(m);
+        }
+        recalculator->RecalculateDirtyMeasures(true);
+    }
 }
 
 void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure, const CMeasure* convertedBefore)

@@ -7,6 +7,8 @@
 // start of their MIDI measure.
 #pragma once
 
+#include <vector>
+
 #include "Score/Chunks/NoteValues.h"
 
 namespace qn {
@@ -86,9 +88,13 @@ public:
     static CMidiMeasure* ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem);
     // Time signature (4/4 without one), multi-measure rest count and lock.
     static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
-    // The twin of the system takes its time signature again, and every
-    // measure of the part is recalculated (a new metre moves them all).
+    // The twin of the system takes its time signature again, and the
+    // part's measures from the system before it on are recalculated (a new
+    // metre moves all that follow).
     static void ConvertSystemSignature(CSystem* system);
+    // The same for systems that took one signature together: each twin
+    // takes it, then each part works its measures again once.
+    static void ConvertSystemSignatures(const std::vector<CSystem*>& systems);
     // The key of the measure's key signature (flats negative) marked in
     // the twin's system where it changes the key in force; a mark of the
     // system that repeats that key, or that no key signature asks for,

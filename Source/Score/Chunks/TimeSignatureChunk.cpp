@@ -95,8 +95,7 @@ void CTimeSignatureChunk::Set(int numerator, int denominator, bool showChange)
     m_nNumerator = numerator;
     m_nDenominator = denominator;
     m_bShowChange = showChange;
-    for (CSystem* system : std::vector<CSystem*>(m_systems))
-        CScore2Midi::ConvertSystemSignature(system);
+    CScore2Midi::ConvertSystemSignatures(std::vector<CSystem*>(m_systems));
 }
 
 void CTimeSignatureChunk::SetNumDenom(CScoreOperator* op, int numerator, int denominator, bool showChange)

@@ -13,6 +13,8 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/ScoreOperator.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,59 @@ TEST(TwinWork, AReorderDownTheStaffSetsUpTheSameMeasuresHoweverLongTheStaff)
     }
     EXPECT_GT(work[0], 0);
     EXPECT_EQ(work[1], work[0]);
+}
+
+// Empty systems added at the end of a score take the time signature before
+// them; the twin sets up the new measures and those of the system before
+// them, however long the score before them.  Each system's signature set
+// up the whole score again, so adding systems to a long score took the
+// square of its length.
+TEST(TwinWork, SystemsAddedAtTheEndSetUpTheSameMeasuresHoweverLongTheScore)
+{
+    std::vector<long> work;
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        CSystemManager* systems = doc->GetScore()->GetPart(0)->GetSystemManager();
+        const unsigned long count = systems->GetNumOfSystems();
+        const int width = systems->GetSystemRef(count - 1)->GetFavouriteWidth();
+        const long before = MeasureRecalculations(midi);
+        ASSERT_NE(systems->InsertNewSystems(count, 8, width, kBarlineSingle), nullptr);
+        ASSERT_EQ(systems->GetNumOfSystems(), count + 8);
+        work.push_back(MeasureRecalculations(midi) - before);
+    }
+    EXPECT_GT(work[0], 0);
+    EXPECT_EQ(work[1], work[0]);
+}
+
+// A new metre for the whole score, through the operator as the time
+// signature dialog sets it: every measure of the twin is set up once, not
+// once for each system the signature holds, and the twin plays as a fresh
+// conversion of the changed score.
+TEST(TwinWork, ANewMetreForTheWholeScoreSetsEachMeasureUpOnce)
+{
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(measures);
+        ASSERT_NE(doc, nullptr);
+        CMidi& midi = ConvertAsOpened(*doc);
+        CSystemManager* systems = doc->GetScore()->GetPart(0)->GetSystemManager();
+        CTimeSignatureChunk* signature = systems->GetSystemRef(0)->GetTimeSignature();
+        ASSERT_NE(signature, nullptr);
+        const long before = MeasureRecalculations(midi);
+        CScoreOperator& op = doc->GetScoreOperator();
+        op.BeginOperation(0);
+        signature->SetNumDenom(&op, 3, 4, false);
+        op.FinishOperation();
+        EXPECT_LE(MeasureRecalculations(midi) - before, 2 * MeasureCount(midi));
+        const std::vector<unsigned char> played = CMidiFileWriter(&midi).WriteToMemory(0);
+        const std::vector<unsigned char> shown = CMidiFileWriter(&midi).WriteToMemory(1);
+        CMidi& fresh = ConvertAsOpened(*doc);
+        EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == played);
+        EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
+    }
 }
 
 TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
