@@ -201,6 +201,8 @@ constexpr MenuRow kMidiEditStart[] = {
     {1, RowKind::Item, 22414, QT_TRANSLATE_NOOP("QObject", "Value 0-127")},
     {1, RowKind::Item, 22415, QT_TRANSLATE_NOOP("QObject", "Percent")},
     {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 33232, QT_TRANSLATE_NOOP("QObject", "Convert MIDI to &ENF...")},
+    {0, RowKind::Separator, 0, ""},
 };
 
 // The "Edit" menu of the MIDI bars with a program change.

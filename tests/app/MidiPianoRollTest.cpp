@@ -2,6 +2,7 @@
 // over a real score document: each gesture one undo step, checked by whole
 // saves before, after, after undo and after redo.
 #include "AppTestSupport.h"
+#include "DialogScript.h"
 #include "../io/MusicXML/OtherPrograms.h"
 #include "PianoRollFixture.h"
 #include "../score/MIDI/ConvertedScore.h"
@@ -723,12 +724,6 @@ ModalAnswerer RunDialog(const char* name, std::function<void(CDialog*)> act)
             return QVariant::fromValue(DialogModalAction(act));
         return QVariant(IDCANCEL);
     };
-}
-
-template <typename Widget>
-Widget* FormChild(CDialog* dialog, const char* name)
-{
-    return dialog->GetSafeHwnd()->findChild<Widget*>(QString::fromLatin1(name));
 }
 
 TEST_F(PianoRollTest, VelocityDurationHalvesTheSelectedNotesAsOneStep)

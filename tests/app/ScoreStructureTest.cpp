@@ -30,6 +30,7 @@ namespace {
 
 using test::ChunkScore;
 using test::EventPositions;
+using test::FirstDifference;
 using test::SaveBytes;
 
 // A one-part, one-staff score of `systems` systems, measure i holding an
@@ -190,6 +191,72 @@ TEST_F(ScoreStructureTest, SourcesFollowOneAnotherAlongTheNewSystems)
     EXPECT_EQ(CString("Strings"), made->GetScore()->GetPart(0)->GetName());
     EXPECT_EQ(beforeA, SaveBytes(a->score())) << "the sources stay as they were";
     EXPECT_EQ(beforeB, SaveBytes(b->score()));
+}
+
+TEST_F(ScoreStructureTest, OssiaStavesComeAlongAsManyAsTheSourceWithTheMost)
+{
+    // The first source gets two ossia staves above and one below, each with
+    // music in its first two measures; the second has none.
+    CSystemManager& sourceManager = a->manager();
+    const auto ossia = [&](STAFF_TYPE kind, unsigned long index) {
+        CStaff* made = sourceManager.InsertNewStaff(a->NewID(), kind, index);
+        if (made != nullptr)
+            made->CreateEmptyMeasures();
+        return made;
+    };
+    CStaff* topmost = ossia(kStaffOssiaAbove, 0);
+    CStaff* nearer = ossia(kStaffOssiaAbove, 1);
+    std::vector<CStaff*> ossias = {topmost, nearer, ossia(kStaffOssiaBelow, 3)};
+    for (std::size_t o = 0; o < ossias.size(); ++o) {
+        ASSERT_NE(nullptr, ossias[o]);
+        for (int i = 0; i < 2; ++i) {
+            CMeasure* measure = ossias[o]->GetMeasure(i);
+            ASSERT_NE(nullptr, measure);
+            measure->Show(&a->op(), true);
+            a->AddStem(a->AddEvent(measure, 10 * static_cast<int>(o + 1) + 1000 * i), 0);
+        }
+    }
+    a->Settle();
+    const std::vector<char> beforeA = SaveBytes(a->score());
+    const auto position = [](const CStaff* s) {
+        return static_cast<int>(s->GetSystemManager()->FindStaffPosition(s));
+    };
+    const std::vector<int> sourceRows = {position(ossias[0]), position(ossias[1]), position(ossias[2])};
+    const std::vector<std::string> firstAbove = Music(a->score(), sourceRows[0]);
+    const std::vector<std::string> secondAbove = Music(a->score(), sourceRows[1]);
+    const std::vector<std::string> firstBelow = Music(a->score(), sourceRows[2]);
+
+    CScrStrucDoc planned;
+    CScrStrucScorePart scorePart;
+    CScrStrucPart staff;
+    staff.m_docs = {&a->doc, &b->doc};
+    staff.m_partIndexes = {0, 0};
+    staff.m_staffIndexes = {0, 0};
+    scorePart.m_parts = {staff};
+    planned.m_scoreParts = {scorePart};
+    CScoreStructure4 builder;
+    const auto made = Build(planned, builder);
+    CSystemManager* manager = made->GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(4, manager->GetNumOfStaffs());
+    std::vector<int> kinds;
+    for (int i = 0; i < 4; ++i)
+        kinds.push_back(manager->GetStaffRef(i)->GetKind());
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 2}), kinds);
+    EXPECT_EQ(2, manager->GetStaffRef(2)->GetTopOssiasCount());
+    EXPECT_EQ(1, manager->GetStaffRef(2)->GetBottomOssiasCount());
+    EXPECT_EQ((std::vector<std::string>{"100", "1100", "2100", "200", "1200"}), Music(*made->GetScore(), 2));
+    // Each ossia staff holds its source's measures, then nothing where the
+    // second source has none.
+    const auto then = [](std::vector<std::string> rows) {
+        rows.push_back("hidden");
+        rows.push_back("hidden");
+        return rows;
+    };
+    EXPECT_EQ(then(firstAbove), Music(*made->GetScore(), 0));
+    EXPECT_EQ(then(secondAbove), Music(*made->GetScore(), 1));
+    EXPECT_EQ(then(firstBelow), Music(*made->GetScore(), 3));
+    EXPECT_EQ("10", Music(*made->GetScore(), 0).front());
+    EXPECT_EQ(FirstDifference(SaveBytes(a->score()), beforeA), "same") << "the source stays as it was";
 }
 
 TEST_F(ScoreStructureTest, AMissingSourceLeavesHiddenSystems)

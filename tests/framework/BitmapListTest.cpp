@@ -108,6 +108,9 @@ TEST(BitmapList, TheRowsOfTheImageListWithTheirExceptions)
         // Letter case and spaces kept.
         {CBitmapList::kBitmap, 175, ":/icons/other/BRIGHTNS.PNG"},
         {CBitmapList::kBitmap, 64249, ":/icons/miniconsole/faderKnob_down.svg"},
+        // The rows our own controls add: the combo box list's buttons.
+        {CBitmapList::kBitmap, 151, ":/icons/other/PBComUpP.png"},
+        {CBitmapList::kBitmap, 156, ":/icons/other/PBComDnX.png"},
         // A row whose path names no file.
         {CBitmapList::kBitmap, 64735, ":/icons/sub_window/minimize_window_grey.svg"},
         // Negative identifiers have no row in either map.
@@ -122,7 +125,7 @@ TEST(BitmapList, TheRowsOfTheImageListWithTheirExceptions)
         EXPECT_STREQ(path, c.path);
     }
     // Misses add no entry.
-    EXPECT_EQ(table.BitmapCount(), 1322u);
+    EXPECT_EQ(table.BitmapCount(), 1328u);
     EXPECT_EQ(table.CursorCount(), 425u);
     EXPECT_FALSE(table.HasBitmap(64735));
     EXPECT_EQ(RowsOf(CBitmapList::kBitmap).at(64735)->picture, CBitmapList::kNoImage);
@@ -134,7 +137,7 @@ TEST(BitmapList, EveryMapHoldsEachIdentifierOnce)
     const CBitmapList::Row* rows = CBitmapList::Rows(&count);
     const auto bitmaps = RowsOf(CBitmapList::kBitmap);
     const auto cursors = RowsOf(CBitmapList::kCursor);
-    EXPECT_EQ(bitmaps.size(), 1322u);
+    EXPECT_EQ(bitmaps.size(), 1328u);
     EXPECT_EQ(cursors.size(), 425u);
     EXPECT_EQ(count, bitmaps.size() + cursors.size());
     for (std::size_t i = 0; i < count; ++i) {

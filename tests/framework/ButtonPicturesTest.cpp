@@ -79,6 +79,7 @@ QSize CanvasOf(const QString& path)
         {"^:/icons/other/kara_ball", QSize(16, 16)},
         {"^:/icons/other/StepRec.png$", QSize(kStepRecPictureWidth, kStepRecPictureHeight)},
         {"^:/icons/PBComBt", QSize(16, 18)},
+        {"^:/icons/other/PBCom(Up|Dn)", QSize(16, 12)},
         {"^:/icons/other/PBScVTr", QSize(12, 64)},
         {"^:/icons/other/PBScVTh", QSize(12, 24)},
         {"^:/icons/other/arrow.png$", QSize(8, 8)},

@@ -507,6 +507,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
     "Value 0-127" 22414
     "Percent" 22415
   -
+  "Convert MIDI to &ENF..." 33232
+  -
   "Pro&gram Change..." 22464
   "Create &Automatic Drum Track Pattern" 22466
 "&View":
@@ -597,6 +599,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
     "Value 0-127" 22414
     "Percent" 22415
   -
+  "Convert MIDI to &ENF..." 33232
+  -
   "Create &Automatic Drum Track Pattern" 22466
 "&View":
   "Sync&hronize" 22400
@@ -672,6 +676,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Velocities":
     "Value 0-127" 22414
     "Percent" 22415
+  -
+  "Convert MIDI to &ENF..." 33232
   -
   "Pro&gram Change..." 22464
   "Create &Automatic Drum Track Pattern" 22466

@@ -801,6 +801,19 @@ void DrawComboButton(Pictogram& p)
     p.Fill(kMain, PolygonPath({{4, 7}, {12, 7}, {8, 12}}));
 }
 
+// The up and down buttons of the combo box's list: a plate with a
+// triangle pointing the way the list scrolls.
+void DrawComboScrollButton(Pictogram& p, bool up)
+{
+    const QSize c = p.Canvas();
+    p.Fill(kGround, RectPath(QRectF(0, 0, c.width(), c.height()), 2));
+    const double mid = c.width() / 2.0;
+    if (up)
+        p.Fill(kMain, PolygonPath({{mid - 4, 8}, {mid + 4, 8}, {mid, 4}}));
+    else
+        p.Fill(kMain, PolygonPath({{mid - 4, 4}, {mid + 4, 4}, {mid, 8}}));
+}
+
 void DrawScrollTrack(Pictogram& p)
 {
     const QSize c = p.Canvas();
@@ -976,6 +989,14 @@ QHash<QString, Entry> Drawings()
     add("other/kara_ball2", QSize(16, 16), "ball2", DrawBall, "Karaoke ball");
     add("PBComBtU", QSize(16, 18), "combo-up", DrawComboButton, "Drop-down button");
     add("PBComBtD", QSize(16, 18), "combo-down", DrawComboButton, "Drop-down button, pressed");
+    for (const bool up : {true, false}) {
+        const QString stem = up ? QStringLiteral("other/PBComUp") : QStringLiteral("other/PBComDn");
+        const QString way = up ? QStringLiteral("up") : QStringLiteral("down");
+        const auto draw = [up](Pictogram& p) { DrawComboScrollButton(p, up); };
+        add(stem, QSize(16, 12), "combo-up", draw, "List scroll " + way);
+        add(stem + "P", QSize(16, 12), "combo-down", draw, "List scroll " + way + ", pressed");
+        add(stem + "X", QSize(16, 12), "combo-off", draw, "List scroll " + way + ", disabled");
+    }
     add("other/PBScVTr", QSize(12, 64), "scroll", DrawScrollTrack, "Scroll bar");
     add("other/PBScVTh", QSize(12, 24), "scroll", DrawScrollThumb, "Scroll bar handle");
     add("other/arrow", QSize(8, 8), "arrow", DrawToolBoxArrow, "Tool box arrow");
@@ -1094,6 +1115,8 @@ Inks InksOf(const Entry& entry, const QString& state, bool dark, bool png)
         return {kLightGrey, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey};
     if (f == QLatin1String("combo-down"))
         return {kBlue, kWhite, kWhite, kWhite, kWhite};
+    if (f == QLatin1String("combo-off"))
+        return {kLightGrey, kGrey, kGrey, kGrey, kGrey};
     if (f == QLatin1String("scroll"))
         return {kLightGrey, kMidDarkGrey, kMidDarkGrey, kBlue, kBlue};
     return OneInk(kDarkGrey);

@@ -165,6 +165,12 @@ public:
     void OnRecordIntoTrack();
     // Enabled while the MIDI model has a track to record into.
     void OnUpdateRecordIntoTrack(CCmdUI* pCmdUI);
+    // Edit > Convert MIDI to ENF...: the "MIDI To ENF" options, then a new
+    // score document written from this document's MIDI model.
+    static constexpr unsigned int kIdConvertMidiToScore = 33232;
+    void OnConvertMidiToScore();
+    // Enabled for a MIDI document without a score whose model holds notes.
+    void OnUpdateConvertMidiToScore(CCmdUI* pCmdUI);
     virtual void OnMidiEventlist();
     virtual void OnNewMidiView();
     virtual void OnRecord();
@@ -407,6 +413,10 @@ private:
     int OpenMusicXMLFile(const char* path);
     void AskForMissingImages();
     void ResetDocumentSettings();
+    // A new document filled by the running MIDI-to-score conversion.
+    int NewDocFromMidi();
+    // An empty score with the default settings, for a builder to fill.
+    void StartEmptyScore();
     // The MIDI twin built from the score, when there is none yet.
     void LinkMidiToScore();
     // Writes a hidden string setting of the application; nothing without

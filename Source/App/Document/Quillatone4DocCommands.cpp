@@ -82,6 +82,7 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
         {22442, &D::OnRecord, &D::OnUpdateRecord},
         {33176, &D::OnRecordNew, &D::OnUpdateRecordNew},
         {kIdRecordIntoTrack, &D::OnRecordIntoTrack, &D::OnUpdateRecordIntoTrack},
+        {kIdConvertMidiToScore, &D::OnConvertMidiToScore, &D::OnUpdateConvertMidiToScore},
         {22459, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
         {22466, &D::OnCreateAutoDrumTrack, &D::OnUpdateCreateAutoDrumTrack},
         {22450, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},

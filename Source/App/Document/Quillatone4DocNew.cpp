@@ -2,6 +2,7 @@
 // a MIDI document, from the drum template, as a drum-pattern editor, by
 // recognition, or by opening a crash-recovery copy as a document of its own.
 #include "App/Quillatone4App.h"
+#include "App/Document/MidiScoreConversion.h"
 #include "App/ScoreStructure/ScoreStructure4.h"
 #include "Quillatone4Doc.h"
 
@@ -59,6 +60,10 @@ int CQuillatone4Doc::OnNewDocument()
         // one; without a builder nothing is made.
         if (!NewDocScrStruc())
             return 0;
+    } else if (CMidiScoreConversion::Current() != nullptr) {
+        // Edit > Convert MIDI to ENF: the conversion fills this one.
+        if (!NewDocFromMidi())
+            return 0;
     } else if (mode & CQuillatone4App::kModeRetrieveAutoSaved) {
         // The copy fills this new, untitled document.  When it cannot be
         // opened the auto-save object, which asked for it, moves on to the
@@ -91,20 +96,40 @@ int CQuillatone4Doc::OnNewDocument()
     return result;
 }
 
+void CQuillatone4Doc::StartEmptyScore()
+{
+    auto score = std::make_unique<CScore>();
+    score->CreateScoreEmpty(this);
+    SetScore(score.release());
+    ResetDocumentSettings();
+}
+
 int CQuillatone4Doc::NewDocScrStruc()
 {
     CScoreStructure4* builder = CScoreStructure4::Current();
     if (builder == nullptr)
         return 0;
-    auto score = std::make_unique<CScore>();
-    score->CreateScoreEmpty(this);
-    SetScore(score.release());
-    ResetDocumentSettings();
+    StartEmptyScore();
     if (!builder->CreateDocument(this)) {
         SetScore(nullptr);
         return 0;
     }
     return 1;
+}
+
+int CQuillatone4Doc::NewDocFromMidi()
+{
+    CMidiScoreConversion* conversion = CMidiScoreConversion::Current();
+    if (conversion == nullptr)
+        return 0;
+    StartEmptyScore();
+    if (!conversion->BuildStructure(this)) {
+        SetScore(nullptr);
+        return 0;
+    }
+    LinkMidiToScore();
+    // A document that failed goes away whole with its frame.
+    return conversion->WriteNotes(this) ? 1 : 0;
 }
 
 int CQuillatone4Doc::NewDocTemplate(const CPageInfo& page, const CScoreSetup& scoreSetup,

@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressDialog>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <numeric>
@@ -212,12 +213,36 @@ bool CScoreStructure4::CreatePart(CPart* part, CQuillatone4Doc* doc, const CScrS
         return false;
     CScoreOperator op(doc, nullptr, &doc->GetIdGenerator());
     op.BeginOperation(0);
-    CStaff* mainStaff = manager->InsertNewStaff(&op, kStaffNormal, static_cast<unsigned long>(manager->GetNumOfStaffs()));
+    // As many ossia staves above and below as the source staff with the
+    // most has.
+    int above = 0;
+    int below = 0;
+    for (int k = 0; k < plannedPart.SourceCount(); ++k) {
+        CPart* sourcePart = nullptr;
+        if (const CStaff* staff = SourceStaff(plannedPart.m_docs[static_cast<std::size_t>(k)],
+                                              plannedPart.m_partIndexes[static_cast<std::size_t>(k)],
+                                              plannedPart.m_staffIndexes[static_cast<std::size_t>(k)], &sourcePart)) {
+            above = std::max(above, staff->GetTopOssiasCount());
+            below = std::max(below, staff->GetBottomOssiasCount());
+        }
+    }
+    const auto append = [&](STAFF_TYPE kind) {
+        CStaff* staff = manager->InsertNewStaff(&op, kind, static_cast<unsigned long>(manager->GetNumOfStaffs()));
+        if (staff != nullptr)
+            staff->ShowAll(&op);
+        return staff;
+    };
+    std::vector<CStaff*> topOssias;
+    for (int j = 0; j < above; ++j)
+        topOssias.push_back(append(kStaffOssiaAbove));
+    CStaff* mainStaff = append(kStaffNormal);
     if (mainStaff == nullptr) {
         op.FinishOperation();
         return false;
     }
-    mainStaff->ShowAll(&op);
+    std::vector<CStaff*> bottomOssias;
+    for (int j = 0; j < below; ++j)
+        bottomOssias.push_back(append(kStaffOssiaBelow));
 
     std::vector<int> voices;
     for (const CScrStrucVoice& voice : plannedPart.m_voices)
@@ -225,6 +250,21 @@ bool CScoreStructure4::CreatePart(CPart* part, CQuillatone4Doc* doc, const CScrS
             voices.push_back(voice.m_nVoice);
     if (voices.empty())
         voices = {0, 1, 2, 3};
+    // One staff of the source copied into a staff of the new part from
+    // system b on; only the copy marks of the source change, and they are
+    // cleared again.
+    const auto copyStaff = [&](CPart* sourcePart, CStaff* from, CStaff* into, int b) {
+        if (from == nullptr || into == nullptr)
+            return;
+        CClipboard clipboard;
+        sourcePart->ToCopy(false);
+        from->ToCopyVoices(voices.data(), static_cast<int>(voices.size()), true);
+        clipboard.CopyOneStaff(sourcePart, false,
+                               static_cast<int>(sourcePart->GetSystemManager()->FindStaffPosition(from)));
+        sourcePart->ToCopy(false);
+        clipboard.ConvertMultiRestsToMeasures();
+        clipboard.Paste(into, &op, clipboard.GetData(), b);
+    };
 
     int b = 0;
     bool first = true;
@@ -234,17 +274,24 @@ bool CScoreStructure4::CreatePart(CPart* part, CQuillatone4Doc* doc, const CScrS
         CStaff* staff = SourceStaff(source, plannedPart.m_partIndexes[static_cast<std::size_t>(k)],
                                     plannedPart.m_staffIndexes[static_cast<std::size_t>(k)], &sourcePart);
         int e = b;
+        std::vector<CStaff*> filled;
         if (staff != nullptr) {
             CSystemManager* sourceManager = sourcePart->GetSystemManager();
-            CClipboard clipboard;
-            // Only the copy marks of the source change, and they are
-            // cleared again.
-            sourcePart->ToCopy(false);
-            staff->ToCopyVoices(voices.data(), static_cast<int>(voices.size()), true);
-            clipboard.CopyOneStaff(sourcePart, false, static_cast<int>(sourceManager->FindStaffPosition(staff)));
-            sourcePart->ToCopy(false);
-            clipboard.ConvertMultiRestsToMeasures();
-            clipboard.Paste(mainStaff, &op, clipboard.GetData(), b);
+            copyStaff(sourcePart, staff, mainStaff, b);
+            // The ossia staves next to the staff go next to the new staff:
+            // a source with fewer than the new part has fills the ones
+            // closest to the staff.
+            const int top = staff->GetTopOssiasCount();
+            for (int j = 0; j < top; ++j) {
+                CStaff* into = topOssias[static_cast<std::size_t>(above - top + j)];
+                copyStaff(sourcePart, staff->GetTopOssia(j), into, b);
+                filled.push_back(into);
+            }
+            for (int j = 0; j < staff->GetBottomOssiasCount(); ++j) {
+                CStaff* into = bottomOssias[static_cast<std::size_t>(j)];
+                copyStaff(sourcePart, staff->GetBottomOssia(j), into, b);
+                filled.push_back(into);
+            }
             if (first) {
                 const int index = staff->GetTemplateIndex();
                 mainStaff->SetTemplateIndex(&op, index >= 0 && index < CVoices::kMaxVoices ? voiceMap[index] : index);
@@ -260,6 +307,13 @@ bool CScoreStructure4::CreatePart(CPart* part, CQuillatone4Doc* doc, const CScrS
                 if (CMeasure* measure = mainStaff->GetMeasure(s))
                     measure->Show(&op, false);
         }
+        // An ossia staff this source has nothing for shows nothing here.
+        for (const std::vector<CStaff*>* ossias : {&topOssias, &bottomOssias})
+            for (CStaff* ossia : *ossias)
+                if (std::find(filled.begin(), filled.end(), ossia) == filled.end())
+                    for (int s = b; s < e; ++s)
+                        if (CMeasure* measure = ossia->GetMeasure(s))
+                            measure->Show(&op, false);
         b = e;
         if (Cancelled())
             break;

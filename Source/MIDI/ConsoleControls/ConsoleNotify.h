@@ -12,5 +12,8 @@ class CWnd;
 void SendClickToParent(CWnd* control, CWnd* parent);
 // The same with a given control identifier.
 void SendCommandToParent(CWnd* control, CWnd* parent, int controlId);
+// WM_COMMAND (control identifier, notification code, the control's widget)
+// to the parent's OnCommand.
+void SendNotifyToParent(CWnd* control, CWnd* parent, int controlId, unsigned int code);
 
 } // namespace qn

@@ -39,7 +39,12 @@ void CMCListBox::OnMouseMove(unsigned int nFlags, CPoint point)
 
 void CMCListBox::OnLButtonDown(unsigned int nFlags, CPoint point)
 {
-    if (RowAt(point) >= 0 && GetParent() != nullptr) {
+    const int row = RowAt(point);
+    if (row >= 0 && GetParent() != nullptr) {
+        // The row pressed is the one chosen, whether or not a move over it
+        // selected it first.
+        if (row != GetCurSel())
+            SetCurSel(row);
         NMHDR header;
         header.hwndFrom = GetSafeHwnd();
         header.idFrom = static_cast<unsigned int>(m_nNotifyId);

@@ -1,0 +1,38 @@
+// Edit > Convert MIDI to ENF...: the options of the conversion, then a new
+// score document written from the MIDI document's model.
+#include "Quillatone4Doc.h"
+
+#include "App/Document/MidiScoreConversion.h"
+#include "MIDI/Midi2ScoreDialog.h"
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+
+#include <QtCore/QObject>
+
+namespace qn {
+
+void CQuillatone4Doc::OnConvertMidiToScore()
+{
+    if (m_pMidi == nullptr || HasScore())
+        return;
+    CMidi2ScoreDialog dialog(m_pMidi, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    CMidiScoreConversion conversion(m_pMidi, CMidiScoreConversion::OptionsOf(dialog));
+    if (conversion.Run() == nullptr)
+        AfxMessageBox(QObject::tr("The MIDI data could not be converted into a score.").toUtf8().constData(),
+                      MB_ICONEXCLAMATION);
+}
+
+void CQuillatone4Doc::OnUpdateConvertMidiToScore(CCmdUI* pCmdUI)
+{
+    bool notes = false;
+    for (int p = 0; !notes && m_pMidi != nullptr && p < m_pMidi->GetNumParts(); ++p)
+        notes = !CMidiScoreConversion::TracksWithNotes(m_pMidi, p).empty();
+    pCmdUI->Enable(notes && !HasScore() ? 1 : 0);
+}
+
+} // namespace qn

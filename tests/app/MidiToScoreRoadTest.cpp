@@ -1,0 +1,109 @@
+// Edit > Convert MIDI to ENF... taken as a user does, with real X events on
+// a private X server: a MIDI file opens (its hint answered with OK), the
+// command shows "MIDI To ENF", OK makes a new score; saved and read back,
+// its staff holds the file's notes on the grid.
+#include "App/Document/Quillatone4Doc.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
+
+#include "ProgramRoad.h"
+#include "SmfBytes.h"
+#include "TestSupport.h"
+#include "X11Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+class MidiToScoreRoad : public test::ProgramRoad
+{
+};
+
+TEST_F(MidiToScoreRoad, AMidiFileBecomesANewScoreThatSavesAndReadsBack)
+{
+    const QString midi = Path("Played.mid");
+    const std::vector<test::PlayedNote> played = {{2, 118, 60},   {121, 117, 64}, {240, 120, 67},
+                                                  {362, 118, 72}, {480, 240, 65}, {718, 242, 60}};
+    test::WriteBytes(midi, test::SmfOf(4, 2, played));
+    ASSERT_TRUE(Start({midi}, false));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the MIDI file did not open";
+    const QString mainTitle = test::ReportValue(report, "window");
+    // A MIDI file without a score first tells how to convert it; OK goes on.
+    report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "message window"); });
+    ASSERT_EQ(test::ReportValue(report, "message").section(" | ", 0, 0), "Convert MIDI to ENF information");
+    ASSERT_TRUE(ClickItem(report, "message button", [](const QString& text) { return text.contains("OK"); }));
+    report = WaitFor([](const test::StateReport& r) { return !test::HasValue(r, "message window"); });
+    ASSERT_FALSE(test::HasValue(report, "message window")) << "OK did not close the hint";
+    test::FocusWindow(m_display, m_window);
+    WaitForKeyboardIn(mainTitle);
+    QThread::msleep(1000);
+
+    bool opened = Menu({"&Edit", "Convert MIDI to &ENF..."});
+    if (!opened) {
+        test::PressKeys(m_display, "Escape");
+        QThread::msleep(500);
+        opened = Menu({"&Edit", "Convert MIDI to &ENF..."});
+    }
+    ASSERT_TRUE(opened);
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "MIDI To ENF"); });
+    ASSERT_TRUE(HasDialog(report, "MIDI To ENF")) << test::ReportValues(report, "dialog").join(", ").toStdString();
+    QThread::msleep(500);
+    KeepScreenPicture("midi-to-enf-dialog.png");
+    test::PressKeys(m_display, "Return");
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 2)
+        << "dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString()
+        << "; messages: " << test::ReportValues(report, "message").join(", ").toStdString();
+    QThread::msleep(1000);
+    KeepScreenPicture("midi-to-enf-new-score.png");
+
+    const QString saved = Path("Converted.enf");
+    ASSERT_TRUE(Menu({"&File", "Save &As..."}));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as"));
+    ASSERT_TRUE(TypeSaveAsFileName(saved));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    QThread::msleep(500);
+
+    // Read back: one part, one staff, two measures of 4/4 whose notes sit
+    // on the sixteenths' grid.
+    CQuillatone4Doc doc;
+    {
+        ScopedModalAnswerer quiet([](const ModalRequest&) { return QVariant(IDOK); });
+        ASSERT_TRUE(doc.OnOpenDocument(saved.toUtf8().constData()));
+    }
+    ASSERT_NE(doc.GetMidi(), nullptr);
+    ASSERT_EQ(doc.GetScore()->GetPartCount(), 1);
+    CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetNumOfNoOssiaStaffs(), 1);
+    std::vector<std::string> notes;
+    for (const CMidiMeasure* measure : doc.GetMidi()->GetPart(0)->GetTrack(1)->GetMeasures())
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetPrevTiedNote() == nullptr)
+                notes.push_back(std::to_string(note->GetAbsTime()) + "+" +
+                                std::to_string(note->GetTotalDuration(kMidiDisplayTime)) + ":" +
+                                std::to_string(note->GetPitch()));
+    EXPECT_EQ(notes, (std::vector<std::string>{"0+120:60", "120+120:64", "240+120:67", "360+120:72", "480+240:65",
+                                               "720+240:60"}));
+}
+
+} // namespace
+} // namespace qn
