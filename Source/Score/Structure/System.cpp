@@ -152,13 +152,8 @@ void CSystem::SetFavouriteSystemParamDirect(int param, int value)
 {
     if (param >= kSystemDistance && param <= kTopOffset)
         m_params[static_cast<std::size_t>(param)] = value;
-    else if (param == kLockToTimeSignature && m_bLockToTimeSignature != (value != 0)) {
+    else if (param == kLockToTimeSignature)
         m_bLockToTimeSignature = value != 0;
-        // The twin plays the system at its new length (the time signature's
-        // or its content's) and the systems after it later or earlier.
-        if (!CScoreObjectTeardown::IsRunning())
-            CScore2Midi::ConvertSystemSignature(this);
-    }
 }
 
 bool CSystem::LockToTimeSignature() const

@@ -279,40 +279,5 @@ TEST(SignatureTwinTest, AClefSetOnATablatureStaffUndoesToTheSavedFiles)
     }
 }
 
-// A system played as long as its time signature, or only as long as what
-// its measures hold (the barline dialog's playback choice), changed through
-// the operator: the twin plays the system and the ones after it as a fresh
-// conversion does, and undo and redo give back both files.
-TEST(SignatureTwinTest, ASystemUnlockedFromItsTimeSignaturePlaysAsLongAsItsContent)
-{
-    for (const int system : {1, 2}) {
-        for (const bool lockedBefore : {true, false}) {
-            SCOPED_TRACE("system " + std::to_string(system) + (lockedBefore ? " unlocked" : " locked"));
-            ConvertedScore c(3);
-            // Half a measure in the system of the change, full measures
-            // elsewhere.
-            for (int each = 0; each < 3; ++each)
-                if (each == system)
-                    c.Line(c.s.measure(each), {{65, kQuarter}, {71, kQuarter}});
-                else
-                    c.Line(c.s.measure(each), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
-            c.s.system(system)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, lockedBefore ? 1 : 0);
-            c.s.part().UpdateStaffNameChunks();
-            c.Link();
-            ExpectLikeAFreshConversion(c, "before the change");
-            ExpectUndoRedoWithMidi(c, [&] {
-                Recorded(c.s, kCaptionTime, [&] {
-                    c.s.system(system)->SetFavouriteSystemParam(&c.s.op(), CSystem::kLockToTimeSignature,
-                                                                lockedBefore ? 0 : 1);
-                });
-                ExpectLikeAFreshConversion(c, "after the change");
-            });
-            ExpectLikeAFreshConversion(c, "after undo and redo");
-            ASSERT_TRUE(c.s.undo().Undo());
-            ExpectLikeAFreshConversion(c, "after undo");
-        }
-    }
-}
-
 } // namespace
 } // namespace qn::test
