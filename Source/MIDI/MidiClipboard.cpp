@@ -415,6 +415,10 @@ bool CMidiClipboard::PrepareMeasures(CScoreOperator* op, CMidiPart* target, cons
     } else if (mode == kMidiPasteInsert && range > 0) {
         for (int i = 0; i < target->GetNumTracks(); ++i) {
             CMidiTrack* track = target->GetTrack(i);
+            // The automatic drum track plays the drum plan in every system
+            // as it is made: its notes are not moved with the music.
+            if (track->IsAutoDrums())
+                continue;
             if (std::find(tracks.begin(), tracks.end(), track) == tracks.end())
                 tracks.push_back(track);
             MoveTrack(op, time, range, track);

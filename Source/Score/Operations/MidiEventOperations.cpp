@@ -3,6 +3,10 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiModel.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
 
 namespace qn {
 
@@ -302,12 +306,34 @@ COpMidiInstrumentPlaceChg::COpMidiInstrumentPlaceChg(CMidi* midi, uint32_t id, s
                                                      std::pair<int, int> after)
     : COpMidiInstrumentBase(midi, id), m_before(before), m_after(after)
 {
+    CMidiInstrument* instrument = nullptr;
+    int voice = -1;
+    if (FindPointers(m_pMidi, m_nIDs, instrument) && instrument != nullptr)
+        if (const CStaff* staff = instrument->GetCorrespondingScoreStaff(&voice);
+            staff != nullptr && ScoreStaff(staff->GetID()) == staff) {
+            m_nStaffID = staff->GetID();
+            m_nVoice = voice;
+        }
+}
+
+CStaff* COpMidiInstrumentPlaceChg::ScoreStaff(uint32_t id) const
+{
+    CScore* score = m_pMidi != nullptr ? m_pMidi->GetCorrespondingScore() : nullptr;
+    for (int i = 0; score != nullptr && id != 0 && i < score->GetPartCount(); ++i)
+        if (const CPart* part = score->GetPart(i))
+            if (CStaff* staff = part->FindStaffByID(id))
+                return staff;
+    return nullptr;
 }
 
 bool COpMidiInstrumentPlaceChg::Execute()
 {
     CMidiInstrument* instrument = nullptr;
-    if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr)
+    if (CStaff* staff = ScoreStaff(m_nStaffID))
+        instrument = staff->GetInstrument(m_nVoice);
+    else
+        FindPointers(m_pMidi, m_nIDs, instrument);
+    if (instrument == nullptr)
         return false;
     instrument->SetDevice(m_after.first);
     instrument->SetChannel(m_after.second);
@@ -316,7 +342,11 @@ bool COpMidiInstrumentPlaceChg::Execute()
 
 CAtomOperation* COpMidiInstrumentPlaceChg::CreateInverted()
 {
-    return new COpMidiInstrumentPlaceChg(m_pMidi, m_nIDs[kPart], m_after, m_before);
+    auto* inverse = new COpMidiInstrumentPlaceChg(m_pMidi, 0, m_after, m_before);
+    inverse->m_nIDs[kPart] = m_nIDs[kPart];
+    inverse->m_nStaffID = m_nStaffID;
+    inverse->m_nVoice = m_nVoice;
+    return inverse;
 }
 
 COpMidiInstrumentDel::COpMidiInstrumentDel(CMidiInstrument* instrument)

@@ -23,6 +23,7 @@ class CMidiNote;
 class CMidiPitchBend;
 class CMidiProgramChange;
 class CMidiSysExEvent;
+class CStaff;
 
 // The base of the changes of one event: its path and the lookup of the
 // event (as a class) at every execution.
@@ -208,7 +209,9 @@ private:
 };
 
 // The device and channel of an instrument (playback's assignment, kept in
-// the action of a take that started it).
+// the action of a take that started it).  A staff's instrument is found
+// through the staff and voice: a staff deleted and given back by undo plays
+// on an instrument of a new identifier.
 class COpMidiInstrumentPlaceChg : public COpMidiInstrumentBase
 {
 public:
@@ -217,8 +220,13 @@ public:
     CAtomOperation* CreateInverted() override;
 
 private:
+    // The staff of the identifier in the model's score; null without one.
+    CStaff* ScoreStaff(uint32_t id) const;
+
     std::pair<int, int> m_before;  // device, channel
     std::pair<int, int> m_after;
+    uint32_t m_nStaffID = 0;  // the staff whose voice's instrument it is; 0: none
+    int m_nVoice = -1;
 };
 
 // What an instrument is made of again.

@@ -439,6 +439,33 @@ void COpPartClefRecalculation::DoIt(CPart* part)
             staff->RecalculateClefInfo();
 }
 
+COpPartLongSymbolCheck::COpPartLongSymbolCheck(CPart* part)
+{
+    SetPart(part);
+}
+
+COperation* COpPartLongSymbolCheck::CreateInverted()
+{
+    auto* inverse = new COpPartLongSymbolCheck();
+    CopyPathTo(*inverse);
+    return inverse;
+}
+
+bool COpPartLongSymbolCheck::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(static_cast<CPart*>(m_pPointers[kPart]));
+    return true;
+}
+
+void COpPartLongSymbolCheck::DoIt(CPart* part)
+{
+    CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (manager != nullptr)
+        manager->CheckLongSymbols();
+}
+
 COpSystemIns::COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
                            bool keepBarlineAfter)
     : m_nBarlineID(barlineId), m_nPosition(position), m_bKeepBarlineAfter(keepBarlineAfter)

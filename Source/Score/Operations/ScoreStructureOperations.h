@@ -339,6 +339,25 @@ private:
     COpPartClefRecalculation() = default;
 };
 
+// Checks the spanning symbols of every staff of a part again (their pieces
+// and the stems they hold, and with them what the MIDI twin plays).  Like
+// the clefs' recalculation it changes nothing of its own and is its own
+// inverse: an edit that moves events between measures records one before
+// and one after its moves, so that undo and redo both end with each symbol
+// holding the stems that lie between its markers then.
+class COpPartLongSymbolCheck : public CScoreAtomOperation
+{
+public:
+    explicit COpPartLongSymbolCheck(CPart* part);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static void DoIt(CPart* part);
+
+private:
+    COpPartLongSymbolCheck() = default;
+};
+
 // Deletes a system whose measures are gone, with its begin barline (true)
 // or its end barline.
 class COpSystemDel : public CScoreAtomOperation

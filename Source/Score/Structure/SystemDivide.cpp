@@ -63,6 +63,12 @@ CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
     CSystem* created = GetNextSystem();
     if (created == nullptr)
         return nullptr;
+    // The spanning symbols take the stems between their markers again at
+    // the end of undo (before the new system goes) and of redo.
+    CPart* part = manager->GetPart();
+    const bool recordChecks = OperatorRecords(op) && part != nullptr;
+    if (recordChecks)
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
     const int count = std::min(GetNumOfMeasures(), created->GetNumOfMeasures());
     for (int i = 0; i < count; ++i) {
         CMeasure* measure = GetMeasureRef(i);
@@ -70,6 +76,8 @@ CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
         if (measure != nullptr && right != nullptr)
             measure->DivideMeasure(x, right, op);
     }
+    if (recordChecks)
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
     Resize(op, x);
     created->Resize(op, width - x);
     // A multi-measure rest goes with the larger part.
@@ -113,9 +121,13 @@ void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositi
     // The events that move here take the clefs of this system; undoing the
     // moves must give them back the clefs of theirs.
     CPart* part = m_pSystemManager != nullptr ? m_pSystemManager->GetPart() : nullptr;
+    // The spanning symbols likewise take the stems between their markers
+    // again once the events are back in their measures.
     const bool recordClefs = OperatorRecords(op) && part != nullptr;
-    if (recordClefs)
+    if (recordClefs) {
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
         op->ExecuteAtom(new COpPartClefRecalculation(part));
+    }
     const int multiRest = std::max(m_nMultiRest, other->GetMultiRest());
     const int count = std::min(GetNumOfMeasures(), other->GetNumOfMeasures());
     for (int i = 0; i < count; ++i) {
@@ -124,8 +136,10 @@ void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositi
         if (measure != nullptr && theirs != nullptr)
             measure->JoinMeasureWith(theirs, op, keepPositions);
     }
-    if (recordClefs)
+    if (recordClefs) {
         op->ExecuteAtom(new COpPartClefRecalculation(part));
+        op->ExecuteAtom(new COpPartLongSymbolCheck(part));
+    }
     if (multiRest == 0)
         return;
     long events = 0;

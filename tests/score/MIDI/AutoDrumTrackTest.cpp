@@ -5,6 +5,8 @@
 
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiStyles.h"
@@ -194,6 +196,40 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
     const CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
     ASSERT_NE(percussion, nullptr);
     EXPECT_EQ(percussion->GetChannel(), 9);
+}
+
+// A paste in insert mode moves the music of every track of the part later,
+// the automatic drum track excepted: it goes on playing the plan's measure
+// of each system, as a fresh conversion of the score plays it, and the
+// paste's undo and redo give back both files.
+TEST(AutoDrumTrackTest, AnInsertingPasteLeavesTheDrumTrackPlayingThePlan)
+{
+    ConvertedScore c(3);
+    for (int system = 0; system < 3; ++system)
+        c.Line(c.s.measure(system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    // A pattern of two different bars, so that a bar played in the wrong
+    // system shows.
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    ExpectLikeAFreshConversion(c, "before the paste");
+    CMidiMeasure* source = c.s.measure(0)->GetCorrespondingMidiMeasure();
+    ASSERT_NE(source, nullptr);
+    CMidiClipboard clipboard;
+    source->ToCopyAll(true, true);
+    ASSERT_TRUE(clipboard.CopyTrack(source->GetTrack()));
+    source->ToCopyAll(false, true);
+    const CMidiSystem* at = c.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    const long time = at->GetStartTime() + at->GetBeatDuration();
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44093);
+        ASSERT_TRUE(clipboard.Paste(&c.s.op(), source->GetTrack()->GetPart(), 1, time, source->GetTrack()->GetIndex(),
+                                    kMidiPasteInsert, false, false));
+        CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &c.s.op());
+    });
+    ExpectLikeAFreshConversion(c, "after the paste");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after its undo");
 }
 
 } // namespace

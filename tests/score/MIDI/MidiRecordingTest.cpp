@@ -12,6 +12,8 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/InstrumentList.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -201,6 +203,40 @@ TEST(MidiRecording, TheAssignmentAtATakesStartIsUndoneWithTheTake)
     });
     ASSERT_TRUE(d.undo().Undo());
     EXPECT_EQ(instrument->GetDevice(), 0);
+}
+
+// The assignment a take keeps is undone on the instrument the staff's voice
+// plays when the undo runs: a staff deleted after the take and given back by
+// undo may play on an instrument of another identifier than the one the
+// take moved (two instruments left by the staff's earlier deletions).
+TEST(MidiRecording, TheAssignmentOfATakeIsUndoneOnTheInstrumentTheStaffPlaysThen)
+{
+    ConvertedScore c(1);
+    c.Line(c.s.measure(0), {{60, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    CMidi& midi = c.Link();
+    CStaff* staff = c.s.staff(0);
+    CMidiInstrument* moved = staff->GetInstrument(0);
+    ASSERT_NE(moved, nullptr);
+    const std::pair<int, int> before{moved->GetDevice(), moved->GetChannel()};
+    const std::pair<int, int> after{before.first + 1, 9};
+    c.s.op().BeginOperation(0);
+    moved->SetDevice(after.first);
+    moved->SetChannel(after.second);
+    c.s.op().ExecuteAtom(new COpMidiInstrumentPlaceChg(&midi, moved->GetID(), before, after));
+    c.s.op().FinishOperation();
+    // The voice plays another instrument now, at the same place.
+    CMidiInstrument* given = midi.GetInstrumentList()->MakeInstrumentForStaff(0, 0);
+    given->SetDevice(after.first);
+    given->SetChannel(after.second);
+    staff->SetInstrument(given, 0);
+    ASSERT_NE(given->GetID(), moved->GetID());
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(staff->GetInstrument(0)->GetDevice(), before.first);
+    EXPECT_EQ(staff->GetInstrument(0)->GetChannel(), before.second);
+    ASSERT_TRUE(c.s.undo().Redo());
+    EXPECT_EQ(staff->GetInstrument(0)->GetDevice(), after.first);
+    EXPECT_EQ(staff->GetInstrument(0)->GetChannel(), after.second);
 }
 
 TEST(MidiRecording, TwoTracksSplitTheNotesByPitch)

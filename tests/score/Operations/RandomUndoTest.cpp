@@ -35,6 +35,7 @@ const char* const kOperationClassesReached[] = {
     "COpMeasureChunkMove", "COpMeasureChunkSetUncommonName", "COpMeasureChunkSimplePosPitch", "COpMeasureCreate",
     "COpMeasureDel", "COpMeasureMakeRepeatLast", "COpMeasureParam", "COpMeasureRecogRect", "COpMidiChunkChg",
     "COpNoteDel", "COpNoteIns", "COpNoteParam", "COpPartClefRecalculation", "COpPartDel", "COpPartIns",
+    "COpPartLongSymbolCheck",
     "COpPartName", "COpPartPageTemplates", "COpPartParam", "COpRestBasePitch", "COpScoreDefaultTempo",
     "COpScoreDrumTrack", "COpScoreTextStylesChange", "COpScoreTitleComposer", "COpScoreVoicesChange",
     "COpSimpleMeasureChunkDel", "COpSimpleMeasureChunkIns", "COpSlurExtendDurationValue", "COpStaffBracketing",

@@ -1,0 +1,77 @@
+// Edits that move events between measures (a barline deleted or inserted)
+// undone and redone with the MIDI twin linked: the spanning symbols hold
+// the stems between their markers again, and the twin plays what it played
+// before the edit.
+#include "ConvertedScore.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Staff.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kCaptionSlur = 44054;
+constexpr unsigned kCaptionBarline = 44117;
+
+CSlurChunkData* SlurOf(ChunkScore& s)
+{
+    for (CLongChunkData* data : s.staff(0)->GetLongChunks())
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(data))
+            return slur;
+    return nullptr;
+}
+
+// Two systems of quarter notes; a slur in the second whose begin marker
+// stands at the first note's position but after it in the measure, so that
+// it holds only the second note (as a slur inserted from a measure's start
+// does).  The barline between the systems deleted (the joined measure has
+// the marker before every note: the slur holds four there), or a new one
+// inserted in the second system, then undone and redone.
+TEST(StructureTwinUndo, ASlurHoldsTheSameStemsAfterABarlineEditIsUndoneAndRedone)
+{
+    const struct
+    {
+        const char* name;
+        bool join;
+    } cases[] = {{"the barline between the systems deleted", true},
+                 {"a barline inserted in the slurred system", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        for (int system = 0; system < 2; ++system)
+            c.Line(c.s.measure(system), {{65, kQuarter}, {71, kQuarter}, {60, kQuarter}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        CMeasure* slurred = c.s.measure(1);
+        const std::vector<CVerticalEventChunk*> events = slurred->GetVerticalEvents();
+        ASSERT_EQ(events.size(), 3U);
+        c.s.op().BeginOperation(kCaptionSlur);
+        CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), slurred, events[0]->GetLogicalPos(), slurred,
+                                                      events[1]->GetLogicalPos() + 1);
+        c.s.op().FinishOperation();
+        ASSERT_NE(slur, nullptr);
+        ASSERT_EQ(slur->GetNumSpannedStems(), 1) << "the slur holds the second note";
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionBarline);
+            if (each.join)
+                c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr);
+            else
+                c.s.system(1)->DivideSystem(c.s.system(1)->GetCurrentWidth() * 3 / 4, &c.s.op());
+            c.s.op().FinishOperation();
+        }, false);
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(SlurOf(c.s)->GetNumSpannedStems(), 1) << "after undo";
+        ExpectLikeAFreshConversion(c, "after undo");
+        ASSERT_TRUE(c.s.undo().Redo());
+        ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+} // namespace
+} // namespace qn::test
