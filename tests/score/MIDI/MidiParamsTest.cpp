@@ -13,6 +13,8 @@
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,23 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
     EXPECT_EQ(colourCombo->GetItems().size(), 16U);
     EXPECT_EQ(colourCombo->GetCurSel(), 3);
     EXPECT_EQ(colourCombo->GetRowHeight(), 20) << "without a font, the place's height";
+    // Each channel's row is a colour row of the combo: its swatch in the
+    // channel's colour, its text the channel's, the row's data its item.
+    auto* box = qobject_cast<QComboBox*>(colourCombo->GetSafeHwnd());
+    ASSERT_NE(box, nullptr);
+    const std::vector<unsigned> channelColours = channel.GetRowColors();
+    const std::vector<CString> channelTexts = channel.GetRows();
+    ASSERT_EQ(box->count(), 16);
+    for (int row = 0; row < 16; ++row) {
+        SCOPED_TRACE(row);
+        const unsigned colour = channelColours[static_cast<std::size_t>(row)];
+        const QImage swatch = box->itemIcon(row).pixmap(CColorCombo::kIconSide, CColorCombo::kIconSide).toImage();
+        EXPECT_EQ(QColor(swatch.pixel(25, 25)),
+                  QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                         static_cast<int>((colour >> 16) & 0xFF)));
+        EXPECT_EQ(box->itemText(row), QString::fromUtf8(channelTexts[static_cast<std::size_t>(row)].GetString()));
+        EXPECT_EQ(colourCombo->GetItem(row), colourCombo->GetItems()[static_cast<std::size_t>(row)]);
+    }
     EXPECT_FALSE(channel.UpdateFromControl(nullptr));
 
     // The rows follow the parent's font, not the place's height.
