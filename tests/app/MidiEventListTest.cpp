@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(WriteTwoMeasureScore(m_dir.path() + "/list.enf"));
         ASSERT_NE(OpenFile(m_dir.path() + "/list.enf"), nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
-        m_doc->OnMidiEventlist();
-        QCoreApplication::processEvents();
+        // View > Event List asks the view chooser, preset to the staff's track.
+        ChooseWithOk([this] { m_doc->OnMidiEventlist(); });
         m_view = FindView<CMidiEventList>();
         ASSERT_NE(m_view, nullptr);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(m_view->GetParentFrame()->GetSafeHwnd()))
