@@ -12,7 +12,11 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/LambdaEventFilter.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
@@ -286,6 +290,33 @@ TEST_F(Params, AnUnchangedValueIsNotWrittenAndLeavesTheEventAlone)
     EXPECT_FALSE(loose.UpdateInEvent(&d.op()));
     EXPECT_EQ(DumpMidi(*d.midi), before);
     EXPECT_EQ(d.undo().GetUndoStackLength(), recorded);
+}
+
+// The event loop deletes a control's widget after the control itself: from
+// then on the widget's keys and focus reach nothing of the control.
+TEST_F(Params, AWidgetOutlivingItsControlHearsNothingOfIt)
+{
+    QWidget host;
+    CWnd parent(&host);
+    const CRect place(0, 0, 80, 20);
+    CMidiTimeParam time(note, 2, CString("Time"));
+    CMidiChannelParam channel(note, 0, CString("Channel"));
+    CMidiParam* params[] = {&time, &channel};
+    for (CMidiParam* param : params) {
+        std::unique_ptr<CWnd> control(param->CreateControl(place, &parent, 100));
+        ASSERT_NE(control, nullptr);
+        QPointer<QWidget> widget = control->GetSafeHwnd();
+        ASSERT_FALSE(widget.isNull());
+        EXPECT_EQ(widget->findChildren<LambdaEventFilter*>().size(), 1);
+        control->DestroyWindow();
+        control.reset();
+        ASSERT_FALSE(widget.isNull()) << "the widget waits for the event loop";
+        EXPECT_TRUE(widget->findChildren<LambdaEventFilter*>().isEmpty()) << "its listener went with the control";
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(widget, &out);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(widget.isNull());
+    }
 }
 
 TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
