@@ -1,9 +1,11 @@
 // The application's visible settings: the pages of "Program Preferences".
 #include "CommonProperties.h"
+#include "App/MidiViews/MidiKaraokeView.h"
 #include "Quillatone4App.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Settings/Voices.h"
 #include "SettingsRows.h"
+#include "UIResources/Theme.h"
 
 #include <algorithm>
 
@@ -128,6 +130,18 @@ constexpr SettingRow kApplicationSettings[] = {
     ChannelColour(1297, 0x800080),
     ChannelColour(1298, 0x008080),
     ChannelColour(1299, 0xC0C0C0),
+    // The karaoke view's options and its colours in each theme, which its
+    // Options menu sets; no page shows them.
+    Bool(CMidiKaraokeView::kShowDashesSetting, false),
+    Int(CMidiKaraokeView::kBallModeSetting, 0),        // lyrics mode
+    Int(CMidiKaraokeView::kBallFrequencySetting, 0),   // quarters
+    Int(CMidiKaraokeView::kTextSizeSetting, 2),        // medium, 40 pixels
+    Dword(CTheme::kLightKaraokeProperty + 0, CTheme::kLightKaraokeColors[0]),
+    Dword(CTheme::kLightKaraokeProperty + 1, CTheme::kLightKaraokeColors[1]),
+    Dword(CTheme::kLightKaraokeProperty + 2, CTheme::kLightKaraokeColors[2]),
+    Dword(CTheme::kDarkKaraokeProperty + 0, CTheme::kDarkKaraokeColors[0]),
+    Dword(CTheme::kDarkKaraokeProperty + 1, CTheme::kDarkKaraokeColors[1]),
+    Dword(CTheme::kDarkKaraokeProperty + 2, CTheme::kDarkKaraokeColors[2]),
 
     Page(50020),  // Autosave
     Group(50021),

@@ -25,8 +25,8 @@ bool Refused(const CMidiParam* param, unsigned int character)
     return character > 0xFF || allowed.Find(static_cast<char>(character)) < 0;
 }
 
-// The widget's keys and focus go to the control's handlers.  The filter
-// belongs to the widget, which goes with its control.
+// The widget's keys and focus go to the control's handlers, through a
+// filter the control deletes when it goes (the widget may stay a while).
 template <typename Control>
 void ListenToWidget(Control* control)
 {
@@ -34,6 +34,7 @@ void ListenToWidget(Control* control)
     if (widget == nullptr)
         return;
     auto* filter = new LambdaEventFilter(widget);
+    control->SetListener(filter);
     filter->RegisterLambdaFilterImpl(QEvent::KeyPress, [control](QObject*, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -59,6 +60,11 @@ void ListenToWidget(Control* control)
 }
 
 } // namespace
+
+CMidiParamControlRecord::~CMidiParamControlRecord()
+{
+    delete m_listener.data();
+}
 
 void CMidiParamControlRecord::Beep()
 {
@@ -119,33 +125,38 @@ void CMidiParamEdit::OnCancel()
     SetWindowText(m_pParam->GetString().GetString());
 }
 
-int CMidiParamCombo::Create(unsigned int style, const RECT& rect, CWnd* parent, unsigned int id)
+template <class List>
+int CMidiParamListOf<List>::Create(unsigned int style, const RECT& rect, CWnd* parent, unsigned int id)
 {
-    const int made = CComboBox::Create(style, rect, parent, id);
+    const int made = List::Create(style, rect, parent, id);
     if (made != 0 && m_pParam != nullptr) {
         AddRows();
-        SetCurSel(m_pParam->GetSelection());
+        this->SetCurSel(m_pParam->GetSelection());
     }
     if (made != 0) {
         ListenToWidget(this);
-        if (auto* combo = qobject_cast<QComboBox*>(GetSafeHwnd()))
-            QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this](int) { OnSelChange(); });
+        if (auto* combo = qobject_cast<QComboBox*>(this->GetSafeHwnd()))
+            QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), this->GetListener(),
+                             [this](int) { OnSelChange(); });
     }
     return made;
 }
 
-void CMidiParamCombo::AddRows()
+template <class List>
+void CMidiParamListOf<List>::AddRows()
 {
     for (const CString& row : m_pParam->GetRows())
-        AddString(row.GetString());
+        this->AddString(row.GetString());
 }
 
-bool CMidiParamCombo::OnChar(unsigned int character)
+template <class List>
+bool CMidiParamListOf<List>::OnChar(unsigned int character)
 {
     return FilterChar(m_pParam, character);
 }
 
-bool CMidiParamCombo::OnKillFocus()
+template <class List>
+bool CMidiParamListOf<List>::OnKillFocus()
 {
     if (!TakeValue(m_pParam, this))
         return false;
@@ -153,7 +164,8 @@ bool CMidiParamCombo::OnKillFocus()
     return true;
 }
 
-bool CMidiParamCombo::OnSelChange()
+template <class List>
+bool CMidiParamListOf<List>::OnSelChange()
 {
     if (m_pParam == nullptr || !TakeValue(m_pParam, this))
         return false;
@@ -161,19 +173,17 @@ bool CMidiParamCombo::OnSelChange()
     return true;
 }
 
-void CMidiParamCombo::OnCancel()
+template <class List>
+void CMidiParamListOf<List>::OnCancel()
 {
     if (m_pParam == nullptr)
         return;
     m_pParam->UpdateFromEvent();
-    SetCurSel(m_pParam->GetSelection());
+    this->SetCurSel(m_pParam->GetSelection());
 }
 
-int CMidiColorParamCombo::AddItem(const char* text, unsigned color)
-{
-    m_items.emplace_back(text != nullptr ? text : "", color);
-    return AddString(text);
-}
+template class CMidiParamListOf<CComboBox>;
+template class CMidiParamListOf<CColorCombo>;
 
 void CMidiColorParamCombo::AddRows()
 {
@@ -181,7 +191,7 @@ void CMidiColorParamCombo::AddRows()
     const std::vector<CString> rows = GetParam()->GetRows();
     const std::vector<unsigned> colors = channel != nullptr ? channel->GetRowColors() : std::vector<unsigned>{};
     for (std::size_t i = 0; i < rows.size(); ++i)
-        AddItem(rows[i].GetString(), i < colors.size() ? colors[i] : 0);
+        AddItem(i < colors.size() ? colors[i] : 0, rows[i]);
 }
 
 } // namespace qn

@@ -13,8 +13,11 @@
 // recorded (GetCalls) with the beeps and focus returns instead of sent.
 #pragma once
 
+#include "MIDI/ColorCombo.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
+
+#include <QtCore/QPointer>
 
 #include <string>
 #include <utility>
@@ -29,8 +32,20 @@ class CMidiParam;
 class CMidiParamControlRecord
 {
 public:
+    CMidiParamControlRecord() = default;
+    // The widget outlives its control until the event loop deletes it: the
+    // control's listener goes with the control, so that nothing the widget
+    // hears afterwards (its focus leaving) reaches a control that is gone.
+    ~CMidiParamControlRecord();
+    CMidiParamControlRecord(const CMidiParamControlRecord&) = delete;
+    CMidiParamControlRecord& operator=(const CMidiParamControlRecord&) = delete;
+
     const std::vector<std::string>& GetCalls() const { return m_calls; }
     void Record(std::string call) { m_calls.push_back(std::move(call)); }
+
+    // The object through which the control hears its widget.
+    void SetListener(QObject* listener) { m_listener = listener; }
+    QObject* GetListener() const { return m_listener.data(); }
 
 protected:
     // A printable character outside the parameter's non-empty allowed set
@@ -44,6 +59,7 @@ protected:
 
 private:
     std::vector<std::string> m_calls;
+    QPointer<QObject> m_listener;
 };
 
 class CMidiParamEdit : public CEdit, public CMidiParamControlRecord
@@ -69,10 +85,12 @@ private:
     CMidiParam* m_pParam;
 };
 
-class CMidiParamCombo : public CComboBox, public CMidiParamControlRecord
+// A drop-down list of a parameter's rows, over the list it is made from.
+template <class List>
+class CMidiParamListOf : public List, public CMidiParamControlRecord
 {
 public:
-    explicit CMidiParamCombo(CMidiNumericParam* param) : m_pParam(param) {}
+    explicit CMidiParamListOf(CMidiNumericParam* param) : m_pParam(param) {}
     CMidiNumericParam* GetParam() const { return m_pParam; }
     // Made, the list takes the parameter's rows and selects its value's row.
     int Create(unsigned int style, const RECT& rect, CWnd* parent, unsigned int id) override;
@@ -91,14 +109,22 @@ private:
     CMidiNumericParam* m_pParam;
 };
 
-// The list of channels or voices, each row with its colour.
-class CMidiColorParamCombo : public CMidiParamCombo
+extern template class CMidiParamListOf<CComboBox>;
+extern template class CMidiParamListOf<CColorCombo>;
+
+// The list of a parameter's texts (pitches, instruments, keys, ...).
+class CMidiParamCombo : public CMidiParamListOf<CComboBox>
 {
 public:
-    explicit CMidiColorParamCombo(CMidiNumericParam* param) : CMidiParamCombo(param) {}
-    // A row with its colour (0x00BBGGRR).
-    int AddItem(const char* text, unsigned color);
-    const std::vector<std::pair<std::string, unsigned>>& GetItems() const { return m_items; }
+    using CMidiParamListOf::CMidiParamListOf;
+};
+
+// The list of channels or voices, each row a swatch of its colour and its
+// number.
+class CMidiColorParamCombo : public CMidiParamListOf<CColorCombo>
+{
+public:
+    using CMidiParamListOf::CMidiParamListOf;
     void SetRowHeight(int height) { m_nRowHeight = height; }
     int GetRowHeight() const { return m_nRowHeight; }
 
@@ -106,7 +132,6 @@ protected:
     void AddRows() override;
 
 private:
-    std::vector<std::pair<std::string, unsigned>> m_items;
     int m_nRowHeight = 15;
 };
 

@@ -10,7 +10,6 @@
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -35,13 +34,6 @@ QString Tr(const char* text)
 
 constexpr unsigned int kFirstVoiceColour = 1554;
 constexpr unsigned int kVoiceColourDefaults[4] = {0x000000, 0x0000CC, 0x00CC00, 0xCC0000};
-
-// A colour of the 0x00BBGGRR layout.
-QColor FromColorRef(unsigned int colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
 
 } // namespace
 
@@ -152,6 +144,7 @@ void CMidiSelectionDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kTimeToBar, m_scrollTo);
     DDX_Control(pDX, kTimeFromEdit, m_editFrom);
     DDX_Control(pDX, kTimeToEdit, m_editTo);
+    DDX_Control(pDX, kVoicesList, m_voices);
     DDX_Text(pDX, kTimeFromEdit, m_strTimeFrom);
     DDX_Text(pDX, kTimeToEdit, m_strTimeTo);
     DDX_Check(pDX, kTracksAllCheck, m_nTracksAll);
@@ -175,17 +168,18 @@ int CMidiSelectionDialog::OnInitDialog()
             form->listWidgetTracks->addItem(item);
             item->setSelected(track->IsSelected());
         }
+        // Each voice (or channel) in its colour: the voice colours are
+        // 32-bit settings.
         const bool voices = m_pMidi->GetCorrespondingScore() != nullptr;
         const int rows = voices ? 4 : 16;
+        m_voices.SetupCustomDrawing();
         for (int i = 0; i < rows; ++i) {
             const unsigned int colour =
-                voices ? static_cast<unsigned int>(CGProperties::GetInt(kFirstVoiceColour + i,
-                                                                        static_cast<int>(kVoiceColourDefaults[i])))
+                voices ? CGProperties::GetDword(kFirstVoiceColour + static_cast<unsigned int>(i), kVoiceColourDefaults[i])
                        : CMidiInstrumentManager::GetChannelColor(i);
-            QPixmap swatch(12, 12);
-            swatch.fill(FromColorRef(colour));
-            form->listWidgetVoices->addItem(
-                new QListWidgetItem(QIcon(swatch), QString::asprintf(" %2u", static_cast<unsigned>(i + 1))));
+            CString number;
+            number.Format(" %2u", static_cast<unsigned>(i + 1));
+            m_voices.AddItem(colour, number);
         }
     }
     for (CScrollBar* bar : {&m_scrollFrom, &m_scrollTo})

@@ -4,6 +4,7 @@
 // opener then redraws the document's views.
 #pragma once
 
+#include "MIDI/ColorListBox.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
@@ -121,6 +122,7 @@ private:
     CEdit m_editTo;
     CScrollBar m_scrollFrom;
     CScrollBar m_scrollTo;
+    CColorListBox m_voices;  // a swatch and the number of each voice or channel
 };
 
 } // namespace qn

@@ -347,17 +347,14 @@ int CLightTheme::GetSliderIconsId(int sliderId, const SliderIcon& icon) const
 
 unsigned int CTheme::GetDefaultKaraokeViewColor(const KaraokeViewRole& role) const
 {
-    // Background, current lyric, lyric text.
-    static const unsigned int kLight[] = {0xFFFFFF, 0x0000E0, 0x000000};
-    static const unsigned int kDark[] = {0x1E1E1E, 0x3090FF, 0xE0E0E0};
     const int value = static_cast<int>(role);
     const int index = value >= 1 && value <= 2 ? value : 0;
-    return IsDark() ? kDark[index] : kLight[index];
+    return IsDark() ? kDarkKaraokeColors[index] : kLightKaraokeColors[index];
 }
 
 unsigned int CLightTheme::GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const
 {
-    return KaraokeProperty(role, 1445);
+    return KaraokeProperty(role, kLightKaraokeProperty);
 }
 
 CDarkTheme::CDarkTheme()
@@ -378,7 +375,7 @@ int CDarkTheme::GetSliderIconsId(int sliderId, const SliderIcon& icon) const
 
 unsigned int CDarkTheme::GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const
 {
-    return KaraokeProperty(role, 8385);
+    return KaraokeProperty(role, kDarkKaraokeProperty);
 }
 
 } // namespace qn

@@ -117,6 +117,13 @@ public:
     // none: the light theme's black on white with a red current lyric, the
     // dark theme's light grey on near black with an orange one.
     unsigned int GetDefaultKaraokeViewColor(const KaraokeViewRole& role) const;
+    // Those defaults by role (background, current lyric, lyric text), which
+    // the application also declares as its settings' defaults.
+    static constexpr unsigned int kLightKaraokeColors[3] = {0xFFFFFF, 0x0000E0, 0x000000};
+    static constexpr unsigned int kDarkKaraokeColors[3] = {0x1E1E1E, 0x3090FF, 0xE0E0E0};
+    // The first of the three karaoke colour properties of each theme.
+    static constexpr unsigned int kLightKaraokeProperty = 1445;
+    static constexpr unsigned int kDarkKaraokeProperty = 8385;
     bool IsDark() const { return GetIconStyle(ButtonState::Normal) == IconStyle::DarkNormal; }
 
     // The bitmap identifier of a button's picture: the key (the command the

@@ -157,8 +157,7 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
 {
     CQuillatone4Doc document;
     TakeStandInCalls();
-    // The piano roll runs the view chooser (cancelled, it opens nothing);
-    // the event list opens at once, and without a model it opens nothing.
+    // Both run the view chooser; cancelled, they open nothing.
     std::vector<std::string> asked;
     ScopedModalAnswerer answers([&](const ModalRequest& request) {
         asked.push_back(request.text.toStdString());
@@ -166,7 +165,7 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
     });
     document.OnMidiPianoroll();
     document.OnMidiEventlist();
-    EXPECT_EQ(asked, (std::vector<std::string>{"CMidiNewView"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"CMidiNewView", "CMidiNewView"}));
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnMidiPianoroll",
                                                             "CQuillatone4Doc::OnMidiEventlist"}));
 }

@@ -44,7 +44,12 @@ TEST_F(EventListRoad, APitchPickedInTheEventListIsSavedInTheNotation)
     // View > Event List (and OK, where the program asks which view first).
     const QString mainTitle = OpenWithViewItem(score, "Event List");
     ASSERT_FALSE(mainTitle.isEmpty());
-    test::StateReport report = WaitFor([](const test::StateReport& r) { return !Entry(r, "event row", "60 0").isEmpty(); });
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
+        return !Entry(r, "event row", "60 0").isEmpty() || HasDialog(r, "MIDI Views");
+    });
+    ASSERT_TRUE(HasDialog(report, "MIDI Views")) << "View > Event List asks which track";
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return !Entry(r, "event row", "60 0").isEmpty(); });
     const QStringList c4 = Entry(report, "event row", "60 0");
     ASSERT_EQ(c4.size(), 3) << "the event list shows no C4";
 

@@ -29,6 +29,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -48,8 +49,8 @@ protected:
         ASSERT_TRUE(WriteTwoMeasureScore(m_dir.path() + "/list.enf"));
         ASSERT_NE(OpenFile(m_dir.path() + "/list.enf"), nullptr);
         ASSERT_NE(m_doc->GetMidi(), nullptr);
-        m_doc->OnMidiEventlist();
-        QCoreApplication::processEvents();
+        // View > Event List asks the view chooser, preset to the staff's track.
+        ChooseWithOk([this] { m_doc->OnMidiEventlist(); });
         m_view = FindView<CMidiEventList>();
         ASSERT_NE(m_view, nullptr);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(m_view->GetParentFrame()->GetSafeHwnd()))
@@ -272,6 +273,53 @@ TEST_F(EventListTest, CopyWritesSixCaptionsAndTenFieldsARowEndedByCarriageReturn
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(lines[k].split('\t').size(), 10) << k;
     EXPECT_TRUE(lines[4].isEmpty());
+}
+
+// Copy, Cut and Paste with the focus in a row's text field are the field's
+// own (the model and the clipboard's events untouched); with the focus on
+// the list they are the list's.
+TEST_F(EventListTest, CopyCutAndPasteGoToAFocusedFieldAndElseToTheList)
+{
+    Open();
+    SelectRow(RowOfNoteAt(0));
+    QLineEdit* field = nullptr;
+    for (int k = 0; k < CMidiEventListBox::kMaxColumns && field == nullptr; ++k)
+        if (CWnd* control = Box().GetControl(k))
+            field = qobject_cast<QLineEdit*>(control->GetSafeHwnd());
+    ASSERT_NE(field, nullptr) << "no text field over the row";
+    QWidget* window = field->window();
+    window->show();
+    window->activateWindow();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_view->FocusedField(), field);
+    const std::vector<char> before = SaveBytes(*m_doc->GetScore());
+    const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+
+    const QString shown = field->text();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText("something else");
+    m_view->OnEditCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown) << "the field's text copied";
+    field->selectAll();
+    QGuiApplication::clipboard()->setText("12");
+    m_view->OnEditPaste();
+    EXPECT_EQ(field->text(), "12") << "pasted into the field";
+    field->selectAll();
+    EXPECT_EQ(m_view->OnCmdMsg(57635, CN_COMMAND, nullptr, nullptr), 1) << "Cut routed to the field";
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12");
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded);
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
+
+    // The edit abandoned, the list focused: Copy is the rows' text.
+    m_view->OnCancel();
+    SelectRow(RowOfNoteAt(0));
+    List()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_view->FocusedField(), nullptr);
+    m_view->OnEditCopy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Type\tVoice\tTime"));
 }
 
 TEST_F(EventListTest, NewInsertsANoteAtTheCaretRowsTimeAsOneStepAndMeta47NoStep)

@@ -3,6 +3,7 @@
 // chooser with SetupView, the View menu's commands and the console's proxy.
 #include "MidiViewTestSupport.h"
 #include "App/MidiViews/MidiConsoleViewProxy.h"
+#include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiNewView.h"
 #include "MIDI/MidiConsole.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
@@ -165,6 +166,40 @@ TEST_F(MidiFramesTest, TheChooserNeverOffersKaraokeAndListsPartsForTheOverview)
     EXPECT_EQ(trackRows.size(), 2u) << "the piano roll's list leaves the tempo track out";
     ASSERT_EQ(partRows.size(), 1u);
     EXPECT_NE(FindView<CMidiOverView>(), nullptr) << "the choice opened";
+}
+
+// View > Piano Roll and View > Event List ask the chooser, which offers the
+// staff's track, not the tempo track before it; OK opens that track.
+TEST_F(MidiFramesTest, TheChooserOffersTheFirstTrackWithMusic)
+{
+    Open();
+    CMidiTrack* staffTrack = m_doc->GetMidi()->GetPart(0)->GetTrack(1);
+    ASSERT_FALSE(staffTrack->IsTempoTrack());
+    const struct
+    {
+        const char* name;
+        void (CQuillatone4Doc::*command)();
+    } cases[] = {{"piano roll", &CQuillatone4Doc::OnMidiPianoroll}, {"event list", &CQuillatone4Doc::OnMidiEventlist}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMidiTrack* offered = nullptr;
+        ScopedModalAnswerer answers([&](const ModalRequest& request) -> QVariant {
+            if (request.text != QLatin1String("CMidiNewView"))
+                return QVariant();
+            return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+                auto* chooser = static_cast<CMidiNewView*>(dialog);
+                const int row = chooser->m_listTracks.GetCurSel();
+                offered = row >= 0 ? static_cast<CMidiTrack*>(chooser->m_listTracks.GetItemDataPtr(row)) : nullptr;
+                chooser->OnOK();
+            }));
+        });
+        (m_doc->*c.command)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(offered, staffTrack);
+    }
+    auto* list = FindView<CMidiEventList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetDisplayedTrack(), staffTrack);
 }
 
 TEST_F(MidiFramesTest, SetupViewGivesAPartAnOverviewTheTracksPartOrTheFirstPart)

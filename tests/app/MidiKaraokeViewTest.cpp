@@ -301,16 +301,7 @@ class KaraokeWindowTest : public MidiWindowTest
 protected:
     void Open()
     {
-        ConvertedScore c(2);
-        const char* const words[2][4] = {{"Twin", "kle,", "twin", "kle,"}, {"lit", "tle", "star,", "how"}};
-        const char separators[2][4] = {{'-', ' ', '-', ' '}, {'-', ' ', ' ', ' '}};
-        for (int m = 0; m < 2; ++m) {
-            const auto notes = c.Line(c.s.measure(m), {{60, kQuarter}, {60, kQuarter}, {67, kQuarter}, {67, kQuarter}});
-            for (int i = 0; i < 4; ++i)
-                notes[static_cast<std::size_t>(i)]->GetStem()->GetVe()->SetLyricLineDirect(
-                    CLyricSyllabe(CString(words[m][i]), separators[m][i], 0), 0);
-        }
-        ASSERT_TRUE(WriteScoreFile(c, m_dir.path() + "/karaoke.enf"));
+        ASSERT_TRUE(WriteLyricsScore(m_dir.path() + "/karaoke.enf"));
         ASSERT_NE(OpenFile(m_dir.path() + "/karaoke.enf"), nullptr);
         m_doc->OnMidiKaraoke();
         QCoreApplication::processEvents();

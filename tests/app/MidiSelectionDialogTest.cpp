@@ -3,9 +3,12 @@
 // its voice; the from and to times drag each other along.
 #include "DialogScript.h"
 #include "PianoRollFixture.h"
+#include "ProgramDefaults.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/ColorListBox.h"
 #include "MIDI/MidiSelectionDialog.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QListWidget>
@@ -67,6 +70,39 @@ TEST_F(MidiSelectionDialogTest, OkUntouchedSelectsAllOfTheTracksSelectedNow)
     EXPECT_EQ(voiceRows, 4) << "a model with a score offers its four voices";
     EXPECT_TRUE(voicesHidden);
     EXPECT_EQ(SelectedNotesAndOthers().first, NotesOfTrack());
+}
+
+// Each voice's row is its number after a swatch of the voice's colour
+// setting, drawn by the row itself.
+TEST_F(MidiSelectionDialogTest, VoiceRowsShowTheVoiceColoursSettings)
+{
+    Open();
+    ProgramDefaults program;
+    const unsigned kSecondVoiceColour = 1555;
+    const unsigned before = CGProperties::GetDword(kSecondVoiceColour, 0);
+    App()->SetPropertyValue_dword(kSecondVoiceColour, 0x004080FF);
+    std::vector<unsigned> colours;
+    QStringList texts;
+    QColor painted;
+    Run([&](CDialog* d) {
+        FormChild<QCheckBox>(d, "checkBoxVoicesAll")->setChecked(false);
+        QListWidget* voices = Voices(d);
+        for (int row = 0; row < voices->count(); ++row) {
+            const auto address = voices->item(row)->data(Qt::UserRole).toULongLong();
+            const auto* item = reinterpret_cast<const CColorListBox::Item*>(static_cast<std::uintptr_t>(address));
+            colours.push_back(item != nullptr ? item->m_nColour : 0xFFFFFFFFu);
+            texts << QString::fromUtf8(item != nullptr ? item->m_strText.GetString() : "");
+        }
+        voices->item(0)->setSelected(false);
+        const QRect second = voices->visualItemRect(voices->item(1));
+        const QImage picture = voices->viewport()->grab().toImage();
+        painted = picture.pixelColor(second.left() + second.height() / 2, second.center().y());
+        PressButton(d, QDialogButtonBox::Cancel);
+    });
+    App()->SetPropertyValue_dword(kSecondVoiceColour, before);
+    EXPECT_EQ(colours, (std::vector<unsigned>{0x000000, 0x004080FF, 0x00CC00, 0xCC0000}));
+    EXPECT_EQ(texts, (QStringList{"  1", "  2", "  3", "  4"}));
+    EXPECT_EQ(painted, QColor(0xFF, 0x80, 0x40)) << painted.name().toStdString();
 }
 
 // The voice choice limits channel events within a range; with "Full" the

@@ -28,17 +28,27 @@ protected:
         const QString mainTitle = ReportValue(report, "window");
         FocusWindow(m_display, m_window);
         report = WaitForKeyboardIn(mainTitle);
-        auto plain = [](QString text) { return text.remove('&'); };
-        if (!ClickItem(report, "menu bar item", [&](const QString& text) { return plain(text) == "View"; })) {
-            ADD_FAILURE() << "no View menu";
+        if (!ChooseViewItem(report, item))
             return {};
+        return mainTitle;
+    }
+
+    // Chooses the shown menu bar's View item whose text (without its '&')
+    // starts with `item`; false (and a test failure) when there is none.
+    bool ChooseViewItem(const StateReport& shown, const QString& item)
+    {
+        auto plain = [](QString text) { return text.remove('&'); };
+        if (!ClickItem(shown, "menu bar item", [&](const QString& text) { return plain(text) == "View"; })) {
+            ADD_FAILURE() << "no View menu";
+            return false;
         }
-        report = WaitForValue("menu item", [&](const QString& text) { return plain(text).startsWith(item); });
+        const StateReport report =
+            WaitForValue("menu item", [&](const QString& text) { return plain(text).startsWith(item); });
         if (!ClickItem(report, "menu item", [&](const QString& text) { return plain(text).startsWith(item); })) {
             ADD_FAILURE() << "no " << item.toStdString() << " in the View menu";
-            return {};
+            return false;
         }
-        return mainTitle;
+        return true;
     }
 };
 

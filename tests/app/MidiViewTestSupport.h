@@ -9,6 +9,8 @@
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -50,6 +52,22 @@ inline bool WriteTwoMeasureScore(const QString& path, int systems = 2)
     c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
     if (systems > 1)
         c.Line(c.s.measure(1), {{65, kWhole}});
+    return WriteScoreFile(c, path);
+}
+
+// Two measures of "Twinkle, twinkle, little star, how" in quarters, one
+// syllable a note.
+inline bool WriteLyricsScore(const QString& path)
+{
+    ConvertedScore c(2);
+    const char* const words[2][4] = {{"Twin", "kle,", "twin", "kle,"}, {"lit", "tle", "star,", "how"}};
+    const char separators[2][4] = {{'-', ' ', '-', ' '}, {'-', ' ', ' ', ' '}};
+    for (int m = 0; m < 2; ++m) {
+        const auto notes = c.Line(c.s.measure(m), {{60, kQuarter}, {60, kQuarter}, {67, kQuarter}, {67, kQuarter}});
+        for (int i = 0; i < 4; ++i)
+            notes[static_cast<std::size_t>(i)]->GetStem()->GetVe()->SetLyricLineDirect(
+                CLyricSyllabe(CString(words[m][i]), separators[m][i], 0), 0);
+    }
     return WriteScoreFile(c, path);
 }
 

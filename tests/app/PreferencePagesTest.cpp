@@ -257,7 +257,8 @@ bool IsOfKind(QWidget* widget, int kind)
 }
 
 // Every declared setting that has a control finds it on some page, of the
-// kind its declaration binds.  539 ("Notifications") is declared without a
+// kind its declaration binds.  539 ("Notifications") and the karaoke view's
+// options and colours (its Options menu sets them) are declared without a
 // control; 8292, the "Text styles" command, has no control on purpose.
 void ExpectEveryItemBound(CDialogPropertiesManager* d, std::vector<std::string>& unbound)
 {
@@ -294,7 +295,8 @@ TEST_F(PreferencePages, EveryDeclaredSettingFindsItsControl)
         d->OnCancel();
     });
     Program(-1);
-    EXPECT_EQ(unbound, std::vector<std::string>{"539"});
+    EXPECT_EQ(unbound, (std::vector<std::string>{"539", "1445", "1446", "1447", "1448", "1449", "1451", "1452", "8385",
+                                                 "8386", "8387"}));
 
     ChunkScore s;
     std::vector<std::string> documentUnbound;

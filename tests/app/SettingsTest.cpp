@@ -13,6 +13,8 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "MIDI/FluidSynthManagers.h"
 #include "App/Quillatone4App.h"
+#include "App/MidiViews/MidiKaraokeView.h"
+#include "UIResources/Theme.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -659,7 +661,15 @@ TEST_F(SettingsTest, ReadersFindTheirSettingsWithTheirTypes)
         {CMeasure::kSettingRecogJoin, true, kPropertyInt},
         {CSystemManager::kSettingMergeFromTop, true, kPropertyInt},
         {CSystemManager::kSettingPercussionOverTablature, true, kPropertyBool},
+        {CMidiKaraokeView::kShowDashesSetting, false, kPropertyBool},
+        {CMidiKaraokeView::kBallModeSetting, false, kPropertyInt},
+        {CMidiKaraokeView::kBallFrequencySetting, false, kPropertyInt},
+        {CMidiKaraokeView::kTextSizeSetting, false, kPropertyInt},
     };
+    for (unsigned role = 0; role < 3; ++role) {
+        cases.push_back({CTheme::kLightKaraokeProperty + role, false, kPropertyDword});
+        cases.push_back({CTheme::kDarkKaraokeProperty + role, false, kPropertyDword});
+    }
     for (const SpanningSettingRow& row : kSpanningSettings)
         cases.push_back({row.id, row.hidden, kPropertyInt});
     for (unsigned kind = 0; kind < 16; ++kind)
@@ -670,6 +680,45 @@ TEST_F(SettingsTest, ReadersFindTheirSettingsWithTheirTypes)
         ASSERT_NE(item, nullptr) << c.id;
         EXPECT_EQ(item->GetType(), c.type) << c.id;
     }
+}
+
+// What one karaoke view's Options menu chose, the next view shows after the
+// program starts again; the colour goes to the current theme's property only.
+TEST_F(SettingsTest, TheKaraokeOptionsOfOneViewAreTheNextViewsAfterARestart)
+{
+    const CTheme* theme = CTheme::Get();
+    const auto background = CTheme::KaraokeViewRole::Background;
+    const unsigned ownColour = theme->GetPropertyIdForKaraokeRole(background);
+    const unsigned otherColour =
+        ownColour == CTheme::kLightKaraokeProperty ? CTheme::kDarkKaraokeProperty : CTheme::kLightKaraokeProperty;
+    {
+        CMidiKaraokeView fresh;
+        EXPECT_FALSE(fresh.IsBallMode());
+        EXPECT_FALSE(fresh.ShowsDashes());
+        EXPECT_EQ(fresh.GetBallFrequency(), 1);
+        EXPECT_EQ(fresh.GetBackgroundColor(), theme->GetDefaultKaraokeViewColor(background));
+    }
+    {
+        CMidiKaraokeView view;
+        view.OnOptionsTextsize(57394);       // largest
+        view.OnOptionsBallfrequency(57401);  // sixteenths
+        view.OnOptionsScrollMode(57404);     // ball
+        view.OnShowDashesAndUnderlines();
+        CMidiKaraokeView::SetKaraokeViewColor(background, 0x123456);
+    }
+    EXPECT_EQ(StoredEntry(CMidiKaraokeView::kTextSizeSetting).toInt(), 4);
+    EXPECT_EQ(StoredEntry(CMidiKaraokeView::kBallFrequencySetting).toInt(), 2);
+    EXPECT_EQ(StoredEntry(CMidiKaraokeView::kBallModeSetting).toInt(), 1);
+    EXPECT_FALSE(StoredEntry(otherColour).isValid()) << "the other theme's colour is left alone";
+
+    Restart();
+    CMidiKaraokeView next;
+    EXPECT_TRUE(next.IsBallMode());
+    EXPECT_TRUE(next.ShowsDashes());
+    EXPECT_EQ(next.GetBallFrequency(), 4);
+    EXPECT_EQ(next.GetBackgroundColor(), 0x123456u);
+    next.OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(next.GetFontSize(), 60);
 }
 
 TEST_F(SettingsTest, ANewArpeggioTakesTheStoredSpread)

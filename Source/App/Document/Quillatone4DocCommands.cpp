@@ -275,17 +275,8 @@ CMidiView* CQuillatone4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* t
 void CQuillatone4Doc::OnMidiEventlist()
 {
     Record("OnMidiEventlist");
-    // The list opens at once on the first track after the tempo track (or
-    // the tempo track alone); View > New MIDI View... chooses another.
-    if (m_pMidi == nullptr)
-        return;
-    CMidiTrack* track = m_pMidi->GetNextTrack(nullptr);
-    for (CMidiTrack* t = track; t != nullptr; t = m_pMidi->GetNextTrack(t))
-        if (!t->IsTempoTrack()) {
-            track = t;
-            break;
-        }
-    NewMidiView(kMidiEventListView, nullptr, track);
+    // The chooser offers the first track that holds music.
+    ChooseMidiView(kMidiEventListView);
 }
 
 void CQuillatone4Doc::OnNewMidiView()

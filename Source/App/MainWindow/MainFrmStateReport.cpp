@@ -35,6 +35,7 @@
 #include "MIDI/MidiState.h"
 #include "App/View/Quillatone4View.h"
 #include "App/MidiViews/MidiEventList.h"
+#include "App/MidiViews/MidiKaraokeView.h"
 #include "App/MidiViews/MidiPianoRoll.h"
 #include "Dialogs/DialogUndoRedo.h"
 #include <QtWidgets/QAbstractScrollArea>
@@ -205,6 +206,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 const QRect place = menu->actionGeometry(action).translated(menu->mapToGlobal(QPoint(0, 0)));
                 out << "menu item: " << action->text() << " | " << place.x() << ' ' << place.y() << ' '
                     << place.width() << ' ' << place.height() << " | " << (action->isEnabled() ? 1 : 0) << '\n';
+                if (action->isCheckable() && action->isChecked())
+                    out << "checked menu item: " << action->text() << '\n';
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
             out << "message: " << box->windowTitle() << " | " << QString(box->text()).replace('\n', ' ') << '\n';
@@ -802,6 +805,11 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
                 WritePianoRoll(*roll, out);
             if (auto* eventList = dynamic_cast<CMidiEventList*>(view))
                 WriteEventList(*eventList, out);
+            // The karaoke view: its window's title and the options it shows.
+            if (auto* karaoke = dynamic_cast<CMidiKaraokeView*>(view))
+                out << "karaoke view: " << active->GetSafeHwnd()->windowTitle() << " | size " << karaoke->GetFontSize()
+                    << " | ball " << (karaoke->IsBallMode() ? 1 : 0) << " | dashes " << (karaoke->ShowsDashes() ? 1 : 0)
+                    << " | frequency " << karaoke->GetBallFrequency() << '\n';
             // An image view: its zoom and the page's point under its middle.
             if (auto* imageView = dynamic_cast<CImageView*>(view)) {
                 const CPoint scroll = imageView->GetDeviceScrollPosition();

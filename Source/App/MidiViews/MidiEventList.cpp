@@ -19,11 +19,14 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpacerItem>
@@ -37,6 +40,10 @@ namespace qn {
 IMPLEMENT_DYNCREATE(CMidiEventList, CMidiFormView)
 
 namespace {
+
+constexpr unsigned int kCopyCommand = 57634;
+constexpr unsigned int kCutCommand = 57635;
+constexpr unsigned int kPasteCommand = 57637;
 
 QString Tr(const char* text)
 {
@@ -487,13 +494,54 @@ static long CurrentEventTime(CMidiEventListBox& list)
     return event != nullptr ? event->GetAbsDisplayTime() : 0;
 }
 
+QLineEdit* CMidiEventList::FocusedField() const
+{
+    QWidget* view = GetSafeHwnd();
+    QWidget* focus = QApplication::focusWidget();
+    if (view == nullptr || focus == nullptr || focus == view || !view->isAncestorOf(focus))
+        return nullptr;
+    if (auto* field = qobject_cast<QLineEdit*>(focus))
+        return field;
+    // An editable list's field.
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+bool CMidiEventList::RouteToFocusedField(unsigned int id)
+{
+    if (id != kCopyCommand && id != kCutCommand && id != kPasteCommand)
+        return false;
+    QLineEdit* field = FocusedField();
+    if (field == nullptr)
+        return false;
+    if (id == kCopyCommand)
+        field->copy();
+    else if (id == kCutCommand)
+        field->cut();
+    else
+        field->paste();
+    return true;
+}
+
+int CMidiEventList::OnCmdMsg(unsigned int nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == static_cast<int>(CN_COMMAND) && pHandlerInfo == nullptr && RouteToFocusedField(nID))
+        return 1;
+    return CMidiFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMidiEventList::OnEditCopy()
 {
+    if (RouteToFocusedField(kCopyCommand))
+        return;
     CopyTrackToClipboard();
 }
 
 void CMidiEventList::OnEditPaste()
 {
+    if (RouteToFocusedField(kPasteCommand))
+        return;
     if (GetTimeType() != kMidiDisplayTime)
         return;
     const long time = CurrentEventTime(m_list);
@@ -510,6 +558,8 @@ void CMidiEventList::OnEditPastespecial()
 
 void CMidiEventList::OnEditCut()
 {
+    if (RouteToFocusedField(kCutCommand))
+        return;
     if (GetTimeType() != kMidiDisplayTime)
         return;
     RunListStep([&] { OnCut(); });
@@ -662,16 +712,21 @@ void CMidiEventList::RegisterActions(QNQtActionManager& registry)
 {
     using V = CMidiEventList;
     registry.RegisterAction<V>(22418, [](V* v) { v->OnFileSettings(); });
-    registry.RegisterAction<V>(57634, [](V* v) { v->OnEditCopy(); }, [](V* v, CCmdUI* ui) { v->OnUpdateHasSel(ui); });
-    registry.RegisterAction<V>(57637, [](V* v) { v->OnEditPaste(); },
-                               [](V* v, CCmdUI* ui) { v->OnUpdateHasClipboardAndTimeType(ui); });
+    // With a focused field Copy, Cut and Paste are its own.
+    registry.RegisterAction<V>(kCopyCommand, [](V* v) { v->OnEditCopy(); }, [](V* v, CCmdUI* ui) {
+        v->FocusedField() != nullptr ? ui->Enable(1) : v->OnUpdateHasSel(ui);
+    });
+    registry.RegisterAction<V>(kPasteCommand, [](V* v) { v->OnEditPaste(); }, [](V* v, CCmdUI* ui) {
+        v->FocusedField() != nullptr ? ui->Enable(1) : v->OnUpdateHasClipboardAndTimeType(ui);
+    });
     registry.RegisterAction<V>(22457, [](V* v) { v->OnEditPastespecial(); },
                                [](V* v, CCmdUI* ui) { v->OnUpdateHasClipboardAndTimeType(ui); });
     registry.RegisterAction<V>(57642, [](V* v) { v->OnEditSelectAll(); });
     registry.RegisterAction<V>(22460, [](V* v) { v->OnDeleteTrack(); },
                                [](V* v, CCmdUI* ui) { v->OnUpdateDeleteTrack(ui); });
-    registry.RegisterAction<V>(57635, [](V* v) { v->OnEditCut(); },
-                               [](V* v, CCmdUI* ui) { v->OnUpdateHasSelAndTimeType(ui); });
+    registry.RegisterAction<V>(kCutCommand, [](V* v) { v->OnEditCut(); }, [](V* v, CCmdUI* ui) {
+        v->FocusedField() != nullptr ? ui->Enable(1) : v->OnUpdateHasSelAndTimeType(ui);
+    });
     registry.RegisterAction<V>(57632, [](V* v) { v->OnEditDelete(); },
                                [](V* v, CCmdUI* ui) { v->OnUpdateHasSelAndTimeType(ui); });
     registry.RegisterAction<V>(22465, [](V* v) { v->OnEditVelocityDuration(); },

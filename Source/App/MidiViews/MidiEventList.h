@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QLineEdit;
 class QWidget;
 
 namespace qn {
@@ -59,7 +60,9 @@ public:
     void OnScroll(bool on) { m_bScrollWhenPlaying = on; }
     bool ScrollsWhenPlaying() const { return m_bScrollWhenPlaying; }
 
-    // Commands.
+    // Commands.  Copy, Cut and Paste go first to a focused text field of
+    // the view (an in-place edit), which then copies, cuts or pastes its own
+    // text; otherwise they are the list's.
     void OnFileSettings();
     void OnEditCopy();
     void OnEditPaste();
@@ -75,6 +78,13 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateHasSel(CCmdUI* pCmdUI);
+    // The text field within the view that has the keyboard focus; null
+    // when the focus is elsewhere (the list, the buttons, another window).
+    QLineEdit* FocusedField() const;
+    // The focused field does Copy (57634), Cut (57635) or Paste (57637) on
+    // its text; false, nothing done, without one or for another command.
+    bool RouteToFocusedField(unsigned int id);
+    int OnCmdMsg(unsigned int nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI);
     void OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI);
     void OnUpdateDeleteTrack(CCmdUI* pCmdUI);

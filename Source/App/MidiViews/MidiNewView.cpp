@@ -89,7 +89,11 @@ void CMidiNewView::OnSelchangeComboViewType()
 {
     UpdateSelected();
     CMidi* midi = m_pDocument != nullptr ? m_pDocument->GetMidi() : nullptr;
-    m_pTrack = GetFirstTrack(midi, !canSelectTrack0(m_nType));
+    // The first track that holds music for every kind of view; the tempo
+    // track only when there is none (it stays in the lists that offer it).
+    m_pTrack = GetFirstTrack(midi, true);
+    if (m_pTrack == nullptr && canSelectTrack0(m_nType))
+        m_pTrack = GetFirstTrack(midi, false);
     SetTracks();
 }
 

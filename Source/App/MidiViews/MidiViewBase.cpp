@@ -369,6 +369,12 @@ void CMidiViewBase::GenerateRects()
         return;
     const int count = GetLineCount();
     m_lines.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // Every line has a rectangle a column: made in place, never moved.
+    std::size_t columns = 0;
+    for (CMidiSystem* system = m_pDisplayedPart->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
+        columns += static_cast<std::size_t>(std::max(1, system->GetMultiRest()));
+    for (int line = std::max(GetFirstLine(), 0); line < count; ++line)
+        m_lines[static_cast<std::size_t>(line)].reserve(columns);
     long long start = 0;
     for (CMidiSystem* system = m_pDisplayedPart->GetFirstSystem(); system != nullptr;
          system = system->GetNextSystem()) {

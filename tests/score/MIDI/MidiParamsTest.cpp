@@ -12,7 +12,13 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/LambdaEventFilter.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtGui/QFocusEvent>
+#include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -286,6 +292,33 @@ TEST_F(Params, AnUnchangedValueIsNotWrittenAndLeavesTheEventAlone)
     EXPECT_EQ(d.undo().GetUndoStackLength(), recorded);
 }
 
+// The event loop deletes a control's widget after the control itself: from
+// then on the widget's keys and focus reach nothing of the control.
+TEST_F(Params, AWidgetOutlivingItsControlHearsNothingOfIt)
+{
+    QWidget host;
+    CWnd parent(&host);
+    const CRect place(0, 0, 80, 20);
+    CMidiTimeParam time(note, 2, CString("Time"));
+    CMidiChannelParam channel(note, 0, CString("Channel"));
+    CMidiParam* params[] = {&time, &channel};
+    for (CMidiParam* param : params) {
+        std::unique_ptr<CWnd> control(param->CreateControl(place, &parent, 100));
+        ASSERT_NE(control, nullptr);
+        QPointer<QWidget> widget = control->GetSafeHwnd();
+        ASSERT_FALSE(widget.isNull());
+        EXPECT_EQ(widget->findChildren<LambdaEventFilter*>().size(), 1);
+        control->DestroyWindow();
+        control.reset();
+        ASSERT_FALSE(widget.isNull()) << "the widget waits for the event loop";
+        EXPECT_TRUE(widget->findChildren<LambdaEventFilter*>().isEmpty()) << "its listener went with the control";
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(widget, &out);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(widget.isNull());
+    }
+}
+
 TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
 {
     QWidget host;
@@ -332,6 +365,23 @@ TEST_F(Params, ControlsFilterTypedCharactersAndKeepTheFocusOnABadValue)
     EXPECT_EQ(colourCombo->GetItems().size(), 16U);
     EXPECT_EQ(colourCombo->GetCurSel(), 3);
     EXPECT_EQ(colourCombo->GetRowHeight(), 20) << "without a font, the place's height";
+    // Each channel's row is a colour row of the combo: its swatch in the
+    // channel's colour, its text the channel's, the row's data its item.
+    auto* box = qobject_cast<QComboBox*>(colourCombo->GetSafeHwnd());
+    ASSERT_NE(box, nullptr);
+    const std::vector<unsigned> channelColours = channel.GetRowColors();
+    const std::vector<CString> channelTexts = channel.GetRows();
+    ASSERT_EQ(box->count(), 16);
+    for (int row = 0; row < 16; ++row) {
+        SCOPED_TRACE(row);
+        const unsigned colour = channelColours[static_cast<std::size_t>(row)];
+        const QImage swatch = box->itemIcon(row).pixmap(CColorCombo::kIconSide, CColorCombo::kIconSide).toImage();
+        EXPECT_EQ(QColor(swatch.pixel(25, 25)),
+                  QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                         static_cast<int>((colour >> 16) & 0xFF)));
+        EXPECT_EQ(box->itemText(row), QString::fromUtf8(channelTexts[static_cast<std::size_t>(row)].GetString()));
+        EXPECT_EQ(colourCombo->GetItem(row), colourCombo->GetItems()[static_cast<std::size_t>(row)]);
+    }
     EXPECT_FALSE(channel.UpdateFromControl(nullptr));
 
     // The rows follow the parent's font, not the place's height.
