@@ -81,9 +81,12 @@ class MidiConsoleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's own settings: declared without the profile, which
+        // earlier tests of the program fill through the application's
+        // persistent settings (the place, the colour mode).
         m_owner.InitializeHiddenProperties(false);
-        m_owner.CreateItem_int(CMidiConsole::kLeftSetting, true, 100);
-        m_owner.CreateItem_int(CMidiConsole::kTopSetting, true, 100);
+        m_owner.CreateItem_int(CMidiConsole::kLeftSetting, false, 100);
+        m_owner.CreateItem_int(CMidiConsole::kTopSetting, false, 100);
     }
     void TearDown() override { delete CMidiConsole::m_pInstance; }
 
@@ -292,11 +295,9 @@ TEST_F(MidiConsoleTest, TheVoiceButtonOutsidePartColoursSaysWhyAndChangesNothing
     EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
 }
 
-// Passes alone, fails after earlier tests of its shard (the colour mode
-// setting reads as another type there); disabled until that is found.
-TEST_F(MidiConsoleTest, DISABLED_InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
+TEST_F(MidiConsoleTest, InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
 {
-    m_owner.CreateItem_dword(160, true, 2);
+    m_owner.CreateItem_dword(160, false, 2);
     ConsoleScore score;
     CVoices voices = score.s.score().GetVoices();
     if (voices.m_nCount == 0)
