@@ -29,6 +29,7 @@
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Staff.h"
+#include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
 
 #include <cstring>
 #include <functional>
@@ -345,6 +347,29 @@ TEST_F(MidiConsoleTest, InPartColoursTheVoiceButtonChangesTheTemplateColourAsOne
     EXPECT_EQ(strip->GetInstrument()->GetColor(), RGB(255, 255, 0));
     EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 255, 0);; color: rgb(0, 0, 0);")))
         << "the strips follow the new colour";
+}
+
+// The theme's looks: the separator's colour and the graphical tool
+// buttons' style sheet on Set Default Tempo and Restore Defaults.
+TEST_F(MidiConsoleTest, TheTopRowWearsTheThemesToolButtonsAndSeparator)
+{
+    const CTheme* theme = CTheme::Get();
+    ASSERT_NE(theme, nullptr);
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    QWidget* window = console->GetWindow();
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"btnTempo", "btnRestoreDefault"}) {
+        SCOPED_TRACE(name);
+        auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->styleSheet(), theme->GetGraphicalToolButtonStyleSheet());
+        EXPECT_FALSE(button->styleSheet().isEmpty());
+    }
+    auto* frame = window->findChild<QFrame*>(QStringLiteral("frame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->styleSheet(),
+              QStringLiteral("color: ") + theme->GetPaletteColor(CTheme::PaletteRole::Dark).name());
 }
 
 TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)
