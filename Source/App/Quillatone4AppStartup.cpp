@@ -11,6 +11,7 @@
 #include "InstallLayout.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "App/MainWindow/MainFrm.h"
+#include "App/MidiViews/MidiConsoleViewProxy.h"
 #include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiKaraokeFrame.h"
 #include "App/MidiViews/MidiKaraokeView.h"
@@ -108,6 +109,7 @@ void InstallPlaybackViews()
         if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
             document->NewMidiView(viewType, part, track);
     };
+    InstallConsoleViewProxy(views);
     views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
     views.recomputeDocumentTimes = [] {
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())

@@ -14,6 +14,7 @@
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
@@ -123,8 +125,11 @@ CMidiConsole::CMidiConsole(CMidi* midi, CWnd*) : m_pMidi(midi), m_pStrips(std::m
     // One console at a time: a second one takes the place of the first.
     delete m_pInstance;
     m_pInstance = this;
+    if (const auto& make = GetMidiPlaybackViews().makeConsoleProxy)
+        m_pProxy = make();
     if (m_pMidi != nullptr)
         m_pMidi->UpdateInstrumentAssignment();
+    AttachViewProxy();
     RecordStandInCall("CMidiConsole::CMidiConsole");
 }
 
@@ -132,6 +137,7 @@ CMidiConsole::~CMidiConsole()
 {
     if (m_pInstance == this)
         m_pInstance = nullptr;
+    m_pProxy.reset();
     // The strips go before the widgets they are connected to.
     m_pStrips.reset();
     delete m_pWindow;
@@ -207,7 +213,11 @@ void CMidiConsole::BuildWindow(QWidget* parent)
     auto* frame = new QFrame(m_pWindow);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setFrameShape(QFrame::VLine);
+    frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(2);
+    frame->setStyleSheet(ConsoleFrameStyleSheet());
+    m_pTempoButton->setStyleSheet(ConsoleToolButtonStyleSheet());
+    restore->setStyleSheet(ConsoleToolButtonStyleSheet());
     mainLayout->addWidget(frame, 0, 1, 5, 1);
 
     auto* volume = new QGridLayout();
@@ -327,11 +337,18 @@ void CMidiConsole::RunDocumentCommand(unsigned int command) const
         views.documentCommand(m_pMidi, command);
 }
 
+void CMidiConsole::AttachViewProxy()
+{
+    if (const auto& attach = GetMidiPlaybackViews().attachConsoleProxy; m_pProxy != nullptr && attach)
+        attach(m_pProxy.get(), m_pMidi);
+}
+
 void CMidiConsole::SetMidi(CMidi* midi)
 {
     m_pMidi = midi;
     if (m_pMidi != nullptr)
         m_pMidi->UpdateInstrumentAssignment();
+    AttachViewProxy();
     RecordStandInCall("CMidiConsole::SetMidi");
     if (m_pWindow != nullptr)
         ReInit();
@@ -719,7 +736,7 @@ void CMidiConsole::OnUpdateData(long long code)
     case 8:
     case 9:
     case 19:
-        ReInit();
+        RebuildWhenNoStripHandles();
         break;
     case 13:
         UpdatePlayRecState();
@@ -746,6 +763,34 @@ void CMidiConsole::OnUpdateData(long long code)
     default:
         break;
     }
+}
+
+// A strip whose handler changed the model (its notes' instruments, say) is
+// not deleted under that handler: the rebuild follows once it has returned,
+// a modal dialog of the handler closed included.
+void CMidiConsole::RebuildWhenNoStripHandles()
+{
+    if (!CTrPlayCtrls::IsHandlingChange() || m_pWindow == nullptr) {
+        m_bRebuildPosted = false;
+        ReInit();
+        return;
+    }
+    if (m_bRebuildPosted)
+        return;
+    m_bRebuildPosted = true;
+    QTimer::singleShot(0, m_pWindow, [this] { PostedRebuild(); });
+}
+
+void CMidiConsole::PostedRebuild()
+{
+    if (!m_bRebuildPosted)
+        return;
+    if (CTrPlayCtrls::IsHandlingChange()) {
+        QTimer::singleShot(20, m_pWindow, [this] { PostedRebuild(); });
+        return;
+    }
+    m_bRebuildPosted = false;
+    ReInit();
 }
 
 } // namespace qn

@@ -25,6 +25,7 @@ class CMidi;
 class CQuillatone4Doc;
 class CScrollBar;
 class CTrPlDlg;
+class CView;
 class CWnd;
 class QNQtMidiConsoleChannelsWidget;
 
@@ -90,7 +91,12 @@ public:
     void ReInit();
     // The update codes: 0 full refresh, 5/6/8/9/19 rebuild, 13 play state,
     // 14 tempo, 15 volume, 16 pan, 17 transposition, 18 programs and ports.
+    // A rebuild asked while a strip's change handler runs waits until it
+    // has returned.
     void OnUpdateData(long long code);
+    // The invisible view attached to the shown model's document; null
+    // without the application's views.
+    CView* GetViewProxy() const { return m_pProxy.get(); }
     void OnTimerPeriod();
     void OnHScroll(int code, int position, int sliderId);
     // Master volume in per cent of the selected output devices.
@@ -133,6 +139,9 @@ public:
 
 private:
     void BuildWindow(QWidget* parent);
+    void AttachViewProxy();
+    void RebuildWhenNoStripHandles();
+    void PostedRebuild();
     void RunDocumentCommand(unsigned int command) const;
     void ShowPosition(long time);
     void StorePlace() const;
@@ -141,6 +150,8 @@ private:
     bool m_bVisible = false;
     CRect m_rect{0, 0, 0, 0};
     std::unique_ptr<CTrPlDlg> m_pStrips;
+    std::unique_ptr<CView> m_pProxy;
+    bool m_bRebuildPosted = false;
 
     QWidget* m_pWindow = nullptr;
     QNQtMidiConsoleChannelsWidget* m_pChannels = nullptr;

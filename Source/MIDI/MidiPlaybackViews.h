@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace qn {
 
@@ -12,6 +13,7 @@ class CMidi;
 class CMidiPart;
 class CMidiTrack;
 class CObject;
+class CView;
 
 struct MidiPlaybackViews
 {
@@ -37,6 +39,11 @@ struct MidiPlaybackViews
     // Opens a new MIDI view of the model's document on a part and a track
     // (view type 0 piano roll, 1 event list).
     std::function<void(CMidi* midi, int viewType, CMidiPart* part, CMidiTrack* track)> openMidiView;
+    // The MIDI console's invisible view, through which its document's
+    // updates reach the console, and its move to the document of a model
+    // (away from any document for a null model or one without document).
+    std::function<std::unique_ptr<CView>()> makeConsoleProxy;
+    std::function<void(CView* proxy, CMidi* midi)> attachConsoleProxy;
 };
 
 void SetMidiPlaybackViews(MidiPlaybackViews views);

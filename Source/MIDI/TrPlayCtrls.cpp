@@ -172,6 +172,7 @@ void FillOutputDeviceCombo(CMidiInstrumentManager* manager, unsigned int mask, Q
 // ---- a strip ----
 
 CTrPlayCtrls* CTrPlayCtrls::m_pListOfInstances = nullptr;
+int CTrPlayCtrls::m_nHandlerDepth = 0;
 
 CTrPlayCtrls::CTrPlayCtrls(int row, QNQtMidiConsoleChannelsWidget* grid)
     : m_pGrid(grid), m_nRow(row), m_pContext(std::make_unique<QObject>())
@@ -546,32 +547,43 @@ void CTrPlayCtrls::UpdateAllViews() const
 
 // ---- changes ----
 
+template <class Sender, class Signal, class Handler>
+void CTrPlayCtrls::ConnectChange(Sender* sender, Signal signal, Handler handler)
+{
+    QObject::connect(sender, signal, m_pContext.get(), [handler](auto... values) {
+        struct Depth
+        {
+            Depth() { ++m_nHandlerDepth; }
+            ~Depth() { --m_nHandlerDepth; }
+        } depth;
+        handler(values...);
+    });
+}
+
 void CTrPlayCtrls::MakeQtConnections()
 {
-    QObject* context = m_pContext.get();
-    QObject::connect(m_btnVoice, &QPushButton::clicked, context, [this] { OnCtrlMessage(kTrVoice, 0, 0); });
+    ConnectChange(m_btnVoice, &QPushButton::clicked, [this](bool) { OnCtrlMessage(kTrVoice, 0, 0); });
     // A typed name is applied once, on Return or when the edit loses focus.
-    QObject::connect(m_lineEditPartName, &QLineEdit::editingFinished, context,
-                     [this] { OnCtrlMessage(kTrNameEdit, 512, 0); });
+    ConnectChange(m_lineEditPartName, &QLineEdit::editingFinished, [this] { OnCtrlMessage(kTrNameEdit, 512, 0); });
     if (QLineEdit* edit = m_cbPartName->lineEdit())
-        QObject::connect(edit, &QLineEdit::editingFinished, context, [this] { OnTrackNameComboMessage(9); });
-    QObject::connect(m_cbPartName, QOverload<int>::of(&QComboBox::activated), context,
-                     [this](int) { OnTrackNameComboMessage(9); });
-    QObject::connect(m_cbChan, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
-                     [this](int) { OnCtrlMessage(kTrChannel, 9, 0); });
-    QObject::connect(m_cbPort, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
-                     [this](int) { OnCtrlMessage(kTrPort, 9, 0); });
-    QObject::connect(m_checkBoxLock, &QCheckBox::clicked, context, [this] { OnCtrlMessage(kTrLock, 0, 0); });
-    QObject::connect(m_cbInstrument, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
-                     [this](int) { OnInstrumentComboMessage(); });
-    QObject::connect(m_checkBoxMute, &QCheckBox::clicked, context, [this] { OnCtrlMessage(kTrMute, 0, 0); });
-    QObject::connect(m_checkBoxSolo, &QCheckBox::clicked, context, [this] { OnCtrlMessage(kTrSolo, 0, 0); });
+        ConnectChange(edit, &QLineEdit::editingFinished, [this] { OnTrackNameComboMessage(9); });
+    ConnectChange(m_cbPartName, QOverload<int>::of(&QComboBox::activated),
+                  [this](int) { OnTrackNameComboMessage(9); });
+    ConnectChange(m_cbChan, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                  [this](int) { OnCtrlMessage(kTrChannel, 9, 0); });
+    ConnectChange(m_cbPort, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                  [this](int) { OnCtrlMessage(kTrPort, 9, 0); });
+    ConnectChange(m_checkBoxLock, &QCheckBox::clicked, [this](bool) { OnCtrlMessage(kTrLock, 0, 0); });
+    ConnectChange(m_cbInstrument, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                  [this](int) { OnInstrumentComboMessage(); });
+    ConnectChange(m_checkBoxMute, &QCheckBox::clicked, [this](bool) { OnCtrlMessage(kTrMute, 0, 0); });
+    ConnectChange(m_checkBoxSolo, &QCheckBox::clicked, [this](bool) { OnCtrlMessage(kTrSolo, 0, 0); });
     for (QSlider* slider : {m_sliderVolume, m_sliderPan}) {
         const int kind = slider == m_sliderVolume ? kTrVolume : kTrPan;
-        QObject::connect(slider, &QSlider::valueChanged, context,
-                         [this, kind](int value) { OnCtrlMessage(kind, 4, static_cast<unsigned int>(value)); });
+        ConnectChange(slider, &QSlider::valueChanged,
+                      [this, kind](int value) { OnCtrlMessage(kind, 4, static_cast<unsigned int>(value)); });
         // A drag is one step: the operation stays open from press to release.
-        QObject::connect(slider, &QSlider::sliderPressed, context, [this] {
+        ConnectChange(slider, &QSlider::sliderPressed, [this] {
             CMidi* midi = GetMidi();
             CScoreOperator* op = GetScoreOperator();
             if (op != nullptr && midi != nullptr && !midi->IsPlaying() && !m_bSliderStepOpen) {
@@ -579,7 +591,7 @@ void CTrPlayCtrls::MakeQtConnections()
                 m_bSliderStepOpen = true;
             }
         });
-        QObject::connect(slider, &QSlider::sliderReleased, context, [this] {
+        ConnectChange(slider, &QSlider::sliderReleased, [this] {
             if (m_bSliderStepOpen) {
                 m_bSliderStepOpen = false;
                 if (CScoreOperator* op = GetScoreOperator())
@@ -587,8 +599,8 @@ void CTrPlayCtrls::MakeQtConnections()
             }
         });
     }
-    QObject::connect(m_cbTransp, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
-                     [this](int) { OnCtrlMessage(kTrTransposition, 1, 0); });
+    ConnectChange(m_cbTransp, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                  [this](int) { OnCtrlMessage(kTrTransposition, 1, 0); });
 }
 
 void CTrPlayCtrls::ChangeVoiceColour(CStaff* staff, CScore* score, CScoreOperator* op)

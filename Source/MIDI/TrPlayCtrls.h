@@ -143,6 +143,9 @@ public:
     static void UpdateAllInstances(const CMidiInstrument* instrument, int from, int to);
     static CTrPlayCtrls* First() { return m_pListOfInstances; }
     CTrPlayCtrls* Next() const { return m_pNext; }
+    // True while a strip's change handler runs (a modal colour dialog
+    // included): the strips must not be rebuilt under it.
+    static bool IsHandlingChange() { return m_nHandlerDepth > 0; }
 
 private:
     // Binds the console's controls to the strip's widgets.
@@ -155,7 +158,12 @@ private:
     void Refresh(bool sameDevChan, int from, int to) const;
     void UpdateAllViews() const;
 
+    // Connects a widget's signal to a change handler counted as running.
+    template <class Sender, class Signal, class Handler>
+    void ConnectChange(Sender* sender, Signal signal, Handler handler);
+
     static CTrPlayCtrls* m_pListOfInstances;
+    static int m_nHandlerDepth;
     CTrPlayCtrls* m_pNext = nullptr;
     CTrPlayCtrls* m_pPrev = nullptr;
 

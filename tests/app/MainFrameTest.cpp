@@ -1,5 +1,6 @@
 // The main window: its area, the tabbed command bar as it stands before a
 // document is open, the mini consoles and the palette selector.
+#include "UIResources/Theme.h"
 #include "AppTestSupport.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -232,6 +233,8 @@ TEST_F(MainFrameTest, TheActivatedFramesStatusBarSitsAtTheFootWithTheSearchCarri
     auto* slot = window->findChild<QStatusBar*>("statusbar");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(static_cast<QMainWindow*>(window)->statusBar(), slot);
+    ASSERT_NE(CTheme::Get(), nullptr);
+    EXPECT_EQ(slot->styleSheet(), CTheme::Get()->GetStatusBarStyleSheet()) << "the theme's bar";
     EXPECT_EQ(m_frame->GetShownStatusBar(), nullptr);
 
     CMDIChildWnd* first = AddChild(m_frame, "First");

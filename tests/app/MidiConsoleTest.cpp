@@ -29,6 +29,7 @@
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Staff.h"
+#include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
 
 #include <cstring>
 #include <functional>
@@ -81,9 +83,12 @@ class MidiConsoleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's own settings: declared without the profile, which
+        // earlier tests of the program fill through the application's
+        // persistent settings (the place, the colour mode).
         m_owner.InitializeHiddenProperties(false);
-        m_owner.CreateItem_int(CMidiConsole::kLeftSetting, true, 100);
-        m_owner.CreateItem_int(CMidiConsole::kTopSetting, true, 100);
+        m_owner.CreateItem_int(CMidiConsole::kLeftSetting, false, 100);
+        m_owner.CreateItem_int(CMidiConsole::kTopSetting, false, 100);
     }
     void TearDown() override { delete CMidiConsole::m_pInstance; }
 
@@ -292,11 +297,9 @@ TEST_F(MidiConsoleTest, TheVoiceButtonOutsidePartColoursSaysWhyAndChangesNothing
     EXPECT_EQ(test::FirstDifference(SaveBytes(score.s.score()), before), "same");
 }
 
-// Passes alone, fails after earlier tests of its shard (the colour mode
-// setting reads as another type there); disabled until that is found.
-TEST_F(MidiConsoleTest, DISABLED_InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
+TEST_F(MidiConsoleTest, InPartColoursTheVoiceButtonChangesTheTemplateColourAsOneStep)
 {
-    m_owner.CreateItem_dword(160, true, 2);
+    m_owner.CreateItem_dword(160, false, 2);
     ConsoleScore score;
     CVoices voices = score.s.score().GetVoices();
     if (voices.m_nCount == 0)
@@ -344,6 +347,29 @@ TEST_F(MidiConsoleTest, DISABLED_InPartColoursTheVoiceButtonChangesTheTemplateCo
     EXPECT_EQ(strip->GetInstrument()->GetColor(), RGB(255, 255, 0));
     EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("background: rgb(255, 255, 0);; color: rgb(0, 0, 0);")))
         << "the strips follow the new colour";
+}
+
+// The theme's looks: the separator's colour and the graphical tool
+// buttons' style sheet on Set Default Tempo and Restore Defaults.
+TEST_F(MidiConsoleTest, TheTopRowWearsTheThemesToolButtonsAndSeparator)
+{
+    const CTheme* theme = CTheme::Get();
+    ASSERT_NE(theme, nullptr);
+    ConsoleScore score;
+    CMidiConsole* console = Open(score.midi());
+    QWidget* window = console->GetWindow();
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"btnTempo", "btnRestoreDefault"}) {
+        SCOPED_TRACE(name);
+        auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->styleSheet(), theme->GetGraphicalToolButtonStyleSheet());
+        EXPECT_FALSE(button->styleSheet().isEmpty());
+    }
+    auto* frame = window->findChild<QFrame*>(QStringLiteral("frame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->styleSheet(),
+              QStringLiteral("color: ") + theme->GetPaletteColor(CTheme::PaletteRole::Dark).name());
 }
 
 TEST_F(MidiConsoleTest, TheStripsAndTheTransportWearTheConsolesOwnControls)

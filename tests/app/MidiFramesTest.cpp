@@ -6,13 +6,20 @@
 #include "App/MidiViews/MidiEventList.h"
 #include "App/MidiViews/MidiNewView.h"
 #include "MIDI/MidiConsole.h"
+#include "MIDI/TrPlayCtrls.h"
+#include "App/View/Quillatone4View.h"
+#include "App/PlaybackViews.h"
+#include "MIDI/MidiPlaybackViews.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 namespace qn::test {
 namespace {
@@ -248,6 +255,113 @@ TEST_F(MidiFramesTest, TheConsolesProxyPassesTheDocumentsUpdatesToTheConsole)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CMidiConsole::UpdateData(14)"), calls.end());
     m_doc->RemoveView(&proxy);
+}
+
+// The application's playback reports and the console's proxy, for one test.
+struct ScopedPlaybackViews
+{
+    ScopedPlaybackViews() { InstallPlaybackViews(); }
+    ~ScopedPlaybackViews() { SetMidiPlaybackViews({}); }
+};
+
+// The console opened by its command hears the document through its own
+// proxy: the model's structure hints rebuild the strips, the others refresh
+// them in place.
+TEST_F(MidiFramesTest, TheConsoleAttachesItsProxyAndRebuildsItsStripsOnStructureHints)
+{
+    ScopedPlaybackViews views;
+    Open();
+    m_doc->OnMidiConsole();
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    ASSERT_NE(console, nullptr);
+    ASSERT_NE(console->GetViewProxy(), nullptr);
+    EXPECT_EQ(console->GetViewProxy()->GetDocument(), m_doc);
+    EXPECT_EQ(FindView<CMidiConsoleViewProxy>(), console->GetViewProxy());
+    const struct
+    {
+        long long hint;
+        bool rebuilt;
+    } cases[] = {{5, true}, {6, true}, {8, true}, {9, true}, {19, true}, {0, false}, {14, false}, {18, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        const auto& strips = console->GetStripHost().GetStrips();
+        ASSERT_FALSE(strips.empty());
+        QPointer<QWidget> mute = strips.front()->GetWidget(kTrMute);
+        ASSERT_FALSE(mute.isNull());
+        m_doc->UpdateAllViews(nullptr, c.hint, nullptr);
+        EXPECT_EQ(mute.isNull(), c.rebuilt);
+        EXPECT_FALSE(console->GetStripHost().GetStrips().empty());
+    }
+    // Another document's model takes the proxy along.
+    CQuillatone4Doc* first = m_doc;
+    const std::vector<char> bytes = SaveBytes(*first->GetScore());
+    QFile file(m_dir.path() + "/other.enf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    ASSERT_NE(OpenFile(file.fileName()), nullptr);
+    ASSERT_NE(m_doc, first);
+    // (The new frame's activation may have re-opened the console already.)
+    console = CMidiConsole::m_pInstance;
+    ASSERT_NE(console, nullptr);
+    console->SetMidi(m_doc->GetMidi());
+    EXPECT_EQ(console->GetViewProxy()->GetDocument(), m_doc);
+    EXPECT_EQ(FindView<CMidiConsoleViewProxy>(), console->GetViewProxy());
+    POSITION pos = first->GetFirstViewPosition();
+    while (pos != nullptr)
+        EXPECT_EQ(dynamic_cast<CMidiConsoleViewProxy*>(first->GetNextView(pos)), nullptr);
+    console->Close();
+}
+
+// A rebuild asked while a strip's handler runs (here inside its colour
+// dialog) waits until the handler has returned: the strip is not deleted
+// under it.
+TEST_F(MidiFramesTest, TheConsoleRebuildsAfterTheStripHandlerThatCausedIt)
+{
+    ScopedPlaybackViews views;
+    Open();
+    m_doc->OnMidiConsole();
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    ASSERT_NE(console, nullptr);
+    ASSERT_FALSE(console->GetStripHost().GetStrips().empty());
+    CTrPlayCtrls* strip = console->GetStripHost().GetStrips().front().get();
+    QPointer<QWidget> voice = strip->GetWidget(kTrVoice);
+    bool aliveInside = false;
+    ScopedModalAnswerer answers([&](const ModalRequest&) -> QVariant {
+        m_doc->UpdateAllViews(nullptr, 19, nullptr);
+        QCoreApplication::processEvents();
+        aliveInside = !voice.isNull();
+        return QVariant(IDOK);
+    });
+    qobject_cast<QPushButton*>(voice.data())->click();
+    EXPECT_TRUE(aliveInside);
+    for (int i = 0; i < 20 && !voice.isNull(); ++i)
+        QTest::qWait(5);
+    EXPECT_TRUE(voice.isNull()) << "rebuilt once the handler returned";
+    EXPECT_FALSE(console->GetStripHost().GetStrips().empty());
+    console->Close();
+}
+
+// The console alone keeps no document open: closing the last frame of the
+// document it shows closes the document, and with it the console.
+TEST_F(MidiFramesTest, ClosingTheLastFrameClosesTheDocumentTheConsoleShows)
+{
+    ScopedPlaybackViews views;
+    Open();
+    m_doc->OnMidiConsole();
+    ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+    auto* view = FindView<CQuillatone4View>();
+    ASSERT_NE(view, nullptr);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    CDocument* closing = m_doc;
+    frame->OnClose();
+    QCoreApplication::processEvents();
+    int still = 0;
+    App()->ForEachDocument([&](CDocument* document) { still += document == closing ? 1 : 0; });
+    EXPECT_EQ(still, 0);
+    EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    m_doc = nullptr;
 }
 
 TEST_F(MidiFramesTest, AMidiOnlyDocumentOffersTheConversionUntilTheBoxIsLeftTicked)

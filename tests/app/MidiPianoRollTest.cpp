@@ -5,13 +5,17 @@
 #include "DialogScript.h"
 #include "../io/MusicXML/OtherPrograms.h"
 #include "PianoRollFixture.h"
+#include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/MIDI/ConvertedScore.h"
+#include "../score/MIDI/PlaybackRig.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/MidiViews/MidiViews.h"
+#include "App/View/Quillatone4View.h"
 #include "App/PlaybackViews.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiDialogs.h"
+#include "MIDI/MidiState.h"
 #include "MIDI/MidiTrackDialog.h"
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiInstrument.h"
@@ -261,6 +265,43 @@ TEST_F(PianoRollTest, AClickSetsTheSnappedEditMarkAndClearsTheSelection)
     EXPECT_FALSE(Track()->HasSelected());
 }
 
+// In shuttle mode a left drag scrubs playback: the press jumps there, the
+// moves follow the pointer, the release stops where it was; no edit mark,
+// no selection, no step.
+TEST_F(PianoRollTest, AShuttleDragScrubsPlaybackAndStopsWhereReleased)
+{
+    PlaybackRig rig;
+    Open();
+    CMidi* midi = m_doc->GetMidi();
+    midi->SetEditMarkTime(0);
+    m_roll->OnShuttleOn();
+    ASSERT_TRUE(CMidiViewBase::s_bShuttle);
+    const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
+    const CPoint from(m_roll->GetLeftMargin() + 40, m_roll->GetDataArea().bottom - 3);
+    const CPoint to(from.x + 120, from.y);
+    const long toTime = m_roll->ScreenToLogic(to).x;
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(m_roll->IsDragging());
+    EXPECT_TRUE(midi->IsShuttle()) << "scrubbing";
+    ASSERT_NE(midi->GetState(), nullptr);
+    EXPECT_EQ(midi->GetState()->GetCurrentScoreTime(), m_roll->ScreenToLogic(from).x);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(midi->IsShuttle()) << "still scrubbing";
+    // The play position follows through the timer's reports.
+    rig.RunUntil(100);
+    const long at = midi->GetState()->GetCurrentScoreTime();
+    EXPECT_GE(at, toTime - 40) << "moved on to the pointer";
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(m_roll->IsDragging());
+    EXPECT_FALSE(midi->IsShuttle()) << "the release stops scrubbing";
+    ASSERT_NE(midi->GetState(), nullptr);
+    EXPECT_EQ(midi->GetState()->GetCurrentScoreTime(), at) << "and stays where it was, not at the start";
+    EXPECT_EQ(midi->GetEditMarkTime(), 0) << "no edit mark";
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps);
+    m_roll->OnShuttleOn();
+    EXPECT_FALSE(CMidiViewBase::s_bShuttle);
+}
+
 TEST_F(PianoRollTest, MovingANoteASemitoneUpAndABeatRightIsOneStepShownInTheNotation)
 {
     Open();
@@ -402,6 +443,69 @@ TEST_F(PianoRollTest, AProgramChangeForATimeIsFoundOrMadeForTheCallerToFinishOrC
     EXPECT_EQ(Track()->GetEventForTime(480, CMidiTrackEvent::kProgramChange, 0), nullptr);
 }
 
+// A view that notes the scroll-in-step hints it hears.
+class SyncRecorder : public CView
+{
+public:
+    void OnUpdate(CView*, long long hint, CObject* object) override
+    {
+        if (auto* sync = dynamic_cast<CSynchronizeHint*>(object); hint == 11 && sync != nullptr)
+            heard.emplace_back(sync->GetPartId(), sync->GetTime());
+    }
+    void OnDraw(CDC*) override {}
+    std::vector<std::pair<uint32_t, long long>> heard;
+};
+
+// With "Synchronize" on, the roll's scroll names its part the way the event
+// list (and every other MIDI view) compares it, with the time at its left
+// edge; off, it sends nothing.
+TEST_F(PianoRollTest, AScrollInStepNamesThePartAsTheOtherViewsCompareIt)
+{
+    Open();
+    ScopedGlobalOwner settings{App()};
+    SyncRecorder recorder;
+    m_doc->AddView(&recorder);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        App()->SetHiddenPropertyValue_bool(CMidiView::kSynchronizeSetting, on);
+        recorder.heard.clear();
+        m_roll->OnHScroll(CScrView::kTrack, 200, nullptr);
+        if (!on) {
+            EXPECT_TRUE(recorder.heard.empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.heard.size(), 1u);
+        EXPECT_EQ(recorder.heard[0].first, m_roll->GetDisplayedPart()->GetID());
+        EXPECT_EQ(recorder.heard[0].second,
+                  static_cast<long long>(m_roll->GetScrollPosition().x / m_roll->GetXZoom()));
+    }
+    App()->SetHiddenPropertyValue_bool(CMidiView::kSynchronizeSetting, false);
+    m_doc->RemoveView(&recorder);
+}
+
+// The score view's eraser on a program change deletes its MIDI event as
+// one step through the view's host interface.
+TEST_F(PianoRollTest, TheScoreViewDeletesAMidiEventAsOneStep)
+{
+    Open();
+    CMidi* midi = m_doc->GetMidi();
+    CScoreOperator* op = nullptr;
+    bool created = false;
+    CMidiTrackEvent* made = CMidiPianoRoll::GetProgramChangeForTime(midi, Track(), 0, op, 480, &created);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(created);
+    ASSERT_NE(op, nullptr);
+    op->FinishOperation();
+    auto* view = FindView<CQuillatone4View>();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    EXPECT_FALSE(host->DeleteMidiEvent(nullptr, nullptr));
+    ExpectOneStep([&] { EXPECT_TRUE(host->DeleteMidiEvent(made, &m_doc->GetScoreOperator())); });
+    EXPECT_EQ(Track()->GetEventForTime(480, CMidiTrackEvent::kProgramChange, 0), nullptr) << "deleted";
+    ASSERT_NE(m_doc->GetUndoManager().GetLastOperation(), nullptr);
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), CMidiView::kCaptionDeleteEvent);
+}
+
 // The file settings and a system's dialog (a double click on its ruler
 // column) apply their signatures and tempo as one step each.
 TEST_F(PianoRollTest, TheFileSettingsAndASystemsDialogApplyAsOneStepEach)
@@ -506,7 +610,7 @@ TEST_F(PianoRollTest, EachUpdateHintDoesItsOwnPart)
         m_roll->RedrawPlaybackMark(960, false, 1);
         ASSERT_EQ(m_roll->GetPlaybackMarkTime(), 960);
         // The mark beyond the view scrolled it; the synchronized time is the start.
-        CSynchronizeHint sync(static_cast<uint32_t>(m_roll->GetDisplayedPart()->GetPartIndex()), 0);
+        CSynchronizeHint sync(CMidiView::SynchronizePartId(m_roll->GetDisplayedPart()), 0);
         const int scrolled = m_roll->GetScrollPosition().x;
         ASSERT_GT(scrolled, 0);
 

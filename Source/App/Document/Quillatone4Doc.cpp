@@ -59,7 +59,9 @@ CQuillatone4Doc::CQuillatone4Doc()
 
 CQuillatone4Doc::~CQuillatone4Doc()
 {
-    // The MIDI console never shows a model that is gone.
+    // The MIDI console never shows a model that is gone; its proxy leaving
+    // this document's views must not close the document once more.
+    m_bAutoDelete = 0;
     if (CMidiConsole* console = CMidiConsole::m_pInstance; console != nullptr && m_pMidi != nullptr &&
                                                            console->GetMidi() == m_pMidi)
         console->Close();
@@ -146,15 +148,40 @@ void CQuillatone4Doc::OnMidiDevicesChanged()
         m_pMidi->SetGlobalLock(false);
 }
 
+namespace {
+
+// The MIDI console's proxy when it is one of the document's views.
+CView* ConsoleProxyOf(const CDocument* document)
+{
+    const CMidiConsole* console = CMidiConsole::m_pInstance;
+    CView* proxy = console != nullptr ? console->GetViewProxy() : nullptr;
+    return proxy != nullptr && proxy->GetDocument() == document ? proxy : nullptr;
+}
+
+} // namespace
+
 void CQuillatone4Doc::OnChangedViewList()
 {
-    // The MIDI console, which alone would not keep a document open, is not
-    // built yet: the framework's handling is all.
+    const int views = GetViewCount();
+    const bool fewer = views < m_nViewsSeen;
+    m_nViewsSeen = views;
+    if (views == 0) {
+        // The framework closes an emptied document: nothing of it after.
+        CDocument::OnChangedViewList();
+        return;
+    }
     CDocument::OnChangedViewList();
+    // The console alone does not keep a document open: when the last view
+    // of its own went, the proxy goes too and the document closes.
+    if (views == 1 && fewer)
+        if (CView* proxy = ConsoleProxyOf(this))
+            RemoveView(proxy);
 }
 
 void CQuillatone4Doc::OnCloseDocument()
 {
+    if (CView* proxy = ConsoleProxyOf(this))
+        RemoveView(proxy);
     CDocument::OnCloseDocument();
 }
 

@@ -469,6 +469,8 @@ public:
     bool m_bRecognized = false;
     // Cleared for the length of every new, open, save and clone road.
     bool m_bReady = true;
+    // The number of views at the last change of the view list.
+    int m_nViewsSeen = 0;
 };
 
 } // namespace qn

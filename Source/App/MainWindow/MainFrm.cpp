@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "UIResources/Theme.h"
 #include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -292,6 +293,8 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
 {
     auto* slot = new QStatusBar(window);
     slot->setObjectName(QStringLiteral("statusbar"));
+    if (const CTheme* theme = CTheme::Get())
+        slot->setStyleSheet(theme->GetStatusBarStyleSheet());
     static_cast<QMainWindow*>(window)->setStatusBar(slot);
     m_pOpacitySlider = new QSlider(Qt::Horizontal, slot);
     m_pOpacitySlider->setObjectName(QStringLiteral("opacitySlider"));

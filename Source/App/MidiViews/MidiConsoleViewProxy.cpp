@@ -2,6 +2,8 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/MidiConsole.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlaybackViews.h"
 
 namespace qn {
 
@@ -24,9 +26,29 @@ CMidi* CMidiConsoleViewProxy::GetMidi() const
     return document != nullptr ? document->GetMidi() : nullptr;
 }
 
+void CMidiConsoleViewProxy::PostNcDestroy()
+{
+    if (CDocument* document = GetDocument())
+        document->RemoveView(this);
+}
+
 void CMidiConsoleViewProxy::OnUpdate(CView*, long long lHint, CObject* pHint)
 {
     CMidiConsole::UpdateData(dynamic_cast<CQuillatone4Doc*>(GetDocument()), lHint, pHint);
+}
+
+void InstallConsoleViewProxy(MidiPlaybackViews& views)
+{
+    views.makeConsoleProxy = []() -> std::unique_ptr<CView> { return std::make_unique<CMidiConsoleViewProxy>(); };
+    views.attachConsoleProxy = [](CView* proxy, CMidi* midi) {
+        CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr;
+        if (proxy == nullptr || proxy->GetDocument() == document)
+            return;
+        if (CDocument* old = proxy->GetDocument())
+            old->RemoveView(proxy);
+        if (document != nullptr)
+            document->AddView(proxy);
+    };
 }
 
 } // namespace qn

@@ -10,6 +10,8 @@
 
 namespace qn {
 
+struct MidiPlaybackViews;
+
 class CMidiConsoleViewProxy : public QWidget, public CView, public CMidiView
 {
     DECLARE_DYNAMIC(CMidiConsoleViewProxy)
@@ -23,6 +25,15 @@ public:
     // Passes the update to the open console.
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
     void OnDraw(CDC*) override {}
+
+protected:
+    // Owned by the console: a document that closes its views only lets
+    // the proxy go.
+    void PostNcDestroy() override;
 };
+
+// The application's side of the console's proxy: made for the console and
+// moved to the document of the model it shows.
+void InstallConsoleViewProxy(MidiPlaybackViews& views);
 
 } // namespace qn

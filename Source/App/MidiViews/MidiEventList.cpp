@@ -368,7 +368,7 @@ void CMidiEventList::OnUpdate(CView*, long long lHint, CObject* pHint)
     case CSynchronizeHint::kKind:
         if (auto* hint = dynamic_cast<CSynchronizeHint*>(pHint);
             hint != nullptr && hint->GetTime() >= 0 && m_pTrack != nullptr && m_pTrack->GetPart() != nullptr &&
-            hint->GetPartId() == m_pTrack->GetPart()->GetID())
+            hint->GetPartId() == SynchronizePartId(m_pTrack->GetPart()))
             m_list.ScrollToTime(static_cast<long>(hint->GetTime()));
         break;
     default:
@@ -394,7 +394,7 @@ void CMidiEventList::OnScrollSynchronize(long time)
     if (document == nullptr || m_pTrack == nullptr || m_pTrack->GetPart() == nullptr ||
         !CGProperties::GetHiddenBool(kSynchronizeSetting, false))
         return;
-    CSynchronizeHint hint(m_pTrack->GetPart()->GetID(), time);
+    CSynchronizeHint hint(SynchronizePartId(m_pTrack->GetPart()), time);
     document->UpdateAllViews(this, CSynchronizeHint::kKind, &hint);
 }
 

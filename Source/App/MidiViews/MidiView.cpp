@@ -211,6 +211,11 @@ int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CSc
     return result;
 }
 
+uint32_t CMidiView::SynchronizePartId(const CMidiPart* part)
+{
+    return part != nullptr ? static_cast<uint32_t>(part->GetID()) : 0u;
+}
+
 void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op)
 {
     if (op != nullptr) {

@@ -5,6 +5,8 @@
 // through the event dialog, and apply the file-wide settings.
 #pragma once
 
+#include <cstdint>
+
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/FormView.h"
 #include "Mac/MacMFC/Document/ScrView.h"
@@ -83,6 +85,9 @@ public:
     static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
     // Whether the application's MIDI clipboard holds nothing.
     static bool IsMidiClipboardEmpty();
+    // The part a scroll-in-step hint names, as every MIDI view sends and
+    // compares it: the part's identifier (0 for none).
+    static uint32_t SynchronizePartId(const CMidiPart* part);
     // Posts the close of a frame, so that no update walk runs over a view
     // that is gone.
     static void PostFrameClose(CFrameWnd* frame);

@@ -1034,6 +1034,17 @@ void CMidiViewBase::OnLButtonDown(unsigned int nFlags, CPoint point)
         m_bBorderDrag = true;
         m_bNotMoved = true;
         SetCapture();
+    } else if (CMidi* midi = GetMidi(); s_bShuttle && point.x >= m_nLeftMargin && midi != nullptr &&
+                                        !CJukebox::IsPlaying()) {
+        // Shuttle: the press starts scrubbing playback at the time under it.
+        if (!midi->IsShuttle()) {
+            midi->StopPlayback();
+            midi->StartShuttlePlayback();
+        }
+        if (CMidiState* state = midi->CreateState(false))
+            state->JumpToScoreTime(std::max(0, ScreenToLogic(point).x));
+        m_bShuttleDrag = true;
+        SetCapture();
     } else if (InDataArea(point) && GetTimeType() == kMidiDisplayTime) {
         m_bRubberBand = true;
         m_bNotMoved = true;
@@ -1055,8 +1066,23 @@ void CMidiViewBase::ClickZoom(CPoint p, double factor)
         Zoom(m_xZoom * factor, m_yZoom * factor, p);
 }
 
+void CMidiViewBase::EndShuttleDrag()
+{
+    if (!m_bShuttleDrag)
+        return;
+    m_bShuttleDrag = false;
+    CMidi* midi = GetMidi();
+    if (midi == nullptr || !midi->IsShuttle())
+        return;
+    const long time = midi->GetState() != nullptr ? midi->GetState()->GetCurrentScoreTime() : 0;
+    midi->StopPlayback();
+    if (CMidiState* state = midi->CreateState(false))
+        state->JumpToScoreTime(time);
+}
+
 void CMidiViewBase::EndBaseDrags()
 {
+    EndShuttleDrag();
     KillTimer(kDragTimer);
     m_bBorderDrag = false;
     m_bRubberBand = false;
@@ -1118,6 +1144,7 @@ void CMidiViewBase::OnLButtonUp(unsigned int nFlags, CPoint point)
         ClickZoom(point, kClickZoom);
     } else if (m_bShuttleDrag) {
         handled = true;
+        EndShuttleDrag();
     }
     if (!handled && point.x >= m_nLeftMargin) {
         if (CMidi* midi = GetMidi()) {
@@ -1276,6 +1303,18 @@ void CMidiViewBase::OnMouseMove(unsigned int nFlags, CPoint point)
         m_bNotMoved = false;
         m_currentPoint = point;
         Invalidate(0);
+    } else if (m_bShuttleDrag) {
+        // Scrubbing past an edge scrolls; playback follows the pointer.
+        const CSize step = GetScrollOutside(point);
+        if (step.cx != 0 || step.cy != 0) {
+            const CPoint scroll = GetScrollPosition();
+            SetScrollPosition(CPoint(scroll.x + step.cx, scroll.y + step.cy));
+            point.x -= step.cx;
+            point.y -= step.cy;
+        }
+        CMidi* midi = GetMidi();
+        if (CMidiState* state = midi != nullptr && midi->IsShuttle() ? midi->GetState() : nullptr)
+            state->ShuttleTo(std::max(0, ScreenToLogic(point).x));
     }
     CScrView::OnMouseMove(nFlags, point);
     m_lastPoint = point;
@@ -1298,7 +1337,7 @@ void CMidiViewBase::OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBa
     CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
     IPropertiesOwner* settings = CGProperties::getInstance();
     if (m_pDisplayedPart != nullptr && settings != nullptr && settings->GetHiddenPropertyValue_bool(kSynchronizeSetting)) {
-        CSynchronizeHint hint(static_cast<uint32_t>(m_pDisplayedPart->GetPartIndex()),
+        CSynchronizeHint hint(SynchronizePartId(m_pDisplayedPart),
                               static_cast<long long>(GetScrollPosition().x / m_xZoom));
         if (CDocument* document = GetDocument())
             document->UpdateAllViews(this, 11, &hint);
@@ -1493,7 +1532,7 @@ void CMidiViewBase::OnUpdate(CView*, long long lHint, CObject* pHint)
     case 11: {
         auto* sync = dynamic_cast<CSynchronizeHint*>(pHint);
         if (sync != nullptr && sync->GetTime() >= 0 &&
-            sync->GetPartId() == static_cast<uint32_t>(m_pDisplayedPart->GetPartIndex()))
+            m_pDisplayedPart != nullptr && sync->GetPartId() == SynchronizePartId(m_pDisplayedPart))
             ScrollToTime(static_cast<long>(sync->GetTime()), false, 2, 0);
         return;
     }

@@ -255,6 +255,8 @@ protected:
     CScoreOperator* DocumentOperator() const;
     // Ends every drag of the base: capture, timer, flags.
     void EndBaseDrags();
+    // Ends a shuttle drag: scrubbing stops where it was.
+    void EndShuttleDrag();
     bool InDataArea(CPoint p) const;
     bool InRulerBand(CPoint p) const { return p.y < m_nTopMargin && p.x >= m_nLeftMargin; }
     bool InHeaderColumn(CPoint p) const { return p.x < m_nLeftMargin && p.y >= m_nTopMargin; }

@@ -379,6 +379,9 @@ public:
     // panes, the paint after an auto-scroll step, the cursor, the texts
     // and the application's score clipboard.
     bool IsDocumentPlaying() const override;
+    // The eraser on a MIDI chunk (a program change): its event goes as one
+    // "Delete midi event" step, the notation written again where needed.
+    bool DeleteMidiEvent(CMidiTrackEvent* event, CScoreOperator* op) override;
     void ShowMousePosition(const CPointEx& point) override { StatusBarPosition(point); }
     void ZoomToBand(const CSelectionRect& band, int mode) override { ZoomToRect(band, mode); }
     void ZoomAroundPoint(CPoint logical, double factor) override { ZoomToPoint(logical, factor); }

@@ -5,6 +5,7 @@
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "App/MainWindow/MainFrm.h"
+#include "App/MidiViews/MidiView.h"
 #include "MIDI/MidiModel.h"
 #include "App/Quillatone4App.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -219,6 +220,17 @@ bool CQuillatone4View::IsDocumentPlaying() const
     const CQuillatone4Doc* doc = GetDocument();
     const CMidi* midi = doc != nullptr ? doc->GetMidi() : nullptr;
     return midi != nullptr && midi->IsPlaying();
+}
+
+bool CQuillatone4View::DeleteMidiEvent(CMidiTrackEvent* event, CScoreOperator*)
+{
+    CQuillatone4Doc* doc = GetDocument();
+    CMidi* midi = doc != nullptr ? doc->GetMidi() : nullptr;
+    if (midi == nullptr || event == nullptr)
+        return false;
+    // The document's operator opens the step: no operation is pending here.
+    CMidiView::DeleteEvent(midi, event, nullptr);
+    return true;
 }
 
 void CQuillatone4View::ScrollContextTo(int bar, int position)

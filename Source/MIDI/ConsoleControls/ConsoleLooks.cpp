@@ -6,6 +6,8 @@
 
 #include "UIResources/Theme.h"
 
+#include <QtCore/QString>
+
 namespace qn {
 
 unsigned int ConsoleIcon(int key, int state)
@@ -58,6 +60,20 @@ void SetPlayBitmaps(CMCButton& button)
     button.SetBitmaps(ConsoleIcon(key, 0), ConsoleIcon(key, 2), ConsoleIcon(key, 1), ConsoleIcon(key, 2),
                       ConsoleIcon(key, 2), ConsoleIcon(key, 2));
     button.SetOverBitmaps(ConsoleIcon(key, 1), 0, 0);
+}
+
+QString ConsoleFrameStyleSheet()
+{
+    const CTheme* theme = CTheme::Get();
+    if (theme == nullptr)
+        return QString();
+    return QStringLiteral("color: %1").arg(theme->GetPaletteColor(CTheme::PaletteRole::Dark).name());
+}
+
+QString ConsoleToolButtonStyleSheet()
+{
+    const CTheme* theme = CTheme::Get();
+    return theme != nullptr ? theme->GetGraphicalToolButtonStyleSheet() : QString();
 }
 
 } // namespace qn

@@ -2,6 +2,8 @@
 // check boxes 647968 and the transport buttons 647971 to 647973.
 #pragma once
 
+class QString;
+
 namespace qn {
 
 class CMCButton;
@@ -26,5 +28,10 @@ void SetStripCheckBoxBitmaps(CMCCheckBox& box, bool normalWhenDisabled);
 void SetRewindBitmaps(CMCButton& button);
 void SetStopBitmaps(CMCButton& button);
 void SetPlayBitmaps(CMCButton& button);
+// The console's separator colour ("color: <dark>") and the style sheet of
+// its graphical tool buttons (Set Default Tempo, Restore Defaults); empty
+// without a theme.
+QString ConsoleFrameStyleSheet();
+QString ConsoleToolButtonStyleSheet();
 
 } // namespace qn

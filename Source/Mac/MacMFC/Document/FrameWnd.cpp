@@ -655,10 +655,13 @@ void CFrameWnd::OnClose()
     if (doc != nullptr && !doc->CanCloseFrame(this))
         return;
     if (doc != nullptr && doc->m_bAutoDelete) {
+        // A view without a frame (an observer such as the MIDI console's)
+        // shows nothing and keeps no document open.
         bool allViewsHere = true;
         POSITION pos = doc->GetFirstViewPosition();
         while (pos != nullptr) {
-            if (doc->GetNextView(pos)->GetParentFrame() != this)
+            const CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame();
+            if (frame != nullptr && frame != this)
                 allViewsHere = false;
         }
         if (allViewsHere) {
