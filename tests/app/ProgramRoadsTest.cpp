@@ -2821,6 +2821,11 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
     // A MIDI file without a score first tells how to convert it; OK goes on.
     report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "message window"); });
     ASSERT_EQ(test::ReportValue(report, "message").section(" | ", 0, 0), "Convert MIDI to ENF information");
+    // The program's own box: one OK button beside its check box.
+    EXPECT_EQ(test::ReportValues(report, "message button").size(), 1)
+        << test::ReportValues(report, "message button").join(", ").toStdString();
+    QThread::msleep(300);
+    KeepScreenPicture("checked-message-box.png");
     ASSERT_TRUE(ClickItem(report, "message button", [](const QString& text) { return text.contains("OK"); }));
     report = WaitFor([](const test::StateReport& r) { return !test::HasValue(r, "message window"); });
     ASSERT_FALSE(test::HasValue(report, "message window")) << "OK did not close the hint";

@@ -21,6 +21,7 @@
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStyle>
 
+#include <array>
 #include <memory>
 
 namespace Ui {
@@ -185,26 +186,24 @@ int CCheckedMessageBox::DoMessageBox(unsigned int titleId, unsigned int textId, 
 int CCheckedMessageBox::DoMessageBox(unsigned int titleId, unsigned int textId, unsigned int label1Id,
                                      unsigned int label2Id, unsigned int label3Id)
 {
-    m_strTitle = LoadTitle(titleId);
-    m_strText = Text(textId);
-    m_strLabel1 = Text(label1Id);
-    m_strLabel2 = Text(label2Id);
-    m_strLabel3 = Text(label3Id);
-    m_nStyle = MB_YESNOCANCEL;
-    m_bCustomLabels = 1;
-    m_bReady = 1;
-    m_bShowCheckBox = 0;
-    return DoModal();
+    return RunLabelled(titleId, Text(textId), {Text(label1Id), Text(label2Id), Text(label3Id)}, MB_YESNOCANCEL);
 }
 
 int CCheckedMessageBox::DoMessageBox(unsigned int titleId, const char* text, unsigned int label1Id,
                                      unsigned int label2Id)
 {
+    return RunLabelled(titleId, Literal(text), {Text(label1Id), Text(label2Id), CString()}, MB_YESNO);
+}
+
+int CCheckedMessageBox::RunLabelled(unsigned int titleId, const CString& text, const std::array<CString, 3>& labels,
+                                    unsigned int buttons)
+{
     m_strTitle = LoadTitle(titleId);
-    m_strText = Literal(text);
-    m_strLabel1 = Text(label1Id);
-    m_strLabel2 = Text(label2Id);
-    m_nStyle = MB_YESNO;
+    m_strText = text;
+    m_strLabel1 = labels[0];
+    m_strLabel2 = labels[1];
+    m_strLabel3 = labels[2];
+    m_nStyle = buttons;
     m_bCustomLabels = 1;
     m_bReady = 1;
     m_bShowCheckBox = 0;

@@ -22,6 +22,8 @@
 
 #include <QtCore/QStringList>
 
+#include <array>
+
 class QWidget;
 
 namespace qn {
@@ -107,6 +109,9 @@ private:
     CString m_strLabel2;
     CString m_strLabel3;
 
+    // Runs a box of labelled buttons without a check box.
+    int RunLabelled(unsigned int titleId, const CString& text, const std::array<CString, 3>& labels,
+                    unsigned int buttons);
     // Takes the labels by the custom-label rule and sets the button set.
     void TakeLabels(const CString& label1, const CString& label2, const CString& label3);
     // The texts of the shown buttons when they carry custom labels.
