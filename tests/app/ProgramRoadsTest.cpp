@@ -5,6 +5,7 @@
 #include "../score/Pagging/TwoStaffScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "../io/MusicXML/OtherPrograms.h"
+#include "App/MidiViews/MidiFrame.h"
 #include "ProgramRoad.h"
 #include "VirtualDisplay.h"
 #include "Score/Chunks/LyricSyllabe.h"
@@ -2814,6 +2815,9 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
 
     const std::string museScoreNotes = notesOf(Path("Tune.mid"));
     const QByteArray before = ReadBytes(Path("Tune.mid"));
+    // The program starts on the tests' settings: the hint shows whatever an
+    // earlier test of this program answered it.
+    test::App()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
     ASSERT_TRUE(Start({Path("Tune.mid")}, false));
     test::StateReport report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
     ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the MIDI file did not open";
