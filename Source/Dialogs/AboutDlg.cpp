@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtMultimedia/QSound>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -80,7 +81,20 @@ using FormUI = QNQtDialogUIImpl<Ui::CAboutDlg>;
 
 constexpr const char* kProductTitle = "Quillatone Tarvel Edition";
 
+CAboutDlg::SoundPlayer& TestSoundPlayer()
+{
+    static CAboutDlg::SoundPlayer player;
+    return player;
+}
+
 } // namespace
+
+void CAboutDlg::SetSoundPlayer(SoundPlayer player)
+{
+    TestSoundPlayer() = std::move(player);
+}
+
+CAboutDlg::~CAboutDlg() = default;
 
 IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)
 
@@ -120,6 +134,15 @@ QPixmap CAboutDlg::LoadLogo(const char* name) const
 int CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The sound starts as the box opens and ends with it at the latest.
+    const QString sound = QString::fromLatin1(kSound);
+    if (const SoundPlayer& player = TestSoundPlayer()) {
+        player(sound);
+    } else {
+        if (m_pSound == nullptr)
+            m_pSound = std::make_unique<QSound>(sound);
+        m_pSound->play();
+    }
     SetWindowText((QCoreApplication::translate("CAboutDlg", "About ") + QLatin1String(kProductTitle)).toUtf8().constData());
     if (m_bAutoClose)
         SetTimer(kAutoCloseTimer, kAutoCloseMilliseconds);

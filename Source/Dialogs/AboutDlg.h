@@ -5,7 +5,13 @@
 
 #include "Mac/MacMFC/Controls/Dialog.h"
 
+#include <QtCore/QString>
 #include <QtGui/QPixmap>
+
+#include <functional>
+#include <memory>
+
+class QSound;
 
 namespace qn {
 
@@ -20,8 +26,12 @@ public:
     static constexpr unsigned int kAutoCloseMilliseconds = 15000;
     static constexpr const char* kVersion = "11.3.76";
 
+    // The sound the box plays as it opens.
+    static constexpr const char* kSound = ":/About.wav";
+
     // autoClose: nonzero at start-up, 0 from the menu.
     CAboutDlg(int autoClose, CWnd* pParent = nullptr);
+    ~CAboutDlg() override;
     bool IsAutoClose() const { return m_bAutoClose; }
     int OnInitDialog() override;
     void OnOK() override;
@@ -33,8 +43,14 @@ public:
     // The banner's resource name for a language's short name.
     static QString BannerName(const QString& languageShortname);
 
+    // Tests take the sound the box asks for instead of hearing it; an empty
+    // function plays it again.
+    using SoundPlayer = std::function<void(const QString& resource)>;
+    static void SetSoundPlayer(SoundPlayer player);
+
 private:
     bool m_bAutoClose = false;
+    std::unique_ptr<QSound> m_pSound;
 };
 
 } // namespace qn

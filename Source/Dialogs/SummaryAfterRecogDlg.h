@@ -1,10 +1,12 @@
-// The recognition report ("System Report"): what a recognition run found,
-// with buttons to open the image editor or the super system.  So far the
-// least of it: no form of its own; it keeps the summary it is given and
-// answers through the modal seam.
+// The recognition report ("System Report", template 281): how many systems
+// a recognition run found on how many pages, the largest and smallest
+// system by parts, the usual causes of wrongly joined or split systems, and
+// buttons to open the recognized score (OK), the page images in the image
+// editor, or the largest system (always disabled).
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/Core/String.h"
 #include "Recognition/SummaryAfterRecogData.h"
 
 namespace qn {
@@ -13,25 +15,41 @@ class CSummaryAfterRecogDlg : public CDialog
 {
     DECLARE_DYNAMIC(CSummaryAfterRecogDlg)
 public:
-    // Results besides OK: its "Open Image Editor" and "Open Super System"
-    // buttons.
+    static constexpr unsigned int kTemplate = 281;
+    static constexpr int kDoNotShowCheck = 1187;
+    static constexpr int kSummaryText = 1190;
+    static constexpr int kInformationText = 1191;
+    // Results besides OK ("Open Quillatone file") and Cancel: its "Open
+    // Image Editor" and "Open Super System" buttons; the latter is also the
+    // Super System button's control identifier.
     static constexpr int kOpenImageEditor = 3;
     static constexpr int kOpenSuperSystem = 4;
 
     explicit CSummaryAfterRecogDlg(CWnd* pParent = nullptr);
 
-    // Runs modally.  Tests answer through the modal seam (Kind::Dialog,
-    // text "CSummaryAfterRecogDlg") with the result, or a QVariantList of
-    // the result and the state of the check box "Do no show System
-    // Reports anymore".
+    // Runs modally: 1, 2 (Escape, closing), 3 or 4.  Tests answer through
+    // the modal seam (Kind::Dialog, text "CSummaryAfterRecogDlg") with the
+    // result, a QVariantList of the result and the state of the check box
+    // "Do no show System Reports anymore" (kept with OK only, as on the
+    // form), or a DialogModalAction.
     int DoModal() override;
-    // The check box as the dialog closed.
-    bool IsDoNotShowChecked() const { return m_bDoNotShow; }
+    int OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnImage();
+    void OnSystem();
 
+    // The check box as the dialog closed through OK.
+    bool IsDoNotShowChecked() const { return m_bDoNotShowAgain != 0; }
+    // The report's lines as OnInitDialog built them.
+    const CString& GetSummaryText() const { return m_strSummary; }
+
+    // Filled by the caller before the run.
     CSummaryAfterRecogData m_data;
 
 private:
-    bool m_bDoNotShow = false;
+    int m_bDoNotShowAgain = 0;
+    CString m_strSummary;
+    CString m_strInformation;
 };
 
 } // namespace qn

@@ -6,11 +6,14 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/StyleSheets.h"
+#include "UIResources/Theme.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QFont>
 #include <QtGui/QKeySequence>
+#include <QtSvg/QSvgWidget>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -26,6 +29,8 @@ class CTaskDlg
 {
 public:
     QVBoxLayout* verticalLayout_9 = nullptr;
+    QSvgWidget* titleBarBackgroundWidget = nullptr;
+    QSvgWidget* titleBarWidget = nullptr;
     QLabel* label = nullptr;
     qn::CQNToolBtn* btnClose = nullptr;
     QFrame* frame = nullptr;
@@ -39,22 +44,39 @@ public:
         if (dialog->objectName().isEmpty())
             dialog->setObjectName(QStringLiteral("CTaskDlg"));
         dialog->resize(658, 460);
-        dialog->setStyleSheet(QStringLiteral("#CTaskDlg { border: 3px solid white; }"));
+        dialog->setStyleSheet(
+            QStringLiteral("#CTaskDlg { border: 3px solid white; } QFrame[frameShape=\"4\"] { color: #dedede; }"));
         verticalLayout_9 = new QVBoxLayout(dialog);
         verticalLayout_9->setSpacing(3);
         verticalLayout_9->setContentsMargins(3, 0, 3, 0);
-        auto* titleBar = new QHBoxLayout;
+        // The title bar: its background picture, the logo over it, the
+        // title and the close button.
+        titleBarBackgroundWidget = new QSvgWidget(dialog);
+        titleBarBackgroundWidget->setObjectName(QStringLiteral("titleBarBackgroundWidget"));
+        titleBarBackgroundWidget->setMinimumHeight(77);
+        titleBarBackgroundWidget->setMaximumHeight(110);
+        auto* horizontalLayout_2 = new QHBoxLayout(titleBarBackgroundWidget);
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        horizontalLayout_2->setSpacing(0);
+        horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+        titleBarWidget = new QSvgWidget(titleBarBackgroundWidget);
+        titleBarWidget->setObjectName(QStringLiteral("titleBarWidget"));
+        titleBarWidget->setStyleSheet(QStringLiteral(
+            "#titleBarWidget { image: url(:/icons/task_window/TaskWindowLogo.svg); border-top: 3px solid white; }"));
+        horizontalLayout_2->addWidget(titleBarWidget);
+        auto* titleBar = new QHBoxLayout(titleBarWidget);
+        titleBar->setObjectName(QStringLiteral("horizontalLayout"));
         titleBar->setContentsMargins(0, 8, 0, 0);
-        label = new QLabel(tr("Task Window"), dialog);
+        label = new QLabel(tr("Task Window"), titleBarWidget);
         label->setObjectName(QStringLiteral("label"));
+        label->setStyleSheet(QStringLiteral("color: #ececec;"));
         titleBar->addWidget(label, 0, Qt::AlignTop);
         titleBar->addStretch(1);
-        btnClose = new qn::CQNToolBtn(dialog);
+        btnClose = new qn::CQNToolBtn(titleBarWidget);
         btnClose->setObjectName(QStringLiteral("btnClose"));
         btnClose->setFixedSize(16, 16);
-        btnClose->setText(QStringLiteral("x"));
         titleBar->addWidget(btnClose, 0, Qt::AlignTop);
-        verticalLayout_9->addLayout(titleBar);
+        verticalLayout_9->addWidget(titleBarBackgroundWidget);
         verticalLayout_9->addSpacing(27);
         frame = new QFrame(dialog);
         frame->setObjectName(QStringLiteral("frame"));
@@ -89,6 +111,7 @@ public:
         verticalLayout_9->addWidget(line);
         labelInfo = new QLabel(dialog);
         labelInfo->setObjectName(QStringLiteral("labelInfo"));
+        labelInfo->setStyleSheet(QStringLiteral("color: #a6a6a6;"));
         labelInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         labelInfo->setContentsMargins(6, 8, 40, 10);
         verticalLayout_9->addWidget(labelInfo);
@@ -103,6 +126,12 @@ namespace qn {
 namespace {
 
 using FormUI = QNQtDialogUIImpl<Ui::CTaskDlg>;
+
+// The close button's pictures: up, down and with the pointer over it (also
+// its disabled picture).
+constexpr unsigned int kCloseUp = 64245;
+constexpr unsigned int kCloseDown = 64246;
+constexpr unsigned int kCloseOver = 64247;
 
 const Ui::CTaskDlg* FormOf(const CTaskDlg& dialog)
 {
@@ -137,6 +166,9 @@ CTaskDlg::CTaskDlg(CWnd* pParent) : CDialog(kTemplate, pParent)
         form.labelInfo->setText(m_defaultDescription);
         for (std::size_t i = 0; i < form.tiles.size(); ++i) {
             CQNToolBtn* tile = form.tiles[i];
+            // The family first: binding the command takes the pictures of
+            // the family's row.
+            tile->SetType(static_cast<int>(CTheme::ButtonType::TaskWindow));
             tile->SetID(kTiles[i].command);
             tile->setAttribute(Qt::WA_Hover);
             tile->installEventFilter(this);
@@ -150,7 +182,9 @@ CTaskDlg::CTaskDlg(CWnd* pParent) : CDialog(kTemplate, pParent)
                 },
                 Qt::DirectConnection);
         }
+        form.btnClose->setStyleSheet(QToolButtonStyleSheet(kCloseUp, kCloseDown, kCloseOver, kCloseOver));
         QObject::connect(form.btnClose, &QToolButton::clicked, dialog, [] { CloseTaskDlg(); });
+        form.titleBarBackgroundWidget->load(QStringLiteral(":/icons/task_window/TaskWindowTitleBar.svg"));
         return dialog;
     });
 }

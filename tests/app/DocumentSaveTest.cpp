@@ -12,6 +12,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/IO/FileNames.h"
@@ -29,6 +30,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 #include <cstdlib>
 #include <iostream>
@@ -314,10 +318,22 @@ TEST_P(ArticulationQuestion, DecidesHowTheMidiFileIsWritten)
     CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
     std::vector<ModalRequest> asked;
     bool readyWhileAsking = true;
+    int shownDefault = 0;
+    // The real box: its default button is read, the check box set and the
+    // button pressed (Cancel: the window closed).
     ScopedModalAnswerer answerer([&](const ModalRequest& request) {
         asked.push_back(request);
         readyWhileAsking = doc.IsReady();
-        return QVariant(QVariantList{c.button, c.tick});
+        return QVariant::fromValue(DialogModalAction([&](CDialog* box) {
+            QWidget* form = box->GetSafeHwnd();
+            auto* buttons = form->findChild<QDialogButtonBox*>("buttonBox");
+            shownDefault = buttons->button(QDialogButtonBox::Cancel)->isDefault() ? 2 : 1;
+            form->findChild<QCheckBox*>("checkBox1")->setChecked(c.tick);
+            if (c.button == IDCANCEL)
+                form->close();
+            else
+                buttons->button(c.button == IDYES ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        }));
     });
 
     ASSERT_TRUE(doc.SaveDocument(CPath("a.mid"), kSaveDocMidiFormat1, c.forPlayback));
@@ -335,11 +351,11 @@ TEST_P(ArticulationQuestion, DecidesHowTheMidiFileIsWritten)
         EXPECT_EQ(asked[0].text, QString::fromUtf8(text));
         EXPECT_EQ(asked[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));
         const QVariantList detail = asked[0].detail.toList();
-        ASSERT_EQ(detail.size(), 4);
+        ASSERT_EQ(detail.size(), 4) << "the check text, its state and two labels";
         CString check;
         check.LoadStringA(CQuillatone4Doc::kDontAskAgainString);
         EXPECT_EQ(detail[0].toString(), QString::fromUtf8(check));
-        EXPECT_EQ(detail[3].toInt(), c.expectDefault);
+        EXPECT_EQ(shownDefault, c.expectDefault);
         EXPECT_FALSE(readyWhileAsking) << "a save clears the ready flag while it runs";
     }
     EXPECT_TRUE(doc.IsReady());

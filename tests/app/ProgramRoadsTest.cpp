@@ -5,6 +5,7 @@
 #include "../score/Pagging/TwoStaffScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "../io/MusicXML/OtherPrograms.h"
+#include "App/MidiViews/MidiFrame.h"
 #include "ProgramRoad.h"
 #include "VirtualDisplay.h"
 #include "Score/Chunks/LyricSyllabe.h"
@@ -2814,6 +2815,9 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
 
     const std::string museScoreNotes = notesOf(Path("Tune.mid"));
     const QByteArray before = ReadBytes(Path("Tune.mid"));
+    // The program starts on the tests' settings: the hint shows whatever an
+    // earlier test of this program answered it.
+    test::App()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
     ASSERT_TRUE(Start({Path("Tune.mid")}, false));
     test::StateReport report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
     ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the MIDI file did not open";
@@ -2821,6 +2825,11 @@ TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
     // A MIDI file without a score first tells how to convert it; OK goes on.
     report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "message window"); });
     ASSERT_EQ(test::ReportValue(report, "message").section(" | ", 0, 0), "Convert MIDI to ENF information");
+    // The program's own box: one OK button beside its check box.
+    EXPECT_EQ(test::ReportValues(report, "message button").size(), 1)
+        << test::ReportValues(report, "message button").join(", ").toStdString();
+    QThread::msleep(300);
+    KeepScreenPicture("checked-message-box.png");
     ASSERT_TRUE(ClickItem(report, "message button", [](const QString& text) { return text.contains("OK"); }));
     report = WaitFor([](const test::StateReport& r) { return !test::HasValue(r, "message window"); });
     ASSERT_FALSE(test::HasValue(report, "message window")) << "OK did not close the hint";

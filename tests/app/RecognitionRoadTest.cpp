@@ -275,6 +275,36 @@ TEST_F(RecognitionProgramRoad, ImageInformationShowsTheRecognizedPage)
     EXPECT_FALSE(HasDialog(report, "Image Info"));
 }
 
+// The page of clefs and keys recognized: the System Report names the eight
+// systems found on the one page; its check box ticked and "Open Quillatone
+// file" pressed, the score is shown and the report not asked again.
+TEST_F(RecognitionProgramRoad, TheSystemReportCountsThePagesSystems)
+{
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/pitches/");
+    QString failure = RecognizeThroughTheDialog(folder + "pitches-300.tif");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return HasDialog(r, "System Report"); }, m_recognitionTimeoutMs);
+    ASSERT_TRUE(HasDialog(report, "System Report"))
+        << "dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString();
+    QThread::msleep(500);
+    report = CurrentReport();
+    std::map<QString, QString> labels = DialogLabels(report);
+    EXPECT_TRUE(labels["summaryLabel"].startsWith("Number of Systems Found = 8 system(s) found on 1 pages"))
+        << labels["summaryLabel"].toStdString();
+    EXPECT_TRUE(labels["summaryLabel"].contains("Largest System Found = 1 part(s) found in 8 systems"))
+        << labels["summaryLabel"].toStdString();
+    EXPECT_TRUE(labels["infoLabel"].startsWith("Light leaking into the margins")) << labels["infoLabel"].toStdString();
+    ASSERT_TRUE(TickCheckBox("checkBox"));
+    QThread::msleep(300);
+    KeepScreenPicture("system-report.png");
+    ASSERT_TRUE(ClickWidget("openButton"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "System Report"); }, 10000);
+    ASSERT_FALSE(HasDialog(report, "System Report"));
+    failure = AwaitTheRecognizedScore(8, QString());
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
 TEST_F(RecognitionProgramRoad, TheRecognizedPageExportsItsNotesAsMusicXml)
 {
     std::vector<std::vector<int>> truth;

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "App/MidiViews/MidiViews.h"
 #include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/SummaryAfterRecogDlg.h"
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -63,6 +64,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -1707,7 +1711,35 @@ TEST_F(ScoreViewPromptsTest, OpeningTheImageEditorSkipsRepeatedFilesAndTheSaveQu
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"});
-    EXPECT_FALSE(App()->GetPropertyValue_bool(CQuillatone4View::kShowSummarySetting)) << "the box was ticked";
+    EXPECT_TRUE(App()->GetPropertyValue_bool(CQuillatone4View::kShowSummarySetting))
+        << "the tick counts with Open Quillatone file only";
+}
+
+TEST_F(ScoreViewPromptsTest, TheReportsFormTickedAndOpenedStopsLaterReports)
+{
+    CQuillatone4View* view = OpenRecognized(true, false, false);
+    ASSERT_NE(view, nullptr);
+    std::string summary;
+    test::RecordingAnswerer answers(0, [&](const ModalRequest& request) {
+        if (request.text != "CSummaryAfterRecogDlg")
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([&](CDialog* report) {
+            summary = report->GetSafeHwnd()->findChild<QLabel*>("summaryLabel")->text().toStdString();
+            report->GetSafeHwnd()->findChild<QCheckBox*>("checkBox")->setChecked(true);
+            report->GetSafeHwnd()->findChild<QPushButton*>("openButton")->click();
+        }));
+    });
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    // The document's counts reach the report.
+    const CSummaryAfterRecogData& counts = m_doc->GetSummary();
+    EXPECT_EQ(summary.rfind("Number of Systems Found = " + std::to_string(counts.nSystems) + " system(s) found on " +
+                                std::to_string(counts.nPages) + " pages\n\n",
+                            0),
+              0u)
+        << summary;
+    EXPECT_FALSE(App()->GetPropertyValue_bool(CQuillatone4View::kShowSummarySetting));
 }
 
 TEST_F(ScoreViewPromptsTest, TheImageEditorOpensEachScanOnceInARowAndOnlyRegularFiles)

@@ -854,6 +854,56 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
     }
 }
 
+TEST_F(ScoreViewDisplayCommandsTest, UndoingAndRedoingAnAssociationRebuildsTheImagePanesPictures)
+{
+    const QString image = m_dir.filePath(QStringLiteral("scan.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(test::Utf8(image), {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    const std::string shown = test::Utf8(m_dir.filePath(QStringLiteral("shown.tif")));
+    ASSERT_TRUE(test::WriteScanTiff(shown, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    CQuillatone4View* view = Open(PartsScoreBytes(3, 2, shown, 1), "assoc.enf");
+    ASSERT_NE(view, nullptr);
+    CQuillatone4View* scan = view->GetOtherPane();
+    ASSERT_TRUE(scan != view && scan->IsImagePane());
+    const auto& images = scan->GetScoreContext()->GetZoomedImages();
+    // The pictures drawn, so that a rebuild shows as a dropped picture.
+    const auto paint = [&] {
+        test::RecordingCDC dc;
+        scan->GetScoreContext()->DrawImages(&dc, nullptr);
+        return dc.Only("bitmap").size();
+    };
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+            auto* association = dynamic_cast<CAssociateDlg*>(dialog);
+            ASSERT_NE(association, nullptr);
+            CImgList::Row& first = association->m_ImgList.GetRows()[0];
+            first.path = CString(test::Utf8(image).c_str());
+            first.pageNumber = 1;
+            first.pageCount = 1;
+            first.state = 1;
+            dialog->EndDialog(IDOK);
+        }));
+    });
+    view->OnImageAssociate();
+    EXPECT_EQ(paint(), 2u) << "both parts' scans";
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_FALSE(images[1].empty());
+    ASSERT_NE(images[1][0], nullptr);
+
+    view->OnEditUndo();
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_FALSE(images[1].empty());
+    EXPECT_EQ(images[1][0], nullptr) << "rebuilt by the undo";
+    EXPECT_EQ(paint(), 1u) << "the first part's scan is gone";
+
+    view->OnEditRedo();
+    ASSERT_FALSE(images[1].empty());
+    EXPECT_EQ(images[1][0], nullptr) << "rebuilt by the redo";
+    EXPECT_EQ(paint(), 2u);
+    App()->CloseAllDocuments(1);
+}
+
 TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
 {
     CQuillatone4View* view = Open(PartsScoreBytes(2));

@@ -6,11 +6,14 @@
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
@@ -65,6 +68,25 @@ TEST(StartDialogs, TheAboutBoxOfStartUpClosesByItsTimerOnly)
     }
 }
 
+TEST(StartDialogs, TheAboutBoxAsksForItsSoundAsItOpens)
+{
+    std::vector<std::string> asked;
+    CAboutDlg::SetSoundPlayer([&](const QString& resource) { asked.push_back(resource.toStdString()); });
+    for (int autoClose : {0, 1}) {
+        CAboutDlg about(autoClose);
+        std::size_t askedWhenShown = 0;
+        RunWith(about, [&](CDialog* dialog) {
+            askedWhenShown = asked.size();
+            dialog->EndDialog(IDOK);
+        });
+        EXPECT_EQ(askedWhenShown, static_cast<std::size_t>(autoClose + 1)) << "once, before the box is up";
+    }
+    CAboutDlg::SetSoundPlayer({});
+    EXPECT_EQ(asked, (std::vector<std::string>{":/About.wav", ":/About.wav"}));
+    // The sound is one the program carries.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/About.wav")));
+}
+
 TEST(StartDialogs, ABannerIsChosenByTheLanguagesShortName)
 {
     EXPECT_EQ(CAboutDlg::BannerName(QStringLiteral("eng")), QStringLiteral("Quillatone_Tarvel_banner_eng.png"));
@@ -110,6 +132,48 @@ TEST_F(TaskWindowTest, EachTileStandsForItsCommand)
         }
         dialog->EndDialog(IDCANCEL);
     });
+    EXPECT_EQ(CTaskDlg::GetDisplayed(), nullptr);
+}
+
+TEST_F(TaskWindowTest, TheTilesWearTheTaskWindowsPicturesAndTheTitleBarItsOwn)
+{
+    CTaskDlg task;
+    int distinct = 0;
+    RunWith(task, [&](CDialog* dialog) {
+        for (const CTaskDlg::Tile& tile : CTaskDlg::kTiles) {
+            SCOPED_TRACE(tile.name);
+            CQNToolBtn* button = Tile(dialog, tile.name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->GetButtonType(), static_cast<int>(CTheme::ButtonType::TaskWindow));
+            const QImage shown = button->icon().pixmap(70, 70).toImage();
+            EXPECT_FALSE(shown.isNull());
+            // Where the tool bar has pictures of its own for the command, a
+            // tool bar button of it shows other ones.
+            using Style = CTheme::IconStyle;
+            if (CTheme::GetButtonIconId(static_cast<int>(tile.command), Style::LightNormal,
+                                        CTheme::ButtonType::Toolbar, false) ==
+                CTheme::GetButtonIconId(static_cast<int>(tile.command), Style::LightNormal,
+                                        CTheme::ButtonType::TaskWindow, false))
+                continue;
+            CQNToolBtn toolbar;
+            toolbar.setFixedSize(70, 70);
+            toolbar.SetID(tile.command);
+            EXPECT_NE(shown, toolbar.icon().pixmap(70, 70).toImage());
+            ++distinct;
+        }
+        auto* close = dialog->GetQDialog()->findChild<CQNToolBtn*>("btnClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->styleSheet().contains("Task_CloseWindow_up.svg")) << close->styleSheet().toStdString();
+        EXPECT_TRUE(close->styleSheet().contains("Task_CloseWindow_over.svg"));
+        QWidget* titleBar = dialog->GetQDialog()->findChild<QWidget*>("titleBarBackgroundWidget");
+        ASSERT_NE(titleBar, nullptr);
+        EXPECT_TRUE(titleBar->isAncestorOf(close));
+        EXPECT_GE(titleBar->height(), 77);
+        EXPECT_LE(titleBar->height(), 110);
+        EXPECT_TRUE(dialog->GetQDialog()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        close->click();
+    });
+    EXPECT_GE(distinct, 3) << "scan, recognition and new score have tool bar pictures too";
     EXPECT_EQ(CTaskDlg::GetDisplayed(), nullptr);
 }
 

@@ -302,7 +302,7 @@ int CQuillatone4Doc::ChooseMidiTimeType(bool forPlayback)
 
     int dontAskAgain = 0;
     const int answer = ChxMessageBoxExt(kApplicationTitleString, kArticulationQuestionString, kDontAskAgainString,
-                                        kRemoveArticulationsString, kLeaveArticulationsString,
+                                        kRemoveArticulationsString, kLeaveArticulationsString, 0,
                                         MB_YESNO | MB_ICONQUESTION, &dontAskAgain, lastAnswer == 1 ? 2 : 1);
     const bool forNotation = answer == IDYES;
     if (owner != nullptr) {

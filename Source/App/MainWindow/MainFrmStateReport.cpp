@@ -85,6 +85,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -165,6 +166,21 @@ QString Place(const QRect& place)
 // The live part of the report: every document with its path and modified
 // state, the items of every shown menu with their place on the screen, and
 // the shown message boxes and dialogs.
+// A message box: its title and text, its own window (and 1 while it takes
+// the keyboard: its title is the program's, as the main window's may be)
+// and its buttons where a pointer finds them.
+void WriteMessageBox(const QWidget& box, const QString& text, const QList<QAbstractButton*>& buttons,
+                     QTextStream& out)
+{
+    out << "message: " << box.windowTitle() << " | " << QString(text).replace('\n', ' ') << '\n';
+    out << "message window: " << box.winId() << " | " << (box.isActiveWindow() ? 1 : 0) << '\n';
+    for (const QAbstractButton* button : buttons) {
+        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+        out << "message button: " << button->text() << " | " << place.x() << ' ' << place.y() << ' '
+            << place.width() << ' ' << place.height() << '\n';
+    }
+}
+
 void WriteLiveState(QWidget* window, QTextStream& out)
 {
     if (auto* bar = window->findChild<QMenuBar*>()) {
@@ -210,16 +226,15 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                     out << "checked menu item: " << action->text() << '\n';
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
-            out << "message: " << box->windowTitle() << " | " << QString(box->text()).replace('\n', ' ') << '\n';
-            // The box's own window, and 1 while it takes the keyboard (its
-            // title is the program's, as the main window's may be).
-            out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
-            // Its buttons where a pointer finds them.
-            for (const QAbstractButton* button : box->buttons()) {
-                const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
-                out << "message button: " << button->text() << " | " << place.x() << ' ' << place.y() << ' '
-                    << place.width() << ' ' << place.height() << '\n';
-            }
+            WriteMessageBox(*box, box->text(), box->buttons(), out);
+        } else if (top->objectName() == QLatin1String("CCheckedMessageBox")) {
+            // The program's own message box: its message and shown buttons.
+            const auto* text = top->findChild<QLabel*>(QStringLiteral("label2"));
+            QList<QAbstractButton*> buttons;
+            for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+                if (button->isVisible() && qobject_cast<QCheckBox*>(button) == nullptr)
+                    buttons << button;
+            WriteMessageBox(*top, text != nullptr ? text->text() : QString(), buttons, out);
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
             // Its named buttons, lists, tables, combo boxes, line edits,

@@ -18,6 +18,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "App/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -434,10 +435,17 @@ bool CQuillatone4View::StepHistory(bool undo, int steps)
     if (doc == nullptr)
         return false;
     CUndoManager& history = doc->GetUndoManager();
+    // A step that gives the pages other scans has the image pane's
+    // pictures made again.
+    CScore* score = GetScore();
+    const COpImageAssociation::Associations scans =
+        score != nullptr ? CurrentAssociations(*score) : COpImageAssociation::Associations();
     for (int i = 0; i < steps; ++i)
         if (!(undo ? history.Undo() : history.Redo()))
             break;
     AfterHistoryStep(this);
+    if (score != nullptr && GetScore() == score && CurrentAssociations(*score) != scans)
+        doc->UpdateAllViews(nullptr, kHintZoomedImages, nullptr);
     return true;
 }
 

@@ -1,30 +1,35 @@
-// A message box with a check box that silences the question in the future,
-// its texts and its two buttons' captions taken from the string table.
+// The checked message box in one call: each function builds a box, fills
+// it, runs it and returns the button pressed.  Those with a state pointer
+// take the check box's initial state from it (checked when it is null) and
+// write its final state back when it is not null.  Answered through the
+// modal seam as CCheckedMessageBox is.
 #pragma once
 
 namespace qn {
 
 class CWnd;
 
-// The checked message box with the buttons and icon of the Win32 style
-// bits (texts by string id): returns the button pressed (IDYES, IDNO, IDOK)
-// and writes the check box's final state through `check`, which also gives
-// its initial state.  Answered through the modal seam as CCheckedMessageBox
-// is.
+// Literal texts with the buttons and icon of the style.
+int ChxMessageBox(const char* title, const char* text, const char* checkText, unsigned int style, int* check);
+// Texts by string identifier, over `parent` (null: the main window).
 int ChxMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int style,
                   int* check, CWnd* parent = nullptr);
+// Title and check text by identifier, a literal message.
+int ChxMessageBox(unsigned int titleId, const char* text, unsigned int checkTextId, unsigned int style, int* check);
 
-// Shows the box modally over the active window and returns IDYES for the
-// first button, IDNO for the second (2, IDCANCEL, when it was closed
-// otherwise).  The check box starts as *check says (unticked for null) and
-// its final state is written back there.  The default button is 1 or 2.
-//
-// Tests answer through the modal seam (ModalRequest::Kind::MessageBox,
-// caption and text as shown, type the style, detail a QVariantList of the
-// check text, the two button captions and the default button); the answer
-// is the button result, or a QVariantList of the result and the check state.
-int ChxMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int checkTextId,
-                     unsigned int firstButtonId, unsigned int secondButtonId, unsigned int type, int* check,
+// Labelled buttons given as texts (null for none): three labels answer
+// IDYES, IDNO and IDCANCEL, the first two IDYES and IDNO, a first alone IDOK.
+int ChxMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int checkTextId, const char* label1,
+                     const char* label2, const char* label3, int* check);
+// The same with labels by string identifier (0 for none), the icon bits of
+// the style and a default button (2 the second, 3 the third).
+int ChxMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int label1Id,
+                     unsigned int label2Id, unsigned int label3Id, unsigned int style, int* check,
                      int defaultButton);
+
+// Three labelled buttons without a check box, with a default button and a
+// mask of the enabled ones (4 the first, 2 the second, 1 the third).
+int MessageBoxA(unsigned int titleId, unsigned int textId, unsigned int label1Id, unsigned int label2Id,
+                unsigned int label3Id, int defaultButton, unsigned char enabledMask);
 
 } // namespace qn

@@ -245,7 +245,11 @@ int CDialog::DoModal()
         else if (answer.isValid())
             return answer.toInt();
     }
+    return RunModal(action);
+}
 
+int CDialog::RunModal(const DialogModalAction& action)
+{
     const CreationFunction* registered = RegisteredForm();
     if (registered == nullptr) {
         ShowNotImplemented();

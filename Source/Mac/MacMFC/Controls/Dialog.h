@@ -149,6 +149,10 @@ public:
 protected:
     // Whether this dialog registered a creation function.
     bool HasRegisteredForm() const { return m_nFormKey != 0; }
+    // The modal run after the seam was asked: builds the form, runs it
+    // (calling the action, when given, inside its loop) and gives the end
+    // code.  For dialogs that ask the seam in their own way.
+    int RunModal(const DialogModalAction& action);
     // Tags the standard buttons of the form's button box with their
     // identifiers, then connects OK, Cancel and Close to the handlers.
     void SetButtonBoxIDs();
