@@ -308,6 +308,11 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
 
 void CMidiMeasure::OrderSustainAround(int index)
 {
+    ReorderMomentAround(index, false);
+}
+
+void CMidiMeasure::ReorderMomentAround(int index, bool leaders)
+{
     const CMidiTrackEvent* event = m_events.at(index);
     int from = index;
     while (from > 0 && SameMoment(m_events.at(from - 1), event, kMidiPlayTime))
@@ -315,10 +320,21 @@ void CMidiMeasure::OrderSustainAround(int index)
     int to = index + 1;
     while (to < m_events.size() && SameMoment(m_events.at(to), event, kMidiPlayTime))
         ++to;
+    if (to - from < 2)
+        return;
     std::vector<CMidiTrackEvent*> run;
     for (int i = from; i < to; ++i)
         run.push_back(m_events.at(i));
-    SortEventVector(run, kMidiPlayTime, true);
+    if (leaders) {
+        const auto byRank = [this](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+            return MomentLeadRank(a) < MomentLeadRank(b);
+        };
+        if (std::is_sorted(run.begin(), run.end(), byRank))
+            return;
+        std::stable_sort(run.begin(), run.end(), byRank);
+    } else {
+        SortEventVector(run, kMidiPlayTime, true);
+    }
     for (int i = from; i < to; ++i)
         m_events.set(i, run[static_cast<std::size_t>(i - from)]);
 }
@@ -348,26 +364,7 @@ int CMidiMeasure::MomentLeadRank(const CMidiTrackEvent* event) const
 
 void CMidiMeasure::OrderLeadersAround(int index)
 {
-    const CMidiTrackEvent* event = m_events.at(index);
-    int from = index;
-    while (from > 0 && SameMoment(m_events.at(from - 1), event, kMidiPlayTime))
-        --from;
-    int to = index + 1;
-    while (to < m_events.size() && SameMoment(m_events.at(to), event, kMidiPlayTime))
-        ++to;
-    if (to - from < 2)
-        return;
-    std::vector<CMidiTrackEvent*> run;
-    for (int i = from; i < to; ++i)
-        run.push_back(m_events.at(i));
-    const auto byRank = [this](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-        return MomentLeadRank(a) < MomentLeadRank(b);
-    };
-    if (std::is_sorted(run.begin(), run.end(), byRank))
-        return;
-    std::stable_sort(run.begin(), run.end(), byRank);
-    for (int i = from; i < to; ++i)
-        m_events.set(i, run[static_cast<std::size_t>(i - from)]);
+    ReorderMomentAround(index, true);
 }
 
 void CMidiMeasure::NoteLeft(const CMidiTrackEvent* event)

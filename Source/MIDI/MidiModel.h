@@ -377,6 +377,9 @@ private:
     // The leaders of the moment at the index first, in their order; the
     // rest keep theirs.
     void OrderLeadersAround(int index);
+    // The events of the moment at the index put in order: the leaders
+    // first, or the moment's own order (its sustain events by value).
+    void ReorderMomentAround(int index, bool leaders);
 
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
