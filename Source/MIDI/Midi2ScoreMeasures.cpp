@@ -9,6 +9,7 @@
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -22,6 +23,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -208,12 +210,28 @@ void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures, const AutoP
     if (!measures.empty())
         if (CMidiTrack* track = measures.front()->GetTrack())
             track->UpdateEOTFromScore();
+    {
+        // Each measure is marked as often as its chunks ask, and set up
+        // once, below, as a whole conversion does.
+        const CMidiRecalculator::Hold hold;
+        for (CMidiMeasure* measure : measures)
+            CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+    }
+    std::vector<CMidiRecalculator*> recalculators;
     for (CMidiMeasure* measure : measures)
-        CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+        if (CMidiPart* part = measure->GetTrack() != nullptr ? measure->GetTrack()->GetPart() : nullptr)
+            if (CMidiRecalculator* recalculator = part->GetRecalculator();
+                recalculator != nullptr &&
+                std::find(recalculators.begin(), recalculators.end(), recalculator) == recalculators.end())
+                recalculators.push_back(recalculator);
+    for (CMidiRecalculator* recalculator : recalculators)
+        recalculator->RecalculateDirtyMeasures(true);
     // The groups of the symbols over these measures were removed with
     // them; they take the new notes once every measure has its notes.
+    std::vector<const CMeasure*> written;
     for (CMidiMeasure* measure : measures)
-        CScore2Midi::ReassociateSpanningSymbols(measure->GetCorrespondingScoreMeasure());
+        written.push_back(measure->GetCorrespondingScoreMeasure());
+    CScore2Midi::ReassociateSpanningSymbols(written);
     for (const auto& [trackID, ids] : orders)
         for (CMidiMeasure* measure : measures)
             if (CMidiTrack* track = measure->GetTrack(); track != nullptr && track->GetID() == trackID) {
@@ -433,6 +451,18 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         ReassociateMIDICorrespondences(pair.midi, pair.copy);
         pair.midi->DetachCorrespondingScoreObject();
     }
+    // Every tie written would walk all the spanning symbols of its staff
+    // again: the staves walk once, when the notation is written.
+    std::vector<std::unique_ptr<CStaffCheckBatch>> batches;
+    {
+        std::vector<CSystemManager*> managers;
+        for (CStaff* staff : staves)
+            if (CSystemManager* manager = staff->GetSystemManager();
+                manager != nullptr && std::find(managers.begin(), managers.end(), manager) == managers.end())
+                managers.push_back(manager);
+        for (CSystemManager* manager : managers)
+            batches.push_back(std::make_unique<CStaffCheckBatch>(manager, CStaffCheckBatch::Holds::StaffWalks));
+    }
 
     for (const Pair& pair : pairs) {
         pair.score->RemoveAll(op, CVerticalEventChunk::kType, true);
@@ -457,6 +487,7 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             pair.midi->DetachCorrespondingScoreObject();
             pair.midi->SetCorrespondingScoreMeasure(pair.score);
         }
+        batches.clear();
         switchedOff.reset();
         if (op != nullptr)
             op->CancelOperation();
@@ -479,6 +510,7 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->SetCorrespondingScoreMeasure(pair.score);
     }
     CreatePostponedTies(op, ties, pairs.back().score->GetStaff()->GetPart());
+    batches.clear();
 
     switchedOff.reset();
     RegenerateFromScore(reconverted);

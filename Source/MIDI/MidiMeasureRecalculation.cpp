@@ -206,14 +206,15 @@ void CMidiMeasure::PutMomentsInScoreOrder()
             ++end;
         // A key signature leads its moment, as the conversion of a measure
         // marks the key before it converts the measure's chunks (a note
-        // sorted in again later would otherwise go before it).
+        // sorted in again later would otherwise go before it); in the tempo
+        // track the default tempo and the metre go before it.
         const auto group = events.begin() + static_cast<std::ptrdiff_t>(first);
         const auto groupEnd = events.begin() + static_cast<std::ptrdiff_t>(end);
-        const auto isKey = [](const CMidiTrackEvent* event) {
-            return event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == CMidiMetaEvent::kKeySignature;
+        const auto byRank = [this](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+            return MomentLeadRank(a) < MomentLeadRank(b);
         };
-        if (!std::is_partitioned(group, groupEnd, isKey)) {
-            std::stable_partition(group, groupEnd, isKey);
+        if (!std::is_sorted(group, groupEnd, byRank)) {
+            std::stable_sort(group, groupEnd, byRank);
             reordered = true;
         }
         std::vector<std::size_t> places;

@@ -308,6 +308,11 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
 
 void CMidiMeasure::OrderSustainAround(int index)
 {
+    ReorderMomentAround(index, false);
+}
+
+void CMidiMeasure::ReorderMomentAround(int index, bool leaders)
+{
     const CMidiTrackEvent* event = m_events.at(index);
     int from = index;
     while (from > 0 && SameMoment(m_events.at(from - 1), event, kMidiPlayTime))
@@ -315,12 +320,51 @@ void CMidiMeasure::OrderSustainAround(int index)
     int to = index + 1;
     while (to < m_events.size() && SameMoment(m_events.at(to), event, kMidiPlayTime))
         ++to;
+    if (to - from < 2)
+        return;
     std::vector<CMidiTrackEvent*> run;
     for (int i = from; i < to; ++i)
         run.push_back(m_events.at(i));
-    SortEventVector(run, kMidiPlayTime, true);
+    if (leaders) {
+        const auto byRank = [this](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+            return MomentLeadRank(a) < MomentLeadRank(b);
+        };
+        if (std::is_sorted(run.begin(), run.end(), byRank))
+            return;
+        std::stable_sort(run.begin(), run.end(), byRank);
+    } else {
+        SortEventVector(run, kMidiPlayTime, true);
+    }
     for (int i = from; i < to; ++i)
         m_events.set(i, run[static_cast<std::size_t>(i - from)]);
+}
+
+bool CMidiMeasure::IsScoredTempoMeasure() const
+{
+    return m_pTrack != nullptr && m_pTrack->IsTempoTrack() && m_pSystem != nullptr &&
+           m_pSystem->GetCorrespondingScoreSystem() != nullptr;
+}
+
+int CMidiMeasure::MomentLeadRank(const CMidiTrackEvent* event) const
+{
+    if (event->GetStatus() != CMidiTrackEvent::kMeta)
+        return 3;
+    const int kind = event->GetSubType();
+    if (kind == CMidiMetaEvent::kKeySignature)
+        return 2;
+    if (!IsScoredTempoMeasure())
+        return 3;
+    // As a conversion of the whole piece makes them: the default tempo,
+    // then the system's metre, before anything else of the moment.
+    if (kind == CMidiMetaEvent::kTimeSignature)
+        return 1;
+    const CMidi* midi = m_pTrack->GetMidi();
+    return midi != nullptr && event == midi->GetDefaultTempoEvent() ? 0 : 3;
+}
+
+void CMidiMeasure::OrderLeadersAround(int index)
+{
+    ReorderMomentAround(index, true);
 }
 
 void CMidiMeasure::NoteLeft(const CMidiTrackEvent* event)
@@ -411,6 +455,8 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
     m_events.insert(scan, event);
     if (IsSustain(event))
         OrderSustainAround(scan);
+    else if (IsScoredTempoMeasure())
+        OrderLeadersAround(scan);  // whatever order its events were made or given back in
 }
 
 CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const

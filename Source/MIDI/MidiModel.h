@@ -368,6 +368,18 @@ private:
     void CountUsage(CMidiTrackEvent* event, int delta);
     // Places a sustain event among the sustain events of its moment by value.
     void OrderSustainAround(int index);
+    // Where an event stands among the events that lead its moment: in the
+    // tempo track's measure of a score system the piece's default tempo (0),
+    // the metre (1) and the key (2), elsewhere the key (2); 3 for the rest.
+    int MomentLeadRank(const CMidiTrackEvent* event) const;
+    // Whether the measure is the tempo track's measure of a score system.
+    bool IsScoredTempoMeasure() const;
+    // The leaders of the moment at the index first, in their order; the
+    // rest keep theirs.
+    void OrderLeadersAround(int index);
+    // The events of the moment at the index put in order: the leaders
+    // first, or the moment's own order (its sustain events by value).
+    void ReorderMomentAround(int index, bool leaders);
 
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;

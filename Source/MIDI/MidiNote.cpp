@@ -2,6 +2,7 @@
 #include "MIDI/MidiNoteGroup.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
@@ -544,8 +545,14 @@ void CMidiNote::OpChangeDuration(CScoreOperator* op, long total)
         return;
     CMidiTrack* track = GetTrack();
     CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
-    if (part != nullptr && part->OpCreateSystemForTime(op, GetAbsTime() + total, true) == nullptr)
-        return;  // beyond the systems a part may have
+    // The systems a new one brings are converted from the score, which may
+    // move the note (an overlap with a lengthened note before it given
+    // way): its end is looked for again from where it stands then.
+    for (long start = LONG_MIN; part != nullptr && start != GetAbsTime();) {
+        start = GetAbsTime();
+        if (part->OpCreateSystemForTime(op, start + total, true) == nullptr)
+            return;  // beyond the systems a part may have
+    }
     op->ExecuteAtom(new COpMidiEventDurationChg(this, total));
 }
 

@@ -299,6 +299,9 @@ void CMidiTrack::ChangeDivision(long oldDivision, long)
     if (GetCorrespondingStaff() != nullptr || ((IsAutoDrums() || m_bTempoTrack) && linkedPart)) {
         for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
             m->MarkForRecalculation(false);
+        // The end of track keeps its ticks within the last measure: it goes
+        // to the end of the rescaled last system.
+        UpdateEOTFromScore();
         return;
     }
     std::vector<std::pair<CMidiTrackEvent*, long>> placed;

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Controls/DialogForm.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiDialogFocus.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -164,13 +165,22 @@ bool CMidiVelocityDurationDialog::ChangeVDMeasure(CScoreOperator* op, CMidiMeasu
         if (note != nullptr && note->IsSelected() && note->GetPrevTiedNote() == nullptr)
             notes.push_back(note);
     }
-    for (CMidiNote* note : notes) {
-        if (velocityFactor != 1.0)
-            note->OpChangeVelocity(op, ScaledVelocity(note->GetVelocity(), velocityFactor));
-        if (durationFactor != 1.0)
+    if (velocityFactor != 1.0 && !notes.empty()) {
+        // A note's velocity reaches its score note, which would set the
+        // measure up again once per note: the measure is set up once.
+        {
+            const CMidiRecalculator::Hold hold;
+            for (CMidiNote* note : notes)
+                note->OpChangeVelocity(op, ScaledVelocity(note->GetVelocity(), velocityFactor));
+        }
+        CMidiPart* part = measure->GetTrack() != nullptr ? measure->GetTrack()->GetPart() : nullptr;
+        if (CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr)
+            recalculator->RecalculateDirtyMeasures(true);
+    }
+    if (durationFactor != 1.0)
+        for (CMidiNote* note : notes)
             note->OpChangeDuration(
                 op, ScaledDuration(note->GetAbsTime(), note->GetTotalDuration(kMidiPlayTime), durationFactor));
-    }
     return true;
 }
 

@@ -833,10 +833,27 @@ void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* mi
 
 void CScore2Midi::ReassociateSpanningSymbols(const CMeasure* measure)
 {
-    if (!m_bOn || measure == nullptr || measure->GetCorrespondingMidiMeasure() == nullptr)
+    ReassociateSpanningSymbols(std::vector<const CMeasure*>{measure});
+}
+
+void CScore2Midi::ReassociateSpanningSymbols(const std::vector<const CMeasure*>& measures)
+{
+    if (!m_bOn)
         return;
-    if (CStaff* staff = measure->GetStaff())
-        staff->RegenerateMidiForLongSymbolsAt(measure);
+    // By staff, the staves in the order their first measure comes.
+    std::vector<std::pair<CStaff*, std::vector<const CMeasure*>>> byStaff;
+    for (const CMeasure* measure : measures) {
+        CStaff* staff = measure != nullptr && measure->GetCorrespondingMidiMeasure() != nullptr ? measure->GetStaff()
+                                                                                                : nullptr;
+        if (staff == nullptr)
+            continue;
+        auto found = std::find_if(byStaff.begin(), byStaff.end(), [staff](const auto& each) { return each.first == staff; });
+        if (found == byStaff.end())
+            found = byStaff.insert(byStaff.end(), {staff, {}});
+        found->second.push_back(measure);
+    }
+    for (const auto& [staff, ofStaff] : byStaff)
+        staff->RegenerateMidiForLongSymbolsAt(ofStaff);
 }
 
 void CScore2Midi::RemoveEventNotes(CVerticalEventChunk* event)

@@ -11,6 +11,8 @@
 
 #include "Score/Chunks/NoteValues.h"
 
+#include <vector>
+
 namespace qn {
 
 class CChunk;
@@ -132,6 +134,8 @@ public:
     // The spanning symbols over the measure follow a note or event that
     // came or went: their stems and twins as the whole conversion links them.
     static void ReassociateSpanningSymbols(const CMeasure* measure);
+    // The same for many measures written again, one walk per staff.
+    static void ReassociateSpanningSymbols(const std::vector<const CMeasure*>& measures);
     // A tempo of the notation came, went or changed at the time: the
     // fermatas and tempo lines from there on, which play from the tempo in
     // force before them, are marked for recalculation.

@@ -416,10 +416,12 @@ CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, 
     }
     measure->InsertEvent(event);
     if (values != nullptr) {
-        values->Place(*measure, *event);
+        // The default tempo is the model's again before it takes its place,
+        // which is first of its moment.
         if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo != nullptr && values->defaultTempo)
             if (CMidi* midi = tempo->GetMidi())
                 midi->OnDefaultTempoRestored(tempo);
+        values->Place(*measure, *event);
     }
     return event;
 }

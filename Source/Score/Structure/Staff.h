@@ -226,6 +226,9 @@ public:
     // their MIDI twins to the notes, as the whole conversion does; the
     // measures they mark play again.
     void RegenerateMidiForLongSymbolsAt(const CMeasure* measure);
+    // The same after many of the staff's measures were written again: each
+    // symbol over any of them once, in one walk.
+    void RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& measures);
     // Each symbol rebuilds its pieces; the ones no longer useful go.
     void RemoveUnusedLongs(CScoreOperator* op);
     // Each symbol moves to the staff its markers lie on.

@@ -214,9 +214,18 @@ void CStaff::RegenerateMidiForLongSymbols()
 
 void CStaff::RegenerateMidiForLongSymbolsAt(const CMeasure* measure)
 {
-    const int at = measure != nullptr ? FindMeasure(measure) : -1;
-    if (at < 0)
+    RegenerateMidiForLongSymbolsAt(std::vector<const CMeasure*>{measure});
+}
+
+void CStaff::RegenerateMidiForLongSymbolsAt(const std::vector<const CMeasure*>& measures)
+{
+    std::vector<int> places;
+    for (const CMeasure* measure : measures)
+        if (const int at = measure != nullptr ? FindMeasure(measure) : -1; at >= 0)
+            places.push_back(at);
+    if (places.empty())
         return;
+    std::sort(places.begin(), places.end());
     // The index of a symbol's first or last measure: that of its marker,
     // else of its first or last piece, else of the stem that holds it.
     const auto indexOf = [this](const auto* marker, const auto* piece, const CMeasure* stemMeasure) {
@@ -229,7 +238,9 @@ void CStaff::RegenerateMidiForLongSymbolsAt(const CMeasure* measure)
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
         const int first = indexOf(data->GetBeginChunk(), data->GetFirstMeasureAssociation(), data->GetStemMeasure(false));
         const int last = indexOf(data->GetEndChunk(), data->GetLastMeasureAssociation(), data->GetStemMeasure(true));
-        if (first < 0 || last < 0 || at < first || at > last)
+        // Whether one of the measures lies from its first to its last.
+        const auto from = std::lower_bound(places.begin(), places.end(), first);
+        if (first < 0 || last < 0 || from == places.end() || *from > last)
             continue;
         data->ReassociateStems();
         data->ReassociateMidi();

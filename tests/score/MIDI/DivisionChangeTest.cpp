@@ -1,6 +1,7 @@
 // The model's division changed as one undoable step: the events keep their
 // ticks, the measures are laid out anew and hold them all, the exported file and the full save come back with undo and go
 // forward again with redo.
+#include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/MidiFileWriter.h"
@@ -52,6 +53,33 @@ TEST(DivisionChange, EveryTimeFollowsAndTheStepUndoesToTheSameFiles)
         EXPECT_EQ(HeaderDivision(TakeFiles(d).smf), 120);
         ASSERT_TRUE(d.undo().Redo());
         EXPECT_TRUE(TakeFiles(d) == after);
+    }
+}
+
+// In a part that follows its score every track's end goes to the end of
+// the rescaled last system (it kept its ticks within the last measure, and
+// the played file ended inside the piece until a later step moved it).
+TEST(DivisionChange, TheEndsOfAScoredPartsTracksFollowTheRescaledSystems)
+{
+    for (const long division : {480L, 96L}) {
+        SCOPED_TRACE(division);
+        ConvertedScore c(3);
+        for (int system = 0; system < 3; ++system)
+            c.Line(c.s.measure(system), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+        CMidi& midi = c.Link();
+        CMidiPart* part = c.Track()->GetPart();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44201);  // "Change file settings"
+            midi.OpChangeDivision(&c.s.op(), division);
+            c.s.op().FinishOperation();
+        });
+        const long end = part->GetLastSystem()->GetEndTime();
+        EXPECT_EQ(end, 3 * 4 * division);
+        for (int t = 0; t < part->GetNumTracks(); ++t) {
+            const CMidiTrackEvent* eot = part->GetTrack(t)->GetEOT();
+            ASSERT_NE(eot, nullptr) << "track " << t;
+            EXPECT_EQ(eot->GetAbsTime(), end) << "track " << t;
+        }
     }
 }
 

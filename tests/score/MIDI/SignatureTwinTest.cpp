@@ -281,3 +281,74 @@ TEST(SignatureTwinTest, AClefSetOnATablatureStaffUndoesToTheSavedFiles)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The meta events at the start of the system's tempo-track measure, in
+// order: "tempo", "time", "key" ("default" for the piece's default tempo).
+std::string StartMetas(CMidi& midi, CMidiSystem* system)
+{
+    std::string order;
+    for (const CMidiTrackEvent* event : system->GetTempoMeasure()->GetEvents()) {
+        if (event->GetTime() > 0)
+            break;
+        if (event->GetStatus() != CMidiTrackEvent::kMeta)
+            continue;
+        const int kind = event->GetSubType();
+        const char* name = event == midi.GetDefaultTempoEvent()      ? "default"
+                           : kind == CMidiMetaEvent::kTempo          ? "tempo"
+                           : kind == CMidiMetaEvent::kTimeSignature  ? "time"
+                           : kind == CMidiMetaEvent::kKeySignature   ? "key"
+                                                                     : "other";
+        order += order.empty() ? name : std::string(" ") + name;
+    }
+    return order;
+}
+
+// A system's metre, key and tempo set at its start in the tempo track (as
+// the measure properties and File Settings set them), in every order: the
+// start holds them in one order (the default tempo, the metre, the key,
+// then the tempo), which a recalculation of the measure keeps and which
+// undo gives back, so that later steps' undo finds the played file again.
+TEST(SignatureTwinTest, ASystemsMetreKeyAndTempoStandInOneOrderWhateverOrderTheyWereSetIn)
+{
+    enum Step { kTime, kKey, kTempo };
+    const std::vector<std::vector<Step>> orders = {{kTime, kKey, kTempo}, {kTime, kTempo, kKey},
+                                                   {kKey, kTime, kTempo}, {kKey, kTempo, kTime},
+                                                   {kTempo, kTime, kKey}, {kTempo, kKey, kTime}};
+    const struct
+    {
+        int system;
+        const char* expected;
+    } places[] = {{0, "default time key"}, {1, "time key tempo"}};
+    for (const auto& place : places)
+        for (const std::vector<Step>& order : orders) {
+            SCOPED_TRACE("system " + std::to_string(place.system) + ", order " + std::to_string(order[0]) +
+                         std::to_string(order[1]) + std::to_string(order[2]));
+            ConvertedScore c(3);
+            WriteNotes(c);
+            c.s.part().UpdateStaffNameChunks();
+            CMidi& midi = c.Link();
+            CMidiSystem* system = c.s.measure(place.system)->GetCorrespondingMidiMeasure()->GetSystem();
+            ExpectUndoRedoWithMidi(c, [&] {
+                Recorded(c.s, 44069, [&] {
+                    for (const Step step : order) {
+                        if (step == kTime)
+                            system->OpChangeTimeSignature(&c.s.op(), 3, 8);
+                        else if (step == kKey)
+                            system->OpChangeKeySignature(&c.s.op(), -2, false);
+                        else
+                            system->OpChangeTempoOnMeasureStart(&c.s.op(), CMidiTempo::BPMToMidiTempo(72));
+                    }
+                });
+                EXPECT_EQ(StartMetas(midi, system), place.expected);
+            });
+            EXPECT_EQ(StartMetas(midi, system), place.expected) << "after redo";
+            system->GetTempoMeasure()->RecalculateAll(true);
+            EXPECT_EQ(StartMetas(midi, system), place.expected) << "after a recalculation";
+        }
+}
+
+} // namespace
+} // namespace qn::test

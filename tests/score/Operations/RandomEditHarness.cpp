@@ -1193,9 +1193,8 @@ const std::vector<Run::Kind>& Run::Kinds()
              settings.key = r.Uniform(-3, 3);
              settings.minor = r.Uniform(0, 1) == 1;
              settings.tempo = 60 + 10 * r.Uniform(0, 12);
-             // The time base stays: a change of it does not undo to the saved
-             // played file yet.
-             settings.division = r.m_midi->GetDivision();
+             static const int kDivisions[] = {96, 120, 192, 240, 480};
+             settings.division = r.Uniform(0, 3) == 0 ? kDivisions[r.Uniform(0, 4)] : r.m_midi->GetDivision();
              settings.identSystem = r.Uniform(0, 6);
              const bool byTrack = r.Uniform(0, 1) == 1;
              CMidiView::ApplyFileSettings(r.m_midi, track->GetPart(), byTrack ? track : nullptr, settings);

@@ -816,16 +816,19 @@ TEST(RandomUndo, PasteSpecialAmongPianoRollStepsUndoesAndRedoesToTheSavedFiles)
 }
 
 // File Settings among other steps (signatures, key by track or system,
-// tempo, name set).  Each step alone undoes to the saved files, but after
-// one the part's instrument correction leaves the played file of later
-// steps' undo different: a known fault, kept here until it is mended.
-TEST(RandomUndo, DISABLED_FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
+// tempo, now and then a new time base, name set), and among the velocity
+// and duration dialog's steps whose longer notes need new systems (seed 22
+// of these left a system the score did not have).
+TEST(RandomUndo, FileSettingsAmongOtherStepsUndoAndRedoToTheSavedFiles)
 {
     RandomUndoOptions options;
     options.edits = 30;
     options.midi = true;
     options.kinds = ParseEditKinds("file-settings,midi-paste-special,note+,roll-add");
-    ExpectRunsPass(options, {1u, 2u});
+    ExpectRunsPass(options, {1u, 2u, 5u});
+    options.edits = 16;
+    options.kinds = ParseEditKinds("file-settings,midi-dialog-vd,roll-add");
+    ExpectRunsPass(options, {22u});
 }
 
 // Strokes in the controllers lane (velocities along a line, tempo changes
@@ -998,10 +1001,8 @@ namespace {
 // The MIDI dialogs' steps among note edits (velocities and durations, a
 // system's measure properties, a track renamed or transposed, an event's
 // value): each undoes and redoes to the saved score and played MIDI files.
-// Seeds 3 and 5 of measure properties among note edits still end with a
-// played MIDI file that undo does not give back (a time signature and a
-// tempo changed at one system's start): a fault of the live twin still
-// open, which these seeds do not stand for.
+// Seeds 3 and 5 of measure properties set a time signature and a tempo at
+// one system's start in both orders.
 TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
 {
     RandomUndoOptions options;
@@ -1010,8 +1011,7 @@ TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
     options.kinds = ParseEditKinds("midi-dialog-vd,midi-dialog-track,midi-dialog-event,note+,note-");
     ExpectSeedsPass(options, 1, 4);
     options.kinds = ParseEditKinds("midi-dialog-system,note+,note-");
-    for (const uint32_t seed : {1u, 2u, 4u, 6u})
-        ExpectSeedsPass(options, seed, seed);
+    ExpectSeedsPass(options, 1, 6);
     // The dialogs' own steps are made, not refused.
     options.kinds = ParseEditKinds("midi-dialog-vd,midi-dialog-system,midi-dialog-track,midi-dialog-event");
     options.edits = 16;
