@@ -1,4 +1,4 @@
-// Cancelling the open of one measure of ten thousand notes while its
+// Cancelling the open of one measure of sixteen thousand notes while its
 // progress dialog shows, by a click on its Cancel button or by its close
 // key: the window answers again within a second, and no document remains of
 // the open.
@@ -34,21 +34,22 @@ QStringList DenseDocuments(const test::StateReport& report)
     return test::ReportValues(report, "document").filter(QRegularExpression(QStringLiteral("^Dense")));
 }
 
-TEST_P(LongOpenCancelRoad, CancelDuringTheOpenOfTenThousandNotesAnswersWithinASecondAndLeavesNoDocument)
+TEST_P(LongOpenCancelRoad, CancelDuringTheOpenOfSixteenThousandNotesAnswersWithinASecondAndLeavesNoDocument)
 {
     const QString xml = Path("Dense.xml");
     {
         QFile file(xml);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string text = test::LongMeasure(10000, true);
+        const std::string text = test::LongMeasure(16000, true);
         ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
     }
     ASSERT_TRUE(Start({xml}));
     test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Please wait"); }, 30000);
     ASSERT_TRUE(HasDialog(report, "Please wait")) << "no progress dialog";
     ASSERT_TRUE(DenseDocuments(report).isEmpty()) << "the open ended before the cancel";
-    // Once the dialog shows, the open has several seconds more to run: the
-    // cancel comes in the middle of ordering the measure's voices.
+    // Once the dialog shows, the open has a few seconds more to run: the
+    // cancel comes while the measure is read, its voices ordered or its
+    // layout made.
     QThread::msleep(500);
     const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), "Please wait");
     ASSERT_NE(dialog, 0u);

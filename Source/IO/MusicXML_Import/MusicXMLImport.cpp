@@ -321,6 +321,9 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         return finish(false);
     StepProgress();
     Postprocess();
+    // A cancel during the layout ends the import as one during the reading.
+    if (CheckCancel())
+        return finish(false);
     StepProgress();
     return finish(result);
 }
@@ -706,12 +709,20 @@ void CMusicXMLImport::Postprocess()
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();
+    // Each stage of the layout takes a while on a long or dense score: a
+    // cancel is answered between them (the import then fails as cancelled).
+    if (CheckCancel())
+        return;
 
     CSystemManager* manager = m_pPart->GetSystemManager();
     SpaceWidening(*manager, m_pOperator);
+    if (CheckCancel())
+        return;
     manager->ResizeAllSystemsInPercent(kPostprocessResize);
     SpaceWidening(*manager, m_pOperator);
     StepProgress();
+    if (CheckCancel())
+        return;
 
     // The slurs' staves check their symbols against the new layout once;
     // each slur then fits itself to its stems.
