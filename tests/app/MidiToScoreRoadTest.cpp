@@ -72,16 +72,7 @@ TEST_F(MidiToScoreRoad, AMidiFileBecomesANewScoreThatSavesAndReadsBack)
     KeepScreenPicture("midi-to-enf-new-score.png");
 
     const QString saved = Path("Converted.enf");
-    ASSERT_TRUE(Menu({"&File", "Save &As..."}));
-    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
-    ASSERT_TRUE(HasDialog(report, "Save as"));
-    ASSERT_TRUE(TypeSaveAsFileName(saved));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(saved) && clock.elapsed() < 15000)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(saved));
-    QThread::msleep(500);
+    ASSERT_TRUE(SaveAsByMenu(saved)) << "Save As wrote no file";
 
     // Read back: one part, one staff, two measures of 4/4 whose notes sit
     // on the sixteenths' grid.

@@ -195,6 +195,23 @@ protected:
         return false;
     }
 
+    // File > Save As... with the name typed into its dialog; true once the
+    // file is there (within 15 s).
+    bool SaveAsByMenu(const QString& path)
+    {
+        if (!Menu({"&File", "Save &As..."}))
+            return false;
+        const StateReport report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); });
+        if (!HasDialog(report, "Save as") || !TypeSaveAsFileName(path))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 15000)
+            QThread::msleep(100);
+        QThread::msleep(500);
+        return QFileInfo::exists(path);
+    }
+
     // The Input/Output tool page's "Export to MusicXML file" button, the name
     // typed into the save dialog.
     QString ExportMusicXml(const QString& path)
