@@ -167,8 +167,9 @@ public:
     CTimeSignatureChunk* InsertTimeSignatureToCurrentSystem(int slot, const CRect& rect, int first, int second);
     int InsertClefToCurrentStaff(int slot, const CRect& rect, int clefType);
     int InsertKeySignToCurrentStaff(int slot, const CRect& rect, unsigned char kind, int count);
+    // A grace kind gives the new event that kind.
     CStemChunk* InsertStemWithVEToCurrentStaff(int slot, int x, ENF_DURATION duration, int dots, bool up,
-                                               CBeamChunkData* beam);
+                                               CBeamChunkData* beam, int grace = 0);
     void SetupStemHeight(int slot, CStemChunk* stem, bool up, const CRect& rect);
     // Null without a current stem.
     CNoteChunk* InsertNoteToCurrentStem(int pitch, unsigned char accidental, int visiting, const CRect& rect);

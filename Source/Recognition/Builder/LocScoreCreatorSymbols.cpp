@@ -246,13 +246,13 @@ int CLocScoreCreator::InsertKeySignToCurrentStaff(int slot, const CRect& rect, u
 }
 
 CStemChunk* CLocScoreCreator::InsertStemWithVEToCurrentStaff(int slot, int x, ENF_DURATION duration, int dots, bool up,
-                                                             CBeamChunkData* beam)
+                                                             CBeamChunkData* beam, int grace)
 {
     int xs = 0;
     CMeasure* m = MeasureAtPixel(slot, x, xs);
     if (m == nullptr)
         return nullptr;
-    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs + (up ? 0 : 2) - 1));
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs + (up ? 0 : 2) - 1), grace);
     if (event == nullptr)
         return nullptr;
     auto* stem = new CStemChunk(NewID(), duration, dots);

@@ -292,14 +292,19 @@ public:
     // The box about the stem's own stick when it is short enough for a
     // grace note's; empty otherwise.
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
+    // Whether the stem is of cue size, as the notes of a beamed group of
+    // grace notes are: a stick of at most three line spacings and heads
+    // each holding clearly less ink than a full-size head.
+    bool IsCueSized(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;
     // Writes the stem, its notes, dots, beam side and marks into the page
     // score builder; a stem without notes or without a measure is not
-    // written (and stays not inserted).
+    // written (and stays not inserted).  A grace kind writes it as a grace
+    // note of that kind.
     void InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams& params, int visiting, int unused,
-                     TVertDirection unusedDir, TVertDirection beamEnd, CLocBeam* beam);
+                     TVertDirection unusedDir, TVertDirection beamEnd, CLocBeam* beam, int grace = 0);
     // Erases the stick, flag, heads (pulled onto a staff line just inside
     // them) and accidentals from the page image; with reRecognizedOnly only
     // the accidentals found again.

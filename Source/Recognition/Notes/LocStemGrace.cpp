@@ -22,6 +22,14 @@ namespace {
 
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
+// The longest stick of a cue-size note, in line spacings (a full-size
+// beamed note's stick reaches about three and a half).
+constexpr int kCueStickTenthsOfSpacing = 30;
+// The most ink a cue-size head holds, in hundredths of the box of a
+// full-size head (a quarter head's width by a line spacing): full heads
+// fill about four fifths of it, heads engraved at grace size about half to
+// three fifths.
+constexpr int kCueHeadInkPercent = 68;
 
 // The classifier's answer for the ink of box, without the ink inside blank.
 char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank)
@@ -55,6 +63,24 @@ CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
     const int top = m_rcFull.IsRectEmpty() ? stick.top : std::min(stick.top, m_rcFull.top);
     const int bottom = m_rcFull.IsRectEmpty() ? stick.bottom : std::max(stick.bottom, m_rcFull.bottom);
     return CRect(std::max(0, static_cast<int>(stick.left) - h), top, stick.right + h, bottom);
+}
+
+bool CLocStem::IsCueSized(const CLocStaveParams& params) const
+{
+    const int s = params.GetLineSpacing();
+    const int full = params.m_nQuarterNoteWidth;
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || full <= 0 || m_nFirstEmptyNote <= 0 ||
+        m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kCueStickTenthsOfSpacing * s)
+        return false;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    const long long box = static_cast<long long>(full) * s;
+    for (int i = 0; i < m_nFirstEmptyNote; ++i) {
+        const CRect& head = m_LocNotes[i].m_rcNoteHead;
+        const long long ink = noteimage::RectBlack(rle, head.left, head.top, head.right, head.bottom);
+        if (100 * ink > kCueHeadInkPercent * box)
+            return false;
+    }
+    return true;
 }
 
 CRect CLocStem::GraceNoteSearchBox(const CLocStaveParams& params) const

@@ -529,7 +529,7 @@ CStemArticulation CLocStem::ArticulationRecord() const
 }
 
 void CLocStem::InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams&, int visiting, int, TVertDirection,
-                           TVertDirection beamEnd, CLocBeam* beam)
+                           TVertDirection beamEnd, CLocBeam* beam, int grace)
 {
     if (m_bInsertedToEMF)
         return;
@@ -542,7 +542,7 @@ void CLocStem::InsertToEMF(CLocScoreCreator& creator, int slot, CLocStaveParams&
         x = std::min(x, static_cast<int>(m_apLocNotesByPitch[k]->m_rcNoteHead.left));
     const bool up = m_dirStem == UPPER;
     CStemChunk* stem = creator.InsertStemWithVEToCurrentStaff(slot, x, value, m_nNumDots, up,
-                                                              beam != nullptr ? beam->m_pBeamData : nullptr);
+                                                              beam != nullptr ? beam->m_pBeamData : nullptr, grace);
     if (stem == nullptr)
         return;
     const int end = beamEnd == LOWER ? LOWER : UPPER;

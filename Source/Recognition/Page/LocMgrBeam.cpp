@@ -698,11 +698,16 @@ void CLocMgrBeam::InsertToEMF(CLocScoreCreator& creator, int slot)
             if (g.m_nNumStems >= 2) {
                 g.m_Beam.m_pBeamData = creator.CreateBeamInCurrentStaff(slot, g.m_Beam.m_ptStart.y, g.m_Beam.m_ptEnd.y);
                 CLocStaveParams& params = StaveParams(stave);
+                // A group whose every note is of cue size is a run of grace
+                // notes before the note it leads to.
+                bool cue = true;
+                for (int e = 0; e < g.m_nNumStems && cue; ++e)
+                    cue = GetLocStem(g.m_aStems[e].m_nStave, g.m_aStems[e].m_nStem).IsCueSized(params);
                 for (int e = 0; e < g.m_nNumStems; ++e) {
                     const CLocBeamPage::StemInfo& info = g.m_aStems[e];
                     GetLocStem(info.m_nStave, info.m_nStem)
                         .InsertToEMF(creator, slot, params, info.m_nStave - stave, i, dir, info.m_eDirection,
-                                     &g.m_Beam);
+                                     &g.m_Beam, cue ? kGraceAcciaccatura : kGraceNone);
                 }
                 ++i;
                 continue;

@@ -1,0 +1,57 @@
+// Grace notes of real editions (pages/real, README there): a beamed run of
+// cue-size notes before its main note is a group of grace notes, which
+// takes no time of its measure.
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The last line of a song with piano: in its last bar the voice and the
+// piano's right hand each have three beamed sixteenth grace notes (C sharp,
+// B, A sharp) between an eighth and the sixteenths they lead to, and the
+// bar holds three quarters.
+TEST(RealPageGraceNotes, ABeamedRunOfCueSizeNotesIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-beamed-grace-notes.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_EQ(line->GetNumOfSystems(), 3);
+    const CSystem* last = line->GetSystem(2);
+    ASSERT_NE(last, nullptr);
+    ASSERT_GE(last->GetNumOfMeasures(), 2);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    for (int staff = 0; staff < 2; ++staff) {
+        SCOPED_TRACE(staff);
+        const CMeasure* measure = last->GetMeasureRef(staff);
+        ASSERT_NE(measure, nullptr);
+        int graces = 0, beamed = 0;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+            if (d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
+                continue;
+            ++graces;
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            beamed += stem != nullptr && stem->HasBeam() ? 1 : 0;
+        }
+        EXPECT_EQ(graces, 3);
+        EXPECT_EQ(beamed, 3);
+        std::vector<CMeasure::PlannedStart> starts;
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(3 * quarter));
+    }
+}
+
+} // namespace
+} // namespace qn
