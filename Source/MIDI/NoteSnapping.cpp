@@ -93,6 +93,11 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
                                 }),
                  events.end());
     for (CMidiTrackEvent* event : events) {
+        // A note removed above can take other events with it (the strokes
+        // a tremolo added): only those still in the measure are read.
+        const std::vector<CMidiTrackEvent*> now = measure->GetEvents();
+        if (std::find(now.begin(), now.end(), event) == now.end())
+            continue;
         if (m_bSelectedOnly && !event->IsSelected())
             continue;
         const long time = event->GetTime();

@@ -533,6 +533,17 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     }
     midiMeasure->SetCorrespondingScoreMeasure(measure);
     InternalConvertMeasure(measure, midiMeasure);
+    // The measures on either side were neighbours until now: a note tied
+    // from the one before into the one after is laid out again.
+    if (CMidiRecalculator* recalculator = part->GetRecalculator()) {
+        CMidiMeasure* before = midiMeasure->GetPrevMeasure();
+        CMidiMeasure* after = midiMeasure->GetNextMeasure();
+        if (before != nullptr && after != nullptr) {
+            recalculator->AddDirtyMeasure(before);
+            recalculator->AddDirtyMeasure(after);
+            recalculator->RecalculateDirtyMeasures(true);
+        }
+    }
     return midiMeasure;
 }
 

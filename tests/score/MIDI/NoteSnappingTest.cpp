@@ -1,10 +1,13 @@
 // Quantisation: starts onto the grid, lengths rounded to the grid, notes
 // rounded to nothing removed, and the grids of the snap commands.
+#include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/MidiControlEvents.h"
+#include "MIDI/Midi2Score.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/NoteSnapping.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,37 @@ TEST(NoteSnappingTest, ATrackIsSnappedMeasureByMeasureAndTiedPiecesFollowTheirFi
     EXPECT_EQ(note->GetTime(), 120);
     EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 120);
     snapping.SnapBeginDuration(static_cast<CMidiPart*>(nullptr), 120, 120);
+}
+
+// A note of a two-note tremolo rounded to nothing takes the strokes its
+// figure added with it: the snapping goes on with the events still in the
+// measure, and the step (written back into the notation, as the snap
+// command and a take's end write it) undoes to the saved files.
+TEST(NoteSnappingTest, ANoteRoundedToNothingTakesItsTremoloStrokesWithIt)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kHalf}, {64, kHalf}});
+    c.Link();
+    {
+        CScoreContext context(nullptr, &c.s.op(), nullptr);
+        context.InsertLongTremolo(notes[0]->GetStem(), 2);
+    }
+    CMidiMeasure* measure = Twin(notes[0])->GetMeasure();
+    ASSERT_GT(qn::test::Played(measure).size(), 3u) << "the strokes are played";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&c.s.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundNearest);
+        snapping.SnapBeginDurationInMeasure(measure, 120, 120);
+        CMidi2Score::ReconvertTrack(measure->GetTrack(), &c.s.op());
+        c.s.op().FinishOperation();
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event)) {
+                EXPECT_EQ(note->GetTime() % 120, 0) << note->GetPitch();
+                EXPECT_EQ(note->GetDuration() % 120, 0) << note->GetPitch();
+            }
+    });
 }
 
 } // namespace

@@ -804,6 +804,22 @@ TEST(RandomUndo, PianoRollGesturesUndoAndRedoToTheSavedFiles)
     ExpectRunsPass(options, {1u, 2u});
 }
 
+// The piano roll's gestures among notation edits (notes, ties, slurs,
+// signatures, systems, tremolos) and real-time takes, whose end snaps the
+// take and may round a tremolo note to nothing.  Seed 3 inserts a system
+// between the two notes of a tie the roll drew over a barline: the twin
+// lays the first note's measure out again at once, as a fresh conversion
+// does.
+TEST(RandomUndo, PianoRollGesturesAmongNotationEditsAndTakesUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("roll-drag,roll-velocity,roll-add,roll-delete,roll-snap,note+,note-,system+,"
+                                   "system-,entry-tremolo,tie+,tie-,slur,key,time,dots,midi-record");
+    ExpectSeedsPass(options, 1, 6);
+}
+
 // Paste Special's steps (a mode, a new track or none, repetitions) among
 // the piano roll's notes and velocities.
 TEST(RandomUndo, PasteSpecialAmongPianoRollStepsUndoesAndRedoesToTheSavedFiles)
