@@ -7,12 +7,15 @@
 #include "SmfBytes.h"
 #include "../score/MIDI/NotationWords.h"
 #include "../score/Structure/StructureTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "App/Document/MidiScoreConversion.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -23,7 +26,9 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -164,6 +169,8 @@ TEST_F(MidiScoreConversionTest, PlayedNotesBecomeAScoreOnTheGridInTheFilesSignat
     EXPECT_EQ(made->GetMidi()->GetPart(0)->GetSystem(1)->GetNumerator(), 3);
     EXPECT_EQ(NotesOf(source->GetMidi()), played) << "the MIDI document is left as it was";
     EXPECT_FALSE(source->HasScore());
+    EXPECT_FALSE(made->GetUndoManager().CanUndo()) << "a new document starts without history";
+    EXPECT_FALSE(source->GetUndoManager().CanUndo());
 }
 
 TEST_F(MidiScoreConversionTest, TheScoreSavesAndReadsBackTheSame)
@@ -284,6 +291,42 @@ TEST_F(MidiScoreConversionTest, AClefFollowsTheRangeOfItsStaff)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(ClefOf(*made, 0), c.clef);
     }
+}
+
+// The converted two hands exported as MusicXML and read by MuseScore 3:
+// a treble and a bass staff in D major with the notes as played.
+TEST_F(MidiScoreConversionTest, MuseScoreReadsTheConvertedHandsClefsKeyAndNotes)
+{
+    const QString mscore = FindMuseScore();
+    if (mscore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    const SmfTrack right{{{0, 240, 74}, {240, 240, 78}, {480, 480, 81}}, 0};
+    const SmfTrack left{{{0, 480, 50}, {480, 480, 45}}, 1};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(4, 2, {right, left}, {{0, 2}}));
+    std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
+    ASSERT_NE(made, nullptr);
+    CSyncProgressScope sync;
+    const QString xml = m_dir.filePath(QStringLiteral("hands.xml"));
+    CENFtoMusicXML exporter(made->GetScore(), CString(QFile::encodeName(xml).constData()));
+    ASSERT_TRUE(exporter.Export(nullptr, 0));
+    const QStringList written = QDir(m_dir.path()).entryList({"*.xml"});
+    ASSERT_FALSE(written.isEmpty());
+    const QString mscx = m_dir.filePath(QStringLiteral("hands.mscx"));
+    const ProgramRun run = RunMuseScoreJob(mscore, {{m_dir.filePath(written.front()), mscx}}, m_dir.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    QFile read(mscx);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(read.readAll());
+    const auto all = [&](const char* pattern) {
+        QStringList found;
+        QRegularExpressionMatchIterator it = QRegularExpression(QString::fromLatin1(pattern)).globalMatch(text);
+        while (it.hasNext())
+            found << it.next().captured(1);
+        return found;
+    };
+    EXPECT_EQ(all("<concertClefType>(\\w+)</concertClefType>"), (QStringList{"G", "F"}));
+    EXPECT_EQ(all("<KeySig>\\s*<accidental>(-?\\d+)</accidental>"), (QStringList{"2", "2"}));
+    EXPECT_EQ(all("<pitch>(\\d+)</pitch>"), (QStringList{"74", "78", "81", "50", "45"}));
 }
 
 // Channel 10 plays drums: its notes go on a percussion staff of their own
