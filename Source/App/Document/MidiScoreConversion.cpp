@@ -212,7 +212,9 @@ CMidiScoreConversion::Options CMidiScoreConversion::OptionsOf(const CMidi2ScoreD
     if (dialog.m_bNoQuantization == 0) {
         options.startGrid = dialog.GetResNoteOn();
         options.endGrid = dialog.GetResNoteOffDur();
-        options.tuplets = dialog.m_bInterpretTuplets != 0;
+        // Both grids are triplet grids once the dialog's lists agree.
+        options.tuplets = dialog.m_bInterpretTuplets != 0 && CMidi2ScoreDialog::IsTripletGrid(dialog.m_nNoteOnGrid) &&
+                          CMidi2ScoreDialog::IsTripletGrid(dialog.m_nNoteOffGrid);
     }
     options.durations = dialog.m_nEndMode == 1;
     // "Shorten" is offered for durations only: note ends it leaves on
