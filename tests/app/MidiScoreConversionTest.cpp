@@ -13,6 +13,7 @@
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -347,6 +348,18 @@ TEST_F(MidiScoreConversionTest, DrumsOfChannelTenGetAPercussionStaff)
     EXPECT_EQ(KeyOf(*again, 1, 0), 0);
     EXPECT_EQ(NotationWords(MeasureOf(*again, 1, 0)), "q q q q");
     EXPECT_EQ(NotationWords(MeasureOf(*again, 1, 1)), "w");
+    // The drums play as drums, the bass as a pitched instrument.
+    const auto played = [&](int track) {
+        std::vector<std::string> out;
+        for (const CMidiMeasure* measure : again->GetMidi()->GetPart(0)->GetTrack(track)->GetMeasures())
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                if (const auto* note = dynamic_cast<const CMidiNote*>(event); note != nullptr && note->GetPrevTiedNote() == nullptr)
+                    out.push_back(std::to_string(note->GetPitch()) +
+                                  (note->GetInstrument() != nullptr && note->GetInstrument()->IsPercussion() ? " drum" : ""));
+        return out;
+    };
+    EXPECT_EQ(played(1), (std::vector<std::string>{"40", "43"}));
+    EXPECT_EQ(played(2), (std::vector<std::string>{"36 drum", "38 drum", "36 drum", "38 drum", "49 drum"}));
 }
 
 // A format-0 file holds everything in one track: "By MIDI Channel" gives

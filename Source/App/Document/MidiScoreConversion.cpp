@@ -2,6 +2,7 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/Quillatone4App.h"
+#include "Mac/MacMFC/Core/String.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
@@ -14,6 +15,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -21,7 +23,10 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <QtCore/QByteArray>
+
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -38,6 +43,8 @@ constexpr int kNewSystemWidth = 10;
 constexpr int kSingleBarline = 1;
 // The barline connection that starts a new page.
 constexpr int kPageBreak = 1;
+// "Percussion".
+constexpr unsigned kPercussionName = 63037;
 
 // The played notes of the track: each tie chain once.
 template <class Visit>
@@ -172,6 +179,41 @@ int KeyOf(const CMidiSystem* system, const CMidiTrack* track)
         event = system->GetKeySignature(0);
     const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event);
     return key != nullptr ? CMidiMetaKeySignature::WritableKey(key->GetKey()) : 0;
+}
+
+// Copies the text into a voice-table field, cut at a whole UTF-8
+// character.
+template <std::size_t N>
+void SetVoiceField(char (&field)[N], const QByteArray& text)
+{
+    int length = std::min(static_cast<int>(N) - 1, static_cast<int>(text.size()));
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::fill(std::begin(field), std::end(field), '\0');
+    std::copy(text.constData(), text.constData() + length, field);
+}
+
+// The entry of the score's instrument templates that drum staves play: the
+// first that plays drums, else one added ("Percussion"; an empty table
+// first gets the plain voice the other staves play).  -1 on a full table.
+int DrumTemplateOf(CScore* score)
+{
+    CVoices voices = score->GetVoices();
+    for (int i = 0; i < voices.m_nCount && i < CVoices::kMaxVoices; ++i)
+        if (voices.m_aVoices[static_cast<std::size_t>(i)].bPercussion != 0)
+            return i;
+    if (voices.m_nCount == 0)
+        voices.AddVoice();
+    const int added = voices.AddVoice();
+    if (added < 0)
+        return -1;
+    tagVoice& drums = voices.m_aVoices[static_cast<std::size_t>(added)];
+    const QByteArray name = CString::LoadString_(kPercussionName).GetString();
+    SetVoiceField(drums.szName, name);
+    SetVoiceField(drums.szShortName, name);
+    drums.bPercussion = 1;
+    score->SetVoices(&voices);
+    return added;
 }
 
 // At most `perPage` lines a page: a page that holds more breaks before the
@@ -385,6 +427,9 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
                 continue;
             if (staves[t].drums) {
                 staff->MakePercussionStaff(&op, nullptr);
+                // The staff plays drums.
+                if (const int drums = DrumTemplateOf(score); drums >= 0)
+                    staff->SetTemplateIndex(&op, drums);
                 continue;
             }
             first->SetBeginingClef(&op, ClefFor(staves[t]));
