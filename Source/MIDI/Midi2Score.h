@@ -29,14 +29,17 @@ class CPart;
 class CScoreOperator;
 
 // The options of a measure's conversion: automatic voices, stem directions
-// and beams on the finished measure, and a transposition subtracted from
-// every MIDI pitch.  The reconversion uses none of them.
+// and beams on the finished measure, a transposition subtracted from every
+// MIDI pitch, and whether a note that is one written value is still tied
+// at the beats it crosses off the beat (a syncopation shows the beat).
+// The reconversion after MIDI edits uses none of them.
 struct SCMP
 {
     bool autoVoices = false;
     bool autoStemDirections = false;
     bool autoBeams = false;
     int transposition = 0;
+    bool divideOnBeats = false;
 };
 
 class CMidi2Score
@@ -56,9 +59,11 @@ public:
     // enclosing one too, with the MIDI edit that led here), so score and
     // MIDI model are as they were before it, and the result is false (an
     // operator that records nothing cannot take back what was written).
-    static bool ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op);
+    // The measures are written with the options (the MIDI views give none).
+    static bool ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op,
+                                  SCMP options = SCMP{});
     // Every measure of a track that has a staff (nothing otherwise).
-    static bool ReconvertTrack(CMidiTrack* track, CScoreOperator* op);
+    static bool ReconvertTrack(CMidiTrack* track, CScoreOperator* op, SCMP options = SCMP{});
     // Every track of a part that has a score part; the first failure ends
     // it with the action cancelled.
     static bool ReconvertPart(CMidiPart* part, CScoreOperator* op);
@@ -104,9 +109,11 @@ public:
     static CMeasure* ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMeasure* midiMeasure,
                                   CMeasure* scoreMeasure, CScoreOperator* op, int voice, SCMP options);
     // One note as one or more tied notes at its time; records its first and
-    // last written note and carries its old appearance over.
+    // last written note and carries its old appearance over.  With
+    // `divideOnBeats` a written value is split at beats too.
     static void ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* scoreMeasure,
-                            CScoreOperator* op, int voice, int transposition, const std::list<int>* divisionTimes);
+                            CScoreOperator* op, int voice, int transposition, const std::list<int>* divisionTimes,
+                            bool divideOnBeats = false);
     // A span of `duration` units from `start`, split at beats of `beat`
     // units (and at the division times), as tied notes; the first and last
     // note written (null when none).

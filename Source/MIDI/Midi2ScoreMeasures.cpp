@@ -399,7 +399,7 @@ void ForgetWrittenNotes(CMidiMeasure* measure)
 
 } // namespace
 
-bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op, SCMP options)
 {
     struct Pair
     {
@@ -475,7 +475,7 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         const MeasureKeys keys = KeysOf(reconverted);
         const MeasureKeysInForce inForce(&keys);
         for (const Pair& pair : pairs)
-            ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+            ConvertMeasure(pair.midi, pair.score, op, options, ties);
     }
     if (TakeRefusedInsertions() > 0) {
         // The notes written so far are taken back with the open action;
@@ -523,14 +523,14 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     return true;
 }
 
-bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
+bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op, SCMP options)
 {
     if (track == nullptr || track->GetCorrespondingStaff() == nullptr)
         return true;
     std::vector<CMidiMeasure*> measures;
     for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
         measures.push_back(measure);
-    return ReconvertMeasures(measures, op);
+    return ReconvertMeasures(measures, op, options);
 }
 
 bool CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)

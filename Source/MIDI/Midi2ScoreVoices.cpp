@@ -391,7 +391,8 @@ void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasu
 }
 
 void CMidi2Score::ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* scoreMeasure,
-                              CScoreOperator* op, int voice, int transposition, const std::list<int>* divisionTimes)
+                              CScoreOperator* op, int voice, int transposition, const std::list<int>* divisionTimes,
+                              bool divideOnBeats)
 {
     if (note == nullptr)
         return;
@@ -406,7 +407,7 @@ void CMidi2Score::ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasu
     CNoteBaseChunk* first = nullptr;
     CNoteBaseChunk* last = nullptr;
     const int pitch = note->GetPitch() - transposition;
-    if (IsWritable(duration))
+    if (IsWritable(duration) && !divideOnBeats)
         DivideOnDivTimesInsertNoteToMeasure(op, scoreMeasure, midiMeasure, pitch, static_cast<int>(start),
                                             static_cast<int>(duration), scale.beatUnits, voice, first, last,
                                             divisionTimes);
@@ -422,10 +423,11 @@ namespace {
 
 // Writes the pending notes of a tuplet group one by one.
 void WritePending(TupletState& state, CMidiMeasure* midiMeasure, CMeasure* scoreMeasure, CScoreOperator* op,
-                  int voice, int transposition, const std::list<int>* divisionTimes)
+                  int voice, int transposition, const std::list<int>* divisionTimes, bool divideOnBeats)
 {
     for (CMidiNote* pending : state.pending)
-        CMidi2Score::ConvertNote(pending, midiMeasure, scoreMeasure, op, voice, transposition, divisionTimes);
+        CMidi2Score::ConvertNote(pending, midiMeasure, scoreMeasure, op, voice, transposition, divisionTimes,
+                                 divideOnBeats);
     state.Clear();
 }
 
@@ -498,6 +500,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     divisionTimes.unique();
 
     const int transposition = options.transposition;
+    const bool divide = options.divideOnBeats;
     long long written = 0;  // units: the end of what the voice holds so far
     TupletState tuplet;
     const auto restsUpTo = [&](long long until) {
@@ -536,20 +539,20 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         }
         if (nominal > 0) {
             if (!tuplet.Matches(candidate, nominal)) {
-                WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes);
+                WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
                 tuplet.ratio = candidate;
                 tuplet.nominal = nominal;
             }
             tuplet.pending.push_back(note);
         } else {
-            WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes);
-            ConvertNote(note, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes);
+            WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
+            ConvertNote(note, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
         }
         if (tuplet.IsSet() && static_cast<int>(tuplet.pending.size()) == tuplet.ratio.actual)
             WriteTuplet(tuplet, scale, scoreMeasure, op, voice, transposition);
         written = std::max(written, scale.Point(NoteEnd(note)));
     }
-    WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes);
+    WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
 
     if (written == 0 && divisionTimes.empty())
         scoreMeasure->InsertWholeMeasureRest(op);

@@ -1,6 +1,6 @@
-// A Standard MIDI File written from played notes, for tests that open one:
-// format 1, 120 ticks a quarter, a tempo track with the time signature and
-// one track with the notes (channel 1).
+// Standard MIDI Files written from played notes, for tests that open one:
+// 120 ticks a quarter, a tempo track with the time signature (and keys),
+// and the notes in tracks of their own (SmfOf: one track, channel 1).
 #pragma once
 
 #include <QtCore/QByteArray>
@@ -40,30 +40,85 @@ inline QByteArray SmfChunk(const char* tag, const QByteArray& body)
     return out + body;
 }
 
+// A track of a file: its notes, on one channel (counted from 0; 9 plays
+// drums).
+struct SmfTrack
+{
+    std::vector<PlayedNote> notes;
+    int channel = 0;
+};
+
+// A key signature from a time: sharps (positive) or flats (negative).
+struct SmfKey
+{
+    long time;
+    int key;
+    bool minor = false;
+};
+
+// The file of the tracks in numerator / 2^denominatorPower time, with the
+// key signatures in the tempo track: format 1 with a tempo track and one
+// track each, or format 0 with everything in one track.
+inline QByteArray SmfFile(int numerator, int denominatorPower, const std::vector<SmfTrack>& tracks,
+                          const std::vector<SmfKey>& keys = {}, int format = 1)
+{
+    using Events = std::vector<std::pair<long, QByteArray>>;
+    const auto chunk = [](Events events) {
+        // Note-offs before note-ons at one time.
+        std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return (a.second[0] & 0xF0) == 0x80 && (b.second[0] & 0xF0) != 0x80;
+        });
+        QByteArray track;
+        long now = 0;
+        for (const auto& [time, bytes] : events) {
+            SmfVarLength(track, static_cast<unsigned long>(time - now));
+            track.append(bytes);
+            now = time;
+        }
+        track.append("\x00\xFF\x2F\x00", 4);
+        return SmfChunk("MTrk", track);
+    };
+    Events tempo;
+    tempo.push_back({0, QByteArray("\xFF\x58\x04", 3)
+                            .append(static_cast<char>(numerator))
+                            .append(static_cast<char>(denominatorPower))
+                            .append("\x18\x08", 2)});
+    for (const SmfKey& k : keys)
+        tempo.push_back({k.time, QByteArray("\xFF\x59\x02", 3)
+                                     .append(static_cast<char>(static_cast<signed char>(k.key)))
+                                     .append(static_cast<char>(k.minor ? 1 : 0))});
+    std::vector<Events> bodies;
+    for (const SmfTrack& t : tracks) {
+        Events events;
+        const char channel = static_cast<char>(t.channel & 0x0F);
+        for (const PlayedNote& n : t.notes) {
+            events.push_back({n.start, QByteArray(1, static_cast<char>(0x90 | channel)).append(static_cast<char>(n.pitch)).append('\x50')});
+            events.push_back({n.start + n.length,
+                              QByteArray(1, static_cast<char>(0x80 | channel)).append(static_cast<char>(n.pitch)).append('\x40')});
+        }
+        bodies.push_back(std::move(events));
+    }
+    QByteArray out;
+    if (format == 0) {
+        for (const Events& body : bodies)
+            tempo.insert(tempo.end(), body.begin(), body.end());
+        out = chunk(tempo);
+        return SmfChunk("MThd", QByteArray("\x00\x00\x00\x01\x00\x78", 6)) + out;
+    }
+    out = chunk(tempo);
+    for (const Events& body : bodies)
+        out += chunk(body);
+    QByteArray header("\x00\x01\x00", 3);
+    header.append(static_cast<char>(1 + bodies.size())).append("\x00\x78", 2);
+    return SmfChunk("MThd", header) + out;
+}
+
 // The file of the notes in numerator / 2^denominatorPower time.
 inline QByteArray SmfOf(int numerator, int denominatorPower, const std::vector<PlayedNote>& notes)
 {
-    QByteArray tempo;
-    SmfVarLength(tempo, 0);
-    tempo.append("\xFF\x58\x04", 3);
-    tempo.append(static_cast<char>(numerator)).append(static_cast<char>(denominatorPower)).append("\x18\x08", 2);
-    tempo.append("\x00\xFF\x2F\x00", 4);
-    std::vector<std::pair<long, QByteArray>> events;
-    for (const PlayedNote& n : notes) {
-        events.push_back({n.start, QByteArray("\x90", 1).append(static_cast<char>(n.pitch)).append('\x50')});
-        events.push_back({n.start + n.length, QByteArray("\x80", 1).append(static_cast<char>(n.pitch)).append('\x40')});
-    }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QByteArray track;
-    long now = 0;
-    for (const auto& [time, bytes] : events) {
-        SmfVarLength(track, static_cast<unsigned long>(time - now));
-        track.append(bytes);
-        now = time;
-    }
-    track.append("\x00\xFF\x2F\x00", 4);
-    const QByteArray header("\x00\x01\x00\x02\x00\x78", 6);
-    return SmfChunk("MThd", header) + SmfChunk("MTrk", tempo) + SmfChunk("MTrk", track);
+    return SmfFile(numerator, denominatorPower, {SmfTrack{notes, 0}});
 }
 
 } // namespace qn::test

@@ -2,12 +2,20 @@
 
 #include "App/Document/Quillatone4Doc.h"
 #include "App/Quillatone4App.h"
+#include "Mac/MacMFC/Core/String.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Settings/Voices.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -15,7 +23,13 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <QtCore/QByteArray>
+
 #include <algorithm>
+#include <iterator>
+#include <array>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace qn {
@@ -27,6 +41,10 @@ namespace {
 // A new measure's width and barline type.
 constexpr int kNewSystemWidth = 10;
 constexpr int kSingleBarline = 1;
+// The barline connection that starts a new page.
+constexpr int kPageBreak = 1;
+// "Percussion".
+constexpr unsigned kPercussionName = 63037;
 
 // The played notes of the track: each tie chain once.
 template <class Visit>
@@ -38,17 +56,21 @@ void ForEachNote(const CMidiTrack* track, Visit visit)
                 visit(note);
 }
 
-// Treble for a track whose notes lie on average at middle C or above,
+int ChannelOf(const CMidiNote* note)
+{
+    const CMidiInstrument* instrument = note->GetInstrument();
+    return instrument != nullptr ? instrument->GetChannel() & 0x0F : 0;
+}
+
+// Treble for a staff whose notes lie on average at middle C or above,
 // bass below.
-ClefType ClefFor(const CMidiTrack* track)
+ClefType ClefFor(const CMidiScoreConversion::StaffNotes& staff)
 {
     long long sum = 0;
-    long long count = 0;
-    ForEachNote(track, [&](const CMidiNote* note) {
-        sum += note->GetPitch();
-        ++count;
-    });
+    for (const CMidiScoreConversion::Note& note : staff.notes)
+        sum += note.pitch;
     constexpr int kMiddleC = 60;
+    const auto count = static_cast<long long>(staff.notes.size());
     return count > 0 && sum < kMiddleC * count ? kClefBass : kClefTreble;
 }
 
@@ -59,6 +81,157 @@ bool HoldsNotes(const CMidiTrack* track)
             if (dynamic_cast<const CMidiNote*>(event) != nullptr)
                 return true;
     return false;
+}
+
+using Note = CMidiScoreConversion::Note;
+
+bool WrittenBefore(const Note& a, const Note& b)
+{
+    return a.start != b.start ? a.start < b.start : a.pitch > b.pitch;
+}
+
+// Spreads the staff's notes over its voices.  Notes that start and end
+// together form a chord and share a voice; the chords that start at one
+// time take voices from the highest down.  A chord goes into a voice that
+// is free by then: the lowest one, or with `smooth` the one whose last
+// note lies nearest in pitch (a voice not used yet only when no used one
+// is free); when none is free, into the voice that is free soonest.
+void AssignVoices(std::vector<Note>& notes, int maxVoices, bool smooth)
+{
+    std::sort(notes.begin(), notes.end(), WrittenBefore);
+    const int voices = std::clamp(maxVoices, 1, 4);
+    std::array<long, 4> busyUntil{};
+    std::array<int, 4> lastPitch{-1, -1, -1, -1};
+    busyUntil.fill(LONG_MIN);
+    for (std::size_t first = 0; first < notes.size();) {
+        std::size_t end = first;
+        while (end < notes.size() && notes[end].start == notes[first].start)
+            ++end;
+        // The chords of this start, each led by its highest note (the notes
+        // are in falling pitch).
+        std::vector<std::size_t> leads;
+        for (std::size_t i = first; i < end; ++i)
+            if (std::none_of(leads.begin(), leads.end(), [&](std::size_t l) { return notes[l].end == notes[i].end; }))
+                leads.push_back(i);
+        const long now = notes[first].start;
+        for (const std::size_t lead : leads) {
+            int chosen = -1;
+            for (int v = 0; v < voices; ++v) {
+                if (busyUntil[static_cast<std::size_t>(v)] > now)
+                    continue;
+                if (chosen < 0)
+                    chosen = v;
+                else if (smooth) {
+                    const int was = lastPitch[static_cast<std::size_t>(chosen)];
+                    const int is = lastPitch[static_cast<std::size_t>(v)];
+                    if (is >= 0 && (was < 0 || std::abs(is - notes[lead].pitch) < std::abs(was - notes[lead].pitch)))
+                        chosen = v;
+                }
+            }
+            if (chosen < 0)
+                chosen = static_cast<int>(std::min_element(busyUntil.begin(), busyUntil.begin() + voices) -
+                                          busyUntil.begin());
+            for (std::size_t i = first; i < end; ++i)
+                if (notes[i].end == notes[lead].end)
+                    notes[i].voice = chosen;
+            auto& busy = busyUntil[static_cast<std::size_t>(chosen)];
+            busy = std::max(busy, notes[lead].end);
+            lastPitch[static_cast<std::size_t>(chosen)] = notes[lead].pitch;
+        }
+        first = end;
+    }
+}
+
+// A voice holds one line: a note played on into the next note of its voice
+// (ending while that one still sounds) ends where that note starts; a note
+// held on past it stays, tied across it.  With `smooth` the notes that
+// start together in a voice also end together, with the longest of them.
+void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
+{
+    for (int voice = 0; voice < 4; ++voice) {
+        std::vector<Note*> line;
+        for (Note& note : notes)
+            if (note.voice == voice)
+                line.push_back(&note);
+        for (std::size_t first = 0; first < line.size();) {
+            std::size_t end = first;
+            long longest = line[first]->end;
+            while (end < line.size() && line[end]->start == line[first]->start)
+                longest = std::max(longest, line[end++]->end);
+            for (std::size_t i = first; i < end; ++i) {
+                Note& note = *line[i];
+                if (smooth)
+                    note.end = longest;
+                if (end < line.size() && note.end > line[end]->start && note.end < line[end]->end)
+                    note.end = line[end]->start;
+            }
+            first = end;
+        }
+    }
+}
+
+// The key a source measure is in: its track's key signature in force at
+// the system, else the tempo track's; 0 without one.
+int KeyOf(const CMidiSystem* system, const CMidiTrack* track)
+{
+    const CMidiTrackEvent* event = system->GetKeySignature(track->GetIndex());
+    if (event == nullptr)
+        event = system->GetKeySignature(0);
+    const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event);
+    return key != nullptr ? CMidiMetaKeySignature::WritableKey(key->GetKey()) : 0;
+}
+
+// Copies the text into a voice-table field, cut at a whole UTF-8
+// character.
+template <std::size_t N>
+void SetVoiceField(char (&field)[N], const QByteArray& text)
+{
+    int length = std::min(static_cast<int>(N) - 1, static_cast<int>(text.size()));
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::fill(std::begin(field), std::end(field), '\0');
+    std::copy(text.constData(), text.constData() + length, field);
+}
+
+// The entry of the score's instrument templates that drum staves play: the
+// first that plays drums, else one added ("Percussion"; an empty table
+// first gets the plain voice the other staves play).  -1 on a full table.
+int DrumTemplateOf(CScore* score)
+{
+    CVoices voices = score->GetVoices();
+    for (int i = 0; i < voices.m_nCount && i < CVoices::kMaxVoices; ++i)
+        if (voices.m_aVoices[static_cast<std::size_t>(i)].bPercussion != 0)
+            return i;
+    if (voices.m_nCount == 0)
+        voices.AddVoice();
+    const int added = voices.AddVoice();
+    if (added < 0)
+        return -1;
+    tagVoice& drums = voices.m_aVoices[static_cast<std::size_t>(added)];
+    const QByteArray name = CString::LoadString_(kPercussionName).GetString();
+    SetVoiceField(drums.szName, name);
+    SetVoiceField(drums.szShortName, name);
+    drums.bPercussion = 1;
+    score->SetVoices(&voices);
+    return added;
+}
+
+// At most `perPage` lines a page: a page that holds more breaks before the
+// first line past them, page by page, as the layout then moves the rest.
+void LimitSystemsPerPage(CScore* score, CPart* part, CScoreOperator* op, int perPage)
+{
+    score->RearrangePages(part);
+    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+        const CENFPage* page = part->GetPage(p);
+        if (page == nullptr || page->GetNumOfSystems() <= perPage)
+            continue;
+        const CENFSystem* line = page->GetENFSystem(perPage);
+        CSystem* first = line != nullptr ? line->GetFirstSystem() : nullptr;
+        if (first == nullptr || first->GetBegBarline() == nullptr)
+            return;
+        first->GetBegBarline()->SetProperty(op, kBarlineParamBreak, kPageBreak);
+        score->RearrangePages(part);
+    }
 }
 
 } // namespace
@@ -81,29 +254,77 @@ CMidiScoreConversion::Options CMidiScoreConversion::OptionsOf(const CMidi2ScoreD
     if (dialog.m_bNoQuantization == 0) {
         options.startGrid = dialog.GetResNoteOn();
         options.endGrid = dialog.GetResNoteOffDur();
+        // Both grids are triplet grids once the dialog's lists agree.
+        options.tuplets = dialog.m_bInterpretTuplets != 0 && CMidi2ScoreDialog::IsTripletGrid(dialog.m_nNoteOnGrid) &&
+                          CMidi2ScoreDialog::IsTripletGrid(dialog.m_nNoteOffGrid);
     }
     options.durations = dialog.m_nEndMode == 1;
+    // "Shorten" is offered for durations only: note ends it leaves on
+    // the nearest point.
+    const int rounding = std::clamp(dialog.m_nDurationHandling, 0, 2);
+    options.rounding = !options.durations && rounding == kShorten ? kJustify : static_cast<Rounding>(rounding);
+    options.maxVoices = std::clamp(dialog.m_nMaxVoices, 0, 3) + 1;
+    options.byChannel = dialog.m_bVoicesByChannel != 0;
+    options.smoothVoices = dialog.m_bSmoothVoices != 0;
+    options.divideByBeats = dialog.m_bDivideByBeats != 0;
     options.measuresPerSystem = std::max(0, dialog.m_nMeasuresPerSystem);
+    options.systemsPerPage = std::max(0, dialog.m_nSystemsPerPage);
     return options;
 }
 
 CMidiScoreConversion::Span CMidiScoreConversion::Place(long played, long length) const
 {
-    const long start = Snap(played, m_options.startGrid);
-    long end = m_options.durations ? start + Snap(length, m_options.endGrid) : Snap(played + length, m_options.endGrid);
+    const long start = Round(played, m_options.startGrid, kJustify, m_options.tuplets);
+    long end = m_options.durations
+                   ? start + Round(length, m_options.endGrid, m_options.rounding, m_options.tuplets)
+                   : Round(played + length, m_options.endGrid, m_options.rounding, m_options.tuplets);
     // A note rounded to nothing keeps one step of its grid.
     if (end <= start)
         end = start + std::max(1L, m_options.endGrid);
     return {start, end};
 }
 
-int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vector<CMidiTrack*>& tracks) const
+std::vector<CMidiScoreConversion::StaffNotes> CMidiScoreConversion::StavesOf(int part) const
+{
+    std::vector<StaffNotes> staves;
+    for (const CMidiTrack* track : TracksWithNotes(m_pSource, part)) {
+        // Channel 10 holds drums: they go on a staff of their own after
+        // the track's pitched notes.
+        std::vector<StaffNotes> pitched;
+        StaffNotes drums{track, kDrumChannel, true, {}};
+        ForEachNote(track, [&](const CMidiNote* played) {
+            const int channel = ChannelOf(played);
+            const Span span = Place(played->GetAbsTime(), played->GetTotalDuration(kMidiPlayTime));
+            const Note note{span.start, span.end, played->GetPitch(), played->GetVelocity(), 0};
+            if (channel == kDrumChannel) {
+                drums.notes.push_back(note);
+                return;
+            }
+            const int key = m_options.byChannel ? channel : -1;
+            auto staff = std::find_if(pitched.begin(), pitched.end(), [&](const StaffNotes& s) { return s.channel == key; });
+            if (staff == pitched.end())
+                staff = pitched.insert(pitched.end(), StaffNotes{track, key, false, {}});
+            staff->notes.push_back(note);
+        });
+        std::sort(pitched.begin(), pitched.end(),
+                  [](const StaffNotes& a, const StaffNotes& b) { return a.channel < b.channel; });
+        if (!drums.notes.empty())
+            pitched.push_back(std::move(drums));
+        for (StaffNotes& staff : pitched) {
+            AssignVoices(staff.notes, m_options.maxVoices, m_options.smoothVoices);
+            EndNotesInTheirVoices(staff.notes, m_options.smoothVoices);
+            staves.push_back(std::move(staff));
+        }
+    }
+    return staves;
+}
+
+int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves)
 {
     long last = 0;
-    for (const CMidiTrack* track : tracks)
-        ForEachNote(track, [&](const CMidiNote* note) {
-            last = std::max(last, Place(note->GetAbsTime(), note->GetTotalDuration(kMidiPlayTime)).end);
-        });
+    for (const StaffNotes& staff : staves)
+        for (const Note& note : staff.notes)
+            last = std::max(last, note.end);
     // The measures up to the last note's end; past the part's own end its
     // last measure repeats.
     int count = 0;
@@ -122,9 +343,26 @@ int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vecto
 
 long CMidiScoreConversion::Snap(long time, long grid)
 {
+    return Round(time, grid, kJustify, false);
+}
+
+long CMidiScoreConversion::Round(long time, long grid, Rounding rounding, bool tuplets)
+{
     if (grid < 2)
         return time;
-    return (time + grid / 2) / grid * grid;
+    const auto onGrid = [&](long step) {
+        const long below = time >= 0 ? time / step * step : -((-time + step - 1) / step * step);
+        if (below == time || rounding == kShorten)
+            return below;
+        if (rounding == kLengthen || time - below >= step - (time - below))
+            return below + step;
+        return below;
+    };
+    const long point = onGrid(grid);
+    if (!tuplets || grid % 2 != 0)
+        return point;
+    const long plain = onGrid(grid * 3 / 2);
+    return std::abs(plain - time) <= std::abs(point - time) ? plain : point;
 }
 
 std::vector<CMidiTrack*> CMidiScoreConversion::TracksWithNotes(const CMidi* midi, int part)
@@ -156,9 +394,9 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
         return false;
     bool any = false;
     for (int p = 0; p < m_pSource->GetNumParts(); ++p) {
-        const std::vector<CMidiTrack*> tracks = TracksWithNotes(m_pSource, p);
         const CMidiPart* source = m_pSource->GetPart(p);
-        if (tracks.empty() || source->GetNumSystems() < 1)
+        const std::vector<StaffNotes> staves = StavesOf(p);
+        if (staves.empty() || source->GetNumSystems() < 1)
             continue;
         auto made = std::make_unique<CPart>(doc->GetIdGenerator().GetNewID());
         made->CreatePartEmpty(score);
@@ -168,10 +406,10 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
         CSystemManager* manager = part->GetSystemManager();
         CScoreOperator op(doc, nullptr, &doc->GetIdGenerator());
         op.BeginOperation(0);
-        for (std::size_t t = 0; t < tracks.size(); ++t)
+        for (std::size_t t = 0; t < staves.size(); ++t)
             if (CStaff* staff = manager->InsertNewStaff(&op, kStaffNormal, static_cast<unsigned long>(t)))
                 staff->ShowAll(&op);
-        const int measures = MeasuresNeeded(source, tracks);
+        const int measures = MeasuresNeeded(source, staves);
         while (static_cast<int>(manager->GetNumOfSystems()) < measures)
             manager->InsertNewSystem(manager->GetNumOfSystems(), kNewSystemWidth, kSingleBarline);
         const CMidiSystem* previous = nullptr;
@@ -182,10 +420,33 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
                     target->SetTimeSignature(&op, system->GetNumerator(), system->GetDenominator());
             previous = system;
         }
-        for (std::size_t t = 0; t < tracks.size(); ++t)
-            if (CStaff* staff = manager->GetNoOssiaStaffRef(static_cast<int>(t)))
-                if (CMeasure* first = staff->GetMeasure(0))
-                    first->SetBeginingClef(&op, ClefFor(tracks[t]));
+        for (std::size_t t = 0; t < staves.size(); ++t) {
+            CStaff* staff = manager->GetNoOssiaStaffRef(static_cast<int>(t));
+            CMeasure* first = staff != nullptr ? staff->GetMeasure(0) : nullptr;
+            if (first == nullptr)
+                continue;
+            if (staves[t].drums) {
+                staff->MakePercussionStaff(&op, nullptr);
+                // The staff plays drums.
+                if (const int drums = DrumTemplateOf(score); drums >= 0)
+                    staff->SetTemplateIndex(&op, drums);
+                continue;
+            }
+            first->SetBeginingClef(&op, ClefFor(staves[t]));
+            // The key signatures of the file, where they change; past the
+            // source's last measure the last key goes on.
+            int key = 0;
+            for (int s = 0; s < std::min(measures, source->GetNumSystems()); ++s) {
+                const CMidiSystem* system = source->GetSystem(s);
+                const int now = system != nullptr ? KeyOf(system, staves[t].track) : key;
+                if (now != key || (s == 0 && now != 0))
+                    if (CMeasure* measure = staff->GetMeasure(s))
+                        measure->SetKeySignature(&op, std::abs(now),
+                                                 now > 0 ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats,
+                                                 false);
+                key = now;
+            }
+        }
         manager->SetupClefsKeysInFirstHiddenMeasures(&op);
         op.FinishOperation();
         any = true;
@@ -197,6 +458,15 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
 
 bool CMidiScoreConversion::WriteNotes(CQuillatone4Doc* doc)
 {
+    // A document that failed goes away: Run does not hand it out.
+    const bool written = WriteStaves(doc);
+    if (!written)
+        m_pTarget = nullptr;
+    return written;
+}
+
+bool CMidiScoreConversion::WriteStaves(CQuillatone4Doc* doc)
+{
     CMidi* twin = doc != nullptr ? doc->GetMidi() : nullptr;
     CScore* score = doc->GetScore();
     if (twin == nullptr || score == nullptr)
@@ -204,28 +474,35 @@ bool CMidiScoreConversion::WriteNotes(CQuillatone4Doc* doc)
     CScoreOperator op(doc, nullptr, &doc->GetIdGenerator());
     int target = 0;
     for (int p = 0; p < m_pSource->GetNumParts(); ++p) {
-        const std::vector<CMidiTrack*> tracks = TracksWithNotes(m_pSource, p);
-        if (tracks.empty() || m_pSource->GetPart(p)->GetNumSystems() < 1)
+        const std::vector<StaffNotes> staves = StavesOf(p);
+        if (staves.empty() || m_pSource->GetPart(p)->GetNumSystems() < 1)
             continue;
         CMidiPart* part = twin->GetPart(target++);
         if (part == nullptr)
             return false;
-        for (std::size_t t = 0; t < tracks.size(); ++t) {
+        for (std::size_t t = 0; t < staves.size(); ++t) {
             // Track 0 of the twin is its tempo track; the staves follow.
             CMidiTrack* into = part->GetTrack(static_cast<int>(t) + 1);
             if (into == nullptr)
                 return false;
             op.BeginOperation(0);
-            ForEachNote(tracks[t], [&](const CMidiNote* note) {
-                const Span span = Place(note->GetAbsTime(), note->GetTotalDuration(kMidiPlayTime));
-                CMidiMeasure* at = into->GetMeasureForTime(span.start, false);
-                CMidiInstrument* instrument = into->GetInstrumentForTrack(span.start);
-                if (at != nullptr && instrument != nullptr)
-                    CMidiNote::OpInsert(&op, at, instrument, span.start - at->GetSystem()->GetStartTime(),
-                                        span.end - span.start, note->GetPitch(), note->GetVelocity());
-            });
-            CMidi2Score::ReconvertTrack(into, &op);
+            for (const Note& note : staves[t].notes) {
+                CMidiMeasure* at = into->GetMeasureForTime(note.start, false);
+                CMidiInstrument* instrument = into->GetInstrumentForTrack(note.start);
+                if (at == nullptr || instrument == nullptr)
+                    continue;
+                if (CMidiNote* made = CMidiNote::OpInsert(&op, at, instrument, note.start - at->GetSystem()->GetStartTime(),
+                                                          note.end - note.start, note.pitch, note.velocity))
+                    made->SetVoice(note.voice);
+            }
+            SCMP written;
+            written.divideOnBeats = m_options.divideByBeats;
+            // A staff the notation refused ends the conversion: no score
+            // with notes missing.
+            const bool done = CMidi2Score::ReconvertTrack(into, &op, written);
             op.FinishOperation();
+            if (!done)
+                return false;
         }
         if (m_options.measuresPerSystem > 0)
             if (CPart* scorePart = score->GetPart(target - 1)) {
@@ -233,6 +510,12 @@ bool CMidiScoreConversion::WriteNotes(CQuillatone4Doc* doc)
                 op.BeginOperation(0);
                 scorePart->SetNumMeasuresPerSystem(&op, 0, static_cast<int>(scorePart->GetSystemManager()->GetNumOfSystems()) - 1,
                                                    m_options.measuresPerSystem);
+                op.FinishOperation();
+            }
+        if (m_options.systemsPerPage > 0)
+            if (CPart* scorePart = score->GetPart(target - 1)) {
+                op.BeginOperation(0);
+                LimitSystemsPerPage(score, scorePart, &op, m_options.systemsPerPage);
                 op.FinishOperation();
             }
     }

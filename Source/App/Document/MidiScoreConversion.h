@@ -1,10 +1,13 @@
 // Edit > Convert MIDI to ENF: a new score document written from a MIDI
 // document's model.  Each part of the model that holds notes becomes a part
-// with one staff per track with notes and one measure per MIDI measure in
-// its time signature; the notes, their starts and ends (or durations)
-// moved onto the chosen grids, are written into the new score's MIDI twin
-// and from there into notation by the reconversion the MIDI views use.
-// The MIDI document stays open and unchanged.
+// with one staff per track with notes (per channel of a track, when asked),
+// the drums of channel 10 on a percussion staff of their own, and one
+// measure per MIDI measure in its time signature and key; each staff takes
+// the clef of its notes' range.  The notes, their starts and ends (or
+// durations) moved onto the chosen grids and spread over the staff's
+// voices, are written into the new score's MIDI twin and from there into
+// notation by the reconversion the MIDI views use.  The MIDI document stays
+// open and unchanged.
 #pragma once
 
 #include <functional>
@@ -21,13 +24,37 @@ class CQuillatone4Doc;
 class CMidiScoreConversion
 {
 public:
+    // How the second grid rounds the note ends or durations.
+    enum Rounding
+    {
+        kShorten = 0,
+        kLengthen = 1,
+        kJustify = 2  // the nearest grid point
+    };
+
     struct Options
     {
         long startGrid = 1;     // ticks; 1 leaves the starts as played
         long endGrid = 1;       // ticks of the note ends or of the durations
         bool durations = false; // the second grid rounds durations, not ends
+        Rounding rounding = kJustify;
+        // Triplet grids: the plain grid of the same note value counts too,
+        // so that triplets and plain notes both keep their places.
+        bool tuplets = false;
+        int maxVoices = 1;          // 1 to 4 voices a staff
+        bool byChannel = false;     // a staff for every channel of a track
+        // A free voice is chosen by the nearest pitch, and the notes that
+        // start together in a voice end together.
+        bool smoothVoices = false;
+        bool divideByBeats = false; // notes off the beat are tied at the beat
         int measuresPerSystem = 0;  // 0: the layout's own
+        int systemsPerPage = 0;     // 0: as many as fit
     };
+
+    // The numbers the dialog offers for systems per page after "Auto".
+    static constexpr int kSystemsPerPageChoices = 12;
+    // The channel of drums (channel 10, counted from 0).
+    static constexpr int kDrumChannel = 9;
 
     // The options chosen in the "MIDI To ENF" dialog (after IDOK).
     static Options OptionsOf(const CMidi2ScoreDialog& dialog);
@@ -51,12 +78,17 @@ public:
     // source; false when the source holds no notes.
     bool BuildStructure(CQuillatone4Doc* doc);
     // Writes the source's notes through the document's MIDI twin into the
-    // staves BuildStructure made.
+    // staves BuildStructure made; false when the notation refused a staff's
+    // notes.
     bool WriteNotes(CQuillatone4Doc* doc);
 
     // The grid point nearest to the time (halves go up); a grid below 2
     // leaves it.
     static long Snap(long time, long grid);
+    // The grid point the rounding gives; with `tuplets` also the points of
+    // the plain grid of the same value (3/2 of the triplet grid), the nearer
+    // one winning and the plain one on a tie.
+    static long Round(long time, long grid, Rounding rounding, bool tuplets);
     // The tracks of the part that hold notes, in order.
     static std::vector<CMidiTrack*> TracksWithNotes(const CMidi* midi, int part);
 
@@ -67,10 +99,34 @@ public:
         long end;
     };
     Span Place(long played, long length) const;
-    // The measures the part's notes take once placed (at least 1).
-    int MeasuresNeeded(const CMidiPart* part, const std::vector<CMidiTrack*>& tracks) const;
+
+    // A note as it is written: placed, with its voice (0 to 3).
+    struct Note
+    {
+        long start;
+        long end;
+        int pitch;
+        int velocity;
+        int voice;
+    };
+    // The notes of one staff of the new score.
+    struct StaffNotes
+    {
+        const CMidiTrack* track;
+        int channel;  // -1: every channel not told apart
+        bool drums;
+        std::vector<Note> notes;  // by start, then from the highest pitch
+    };
+    // The staves the part's notes make, in order: for each track with notes
+    // its pitched notes (one staff per channel with byChannel), then its
+    // drums.  Empty without notes.
+    std::vector<StaffNotes> StavesOf(int part) const;
+    // The measures the staves' notes take once placed (at least 1).
+    static int MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves);
 
 private:
+    bool WriteStaves(CQuillatone4Doc* doc);
+
     static CMidiScoreConversion* m_pThis;
     const CMidi* m_pSource;
     Options m_options;

@@ -19,6 +19,7 @@ void CQuillatone4Doc::OnConvertMidiToScore()
     if (m_pMidi == nullptr || HasScore())
         return;
     CMidi2ScoreDialog dialog(m_pMidi, AfxGetMainWnd());
+    dialog.m_nSystemsPerPageCount = CMidiScoreConversion::kSystemsPerPageChoices;
     if (dialog.DoModal() != IDOK)
         return;
     CMidiScoreConversion conversion(m_pMidi, CMidiScoreConversion::OptionsOf(dialog));

@@ -4,6 +4,7 @@
 // A small driver does what the MIDI views do: edit the MIDI notes through
 // the operator, collect the measures, reconvert, re-arrange the pages.
 #include "ConvertedScore.h"
+#include "NotationWords.h"
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiControlEvents.h"
@@ -107,41 +108,10 @@ struct Reconversion
         }
     }
 
-    // The notation of a voice: one word per event of the voice, a value
-    // letter (B w h q 8 16 32 64 128), its dots, "r" before a rest, the
-    // count of notes of a chord in brackets, "~" after a tied note, and
-    // "3:2" style after a note in a tuplet.
+    // The notation of a voice (NotationWords).
     std::string Describe(int measure = 0, int voice = 0, int staff = 0)
     {
-        static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
-        std::ostringstream out;
-        for (CVerticalEventChunk* event : c.s.measureOf(staff, measure)->GetVerticalEvents()) {
-            CDurationChunk* chunk = event->GetVoiceChunk(voice);
-            if (chunk == nullptr)
-                continue;
-            if (out.tellp() > 0)
-                out << ' ';
-            const bool rest = chunk->GetType() != CStemChunk::kType;
-            if (rest)
-                out << 'r';
-            const int value = chunk->GetDuration();
-            out << (value >= 1 && value <= 9 ? kNames[value] : "?") << std::string(chunk->GetNumDots(), '.');
-            if (rest)
-                continue;
-            int count = 0;
-            bool tied = false;
-            for (CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note)) {
-                ++count;
-                tied = tied || note->GetNextTiedNote() != nullptr;
-            }
-            if (count > 1)
-                out << '(' << count << ')';
-            if (tied)
-                out << '~';
-            if (const CTupletChunkData* tuplet = chunk->GetTuplet(0))
-                out << ' ' << tuplet->GetActual() << ':' << tuplet->GetNormal();
-        }
-        return out.str();
+        return NotationWords(c.s.measureOf(staff, measure), voice);
     }
 
     // The note-ons of the measure made from the notation: display time,
