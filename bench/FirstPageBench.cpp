@@ -10,6 +10,7 @@
 // `--measures=N` changes the length of the generated piano piece (360
 // measures fill about 20 pages); `--write=PATH` writes the file and ends,
 // for other programs to open the same one.
+#include "BenchOptions.h"
 #include "ProgramBenchMain.h"
 
 #include "../tests/support/GeneratedMusicXML.h"
@@ -30,7 +31,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -87,28 +89,13 @@ void BM_StartWithAScoreToItsFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_StartWithAScoreToItsFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The value of `--name=` among the arguments (removed from them), or empty.
-std::string TakeOption(int& argc, char** argv, const char* name)
-{
-    const std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            std::string value = argv[i] + prefix.size();
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            return value;
-        }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string measures = TakeOption(argc, argv, "measures");
-    const std::string write = TakeOption(argc, argv, "write");
-    const std::string xml = test::PianoPiece(measures.empty() ? 360 : std::max(1, std::atoi(measures.c_str())));
+    const int measures = std::max(1, std::atoi(qn::bench::TakeOption(argc, argv, "measures", "360").c_str()));
+    const std::string write = qn::bench::TakeOption(argc, argv, "write");
+    const std::string xml = test::PianoPiece(measures);
     if (!write.empty())
         return WriteFile(QString::fromStdString(write), xml) ? 0 : 1;
     QTemporaryDir dir;

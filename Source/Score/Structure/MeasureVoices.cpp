@@ -72,8 +72,8 @@ int CMeasure::GetVoicesCount() const
 
 namespace {
 
-// The measures a plain reorder walks from `first`: on down the staff to its
-// end or to a tablature measure.
+// The measure after `measure` in a plain reorder's walk down the staff; null
+// at the staff's end or before a tablature measure.
 CMeasure* NextInChain(const CMeasure* measure)
 {
     CMeasure* next = measure->GetNextMeasure();
