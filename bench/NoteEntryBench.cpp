@@ -3,6 +3,7 @@
 // part laid out again, and the view painted.  Expected below 16 ms (a
 // frame).  Release build.  Each entered note is undone outside the timing,
 // so that every click finds the same score.
+#include "BenchOptions.h"
 #include "ScoreViewBenchSupport.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -15,6 +16,9 @@
 #include "Score/Structure/Staff.h"
 
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -87,7 +91,9 @@ BENCHMARK(BM_NoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)
 
 int main(int argc, char** argv)
 {
-    // About 70 systems a page: 7200 give more than 100 pages.
-    return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", 7200,
+    // About 70 systems a page: 7200 give more than 100 pages; `--systems=300`
+    // gives 6 pages, for the same click on a short score.
+    const int systems = std::max(1, std::atoi(qn::bench::TakeOption(argc, argv, "systems", "7200").c_str()));
+    return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", systems,
                                            [](qn::CQuillatone4View* view) { g_view = view; });
 }

@@ -318,7 +318,7 @@ void RemoveWithEvent(CScoreOperator* op, CDurationChunk* chunk, unsigned caption
     if (measure == nullptr)
         return;
     if (voicesAndBeams)
-        measure->ReorderVoices(op, false, false);
+        measure->ReorderVoicesAfterEdit(op);
     CScoreContext::AfterEdit(op, measure, voicesAndBeams);
 }
 

@@ -258,7 +258,7 @@ void CScoreContext::InsertStem(CVerticalEventChunk* event, ENF_DURATION duration
             stem->Flip(m_pOperator, false);
         stem->SetDrawPriority(m_pOperator, down ? stem->GetVoice() : stem->GetVoice() + 4);
         if (measure != nullptr)
-            measure->ReorderVoices(m_pOperator, false, false);
+            measure->ReorderVoicesAfterEdit(m_pOperator);
         ApplyBeamTools(stem);
         AfterEntry(measure, true);
     }
@@ -328,7 +328,7 @@ void CScoreContext::InsertRest(CVerticalEventChunk* event, ENF_DURATION duration
     if (event->GetVoicesCount(false) > 1)
         rest->SetBasePitch(m_pOperator, pitch);
     if (!tablature && measure != nullptr)
-        measure->ReorderVoices(m_pOperator, false, false);
+        measure->ReorderVoicesAfterEdit(m_pOperator);
     AfterEntry(measure, !tablature);
 }
 
@@ -381,7 +381,7 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         if (wasStemless && stem->IsStemDown() != PointsDownFor(pitch))
             stem->Flip(m_pOperator, false);
         if (measure != nullptr)
-            measure->ReorderVoices(m_pOperator, false, false);
+            measure->ReorderVoicesAfterEdit(m_pOperator);
         ApplyBeamTools(stem);
         AfterEntry(measure, true);
     }
@@ -446,7 +446,7 @@ void CScoreContext::ChangeRest(CRestChunk* rest, ENF_DURATION duration, int dots
     rest->ChangeDots(m_pOperator, dots, false);
     rest->SetHidden(m_pOperator, hidden);
     if (measure != nullptr)
-        measure->ReorderVoices(m_pOperator, false, false);
+        measure->ReorderVoicesAfterEdit(m_pOperator);
     AfterEntry(measure, true);
 }
 

@@ -831,7 +831,7 @@ void CScoreContext::ChangeVoiceButtonClick(CPointEx& pt)
         symbol->ChangeVoice(m_pOperator, m_nCurrentVoice - 1);
         if (symbol->GetType() == CStemChunk::kType || symbol->GetType() == CRestChunk::kType)
             if (CMeasure* measure = static_cast<CDurationChunk*>(symbol)->GetParentMeasure())
-                measure->ReorderVoices(m_pOperator, false, false);
+                measure->ReorderVoicesAfterEdit(m_pOperator);
     }
     // The layout is made again: no rectangle of the old one stays.
     m_pCurRect = nullptr;

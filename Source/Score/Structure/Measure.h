@@ -517,6 +517,20 @@ public:
     // (the caller is throwing the score away, as a cancelled import does).
     void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes = true,
                        const std::function<bool()>& stopped = {});
+    // The reorder after an edit of this measure on a staff whose voices
+    // were in order before it: the walk down the staff ends at the first
+    // following measure that it leaves as it was (no voice moved, no grace
+    // event reordered, its times already the ones its voices give).  What
+    // comes after that measure reads nothing that changed, so a note
+    // entered on a long staff costs the same as on a short one.
+    void ReorderVoicesAfterEdit(CScoreOperator* op);
+    // The measures the reorders of this thread have walked so far (a
+    // measure once a walk): the count of an edit's work down the staff.
+    static long GetMeasuresWalkedByReorders() { return s_nMeasuresWalkedByReorders; }
+    // True when every plain event already stands at the time its voices
+    // give and the time width is the stored one; a measure with grace
+    // events answers false (their times are set up after the plain ones).
+    bool AreTimesSetUp() const;
     // Gathers the selected voices of following selected events into the
     // first of them (while it holds at most 3 voices); separates the
     // selected voices of an event into events of their own.  Emptied
@@ -875,7 +889,10 @@ private:
     // changes its time.
     // True when some event's voices were put in a new order (and perhaps back).
     bool ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std::function<bool()>& stopped = {});
+    void RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
+                    const std::function<bool()>& stopped, bool endWhereUnchanged);
     static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
+    static thread_local long s_nMeasuresWalkedByReorders;
 
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;

@@ -70,6 +70,32 @@ int CMeasure::GetVoicesCount() const
     return used[0] + used[1] + used[2] + used[3];
 }
 
+namespace {
+
+// The measure after `measure` in a plain reorder's walk down the staff; null
+// at the staff's end or before a tablature measure.
+CMeasure* NextInChain(const CMeasure* measure)
+{
+    CMeasure* next = measure->GetNextMeasure();
+    return next != nullptr && !next->IsTabulatureMeasure() ? next : nullptr;
+}
+
+// The way back along a walked chain: each measure lets the one before it
+// redo its grace events and re-time, then re-times itself.
+void AppendReturnSteps(const std::vector<CMeasure*>& chain, std::vector<CMeasure::ReorderStep>& steps)
+{
+    for (auto current = chain.rbegin(); current != chain.rend(); ++current) {
+        CMeasure* previous = (*current)->GetPrevMeasure();
+        if (previous != nullptr && !previous->IsTabulatureMeasure()) {
+            steps.push_back({previous, CMeasure::ReorderStep::kGraceEvents});
+            steps.push_back({previous, CMeasure::ReorderStep::kRetime});
+        }
+        steps.push_back({*current, CMeasure::ReorderStep::kRetime});
+    }
+}
+
+} // namespace
+
 std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, bool thisMeasureOnly)
 {
     std::vector<ReorderStep> steps;
@@ -86,48 +112,57 @@ std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, b
     // on the way back each lets the measure before it redo its grace
     // events, and then re-times.
     std::vector<CMeasure*> chain;
-    for (CMeasure* measure = this; measure != nullptr && !measure->IsTabulatureMeasure();
-         measure = measure->GetNextMeasure()) {
+    for (CMeasure* measure = this; measure != nullptr; measure = NextInChain(measure)) {
         chain.push_back(measure);
         steps.push_back({measure, ReorderStep::kPlainEvents});
         steps.push_back({measure, ReorderStep::kGraceEvents});
     }
-    for (auto current = chain.rbegin(); current != chain.rend(); ++current) {
-        CMeasure* previous = (*current)->GetPrevMeasure();
-        if (previous != nullptr && !previous->IsTabulatureMeasure()) {
-            steps.push_back({previous, ReorderStep::kGraceEvents});
-            steps.push_back({previous, ReorderStep::kRetime});
-        }
-        steps.push_back({*current, ReorderStep::kRetime});
-    }
+    AppendReturnSteps(chain, steps);
     return steps;
 }
 
+thread_local long CMeasure::s_nMeasuresWalkedByReorders = 0;
+
 void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
                              const std::function<bool()>& stopped)
+{
+    RunReorder(op, graceOnly, thisMeasureOnly, keepTimes, stopped, false);
+}
+
+void CMeasure::ReorderVoicesAfterEdit(CScoreOperator* op)
+{
+    RunReorder(op, false, false, true, {}, true);
+}
+
+void CMeasure::RunReorder(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly, bool keepTimes,
+                          const std::function<bool()>& stopped, bool endWhereUnchanged)
 {
     // The twin of a measure down the chain whose voices stayed as they were
     // has nothing new to perform but what its re-timing marked: a note
     // entered early in a long staff sets up its own measures, not the
     // staff's.
     std::unordered_set<const CMeasure*> changed{this};
-    for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
+    // Runs one step; true when it put some voice of the measure in a new
+    // order.
+    auto run = [&](const ReorderStep& step) {
         CMeasure* measure = step.measure;
         switch (step.kind) {
         case ReorderStep::kPlainEvents:
-            if (measure->ReorderPlainEvents(op, keepTimes, stopped))
-                changed.insert(measure);
-            if (stopped && stopped())
-                return;
-            break;
+            if (!measure->ReorderPlainEvents(op, keepTimes, stopped))
+                return false;
+            changed.insert(measure);
+            return true;
         case ReorderStep::kGraceEvents: {
+            bool reordered = false;
             const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
             for (auto event = events.rbegin(); event != events.rend(); ++event)
                 if (measure->Contains(*event) && (*event)->GetGraceType() != kGraceNone) {
                     (*event)->ReorderVoices(op, true);
-                    changed.insert(measure);
+                    reordered = true;
                 }
-            break;
+            if (reordered)
+                changed.insert(measure);
+            return reordered;
         }
         case ReorderStep::kRetime: {
             const bool voicesChanged = changed.count(measure) != 0;
@@ -145,10 +180,53 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
                 else
                     midi->RecalculateMarked(true);
             }
-            break;
+            return false;
         }
         }
+        return false;
+    };
+    auto isStopped = [&stopped] { return stopped && stopped(); };
+    if (IsTabulatureMeasure())
+        return;
+    if (graceOnly || thisMeasureOnly) {
+        ++s_nMeasuresWalkedByReorders;
+        for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
+            run(step);
+            if (step.kind == ReorderStep::kPlainEvents && isStopped())
+                return;
+        }
+        return;
     }
+    std::vector<CMeasure*> chain;
+    for (CMeasure* measure = this; measure != nullptr; measure = NextInChain(measure)) {
+        chain.push_back(measure);
+        ++s_nMeasuresWalkedByReorders;
+        const bool plain = run({measure, ReorderStep::kPlainEvents});
+        if (isStopped())
+            return;
+        const bool grace = run({measure, ReorderStep::kGraceEvents});
+        if (endWhereUnchanged && measure != this && !plain && !grace && measure->AreTimesSetUp())
+            break;
+    }
+    std::vector<ReorderStep> back;
+    AppendReturnSteps(chain, back);
+    for (const ReorderStep& step : back)
+        run(step);
+}
+
+bool CMeasure::AreTimesSetUp() const
+{
+    std::vector<PlannedStart> starts;
+    const uint32_t width = PlanTimePositions(starts);
+    if (width != m_nTimeWidth)
+        return false;
+    for (const CVerticalEventChunk* event : VerticalEvents(*this))
+        if (event->GetGraceType() != kGraceNone)
+            return false;
+    for (const PlannedStart& planned : starts)
+        if (planned.event->GetTimePos() != static_cast<int>(planned.time))
+            return false;
+    return true;
 }
 
 bool CMeasure::ReorderPlainEvents(CScoreOperator* op, bool keepTimes, const std::function<bool()>& stopped)

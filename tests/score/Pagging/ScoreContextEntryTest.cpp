@@ -88,9 +88,10 @@ private:
 class EntryTest : public ::testing::Test, public LayoutScore
 {
 protected:
-    EntryTest()
+    // Two systems, or as many as given, two to a line.
+    explicit EntryTest(std::size_t systems = 2)
     {
-        m_part = AddPart({10000, 10000}, TestTemplate(24000));
+        m_part = AddPart(std::vector<int>(systems, 10000), TestTemplate(24000));
         score().RearrangePages(m_part);
         context = std::make_unique<CScoreContext>(&score(), &doc.GetScoreOperator(), nullptr);
         context->SetZoom(100.0);
@@ -739,6 +740,39 @@ TEST_F(TablatureEntryTest, TablatureStemChangesOnlyWhenValueOrDotsDiffer)
     EXPECT_EQ(undo().GetUndoStackLength(), steps);
     ExpectStep(44158, "Change note", [&] { context->ChangeTabulatureStem(stem, kEighth, 1); });
     EXPECT_EQ(Events()[0]->GetVoiceChunk(0)->GetDuration(), kEighth);
+}
+
+// An entry on a staff of N systems, for the tests that compare staves of
+// different lengths.
+template <std::size_t N>
+class EntryOnAStaffOf : public EntryTest
+{
+public:
+    EntryOnAStaffOf() : EntryTest(N) {}
+    void TestBody() override {}
+    using EntryTest::Enter;
+    using EntryTest::measure;
+};
+
+// A note entered in the first measure walks the same measures down the
+// staff to order its voices however long the staff goes on; before, the
+// walk went to the staff's end.
+TEST(EntryWork, ANoteEnteredEarlyWalksTheSameMeasuresHoweverLongTheStaff)
+{
+    const PalettesReset palettes;
+    EntryOnAStaffOf<4> shortStaff;
+    EntryOnAStaffOf<40> longStaff;
+    std::vector<long> walked;
+    auto enter = [&walked](auto& entry) {
+        const long before = CMeasure::GetMeasuresWalkedByReorders();
+        EXPECT_NE(entry.Enter(2000), nullptr);
+        walked.push_back(CMeasure::GetMeasuresWalkedByReorders() - before);
+    };
+    enter(shortStaff);
+    enter(longStaff);
+    EXPECT_GT(walked[0], 0);
+    EXPECT_LE(walked[0], 2);
+    EXPECT_EQ(walked[1], walked[0]);
 }
 
 } // namespace

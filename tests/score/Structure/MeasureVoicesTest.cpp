@@ -300,5 +300,100 @@ TEST(MeasureReorderVoices, RunsThroughALongStaffAndRecordsNoEmptyAction)
     EXPECT_EQ(s.measure(39)->GetChunks().size(), 1u);
 }
 
+// A staff of two voices in every measure, a quarter in each voice at two
+// positions, the higher note in voice 0: the tracer's own order, settled by
+// a full reorder.
+void FillTwoVoices(ChunkScore& s, int measures)
+{
+    for (int i = 0; i < measures; ++i)
+        for (const int position : {4000, 20000}) {
+            CVerticalEventChunk* event = s.AddEvent(s.measure(i), position);
+            s.AddNote(s.AddStem(event, 0), 0x8004);
+            s.AddNote(s.AddStem(event, 1), 0x8002);
+        }
+    s.Settle();
+    s.measure(0)->ReorderVoices(nullptr, false, false);
+}
+
+// Voices 0 and 1 of the measure's events change places, as an edit that
+// put the low note above would leave them.
+void SwapVoices(CMeasure* measure)
+{
+    const int swap[CVerticalEventChunk::kVoices] = {1, 0, 2, 3};
+    for (CVerticalEventChunk* event : EventsOf(measure))
+        event->ApplyVoicePermutation(nullptr, swap, true);
+}
+
+// The reorder after an edit ends where the staff is as it was, and leaves
+// the score as the walk to the staff's end leaves it.
+TEST(MeasureReorderVoices, AfterAnEditEndsWhereTheStaffIsUnchangedWithTheFullWalksResult)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> swapped;  // the measures the edit left out of order
+    } cases[] = {
+        {"nothing out of order", {}},
+        {"the edited measure", {0}},
+        {"the edited measure and the next", {0, 1}},
+        {"three measures in a row", {0, 1, 2}},
+        {"the edited measure and one further on", {0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore full(6);
+        ChunkScore edited(6);
+        for (ChunkScore* s : {&full, &edited}) {
+            FillTwoVoices(*s, 6);
+            for (const int m : c.swapped)
+                SwapVoices(s->measure(m));
+        }
+        full.op().BeginOperation(44000);
+        full.measure(0)->ReorderVoices(&full.op(), false, false);
+        full.op().FinishOperation();
+        edited.op().BeginOperation(44000);
+        edited.measure(0)->ReorderVoicesAfterEdit(&edited.op());
+        edited.op().FinishOperation();
+        // A measure out of order past one left as it was stays so: the
+        // edit did not reach it (the score was not in order before it).
+        const bool unreached = c.swapped.size() == 2 && c.swapped[1] == 3;
+        if (!unreached)
+            EXPECT_EQ(SaveBytes(edited.score()), SaveBytes(full.score()));
+        for (int m = 0; m < 6; ++m)
+            for (CVerticalEventChunk* event : EventsOf(edited.measure(m)))
+                EXPECT_EQ(event->GetVoiceChunk(0)->GetHiPitch(), unreached && m == 3 ? 0x8002 : 0x8004)
+                    << "measure " << m;
+    }
+}
+
+// The walk after an edit early in the staff takes the same measures
+// however long the staff goes on (the walk to the end took every one).
+TEST(MeasureReorderVoices, AfterAnEditWalksTheSameMeasuresHoweverLongTheStaff)
+{
+    std::vector<long> walked;
+    for (const int measures : {6, 60}) {
+        SCOPED_TRACE(measures);
+        ChunkScore s(measures);
+        FillTwoVoices(s, measures);
+        SwapVoices(s.measure(0));
+        const std::vector<char> edited = SaveBytes(s.score());
+        const long before = CMeasure::GetMeasuresWalkedByReorders();
+        s.op().BeginOperation(44000);
+        s.measure(0)->ReorderVoicesAfterEdit(&s.op());
+        s.op().FinishOperation();
+        walked.push_back(CMeasure::GetMeasuresWalkedByReorders() - before);
+        EXPECT_EQ(EventsOf(s.measure(0)).front()->GetVoiceChunk(0)->GetHiPitch(), 0x8004);
+        // Undone to the score before the reorder, redone to the one after.
+        const std::vector<char> done = SaveBytes(s.score());
+        ASSERT_TRUE(s.undo().CanUndo());
+        s.undo().Undo();
+        EXPECT_EQ(SaveBytes(s.score()), edited);
+        s.undo().Redo();
+        EXPECT_EQ(SaveBytes(s.score()), done);
+    }
+    EXPECT_EQ(walked[0], 2);
+    EXPECT_EQ(walked[1], walked[0]);
+}
+
 } // namespace
 } // namespace qn
