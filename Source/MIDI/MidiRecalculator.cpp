@@ -122,7 +122,11 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             continue;
         CMidiSystem* system = measure->GetSystem();
         if (!startsDone && system != nullptr && !system->IsLockedToTimeSignature()) {
+            // A system as long as its content: the ones after it start
+            // where it ends now, and the tracks end with the last one.
             system->UpdateStartTime();
+            if (CMidiPart* part = system->GetPart())
+                part->UpdateEOTsFromScore();
             startsDone = true;
         }
         measure->SetupTimePosFromScore(false);
