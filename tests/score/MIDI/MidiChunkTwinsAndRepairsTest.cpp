@@ -355,6 +355,44 @@ TEST(MidiRepairsTest, ACrescendoRampsAgainWhenANewValueMovesItsLastNote)
     EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
 }
 
+// A crescendo of the first voice over a chord of two voices: the two
+// stems trade voices (as a voice reorder of an entry does), so the
+// crescendo ramps the stem that came into its voice and leaves the one
+// that went, as a fresh conversion plays it, whether the reorder is made,
+// undone or redone.
+TEST(MidiRepairsTest, ACrescendoOfOneVoiceFollowsTheStemsThatTradeVoices)
+{
+    ConvertedScore c(2);
+    // Both voices start on a quarter; the chord of a half and a quarter
+    // follows, within the crescendo.
+    CVerticalEventChunk* first = c.s.AddEvent(c.s.measure(0), 0);
+    c.s.AddNote(c.s.AddStem(first, 0, kQuarter), ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(c.s.AddStem(first, 1, kQuarter), ConvertedScore::StaffPitchOf(59));
+    CVerticalEventChunk* chord = c.s.AddEvent(c.s.measure(0), 8192);
+    c.s.AddNote(c.s.AddStem(chord, 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.s.AddNote(c.s.AddStem(chord, 1, kQuarter), ConvertedScore::StaffPitchOf(64));
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 24576), 0, kQuarter), ConvertedScore::StaffPitchOf(65));
+    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CHairpinChunkData* hairpin =
+        CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo);
+    ASSERT_NE(hairpin, nullptr);
+    hairpin->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the reorder";
+    ExpectUndoRedoWithMidi(c, [&] {
+        const int swapped[4] = {1, 0, 2, 3};
+        c.s.op().BeginOperation(44001);
+        chord->ApplyVoicePermutation(&c.s.op(), swapped, false);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the reorder";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+}
+
 // Two crescendos from the same note, one reaching further: the shorter one
 // has the last word on the notes they share, whichever was made first.
 TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
