@@ -2,6 +2,7 @@
 
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiStyles.h"
 
 #include <algorithm>
@@ -82,6 +83,18 @@ void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
             m_neighbours.insert(neighbour);
 }
 
+void CMidiRecalculator::MarkTieChainStarts(CMidiMeasure* measure)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        const auto* note = dynamic_cast<const CMidiNote*>(event);
+        if (note == nullptr || note->GetPrevTiedNote() == nullptr)
+            continue;
+        CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();
+        if (start != nullptr && start != measure && start->GetTrack() == measure->GetTrack())
+            AddDirtyMeasure(start);
+    }
+}
+
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
     if (m_dirty.empty() || IsHeld())
@@ -98,6 +111,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             if (withGroups) {
                 measure->MarkGroupsForRecalculation();
                 MarkStyleNeighbours(measure);
+                MarkTieChainStarts(measure);
             }
             if (CMidiSystem* system = measure->GetSystem())
                 AddDirtyMeasure(system->GetTempoMeasure());

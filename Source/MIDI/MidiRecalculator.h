@@ -61,6 +61,9 @@ public:
 private:
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
+    // The measures where the tie chains that reach into the measure begin:
+    // their groups (an accent) give the whole chain its loudness.
+    void MarkTieChainStarts(CMidiMeasure* measure);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.
     void SortDirty() const;

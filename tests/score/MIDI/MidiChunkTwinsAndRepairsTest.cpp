@@ -393,6 +393,47 @@ TEST(MidiRepairsTest, ACrescendoOfOneVoiceFollowsTheStemsThatTradeVoices)
     EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
 }
 
+// An accented note tied across the barline: the note it is tied to plays
+// at the accent's loudness, as a fresh conversion plays it, when the tie is
+// made and when the second measure alone is set up again by a later edit,
+// through undo and redo.
+TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
+{
+    for (const bool laterEdit : {false, true}) {
+        SCOPED_TRACE(laterEdit ? "a later note of the second measure made longer" : "the tie made");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+        CStemArticulation accent;
+        accent.SetByte(CStemArticulation::kAccent, 1);
+        accent.SetByte(CStemArticulation::kAccentPercent, 15);
+        first[3]->GetStem()->SetArticulationDirect(accent);
+        c.Link();
+        const auto tie = [&] {
+            c.s.op().BeginOperation(44002);
+            ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+            c.s.op().FinishOperation();
+        };
+        if (laterEdit)
+            tie();
+        ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the edit";
+        ExpectUndoRedoWithMidi(c, [&] {
+            if (laterEdit) {
+                c.s.op().BeginOperation(44001);
+                second[1]->GetStem()->SetDuration(&c.s.op(), kHalf);
+                c.s.op().FinishOperation();
+            } else {
+                tie();
+            }
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+    }
+}
+
 // Two crescendos from the same note, one reaching further: the shorter one
 // has the last word on the notes they share, whichever was made first.
 TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
