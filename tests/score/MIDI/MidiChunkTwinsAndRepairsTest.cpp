@@ -434,6 +434,36 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
     }
 }
 
+// A crescendo that begins where an event of the first measure stands,
+// after it in the measure's list: moved later (as a new spacing of the line
+// moves it), the event comes after the crescendo's begin and plays in it;
+// undo puts it back before the begin and out of the crescendo again, as a
+// fresh conversion plays each.
+TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginJoinsTheCrescendo)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    CVerticalEventChunk* moved = first[2]->GetStem()->GetVe();
+    const int at = moved->GetLogicalPos();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), at, c.s.measure(1), 30000, kLongChunkCrescendo),
+              nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        moved->MoveTo(&c.s.op(), at + 1000);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+}
+
 // Two crescendos from the same note, one reaching further: the shorter one
 // has the last word on the notes they share, whichever was made first.
 TEST(MidiRepairsTest, TheShorterOfTwoCrescendosFromOneNoteActsLast)
