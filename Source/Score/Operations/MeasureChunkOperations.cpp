@@ -314,10 +314,14 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
             measure->SetRank(chunk, rank);
         measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
-        // A chunk that passed another (an event past a crescendo's begin)
-        // changes which stems the spanning symbols there hold.
-        if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after)
+        // A chunk that passed another (an event past a crescendo's begin or
+        // a dynamic mark) changes which stems the spanning symbols there
+        // hold and the loudness the event plays at.
+        if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after) {
+            if (chunk->GetType() == CVerticalEventChunk::kType)
+                measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
             CScore2Midi::ReassociateSpanningSymbols(measure);
+        }
     }
     return true;
 }

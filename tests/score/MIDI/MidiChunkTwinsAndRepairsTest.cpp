@@ -10,6 +10,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -456,6 +457,33 @@ TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginJoinsTheCrescendo)
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44001);
         moved->MoveTo(&c.s.op(), at + 1000);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+}
+
+// An event moved past a dynamic mark of its measure plays at the mark's
+// loudness, and at the loudness before it again after the undo, as a fresh
+// conversion plays each.
+TEST(MidiRepairsTest, AnEventMovedPastADynamicMarkTakesItsLoudness)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    CVerticalEventChunk* moved = first[1]->GetStem()->GetVe();
+    const int mark = first[2]->GetStem()->GetVe()->GetLogicalPos() - 100;
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), 6, mark), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        moved->MoveTo(&c.s.op(), mark + 50);
         c.s.op().FinishOperation();
         EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
     });
