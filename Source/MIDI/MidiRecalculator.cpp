@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace qn {
 
@@ -83,16 +84,22 @@ void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
             m_neighbours.insert(neighbour);
 }
 
-void CMidiRecalculator::MarkTieChainStarts(CMidiMeasure* measure)
+std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<CMidiMeasure*>& measures)
 {
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
-        const auto* note = dynamic_cast<const CMidiNote*>(event);
-        if (note == nullptr || note->GetPrevTiedNote() == nullptr)
-            continue;
-        CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();
-        if (start != nullptr && start != measure && start->GetTrack() == measure->GetTrack())
-            AddDirtyMeasure(start);
-    }
+    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
+    std::unordered_set<const CMidiMeasure*> found;
+    std::vector<CMidiMeasure*> starts;
+    for (const CMidiMeasure* measure : measures)
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            if (note == nullptr || note->GetPrevTiedNote() == nullptr)
+                continue;
+            CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();
+            if (start != nullptr && start->GetTrack() == measure->GetTrack() && among.count(start) == 0 &&
+                found.insert(start).second)
+                starts.push_back(start);
+        }
+    return starts;
 }
 
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
@@ -111,7 +118,6 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             if (withGroups) {
                 measure->MarkGroupsForRecalculation();
                 MarkStyleNeighbours(measure);
-                MarkTieChainStarts(measure);
             }
             if (CMidiSystem* system = measure->GetSystem())
                 AddDirtyMeasure(system->GetTempoMeasure());
@@ -146,10 +152,19 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         measure->SetupTimePosFromScore(false);
         ++m_nMeasureRecalculations;
     }
-    if (withGroups)
+    if (withGroups) {
+        std::vector<CMidiMeasure*> grouped;
         for (CMidiMeasure* measure : dirty)
             if (m_processing.count(measure) != 0)
-                measure->RecalculateGroups();
+                grouped.push_back(measure);
+        const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        if (!starts.empty()) {
+            grouped.insert(grouped.end(), starts.begin(), starts.end());
+            std::stable_sort(grouped.begin(), grouped.end(), MidiMeasureComparer);
+        }
+        for (CMidiMeasure* measure : grouped)
+            measure->RecalculateGroups();
+    }
     EmptyOf(m_processing, dirty);
 }
 

@@ -318,7 +318,9 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
         // a dynamic mark) changes which stems the spanning symbols there
         // hold and the loudness the event plays at.
         if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after) {
-            if (chunk->GetType() == CVerticalEventChunk::kType)
+            // (A score still being built, with no twin yet, sets its
+            // dynamics up as a whole when it is done.)
+            if (chunk->GetType() == CVerticalEventChunk::kType && measure->GetCorrespondingMidiMeasure() != nullptr)
                 measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
             CScore2Midi::ReassociateSpanningSymbols(measure);
         }

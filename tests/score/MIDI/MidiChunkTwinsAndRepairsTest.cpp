@@ -435,61 +435,56 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
     }
 }
 
-// A crescendo that begins where an event of the first measure stands,
-// after it in the measure's list: moved later (as a new spacing of the line
-// moves it), the event comes after the crescendo's begin and plays in it;
-// undo puts it back before the begin and out of the crescendo again, as a
-// fresh conversion plays each.
-TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginJoinsTheCrescendo)
-{
-    ConvertedScore c(2);
-    const std::vector<CNoteChunk*> first =
-        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
-    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
-    c.Link();
-    CVerticalEventChunk* moved = first[2]->GetStem()->GetVe();
-    const int at = moved->GetLogicalPos();
-    c.s.op().BeginOperation(44000);
-    ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), at, c.s.measure(1), 30000, kLongChunkCrescendo),
-              nullptr);
-    c.s.op().FinishOperation();
-    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
-    ExpectUndoRedoWithMidi(c, [&] {
-        c.s.op().BeginOperation(44001);
-        moved->MoveTo(&c.s.op(), at + 1000);
-        c.s.op().FinishOperation();
-        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
-    });
-    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
-    ASSERT_TRUE(c.s.undo().Undo());
-    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
-}
-
-// An event moved past a dynamic mark of its measure plays at the mark's
-// loudness, and at the loudness before it again after the undo, as a fresh
+// An event of the first measure moved later (as a new spacing of the line
+// moves it) past a chunk that stands beside it: past a crescendo's begin
+// that shares its place it plays in the crescendo, past a dynamic mark at
+// the mark's loudness; after the undo it plays as before, as a fresh
 // conversion plays each.
-TEST(MidiRepairsTest, AnEventMovedPastADynamicMarkTakesItsLoudness)
+TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginOrADynamicMarkPlaysByIt)
 {
-    ConvertedScore c(2);
-    const std::vector<CNoteChunk*> first =
-        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
-    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
-    c.Link();
-    CVerticalEventChunk* moved = first[1]->GetStem()->GetVe();
-    const int mark = first[2]->GetStem()->GetVe()->GetLogicalPos() - 100;
-    c.s.op().BeginOperation(44000);
-    ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), 6, mark), nullptr);
-    c.s.op().FinishOperation();
-    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
-    ExpectUndoRedoWithMidi(c, [&] {
-        c.s.op().BeginOperation(44001);
-        moved->MoveTo(&c.s.op(), mark + 50);
+    const struct
+    {
+        const char* name;
+        int event;   // which note of the measure moves
+        int offset;  // where the chunk stands, from the next event's place
+        int moveBy;  // how far past the chunk the event goes
+        std::function<bool(ChunkScore&, int)> place;
+    } cases[] = {
+        {"a crescendo's begin", 2, 0, 1000,
+         [](ChunkScore& s, int at) {
+             return CHairpinChunkData::Create(&s.op(), s.measure(0), at, s.measure(1), 30000, kLongChunkCrescendo) !=
+                    nullptr;
+         }},
+        {"a dynamic mark", 1, -100, 50,
+         [](ChunkScore& s, int at) { return CDynaSymbolChunk::Create(&s.op(), s.measure(0), 6, at) != nullptr; }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+        c.Link();
+        CVerticalEventChunk* moved = first[static_cast<std::size_t>(each.event)]->GetStem()->GetVe();
+        // The crescendo begins where the moved event stands; the mark
+        // stands a little before the event after it.
+        const int at = (each.offset == 0 ? moved : first[static_cast<std::size_t>(each.event) + 1]->GetStem()->GetVe())
+                           ->GetLogicalPos() +
+                       each.offset;
+        c.s.op().BeginOperation(44000);
+        ASSERT_TRUE(each.place(c.s, at));
         c.s.op().FinishOperation();
-        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
-    });
-    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
-    ASSERT_TRUE(c.s.undo().Undo());
-    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+        ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            moved->MoveTo(&c.s.op(), at + each.moveBy);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+    }
 }
 
 // Two crescendos from the same note, one reaching further: the shorter one
