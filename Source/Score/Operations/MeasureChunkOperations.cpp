@@ -320,7 +320,8 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
         if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after) {
             // (A score still being built, with no twin yet, sets its
             // dynamics up as a whole when it is done.)
-            if (chunk->GetType() == CVerticalEventChunk::kType && measure->GetCorrespondingMidiMeasure() != nullptr)
+            if (chunk->GetType() == CVerticalEventChunk::kType && measure->GetStaff() != nullptr &&
+                measure->GetStaff()->GetCorrespondingMidiTrack() != nullptr)
                 measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
             CScore2Midi::ReassociateSpanningSymbols(measure);
         }
