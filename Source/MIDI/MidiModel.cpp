@@ -939,17 +939,19 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     measure->m_pNextItem = measure->m_pPrevItem = nullptr;
     --m_nMeasures;
     measure->m_pTrack = nullptr;
-    UpdateEOTFromScore();
-    if (keptEnd != nullptr && keptEnd->GetMeasure() == nullptr) {
-        if (m_pEOT == keptEnd)
-            m_pEOT = nullptr;
-        delete keptEnd;
-    }
+    // The measure leaves its system's slot before the end of track moves:
+    // an end placed by time must not land in the measure that goes.
     CMidiSystem* system = measure->m_pSystem;
     if (system != nullptr) {
         const int slot = system->FindMeasure(measure);
         if (slot >= 0)
             system->SetMeasure(slot, nullptr);
+    }
+    UpdateEOTFromScore();
+    if (keptEnd != nullptr && keptEnd->GetMeasure() == nullptr) {
+        if (m_pEOT == keptEnd)
+            m_pEOT = nullptr;
+        delete keptEnd;
     }
     if (movesTempo && !m_bDestroying)
         midi->UpdateDefaultTempoEvent();

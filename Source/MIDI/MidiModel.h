@@ -785,6 +785,9 @@ public:
     bool CanDeleteTrack(const CMidiTrack* track) const;
     // The linked score part lays its pages out again; nothing without one.
     void RearrangeScorePages();
+    // Every track ends where the system of its last measure ends (after a
+    // system's length or a later start changed).
+    void UpdateEOTsFromScore();
     // The automatic drum track, made (after the staves' tracks, not
     // editable, with a measure per system) when missing, and filled.
     CMidiTrack* AddAutoDrumTrack();

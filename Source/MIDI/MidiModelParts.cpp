@@ -311,6 +311,10 @@ void CMidiSystem::SetLockToTimeSignature(bool lock)
     if (CSystem* score = GetCorrespondingScoreSystem())
         score->SetupTimePositions();
     UpdateStartTime();
+    // The system is as long as its metre or its content now: the systems
+    // after it start elsewhere, and the tracks end elsewhere.
+    if (m_pPart != nullptr)
+        m_pPart->UpdateEOTsFromScore();
     for (CMidiMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->MarkForRecalculation(false);
@@ -370,8 +374,7 @@ void CMidiSystem::SetMultiRest(int count)
     UpdateStartTime();
     // The systems after it start later: the tracks end later too.
     if (m_nMultiRest != before && m_pPart != nullptr)
-        for (int i = 0; i < m_pPart->GetNumTracks(); ++i)
-            m_pPart->GetTrack(i)->UpdateEOTFromScore();
+        m_pPart->UpdateEOTsFromScore();
 }
 
 bool CMidiSystem::HasScoreMultiRest() const
@@ -542,6 +545,13 @@ int CMidiPart::GetNumTracks(bool withoutTempoTrack) const
 {
     const int count = static_cast<int>(m_tracks.size());
     return withoutTempoTrack && count > 0 ? count - 1 : count;
+}
+
+void CMidiPart::UpdateEOTsFromScore()
+{
+    for (CMidiTrack* track : m_tracks)
+        if (track != nullptr)
+            track->UpdateEOTFromScore();
 }
 
 CMidiTrack* CMidiPart::GetTrack(int index) const

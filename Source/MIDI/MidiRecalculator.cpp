@@ -2,10 +2,12 @@
 
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiStyles.h"
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace qn {
 
@@ -82,6 +84,24 @@ void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
             m_neighbours.insert(neighbour);
 }
 
+std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<CMidiMeasure*>& measures)
+{
+    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
+    std::unordered_set<const CMidiMeasure*> found;
+    std::vector<CMidiMeasure*> starts;
+    for (const CMidiMeasure* measure : measures)
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            if (note == nullptr || note->GetPrevTiedNote() == nullptr)
+                continue;
+            CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();
+            if (start != nullptr && start->GetTrack() == measure->GetTrack() && among.count(start) == 0 &&
+                found.insert(start).second)
+                starts.push_back(start);
+        }
+    return starts;
+}
+
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
     if (m_dirty.empty() || IsHeld())
@@ -122,16 +142,29 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             continue;
         CMidiSystem* system = measure->GetSystem();
         if (!startsDone && system != nullptr && !system->IsLockedToTimeSignature()) {
+            // A system as long as its content: the ones after it start
+            // where it ends now, and the tracks end with the last one.
             system->UpdateStartTime();
+            if (CMidiPart* part = system->GetPart())
+                part->UpdateEOTsFromScore();
             startsDone = true;
         }
         measure->SetupTimePosFromScore(false);
         ++m_nMeasureRecalculations;
     }
-    if (withGroups)
+    if (withGroups) {
+        std::vector<CMidiMeasure*> grouped;
         for (CMidiMeasure* measure : dirty)
             if (m_processing.count(measure) != 0)
-                measure->RecalculateGroups();
+                grouped.push_back(measure);
+        const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        if (!starts.empty()) {
+            grouped.insert(grouped.end(), starts.begin(), starts.end());
+            std::stable_sort(grouped.begin(), grouped.end(), MidiMeasureComparer);
+        }
+        for (CMidiMeasure* measure : grouped)
+            measure->RecalculateGroups();
+    }
     EmptyOf(m_processing, dirty);
 }
 

@@ -61,6 +61,10 @@ public:
 private:
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
+    // The measures, none of `measures`, where the tie chains that reach
+    // into them begin: their groups (an accent) give the whole chain its
+    // loudness, so they run again, without the measures being set up again.
+    static std::vector<CMidiMeasure*> TieChainStarts(const std::vector<CMidiMeasure*>& measures);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.
     void SortDirty() const;

@@ -597,8 +597,7 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
         midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     if (CMidiPart* part = midiSystem->GetPart())
-        for (int i = 0; i < part->GetNumTracks(); ++i)
-            part->GetTrack(i)->UpdateEOTFromScore();
+        part->UpdateEOTsFromScore();
 }
 
 void CScore2Midi::ConvertSystemSignature(CSystem* system)

@@ -296,9 +296,16 @@ bool CVerticalEventChunk::ReorderVoices(const int* permutation)
             chunk->SetVoice(i);
     }
     ManageStemPositions();
-    if (CMeasure* measure = GetMeasure())
+    if (CMeasure* measure = GetMeasure()) {
         if (CSystem* system = measure->GetSystem())
             system->SetupTimePositions();
+        // A spanning symbol of one voice (a crescendo, a tuplet) takes the
+        // stems of its voice again: a stem that moved to another voice
+        // leaves it and the one that came into its voice joins it, the same
+        // whether the reorder is made, undone or redone.
+        if (m_voices != old)
+            CScore2Midi::ReassociateSpanningSymbols(measure);
+    }
     return true;
 }
 

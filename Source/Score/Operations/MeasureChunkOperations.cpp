@@ -1,5 +1,7 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
+#include "MIDI/Score2Midi.h"
+
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -302,13 +304,27 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
 {
     if (chunk == nullptr)
         return false;
+    CMeasure* measure = chunk->GetMeasure();
+    const CMeasureChunk* before = measure != nullptr ? measure->GetPrevChunk(chunk) : nullptr;
+    const CMeasureChunk* after = measure != nullptr ? measure->GetNextChunk(chunk) : nullptr;
     chunk->SetLogicalPos(position);
-    if (CMeasure* measure = chunk->GetMeasure()) {
+    if (measure != nullptr) {
         measure->SortChunks();
         if (rank >= 0)
             measure->SetRank(chunk, rank);
         measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
+        // A chunk that passed another (an event past a crescendo's begin or
+        // a dynamic mark) changes which stems the spanning symbols there
+        // hold and the loudness the event plays at.
+        if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after) {
+            // (A score still being built, with no twin yet, sets its
+            // dynamics up as a whole when it is done.)
+            if (chunk->GetType() == CVerticalEventChunk::kType && measure->GetStaff() != nullptr &&
+                measure->GetStaff()->GetCorrespondingMidiTrack() != nullptr)
+                measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
+            CScore2Midi::ReassociateSpanningSymbols(measure);
+        }
     }
     return true;
 }

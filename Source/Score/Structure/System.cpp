@@ -152,8 +152,13 @@ void CSystem::SetFavouriteSystemParamDirect(int param, int value)
 {
     if (param >= kSystemDistance && param <= kTopOffset)
         m_params[static_cast<std::size_t>(param)] = value;
-    else if (param == kLockToTimeSignature)
+    else if (param == kLockToTimeSignature && m_bLockToTimeSignature != (value != 0)) {
         m_bLockToTimeSignature = value != 0;
+        // The twin plays the system at its new length (the metre's or its
+        // content's) at once, and the systems after it later or earlier.
+        if (!CScoreObjectTeardown::IsRunning())
+            SetupLockToTimeSignatureInMIDI();
+    }
 }
 
 bool CSystem::LockToTimeSignature() const

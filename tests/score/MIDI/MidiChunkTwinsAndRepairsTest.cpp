@@ -10,6 +10,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -353,6 +354,137 @@ TEST(MidiRepairsTest, ACrescendoRampsAgainWhenANewValueMovesItsLastNote)
         EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the new value";
     });
     EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+}
+
+// A crescendo of the first voice over a chord of two voices: the two
+// stems trade voices (as a voice reorder of an entry does), so the
+// crescendo ramps the stem that came into its voice and leaves the one
+// that went, as a fresh conversion plays it, whether the reorder is made,
+// undone or redone.
+TEST(MidiRepairsTest, ACrescendoOfOneVoiceFollowsTheStemsThatTradeVoices)
+{
+    ConvertedScore c(2);
+    // Both voices start on a quarter; the chord of a half and a quarter
+    // follows, within the crescendo.
+    CVerticalEventChunk* first = c.s.AddEvent(c.s.measure(0), 0);
+    c.s.AddNote(c.s.AddStem(first, 0, kQuarter), ConvertedScore::StaffPitchOf(60));
+    c.s.AddNote(c.s.AddStem(first, 1, kQuarter), ConvertedScore::StaffPitchOf(59));
+    CVerticalEventChunk* chord = c.s.AddEvent(c.s.measure(0), 8192);
+    c.s.AddNote(c.s.AddStem(chord, 0, kHalf), ConvertedScore::StaffPitchOf(62));
+    c.s.AddNote(c.s.AddStem(chord, 1, kQuarter), ConvertedScore::StaffPitchOf(64));
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 24576), 0, kQuarter), ConvertedScore::StaffPitchOf(65));
+    c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CHairpinChunkData* hairpin =
+        CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, kLongChunkCrescendo);
+    ASSERT_NE(hairpin, nullptr);
+    hairpin->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the reorder";
+    ExpectUndoRedoWithMidi(c, [&] {
+        const int swapped[4] = {1, 0, 2, 3};
+        c.s.op().BeginOperation(44001);
+        chord->ApplyVoicePermutation(&c.s.op(), swapped, false);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the reorder";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+}
+
+// An accented note tied across the barline: the note it is tied to plays
+// at the accent's loudness, as a fresh conversion plays it, when the tie is
+// made and when the second measure alone is set up again by a later edit,
+// through undo and redo.
+TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
+{
+    for (const bool laterEdit : {false, true}) {
+        SCOPED_TRACE(laterEdit ? "a later note of the second measure made longer" : "the tie made");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+        CStemArticulation accent;
+        accent.SetByte(CStemArticulation::kAccent, 1);
+        accent.SetByte(CStemArticulation::kAccentPercent, 15);
+        first[3]->GetStem()->SetArticulationDirect(accent);
+        c.Link();
+        const auto tie = [&] {
+            c.s.op().BeginOperation(44002);
+            ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+            c.s.op().FinishOperation();
+        };
+        if (laterEdit)
+            tie();
+        ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the edit";
+        ExpectUndoRedoWithMidi(c, [&] {
+            if (laterEdit) {
+                c.s.op().BeginOperation(44001);
+                second[1]->GetStem()->SetDuration(&c.s.op(), kHalf);
+                c.s.op().FinishOperation();
+            } else {
+                tie();
+            }
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+    }
+}
+
+// An event of the first measure moved later (as a new spacing of the line
+// moves it) past a chunk that stands beside it: past a crescendo's begin
+// that shares its place it plays in the crescendo, past a dynamic mark at
+// the mark's loudness; after the undo it plays as before, as a fresh
+// conversion plays each.
+TEST(MidiRepairsTest, AnEventMovedPastACrescendosBeginOrADynamicMarkPlaysByIt)
+{
+    const struct
+    {
+        const char* name;
+        int event;   // which note of the measure moves
+        int offset;  // where the chunk stands, from the next event's place
+        int moveBy;  // how far past the chunk the event goes
+        std::function<bool(ChunkScore&, int)> place;
+    } cases[] = {
+        {"a crescendo's begin", 2, 0, 1000,
+         [](ChunkScore& s, int at) {
+             return CHairpinChunkData::Create(&s.op(), s.measure(0), at, s.measure(1), 30000, kLongChunkCrescendo) !=
+                    nullptr;
+         }},
+        {"a dynamic mark", 1, -100, 50,
+         [](ChunkScore& s, int at) { return CDynaSymbolChunk::Create(&s.op(), s.measure(0), 6, at) != nullptr; }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(1), {{67, kQuarter}, {69, kQuarter}});
+        c.Link();
+        CVerticalEventChunk* moved = first[static_cast<std::size_t>(each.event)]->GetStem()->GetVe();
+        // The crescendo begins where the moved event stands; the mark
+        // stands a little before the event after it.
+        const int at = (each.offset == 0 ? moved : first[static_cast<std::size_t>(each.event) + 1]->GetStem()->GetVe())
+                           ->GetLogicalPos() +
+                       each.offset;
+        c.s.op().BeginOperation(44000);
+        ASSERT_TRUE(each.place(c.s, at));
+        c.s.op().FinishOperation();
+        ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the move";
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            moved->MoveTo(&c.s.op(), at + each.moveBy);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the move";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+    }
 }
 
 // Two crescendos from the same note, one reaching further: the shorter one

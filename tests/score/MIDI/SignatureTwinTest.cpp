@@ -350,5 +350,93 @@ TEST(SignatureTwinTest, ASystemsMetreKeyAndTempoStandInOneOrderWhateverOrderThey
         }
 }
 
+// A system played as long as its time signature, or only as long as what
+// its measures hold (the barline dialog's playback choice), changed through
+// the operator: the twin plays the system and the ones after it as a fresh
+// conversion does at once, and undo and redo give back both files.
+TEST(SignatureTwinTest, ASystemUnlockedFromItsTimeSignaturePlaysAsLongAsItsContent)
+{
+    for (const int system : {1, 2}) {
+        for (const bool lockedBefore : {true, false}) {
+            SCOPED_TRACE("system " + std::to_string(system) + (lockedBefore ? " unlocked" : " locked"));
+            ConvertedScore c(3);
+            // Half a measure in the system of the change, full measures
+            // elsewhere.
+            for (int each = 0; each < 3; ++each)
+                if (each == system)
+                    c.Line(c.s.measure(each), {{65, kQuarter}, {71, kQuarter}});
+                else
+                    c.Line(c.s.measure(each), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+            c.s.system(system)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, lockedBefore ? 1 : 0);
+            c.s.part().UpdateStaffNameChunks();
+            c.Link();
+            ExpectLikeAFreshConversion(c, "before the change");
+            ExpectUndoRedoWithMidi(c, [&] {
+                Recorded(c.s, kCaptionTime, [&] {
+                    c.s.system(system)->SetFavouriteSystemParam(&c.s.op(), CSystem::kLockToTimeSignature,
+                                                                lockedBefore ? 0 : 1);
+                });
+                ExpectLikeAFreshConversion(c, "after the change");
+            });
+            ExpectLikeAFreshConversion(c, "after undo and redo");
+            ASSERT_TRUE(c.s.undo().Undo());
+            ExpectLikeAFreshConversion(c, "after undo");
+        }
+    }
+}
+
+// In a system played only as long as its content, a note made shorter
+// shortens the system: the systems after it start earlier and every track
+// ends where the last system ends now, as a fresh conversion plays it; a
+// deleted last system takes the end of track back to the system before
+// it.  Undo and redo give back both files.
+TEST(SignatureTwinTest, AnUnlockedSystemShortenedByAnEditMovesTheEndOfTrack)
+{
+    const struct
+    {
+        const char* name;
+        int unlocked;        // the system played as long as its content
+        int removedSystem;   // -1: the unlocked system's last note is made a quarter instead
+    } cases[] = {{"the last note of the middle system shortened", 1, -1},
+                 {"the last note of the last system shortened", 2, -1},
+                 {"the last system, after an unlocked one", 1, 2},
+                 {"the unlocked last system", 2, 2}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(3);
+        c.s.AddStaff();
+        std::vector<CNoteChunk*> unlockedNotes;
+        for (int system = 0; system < 3; ++system) {
+            std::vector<CNoteChunk*> notes =
+                c.Line(c.s.measure(system), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+            c.Line(c.s.measureOf(1, system), {{67, kHalf}});
+            if (system == each.unlocked)
+                unlockedNotes = notes;
+        }
+        c.s.system(each.unlocked)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            Recorded(c.s, 44002, [&] {
+                if (each.removedSystem >= 0)
+                    c.s.manager().GetSystemRef(static_cast<unsigned long>(each.removedSystem))->Remove(&c.s.op());
+                else
+                    unlockedNotes.back()->GetStem()->SetDuration(&c.s.op(), kQuarter);
+            });
+            ExpectLikeAFreshConversion(c, "after the edit");
+            for (int staff = 0; staff < 2; ++staff) {
+                const CMidiTrack* track = c.Track(staff);
+                ASSERT_NE(track, nullptr);
+                ASSERT_NE(track->GetEOT(), nullptr) << "staff " << staff << " keeps its end of track";
+                EXPECT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure()) << "staff " << staff;
+            }
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
+}
+
 } // namespace
 } // namespace qn::test
