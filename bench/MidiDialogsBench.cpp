@@ -1,12 +1,14 @@
 // Opening the MIDI dialogs (File Settings, Paste Special, Select, Metronome
 // Settings, the play range window, the jukebox's playlist and floating
-// window) on a model of 1,000 measures in four tracks, about a 100-page
+// window, an event's dialog, Create New Event, the measure and track
+// properties, Velocity/Duration) on a model of 1,000 measures in four tracks, about a 100-page
 // score: the form built, initialised from the model and closed again.
 // Target (Release): each opening within 100 ms.
 #include <QtWidgets/QWidget>
 
 #include "App/Document/Quillatone4Doc.h"
 #include "MIDI/JukeboxDialogs.h"
+#include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiMetronomeDialog.h"
 #include "MIDI/MidiModel.h"
@@ -14,6 +16,10 @@
 #include "MIDI/MidiPasteDialog.h"
 #include "MIDI/MidiPlayRangeDialog.h"
 #include "MIDI/MidiSelectionDialog.h"
+#include "MIDI/MidiSystemDialog.h"
+#include "MIDI/MidiTrackDialog.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
+#include "MIDI/NewEventDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "QtBenchMain.h"
 
@@ -134,9 +140,55 @@ void BM_OpenJukeboxFloating(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(qn::CJukeboxFloating::GetInstance(true, nullptr));
         qn::CJukeboxFloating::DeleteInstance();
+        // The window's deletion is its own cost, not the next dialog's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(BM_OpenJukeboxFloating)->Unit(benchmark::kMillisecond);
+
+// A note in the middle of the piece, with its delete button, as a double
+// click in the event list opens it.
+void BM_OpenEventDialog(benchmark::State& state)
+{
+    RunModal(state, [] {
+        qn::CMidiTrackEvent* note = ThePiece().part->GetTrack(2)->GetMeasure(kMeasures / 2)->GetEvent(0);
+        return std::make_unique<qn::CMidiEventDialog>(note, nullptr, true);
+    });
+}
+BENCHMARK(BM_OpenEventDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenNewEvent(benchmark::State& state)
+{
+    RunModal(state, [] { return std::make_unique<qn::CNewEventDialog>(nullptr); });
+}
+BENCHMARK(BM_OpenNewEvent)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMeasureProperties(benchmark::State& state)
+{
+    RunModal(state, [] {
+        return std::make_unique<qn::CMidiSystemDialog>(ThePiece().part->GetTrack(1)->GetMeasure(kMeasures / 2)->GetSystem(),
+                                                       nullptr);
+    });
+}
+BENCHMARK(BM_OpenMeasureProperties)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTrackProperties(benchmark::State& state)
+{
+    RunModal(state, [] {
+        auto dialog = std::make_unique<qn::CMidiTrackDialog>(nullptr);
+        dialog->m_pTrack = ThePiece().part->GetTrack(1);
+        dialog->m_strName = "Piano";
+        dialog->m_pOperator = &ThePiece().doc.GetScoreOperator();
+        return dialog;
+    });
+}
+BENCHMARK(BM_OpenTrackProperties)->Unit(benchmark::kMillisecond);
+
+void BM_OpenVelocityDuration(benchmark::State& state)
+{
+    RunModal(state, [] { return std::make_unique<qn::CMidiVelocityDurationDialog>(nullptr); });
+}
+BENCHMARK(BM_OpenVelocityDuration)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

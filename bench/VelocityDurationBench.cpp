@@ -3,7 +3,7 @@
 // and three notes: 56,000 notes) selected, velocities scaled by 80 % and
 // durations by 50 %, and the part's notation written again from the MIDI
 // data, as the overview applies it in one undoable step.  Goal (Release):
-// below 2 s.  Undone after each run.
+// below 2 s, for the step and for its undo.  Undone after each run.
 #include <QtWidgets/QWidget>
 
 #include "MIDI/Midi2Score.h"
@@ -24,8 +24,9 @@ namespace {
 constexpr int kMeasures = 2000;
 
 // Every note of the piece selected; the scaling alone, or with the part's
-// notation written again, as one step undone after each run.
-void ScaleSelection(benchmark::State& state, bool reconvert)
+// notation written again, as one step undone after each run.  With
+// `timeUndo` the undo is timed and the step is not.
+void ScaleSelection(benchmark::State& state, bool reconvert, bool timeUndo = false)
 {
     std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
     qn::CScoreOperator& op = doc->GetScoreOperator();
@@ -39,15 +40,22 @@ void ScaleSelection(benchmark::State& state, bool reconvert)
             }
     state.counters["notes"] = static_cast<double>(notes);
     for (auto _ : state) {
+        if (timeUndo)
+            state.PauseTiming();
         op.BeginOperation(44200);
         if (!qn::CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5))
             state.SkipWithError("scaling failed");
         if (reconvert)
             qn::CMidi2Score::ReconvertPart(part, &op);
         op.FinishOperation();
-        state.PauseTiming();
-        doc->GetUndoManager().Undo();
-        state.ResumeTiming();
+        if (timeUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        if (!doc->GetUndoManager().Undo())
+            state.SkipWithError("undo refused");
+        if (!timeUndo)
+            state.ResumeTiming();
     }
 }
 
@@ -62,6 +70,13 @@ void BM_ScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
     ScaleSelection(state, true);
 }
 BENCHMARK(BM_ScaleAndReconvertFiftyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The undo of that step (goal as the step's: below 2 s).
+void BM_UndoScaleAndReconvertFiftyThousandNotes(benchmark::State& state)
+{
+    ScaleSelection(state, true, true);
+}
+BENCHMARK(BM_UndoScaleAndReconvertFiftyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

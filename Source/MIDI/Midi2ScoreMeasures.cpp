@@ -407,9 +407,13 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         CMeasure* score;
         CMeasure* copy;
     };
+    // A measure listed twice (an event that stayed in its measure is
+    // listed where it was and where it went) is written once: a second
+    // pass would add its notes to the notation written by the first.
     std::vector<Pair> pairs;
+    std::unordered_set<const CMidiMeasure*> listed;
     for (CMidiMeasure* midiMeasure : measures)
-        if (midiMeasure != nullptr)
+        if (midiMeasure != nullptr && listed.insert(midiMeasure).second)
             if (CMeasure* score = midiMeasure->GetCorrespondingScoreMeasure();
                 score != nullptr && score->GetStaff() != nullptr)
                 pairs.push_back({midiMeasure, score, nullptr});

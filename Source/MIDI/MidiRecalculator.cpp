@@ -27,6 +27,43 @@ void EmptyOf(std::unordered_set<const CMidiMeasure*>& set, const std::vector<CMi
 } // namespace
 
 thread_local int CMidiRecalculator::s_nHolds = 0;
+thread_local CMidiRecalculator::Deferral* CMidiRecalculator::Deferral::s_pCurrent = nullptr;
+
+CMidiRecalculator::Deferral::Deferral(CMidi* midi) : m_pMidi(midi), m_pOuter(s_pCurrent)
+{
+    if (m_pMidi == nullptr)
+        return;
+    ++s_nHolds;
+    s_pCurrent = this;
+}
+
+CMidiRecalculator::Deferral::~Deferral()
+{
+    if (m_pMidi == nullptr)
+        return;
+    s_pCurrent = m_pOuter;
+    --s_nHolds;
+    m_pMidi->RecalculateAllParts(false);
+}
+
+CMidiRecalculator::Deferral::Lifted::Lifted() : m_pDeferral(s_pCurrent)
+{
+    if (m_pDeferral == nullptr)
+        return;
+    // The atom is not within its own deferral: one inside it (an atom that
+    // runs an action) defers again.
+    s_pCurrent = nullptr;
+    --s_nHolds;
+    m_pDeferral->m_pMidi->RecalculateAllParts(false);
+}
+
+CMidiRecalculator::Deferral::Lifted::~Lifted()
+{
+    if (m_pDeferral == nullptr)
+        return;
+    ++s_nHolds;
+    s_pCurrent = m_pDeferral;
+}
 
 bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {

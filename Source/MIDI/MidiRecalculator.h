@@ -11,6 +11,7 @@
 
 namespace qn {
 
+class CMidi;
 class CMidiMeasure;
 
 class CMidiRecalculator
@@ -46,6 +47,39 @@ public:
         Hold& operator=(const Hold&) = delete;
     };
     static bool IsHeld() { return s_nHolds > 0; }
+
+    // While an undo or redo runs the atoms of an action: the
+    // recalculations the notation's atoms ask for wait, as under a Hold, and
+    // run together before each atom of the MIDI model (which then runs as it
+    // would alone, its own recalculations as they come) and when the
+    // deferral ends.  Without a model it defers nothing.
+    class Deferral
+    {
+    public:
+        explicit Deferral(CMidi* midi);
+        ~Deferral();
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+
+        // Around an atom of the MIDI model, within a deferral on this
+        // thread (nothing otherwise).
+        class Lifted
+        {
+        public:
+            Lifted();
+            ~Lifted();
+            Lifted(const Lifted&) = delete;
+            Lifted& operator=(const Lifted&) = delete;
+
+        private:
+            Deferral* m_pDeferral;
+        };
+
+    private:
+        CMidi* m_pMidi;
+        Deferral* m_pOuter;
+        static thread_local Deferral* s_pCurrent;
+    };
 
     std::size_t GetNumDirty() const { return m_dirty.size(); }
     const std::vector<CMidiMeasure*>& GetDirtyMeasures() const

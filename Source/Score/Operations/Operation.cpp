@@ -1,5 +1,8 @@
 #include "Score/Operations/Operation.h"
 
+#include "MIDI/MidiRecalculator.h"
+#include "Score/Operations/MidiAtomOperation.h"
+
 namespace qn {
 
 JoinKey COperation::GetJoinKey() const
@@ -68,7 +71,14 @@ void CMultiOperation::InsertFirst(COperation* operation)
 bool CMultiOperation::Execute()
 {
     for (COperation* operation : m_operations) {
-        operation->Execute();
+        if (dynamic_cast<CMidiAtomOperation*>(operation) != nullptr) {
+            // An atom of the MIDI model finds it as the notation's atoms
+            // before it left it, whatever recalculation an undo defers.
+            const CMidiRecalculator::Deferral::Lifted lifted;
+            operation->Execute();
+        } else {
+            operation->Execute();
+        }
         operation->InvalidatePointers();
     }
     return true;

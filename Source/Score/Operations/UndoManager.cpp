@@ -1,6 +1,7 @@
 #include "Score/Operations/UndoManager.h"
 
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiRecalculator.h"
 
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -75,7 +76,12 @@ bool CUndoManager::Undo()
     std::unique_ptr<COperation> inverse(operation ? operation->CreateInverted() : nullptr);
     if (!inverse)
         return false;
-    inverse->Execute();
+    {
+        // The notation's atoms each ask for their MIDI measures again; the
+        // measures are set up together after them.
+        const CMidiRecalculator::Deferral deferral(GetDocumentMidi(m_pDocument));
+        inverse->Execute();
+    }
     inverse.reset();
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
     RecalculateMidi(m_pDocument);

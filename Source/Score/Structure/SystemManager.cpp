@@ -676,9 +676,24 @@ void CSystemManager::RenumberStaffs()
 
 CSystem* CSystemManager::FindSystemByID(uint32_t id) const
 {
-    for (const auto& system : m_systems)
-        if (system && system->GetID() == id)
-            return system.get();
+    const std::size_t count = m_systems.size();
+    if (count == 0)
+        return nullptr;
+    const std::size_t start = std::min(m_nLastFoundSystem.load(std::memory_order_relaxed), count - 1);
+    const auto matches = [&](std::size_t index) {
+        const CSystem* system = m_systems[index].get();
+        if (system == nullptr || system->GetID() != id)
+            return false;
+        m_nLastFoundSystem.store(index, std::memory_order_relaxed);
+        return true;
+    };
+    // Every index once: the start, then one step further each way in turn.
+    for (std::size_t step = 0; step <= start || start + step < count; ++step) {
+        if (start + step < count && matches(start + step))
+            return m_systems[start + step].get();
+        if (step != 0 && step <= start && matches(start - step))
+            return m_systems[start - step].get();
+    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Score/Structure/Staff.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -158,6 +159,8 @@ public:
     // met of equal times), or at that system's own beginning tempo.
     void UpdateBeginningTempo();
 
+    // Looks outward from the system found last: the edits an action
+    // records, undone one by one, stand in systems near each other.
     CSystem* FindSystemByID(uint32_t id) const;
     CStaff* FindStaffByID(uint32_t id) const;
     CMeasure* FindMeasureByID(uint32_t id) const;
@@ -496,6 +499,7 @@ private:
     CScoreIdGenerator& m_generator;
     int m_nCheckBatchDepth = 0;
     int m_nSetupBatchDepth = 0;
+    mutable std::atomic<std::size_t> m_nLastFoundSystem{0};
 };
 
 } // namespace qn

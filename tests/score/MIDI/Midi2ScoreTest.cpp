@@ -8,6 +8,7 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiEventDialog.h"
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
@@ -508,6 +509,56 @@ TEST(Midi2ScoreTest, AListWithoutScoreTwinsChangesNothing)
     EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
     EXPECT_TRUE(SaveBytes(r.c.s.score()) == before);
     EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+// An edit of an event that stays in its measure lists the measure where
+// the event was and where it went: the measure is written back once, its
+// notes neither doubled in the notation nor in the twin.
+TEST(Midi2ScoreTest, AMeasureListedTwiceIsWrittenBackOnce)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}}); });
+    const std::vector<std::string> played = Played(r.Midi(0));
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            CMidi2Score::ReconvertMeasures({r.Midi(0), r.Midi(0)}, &r.c.s.op());
+        },
+        false);
+    EXPECT_EQ(r.Describe(0), "h h");
+    EXPECT_EQ(Played(r.Midi(0)), played);
+}
+
+// The event dialog's OK on the instrument of a staff's program change: one
+// step, the staff's notes sound once, and its undo gives the played file
+// back.
+TEST(Midi2ScoreTest, TheEventDialogsProgramChangeKeepsTheStaffsNotesOnce)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    CMidiProgramChange* change = nullptr;
+    for (CMidiMeasure* m = r.c.Track()->GetFirstMeasure(); m != nullptr && change == nullptr; m = m->GetNextMeasure())
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if ((change = dynamic_cast<CMidiProgramChange*>(event)) != nullptr)
+                break;
+    ASSERT_NE(change, nullptr);
+    const std::vector<std::string> played = Played(r.Midi(0));
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        std::vector<std::unique_ptr<CMidiParam>> params(static_cast<std::size_t>(change->GetParamCount()));
+        for (int i = 0; i < change->GetParamCount(); ++i)
+            if ((params[static_cast<std::size_t>(i)] = change->GetParam(i)) != nullptr)
+                params[static_cast<std::size_t>(i)]->UpdateFromEvent();
+        auto* program = dynamic_cast<CMidiNumericParam*>(params[5].get());
+        ASSERT_NE(program, nullptr);
+        program->SetValue(program->GetValue() == 40 ? 41 : 40);
+        r.c.s.op().BeginOperation(CMidiEventDialog::kCaptionChangeEvent);
+        EXPECT_TRUE(CMidiEventDialog::ApplyParams(&r.c.s.op(), change, params));
+        r.c.s.op().FinishOperation();
+    });
+    EXPECT_EQ(Played(r.Midi(0)), played);
+    EXPECT_EQ(r.Describe(0), "q q h");
 }
 
 TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)

@@ -5,16 +5,20 @@
 // lookups of the last event of a kind find what a walk over every event
 // of the track finds.
 #include "../../../bench/ImportedPiece.h"
+#include "../../../bench/PartBenchSupport.h"
 #include "../../io/MusicXML/MusicXMLSuiteSupport.h"
 #include "../../support/GeneratedMusicXML.h"
 #include "../Structure/StructureTestSupport.h"
 #include "MidiTestSupport.h"
 
+#include "MIDI/Midi2Score.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTempo.h"
+#include "MIDI/MidiVelocityDurationDialog.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,38 @@ TEST(TwinWork, ANewMetreForTheWholeScoreSetsEachMeasureUpOnce)
         CMidi& fresh = ConvertAsOpened(*doc);
         EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(0) == played);
         EXPECT_TRUE(CMidiFileWriter(&fresh).WriteToMemory(1) == shown);
+    }
+}
+
+// The undo of the velocity and duration dialog's step over a whole part,
+// its notation written again: the notation's atoms each asked for their
+// measure again, so that the undo set a measure up once per note; now
+// every measure is set up about once, however long the part, and the undo
+// gives the score and the played file back.
+TEST(TwinWork, TheUndoOfAPartWrittenBackSetsEachMeasureUpAboutOnce)
+{
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
+        CMidi& midi = *doc->GetMidi();
+        CMidiPart* part = midi.GetPart(0);
+        for (int t = 0; t < part->GetNumTracks(); ++t)
+            for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                for (CMidiTrackEvent* event : m->GetEvents())
+                    event->Select();
+        const std::vector<char> saved = SaveBytes(*doc->GetScore());
+        const std::vector<unsigned char> played = CMidiFileWriter(&midi).WriteToMemory(0);
+        CScoreOperator& op = doc->GetScoreOperator();
+        op.BeginOperation(44200);
+        ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5));
+        ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+        op.FinishOperation();
+        ASSERT_FALSE(CMidiFileWriter(&midi).WriteToMemory(0) == played);
+        const long before = MeasureRecalculations(midi);
+        ASSERT_TRUE(doc->GetUndoManager().Undo());
+        EXPECT_LE(MeasureRecalculations(midi) - before, 2 * MeasureCount(midi));
+        EXPECT_TRUE(SaveBytes(*doc->GetScore()) == saved);
+        EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(0) == played);
     }
 }
 

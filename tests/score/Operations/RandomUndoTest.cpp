@@ -1028,6 +1028,11 @@ TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
     ExpectSeedsPass(options, 1, 4);
     options.kinds = ParseEditKinds("midi-dialog-system,note+,note-");
     ExpectSeedsPass(options, 1, 6);
+    // Seeds 2 and 3 edit events of a staff's track that stay in their
+    // measure (the track's end, a program): the measure is written back
+    // once, its notes not doubled.
+    options.kinds = ParseEditKinds("midi-dialog-event,note+");
+    ExpectSeedsPass(options, 2, 3);
     // The dialogs' own steps are made, not refused.
     options.kinds = ParseEditKinds("midi-dialog-vd,midi-dialog-system,midi-dialog-track,midi-dialog-event");
     options.edits = 16;

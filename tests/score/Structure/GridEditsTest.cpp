@@ -92,6 +92,25 @@ TEST(GridEditsTest, AMultiRestOfThreeBecomesThreeBarsWithWholeRests)
     EXPECT_EQ(inserted->GetMeasureRef(1)->GetID(), n + 4);
 }
 
+// A system is found by its identifier whatever was looked for before (the
+// search starts at the system found last), and an identifier of none is
+// not.
+TEST(GridEditsTest, ASystemIsFoundByItsIdentifierInAnyOrderOfLookups)
+{
+    ChunkScore s(7);
+    CSystemManager& manager = s.manager();
+    const auto expectAll = [&](const std::vector<unsigned long>& order) {
+        for (const unsigned long index : order) {
+            CSystem* system = manager.GetSystemRef(index);
+            EXPECT_EQ(manager.FindSystemByID(system->GetID()), system) << "system " << index;
+            EXPECT_EQ(manager.FindSystemByID(0xFFFFFFF0u), nullptr) << "after system " << index;
+        }
+    };
+    expectAll({0, 1, 2, 3, 4, 5, 6});
+    expectAll({6, 5, 4, 3, 2, 1, 0});
+    expectAll({0, 6, 3, 1, 5, 2, 4, 4, 0});
+}
+
 TEST(GridEditsTest, MultiRestConversionWithoutHistoryMakesTheSameScore)
 {
     ExpectSameWithoutHistory(BuildMultiRest, [](ChunkScore& s, CScoreOperator& op) {
