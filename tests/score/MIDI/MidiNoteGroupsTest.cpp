@@ -336,6 +336,44 @@ TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
     EXPECT_EQ(Twin(notes[3])->GetVelocity(), end);
 }
 
+// A hairpin over two measures whose second measure's only note leaves it
+// (an undo that takes the note away): the ramp now ends at the last note of
+// the first measure, which is recalculated though nothing of it changed.
+TEST(MidiNoteGroupsTest, ANoteLeavingAHairpinRampsItsNotesInTheOtherMeasuresAgain)
+{
+    ConvertedScore c(2);
+    std::vector<CNoteChunk*> notes;
+    const int pitches[] = {60, 62, 64};
+    for (int i = 0; i < 3; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 2000 + 7000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
+    }
+    CNoteChunk* later = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 2000), 0), ConvertedScore::StaffPitchOf(65));
+    c.Link();
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    ASSERT_NE(hairpin, nullptr);
+    const int end = hairpin->GetEndVelocity();
+    ASSERT_NE(hairpin->GetBeginVelocity(), end);
+    ASSERT_EQ(Twin(later)->GetVelocity(), end) << "the ramp ends at the second measure's note";
+    ASSERT_NE(Twin(notes[2])->GetVelocity(), end);
+
+    CMidiNoteGroup* ramp = nullptr;
+    for (CMidiNoteGroup* group : Twin(later)->GetNoteGroups())
+        if (group->GetType() == kMidiGroupCrescendo)
+            ramp = group;
+    ASSERT_NE(ramp, nullptr);
+    ramp->RemoveNote(Twin(later));
+    c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(Twin(notes[2])->GetVelocity(), end) << "the first measure's last note ends the ramp now";
+    ramp->InsertNote(Twin(later));
+    c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(Twin(later)->GetVelocity(), end);
+}
+
 TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)
 {
     // 100 to 150 % at 120 beats per minute over 1200 ticks inside one system.
