@@ -374,6 +374,43 @@ TEST(MidiNoteGroupsTest, ANoteLeavingAHairpinRampsItsNotesInTheOtherMeasuresAgai
     EXPECT_EQ(Twin(later)->GetVelocity(), end);
 }
 
+// A hairpin from the first system to the third: a multi-measure rest made in
+// the second moves the third later, so its last note, and with it the ramp
+// of the notes in the first system, which nothing else touched.
+TEST(MidiNoteGroupsTest, ASystemMovedInTimeRampsTheHairpinOverItAgain)
+{
+    ConvertedScore c(3);
+    std::vector<CNoteChunk*> notes;
+    for (int i = 0; i < 2; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 2000 + 14000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(60 + 2 * i)));
+    }
+    notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(2), 2000), 0), ConvertedScore::StaffPitchOf(67)));
+    c.Link();
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(2), 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    ASSERT_NE(hairpin, nullptr);
+    const int begin = hairpin->GetBeginVelocity();
+    const int end = hairpin->GetEndVelocity();
+    const auto ramped = [&](int i) {
+        return CMidiCrescendo::RampVelocity(begin, end, Twin(notes[0])->GetAbsTime(), Twin(notes[2])->GetAbsTime(),
+                                            Twin(notes[static_cast<std::size_t>(i)])->GetAbsTime());
+    };
+    ASSERT_EQ(Twin(notes[1])->GetVelocity(), ramped(1));
+    const int before = Twin(notes[1])->GetVelocity();
+    const long lastBefore = Twin(notes[2])->GetAbsTime();
+
+    c.s.op().BeginOperation(44088);
+    c.s.manager().GetSystemRef(1)->SetMultiRest(&c.s.op(), 4);
+    c.s.op().FinishOperation();
+    ASSERT_GT(Twin(notes[2])->GetAbsTime(), lastBefore) << "the third system starts later";
+    EXPECT_EQ(Twin(notes[1])->GetVelocity(), ramped(1));
+    EXPECT_NE(Twin(notes[1])->GetVelocity(), before);
+}
+
 TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)
 {
     // 100 to 150 % at 120 beats per minute over 1200 ticks inside one system.
