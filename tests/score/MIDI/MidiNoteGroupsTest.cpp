@@ -295,6 +295,18 @@ TEST(MidiNoteGroupsTest, AMeasureThatLeavesItsTrackLeavesTheDirtySet)
     part->GetRecalculator()->RecalculateDirtyMeasures(true);
 }
 
+// A hairpin from the start of one measure to the end of another, for all
+// voices, as one action; null when it could not be made.
+CHairpinChunkData* AddHairpin(ConvertedScore& c, CMeasure* from, CMeasure* to)
+{
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), from, 0, to, 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    return hairpin;
+}
+
 TEST(MidiNoteGroupsTest, ACrescendoRunsTheVelocitiesAlongTheNotesTimes)
 {
     // From 40 to 100 over notes at 0, 120, 240 and 360 ticks.
@@ -319,11 +331,7 @@ TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
         notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
     }
     c.Link();
-    c.s.op().BeginOperation(44062);
-    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 30000, 1);
-    if (hairpin != nullptr)
-        hairpin->ChangeVoice(&c.s.op(), -1);
-    c.s.op().FinishOperation();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(), c.s.measure());
     ASSERT_NE(hairpin, nullptr);
     const int begin = hairpin->GetBeginVelocity();
     const int end = hairpin->GetEndVelocity();
@@ -350,11 +358,7 @@ TEST(MidiNoteGroupsTest, ANoteLeavingAHairpinRampsItsNotesInTheOtherMeasuresAgai
     }
     CNoteChunk* later = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 2000), 0), ConvertedScore::StaffPitchOf(65));
     c.Link();
-    c.s.op().BeginOperation(44062);
-    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(1), 30000, 1);
-    if (hairpin != nullptr)
-        hairpin->ChangeVoice(&c.s.op(), -1);
-    c.s.op().FinishOperation();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(0), c.s.measure(1));
     ASSERT_NE(hairpin, nullptr);
     const int end = hairpin->GetEndVelocity();
     ASSERT_NE(hairpin->GetBeginVelocity(), end);
@@ -387,11 +391,7 @@ TEST(MidiNoteGroupsTest, ASystemMovedInTimeRampsTheHairpinOverItAgain)
     }
     notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(2), 2000), 0), ConvertedScore::StaffPitchOf(67)));
     c.Link();
-    c.s.op().BeginOperation(44062);
-    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(2), 30000, 1);
-    if (hairpin != nullptr)
-        hairpin->ChangeVoice(&c.s.op(), -1);
-    c.s.op().FinishOperation();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(0), c.s.measure(2));
     ASSERT_NE(hairpin, nullptr);
     const int begin = hairpin->GetBeginVelocity();
     const int end = hairpin->GetEndVelocity();
