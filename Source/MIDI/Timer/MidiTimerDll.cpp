@@ -114,8 +114,8 @@ void CMidiTimerDll::PrepareDevices(std::uint32_t mask)
     // leaves the waiting to the opening.
     constexpr int kPluginDevice = CNativeSoundsPlayer::kAudioPluginDevice;
     const std::uint32_t bit = 1u << (kPluginDevice + 1);   // slot s opens device s - 1
-    if ((mask & bit) == 0 || IsCriticalSectionHeld() || (OpenSoundMask16() & bit) != 0)
-        return;
+    if (sm_section == nullptr || (mask & bit) == 0 || IsCriticalSectionHeld() || (OpenSoundMask16() & bit) != 0)
+        return;   // (without the lock the core opens nothing)
     CNativeSoundsPlayer::PrepareDevice(kPluginDevice);
 }
 
