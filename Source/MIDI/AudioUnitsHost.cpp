@@ -4,7 +4,16 @@
 #include "MIDI/AudioUnits/AudioUnit.h"
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
 #include "MIDI/AudioUnits/MacAudioComponent.h"
+#include "Mac/MacMFC/Controls/QNQtSplashDialog.h"
 #include "Mac/MacMFC/Core/Logging.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <climits>
 #include <condition_variable>
@@ -49,6 +58,9 @@ struct CAudioUnitsHost::Shared
     std::condition_variable created;
     CAudioUnitsHost* host = nullptr;
     unsigned long long load = 0;
+    // The splash a preload runs while its creations are pending; the last
+    // completion closes it.
+    QWidget* splash = nullptr;
 };
 
 CAudioUnitsHost::CAudioUnitsHost() : m_shared(std::make_shared<Shared>())
@@ -72,14 +84,46 @@ void CAudioUnitsHost::ClearChain()
         ++m_shared->load;
         old.swap(m_chain);
         m_created = 0;
+        m_bPreloaded = false;
     }
     // The units are disposed (a service call each) outside the lock.
     old.clear();
 }
 
-bool CAudioUnitsHost::Initialize()
+bool CAudioUnitsHost::Preload()
 {
     LoadPlugins();
+    m_bPreloaded = true;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr || QThread::currentThread() != app->thread())
+        return true;
+    QNQtSplashDialog splash;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        if (m_created == static_cast<int>(m_chain.size()))
+            return true;   // nothing to wait for
+        m_shared->splash = &splash;
+    }
+    ModalRequest request;
+    request.kind = ModalRequest::Kind::Dialog;
+    request.caption = splash.windowTitle();
+    request.text = splash.Form().label->text();
+    QVariant answer;
+    if (!AnswerModal(request, &answer)) {
+        // A load that never completes ends the wait as Initialize would.
+        QTimer::singleShot(m_timeLimit, &splash, &QWidget::close);
+        splash.exec();
+    }
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_shared->splash = nullptr;
+    return true;
+}
+
+bool CAudioUnitsHost::Initialize()
+{
+    if (!m_bPreloaded)
+        LoadPlugins();
+    m_bPreloaded = false;
     if (!WaitForUnits(m_timeLimit)) {
         QN_LOG(Error) << "Audio Units plugins were not created in " << m_timeLimit.count() << " ms.";
         ClearChain();
@@ -221,8 +265,12 @@ bool CAudioUnitsHost::AddPlugin(int index, unsigned int type, unsigned int subty
                 replaced = std::move(host->m_chain[index]);
                 host->m_chain[index] = std::move(unit);
                 ++host->m_created;
-                if (host->m_created == static_cast<int>(host->m_chain.size()))
+                if (host->m_created == static_cast<int>(host->m_chain.size())) {
                     shared->created.notify_all();
+                    // Queued: the completion may come on any thread.
+                    if (shared->splash != nullptr)
+                        QMetaObject::invokeMethod(shared->splash, "close", Qt::QueuedConnection);
+                }
             }
         }
         replaced.reset();

@@ -6,11 +6,14 @@
 // unit is started, stopped, gets the output volume and carries the
 // recorder's render notification.
 //
-// Units are made asynchronously by the service; `Initialize` waits for
-// every creation on the calling thread with a time limit (no modal loop, as
-// the device is opened under the timer core's lock).  A completion that
-// arrives after its load was given up or after the host is gone is
-// disposed and touches nothing else.
+// Units are made asynchronously by the service.  `Preload`, run on the GUI
+// thread before the device is opened, starts the load and shows the splash
+// modally until the last creation closes it; `Initialize` then takes up that
+// load.  Without a preload, `Initialize` loads and waits for every creation
+// on the calling thread with a time limit (no modal loop, as the device is
+// opened under the timer core's lock).  A completion that arrives after its
+// load was given up or after the host is gone is disposed and touches
+// nothing else.
 //
 // The class functions know the default plug-ins and the text form of a
 // plug-in's codes, "type subtype manufacturer" in signed decimal.
@@ -43,9 +46,15 @@ public:
     CAudioUnitsHost(const CAudioUnitsHost&) = delete;
     CAudioUnitsHost& operator=(const CAudioUnitsHost&) = delete;
 
-    // Loads the chain, waits for its units, connects and initializes them;
-    // true when every unit initialized.  A creation that does not complete
-    // in time fails the load (logged) and empties the chain.
+    // Starts the load and, on the GUI thread of a widget application while
+    // a creation is pending, runs the splash dialog modally ("Initializing
+    // Plug-in") until the last creation closes it or the time limit has
+    // passed.  The next Initialize takes up this load.  Always true.
+    bool Preload();
+    // Loads the chain (unless a preload did), waits for its units, connects
+    // and initializes them; true when every unit initialized.  A creation
+    // that does not complete in time fails the load (logged) and empties the
+    // chain.
     bool Initialize();
     // Uninitializes every unit, all of them even after a failure, and
     // empties the chain; true when every uninitialization succeeded.
@@ -104,6 +113,8 @@ private:
     std::shared_ptr<Shared> m_shared;
     CAiffFileWriter* m_writer = nullptr;
     std::chrono::milliseconds m_timeLimit = kDefaultCreationTimeLimit;
+    // A preload's chain waits for Initialize.
+    bool m_bPreloaded = false;
 };
 
 } // namespace qn

@@ -190,7 +190,17 @@ void CMidiSystem::UpdateStartTime()
         m_pPart->StopPlaybackOnMidiChange();
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         const CMidiSystem* previous = system->GetPrevSystem();
-        system->m_nStartTime = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
+        const long start = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
+        if (start == system->m_nStartTime)
+            continue;
+        system->m_nStartTime = start;
+        // The notes of a moved system keep their places in it but not their
+        // times: a group that runs by its notes' times (a hairpin's ramp from
+        // its first note to its last) is worked out again over all its
+        // measures.
+        for (int i = 0; i < system->GetNumMeasures(); ++i)
+            if (CMidiMeasure* measure = system->GetMeasure(i))
+                measure->MarkGroupsForRecalculation();
     }
     if (m_pPart != nullptr && m_nNumber >= 0)
         if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())

@@ -124,6 +124,10 @@ bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
         return true;
     EraseNote(note);
     MarkNoteMeasure(note);
+    // What the group does to its other notes may follow from this one (a
+    // ramp runs from its first note to its last): the group marks what it
+    // needs, before the note's measure may leave the group.
+    MarkMeasureForRecalculation(note->GetMeasure());
     if (CMidiMeasure* measure = note->GetMeasure()) {
         if (!HasNotesOnMeasure(measure))
             RemoveMeasureAssociation(measure);

@@ -31,6 +31,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QStringList>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -182,7 +183,11 @@ CTrPlayCtrls::CTrPlayCtrls(int row, QNQtMidiConsoleChannelsWidget* grid)
         m_pNext->m_pPrev = this;
     m_pListOfInstances = this;
 
+    // Made where the grid's layout places them: adding a widget made
+    // elsewhere to the layout would move it there, polishing it again.
     QWidget* parent = grid;
+    if (grid != nullptr && grid->GetScrollAreaWidget() != nullptr)
+        parent = grid->GetScrollAreaWidget();
     m_labelTrack = new QLabel(QStringLiteral("1"), parent);
     m_labelTrack->setObjectName(QStringLiteral("labelTrack"));
     m_labelTrack->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -513,9 +518,13 @@ void CTrPlayCtrls::FillMidiInstCtrl()
     const int selected = m_cbInstrument->currentIndex();
     m_cbInstrument->clear();
     const bool percussion = m_pInstrument != nullptr && m_pInstrument->GetPercussion();
+    // One insertion of the 128 names, not 128 of one.
+    QStringList names;
+    names.reserve(128);
     for (int key = 0; key < 128; ++key)
-        m_cbInstrument->addItem(Text(percussion ? CMidiInstruments::GetDrumName(key, kDrumGeneralMidi)
-                                                : CMidiInstruments::GetInstrName(key, kInstrGeneralMidi)));
+        names.append(Text(percussion ? CMidiInstruments::GetDrumName(key, kDrumGeneralMidi)
+                                     : CMidiInstruments::GetInstrName(key, kInstrGeneralMidi)));
+    m_cbInstrument->addItems(names);
     if (selected >= 0)
         m_cbInstrument->setCurrentIndex(selected);
 }

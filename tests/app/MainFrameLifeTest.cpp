@@ -6,8 +6,10 @@
 
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/ControlBar.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Document/DockState.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "UIResources/MenuTable.h"
@@ -29,6 +31,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -252,6 +255,77 @@ TEST_F(MainFrameLifeTest, FirstStartOpensMaximizedALaterStartWhereTheWindowWas)
     laterWindow->hide();
     delete later;
     App()->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
+}
+
+// The window's main tool bar (59392) and status bar (59393) as control bars
+// of its frame: whether each is hidden is written at close and read back at
+// start, with their places.
+TEST_F(MainFrameLifeTest, TheBarsShownStatesAreReadAtStartFromWhatCloseWrote)
+{
+    const auto forget = [] {
+        App()->WriteProfileString("ControlBars", "IsToolBarNoView", nullptr);
+    };
+    forget();
+    // A frame without the bars stores them as shown, not as hidden.
+    m_frame->SaveBarStates();
+    EXPECT_EQ(App()->GetProfileInt("ControlBars", "IsToolBarNoView", -9), 0u);
+
+    std::vector<std::unique_ptr<CControlBar>> bars;
+    for (int id : {59392, 59393}) {
+        bars.push_back(std::make_unique<CControlBar>(new QWidget(m_window)));
+        bars.back()->SetDlgCtrlID(id);
+        bars.back()->SetDockSite(m_frame);
+        m_frame->AddControlBar(bars.back().get());
+    }
+    CControlBar& tools = *bars[0];
+    CControlBar& status = *bars[1];
+
+    const struct
+    {
+        const char* stored;   // null: nothing stored
+        bool toolsShown;
+        bool statusShown;
+    } cases[] = {
+        {nullptr, true, true}, {"0", true, true},   {"1", false, true}, {"2", true, false},
+        {"3", false, false},   {"7", false, false}, {"-1", false, false},
+        {"damaged", true, true},   // not a number: read as nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(nothing stored)");
+        // Each case starts from the opposite of what it expects.
+        tools.ShowWindow(c.toolsShown ? 0 : 5);
+        status.ShowWindow(c.statusShown ? 0 : 5);
+        forget();
+        if (c.stored != nullptr && std::string(c.stored) == "damaged")
+            App()->WriteProfileString("ControlBars", "IsToolBarNoView", c.stored);
+        else if (c.stored != nullptr)
+            App()->WriteProfileInt("ControlBars", "IsToolBarNoView", std::stoi(c.stored));
+        m_frame->RestoreBarStates();
+        EXPECT_EQ(tools.IsWindowShown() != 0, c.toolsShown);
+        EXPECT_EQ(status.IsWindowShown() != 0, c.statusShown);
+    }
+
+    // Close writes what start reads: the tool bar hidden, the status bar
+    // shown, and both bars' places under the bars' profile name.
+    tools.ShowWindow(0);
+    status.ShowWindow(5);
+    m_frame->SaveBarStates();
+    EXPECT_EQ(App()->GetProfileInt("ControlBars", "IsToolBarNoView", -9), 1u);
+    CDockState places;
+    ASSERT_TRUE(places.LoadState("ControlBars\\ToolBarNoView"));
+    ASSERT_EQ(places.m_arrBarInfo.GetSize(), 2);
+    EXPECT_EQ(static_cast<CControlBarInfo*>(places.m_arrBarInfo[0])->m_nBarID, 59392u);
+    EXPECT_FALSE(static_cast<CControlBarInfo*>(places.m_arrBarInfo[0])->m_bVisible);
+
+    tools.ShowWindow(5);
+    m_frame->RestoreBarStates();
+    EXPECT_FALSE(tools.IsWindowShown());
+    EXPECT_TRUE(status.IsWindowShown());
+
+    for (auto& bar : bars)
+        m_frame->RemoveControlBar(bar.get());
+    bars.clear();
+    forget();
 }
 
 TEST_F(MainFrameLifeTest, DroppedFilesOpenInOrderAfterTheDropAndOtherURLsAreSkipped)

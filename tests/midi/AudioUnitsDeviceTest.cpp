@@ -16,6 +16,7 @@
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
+#include "Mac/MacMFC/Controls/QNQtSplashDialog.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -27,6 +28,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -142,6 +144,67 @@ TEST_F(AudioUnitsDeviceTest, OpenedThroughThePlayerItPlaysThroughTheChain)
     EXPECT_FALSE(output->started);
     EXPECT_EQ(m_fake->DisposedCount(), 2);
     CNativeSoundsPlayer::SetDeviceFactory(4, nullptr);
+}
+
+// The units are made before the device is opened under the timer core's
+// lock: the splash runs modally while a creation is pending, the last one
+// closes it, and the opening takes up that load instead of making another.
+TEST_F(AudioUnitsDeviceTest, PreparedAheadTheDeviceShowsTheSplashUntilItsUnitsAreMade)
+{
+    m_fake->completion = FakeAudioUnitService::Completion::Deferred;
+    CAudioUnitsDevice::RegisterFactory();
+    CNativeSoundsPlayer* player = CNativeSoundsPlayer::GetInstance();
+    QString shownText;
+    std::size_t pendingWhileShown = 0;
+    QTimer::singleShot(20, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* splash = dynamic_cast<QNQtSplashDialog*>(widget); splash != nullptr && splash->isVisible())
+                shownText = splash->Form().label->text();
+        pendingWhileShown = m_fake->DeferredCount();
+        m_fake->CompleteDeferred();
+    });
+    CNativeSoundsPlayer::PrepareDevice(4);
+    EXPECT_EQ(shownText, QStringLiteral("Initializing Plug-in"));
+    EXPECT_EQ(pendingWhileShown, 2u) << "both creations were pending while it showed";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<QNQtSplashDialog*>(widget) != nullptr && widget->isVisible()) << "closed";
+    ASSERT_TRUE(player->IsPrepared(4));
+    CNativeSoundsPlayer::PrepareDevice(4);   // once prepared, nothing more
+    EXPECT_EQ(m_fake->InstanceCount(), 2u);
+
+    CNativeSoundsDevice* device = nullptr;
+    ASSERT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 4, 0, 0, 0), 0u);
+    EXPECT_FALSE(player->IsPrepared(4));
+    EXPECT_EQ(m_fake->InstanceCount(), 2u) << "the opening took up the prepared load";
+    auto* plugins = static_cast<CAudioUnitsDevice*>(device);
+    EXPECT_TRUE(m_fake->Find(plugins->GetHost().GetUnit(1)->GetInstance())->started);
+    CNativeSoundsPlayer::PrepareDevice(4);   // open: nothing to prepare
+    EXPECT_FALSE(player->IsPrepared(4));
+    EXPECT_EQ(CNativeSoundsPlayer::MidiOutClose(device), 0u);
+    CNativeSoundsPlayer::SetDeviceFactory(4, nullptr);
+}
+
+TEST_F(AudioUnitsDeviceTest, CreationsCompletingAtOnceShowNoSplash)
+{
+    int dialogs = 0;
+    const ScopedModalAnswerer answerer([&dialogs](const ModalRequest& request) {
+        dialogs += request.kind == ModalRequest::Kind::Dialog ? 1 : 0;
+        return QVariant();
+    });
+    CAudioUnitsDevice device;
+    ASSERT_TRUE(device.Prepare());
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_TRUE(device.Initialize());
+    EXPECT_EQ(m_fake->InstanceCount(), 2u) << "one load";
+
+    // Pending creations ask for the splash through the modal seam.
+    m_fake->completion = FakeAudioUnitService::Completion::Deferred;
+    CAudioUnitsDevice pending;
+    ASSERT_TRUE(pending.Prepare());
+    EXPECT_EQ(dialogs, 1);
+    m_fake->CompleteDeferred();
+    EXPECT_TRUE(pending.Initialize());
+    EXPECT_EQ(m_fake->InstanceCount(), 4u);
 }
 
 TEST(AudioUnitsDevicePlatform, ThisPlatformsServiceLeavesDevice4UnopenedAndSlotAPlaysOn)

@@ -70,6 +70,75 @@ TEST_F(TimerFacadeTest, TheLockIsRecursiveAndOnlyTriedByOthers)
     EXPECT_EQ(other, 1u);
 }
 
+// The plug-in device (4, slot bit 5) makes its units before the core opens
+// it under the lock; a caller already inside the lock leaves the waiting to
+// the opening, and an open device is not prepared again.
+TEST_F(TimerFacadeTest, ThePluginDeviceIsPreparedOutsideTheLockBeforeItOpens)
+{
+    struct Record
+    {
+        int prepared = 0;
+        bool heldWhilePreparing = false;
+        int initialized = 0;
+        const CNativeSoundsDevice* preparedDevice = nullptr;
+        const CNativeSoundsDevice* initializedDevice = nullptr;
+    } record;
+    class PreparingDevice : public RecordingDevice
+    {
+    public:
+        PreparingDevice(Device type, Record* record) : RecordingDevice(type), m_record(record) {}
+        bool Prepare() override
+        {
+            ++m_record->prepared;
+            m_record->heldWhilePreparing = Dll::IsCriticalSectionHeld();
+            m_record->preparedDevice = this;
+            return true;
+        }
+        bool Initialize() override
+        {
+            ++m_record->initialized;
+            m_record->initializedDevice = this;
+            return true;
+        }
+
+    private:
+        Record* m_record;
+    };
+    CNativeSoundsPlayer::SetDeviceFactory(4, [&record](CNativeSoundsDevice::Device type) {
+        ++RecordingDevice::s_alive;
+        return std::make_unique<PreparingDevice>(type, &record);
+    });
+    constexpr std::uint32_t kPluginSlot = 1u << 5;
+
+    EXPECT_FALSE(Dll::IsCriticalSectionHeld());
+    Dll::EnableSound(kPluginSlot | 0b10);
+    EXPECT_EQ(record.prepared, 1);
+    EXPECT_FALSE(record.heldWhilePreparing);
+    EXPECT_EQ(record.initialized, 1);
+    EXPECT_EQ(record.initializedDevice, record.preparedDevice) << "the opening took the prepared device";
+    EXPECT_EQ(Dll::GetOpenSoundMask() & kPluginSlot, kPluginSlot);
+    Dll::EnableSound(kPluginSlot | 0b10);
+    EXPECT_EQ(record.prepared, 1) << "open: nothing to prepare";
+
+    Dll::DisableSound();
+    ASSERT_EQ(Dll::EnterCriticalSection(), 1u);
+    EXPECT_TRUE(Dll::IsCriticalSectionHeld());
+    Dll::EnableSound(kPluginSlot);
+    Dll::ExitCriticalSection();
+    EXPECT_FALSE(Dll::IsCriticalSectionHeld());
+    EXPECT_EQ(record.prepared, 1) << "inside the lock the opening waits in place";
+    EXPECT_EQ(record.initialized, 2);
+    EXPECT_FALSE(CNativeSoundsPlayer::GetInstance()->IsPrepared(4));
+    Dll::DisableSound();
+
+    // The count is the thread's own.
+    ASSERT_EQ(Dll::EnterCriticalSection(), 1u);
+    bool otherHolds = true;
+    std::thread([&] { otherHolds = Dll::IsCriticalSectionHeld(); }).join();
+    EXPECT_FALSE(otherHolds);
+    Dll::ExitCriticalSection();
+}
+
 TEST_F(TimerFacadeTest, OutputsByHandle)
 {
     EXPECT_EQ(Dll::MidiOutGetNumDevs(), 7u) << "five internal devices and two ports";

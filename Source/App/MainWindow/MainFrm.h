@@ -219,6 +219,11 @@ public:
     static constexpr unsigned int kIdWindowGeometry = 8346;
     static constexpr unsigned int kIdMiniConsoleGeometry = 8361;
     static constexpr unsigned int kIdMiniConsoleFloats = 8362;
+    // Profile rows of the window's control bars: the places of its bars
+    // (1010, a profile name) and whether the main tool bar and the status
+    // bar are hidden (1011, bits 0 and 1), kept while no document is open.
+    static constexpr unsigned int kIdBarsProfile = 1010;
+    static constexpr unsigned int kIdStandardBarsProfile = 1011;
     // The menus of menu bar id, built once and owned by this window; empty
     // for a bar the tables do not hold.
     std::vector<CMenu*> GetMenuCollection(unsigned int id);
@@ -227,6 +232,10 @@ public:
     // The bar shown now; 0 before the first.
     unsigned int GetMenuBarId() const { return m_nMenuBarId; }
     void SaveGeometry();
+    // The control bars' places and shown states, written at close and read
+    // back at start (with the geometry).
+    void SaveBarStates();
+    void RestoreBarStates();
     // The first show floats the mini console as it floated when the program
     // last closed (8362).
     void OnShowWindow(int bShow, unsigned int nStatus) override;

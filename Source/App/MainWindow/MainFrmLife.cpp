@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "App/Quillatone4App.h"
 
+#include "Dialogs/Preferences/Profile.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "QNMiniConsole.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -76,12 +77,26 @@ void CMainFrame::RestoreGeometry()
         window->show();
     else
         window->showMaximized();
+    RestoreBarStates();
 }
 
 void CMainFrame::SaveGeometry()
 {
     if (IPropertiesOwner* settings = Settings(); settings != nullptr && GetSafeHwnd() != nullptr)
         settings->SetHiddenPropertyValue_binary(kIdWindowGeometry, GetGeometry());
+}
+
+void CMainFrame::SaveBarStates()
+{
+    CProfile::SaveBarState(kIdBarsProfile, this);
+    CProfile::SaveStandardBarState(kIdStandardBarsProfile, this);
+}
+
+void CMainFrame::RestoreBarStates()
+{
+    // The places first: the shown states stored on their own win.
+    CProfile::LoadBarState(kIdBarsProfile, this);
+    CProfile::LoadStandardBarState(kIdStandardBarsProfile, this);
 }
 
 IPropertiesOwner* CMainFrame::GetSettings()
@@ -116,6 +131,7 @@ void CMainFrame::OnClose()
         }
     }
     SaveGeometry();
+    SaveBarStates();
     CEMFPalettes::GetInstance()->Profile(1);
     CMDIFrameWnd::OnClose();
 }

@@ -233,10 +233,12 @@ CString WholeText(unsigned int id)
     return text;
 }
 
+// A bar the frame does not have is not stored as hidden: a later start
+// whose frame has it shows it.
 bool BarHidden(CFrameWnd* frame, unsigned int barId)
 {
     CControlBar* bar = frame->GetControlBar(barId);
-    return bar == nullptr || bar->IsVisible() == 0;
+    return bar != nullptr && bar->IsVisible() == 0;
 }
 
 void ShowBar(CFrameWnd* frame, unsigned int barId, bool show)

@@ -29,6 +29,11 @@ CAudioUnitsDevice::~CAudioUnitsDevice()
     DeletePlaybackWriter();
 }
 
+bool CAudioUnitsDevice::Prepare()
+{
+    return m_host.Preload();
+}
+
 bool CAudioUnitsDevice::Initialize()
 {
     return m_host.Initialize() && m_host.StartEngine();

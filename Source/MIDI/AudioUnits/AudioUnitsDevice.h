@@ -23,6 +23,8 @@ public:
     // Closes the editors, then the host finalizes its chain.
     ~CAudioUnitsDevice() override;
 
+    // Loads the host's chain with the splash shown while it is made.
+    bool Prepare() override;
     bool Initialize() override;
     bool Finalize() override;
     bool Reset() override;

@@ -35,9 +35,11 @@ void SetConsoleSliderBitmaps(CMCScrollBar& bar)
 void SetStripCheckBoxBitmaps(CMCCheckBox& box, bool normalWhenDisabled)
 {
     const int key = kConsoleCheckBoxIcon;
-    box.SetBitmaps(ConsoleIcon(key, 0), ConsoleIcon(key, 2), 0, 0, 0, 0);
+    // Hover and disabled pictures first: without a normal one they set no
+    // sheet, so the box parses its sheet once, at SetBitmaps.
     box.SetOverBitmaps(ConsoleIcon(key, 1), 0, 0);
     box.SetDisableBitmaps(ConsoleIcon(key, normalWhenDisabled ? 0 : 3), 0, 0);
+    box.SetBitmaps(ConsoleIcon(key, 0), ConsoleIcon(key, 2), 0, 0, 0, 0);
 }
 
 void SetRewindBitmaps(CMCButton& button)

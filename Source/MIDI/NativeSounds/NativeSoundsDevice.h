@@ -36,6 +36,11 @@ public:
     CNativeSoundsDevice(const CNativeSoundsDevice&) = delete;
     CNativeSoundsDevice& operator=(const CNativeSoundsDevice&) = delete;
 
+    // Work the device does before it is opened, on the GUI thread and
+    // outside the timer core's lock, where it may show a window and run the
+    // event loop; its Initialize then takes up what was made.  False (the
+    // base) when the device has nothing to make ahead.
+    virtual bool Prepare() { return false; }
     virtual bool Initialize() = 0;
     virtual bool Finalize() = 0;
     virtual bool Reset() = 0;

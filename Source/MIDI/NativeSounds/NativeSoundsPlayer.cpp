@@ -57,7 +57,11 @@ std::uint32_t CNativeSoundsPlayer::MidiOutOpen(CNativeSoundsDevice** out, std::u
     const auto type = static_cast<CNativeSoundsDevice::Device>(id);
     const char* name = CNativeSoundsDevice::LogName(type);
     std::unique_ptr<CNativeSoundsDevice> device;
-    if (player->m_factories[id])
+    {
+        const std::lock_guard<std::mutex> lock(player->m_preparedMutex);
+        device = std::move(player->m_prepared[id]);
+    }
+    if (!device && player->m_factories[id])
         device = player->m_factories[id](type);
     if (!device) {
         QN_LOG(Error) << name << " is not available in this build";
@@ -71,6 +75,33 @@ std::uint32_t CNativeSoundsPlayer::MidiOutOpen(CNativeSoundsDevice** out, std::u
     *out = device.get();
     player->m_devices[id] = std::move(device);
     return MMSYSERR_NOERROR;
+}
+
+void CNativeSoundsPlayer::PrepareDevice(std::uint32_t id)
+{
+    if (id >= CNativeSoundsDevice::kDeviceCount)
+        return;
+    CNativeSoundsPlayer* player = GetInstance();
+    {
+        const std::lock_guard<std::mutex> lock(player->m_preparedMutex);
+        if (player->m_devices[id] || player->m_prepared[id] || player->m_preparing[id] || !player->m_factories[id])
+            return;
+        player->m_preparing[id] = true;
+    }
+    std::unique_ptr<CNativeSoundsDevice> device = player->m_factories[id](static_cast<CNativeSoundsDevice::Device>(id));
+    // The preparation may run the event loop: the flag keeps a second one
+    // of the type from starting meanwhile.
+    const bool prepared = device && device->Prepare();
+    const std::lock_guard<std::mutex> lock(player->m_preparedMutex);
+    player->m_preparing[id] = false;
+    if (prepared)
+        player->m_prepared[id] = std::move(device);
+}
+
+bool CNativeSoundsPlayer::IsPrepared(int type) const
+{
+    const std::lock_guard<std::mutex> lock(m_preparedMutex);
+    return type >= 0 && type < CNativeSoundsDevice::kDeviceCount && m_prepared[type] != nullptr;
 }
 
 std::uint32_t CNativeSoundsPlayer::MidiOutClose(CNativeSoundsDevice* device)
@@ -154,6 +185,9 @@ void CNativeSoundsPlayer::DeleteDevices()
         if (device)
             device->Finalize();
     for (auto& device : m_devices)
+        device.reset();
+    const std::lock_guard<std::mutex> lock(m_preparedMutex);
+    for (auto& device : m_prepared)
         device.reset();
 }
 

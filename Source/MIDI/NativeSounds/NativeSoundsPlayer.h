@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 
@@ -35,6 +36,15 @@ public:
     static std::uint32_t MidiOutGetVolume(CNativeSoundsDevice* device, std::uint32_t* volume);
     static std::uint32_t MidiOutSetVolume(CNativeSoundsDevice* device, std::uint32_t volume);
 
+    // Makes the device of a type ahead of its opening and lets it prepare
+    // (`CNativeSoundsDevice::Prepare`); the next MidiOutOpen of the type
+    // takes that device.  Nothing for a type that is open, being prepared,
+    // already prepared or without preparation.  GUI thread, outside the
+    // timer core's lock.
+    static void PrepareDevice(std::uint32_t id);
+    // Whether a prepared device of the type waits for its opening.
+    bool IsPrepared(int type) const;
+
     // Registers how the device of a type is made (empty: none again).
     static void SetDeviceFactory(int type, DeviceFactory factory);
 
@@ -58,6 +68,10 @@ private:
     std::unique_ptr<CNativeSoundsDevice> m_devices[CNativeSoundsDevice::kDeviceCount];
     CNativeSoundsDevice* m_borrowed[CNativeSoundsDevice::kDeviceCount] = {};
     DeviceFactory m_factories[CNativeSoundsDevice::kDeviceCount];
+    // Devices made ahead by PrepareDevice, taken by MidiOutOpen.
+    std::unique_ptr<CNativeSoundsDevice> m_prepared[CNativeSoundsDevice::kDeviceCount];
+    bool m_preparing[CNativeSoundsDevice::kDeviceCount] = {};
+    mutable std::mutex m_preparedMutex;
 };
 
 } // namespace qn

@@ -95,10 +95,35 @@ std::uint32_t CMidiTimerDll::TryEnterCriticalSection()
     return MidiTimerDllTryEnterCriticalSection();
 }
 
+namespace {
+
+// How many times this thread holds the core's lock.
+thread_local int t_lockDepth = 0;
+
+} // namespace
+
+bool CMidiTimerDll::IsCriticalSectionHeld()
+{
+    return t_lockDepth > 0;
+}
+
+void CMidiTimerDll::PrepareDevices(std::uint32_t mask)
+{
+    // The plug-in device makes its units before the core opens it under
+    // its lock, where no event loop may run; a caller inside the lock
+    // leaves the waiting to the opening.
+    constexpr int kPluginDevice = CNativeSoundsPlayer::kAudioPluginDevice;
+    const std::uint32_t bit = 1u << (kPluginDevice + 1);   // slot s opens device s - 1
+    if (sm_section == nullptr || (mask & bit) == 0 || IsCriticalSectionHeld() || (OpenSoundMask16() & bit) != 0)
+        return;   // (without the lock the core opens nothing)
+    CNativeSoundsPlayer::PrepareDevice(kPluginDevice);
+}
+
 std::uint32_t CMidiTimerDll::SetTimerData(std::uint32_t period, std::uint32_t msPerStave, std::uint32_t msPerBeat,
                                           std::uint32_t msPerClock, std::int64_t startTick, QWidget* window,
                                           BufferHandle buffer, std::uint16_t flags, std::uint32_t mask)
 {
+    PrepareDevices(mask);
     return SetTimerData16(period, msPerStave, msPerBeat, msPerClock, startTick, window, buffer, flags, mask);
 }
 
@@ -106,11 +131,16 @@ std::uint32_t CMidiTimerDll::StartTimer(std::uint32_t period, std::uint32_t msPe
                                         std::uint32_t msPerClock, std::int64_t startTick, QWidget* window,
                                         BufferHandle buffer, std::uint16_t flags, std::uint32_t mask)
 {
+    PrepareDevices(mask);
     return StartTimer16(period, msPerStave, msPerBeat, msPerClock, startTick, window, buffer, flags, mask);
 }
 
 void CMidiTimerDll::StopTimer() { StopTimer16(); }
-void CMidiTimerDll::EnableSound(std::uint32_t mask) { EnableSound16(mask); }
+void CMidiTimerDll::EnableSound(std::uint32_t mask)
+{
+    PrepareDevices(mask);
+    EnableSound16(mask);
+}
 std::uint32_t CMidiTimerDll::GetOpenSoundMask() { return OpenSoundMask16(); }
 void CMidiTimerDll::DisableSound() { DisableSound16(); }
 void CMidiTimerDll::StartNote(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint32_t d) { StartNote16(a, b, c, d); }
@@ -256,18 +286,25 @@ unsigned int MidiTimerDllEnterCriticalSection()
     if (section == nullptr)
         return 0;
     section->Lock();
+    ++qn::t_lockDepth;
     return 1;
 }
 
 void MidiTimerDllExitCriticalSection()
 {
-    if (qn::CCriticalSection* section = qn::CMidiTimerDll::sm_section)
+    if (qn::CCriticalSection* section = qn::CMidiTimerDll::sm_section) {
+        if (qn::t_lockDepth > 0)
+            --qn::t_lockDepth;
         section->Unlock();
+    }
 }
 
 unsigned int MidiTimerDllTryEnterCriticalSection()
 {
     qn::CCriticalSection* section = qn::CMidiTimerDll::sm_section;
-    return section != nullptr && section->TryLock() ? 1 : 0;
+    if (section == nullptr || !section->TryLock())
+        return 0;
+    ++qn::t_lockDepth;
+    return 1;
 }
 }

@@ -50,6 +50,8 @@ public:
     static std::uint32_t EnterCriticalSection();
     static void ExitCriticalSection();
     static std::uint32_t TryEnterCriticalSection();
+    // Whether the calling thread holds the lock now.
+    static bool IsCriticalSectionHeld();
 
     // Timer and sound.
     static std::uint32_t SetTimerData(std::uint32_t period, std::uint32_t msPerStave, std::uint32_t msPerBeat,
@@ -139,6 +141,12 @@ public:
     static std::uint32_t TempoScaleMessage(int multiplier, int divisor);
     static int TempoMultiplierOf(std::uint32_t message) { return static_cast<int>((message >> 12) & 0xFFF); }
     static int TempoDivisorOf(std::uint32_t message) { return static_cast<int>(message & 0xFFF); }
+
+private:
+    // Before the core opens devices under its lock: a device of the mask
+    // that is not open yet and makes things ahead does so now (the plug-in
+    // device, whose waiting shows the splash).
+    static void PrepareDevices(std::uint32_t mask);
 };
 
 extern CMidiTimerDll MidiDLL;

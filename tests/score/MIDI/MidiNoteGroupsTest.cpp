@@ -295,6 +295,18 @@ TEST(MidiNoteGroupsTest, AMeasureThatLeavesItsTrackLeavesTheDirtySet)
     part->GetRecalculator()->RecalculateDirtyMeasures(true);
 }
 
+// A hairpin from the start of one measure to the end of another, for all
+// voices, as one action; null when it could not be made.
+CHairpinChunkData* AddHairpin(ConvertedScore& c, CMeasure* from, CMeasure* to)
+{
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), from, 0, to, 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    return hairpin;
+}
+
 TEST(MidiNoteGroupsTest, ACrescendoRunsTheVelocitiesAlongTheNotesTimes)
 {
     // From 40 to 100 over notes at 0, 120, 240 and 360 ticks.
@@ -319,11 +331,7 @@ TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
         notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
     }
     c.Link();
-    c.s.op().BeginOperation(44062);
-    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 30000, 1);
-    if (hairpin != nullptr)
-        hairpin->ChangeVoice(&c.s.op(), -1);
-    c.s.op().FinishOperation();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(), c.s.measure());
     ASSERT_NE(hairpin, nullptr);
     const int begin = hairpin->GetBeginVelocity();
     const int end = hairpin->GetEndVelocity();
@@ -334,6 +342,73 @@ TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
             << i;
     EXPECT_EQ(Twin(notes[0])->GetVelocity(), begin);
     EXPECT_EQ(Twin(notes[3])->GetVelocity(), end);
+}
+
+// A hairpin over two measures whose second measure's only note leaves it
+// (an undo that takes the note away): the ramp now ends at the last note of
+// the first measure, which is recalculated though nothing of it changed.
+TEST(MidiNoteGroupsTest, ANoteLeavingAHairpinRampsItsNotesInTheOtherMeasuresAgain)
+{
+    ConvertedScore c(2);
+    std::vector<CNoteChunk*> notes;
+    const int pitches[] = {60, 62, 64};
+    for (int i = 0; i < 3; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 2000 + 7000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
+    }
+    CNoteChunk* later = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 2000), 0), ConvertedScore::StaffPitchOf(65));
+    c.Link();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(0), c.s.measure(1));
+    ASSERT_NE(hairpin, nullptr);
+    const int end = hairpin->GetEndVelocity();
+    ASSERT_NE(hairpin->GetBeginVelocity(), end);
+    ASSERT_EQ(Twin(later)->GetVelocity(), end) << "the ramp ends at the second measure's note";
+    ASSERT_NE(Twin(notes[2])->GetVelocity(), end);
+
+    CMidiNoteGroup* ramp = nullptr;
+    for (CMidiNoteGroup* group : Twin(later)->GetNoteGroups())
+        if (group->GetType() == kMidiGroupCrescendo)
+            ramp = group;
+    ASSERT_NE(ramp, nullptr);
+    ramp->RemoveNote(Twin(later));
+    c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(Twin(notes[2])->GetVelocity(), end) << "the first measure's last note ends the ramp now";
+    ramp->InsertNote(Twin(later));
+    c.midi->GetPart(0)->GetRecalculator()->RecalculateDirtyMeasures(true);
+    EXPECT_EQ(Twin(later)->GetVelocity(), end);
+}
+
+// A hairpin from the first system to the third: a multi-measure rest made in
+// the second moves the third later, so its last note, and with it the ramp
+// of the notes in the first system, which nothing else touched.
+TEST(MidiNoteGroupsTest, ASystemMovedInTimeRampsTheHairpinOverItAgain)
+{
+    ConvertedScore c(3);
+    std::vector<CNoteChunk*> notes;
+    for (int i = 0; i < 2; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(0), 2000 + 14000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(60 + 2 * i)));
+    }
+    notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(2), 2000), 0), ConvertedScore::StaffPitchOf(67)));
+    c.Link();
+    CHairpinChunkData* hairpin = AddHairpin(c, c.s.measure(0), c.s.measure(2));
+    ASSERT_NE(hairpin, nullptr);
+    const int begin = hairpin->GetBeginVelocity();
+    const int end = hairpin->GetEndVelocity();
+    const auto ramped = [&](int i) {
+        return CMidiCrescendo::RampVelocity(begin, end, Twin(notes[0])->GetAbsTime(), Twin(notes[2])->GetAbsTime(),
+                                            Twin(notes[static_cast<std::size_t>(i)])->GetAbsTime());
+    };
+    ASSERT_EQ(Twin(notes[1])->GetVelocity(), ramped(1));
+    const int before = Twin(notes[1])->GetVelocity();
+    const long lastBefore = Twin(notes[2])->GetAbsTime();
+
+    c.s.op().BeginOperation(44088);
+    c.s.manager().GetSystemRef(1)->SetMultiRest(&c.s.op(), 4);
+    c.s.op().FinishOperation();
+    ASSERT_GT(Twin(notes[2])->GetAbsTime(), lastBefore) << "the third system starts later";
+    EXPECT_EQ(Twin(notes[1])->GetVelocity(), ramped(1));
+    EXPECT_NE(Twin(notes[1])->GetVelocity(), before);
 }
 
 TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)

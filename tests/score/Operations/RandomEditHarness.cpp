@@ -3435,8 +3435,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              return std::string("console name ") + name;
          },
-         // Named only: in the default mix it would move the soak's seeds.
-         false},
+         true},
         {"midi-console-values",
          [](Run& r, CScoreOperator& op) -> std::string {
              if (r.m_midi == nullptr)
@@ -3467,7 +3466,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return std::string("console ") + kWhat[which] + " " + std::to_string(value);
          },
-         false},
+         true},
         // The MIDI views' file settings: the model's division changed (the
         // events keep their ticks, the measures are laid out anew).
         {"midi-division",
@@ -3482,7 +3481,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              r.m_midi->OpChangeDivision(&op, division);
              return "division " + std::to_string(division);
          },
-         false},
+         true},
         // The instrument templates dialog's OK: a voice's program, name,
         // transposition or colour changed, or a voice added, the whole table
         // replacing the score's in one "Change score voices" step.

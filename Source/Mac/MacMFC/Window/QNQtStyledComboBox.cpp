@@ -2,6 +2,7 @@
 
 #include "UIResources/QNQtComboBoxStyle.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStylePainter>
@@ -13,7 +14,23 @@ QNQtStyledComboBox::QNQtStyledComboBox(QWidget* parent) : QComboBox(parent)
     auto* style = new QNQtComboBoxStyle;
     // The widget does not own its style; as a child it goes with the box.
     style->setParent(this);
+    m_bSettingOwnStyle = true;
     setStyle(style);
+    m_bSettingOwnStyle = false;
+}
+
+void QNQtStyledComboBox::changeEvent(QEvent* event)
+{
+    // The style change of the constructor finds no popup, line edit or size
+    // hint made yet; the combo box's own handling of it would make the popup
+    // (its list view and scroll bars) only to pick its delegate, which the
+    // popup picks anyway when it is first made.  A console of many boxes
+    // would make hundreds of popups nobody opens.
+    if (m_bSettingOwnStyle && event->type() == QEvent::StyleChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void QNQtStyledComboBox::SetArrow(bool arrow)

@@ -24,9 +24,12 @@ protected:
     // The whole box as one complex control of the style, without the arrow
     // while the arrow flag is clear.
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_bArrow = true;
+    // While the constructor sets the box's own style.
+    bool m_bSettingOwnStyle = false;
 };
 
 } // namespace qn
