@@ -3,6 +3,7 @@
 // command shows "MIDI To ENF", OK makes a new score; saved and read back,
 // its staff holds the file's notes on the grid.
 #include "App/Document/Quillatone4Doc.h"
+#include "App/MidiViews/MidiFrame.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -37,6 +38,9 @@ TEST_F(MidiToScoreRoad, AMidiFileBecomesANewScoreThatSavesAndReadsBack)
     const std::vector<test::PlayedNote> played = {{2, 118, 60},   {121, 117, 64}, {240, 120, 67},
                                                   {362, 118, 72}, {480, 240, 65}, {718, 242, 60}};
     test::WriteBytes(midi, test::SmfOf(4, 2, played));
+    // The program starts on the tests' settings: the hint shows whatever an
+    // earlier test of this program answered it.
+    test::App()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
     ASSERT_TRUE(Start({midi}, false));
     test::StateReport report =
         WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
