@@ -10,6 +10,7 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
@@ -556,7 +557,7 @@ void CMidiMeasure::UpdateMinMaxPitch()
     m_nMinPitch = -1;
     m_nMaxPitch = -1;
     for (int i = 0; i < m_events.size(); ++i) {
-        const auto* note = dynamic_cast<const CMidiNote*>(m_events.at(i));
+        const CMidiNote* note = AsMidiNote(m_events.at(i));
         if (note == nullptr)
             continue;
         const int pitch = note->GetPitch();

@@ -12,6 +12,10 @@
 #include "Mac/MacMFC/Controls/OwnerDraw.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/SystemManager.h"
 #include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +276,47 @@ TEST_F(ControllersViewTest, ATempoClickSetsOneChangeARightDragSweepsItAndALeftDr
     for (CMidiTempo* t : Tempos())
         movedThere = movedThere || t->GetAbsTime() == 120;
     EXPECT_TRUE(movedThere) << "the tempo's start moved to the pointer";
+}
+
+// A fermata's tempo changes belong to the fermata, which makes them again
+// whenever its measure is recalculated: a drag left across them leaves them,
+// and its undo gives back the very tempo list of before.
+TEST_F(ControllersViewTest, ADragLeftAcrossAFermataLeavesTheFermatasTempoChanges)
+{
+    Open();
+    CScore* score = m_doc->GetScore();
+    CMeasure* measure = score->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    const std::vector<CVerticalEventChunk*> events = measure->GetVerticalEvents();
+    ASSERT_GE(events.size(), 3u);
+    CDurationChunk* third = events[2]->GetVoices()[0];
+    ASSERT_NE(third, nullptr);
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    op.BeginOperation(44000);
+    CScoreContext context(nullptr, &op, nullptr);
+    context.AddFermata(third, false);
+    op.FinishOperation();
+    m_doc->UpdateAllViews(nullptr, 0, nullptr);
+    auto tempoList = [this](bool values) {
+        std::ostringstream out;
+        for (CMidiTempo* t : Tempos())
+            out << t->GetAbsTime() << ' ' << (values ? t->GetTempo() : 0) << (t->IsAutomatic() ? " fermata" : "")
+                << '\n';
+        return out.str();
+    };
+    const std::string before = tempoList(true);
+    ASSERT_NE(before.find("fermata"), std::string::npos) << "the fermata holds the tempo back:\n" << before;
+    const std::string places = tempoList(false);
+
+    m_lane->SetLane(CMidiControllersView::kLaneTempo);
+    ExpectOneStep([&] { Drag(m_lane, AtTempo(900, 100), AtTempo(200, 100)); });
+    // The fermata's changes follow the new tempo; their places stay.
+    const std::string after = tempoList(false);
+    std::istringstream lines(places);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("fermata") != std::string::npos)
+            EXPECT_NE(after.find(line), std::string::npos) << line << " stays in\n" << after;
+    m_lane->OnEditUndo();
+    EXPECT_EQ(tempoList(true), before) << "no tempo change twice after the undo";
 }
 
 TEST_F(ControllersViewTest, AControllerStrokeWritesOneEventAStepAndBelow32TheUpperByte)

@@ -4,6 +4,7 @@
 // its staff holds the file's notes on the grid.  A piano piece played with
 // two hands becomes a treble and a bass staff in the file's key.
 #include "App/Document/Quillatone4Doc.h"
+#include "App/MidiViews/MidiFrame.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -41,6 +42,9 @@ protected:
     // the test (HasFatalFailure).
     void ConvertByMenu(const QString& midi, const QString& dialogPicture)
     {
+        // The program starts on the tests' settings: the hint shows whatever
+        // an earlier test of this program answered it.
+        test::App()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kConvertHintSetting, true);
         ASSERT_TRUE(Start({midi}, false));
         test::StateReport report =
             WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });

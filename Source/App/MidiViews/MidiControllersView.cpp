@@ -610,7 +610,9 @@ void CMidiControllersView::InsertTempoSymbol(CPoint p)
             const long t = event->GetTime(GetTimeType());
             if (t > system->GetMeasureBaseDuration())
                 break;
-            if (auto* change = dynamic_cast<CMidiTempo*>(event); change != nullptr && t + rect.m_rect.left == p.x)
+            // A marking's own tempo (a fermata's) is not the lane's to change.
+            if (auto* change = dynamic_cast<CMidiTempo*>(event);
+                change != nullptr && !change->IsAutomatic() && t + rect.m_rect.left == p.x)
                 existing = change;
         }
     }
@@ -656,8 +658,8 @@ void CMidiControllersView::InsertOtherSymbol(CPoint p)
             if (at > duration)
                 break;
             auto* control = dynamic_cast<CMidiControlEvent*>(event);
-            if (control != nullptr && control->GetControllerNumber() == controller && at == t &&
-                control->GetInstrument() == instrument) {
+            if (control != nullptr && !control->IsAutomatic() && control->GetControllerNumber() == controller &&
+                at == t && control->GetInstrument() == instrument) {
                 control->OpChangeControl(op, controller, value);
                 return;
             }
@@ -737,7 +739,9 @@ bool CMidiControllersView::SweepLane(CPoint a, CPoint b, bool tempo)
                 lane = dynamic_cast<CMidiTempo*>(event) != nullptr;
             else if (auto* control = dynamic_cast<CMidiControlEvent*>(event))
                 lane = control->GetControllerNumber() == controller;
-            if (!lane)
+            // The events a marking made (a fermata's tempo changes, a
+            // pedal's) stay: the marking makes them again.
+            if (!lane || event->IsAutomatic())
                 continue;
             // The first column keeps what lies before the start (a tempo at
             // the start goes, a controller value at it stays), the last what

@@ -10,6 +10,7 @@
 #include "MIDI/MidiDialogs.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/NoteSnapping.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace qn {
 
@@ -64,6 +66,7 @@ long EditMarkOrZero(const CMidi* midi)
 
 CMidiOverView::CMidiOverView()
 {
+    m_bKeepUnchangedMeasures = true;
     m_xZoom = 0.25;
     m_yZoom = 0.25;
     m_background = kBackground;
@@ -147,26 +150,26 @@ void CMidiOverView::GenerateRects()
     CMidiViewBase::GenerateRects();
 }
 
-void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* measure, int line)
+CMidiOverView::TrackRange CMidiOverView::RangeOf(const CMidiTrack* track)
 {
-    rect.Clear();
-    if (measure == nullptr || measure->GetSystem() == nullptr || measure->GetTrack() == nullptr)
-        return;
-    const CMidiTrack* track = measure->GetTrack();
     TrackRange range;
     range.lowest = (track->GetMinPitch() / 12) * 12 - 2;
     range.highest = (track->GetMaxPitch() / 12) * 12 + 14;
     const int span = range.highest - range.lowest;
     range.scale = span > 0 ? static_cast<double>(kRowHeight) / span : kRowHeight / 12.0;
-    if (line >= 0 && line < static_cast<int>(m_ranges.size()))
-        m_ranges[static_cast<std::size_t>(line)] = range;
+    return range;
+}
 
+template <typename BarFunction>
+void CMidiOverView::ForEachBar(CMidiMeasure* measure, long left, const TrackRange& range, BarFunction bar) const
+{
     const MidiTimeType type = GetTimeType();
-    const long offset = rect.m_rect.left - measure->GetSystem()->GetStartTime();
+    const long offset = left - measure->GetSystem()->GetStartTime();
     const long duration = measure->GetSystem()->GetMeasureBaseDuration();
     const int m = m_nMinHalfHeight;
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
-        auto* note = dynamic_cast<CMidiNote*>(event);
+    const int count = measure->GetNumEvents();
+    for (int i = 0; i < count; ++i) {
+        CMidiNote* note = AsMidiNote(measure->GetEvent(i));
         if (note == nullptr || !ShowEvent(note))
             continue;
         const long x = note->GetTime(type) - offset;
@@ -190,12 +193,67 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* me
                 bottom = kRowHeight;
             }
         }
+        const CMidiInstrument* instrument = note->GetInstrument();
+        if (!bar(note, CRect(static_cast<int>(x), top, static_cast<int>(x + length), bottom),
+                 instrument != nullptr ? instrument->GetColor() : CMidiRect::kDefaultFill))
+            return;
+    }
+}
+
+void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* measure, int line)
+{
+    rect.Clear();
+    if (measure == nullptr || measure->GetSystem() == nullptr || measure->GetTrack() == nullptr)
+        return;
+    const TrackRange range = RangeOf(measure->GetTrack());
+    if (line >= 0 && line < static_cast<int>(m_ranges.size()))
+        m_ranges[static_cast<std::size_t>(line)] = range;
+    ForEachBar(measure, rect.m_rect.left, range, [this, &rect](CMidiNote* note, const CRect& place, COLORREF fill) {
         auto* bar = new CMidiRect(note);
-        bar->m_rect = CRect(static_cast<int>(x), top, static_cast<int>(x + length), bottom);
-        if (note->GetInstrument() != nullptr)
-            bar->m_fillColour = note->GetInstrument()->GetColor();
+        bar->m_rect = place;
+        bar->m_fillColour = fill;
         LinkTiePieces(bar, note);
         rect.Add(bar);
+        return true;
+    });
+}
+
+bool CMidiOverView::IsMeasureRectCurrent(const CMidiMeasureRect& previous, CMidiMeasure* measure, int, long left,
+                                         bool& relinkTies) const
+{
+    if (measure->GetSystem() == nullptr || measure->GetTrack() == nullptr)
+        return false;
+    const CMidiMeasureRect::List& bars = previous.GetRects();
+    auto it = bars.begin();
+    bool same = true;
+    relinkTies = false;
+    ForEachBar(measure, left, RangeOf(measure->GetTrack()), [&](CMidiNote* note, const CRect& place, COLORREF fill) {
+        const CMidiRect* bar = it != bars.end() ? it->get() : nullptr;
+        if (bar == nullptr || bar->m_pEvent != note || bar->m_rect != place || bar->m_fillColour != fill ||
+            typeid(*bar) != typeid(CMidiRect)) {
+            same = false;
+            return false;
+        }
+        if (bar->m_pPrev != nullptr || bar->m_pNext != nullptr || note->GetPrevTiedNote() != nullptr ||
+            note->GetNextTiedNote() != nullptr)
+            relinkTies = true;
+        ++it;
+        return true;
+    });
+    return same && it == bars.end();
+}
+
+void CMidiOverView::OnMeasureRectKept(CMidiMeasureRect& rect, CMidiMeasure* measure, int line, bool relinkTies)
+{
+    if (line >= 0 && line < static_cast<int>(m_ranges.size()))
+        m_ranges[static_cast<std::size_t>(line)] = RangeOf(measure->GetTrack());
+    if (!relinkTies)
+        return;
+    // A piece links to its chain as a fresh one would: the links of the
+    // build before may lead to pieces made again or gone.
+    for (const auto& bar : rect.GetRects()) {
+        bar->Unlink();
+        LinkTiePieces(bar.get(), static_cast<CMidiNote*>(bar->m_pEvent));
     }
 }
 

@@ -47,6 +47,9 @@ public:
     CString GetToolTipForRect(CMidiRect* rect) const override;
     void GenerateRects() override;
     void GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* measure, int line) override;
+    bool IsMeasureRectCurrent(const CMidiMeasureRect& previous, CMidiMeasure* measure, int line, long left,
+                              bool& relinkTies) const override;
+    void OnMeasureRectKept(CMidiMeasureRect& rect, CMidiMeasure* measure, int line, bool relinkTies) override;
     void DrawTrackHeader(CDC* dc, int top, int bottom, int line) override;
     void SetDisplayedPart(CMidiPart* part) override;
     void SelectRect(const CRect& band) override;
@@ -105,6 +108,13 @@ protected:
     void HoverAt(CPoint point) override;
 
 private:
+    // The pitch range of a track's row.
+    static TrackRange RangeOf(const CMidiTrack* track);
+    // Calls bar(note, rectangle relative to the column, fill colour) for
+    // each bar of the measure in its column at `left`, in order, until it
+    // returns false.
+    template <typename BarFunction>
+    void ForEachBar(CMidiMeasure* measure, long left, const TrackRange& range, BarFunction bar) const;
     bool Editable() const;
     // The track of a header point (below the ruler, left of the data), or null.
     CMidiTrack* HeaderTrack(CPoint point) const;

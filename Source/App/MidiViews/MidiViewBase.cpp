@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace qn {
 
@@ -364,36 +365,109 @@ CMidiSystem* CMidiViewBase::GetSystemForXPos(int zoomedX) const
 void CMidiViewBase::GenerateRects()
 {
     ForgetHovered();
-    m_lines.clear();
+    std::vector<std::vector<CMidiMeasureRect>> previous;
+    previous.swap(m_lines);
+    if (!m_bKeepUnchangedMeasures || m_pDisplayedPart == nullptr)
+        previous.clear();
     if (m_pDisplayedPart == nullptr)
         return;
     const int count = GetLineCount();
-    m_lines.resize(static_cast<std::size_t>(std::max(count, 0)));
-    // Every line has a rectangle a column: made in place, never moved.
-    std::size_t columns = 0;
-    for (CMidiSystem* system = m_pDisplayedPart->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
-        columns += static_cast<std::size_t>(std::max(1, system->GetMultiRest()));
-    for (int line = std::max(GetFirstLine(), 0); line < count; ++line)
-        m_lines[static_cast<std::size_t>(line)].reserve(columns);
+    const int first = std::max(GetFirstLine(), 0);
+    struct Column
+    {
+        CMidiSystem* system;
+        long long start;
+    };
+    std::vector<Column> columns;
     long long start = 0;
     for (CMidiSystem* system = m_pDisplayedPart->GetFirstSystem(); system != nullptr;
          system = system->GetNextSystem()) {
-        const long width = system->GetMeasureBaseDuration();
         for (int column = 0; column < std::max(1, system->GetMultiRest()); ++column) {
-            long long y = 0;
-            for (int line = GetFirstLine(); line < count; ++line) {
-                CMidiMeasure* measure = GetMeasureForLine(system, line);
-                m_lines[line].emplace_back(measure, this);
-                CMidiMeasureRect& rect = m_lines[line].back();
-                rect.m_pSystem = system;
-                const int h = GetLineHeight(line);
-                rect.m_rect = CRect(static_cast<int>(start), static_cast<int>(y), static_cast<int>(start + width),
-                                    static_cast<int>(y + h));
-                if (measure != nullptr)
-                    GenerateMeasureRect(rect, measure, line);
-                y += h;
+            columns.push_back({system, start});
+            start += system->GetMeasureBaseDuration();
+        }
+    }
+
+    // The rectangles of the build before that still hold: looked for at the
+    // same line and column first, then by measure anywhere.  A taken one
+    // forgets its measure, so that it is not taken twice.  The others go
+    // before anything is made, so that no new piece links to an old one.
+    struct Kept
+    {
+        CMidiMeasureRect* rect = nullptr;
+        bool relinkTies = false;
+    };
+    std::vector<std::vector<Kept>> kept(static_cast<std::size_t>(std::max(count, 0)));
+    if (!previous.empty()) {
+        for (auto& oldLine : previous)
+            for (CMidiMeasureRect& oldRect : oldLine)
+                if (oldRect.m_pMeasure == nullptr)
+                    oldRect.Clear();
+        std::unordered_multimap<const CMidiMeasure*, CMidiMeasureRect*> byMeasure;
+        bool indexed = false;
+        for (int line = first; line < count; ++line) {
+            std::vector<Kept>& keptLine = kept[static_cast<std::size_t>(line)];
+            keptLine.assign(columns.size(), Kept{});
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                CMidiMeasure* measure = GetMeasureForLine(columns[c].system, line);
+                if (measure == nullptr)
+                    continue;
+                CMidiMeasureRect* candidate = nullptr;
+                if (static_cast<std::size_t>(line) < previous.size() && c < previous[line].size() &&
+                    previous[line][c].m_pMeasure == measure)
+                    candidate = &previous[line][c];
+                if (candidate == nullptr) {
+                    if (!indexed) {
+                        for (auto& oldLine : previous)
+                            for (CMidiMeasureRect& oldRect : oldLine)
+                                if (oldRect.m_pMeasure != nullptr)
+                                    byMeasure.emplace(oldRect.m_pMeasure, &oldRect);
+                        indexed = true;
+                    }
+                    const auto range = byMeasure.equal_range(measure);
+                    for (auto it = range.first; it != range.second && candidate == nullptr; ++it)
+                        if (it->second->m_pMeasure == measure)
+                            candidate = it->second;
+                }
+                bool relinkTies = false;
+                if (candidate != nullptr &&
+                    IsMeasureRectCurrent(*candidate, measure, line, static_cast<long>(columns[c].start), relinkTies)) {
+                    keptLine[c] = Kept{candidate, relinkTies};
+                    candidate->m_pMeasure = nullptr;
+                }
             }
-            start += width;
+        }
+        for (auto& oldLine : previous)
+            for (CMidiMeasureRect& oldRect : oldLine)
+                if (oldRect.m_pMeasure != nullptr)
+                    oldRect.Clear();
+    }
+
+    m_lines.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // Every line has a rectangle a column: made in place, never moved.
+    for (int line = first; line < count; ++line)
+        m_lines[static_cast<std::size_t>(line)].reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const long width = columns[c].system->GetMeasureBaseDuration();
+        long long y = 0;
+        for (int line = GetFirstLine(); line < count; ++line) {
+            CMidiMeasure* measure = GetMeasureForLine(columns[c].system, line);
+            m_lines[line].emplace_back(measure, this);
+            CMidiMeasureRect& rect = m_lines[line].back();
+            rect.m_pSystem = columns[c].system;
+            const int h = GetLineHeight(line);
+            rect.m_rect = CRect(static_cast<int>(columns[c].start), static_cast<int>(y),
+                                static_cast<int>(columns[c].start + width), static_cast<int>(y + h));
+            const Kept old = line >= first && !kept[static_cast<std::size_t>(line)].empty() ? kept[line][c] : Kept{};
+            if (old.rect != nullptr) {
+                // Only a multi-rest shows an event more than once: the last
+                // column is the one its event records.
+                rect.TakeRects(*old.rect, columns[c].system->GetMultiRest() > 1);
+                OnMeasureRectKept(rect, measure, line, old.relinkTies);
+            } else if (measure != nullptr) {
+                GenerateMeasureRect(rect, measure, line);
+            }
+            y += h;
         }
     }
 }

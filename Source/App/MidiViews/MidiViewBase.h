@@ -102,8 +102,24 @@ public:
     virtual CMidiMeasure* GetMeasureForLine(CMidiSystem*, int) const { return nullptr; }
     virtual CString GetToolTipForRect(CMidiRect*) const { return CString(); }
     virtual void GenerateMeasureRect(CMidiMeasureRect&, CMidiMeasure*, int) {}
-    // Rebuilds the line lists; hovered rectangles are dropped.
+    // Rebuilds the line lists; hovered rectangles are dropped.  A view that
+    // keeps unchanged measures (m_bKeepUnchangedMeasures) takes over the
+    // rectangles of the previous build that IsMeasureRectCurrent accepts,
+    // in place of making them again.
     virtual void GenerateRects();
+    // True when `previous` holds exactly the rectangles GenerateMeasureRect
+    // would make for the measure in the line, in its column now at logical
+    // x `left`, tie links aside (`relinkTies`: some piece is or was of a tie
+    // chain).  `previous` is of the build before: its measure is compared by
+    // address and never read.
+    virtual bool IsMeasureRectCurrent(const CMidiMeasureRect&, CMidiMeasure*, int, long, bool&) const
+    {
+        return false;
+    }
+    // After the rectangles of the measure were taken over from the build
+    // before: what GenerateMeasureRect sets beside them (the line's state,
+    // the tie links when asked).
+    virtual void OnMeasureRectKept(CMidiMeasureRect&, CMidiMeasure*, int, bool) {}
 
     // Drawing steps.
     virtual void DrawSystemHeader(CDC* dc, CMidiSystem* system, int x0, int x1, int number);
@@ -285,6 +301,7 @@ protected:
     long long m_nTotalTicks = 0;
     CMidiPart* m_pDisplayedPart = nullptr;
     std::vector<std::vector<CMidiMeasureRect>> m_lines;
+    bool m_bKeepUnchangedMeasures = false;
     CMidiRect* m_pHovered = nullptr;
     CMidiRect* m_pPrevHovered = nullptr;
     int m_nFrameState = kFrameNone;

@@ -24,10 +24,17 @@ bool Contains(const CRect& r, int x, int y)
 
 CMidiRect::~CMidiRect()
 {
+    Unlink();
+}
+
+void CMidiRect::Unlink()
+{
     if (m_pPrev != nullptr && m_pPrev->m_pNext == this)
         m_pPrev->m_pNext = nullptr;
     if (m_pNext != nullptr && m_pNext->m_pPrev == this)
         m_pNext->m_pPrev = nullptr;
+    m_pPrev = nullptr;
+    m_pNext = nullptr;
 }
 
 void CMidiRect::SetSelected(bool on)
@@ -193,6 +200,18 @@ void CMidiMeasureRect::Clear()
     for (auto& rect : m_rects)
         Forget(rect.get());
     m_rects.clear();
+}
+
+void CMidiMeasureRect::TakeRects(CMidiMeasureRect& other, bool record)
+{
+    Clear();
+    m_rects.swap(other.m_rects);
+    for (auto& rect : m_rects) {
+        rect->m_pOwner = this;
+        rect->m_nHighlight = 0;
+        if (record && rect->m_pEvent != nullptr)
+            rect->m_pEvent->SetViewRect(m_pViewKey, rect.get());
+    }
 }
 
 CMidiMeasureRect::List::iterator CMidiMeasureRect::Find(const CMidiRect* rect)

@@ -22,6 +22,7 @@ class CMidiMeasureRect;
 class CMidiRect : public IMidiViewRect
 {
 public:
+    static constexpr COLORREF kDefaultFill = 0x0000FF;
     explicit CMidiRect(CMidiTrackEvent* event) : m_pEvent(event) {}
     // The neighbours of the chain forget this piece.
     virtual ~CMidiRect();
@@ -34,6 +35,8 @@ public:
     // +1 (on) or -1 (off) to the highlight of every piece of the chain,
     // never below 0.
     void SetSelected(bool on);
+    // Leaves its chain: the neighbours forget this piece and it them.
+    void Unlink();
     bool IsHighlighted() const;
     // Absolute logical rectangles of this piece and of its whole chain.
     CRect GetLogicRect() const;
@@ -48,7 +51,7 @@ public:
     CMidiRect* m_pPrev = nullptr;
     CMidiRect* m_pNext = nullptr;
     int m_nHighlight = 0;
-    COLORREF m_fillColour = 0x0000FF;
+    COLORREF m_fillColour = kDefaultFill;
     COLORREF m_highlightColour = 0x00FF00;
     COLORREF m_outlineColour = 0x0000FF;
     bool m_bHitTestable = true;
@@ -93,6 +96,9 @@ public:
     void Insert(List::iterator position, CMidiRect* rect);
     void Remove(List::iterator position);
     void Clear();
+    // Takes the rectangles of `other` (left empty), unhighlighted; with
+    // `record` each is recorded under its event again.
+    void TakeRects(CMidiMeasureRect& other, bool record);
     List::iterator Find(const CMidiRect* rect);
     // By left edges, equal ones in their order.
     void Sort();
