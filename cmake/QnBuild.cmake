@@ -132,7 +132,7 @@ function(qn_add_library name)
   qn_target_defaults(${name})
 endfunction()
 
-# qn_add_test(name DIR dir [SERIAL filter] [DEPS target...])
+# qn_add_test(name DIR dir [SERIAL filter] [SHARDS n] [DEPS target...])
 # One GoogleTest executable of every .cpp in a tests/ folder, registered with
 # ctest as a few shards (gtest's own sharding), so that the program's start-up
 # is paid per shard rather than per test.  Tests run offscreen with a private
@@ -149,7 +149,7 @@ set(QN_TEST_SHARDS 4 CACHE STRING "ctest entries per test program")
 option(QN_UNITY_TESTS "Compile each test program in batches of sources" OFF)
 set(QN_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch when QN_UNITY_TESTS is on")
 function(qn_add_test name)
-  cmake_parse_arguments(ARG "" "DIR;SERIAL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SERIAL;SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -179,10 +179,16 @@ function(qn_add_test name)
     set_tests_properties(${name}.serial PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "${environment}")
     set(leftOut GTEST_FILTER=-${ARG_SERIAL})
   endif()
-  math(EXPR last "${QN_TEST_SHARDS} - 1")
+  # A program whose tests wait on real windows (the roads on their X
+  # servers) asks for more entries, each of them well inside ctest's timeout.
+  set(shards ${QN_TEST_SHARDS})
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
-    set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS}
+    set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${shards}
         GTEST_SHARD_INDEX=${shard} OMP_THREAD_LIMIT=1 ${leftOut} ${QN_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT "${environment}")
   endforeach()
