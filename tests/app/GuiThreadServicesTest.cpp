@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, GuiThreadMessageBox,
 
 TEST(GuiThreadServices, AMessageBoxAskedOnTheGuiThreadIsShownDirectly)
 {
+    // Tasks an earlier test of the program left posted are delivered first:
+    // only what the message box posts counts.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     TaskEventCounter counter;
     int shown = 0;
     ScopedModalAnswerer answerer([&shown](const ModalRequest&) {
