@@ -7,6 +7,7 @@
 #include "App/Document/Quillatone4Doc.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiStyles.h"
 #include "Score/Structure/System.h"
@@ -229,6 +230,72 @@ TEST(PlaybackPage, TheDocumentDialogShowsAndStoresThePlaybackSettings)
             EXPECT_EQ(randomStyle->GetVelocityRange(), 30u);
         }
     }
+}
+
+// The dialog's OK is one undo step, and the model's playback follows its
+// undo and redo as it followed the OK: the systems' locks ("Play all
+// measures as written") and the twin's styles come back with the values, so
+// the played file is the one before, then the one after.
+TEST(PlaybackPage, UndoAndRedoOfThePlaybackSettingsGiveBackThePlayedFile)
+{
+    App();
+    QNQtPropertiesPlaybackPage::Register();
+    ChunkScore s;
+    s.Settle();
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    midi->SetNewCorrespondingScore(&s.score());
+    s.doc.SetMidi(midi);
+    s.doc.SetPropertyValue_int(8321, 0);
+    s.doc.SetPropertyValue_bool(8322, false);
+    s.doc.SetPropertyValue_bool(8323, true);
+    s.doc.UpdateMidiStyles();
+    struct Played
+    {
+        std::vector<unsigned char> file;
+        std::vector<char> save;
+        bool locked = false;
+        bool swing = false;
+        bool random = false;
+        bool operator==(const Played& o) const
+        {
+            return file == o.file && save == o.save && locked == o.locked && swing == o.swing && random == o.random;
+        }
+    };
+    const auto played = [&] {
+        const CMidiStylesGroup& styles = midi->GetStyles();
+        return Played{CMidiFileWriter(midi).WriteToMemory(0), SaveBytes(s.score()),
+                      midi->GetPart(0)->GetSystem(0)->IsLockedToTimeSignature(),
+                      styles.GetStyle(kMidiGroupSwing) != nullptr,
+                      styles.GetStyle(kMidiGroupRandomStyle) != nullptr};
+    };
+    const Played before = played();
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return IDOK;
+        return QVariant::fromValue(DialogModalAction([&](CDialog* d) {
+            auto* dialog = static_cast<CDialogPropertiesManager*>(d);
+            QWidget* page = dialog->GetPageForm(QNQtPropertiesPlaybackPage::kPageTitle);
+            ASSERT_NE(page, nullptr);
+            page->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignature"))->setCurrentIndex(1);
+            page->findChild<QCheckBox*>(QStringLiteral("checkBoxSwingPairs"))->setChecked(true);
+            page->findChild<QCheckBox*>(QStringLiteral("checkBoxModifyRandomly"))->setChecked(false);
+            dialog->OnOK();
+        }));
+    });
+    ASSERT_EQ(s.doc.EditSettings(nullptr), IDOK);
+    const Played after = played();
+    EXPECT_FALSE(after.locked);
+    EXPECT_TRUE(after.swing);
+    EXPECT_FALSE(after.random);
+    EXPECT_NE(after.file, before.file) << "an empty measure played as written ends the track earlier";
+    ASSERT_TRUE(s.doc.GetUndoManager().Undo());
+    EXPECT_FALSE(s.doc.GetUndoManager().CanUndo()) << "one step";
+    EXPECT_TRUE(played() == before);
+    EXPECT_TRUE(played().locked);
+    EXPECT_TRUE(played().random);
+    ASSERT_TRUE(s.doc.GetUndoManager().Redo());
+    EXPECT_TRUE(played() == after);
 }
 
 } // namespace

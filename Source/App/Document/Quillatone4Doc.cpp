@@ -40,6 +40,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document, long long hint, CObject* object) { document->UpdateMidiViews(nullptr, hint, object); },
     [](CQuillatone4Doc* document) { document->OnStopRecord(); },
     [](CQuillatone4Doc* document) { return &document->GetScoreOperator(); },
+    [](CQuillatone4Doc* document) { document->FollowPlaybackSettings(); },
 };
 
 } // namespace

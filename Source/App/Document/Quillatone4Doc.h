@@ -186,10 +186,14 @@ public:
     // The model's playback styles as the document's settings ask: swing
     // added or removed, the randomizer added, given its ranges or removed.
     void UpdateMidiStyles();
-    // The "Document Preferences" dialog over `parent`; closed with OK, the
-    // playback styles follow the values it stored, and so do the systems'
-    // locks when "Play all measures as written" changed.  Its answer.
+    // The "Document Preferences" dialog over `parent`; each confirm with a
+    // change is one undo step, and the playback follows the values it
+    // stored.  Its answer.
     int EditSettings(CWnd* parent);
+    // The model's playback takes up the document's settings as they are:
+    // the styles, and the systems' locks when "Play all measures as
+    // written" differs from what they were last set up with.
+    void FollowPlaybackSettings();
     // Whether every measure plays as written rather than locked to its time
     // signature (0 or 1).
     static constexpr unsigned int kPlayAsWrittenSetting = 8321;
@@ -430,6 +434,10 @@ private:
     uint8_t m_bRecoveryCopy = 0;
     CSummaryAfterRecogData m_Summary;
     std::unique_ptr<CDrumData> m_pDrumData;
+    // "Play all measures as written" as the systems' locks were last set up
+    // with (a score opened with it on is set up once more, which changes
+    // nothing).
+    int m_nPlayAsWrittenApplied = 0;
     CView* m_pRecordView = nullptr;
     CView* m_pRecordView2 = nullptr;
     int m_nSplitPitch = 0;

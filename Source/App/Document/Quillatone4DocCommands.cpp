@@ -320,26 +320,31 @@ void CQuillatone4Doc::OnOptionsSwingPlayback()
 
 int CQuillatone4Doc::EditSettings(CWnd* parent)
 {
-    const int written = GetPropertyValue_int(kPlayAsWrittenSetting);
     CPropertiesManager* settings = GetPropertiesManager();
     // The settings live in the score file: each OK or Apply that changes
-    // them is one step of the document's undo history.
+    // them is one step of the document's undo history, whose execution has
+    // the model's playback follow them.
     std::vector<char> before = SaveDocumentSettings(*this);
     if (settings != nullptr)
         settings->SetCommitObserver([this, &before] { RecordDocumentSettingsChange(m_ScoreOperator, *this, before); });
     const int answer = UserPropertiesDialog(parent, true, -1);
     if (settings != nullptr)
         settings->SetCommitObserver(nullptr);
-    if (answer != IDOK)
-        return answer;
-    if (GetPropertyValue_int(kPlayAsWrittenSetting) != written)
+    if (answer == IDOK)
+        FollowPlaybackSettings();
+    return answer;
+}
+
+void CQuillatone4Doc::FollowPlaybackSettings()
+{
+    if (GetPropertyValue_int(kPlayAsWrittenSetting) != m_nPlayAsWrittenApplied)
         ApplyPlayAsWritten();
     UpdateMidiStyles();
-    return answer;
 }
 
 void CQuillatone4Doc::ApplyPlayAsWritten()
 {
+    m_nPlayAsWrittenApplied = GetPropertyValue_int(kPlayAsWrittenSetting);
     if (CScore* score = GetScore()) {
         score->SetupLockToTimeSignatureInMIDI();
         score->SetupTimePositions();

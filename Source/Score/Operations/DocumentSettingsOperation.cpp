@@ -32,7 +32,13 @@ COperation* COpDocumentSettings::CreateInverted()
 bool COpDocumentSettings::Execute()
 {
     IPropertiesOwner* owner = GetDocumentProperties(m_pDocument);
-    return owner != nullptr && LoadDocumentSettings(*owner, m_after);
+    if (owner == nullptr || !LoadDocumentSettings(*owner, m_after))
+        return false;
+    // The MIDI twin's styles and the systems' locks are made from these
+    // values; they follow them here, or an undo would give the old values
+    // with the new playback.
+    TellDocumentSettingsLoaded(m_pDocument);
+    return true;
 }
 
 std::vector<char> SaveDocumentSettings(const IPropertiesOwner& owner)

@@ -1,7 +1,8 @@
 // The document's preferences as one undoable step: the whole visible set
 // of the document's settings, as its score-file block, before and after a
-// confirm of "Document Preferences".  Executing loads the new block; the
-// inverse loads the old one.
+// confirm of "Document Preferences".  Executing loads the new block and
+// has the document's model follow it (styles, locks); the inverse loads the
+// old one.
 #pragma once
 
 #include "Score/Operations/Operation.h"

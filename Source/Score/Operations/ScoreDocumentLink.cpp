@@ -86,4 +86,11 @@ CScoreOperator* GetDocumentScoreOperator(CQuillatone4Doc* document)
     return document && link && link->scoreOperator ? link->scoreOperator(document) : nullptr;
 }
 
+void TellDocumentSettingsLoaded(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    if (document && link && link->settingsLoaded)
+        link->settingsLoaded(document);
+}
+
 } // namespace qn

@@ -30,6 +30,7 @@ struct ScoreDocumentLink
     void (*updateMidiViews)(CQuillatone4Doc*, long long, CObject*) = nullptr;
     void (*recordingStopped)(CQuillatone4Doc*) = nullptr;
     CScoreOperator* (*scoreOperator)(CQuillatone4Doc*) = nullptr;
+    void (*settingsLoaded)(CQuillatone4Doc*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -59,5 +60,8 @@ void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject*
 void TellDocumentRecordingStopped(CQuillatone4Doc* document);
 // The document's score operator, or null without a document.
 CScoreOperator* GetDocumentScoreOperator(CQuillatone4Doc* document);
+// Tells the document that its settings were loaded (a confirm of "Document
+// Preferences", its undo or redo): the model's playback follows them.
+void TellDocumentSettingsLoaded(CQuillatone4Doc* document);
 
 } // namespace qn

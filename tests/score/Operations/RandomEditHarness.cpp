@@ -2709,6 +2709,30 @@ const std::vector<Run::Kind>& Run::Kinds()
              return "document settings: page numbers " + std::to_string(shown) + " from " + std::to_string(first) +
                     ", tuplets in " + font;
          }},
+        // "Document Preferences" confirmed on its Playback page: played as
+        // written or locked to the time signatures, swing, the randomizer's
+        // ranges; the MIDI twin follows with the step.  The randomizer stays
+        // off: it draws from the clock, so no two conversions play alike.
+        {"document-playback",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CQuillatone4Doc& doc = r.m_score.doc;
+             std::vector<char> before = SaveDocumentSettings(doc);
+             const int written = r.Uniform(0, 1);
+             const bool swing = r.Coin();
+             const int time = r.Uniform(1, 50);
+             doc.SetPropertyValue_int(8321, written);
+             doc.SetPropertyValue_bool(8322, swing);
+             doc.SetPropertyValue_int(8324, time);
+             if (!RecordDocumentSettingsChange(op, doc, before))
+                 return {};
+             // As the dialog's OK ends.
+             doc.FollowPlaybackSettings();
+             return std::string("document playback: ") + (written != 0 ? "as written" : "locked") +
+                    (swing ? ", swing" : "") + ", start times within " + std::to_string(time) + " %";
+         },
+         // Runs when named (`RandomUndo` runs it among note edits): a new
+         // kind in the default mix moves every seed of the soak.
+         false},
         {"score-empty-pages",
          [](Run& r, CScoreOperator& op) -> std::string {
              ScoreCommandHost host;

@@ -1042,5 +1042,17 @@ TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
     EXPECT_EQ(result.recorded, 16);
 }
 
+// "Document Preferences" on its Playback page (played as written or locked,
+// swing) among note edits: the played file follows the settings' undo and
+// redo as it followed their confirm.
+TEST(RandomUndo, PlaybackSettingsAmongNoteEditsUndoAndRedoToThePlayedFile)
+{
+    RandomUndoOptions options;
+    options.edits = 30;
+    options.midi = true;
+    options.kinds = ParseEditKinds("document-playback,note+,note-");
+    ExpectSeedsPass(options, 1, 4);
+}
+
 } // namespace
 } // namespace qn
