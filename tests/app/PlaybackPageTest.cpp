@@ -110,6 +110,22 @@ struct PlaybackPageShown
     int aboveRange = -1;
 };
 
+// The score settled, its MIDI twin linked; locked to the time signatures,
+// no swing, the randomizer on.
+CMidi* LinkTwinLockedAndRandomized(ChunkScore& s)
+{
+    s.Settle();
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    midi->SetNewCorrespondingScore(&s.score());
+    s.doc.SetMidi(midi);
+    s.doc.SetPropertyValue_int(8321, 0);
+    s.doc.SetPropertyValue_bool(8322, false);
+    s.doc.SetPropertyValue_bool(8323, true);
+    s.doc.UpdateMidiStyles();
+    return midi;
+}
+
 // "Document Preferences" on its Playback page: the stored values are
 // shown; the user picks "Play all measures as written", swing on, the
 // randomizer off, start time 50 and velocity 40, the dynamics switch off,
@@ -122,14 +138,7 @@ TEST(PlaybackPage, TheDocumentDialogShowsAndStoresThePlaybackSettings)
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         ChunkScore s;
-        s.Settle();
-        auto* midi = new CMidi;
-        midi->CreateMidi(&s.doc);
-        midi->SetNewCorrespondingScore(&s.score());
-        s.doc.SetMidi(midi);
-        s.doc.SetPropertyValue_int(8321, 0);
-        s.doc.SetPropertyValue_bool(8322, false);
-        s.doc.SetPropertyValue_bool(8323, true);
+        CMidi* midi = LinkTwinLockedAndRandomized(s);
         s.doc.SetPropertyValue_int(8324, 12);
         s.doc.SetPropertyValue_int(8326, 30);
         s.doc.SetPropertyValue_bool(8388, true);
@@ -241,15 +250,7 @@ TEST(PlaybackPage, UndoAndRedoOfThePlaybackSettingsGiveBackThePlayedFile)
     App();
     QNQtPropertiesPlaybackPage::Register();
     ChunkScore s;
-    s.Settle();
-    auto* midi = new CMidi;
-    midi->CreateMidi(&s.doc);
-    midi->SetNewCorrespondingScore(&s.score());
-    s.doc.SetMidi(midi);
-    s.doc.SetPropertyValue_int(8321, 0);
-    s.doc.SetPropertyValue_bool(8322, false);
-    s.doc.SetPropertyValue_bool(8323, true);
-    s.doc.UpdateMidiStyles();
+    CMidi* midi = LinkTwinLockedAndRandomized(s);
     struct Played
     {
         std::vector<unsigned char> file;
