@@ -117,6 +117,22 @@ void BM_OverviewRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_OverviewRebuild)->Unit(benchmark::kMillisecond);
 
+// One note a pitch higher or lower (within its row's range), then the
+// rebuild: one measure's bars are made again, the rest kept.
+void BM_OverviewRebuildAfterOneNote(benchmark::State& state)
+{
+    Piece& piece = ThePiece();
+    qn::CMidiMeasure* measure = piece.midi->GetPart(0)->GetTrack(5)->GetMeasure(500);
+    auto* note = dynamic_cast<qn::CMidiNote*>(measure->GetEvent(0));
+    int step = 1;
+    for (auto _ : state) {
+        note->SetPitch(note->GetPitch() + step);
+        step = -step;
+        piece.overview.OnUpdate(nullptr, 0, nullptr);
+    }
+}
+BENCHMARK(BM_OverviewRebuildAfterOneNote)->Unit(benchmark::kMillisecond);
+
 void BM_ControllersPaint(benchmark::State& state)
 {
     Piece& piece = ThePiece();

@@ -2,7 +2,16 @@
 
 #include "MIDI/MidiModel.h"
 
+#include <atomic>
+
 namespace qn {
+
+std::uint64_t CMeasureEventList::NextChangeCount()
+{
+    // Relaxed: the counts only need to differ, not to order anything.
+    static std::atomic<std::uint64_t> s_count{0};
+    return s_count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::size_t CMeasureEventList::KindOf(int status)
 {
@@ -63,6 +72,7 @@ void CMeasureEventList::set(int index, CMidiTrackEvent* event)
     Count(m_blocks[block][offset], -1);
     m_blocks[block][offset] = event;
     Count(event, +1);
+    Touch();
 }
 
 int CMeasureEventList::find(const CMidiTrackEvent* event) const
@@ -94,6 +104,7 @@ void CMeasureEventList::insert(int index, CMidiTrackEvent* event)
     target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), event);
     ++m_nSize;
     Count(event, +1);
+    Touch();
     if (target.size() >= 2 * kSplitAt) {
         std::vector<CMidiTrackEvent*> upper(target.begin() + static_cast<std::ptrdiff_t>(kSplitAt), target.end());
         target.resize(kSplitAt);
@@ -112,6 +123,7 @@ void CMeasureEventList::erase(int index)
     Count(target[offset], -1);
     target.erase(target.begin() + static_cast<std::ptrdiff_t>(offset));
     --m_nSize;
+    Touch();
     if (target.empty())
         m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
 }
@@ -121,6 +133,7 @@ void CMeasureEventList::clear()
     m_blocks.clear();
     m_nSize = 0;
     m_kinds.fill(0);
+    Touch();
 }
 
 std::vector<CMidiTrackEvent*> CMeasureEventList::snapshot() const
@@ -144,6 +157,7 @@ void CMeasureEventList::assign(const std::vector<CMidiTrackEvent*>& events)
     m_kinds.fill(0);
     for (const CMidiTrackEvent* event : events)
         Count(event, +1);
+    Touch();
 }
 
 } // namespace qn

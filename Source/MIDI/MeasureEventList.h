@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace qn {
@@ -44,7 +45,18 @@ public:
     // always answer true): a walk along a track skips such measures unread.
     bool MayHold(int status) const;
 
+    // A count raised by every change of the list (set, insert, erase,
+    // clear, assign) and by Touch, which the measure calls when one of its
+    // events changes a value.  All lists draw their counts from one rising
+    // sequence, so that a new list never shows the count of one that went
+    // before it (a view compares the count of a measure it finds at an
+    // address it saw before).
+    std::uint64_t GetChangeCount() const { return m_nChangeCount; }
+    void Touch() { m_nChangeCount = NextChangeCount(); }
+
 private:
+    static std::uint64_t NextChangeCount();
+
     // The counted kinds: status 0xA0 to 0xF0 and up (0 for the rest).
     static std::size_t KindOf(int status);
     void Count(const CMidiTrackEvent* event, int delta);
@@ -61,6 +73,7 @@ private:
     std::vector<std::vector<CMidiTrackEvent*>> m_blocks;
     int m_nSize = 0;
     std::array<int, 7> m_kinds{};
+    std::uint64_t m_nChangeCount = NextChangeCount();
 };
 
 template <typename After>

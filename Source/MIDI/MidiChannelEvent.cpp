@@ -44,6 +44,7 @@ void CMidiEvent::SetInstrumentCounted(CMidiInstrument* instrument, bool note)
 {
     if (instrument == m_pInstrument)
         return;
+    Changed();
     if (!m_bCounted) {
         m_pInstrument = instrument;
         return;
@@ -218,7 +219,7 @@ void CMidiDurationEvent::PlaceEnd(CMidiDurationEndEvent* end)
 
 void CMidiDurationEvent::SetEnd(CMidiDurationEndEvent* end)
 {
-    m_pEnd = end;
+    Assign(m_pEnd, end);
     if (end != nullptr)
         PlaceEnd(end);
 }
@@ -232,7 +233,7 @@ CMidiDurationEndEvent* CMidiDurationEvent::CreateEnd()
 void CMidiDurationEvent::RemoveEnd()
 {
     CMidiDurationEndEvent* end = m_pEnd;
-    m_pEnd = nullptr;
+    Assign(m_pEnd, nullptr);
     if (end != nullptr) {
         end->SetOwner(nullptr);
         DestroyEnd(end);
@@ -254,7 +255,7 @@ void CMidiDurationEvent::UpdateEndEvent()
 void CMidiDurationEvent::ForceUpdateEndEvent(long time, long duration)
 {
     CMidiTrackEvent::SetTime(time);
-    m_nDuration = duration;
+    Assign(m_nDuration, duration);
     UpdateEndEvent();
     if (m_pEnd != nullptr && m_pEnd->GetOwner() == this && m_pEnd->GetMeasure() == GetMeasure())
         PlaceEnd(m_pEnd);
@@ -264,7 +265,7 @@ bool CMidiDurationEvent::SetDuration(long duration)
 {
     if (duration == m_nDuration)
         return true;
-    m_nDuration = duration;
+    Assign(m_nDuration, duration);
     UpdateEndEvent();
     if (m_pEnd != nullptr && m_pEnd->GetOwner() == this && GetMeasure() != nullptr)
         PlaceEnd(m_pEnd);
@@ -275,7 +276,7 @@ bool CMidiDurationEvent::SetDisplayDuration(long duration)
 {
     if (duration == m_nDisplayDuration)
         return true;
-    m_nDisplayDuration = duration;
+    Assign(m_nDisplayDuration, duration);
     if (m_pEnd != nullptr)
         m_pEnd->CMidiTrackEvent::SetDisplayTime(GetDisplayTime() + duration);
     return true;

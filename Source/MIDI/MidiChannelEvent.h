@@ -28,7 +28,7 @@ public:
     // The instrument of a message sent once and never placed: not counted.
     void SetMessageInstrument(CMidiInstrument* instrument)
     {
-        m_pInstrument = instrument;
+        Assign(m_pInstrument, instrument);
         m_bCounted = false;
     }
     // The instrument's device in the top byte, the status with the
@@ -123,8 +123,8 @@ protected:
     void PlaceEnd(CMidiDurationEndEvent* end);
     // Takes the end event out of its measure and deletes it (not the field).
     static void DestroyEnd(CMidiDurationEndEvent* end);
-    void ClearEndField() { m_pEnd = nullptr; }
-    void SetEndField(CMidiDurationEndEvent* end) { m_pEnd = end; }
+    void ClearEndField() { Assign(m_pEnd, nullptr); }
+    void SetEndField(CMidiDurationEndEvent* end) { Assign(m_pEnd, end); }
 
 private:
     int m_nEndStatus;
@@ -144,11 +144,11 @@ public:
 
     using CMidiTrackEvent::GetStatus;
     CMidiDurationEvent* GetOwner() const { return m_pOwner; }
-    void SetOwner(CMidiDurationEvent* owner) { m_pOwner = owner; }
+    void SetOwner(CMidiDurationEvent* owner) { Assign(m_pOwner, owner); }
     // The first note of a chain the track split a long note into, when the
     // end event moved onto the chain's last piece.
     CMidiNote* GetChainStart() const { return m_pChainStart; }
-    void SetChainStart(CMidiNote* note) { m_pChainStart = note; }
+    void SetChainStart(CMidiNote* note) { Assign(m_pChainStart, note); }
 
     int GetNumMessages() const override;
     unsigned GetStatus(int message) const override;

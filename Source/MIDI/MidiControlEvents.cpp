@@ -104,22 +104,22 @@ CMidiControlEvent::~CMidiControlEvent()
 
 void CMidiControlEvent::SetValue(int value)
 {
-    m_nValue = value & (IsMSB() ? 0x3FFF : 0x7F);
+    Assign(m_nValue, value & (IsMSB() ? 0x3FFF : 0x7F));
 }
 
 void CMidiControlEvent::SetMSBValue(unsigned char value)
 {
-    m_nValue = IsMSB() ? (value & 0x7F) << 7 : 0;
-    m_bFineMessage = false;
+    Assign(m_nValue, IsMSB() ? (value & 0x7F) << 7 : 0);
+    Assign(m_bFineMessage, false);
 }
 
 void CMidiControlEvent::SetLSBValue(unsigned char value)
 {
     if (IsMSB()) {
-        m_nValue = (m_nValue & ~0x7F) | (value & 0x7F);
-        m_bFineMessage = true;
+        Assign(m_nValue, (m_nValue & ~0x7F) | (value & 0x7F));
+        Assign(m_bFineMessage, true);
     } else {
-        m_nValue = value & 0x7F;
+        Assign(m_nValue, value & 0x7F);
     }
 }
 
@@ -178,6 +178,7 @@ bool CMidiControlEvent::Read(CMidiFileHelper* file)
     m_nController = ReadByteOr0(file);
     const int value = ReadByteOr0(file) & 0x7F;
     m_nValue = IsMSB() ? value << 7 : value;
+    Changed();
     return true;
 }
 
@@ -258,7 +259,7 @@ int CMidiProgramChange::GetInstrumentType() const
 
 void CMidiProgramChange::SetInstrumentType(unsigned char program)
 {
-    m_nProgram = program;
+    Assign(m_nProgram, program);
     // An instrument that takes its program from its staff's template keeps
     // doing so while the program stays the template's.
     if (m_bDefault && GetInstrument() != nullptr && GetInstrument()->GetBasicInstrument() != program)
@@ -299,6 +300,7 @@ bool CMidiProgramChange::Read(CMidiFileHelper* file)
     if (file == nullptr || !file->ReadByte(byte))
         return false;
     m_nProgram = byte;
+    Changed();
     return true;
 }
 
@@ -387,6 +389,7 @@ bool CMidiPitchBend::Read(CMidiFileHelper* file)
     const int low = ReadByteOr0(file);
     const int high = ReadByteOr0(file);
     m_nBend = low + 128 * high - 8192;
+    Changed();
     return true;
 }
 
@@ -449,6 +452,7 @@ unsigned CMidiChannelPressure::GetShortMessage(int message) const
 bool CMidiChannelPressure::Read(CMidiFileHelper* file)
 {
     m_nPressure = ReadByteOr0(file);
+    Changed();
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     int GetSubType() const override { return m_nController; }
     int GetControlValue() const override { return m_nValue; }
     int GetControllerNumber() const { return m_nController; }
-    void SetControllerNumber(int controller) { m_nController = controller; }
+    void SetControllerNumber(int controller) { Assign(m_nController, controller); }
     int GetValue() const { return m_nValue; }
     // Masked to the controller's width.
     void SetValue(int value);
@@ -38,7 +38,7 @@ public:
     bool HasFineMessage() const { return m_bFineMessage && IsMSB(); }
     // The 7-bit value a view shows.
     int GetDisplayValue() const;
-    void SetSwitchValue(bool on) { m_nValue = on ? 127 : 0; }
+    void SetSwitchValue(bool on) { Assign(m_nValue, on ? 127 : 0); }
     // The name of a controller (string 20580 + the controller, 0..127).
     static CString GetControllerName(int controller);
 
@@ -89,7 +89,7 @@ public:
     explicit CMidiProgramChange(uint32_t id) : CMidiEvent(id, kProgramChange) {}
 
     bool IsDefault() const { return m_bDefault; }
-    void SetDefault(bool value) { m_bDefault = value; }
+    void SetDefault(bool value) { Assign(m_bDefault, value); }
     // The effective program: the instrument's basic program for a default
     // one (0 without an instrument), else the stored one.
     int GetInstrumentType() const;
@@ -134,7 +134,7 @@ public:
     explicit CMidiPitchBend(uint32_t id) : CMidiEvent(id, kPitchBend) {}
 
     int GetBend() const { return m_nBend; }
-    void SetBend(int bend) { m_nBend = bend; }
+    void SetBend(int bend) { Assign(m_nBend, bend); }
 
     using CMidiEvent::GetStatus;
     int GetNumMessages() const override { return 1; }
@@ -164,7 +164,7 @@ public:
     explicit CMidiChannelPressure(uint32_t id, int status = kChannelPressure) : CMidiEvent(id, status) {}
 
     int GetPressure() const { return m_nPressure; }
-    void SetPressure(int pressure) { m_nPressure = pressure; }
+    void SetPressure(int pressure) { Assign(m_nPressure, pressure); }
 
     using CMidiEvent::GetStatus;
     int GetNumMessages() const override { return 1; }
@@ -195,7 +195,7 @@ public:
     explicit CMidiKeyPressure(uint32_t id) : CMidiChannelPressure(id, kKeyPressure) {}
 
     int GetPitch() const { return m_nPitch; }
-    void SetPitch(int pitch) { m_nPitch = pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch); }
+    void SetPitch(int pitch) { Assign(m_nPitch, pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch)); }
     // The pitch plus the instrument's transposition (not held).
     int GetTransposedPitch() const;
 

@@ -262,6 +262,7 @@ bool CMidiMetaData::Read(int length, CMidiFileHelper* file)
     if (length > 0 && !file->ReadBytes(length, data.data()))
         return false;
     m_data = std::move(data);
+    Changed();
     return true;
 }
 
@@ -377,7 +378,7 @@ bool CMidiMetaNumber::Read(int length, CMidiFileHelper* file)
     unsigned value = 0;
     for (int i = 0; i < m_nLength; ++i)
         value = value << 8 | bytes[i];
-    m_nValue = value;
+    Assign(m_nValue, value);
     return true;
 }
 
@@ -426,7 +427,7 @@ bool CMidiMetaSMPTE::Read(int length, CMidiFileHelper* file)
     unsigned char bytes[5] = {};
     if (file == nullptr || length < 5 || !file->ReadBytes(5, bytes))
         return false;
-    m_offset = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
+    SetOffset({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]});
     return true;
 }
 

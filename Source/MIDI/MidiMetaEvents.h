@@ -117,11 +117,11 @@ public:
     CMidiMetaData(uint32_t id, MidiMetaEventType type) : CMidiMetaEvent(id, type) {}
 
     const std::vector<unsigned char>& GetData() const { return m_data; }
-    void SetData(const std::vector<unsigned char>& data) { m_data = data; }
+    void SetData(const std::vector<unsigned char>& data) { Assign(m_data, data); }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
     std::vector<unsigned char> GetMetaData() const override { return m_data; }
-    void SetMetaData(const std::vector<unsigned char>& data) override { m_data = data; }
+    void SetMetaData(const std::vector<unsigned char>& data) override { Assign(m_data, data); }
 
 
     // 5 the bytes.
@@ -172,7 +172,7 @@ public:
 
     int GetByteLength() const { return m_nLength; }
     unsigned GetValue() const { return m_nValue; }
-    void SetValue(unsigned value) { m_nValue = value; }
+    void SetValue(unsigned value) { Assign(m_nValue, value); }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
 
@@ -225,7 +225,11 @@ public:
     explicit CMidiMetaSMPTE(uint32_t id) : CMidiMetaEvent(id, kSMPTEOffset) {}
 
     CMidiMetaSMPTEOffset GetOffset() const { return m_offset; }
-    void SetOffset(CMidiMetaSMPTEOffset offset) { m_offset = offset; }
+    void SetOffset(CMidiMetaSMPTEOffset offset)
+    {
+        m_offset = offset;
+        Changed();
+    }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
 
@@ -254,7 +258,7 @@ public:
     CMidiMetaText(uint32_t id, MidiMetaEventType type) : CMidiMetaEvent(id, type) {}
 
     virtual CString GetText() const { return m_strText; }
-    virtual void SetText(CString text) { m_strText = text; }
+    virtual void SetText(CString text) { Assign(m_strText, text); }
     const CString& GetStoredText() const { return m_strText; }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
@@ -318,7 +322,7 @@ public:
     explicit CMidiInstrumentNameText(uint32_t id) : CMidiMetaText(id, kInstrumentName) {}
 
     CMidiInstrument* GetInstrument() const { return m_pInstrument; }
-    void SetInstrument(CMidiInstrument* instrument) { m_pInstrument = instrument; }
+    void SetInstrument(CMidiInstrument* instrument) { Assign(m_pInstrument, instrument); }
     CString GetText() const override;
     void SetText(CString text) override;
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;

@@ -165,6 +165,12 @@ CMidiTrackEvent::~CMidiTrackEvent()
     }
 }
 
+void CMidiTrackEvent::Changed() const
+{
+    if (m_pMeasure != nullptr)
+        m_pMeasure->RaiseChangeCount();
+}
+
 long CMidiTrackEvent::GetAbsTime() const
 {
     const CMidiSystem* system = m_pMeasure != nullptr ? m_pMeasure->GetSystem() : nullptr;
@@ -553,6 +559,9 @@ long CMidiMeasure::GetBeatDuration() const
 
 void CMidiMeasure::UpdateMinMaxPitch()
 {
+    if (m_nPitchesAt == GetChangeCount())
+        return;
+    m_nPitchesAt = GetChangeCount();
     // Every note counts, whatever its length.
     m_nMinPitch = -1;
     m_nMaxPitch = -1;

@@ -107,12 +107,12 @@ public:
     long GetDisplayTime() const { return m_nDisplayTime; }
     virtual bool SetTime(long time)
     {
-        m_nTime = time;
+        Assign(m_nTime, time);
         return true;
     }
     virtual bool SetDisplayTime(long time)
     {
-        m_nDisplayTime = time;
+        Assign(m_nDisplayTime, time);
         return true;
     }
     bool SetTimes(long time, long displayTime)
@@ -130,7 +130,7 @@ public:
 
     // The note group that added the event to perform a marking, or null.
     CMidiNoteGroup* GetAddingGroup() const { return m_pAddingGroup; }
-    void SetAddingGroup(CMidiNoteGroup* group) { m_pAddingGroup = group; }
+    void SetAddingGroup(CMidiNoteGroup* group) { Assign(m_pAddingGroup, group); }
     bool IsAutomatic() const { return m_pAddingGroup != nullptr; }
 
     CMidiMeasure* GetMeasure() const { return m_pMeasure; }
@@ -192,7 +192,22 @@ public:
     static CString GetEventName(int status);
 
 protected:
-    void SetStatus(int status) { m_nStatus = status; }
+    void SetStatus(int status) { Assign(m_nStatus, status); }
+    // Every change of a value the event holds raises its measure's change
+    // count (CMidiMeasure::GetChangeCount), by which views know the measure
+    // unchanged without reading it: each setter ends here.
+    void Changed() const;
+    // Its score twin is read for some values (a note's voice, a grace
+    // note's visibility): a new twin is a change too.
+    void OnScoreLinkChanged() override { Changed(); }
+    template <typename T, typename V>
+    void Assign(T& field, const V& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Changed();
+    }
 
 private:
     friend class CMidiMeasure;
@@ -274,6 +289,13 @@ public:
     void DetachEvents();
     // The events in order (a copy: walks that change the measure use it).
     std::vector<CMidiTrackEvent*> GetEvents() const { return m_events.snapshot(); }
+    // Raised by every change of the measure's events: one taken or given
+    // up, the order changed, any value of one set (its setters raise it,
+    // CMidiTrackEvent::Changed).  Counts rise along one sequence shared by
+    // all measures, so a measure made where a deleted one was starts with a
+    // count that one never had.
+    std::uint64_t GetChangeCount() const { return m_events.GetChangeCount(); }
+    void RaiseChangeCount() { m_events.Touch(); }
 
     // Groups acting on the measure's notes (not owned).
     bool AddGroup(CMidiNoteGroup* group);
@@ -307,14 +329,20 @@ public:
     long GetBeatDuration() const;
 
     // Notes and voices.
-    // The lowest and highest pitch of the measure's notes, -1 without notes.
+    // The lowest and highest pitch of the measure's notes, -1 without notes
+    // (read again only when the measure changed since).
     void UpdateMinMaxPitch();
     int GetMinPitch() const { return m_nMinPitch; }
     int GetMaxPitch() const { return m_nMaxPitch; }
     void ResetVoicesFromNotes();
     bool IsVoiceUsed(int voice) const { return voice >= 0 && voice < 4 && m_voicesUsed[static_cast<size_t>(voice)] != 0; }
     bool IsRepeatLast() const { return m_bRepeatLast; }
-    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
+    void SetRepeatLastMeasureDirect(bool repeat)
+    {
+        if (repeat != m_bRepeatLast)
+            RaiseChangeCount();
+        m_bRepeatLast = repeat;
+    }
 
     // Drum patterns: the measure's events (its track's end excepted) give
     // way to the pattern's hits for the score measures the system stands
@@ -398,6 +426,8 @@ private:
     std::vector<CMidiNoteGroup*> m_groups;
     int m_nMinPitch = -1;
     int m_nMaxPitch = -1;
+    // The change count the pitches were found at (0: never).
+    std::uint64_t m_nPitchesAt = 0;
     bool m_bRepeatLast = false;
     std::array<int, 4> m_voicesUsed{};
 };

@@ -261,6 +261,11 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         if (system != this && system->GetSignatureEvent() != nullptr)
             break;
+        // The measures' lengths follow the metre, and a metre event shows it.
+        if (system->GetSignature() != data)
+            for (CMidiMeasure* measure : system->m_measures)
+                if (measure != nullptr)
+                    measure->RaiseChangeCount();
         system->m_nNumerator = data.m_nNumerator;
         system->m_nDenominator = data.m_nDenominator;
         system->m_nClocks = data.m_nClocks;

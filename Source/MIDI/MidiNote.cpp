@@ -73,21 +73,21 @@ CMidiNote::~CMidiNote()
     while (!m_noteGroups.empty())
         RemoveFromGroup(m_noteGroups.front());
     if (m_pPrevTied != nullptr) {
-        m_pPrevTied->m_pNextTied = nullptr;
+        m_pPrevTied->Assign(m_pPrevTied->m_pNextTied, nullptr);
         CMidiNote* previous = m_pPrevTied;
         m_pPrevTied = nullptr;
         previous->UpdateEndEvent();
     }
     if (m_pNextTied != nullptr) {
-        m_pNextTied->m_pPrevTied = nullptr;
+        m_pNextTied->Assign(m_pNextTied->m_pPrevTied, nullptr);
         CMidiNote* next = m_pNextTied;
         m_pNextTied = nullptr;
         next->UpdateEndEvent();
     }
     if (m_pPrevAdded != nullptr)
-        m_pPrevAdded->m_pNextAdded = nullptr;
+        m_pPrevAdded->Assign(m_pPrevAdded->m_pNextAdded, nullptr);
     if (m_pNextAdded != nullptr)
-        m_pNextAdded->m_pPrevAdded = nullptr;
+        m_pNextAdded->Assign(m_pNextAdded->m_pPrevAdded, nullptr);
     m_pPrevAdded = m_pNextAdded = nullptr;
     SetInstrumentCounted(nullptr, true);
 }
@@ -164,22 +164,22 @@ void ForChain(CMidiNote* note, bool chain, Apply apply)
 
 void CMidiNote::SetVelocity(int velocity, bool chain)
 {
-    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->m_nVelocity = v; });
+    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->Assign(n->m_nVelocity, v); });
 }
 
 void CMidiNote::SetDisplayVelocity(int velocity, bool chain)
 {
-    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->m_nDisplayVelocity = v; });
+    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->Assign(n->m_nDisplayVelocity, v); });
 }
 
 void CMidiNote::SetOffVelocity(int velocity, bool chain)
 {
-    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->m_nOffVelocity = v; });
+    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->Assign(n->m_nOffVelocity, v); });
 }
 
 void CMidiNote::SetDisplayOffVelocity(int velocity, bool chain)
 {
-    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->m_nDisplayOffVelocity = v; });
+    ForChain(this, chain, [v = Clamp7(velocity)](CMidiNote* n) { n->Assign(n->m_nDisplayOffVelocity, v); });
 }
 
 void CMidiNote::SetVelocities(int velocity, int displayVelocity, bool chain)
@@ -215,15 +215,15 @@ void CMidiNote::SetPrevTiedNote(CMidiNote* note)
         return;
     CMidiNote* old = m_pPrevTied;
     if (old != nullptr)
-        old->m_pNextTied = nullptr;
-    m_pPrevTied = nullptr;
+        old->Assign(old->m_pNextTied, nullptr);
+    Assign(m_pPrevTied, nullptr);
     CMidiNote* displaced = nullptr;
     if (note != nullptr) {
         displaced = note->m_pNextTied;
         if (displaced != nullptr)
-            displaced->m_pPrevTied = nullptr;
-        note->m_pNextTied = this;
-        m_pPrevTied = note;
+            displaced->Assign(displaced->m_pPrevTied, nullptr);
+        note->Assign(note->m_pNextTied, this);
+        Assign(m_pPrevTied, note);
     }
     // Every note whose place in a chain changed brings its end up to date,
     // the earlier ones first, so that an end event moves on to the last.
@@ -245,8 +245,8 @@ void CMidiNote::SetNextTiedNote(CMidiNote* note)
         return;
     }
     CMidiNote* old = m_pNextTied;
-    m_pNextTied = nullptr;
-    old->m_pPrevTied = nullptr;
+    Assign(m_pNextTied, nullptr);
+    old->Assign(old->m_pPrevTied, nullptr);
     old->UpdateEndEvent();
     UpdateEndEvent();
 }
@@ -319,9 +319,9 @@ void CMidiNote::SetPrevAddedNote(CMidiNote* note)
     if (note == m_pPrevAdded || note == this)
         return;
     CMidiNote* old = m_pPrevAdded;
-    m_pPrevAdded = note;
+    Assign(m_pPrevAdded, note);
     if (old != nullptr && old->m_pNextAdded == this)
-        old->m_pNextAdded = nullptr;
+        old->Assign(old->m_pNextAdded, nullptr);
     if (note != nullptr)
         note->SetNextAddedNote(this);
 }
@@ -331,13 +331,13 @@ void CMidiNote::SetNextAddedNote(CMidiNote* note)
     if (note == m_pNextAdded || note == this)
         return;
     CMidiNote* old = m_pNextAdded;
-    m_pNextAdded = note;
+    Assign(m_pNextAdded, note);
     if (old != nullptr && old->m_pPrevAdded == this)
-        old->m_pPrevAdded = nullptr;
+        old->Assign(old->m_pPrevAdded, nullptr);
     if (note != nullptr && note->m_pPrevAdded != this) {
         if (CMidiNote* before = note->m_pPrevAdded; before != nullptr && before->m_pNextAdded == note)
-            before->m_pNextAdded = nullptr;
-        note->m_pPrevAdded = this;
+            before->Assign(before->m_pNextAdded, nullptr);
+        note->Assign(note->m_pPrevAdded, this);
     }
 }
 
@@ -378,6 +378,7 @@ bool CMidiNote::InsertToGroup(CMidiNoteGroup* group)
     if (group == nullptr || std::find(m_noteGroups.begin(), m_noteGroups.end(), group) != m_noteGroups.end())
         return false;
     m_noteGroups.push_back(group);
+    Changed();
     group->InsertNote(this);
     return true;
 }
@@ -388,6 +389,7 @@ bool CMidiNote::RemoveFromGroup(CMidiNoteGroup* group)
     if (found == m_noteGroups.end())
         return false;
     m_noteGroups.erase(found);
+    Changed();
     group->RemoveNote(this);
     return true;
 }
@@ -481,6 +483,7 @@ bool CMidiNote::Read(CMidiFileHelper* file)
         SetStatus(kNoteOff);
         m_nVelocity = m_nDisplayVelocity = 64;
     }
+    Changed();
     return true;
 }
 

@@ -45,7 +45,7 @@ public:
 
     // Values.
     int GetPitch() const { return m_nPitch; }
-    void SetPitch(int pitch) { m_nPitch = ClampPitch(pitch); }
+    void SetPitch(int pitch) { Assign(m_nPitch, ClampPitch(pitch)); }
     // The pitch plus the instrument's transposition, held to 0..127.
     int GetTransposedPitch() const;
     int GetVelocity() const { return m_nVelocity; }
@@ -61,7 +61,7 @@ public:
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
     // The linked score note's voice, else the stored one (-1: none).
     int GetVoice() const;
-    void SetVoice(int voice) { m_nVoice = voice; }
+    void SetVoice(int voice) { Assign(m_nVoice, voice); }
     CNoteBaseChunk* GetCorrespondingScoreNote() const;
     // The first and last score note the reconversion into notation wrote
     // for this note (not owned; null until then).
@@ -69,8 +69,8 @@ public:
     CNoteBaseChunk* GetLastWrittenNote() const { return m_pLastWritten; }
     void SetWrittenNotes(CNoteBaseChunk* first, CNoteBaseChunk* last)
     {
-        m_pFirstWritten = first;
-        m_pLastWritten = last;
+        Assign(m_pFirstWritten, first);
+        Assign(m_pLastWritten, last);
     }
 
     // Tie chain.

@@ -67,6 +67,7 @@ bool CMidiSysExEvent::Read(int length, CMidiFileHelper* file)
     if (length < 0 || file == nullptr || file->GetRemaining() < length)
         return false;
     m_data.assign(static_cast<std::size_t>(length), 0);
+    Changed();
     return length == 0 || file->ReadBytes(length, m_data.data());
 }
 
@@ -81,7 +82,7 @@ void CMidiSysExEvent::OpChangeData(CScoreOperator* op, const std::vector<unsigne
         return;
     CScopedScoreAction action(op, 44149);
     if (auto* chunk = dynamic_cast<CSysExEvChunk*>(GetCorrespondingScoreObject())) {
-        m_data = data;
+        Assign(m_data, data);
         chunk->SetSysExData(op, GetSysExData());
         return;
     }

@@ -27,11 +27,11 @@ public:
     void SetData(const std::vector<unsigned char>& data)
     {
         if (&data != &m_data)
-            m_data = data;
+            Assign(m_data, data);
     }
     // The bytes as the user edits them (a system-common event's kind first).
     virtual std::vector<unsigned char> GetSysExData() const { return m_data; }
-    virtual void SetSysExData(const std::vector<unsigned char>& data) { m_data = data; }
+    virtual void SetSysExData(const std::vector<unsigned char>& data) { Assign(m_data, data); }
     // The last byte is 0xF7.
     bool IsEnded() const { return !m_data.empty() && m_data.back() == 0xF7; }
     // The kind's name (string table).
@@ -56,8 +56,13 @@ public:
 
 protected:
     CMidiSysExEvent(uint32_t id, int status, int kind) : CMidiTrackEvent(id, status), m_nKind(kind) {}
-    void SetKind(int kind) { m_nKind = kind; }
-    std::vector<unsigned char>& Data() { return m_data; }
+    void SetKind(int kind) { Assign(m_nKind, kind); }
+    // The bytes to change in place (counted as a change).
+    std::vector<unsigned char>& Data()
+    {
+        Changed();
+        return m_data;
+    }
     // Inserts an empty event of the status and kind, then gives it the bytes.
     static CMidiSysExEvent* InsertWithData(CScoreOperator* op, CMidiMeasure* measure, long time, int status, int kind,
                                            const std::vector<unsigned char>& data);

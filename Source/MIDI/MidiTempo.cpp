@@ -100,7 +100,7 @@ bool CMidiTempo::Read(int length, CMidiFileHelper* file)
     unsigned char bytes[3] = {};
     if (file == nullptr || length < 3 || !file->ReadBytes(3, bytes))
         return false;
-    m_nTempo = long{bytes[0]} << 16 | long{bytes[1]} << 8 | long{bytes[2]};
+    Assign(m_nTempo, long{bytes[0]} << 16 | long{bytes[1]} << 8 | long{bytes[2]});
     return true;
 }
 
@@ -250,7 +250,7 @@ bool CMidiTimeSignature::Read(int length, CMidiFileHelper* file)
     // A measure of no length, or of a note value no byte holds, is no measure.
     if (bytes[0] == 0 || bytes[1] > kMaxExponent)
         return false;
-    m_read = {bytes[0], 1 << bytes[1], bytes[2], bytes[3]};
+    Assign(m_read, CMidiTimeSignatureData{bytes[0], 1 << bytes[1], bytes[2], bytes[3]});
     if (const CMidiMeasure* measure = GetMeasure())
         if (CMidiSystem* system = measure->GetSystem())
             system->SetSignature(m_read);
@@ -339,7 +339,7 @@ bool CMidiMetaKeySignature::Read(int length, CMidiFileHelper* file)
     if (file == nullptr || length < 2 || !file->ReadBytes(2, bytes))
         return false;
     SetKey(static_cast<signed char>(bytes[0]));
-    m_nTonality = bytes[1];
+    SetTonality(bytes[1]);
     return true;
 }
 

@@ -27,17 +27,17 @@ public:
     // Quarter notes per minute; setting one stores 60000000 / bpm (0 for
     // less than 1).
     long GetBPM() const { return MidiTempoToBPM(m_nTempo); }
-    void SetBPM(long bpm) { m_nTempo = BPMToMidiTempo(bpm); }
+    void SetBPM(long bpm) { Assign(m_nTempo, BPMToMidiTempo(bpm)); }
     // 60000000 / value either way; 0 for a value of 0 or less.
     static long MidiTempoToBPM(long tempo) { return tempo > 0 ? 60000000L / tempo : 0; }
     static long BPMToMidiTempo(long bpm) { return MidiTempoToBPM(bpm); }
     // Microseconds per quarter note.
     long GetTempo() const { return m_nTempo; }
-    void SetTempo(long microseconds) { m_nTempo = microseconds; }
+    void SetTempo(long microseconds) { Assign(m_nTempo, microseconds); }
     // The tempo as 24 bits hold it: above 16777215 it is held there.
     long GetRecordTempo() const;
     unsigned GetTimePos() const { return m_nTimePos; }
-    void SetTimePos(unsigned time) { m_nTimePos = time; }
+    void SetTimePos(unsigned time) { Assign(m_nTimePos, time); }
 
     ITempoChange* GetCorrespondingScoreTempo() const;
     void SetCorrespondingScoreTempo(ITempoChange* tempo);
@@ -136,11 +136,11 @@ public:
 
     explicit CMidiMetaKeySignature(uint32_t id) : CMidiMetaEvent(id, kKeySignature) {}
     int GetKey() const { return m_nKey; }
-    void SetKey(int key) { m_nKey = WritableKey(key); }
+    void SetKey(int key) { Assign(m_nKey, WritableKey(key)); }
     // The key within -7..7 whose tonic sounds as that of the key.
     static int WritableKey(int key);
     int GetTonality() const { return m_nTonality; }
-    void SetTonality(int tonality) { m_nTonality = tonality; }
+    void SetTonality(int tonality) { Assign(m_nTonality, tonality); }
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
 

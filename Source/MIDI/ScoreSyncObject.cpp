@@ -5,7 +5,7 @@ namespace qn {
 CScoreSyncObject::~CScoreSyncObject()
 {
     if (m_pMidiObject != nullptr && m_pMidiObject->m_pScoreObject == this)
-        m_pMidiObject->m_pScoreObject = nullptr;
+        m_pMidiObject->SetScoreObjectField(nullptr);
     m_pMidiObject = nullptr;
 }
 
@@ -15,7 +15,7 @@ CMidiSyncObject* CScoreSyncObject::DetachCorrespondingMidiObject()
     if (former == nullptr)
         return nullptr;
     if (former->m_pScoreObject == this)
-        former->m_pScoreObject = nullptr;
+        former->SetScoreObjectField(nullptr);
     m_pMidiObject = nullptr;
     return former;
 }
@@ -35,7 +35,7 @@ void CScoreSyncObject::SetCorrespondingMidiObject(CMidiSyncObject* twin)
     // object does not keep pointing at a twin that no longer knows it.
     if (CScoreSyncObject* other = twin->m_pScoreObject; other != nullptr && other->m_pMidiObject == twin)
         other->m_pMidiObject = nullptr;
-    twin->m_pScoreObject = this;
+    twin->SetScoreObjectField(this);
 }
 
 CMidiSyncObject::~CMidiSyncObject()
@@ -52,7 +52,7 @@ CScoreSyncObject* CMidiSyncObject::DetachCorrespondingScoreObject()
         return nullptr;
     if (former->m_pMidiObject == this)
         former->m_pMidiObject = nullptr;
-    m_pScoreObject = nullptr;
+    SetScoreObjectField(nullptr);
     return former;
 }
 
@@ -63,7 +63,7 @@ void CMidiSyncObject::SetCorrespondingScoreObject(CScoreSyncObject* partner)
     // Linked elsewhere: that score object lets go of this one first.
     if (partner != nullptr && m_pScoreObject != nullptr && m_pScoreObject->m_pMidiObject == this)
         m_pScoreObject->m_pMidiObject = nullptr;
-    m_pScoreObject = partner;
+    SetScoreObjectField(partner);
     if (partner != nullptr)
         partner->SetCorrespondingMidiObject(this);
 }

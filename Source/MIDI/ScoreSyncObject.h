@@ -58,10 +58,19 @@ public:
 protected:
     // Forgets the partner on this side only (note groups leave the chunk's
     // pointer to the chunk's own setter).
-    void ForgetScoreObject() { m_pScoreObject = nullptr; }
+    void ForgetScoreObject() { SetScoreObjectField(nullptr); }
+    // Told after the partner changed, from either side of the link.
+    virtual void OnScoreLinkChanged() {}
 
 private:
     friend class CScoreSyncObject;
+    void SetScoreObjectField(CScoreSyncObject* partner)
+    {
+        if (partner == m_pScoreObject)
+            return;
+        m_pScoreObject = partner;
+        OnScoreLinkChanged();
+    }
     CScoreSyncObject* m_pScoreObject = nullptr;
 };
 

@@ -114,6 +114,7 @@ public:
         m_doc.AddView(&fresh);
         fresh.SetDisplayedPart(m_part);
         fresh.SetDisplay0Track(m_view.IsTrack0Shown());
+        fresh.SetTimeType(m_view.GetTimeType());
         fresh.OnUpdate(nullptr, 0, nullptr);
         const std::string text = Describe(fresh);
         m_doc.RemoveView(&fresh);
@@ -156,6 +157,24 @@ TEST_F(OverViewRebuildTest, AfterEachChangeTheRebuildShowsWhatAFreshViewShows)
              middle->SetPrevTiedNote(nullptr);
              middle->SetNextTiedNote(nullptr);
              t.Measure(2, 1)->RemoveEvent(middle, true);
+         }},
+        {"a note on an instrument",
+         [](OverViewRebuildTest& t) { t.NoteOf(3, 1, 2)->SetInstrument(t.m_midi->CreateInstrumentForChannel(4)); }},
+        {"a tie made across a barline",
+         [](OverViewRebuildTest& t) { t.NoteOf(1, 0, 3)->SetNextTiedNote(t.NoteOf(1, 1, 0)); }},
+        {"a shorter metre from the third measure on",
+         [](OverViewRebuildTest& t) { t.m_part->GetSystem(2)->SetSignature(3, 4, 24, 8); }},
+        {"the other times shown",
+         [](OverViewRebuildTest& t) {
+             t.m_view.SetTimeType(t.m_view.GetTimeType() == kMidiPlayTime ? kMidiDisplayTime : kMidiPlayTime);
+         }},
+        {"a note moved in the times not shown",
+         [](OverViewRebuildTest& t) {
+             CMidiNote* note = t.NoteOf(3, 3, 0);
+             if (t.m_view.GetTimeType() == kMidiPlayTime)
+                 note->SetDisplayTime(note->GetDisplayTime() + 7);
+             else
+                 note->SetTime(note->GetTime() + 7);
          }},
         {"a measure appended", [](OverViewRebuildTest& t) { t.m_part->AppendNewSystem(true); }},
         {"track 0 shown", [](OverViewRebuildTest& t) { t.m_view.SetDisplay0Track(true); }},

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <typeinfo>
 
 namespace qn {
 
@@ -147,6 +146,12 @@ void CMidiOverView::GenerateRects()
         if (CMidiTrack* track = m_pDisplayedPart->GetTrack(line))
             track->UpdateMinMaxPitch();
     m_ranges.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // Colours follow settings and instruments: read again each build.
+    m_fills.clear();
+    const BuildState state{GetTimeType(), m_nMinHalfHeight};
+    m_bKeepBars = m_bBuilt && state == m_lastBuild;
+    m_lastBuild = state;
+    m_bBuilt = true;
     CMidiViewBase::GenerateRects();
 }
 
@@ -193,11 +198,34 @@ void CMidiOverView::ForEachBar(CMidiMeasure* measure, long left, const TrackRang
                 bottom = kRowHeight;
             }
         }
-        const CMidiInstrument* instrument = note->GetInstrument();
-        if (!bar(note, CRect(static_cast<int>(x), top, static_cast<int>(x + length), bottom),
-                 instrument != nullptr ? instrument->GetColor() : CMidiRect::kDefaultFill))
+        if (!bar(note, CRect(static_cast<int>(x), top, static_cast<int>(x + length), bottom)))
             return;
     }
+}
+
+CMidiMeasureRect::Source CMidiOverView::SourceOf(const CMidiMeasure* measure, long left, const TrackRange& range)
+{
+    CMidiMeasureRect::Source source;
+    const CMidiSystem* system = measure->GetSystem();
+    source.changeCount = measure->GetChangeCount();
+    source.offset = left - system->GetStartTime();
+    source.columnLength = system->GetMeasureBaseDuration();
+    source.measureLength = measure->GetMeasureDuration();
+    source.lowest = range.lowest;
+    source.scale = range.scale;
+    return source;
+}
+
+COLORREF CMidiOverView::FillOf(const CMidiInstrument* instrument) const
+{
+    if (instrument == nullptr)
+        return CMidiRect::kDefaultFill;
+    for (const auto& known : m_fills)
+        if (known.first == instrument)
+            return known.second;
+    const COLORREF fill = instrument->GetColor();
+    m_fills.emplace_back(instrument, fill);
+    return fill;
 }
 
 void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* measure, int line)
@@ -208,39 +236,41 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& rect, CMidiMeasure* me
     const TrackRange range = RangeOf(measure->GetTrack());
     if (line >= 0 && line < static_cast<int>(m_ranges.size()))
         m_ranges[static_cast<std::size_t>(line)] = range;
-    ForEachBar(measure, rect.m_rect.left, range, [this, &rect](CMidiNote* note, const CRect& place, COLORREF fill) {
+    CMidiMeasureRect::Source source = SourceOf(measure, rect.m_rect.left, range);
+    ForEachBar(measure, rect.m_rect.left, range, [this, &rect, &source](CMidiNote* note, const CRect& place) {
+        const CMidiInstrument* instrument = note->GetInstrument();
         auto* bar = new CMidiRect(note);
         bar->m_rect = place;
-        bar->m_fillColour = fill;
+        bar->m_fillColour = FillOf(instrument);
+        const auto& fills = source.fills;
+        if (std::none_of(fills.begin(), fills.end(), [instrument](const auto& f) { return f.first == instrument; }))
+            source.fills.emplace_back(instrument, bar->m_fillColour);
+        if (note->GetPrevTiedNote() != nullptr || note->GetNextTiedNote() != nullptr)
+            source.tied = true;
         LinkTiePieces(bar, note);
         rect.Add(bar);
         return true;
     });
+    rect.m_source = std::move(source);
 }
 
 bool CMidiOverView::IsMeasureRectCurrent(const CMidiMeasureRect& previous, CMidiMeasure* measure, int, long left,
                                          bool& relinkTies) const
 {
-    if (measure->GetSystem() == nullptr || measure->GetTrack() == nullptr)
-        return false;
-    const CMidiMeasureRect::List& bars = previous.GetRects();
-    auto it = bars.begin();
-    bool same = true;
+    // Nothing of the measure's events is read: its change count says
+    // whether any changed, the rest is the column's, the row's and the
+    // instruments'.
     relinkTies = false;
-    ForEachBar(measure, left, RangeOf(measure->GetTrack()), [&](CMidiNote* note, const CRect& place, COLORREF fill) {
-        const CMidiRect* bar = it != bars.end() ? it->get() : nullptr;
-        if (bar == nullptr || bar->m_pEvent != note || bar->m_rect != place || bar->m_fillColour != fill ||
-            typeid(*bar) != typeid(CMidiRect)) {
-            same = false;
+    if (!m_bKeepBars || measure->GetSystem() == nullptr || measure->GetTrack() == nullptr)
+        return false;
+    const CMidiMeasureRect::Source& was = previous.m_source;
+    if (was.changeCount == 0 || !was.SameInputs(SourceOf(measure, left, RangeOf(measure->GetTrack()))))
+        return false;
+    for (const auto& fill : was.fills)
+        if (FillOf(fill.first) != fill.second)
             return false;
-        }
-        if (bar->m_pPrev != nullptr || bar->m_pNext != nullptr || note->GetPrevTiedNote() != nullptr ||
-            note->GetNextTiedNote() != nullptr)
-            relinkTies = true;
-        ++it;
-        return true;
-    });
-    return same && it == bars.end();
+    relinkTies = was.tied;
+    return true;
 }
 
 void CMidiOverView::OnMeasureRectKept(CMidiMeasureRect& rect, CMidiMeasure* measure, int line, bool relinkTies)

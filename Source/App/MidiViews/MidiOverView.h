@@ -12,6 +12,7 @@
 
 #include "App/MidiViews/MidiViewBase.h"
 
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -110,11 +111,16 @@ protected:
 private:
     // The pitch range of a track's row.
     static TrackRange RangeOf(const CMidiTrack* track);
-    // Calls bar(note, rectangle relative to the column, fill colour) for
+    // Calls bar(note, rectangle relative to the column) for
     // each bar of the measure in its column at `left`, in order, until it
     // returns false.
     template <typename BarFunction>
     void ForEachBar(CMidiMeasure* measure, long left, const TrackRange& range, BarFunction bar) const;
+    // What the measure's bars in its column at `left` are made from, its
+    // events aside (the measure's change count stands for them).
+    static CMidiMeasureRect::Source SourceOf(const CMidiMeasure* measure, long left, const TrackRange& range);
+    // The fill of an instrument's bars, read once a build.
+    COLORREF FillOf(const CMidiInstrument* instrument) const;
     bool Editable() const;
     // The track of a header point (below the ruler, left of the data), or null.
     CMidiTrack* HeaderTrack(CPoint point) const;
@@ -141,6 +147,18 @@ private:
     bool m_bFirstMove = true;
     int m_nMinHalfHeight = 3;
     bool m_bShowTrack0 = false;
+    // What all bars of the last build were made with; a build with other
+    // values keeps none.
+    struct BuildState
+    {
+        MidiTimeType type = kMidiPlayTime;
+        int minHalfHeight = 0;
+        bool operator==(const BuildState& o) const { return type == o.type && minHalfHeight == o.minHalfHeight; }
+    };
+    BuildState m_lastBuild;
+    bool m_bBuilt = false;
+    bool m_bKeepBars = false;
+    mutable std::vector<std::pair<const CMidiInstrument*, COLORREF>> m_fills;
 };
 
 } // namespace qn

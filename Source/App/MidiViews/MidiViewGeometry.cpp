@@ -164,7 +164,8 @@ CMidiMeasureRect::~CMidiMeasureRect()
 
 CMidiMeasureRect::CMidiMeasureRect(CMidiMeasureRect&& other) noexcept
     : m_rect(other.m_rect), m_pMeasure(other.m_pMeasure), m_pViewKey(other.m_pViewKey),
-      m_pSystem(other.m_pSystem), m_nOutlineAll(other.m_nOutlineAll), m_rects(std::move(other.m_rects))
+      m_pSystem(other.m_pSystem), m_nOutlineAll(other.m_nOutlineAll), m_source(std::move(other.m_source)),
+      m_rects(std::move(other.m_rects))
 {
     for (auto& rect : m_rects)
         rect->m_pOwner = this;
@@ -200,12 +201,15 @@ void CMidiMeasureRect::Clear()
     for (auto& rect : m_rects)
         Forget(rect.get());
     m_rects.clear();
+    m_source = Source{};
 }
 
 void CMidiMeasureRect::TakeRects(CMidiMeasureRect& other, bool record)
 {
     Clear();
     m_rects.swap(other.m_rects);
+    m_source = std::move(other.m_source);
+    other.m_source = Source{};
     for (auto& rect : m_rects) {
         rect->m_pOwner = this;
         rect->m_nHighlight = 0;

@@ -11,8 +11,11 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Colors.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -96,8 +99,9 @@ public:
     void Insert(List::iterator position, CMidiRect* rect);
     void Remove(List::iterator position);
     void Clear();
-    // Takes the rectangles of `other` (left empty), unhighlighted; with
-    // `record` each is recorded under its event again.
+    // Takes the rectangles of `other` (left empty) and what they were made
+    // from, unhighlighted; with `record` each is recorded under its event
+    // again.
     void TakeRects(CMidiMeasureRect& other, bool record);
     List::iterator Find(const CMidiRect* rect);
     // By left edges, equal ones in their order.
@@ -123,6 +127,38 @@ public:
     // The system of the column, with or without a measure of the line.
     CMidiSystem* m_pSystem = nullptr;
     int m_nOutlineAll = 0;
+
+    // What the rectangles were made from, which a view that keeps the
+    // rectangles of unchanged measures compares before it keeps them
+    // (CMidiViewBase::IsMeasureRectCurrent): nothing of it is read from the
+    // events.
+    struct Source
+    {
+        // The measure's change count (CMidiMeasure::GetChangeCount); 0 for
+        // rectangles not made by such a view.
+        std::uint64_t changeCount = 0;
+        // The column's start less its system's start, the column's length
+        // and the measure's (a note at the very end is not shown).
+        long offset = 0;
+        long columnLength = 0;
+        long measureLength = 0;
+        // The line's pitch range, for a view that fits one to the line.
+        int lowest = 0;
+        double scale = 0;
+        // Some rectangle shows a piece of a tie chain.
+        bool tied = false;
+        // The fill of each instrument the rectangles show, in first use.
+        std::vector<std::pair<const CMidiInstrument*, COLORREF>> fills;
+
+        // The inputs alike, the fills and the tie aside.
+        bool SameInputs(const Source& other) const
+        {
+            return changeCount == other.changeCount && offset == other.offset &&
+                   columnLength == other.columnLength && measureLength == other.measureLength &&
+                   lowest == other.lowest && scale == other.scale;
+        }
+    };
+    Source m_source;
 
 private:
     void Forget(CMidiRect* rect);

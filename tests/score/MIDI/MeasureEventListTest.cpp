@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -88,6 +89,39 @@ TEST(MeasureEventList, ItKnowsTheKindsItHoldsThroughEveryChange)
             EXPECT_EQ(list.MayHold(status), holds(list, status)) << std::hex << status;
         EXPECT_EQ(list.MayHold(CMidiTrackEvent::kNoteOn), !list.empty());
     }
+}
+
+// Every change of the list, and a touch, gives it a count it never had;
+// reading leaves the count.
+TEST(MeasureEventList, EveryChangeGivesItANewChangeCount)
+{
+    CMidiNote a(1);
+    CMidiNote b(2);
+    CMeasureEventList list;
+    const struct
+    {
+        const char* name;
+        std::function<void(CMeasureEventList&)> change;
+    } changes[] = {
+        {"insert", [&](CMeasureEventList& l) { l.insert(0, &a); }},
+        {"insert another", [&](CMeasureEventList& l) { l.insert(1, &b); }},
+        {"set", [&](CMeasureEventList& l) { l.set(0, &b); }},
+        {"assign", [&](CMeasureEventList& l) { l.assign({&a, &b}); }},
+        {"erase", [&](CMeasureEventList& l) { l.erase(0); }},
+        {"touch", [](CMeasureEventList& l) { l.Touch(); }},
+        {"clear", [](CMeasureEventList& l) { l.clear(); }},
+    };
+    std::vector<std::uint64_t> seen{list.GetChangeCount()};
+    for (const auto& c : changes) {
+        c.change(list);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), list.GetChangeCount()), 0) << c.name;
+        seen.push_back(list.GetChangeCount());
+        (void)list.snapshot();
+        (void)list.find(&a);
+        EXPECT_EQ(list.GetChangeCount(), seen.back()) << "reading after " << c.name;
+    }
+    CMeasureEventList other;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), other.GetChangeCount()), 0) << "a new list";
 }
 
 } // namespace

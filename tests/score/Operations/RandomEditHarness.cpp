@@ -86,8 +86,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 
 namespace qn::test {
@@ -771,6 +773,10 @@ private:
     bool UndoSteps(int count);
     bool RedoSteps(int count);
     void Fail(const std::string& what);
+    // With `changeCounts`: every MIDI measure still at its address with the
+    // change count it had at the last check holds the events it held then.
+    bool CheckChangeCounts(const std::string& what);
+    std::map<const CMidiMeasure*, std::pair<std::uint64_t, std::string>> m_measureStates;
 
     RandomUndoOptions m_options;
     std::mt19937 m_random;
@@ -3837,8 +3843,40 @@ void Run::Fail(const std::string& what)
     m_result.failure = text.str();
 }
 
+bool Run::CheckChangeCounts(const std::string& what)
+{
+    if (!m_options.changeCounts || m_midi == nullptr)
+        return true;
+    std::map<const CMidiMeasure*, std::pair<std::uint64_t, std::string>> states;
+    for (int p = 0; p < m_midi->GetNumParts(); ++p) {
+        const CMidiPart* part = m_midi->GetPart(p);
+        for (int t = 0; t < part->GetNumTracks(); ++t)
+            for (const CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure()) {
+                std::ostringstream events;
+                for (const CMidiTrackEvent* event : m->GetEvents())
+                    DumpMidiEvent(events, *event);
+                // A linked note's voice is its score twin's, not a value of the event.
+                const std::string text = std::regex_replace(events.str(), std::regex(" voice -?[0-9]+"), "");
+                states[m] = {m->GetChangeCount(), text};
+            }
+    }
+    for (const auto& [measure, state] : states) {
+        const auto before = m_measureStates.find(measure);
+        if (before != m_measureStates.end() && before->second.first == state.first &&
+            before->second.second != state.second) {
+            Fail(what + ": a MIDI measure's events changed but not its change count:\nbefore\n" +
+                 before->second.second + "now\n" + state.second);
+            return false;
+        }
+    }
+    m_measureStates = std::move(states);
+    return true;
+}
+
 bool Run::CheckAgainst(std::size_t step, const std::string& what)
 {
+    if (!CheckChangeCounts(what))
+        return false;
     const std::vector<char>& expected = m_saves[step];
     const std::vector<char> now = SaveBytes(m_score.score());
     if (now != expected) {
@@ -4020,6 +4058,8 @@ bool Run::EditOnce(int step)
     ++m_result.recorded;
     NoteNewestAction();
     Record();
+    if (!CheckChangeCounts("after step " + std::to_string(m_cursor)))
+        return false;
     if (!CheckFresh(m_saves.back(), "after step " + std::to_string(m_cursor)))
         return false;
     if (undo.GetUndoStackLength() != m_cursor || undo.GetRedoStackLength() != 0) {
@@ -4062,6 +4102,7 @@ RandomUndoResult Run::Go()
         m_score.doc.SetMidi(m_midi);
     }
     Record();
+    CheckChangeCounts("the starting score");
     if (!CheckLoad(m_saves.back(), "the starting score") || !CheckFresh(m_saves.back(), "the starting score"))
         return m_result;
     // Refused edits do not count; a bound keeps a run whose kinds are all
@@ -4153,6 +4194,7 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
     options.midi = EnvInt("QN_UNDO_MIDI", options.midi ? 1 : 0) != 0;
     options.fresh = EnvInt("QN_UNDO_FRESH", options.fresh ? 1 : 0) != 0;
+    options.changeCounts = EnvInt("QN_UNDO_CHANGE_COUNTS", options.changeCounts ? 1 : 0) != 0;
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

@@ -26,6 +26,8 @@ struct RandomUndoOptions
     bool midi = false;               // a MIDI twin linked to the score; its played file is compared too
     bool fresh = false;              // with midi: after every edit, undo and redo the twin's played file
                                      // against that of a twin converted afresh from the save
+    bool changeCounts = false;       // with midi: after every edit, undo and redo, a MIDI measure whose
+                                     // events differ from before has a new change count
 };
 
 struct RandomUndoResult
@@ -53,7 +55,7 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
 // QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
-// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH) over the defaults
+// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH, QN_UNDO_CHANGE_COUNTS) over the defaults
 // given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
 bool OptionsFromEnvironment(RandomUndoOptions& options);

@@ -1056,3 +1056,26 @@ TEST(RandomUndo, PlaybackSettingsAmongNoteEditsUndoAndRedoToThePlayedFile)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// Every kind with the MIDI twin, and the MIDI views' named kinds: after
+// every edit, undo and redo, a MIDI measure whose events are not those it
+// held at the step before has a new change count (views keep what they
+// show of a measure whose count stayed).
+TEST(RandomUndo, AMidiMeasureWhoseEventsChangedHasANewChangeCount)
+{
+    RandomUndoOptions options;
+    options.edits = 20;
+    options.midi = true;
+    options.changeCounts = true;
+    ExpectSeedsPass(options, 1, 6);
+    options.edits = 40;
+    options.kinds = ParseEditKinds("ctl-velocity,ctl-tempo,ctl-controller,event-list-edit,roll-drag,roll-velocity,"
+                                   "roll-add,roll-delete,note+,note-,pitch,tie+,midi-cut,midi-paste");
+    ExpectSeedsPass(options, 1, 3);
+}
+
+} // namespace
+} // namespace qn
