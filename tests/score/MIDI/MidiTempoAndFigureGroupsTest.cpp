@@ -219,6 +219,53 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     EXPECT_EQ(Tempi(*c.midi), expected);
 }
 
+// A fermata on the note an accelerando starts at: the ramp starts from the
+// tempo in force, not from the held note's slower tempo, whichever of the
+// two was written first (a fresh conversion performs the line first), and
+// both files come back on undo and redo.
+TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForce)
+{
+    const struct
+    {
+        const char* name;
+        bool fermataFirst;
+    } cases[] = {{"the fermata written first", true}, {"the line written first", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> notes =
+            Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        notes[0]->GetStem()->SetFermataValueDirect(50);
+        const std::function<void()> fermata = [&] {
+            c.s.op().BeginOperation(44000);
+            notes[0]->GetStem()->SetFermata(&c.s.op(), 1);
+            c.s.op().FinishOperation();
+        };
+        const std::function<void()> line = [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000,
+                                                        CAccelerandoChunkData::kAccelerando),
+                          nullptr);
+            }
+            c.s.staff()->CheckLongSymbols();
+        };
+        (row.fermataFirst ? fermata : line)();
+        ExpectUndoRedoWithMidi(c, row.fermataFirst ? line : fermata);
+        // The ramp of the line alone (see the test above), the fermata's
+        // 50 at the start.
+        const std::vector<std::string> tempi = Tempi(*c.midi);
+        for (const std::string& step : {At(96, 105), At(480, 127), At(864, 150), At(960, 100)})
+            EXPECT_NE(std::find(tempi.begin(), tempi.end(), step), tempi.end()) << step;
+        EXPECT_NE(std::find(tempi.begin(), tempi.end(), At(0, 50)), tempi.end());
+        ExpectLikeAFreshConversion(c, "after the redo");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Slurs, glissandi and two-note tremolos
 
