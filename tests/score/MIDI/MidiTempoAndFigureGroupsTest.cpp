@@ -304,6 +304,37 @@ TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
     EXPECT_EQ(CMidiSlur::SlurredLength(480, 120, 480, 25, false), 0);
 }
 
+// A chord under a slur of its voice split into two voices: the lower half
+// goes to a stem of another voice, out of the slur, and plays its own
+// length; the split's undo puts it back on the slurred stem, and it is held
+// as the slur holds the others again (and the redo lets it go again).
+TEST(MidiFigureGroupsTest, ANoteSplitOffASlurredChordIsSlurredAgainAfterTheUndo)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes =
+        Spaced(c, c.s.measure(), {{60, kQuarter}, {64, kQuarter}, {65, kQuarter}, {67, kQuarter}});
+    CStemChunk* chord = notes[1]->GetStem();
+    c.s.AddNote(chord, ConvertedScore::StaffPitchOf(72));
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+    ASSERT_NE(slur, nullptr);
+    slur->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    const std::vector<std::string> slurred{"60@0+150", "64@120+150", "72@120+150", "65@240+150", "67@360+120"};
+    ASSERT_EQ(Played(c.Track()), slurred);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        chord->SplitVoice(&c.s.op());
+    });
+    ASSERT_EQ(notes[1]->GetStem()->GetVoice(), 1) << "the lower note on a stem of its own";
+    EXPECT_NE(Played(c.Track()), slurred);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(c.Track()), slurred);
+    ExpectLikeAFreshConversion(c, "after the split's undo");
+}
+
 TEST(MidiFigureGroupsTest, AGlissandoPlaysTheSemitonesBetweenItsNotes)
 {
     long length = 0;
