@@ -266,6 +266,37 @@ TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForc
     }
 }
 
+// Two tempo lines over the same notes write their ramps at the same
+// moments: the line that a fresh conversion performs last is the one that
+// plays, however the measures were recalculated since (an event of the
+// staff deleted and the deletion undone).
+TEST(MidiTempoGroupsTest, OfTwoTempoLinesOverTheSameNotesTheSameOnePlays)
+{
+    ConvertedScore c(2);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    for (const LongChunkSubType kind : {CAccelerandoChunkData::kAccelerando, CAccelerandoChunkData::kRitardando}) {
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000, kind),
+                      nullptr);
+        }
+        c.s.staff()->CheckLongSymbols();
+    }
+    ExpectLikeAFreshConversion(c, "with both lines");
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        c.s.measure(1)->GetVerticalEvents()[1]->Remove(&c.s.op(), nullptr);
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), tempi);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 // ---------------------------------------------------------------------------
 // Slurs, glissandi and two-note tremolos
 
