@@ -308,6 +308,9 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
         }
         if (CChunk* found = event->FindSubChunkByID(id))
             voice = found->GetVoice();
+        // The spanning symbols over the event that gather the chunks of its
+        // voice (a tuplet its rest stood in before its deletion) take it.
+        CScore2Midi::ReassociateSpanningSymbols(event->GetMeasure());
         return true;
     }
     return false;
