@@ -82,6 +82,16 @@ void SetFermata(ConvertedScore& c, CNoteChunk* note, int percent)
     c.s.op().FinishOperation();
 }
 
+// A slur of voice 0 over the first measure, made as the editor makes it.
+CSlurChunkData* SlurOverTheMeasure(ConvertedScore& c)
+{
+    CScopedScoreAction action(&c.s.op(), 44000);
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+    if (slur != nullptr)
+        slur->ChangeVoice(&c.s.op(), 0);
+    return slur;
+}
+
 TEST(MidiTempoGroupsTest, AFermataHoldsItsNoteAtItsShareOfTheTempo)
 {
     const struct
@@ -317,11 +327,8 @@ TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
         ConvertedScore c;
         Spaced(c, c.s.measure(), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
         c.Link();
-        c.s.op().BeginOperation(44000);
-        CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+        CSlurChunkData* slur = SlurOverTheMeasure(c);
         ASSERT_NE(slur, nullptr);
-        slur->ChangeVoice(&c.s.op(), 0);
-        c.s.op().FinishOperation();
         ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
         ASSERT_EQ(slur->GetCorrespondingMidiSlur()->GetNotes().size(), 4u);
         slur->SetExtendDurationValue(row.extension & CSlurChunkData::kExtensionMask,
@@ -348,11 +355,7 @@ TEST(MidiFigureGroupsTest, ANoteSplitOffASlurredChordIsSlurredAgainAfterTheUndo)
     c.s.AddNote(chord, ConvertedScore::StaffPitchOf(72));
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    c.s.op().BeginOperation(44000);
-    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
-    ASSERT_NE(slur, nullptr);
-    slur->ChangeVoice(&c.s.op(), 0);
-    c.s.op().FinishOperation();
+    ASSERT_NE(SlurOverTheMeasure(c), nullptr);
     const std::vector<std::string> slurred{"60@0+150", "64@120+150", "72@120+150", "65@240+150", "67@360+120"};
     ASSERT_EQ(Played(c.Track()), slurred);
     ExpectUndoRedoWithMidi(c, [&] {

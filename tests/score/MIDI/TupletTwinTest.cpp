@@ -20,6 +20,20 @@ namespace {
 constexpr unsigned kCaptionTuplet = 44081;
 constexpr unsigned kCaptionFormatScore = 44000;
 
+// A triplet between two places of the first measure, made as the editor
+// makes it; of one voice (-1: as made).
+CTupletChunkData* Triplet(ConvertedScore& c, int from, int to, int voice)
+{
+    CScopedScoreAction action(&c.s.op(), kCaptionTuplet);
+    CTupletChunkData* tuplet = CTupletChunkData::Create(&c.s.op(), c.s.measure(), from, c.s.measure(), to);
+    if (tuplet == nullptr)
+        return nullptr;
+    tuplet->SetData(&c.s.op(), 3, 2, CString("3"));
+    if (voice >= 0)
+        tuplet->ChangeVoice(&c.s.op(), voice);
+    return tuplet;
+}
+
 // Quarter notes at 0, 8192 and 16384, and a triplet whose begin marker
 // stands at the second note's place but after it in the measure: only the
 // third note is in it.  The spacing run moves the second note to the right,
@@ -35,11 +49,7 @@ TEST(TupletTwin, ANoteMovedIntoATupletIsTimedAndPlayedAtOnce)
     }
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    c.s.op().BeginOperation(kCaptionTuplet);
-    CTupletChunkData* tuplet = CTupletChunkData::Create(&c.s.op(), measure, 8192, measure, 20000);
-    ASSERT_NE(tuplet, nullptr);
-    tuplet->SetData(&c.s.op(), 3, 2, CString("3"));
-    c.s.op().FinishOperation();
+    ASSERT_NE(Triplet(c, 8192, 20000, -1), nullptr);
     ASSERT_EQ(events[2]->GetTimePos(), 2 * 43008);
     ExpectLikeAFreshConversion(c, "before the spacing");
 
@@ -76,12 +86,8 @@ TEST(TupletTwin, ARestOfATupletComesBackIntoItWithTheUndoOfItsDeletion)
     c.s.AddNote(c.s.AddStem(events[2], 0), ConvertedScore::StaffPitchOf(64));
     c.s.part().UpdateStaffNameChunks();
     c.Link();
-    c.s.op().BeginOperation(kCaptionTuplet);
-    CTupletChunkData* tuplet = CTupletChunkData::Create(&c.s.op(), measure, 1000, measure, 24000);
+    CTupletChunkData* tuplet = Triplet(c, 1000, 24000, 0);
     ASSERT_NE(tuplet, nullptr);
-    tuplet->SetData(&c.s.op(), 3, 2, CString("3"));
-    tuplet->ChangeVoice(&c.s.op(), 0);
-    c.s.op().FinishOperation();
     ASSERT_EQ(tuplet->GetNumOfStems(), 3);
     ASSERT_EQ(events[2]->GetTimePos(), 2 * 28672);
     ExpectLikeAFreshConversion(c, "with the rest");
