@@ -1,4 +1,5 @@
 #include "MIDI/MidiAccelerando.h"
+#include "MIDI/MidiFermata.h"
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
@@ -80,12 +81,15 @@ void CMidiAccelerando::RecalculateGroup(CMidiMeasure* measure)
     const long t0 = static_cast<long>(data->GetBeginMidiAbsTime());
     const long t1 = static_cast<long>(data->GetEndMidiAbsTime());
     if (t1 > t0) {
-        // The tempo in force where the line starts, the line's own left out.
+        // The tempo in force where the line starts, the line's own left out,
+        // and a fermata's too: a held note's slower tempo is not the line's
+        // base (and a fermata at the line's start would otherwise give the
+        // ramp whichever group happened to run first).
         const CMidiTempo* base = nullptr;
         for (CMidiTrackEvent* event = track->GetLastEventForTime(t0 + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType);
              event != nullptr && base == nullptr;
              event = track->GetLastEventForTime(event->GetAbsTime(), CMidiTrackEvent::kMeta, CMidiTempo::kMetaType))
-            if (event->GetAddingGroup() != this)
+            if (event->GetAddingGroup() != this && !CMidiFermata::IsFromFermata(event))
                 base = dynamic_cast<const CMidiTempo*>(event);
         if (base == nullptr)
             base = midi->GetDefaultTempoEvent();

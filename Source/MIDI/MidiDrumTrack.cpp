@@ -67,11 +67,15 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
     }
 
     RemoveAllGroups();
-    // Everything else goes, the end of the track excepted.
+    // Everything else goes, the end of the track and the track's automatic
+    // program change excepted: the hits of the other measures keep the
+    // instrument in use, so nothing would make that program change again
+    // (it goes by itself when the last hit of the track does).
     for (;;) {
         const std::vector<CMidiTrackEvent*> events = m_events.snapshot();
         const auto victim = std::find_if(events.begin(), events.end(), [eot](const CMidiTrackEvent* e) {
-            return e != eot;
+            const auto* program = dynamic_cast<const CMidiProgramChange*>(e);
+            return e != eot && (program == nullptr || !program->IsDefault());
         });
         if (victim == events.end())
             break;

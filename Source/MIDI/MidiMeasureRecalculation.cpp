@@ -233,6 +233,26 @@ void CMidiMeasure::PutMomentsInScoreOrder()
                 events[places[i]] = notes[i];
             }
         }
+        // The tempi of two tempo groups at one moment (two tempo lines over
+        // the same notes) go in the order the groups run, so that the one
+        // that runs last plays, however the measures were set up since.
+        if (score == nullptr) {
+            std::vector<std::size_t> added;
+            for (std::size_t i = first; i < end; ++i)
+                if (events[i]->GetAddingGroup() != nullptr)
+                    added.push_back(i);
+            std::vector<CMidiTrackEvent*> tempi;
+            for (std::size_t place : added)
+                tempi.push_back(events[place]);
+            std::stable_sort(tempi.begin(), tempi.end(), [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+                return a->GetAddingGroup() != b->GetAddingGroup() &&
+                       MidiGroupRecalculationOrder(a->GetAddingGroup(), b->GetAddingGroup());
+            });
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                reordered = reordered || events[added[i]] != tempi[i];
+                events[added[i]] = tempi[i];
+            }
+        }
         first = end;
     }
     if (reordered)

@@ -1,6 +1,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/Score2Midi.h"
 
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -253,6 +254,10 @@ bool COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* target)
         note->SetParent(nullptr);
     }
     note->InsertSelf(target);
+    // The spanning symbols over the new stem (a slur of its voice) and its
+    // chord's arpeggio take the note, as those over the old one let it go
+    // (the same gathering again, now with the note on its new stem).
+    CScore2Midi::ConvertNoteLeftStem(target);
     return true;
 }
 
@@ -303,6 +308,9 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
         }
         if (CChunk* found = event->FindSubChunkByID(id))
             voice = found->GetVoice();
+        // The spanning symbols over the event that gather the chunks of its
+        // voice (a tuplet its rest stood in before its deletion) take it.
+        CScore2Midi::ReassociateSpanningSymbols(event->GetMeasure());
         return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include "Score/Spanning/TupletChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
@@ -247,9 +248,15 @@ void CTupletChunkData::RetimeMeasures(const std::vector<CDurationChunk*>& former
         if (end != nullptr)
             add(end->GetMeasure());
     // A batch of setups (a load, an import) times every system at its end.
+    // The members' lengths are what the re-timing reads: a spacing run
+    // that moved an event past a marker must not take the measure's last
+    // timing as current.
     for (CMeasure* measure : measures)
-        if (const CSystemManager* manager = measure->GetSystemManager(); manager == nullptr || !manager->AreSetupsBatched())
+        if (const CSystemManager* manager = measure->GetSystemManager(); manager == nullptr || !manager->AreSetupsBatched()) {
+            if (CSystem* system = measure->GetSystem())
+                system->NoteWalkInputChange();
             measure->SetupTimePositions(false);
+        }
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const

@@ -232,5 +232,40 @@ TEST(AutoDrumTrackTest, AnInsertingPasteLeavesTheDrumTrackPlayingThePlan)
     ExpectLikeAFreshConversion(c, "after its undo");
 }
 
+// The drum track's automatic program change, in its first measure: the
+// plan made through the editor, a fresh conversion of the saved score and
+// the first measure filled again while the others keep their hits all
+// give it (a refill once took it away for good, the hits of the other
+// measures keeping the instrument in use).
+TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsProgramChangeWhenAMeasureIsFilledAgain)
+{
+    const auto programs = [](const CMidiMeasure* measure) {
+        int count = 0;
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* program = dynamic_cast<const CMidiProgramChange*>(event))
+                count += program->IsDefault() ? 1 : 0;
+        return count;
+    };
+    ConvertedScore c(2);
+    for (int system = 0; system < 2; ++system)
+        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] { SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part()); });
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    EXPECT_EQ(programs(drums->GetMeasure(0)), 1);
+    ExpectLikeAFreshConversion(c, "with the plan");
+
+    const SmfBytes played = c.Smf(0);
+    CDrumPatternList plan = c.s.score().GetDrumPatternList();
+    CDrumData* pattern = plan.GetAtMeasure(0);
+    ASSERT_NE(pattern, nullptr);
+    drums->GetMeasure(0)->UpdateDrumTrack(pattern);
+    EXPECT_EQ(programs(drums->GetMeasure(0)), 1) << "the first measure filled again";
+    EXPECT_EQ(c.Smf(0), played);
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
 } // namespace
 } // namespace qn::test

@@ -82,6 +82,16 @@ void SetFermata(ConvertedScore& c, CNoteChunk* note, int percent)
     c.s.op().FinishOperation();
 }
 
+// A slur of voice 0 over the first measure, made as the editor makes it.
+CSlurChunkData* SlurOverTheMeasure(ConvertedScore& c)
+{
+    CScopedScoreAction action(&c.s.op(), 44000);
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+    if (slur != nullptr)
+        slur->ChangeVoice(&c.s.op(), 0);
+    return slur;
+}
+
 TEST(MidiTempoGroupsTest, AFermataHoldsItsNoteAtItsShareOfTheTempo)
 {
     const struct
@@ -219,6 +229,84 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     EXPECT_EQ(Tempi(*c.midi), expected);
 }
 
+// A fermata on the note an accelerando starts at: the ramp starts from the
+// tempo in force, not from the held note's slower tempo, whichever of the
+// two was written first (a fresh conversion performs the line first), and
+// both files come back on undo and redo.
+TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForce)
+{
+    const struct
+    {
+        const char* name;
+        bool fermataFirst;
+    } cases[] = {{"the fermata written first", true}, {"the line written first", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> notes =
+            Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        notes[0]->GetStem()->SetFermataValueDirect(50);
+        const std::function<void()> fermata = [&] {
+            c.s.op().BeginOperation(44000);
+            notes[0]->GetStem()->SetFermata(&c.s.op(), 1);
+            c.s.op().FinishOperation();
+        };
+        const std::function<void()> line = [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000,
+                                                        CAccelerandoChunkData::kAccelerando),
+                          nullptr);
+            }
+            c.s.staff()->CheckLongSymbols();
+        };
+        (row.fermataFirst ? fermata : line)();
+        ExpectUndoRedoWithMidi(c, row.fermataFirst ? line : fermata);
+        // The ramp of the line alone (see the test above), the fermata's
+        // 50 at the start.
+        const std::vector<std::string> tempi = Tempi(*c.midi);
+        for (const std::string& step : {At(96, 105), At(480, 127), At(864, 150), At(960, 100)})
+            EXPECT_NE(std::find(tempi.begin(), tempi.end(), step), tempi.end()) << step;
+        EXPECT_NE(std::find(tempi.begin(), tempi.end(), At(0, 50)), tempi.end());
+        ExpectLikeAFreshConversion(c, "after the redo");
+    }
+}
+
+// Two tempo lines over the same notes write their ramps at the same
+// moments: the line that a fresh conversion performs last is the one that
+// plays, however the measures were recalculated since (an event of the
+// staff deleted and the deletion undone).
+TEST(MidiTempoGroupsTest, OfTwoTempoLinesOverTheSameNotesTheSameOnePlays)
+{
+    ConvertedScore c(2);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    for (const LongChunkSubType kind : {CAccelerandoChunkData::kAccelerando, CAccelerandoChunkData::kRitardando}) {
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000, kind),
+                      nullptr);
+        }
+        c.s.staff()->CheckLongSymbols();
+    }
+    ExpectLikeAFreshConversion(c, "with both lines");
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        c.s.measure(1)->GetVerticalEvents()[1]->Remove(&c.s.op(), nullptr);
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), tempi);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 // ---------------------------------------------------------------------------
 // Slurs, glissandi and two-note tremolos
 
@@ -239,11 +327,8 @@ TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
         ConvertedScore c;
         Spaced(c, c.s.measure(), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
         c.Link();
-        c.s.op().BeginOperation(44000);
-        CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+        CSlurChunkData* slur = SlurOverTheMeasure(c);
         ASSERT_NE(slur, nullptr);
-        slur->ChangeVoice(&c.s.op(), 0);
-        c.s.op().FinishOperation();
         ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
         ASSERT_EQ(slur->GetCorrespondingMidiSlur()->GetNotes().size(), 4u);
         slur->SetExtendDurationValue(row.extension & CSlurChunkData::kExtensionMask,
@@ -255,6 +340,33 @@ TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
     EXPECT_EQ(CMidiSlur::SlurredLength(0, 120, 480, 25, false), 150);
     EXPECT_EQ(CMidiSlur::SlurredLength(400, 120, 480, 25, false), 80);
     EXPECT_EQ(CMidiSlur::SlurredLength(480, 120, 480, 25, false), 0);
+}
+
+// A chord under a slur of its voice split into two voices: the lower half
+// goes to a stem of another voice, out of the slur, and plays its own
+// length; the split's undo puts it back on the slurred stem, and it is held
+// as the slur holds the others again (and the redo lets it go again).
+TEST(MidiFigureGroupsTest, ANoteSplitOffASlurredChordIsSlurredAgainAfterTheUndo)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes =
+        Spaced(c, c.s.measure(), {{60, kQuarter}, {64, kQuarter}, {65, kQuarter}, {67, kQuarter}});
+    CStemChunk* chord = notes[1]->GetStem();
+    c.s.AddNote(chord, ConvertedScore::StaffPitchOf(72));
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_NE(SlurOverTheMeasure(c), nullptr);
+    const std::vector<std::string> slurred{"60@0+150", "64@120+150", "72@120+150", "65@240+150", "67@360+120"};
+    ASSERT_EQ(Played(c.Track()), slurred);
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        chord->SplitVoice(&c.s.op());
+    });
+    ASSERT_EQ(notes[1]->GetStem()->GetVoice(), 1) << "the lower note on a stem of its own";
+    EXPECT_NE(Played(c.Track()), slurred);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(c.Track()), slurred);
+    ExpectLikeAFreshConversion(c, "after the split's undo");
 }
 
 TEST(MidiFigureGroupsTest, AGlissandoPlaysTheSemitonesBetweenItsNotes)
