@@ -465,6 +465,37 @@ void CSystem::PostRecogRecalculation(CScoreOperator* op)
 
 namespace qn {
 
+namespace {
+
+// A beamed group of three stems of the measure's voice, none of them a grace
+// note or already in a tuplet.
+bool IsGroupOfThree(const CBeamChunkData& beam, const CMeasure* measure, int voice)
+{
+    const std::vector<CDurationChunk*>& stems = beam.GetStems();
+    if (stems.size() != 3)
+        return false;
+    for (const CDurationChunk* stem : stems)
+        if (stem->GetParentMeasure() != measure || stem->GetVoice() != voice || stem->GetTupletCount() != 0 ||
+            stem->GetVe() == nullptr || stem->GetVe()->GetGraceType() != kGraceNone)
+            return false;
+    return true;
+}
+
+// Whether the measure's voice holds a beamed group of three in a tuplet
+// (printed, or implied before).
+bool HoldsTripletGroup(const CMeasure* measure, int voice)
+{
+    if (measure == nullptr)
+        return false;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        if (d->GetVoice() == voice && d->GetTupletCount() != 0 && d->GetBeam() != nullptr &&
+            d->GetBeam()->GetStems().size() == 3)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
@@ -481,8 +512,11 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
     bool made = false;
     for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
         long long total = 0;
-        std::vector<CBeamChunkData*> groups;
-        long long third = 0;  // what making every group a triplet takes off
+        // Groups of three of one value, and groups of three of any values.
+        std::vector<CBeamChunkData*> groups, anyValues;
+        long long third = 0;     // what making every group of one value a triplet takes off
+        long long anyThird = 0;  // the same for the groups of any values
+        long long shortest = bar;
         for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
             if (event->GetGraceType() != kGraceNone)
                 continue;
@@ -491,25 +525,47 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
                 continue;
             total += occupant->GetLogTimeDur(true);
             CBeamChunkData* beam = occupant->GetBeam();
-            if (beam == nullptr || std::find(groups.begin(), groups.end(), beam) != groups.end())
+            if (beam == nullptr || std::find(anyValues.begin(), anyValues.end(), beam) != anyValues.end() ||
+                !IsGroupOfThree(*beam, this, v))
                 continue;
             const std::vector<CDurationChunk*>& stems = beam->GetStems();
-            if (stems.size() != 3)
-                continue;
+            anyValues.push_back(beam);
+            long long sum = 0;
+            for (const CDurationChunk* stem : stems) {
+                sum += stem->GetLogTimeDur(true);
+                shortest = std::min<long long>(shortest, stem->GetLogTimeDur(true));
+            }
+            anyThird += sum / 3;
             bool plain = true;
             for (const CDurationChunk* stem : stems)
-                plain = plain && stem->GetParentMeasure() == this && stem->GetVoice() == v &&
-                        stem->GetTupletCount() == 0 && stem->GetDuration() == stems.front()->GetDuration() &&
-                        stem->GetNumDots() == stems.front()->GetNumDots() && stem->GetVe() != nullptr &&
-                        stem->GetVe()->GetGraceType() == kGraceNone;
+                plain = plain && stem->GetDuration() == stems.front()->GetDuration() &&
+                        stem->GetNumDots() == stems.front()->GetNumDots();
             if (!plain)
                 continue;
             groups.push_back(beam);
             third += occupant->GetLogTimeDur(true);
         }
-        if (groups.empty() || total <= bar + kSlack || std::llabs(total - third - bar) > kSlack)
+        if (total <= bar + kSlack)
             continue;
-        for (CBeamChunkData* beam : groups) {
+        std::vector<CBeamChunkData*>* chosen = nullptr;
+        if (!groups.empty() && std::llabs(total - third - bar) <= kSlack) {
+            chosen = &groups;
+        } else if (!anyValues.empty() && HoldsTripletGroup(GetPrevMeasure(), v)) {
+            // The triplets of the measure before go on here, where a value
+            // within a group was misread (a dot read beside a head): all its
+            // groups of three are triplets when that leaves the voice at its
+            // bar, over it by less than half the groups' shortest value.
+            const long long after = total - anyThird;
+            // What a dot read beside one head of the groups leaves over the
+            // bar stays below half their shortest value (a third of it for
+            // an eighth's dot); a note too many is more.
+            const long long misreadLimit = shortest / 2;
+            if (after >= bar - kSlack && after < bar + misreadLimit)
+                chosen = &anyValues;
+        }
+        if (chosen == nullptr)
+            continue;
+        for (CBeamChunkData* beam : *chosen) {
             const std::vector<CDurationChunk*> stems = beam->GetStems();
             const int from = std::max(0, stems.front()->GetVe()->GetLogicalPos() - 1);
             const int to = stems.back()->GetVe()->GetLogicalPos() + 1;

@@ -43,6 +43,26 @@ void SetEndingNumbers(CScoreOperator* op, CBarlineChunk* barline, uint32_t mask)
         COpBarlineAltRepeatNum::DoIt(barline, mask);
 }
 
+// Whether the system opens a line of its recognized page: the part's first
+// system, or one whose first staff stands on another page than the one
+// before, below it or left of it.  Systems without areas on a page (not
+// recognized) open none.
+bool OpensRecognizedLine(const CSystem& system, const CSystem* previous)
+{
+    if (previous == nullptr)
+        return true;
+    const CMeasure* mine = system.GetMeasureRef(0);
+    const CMeasure* theirs = previous->GetMeasureRef(0);
+    if (mine == nullptr || theirs == nullptr)
+        return false;
+    const CRecogRect& here = mine->GetRecogRect();
+    const CRecogRect& before = theirs->GetRecogRect();
+    if (here.m_nPage < 0 || before.m_nPage < 0 || here.m_rect.IsRectEmpty() || before.m_rect.IsRectEmpty())
+        return false;
+    return here.m_nPage != before.m_nPage || here.m_rect.top > before.m_rect.bottom ||
+           here.m_rect.left < before.m_rect.left;
+}
+
 } // namespace
 
 bool CSystem::HasRepeatLastMeasure() const
@@ -263,10 +283,11 @@ void CSystemManager::ManageDoubledBarlines(CScoreOperator* op)
             continue;
         CBarlineChunk* begin = system->GetBegBarline();
         CBarlineChunk* end = system->GetEndBarline();
-        // The score's first signs followed by a plain barline before any
-        // note or rest: the barline is a stroke of a sign (the line through
-        // a cut-time C), and the signs begin the first measure.
-        if (previous == nullptr && end != nullptr && end->GetBarlineType() == kBarlineSingle) {
+        // A line's first signs followed by a plain barline before any note
+        // or rest: the barline is a stroke of a sign (the line through a
+        // cut-time C) or a begin repeat whose dots were not read (a staff
+        // over a tablature), and the signs begin the line's first measure.
+        if (OpensRecognizedLine(*system, previous) && end != nullptr && end->GetBarlineType() == kBarlineSingle) {
             end->Remove(op, true, nullptr);
             continue;
         }

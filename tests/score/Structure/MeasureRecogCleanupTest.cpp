@@ -530,5 +530,62 @@ TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
     }
 }
 
+// The triplets of a measure go on in the next, where a value within one of
+// its groups was misread (the middle eighth of its last group read dotted):
+// the groups are no exact fit of plain ones, but with the measure before in
+// triplets they all become triplets when that leaves the bar less than half
+// an eighth over.
+TEST(MeasureRecogCleanup, ImpliedTripletsGoOnFromTheMeasureBeforeOverAMisreadValue)
+{
+    struct Case
+    {
+        const char* name;
+        bool before;       // the measure before holds triplet groups
+        bool quarterAfter; // a quarter after the groups
+        bool implied;
+    };
+    const Case cases[] = {
+        {"after a measure of triplets", true, false, true},
+        {"after a measure without triplets", false, false, false},
+        {"after triplets, with a quarter too many", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(2);
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(4, 4, false);
+        // Four groups of three eighths in each measure.
+        std::vector<std::vector<std::vector<CStemChunk*>>> groups(2);
+        for (int measure = 0; measure < 2; ++measure) {
+            CMeasure* m = s.measure(measure);
+            int position = 100;
+            for (int g = 0; g < 4; ++g) {
+                CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+                groups[measure].emplace_back();
+                for (int i = 0; i < 3; ++i) {
+                    const int dots = measure == 1 && g == 3 && i == 1 ? 1 : 0;
+                    CStemChunk* stem = s.AddStem(s.AddEvent(m, position), 0, kEighth, dots);
+                    s.AddNote(stem, 0x8004);
+                    beam->AssociateDirect(stem);
+                    groups[measure].back().push_back(stem);
+                    position += 600;
+                }
+            }
+            if (measure == 1 && c.quarterAfter)
+                s.AddNote(s.AddStem(s.AddEvent(m, position), 0, kQuarter), 0x8004);
+        }
+        s.staff()->CheckLongSymbols();
+        for (int measure = 0; measure < 2; ++measure)
+            s.measure(measure)->SetupTimePositions(false);
+        if (c.before)
+            ASSERT_TRUE(s.measure(0)->PostRecogImpliedTriplets(&s.op()));
+        CMeasure* m = s.measure(1);
+        EXPECT_EQ(m->PostRecogImpliedTriplets(&s.op()), c.implied);
+        for (const std::vector<CStemChunk*>& group : groups[1])
+            for (const CStemChunk* stem : group)
+                EXPECT_EQ(stem->GetTupletCount(), c.implied ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace qn

@@ -376,6 +376,45 @@ TEST(RecogDoubledBarlines, TheFirstSignsBeforeAPlainBarlineBeginTheFirstMeasure)
     EXPECT_NE(systems[0].find('t'), std::string::npos) << "behind the first signs";
 }
 
+TEST(RecogDoubledBarlines, ALinesFirstSignsBeforeAPlainBarlineBeginItsFirstMeasure)
+{
+    // [notes | clef key | notes]: where the signs stand at the start of a
+    // line below the first (a begin repeat whose dots were not read), the
+    // barline after them goes and the signs begin the line's first measure;
+    // on the same line (a clef change before a barline) it stays.
+    struct Case
+    {
+        const char* name;
+        CRect second;  // the second system's first staff on the page
+        std::vector<std::string> after;
+    };
+    const CRect first(100, 200, 900, 280);
+    const std::vector<Case> cases = {
+        {"a line below", CRect(100, 500, 300, 580), {"n", "nck"}},
+        {"the same line", CRect(900, 200, 1100, 280), {"n", "ck", "n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(1, 3);
+        s.AddNotes(0);
+        s.AddClef(s.measureOf(0, 1), 0, kClefBass);
+        s.AddKey(1, 2);
+        s.AddNotes(2);
+        s.measureOf(0, 0)->SetRecogRectDirect(CRecogRect(0, first));
+        s.measureOf(0, 1)->SetRecogRectDirect(CRecogRect(0, c.second));
+        s.measureOf(0, 2)->SetRecogRectDirect(CRecogRect(0, CRect(c.second.right, c.second.top, 2000, c.second.bottom)));
+        s.Settle();
+        s.manager().SetupTimePositions();
+        if (c.after.size() == 2) {
+            s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().ManageDoubledBarlines(&s.op()); }));
+        } else {
+            s.manager().ManageDoubledBarlines(&s.op());
+            EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+        }
+        EXPECT_EQ(Systems(s.manager()), c.after);
+    }
+}
+
 TEST(RecogDoubledBarlines, AKeySystemJoinsTheSystemBeforeBehindTheDoubleBarline)
 {
     // [notes | key | notes], a double barline in front of the key.

@@ -1,0 +1,43 @@
+// Barlines and measures of real editions (pages/real, README there).
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The notes and rests of a measure.
+int Durations(const CMeasure& measure)
+{
+    int count = 0;
+    for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+        ++count;
+    return count;
+}
+
+// Two lines of a guitar piece over its tablature; the second opens with its
+// clef and key and then a begin repeat whose dots the tablature below does
+// not let the barline search type.  The signs and the repeat begin one
+// measure: no line starts with a measure holding nothing.
+TEST(RealPageBarlines, ALineOpeningWithARepeatBeginsItsFirstMeasureWithIt)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-tab-line-opening-repeat.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5, 4}));
+    for (const CENFSystem* line : run.Lines()) {
+        const CSystem* first = line->GetSystem(0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->GetMeasureRef(0), nullptr);
+        EXPECT_GT(Durations(*first->GetMeasureRef(0)), 0);
+    }
+}
+
+} // namespace
+} // namespace qn

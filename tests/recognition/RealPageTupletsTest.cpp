@@ -1,0 +1,47 @@
+// Tuplets of real editions (pages/real, README there).
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// Two lines of a nocturne whose left hand plays beamed groups of three
+// eighths that the piece marks as triplets in its first bar only.  Every
+// group of the second line is a triplet, its last bar's too, where a value
+// misread within a group leaves the bar off the exact fit of plain groups:
+// the bar before it is in triplets, and so the pattern goes on.
+TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAValueInAGroupIsMisread)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-implied-triplets.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::pair<int, int>> counts;  // notes, of them in a tuplet
+    for (int m = 0; m < lines.back()->GetNumOfSystems(); ++m) {
+        const CSystem* column = lines.back()->GetSystem(m);
+        const CMeasure* left = column != nullptr ? column->GetMeasureRef(1) : nullptr;
+        ASSERT_NE(left, nullptr);
+        int notes = 0, inTuplet = 0;
+        for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d))
+            if (d->GetType() != CRestChunk::kType) {
+                ++notes;
+                inTuplet += d->GetTupletCount() != 0 ? 1 : 0;
+            }
+        counts.emplace_back(notes, inTuplet);
+    }
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}}));
+}
+
+} // namespace
+} // namespace qn
