@@ -3,6 +3,9 @@
 #include "MIDI/MidiRecalculator.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qn {
 
 JoinKey COperation::GetJoinKey() const
@@ -28,12 +31,35 @@ COperation* CMultiOperation::GetOperation(int index) const
     return index >= 0 && index < GetCount() ? m_operations[static_cast<size_t>(index)] : nullptr;
 }
 
-std::size_t CMultiOperation::JoinKeyHash::operator()(const JoinKey& key) const
+std::size_t CMultiOperation::HashJoinKey(const JoinKey& key)
 {
-    std::size_t hash = 0;
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
     for (const uint32_t value : key)
-        hash = (hash ^ value) * 0x100000001B3ULL + 0x9E3779B9U;
-    return hash;
+        hash = (hash ^ value) * 0x100000001B3ULL;
+    // The low bits pick the slot: every bit of the key reaches them.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    return static_cast<std::size_t>(hash);
+}
+
+CMultiOperation::JoinSlot& CMultiOperation::FindJoinSlot(const JoinKey& key)
+{
+    const std::size_t mask = m_joinSlots.size() - 1;
+    for (std::size_t at = HashJoinKey(key) & mask;; at = (at + 1) & mask) {
+        JoinSlot& slot = m_joinSlots[at];
+        if (slot.newest < 0 || slot.key == key)
+            return slot;
+    }
+}
+
+void CMultiOperation::GrowJoinTable()
+{
+    std::vector<JoinSlot> old(std::max<std::size_t>(64, m_joinSlots.size() * 2));
+    old.swap(m_joinSlots);
+    for (const JoinSlot& slot : old)
+        if (slot.newest >= 0)
+            FindJoinSlot(slot.key) = slot;
 }
 
 void CMultiOperation::AddOperation(COperation* operation)
@@ -48,15 +74,24 @@ void CMultiOperation::AddOperation(COperation* operation)
     // The newest child that the operation continues takes it over, even
     // when unrelated changes were made in between.  A child of another join
     // key never continues it, so only the children of its key are asked.
-    std::vector<COperation*>& candidates = m_joinable[operation->GetJoinKey()];
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if ((*it)->IsJoinableWith(operation)) {
-            (*it)->JoinWith(operation);
-            (*it)->InvalidatePointers();
+    if (2 * (m_joinKeys + 1) > m_joinSlots.size())
+        GrowJoinTable();
+    const JoinKey key = operation->GetJoinKey();
+    JoinSlot& slot = FindJoinSlot(key);
+    for (int at = slot.newest; at >= 0; at = m_joinChain[static_cast<std::size_t>(at)].older) {
+        COperation* candidate = m_joinChain[static_cast<std::size_t>(at)].operation;
+        if (candidate->IsJoinableWith(operation)) {
+            candidate->JoinWith(operation);
+            candidate->InvalidatePointers();
             return;
         }
     }
-    candidates.push_back(operation);
+    if (slot.newest < 0) {
+        slot.key = key;
+        ++m_joinKeys;
+    }
+    m_joinChain.push_back({operation, slot.newest});
+    slot.newest = static_cast<int>(m_joinChain.size() - 1);
     m_operations.push_back(operation);
 }
 
