@@ -31,7 +31,7 @@ COperation* CMultiOperation::GetOperation(int index) const
     return index >= 0 && index < GetCount() ? m_operations[static_cast<size_t>(index)] : nullptr;
 }
 
-std::size_t CMultiOperation::HashJoinKey(const JoinKey& key)
+uint32_t CMultiOperation::HashJoinKey(const JoinKey& key)
 {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
     for (const uint32_t value : key)
@@ -40,15 +40,17 @@ std::size_t CMultiOperation::HashJoinKey(const JoinKey& key)
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDULL;
     hash ^= hash >> 33;
-    return static_cast<std::size_t>(hash);
+    return static_cast<uint32_t>(hash);
 }
 
-CMultiOperation::JoinSlot& CMultiOperation::FindJoinSlot(const JoinKey& key)
+CMultiOperation::JoinSlot& CMultiOperation::FindJoinSlot(const JoinKey& key, uint32_t hash)
 {
     const std::size_t mask = m_joinSlots.size() - 1;
-    for (std::size_t at = HashJoinKey(key) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         JoinSlot& slot = m_joinSlots[at];
-        if (slot.newest < 0 || slot.key == key)
+        if (slot.newest < 0)
+            return slot;
+        if (slot.hash == hash && m_joinChain[static_cast<std::size_t>(slot.newest)].key == key)
             return slot;
     }
 }
@@ -57,9 +59,15 @@ void CMultiOperation::GrowJoinTable()
 {
     std::vector<JoinSlot> old(std::max<std::size_t>(64, m_joinSlots.size() * 2));
     old.swap(m_joinSlots);
-    for (const JoinSlot& slot : old)
-        if (slot.newest >= 0)
-            FindJoinSlot(slot.key) = slot;
+    const std::size_t mask = m_joinSlots.size() - 1;
+    for (const JoinSlot& slot : old) {
+        if (slot.newest < 0)
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (m_joinSlots[at].newest >= 0)
+            at = (at + 1) & mask;
+        m_joinSlots[at] = slot;
+    }
 }
 
 void CMultiOperation::AddOperation(COperation* operation)
@@ -77,7 +85,8 @@ void CMultiOperation::AddOperation(COperation* operation)
     if (2 * (m_joinKeys + 1) > m_joinSlots.size())
         GrowJoinTable();
     const JoinKey key = operation->GetJoinKey();
-    JoinSlot& slot = FindJoinSlot(key);
+    const uint32_t hash = HashJoinKey(key);
+    JoinSlot& slot = FindJoinSlot(key, hash);
     for (int at = slot.newest; at >= 0; at = m_joinChain[static_cast<std::size_t>(at)].older) {
         COperation* candidate = m_joinChain[static_cast<std::size_t>(at)].operation;
         if (candidate->IsJoinableWith(operation)) {
@@ -87,10 +96,10 @@ void CMultiOperation::AddOperation(COperation* operation)
         }
     }
     if (slot.newest < 0) {
-        slot.key = key;
+        slot.hash = hash;
         ++m_joinKeys;
     }
-    m_joinChain.push_back({operation, slot.newest});
+    m_joinChain.push_back({key, operation, slot.newest});
     slot.newest = static_cast<int>(m_joinChain.size() - 1);
     m_operations.push_back(operation);
 }

@@ -104,22 +104,24 @@ public:
 
 private:
     // The children of a nonzero join kind by join key: an open-addressed
-    // table of keys, each naming the newest child of its key, and a chain
-    // from every such child to the one of its key before it.  An action of
-    // many thousand atoms adds them without a node made per key.
+    // table of the keys' hashes, each naming the newest child of its key,
+    // and a chain from every such child to the one of its key before it.
+    // An action of many thousand atoms adds them without a node made per
+    // key, and the table stays small enough to be read quickly.
     struct JoinSlot
     {
-        JoinKey key{};
+        uint32_t hash = 0;
         int newest = -1;  // into m_joinChain; -1 for a free slot
     };
     struct JoinLink
     {
+        JoinKey key;  // the key the child was added under
         COperation* operation;
         int older;  // the child of the same key before it, -1 for none
     };
-    static std::size_t HashJoinKey(const JoinKey& key);
+    static uint32_t HashJoinKey(const JoinKey& key);
     // The slot of the key, or the free slot where it goes.
-    JoinSlot& FindJoinSlot(const JoinKey& key);
+    JoinSlot& FindJoinSlot(const JoinKey& key, uint32_t hash);
     void GrowJoinTable();
 
     std::vector<COperation*> m_operations;
