@@ -133,6 +133,16 @@ COperation* CMultiOperation::CreateInverted()
     CString caption;
     caption.Format("%s - inverted", m_strCaption.GetString());
     auto* inverted = new CMultiOperation(caption);
+    inverted->m_operations.reserve(m_operations.size());
+    inverted->m_joinChain.reserve(m_joinChain.size());
+    // The inverses come with about as many keys as the children: the
+    // table is made at that size once, not grown along the way.
+    if (m_joinKeys > 0) {
+        std::size_t size = 64;
+        while (size < 2 * (m_joinKeys + 1))
+            size *= 2;
+        inverted->m_joinSlots.resize(size);
+    }
     for (auto it = m_operations.rbegin(); it != m_operations.rend(); ++it)
         inverted->AddOperation((*it)->CreateInverted());
     return inverted;
