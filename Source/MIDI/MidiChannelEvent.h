@@ -143,6 +143,7 @@ public:
     ~CMidiDurationEndEvent() override;
 
     using CMidiTrackEvent::GetStatus;
+    const CMidiDurationEndEvent* AsDurationEnd() const override { return this; }
     CMidiDurationEvent* GetOwner() const { return m_pOwner; }
     void SetOwner(CMidiDurationEvent* owner) { Assign(m_pOwner, owner); }
     // The first note of a chain the track split a long note into, when the

@@ -22,6 +22,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace qn {
 
@@ -164,7 +165,7 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // A note's end event ranks with the note that owns it; the controller
     // events of one chunk stand in the chunk's place, by their index.
     auto rankOf = [&rank](const CMidiTrackEvent* event) -> long long {
-        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+        if (const auto* end = event->AsDurationEnd())
             event = end->GetOwner();
         if (event == nullptr || event->IsAutomatic())
             return -1;
@@ -185,7 +186,7 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // In the tempo track only the tempo marks' own events move: the tempi a
     // tempo line adds keep the places its run gave them.
     auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
-        const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
+        const auto* end = event->AsDurationEnd();
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
         if (made == nullptr || !made->IsAutomatic() || score == nullptr)
             return rankOf(event);
@@ -217,20 +218,20 @@ void CMidiMeasure::PutMomentsInScoreOrder()
             std::stable_sort(group, groupEnd, byRank);
             reordered = true;
         }
+        // Each event's place is found once, not at every comparison.
         std::vector<std::size_t> places;
+        std::vector<std::pair<long long, CMidiTrackEvent*>> notes;
         for (std::size_t i = first; i < end; ++i)
-            if (placeOf(events[i]) >= 0)
+            if (const long long place = placeOf(events[i]); place >= 0) {
                 places.push_back(i);
+                notes.emplace_back(place, events[i]);
+            }
         if (places.size() > 1) {
-            std::vector<CMidiTrackEvent*> notes;
-            for (std::size_t place : places)
-                notes.push_back(events[place]);
-            std::stable_sort(notes.begin(), notes.end(), [&](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-                return placeOf(a) < placeOf(b);
-            });
+            std::stable_sort(notes.begin(), notes.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             for (std::size_t i = 0; i < places.size(); ++i) {
-                reordered = reordered || events[places[i]] != notes[i];
-                events[places[i]] = notes[i];
+                reordered = reordered || events[places[i]] != notes[i].second;
+                events[places[i]] = notes[i].second;
             }
         }
         // The tempi of two tempo groups at one moment (two tempo lines over

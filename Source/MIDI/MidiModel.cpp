@@ -54,7 +54,7 @@ int SameMomentRank(const CMidiTrackEvent* e)
     if (status == CMidiTrackEvent::kProgramChange)
         return 0;
     if (status == CMidiTrackEvent::kNoteOff) {
-        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e))
+        if (const auto* end = e->AsDurationEnd())
             if (const CMidiDurationEvent* owner = end->GetOwner();
                 owner != nullptr && owner->GetMeasure() == end->GetMeasure() && owner->GetTime() == end->GetTime() &&
                 owner->GetStatus() != CMidiTrackEvent::kNoteOff)
@@ -73,7 +73,7 @@ int SameMomentRank(const CMidiTrackEvent* e)
 // the same notes always end in the same order.  0 for other events.
 unsigned EndOrderKey(const CMidiTrackEvent* e)
 {
-    const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e);
+    const auto* end = e->AsDurationEnd();
     if (end == nullptr || end->GetOwner() == nullptr)
         return 0;
     const unsigned message = end->GetShortMessage(1);

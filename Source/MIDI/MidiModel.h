@@ -30,6 +30,7 @@ namespace qn {
 class CDrumData;
 class CInstrumentList;
 class CMidi;
+class CMidiDurationEndEvent;
 class CMidiFileHelper;
 class CMidiInstrument;
 class CMidiNote;
@@ -99,6 +100,9 @@ public:
     // for other events.
     virtual int GetSubType() const { return 0; }
     virtual bool HasDuration() const { return false; }
+    // The event as a duration event's end, or null: what a dynamic_cast
+    // gives, cheaply, for the orders that ask it of every event.
+    virtual const CMidiDurationEndEvent* AsDurationEnd() const { return nullptr; }
     virtual CMidiTrackEvent* GetMainEvent() { return this; }
     // The value the sustain order reads of a control event (0 otherwise).
     virtual int GetControlValue() const { return 0; }

@@ -128,7 +128,9 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<C
     std::vector<CMidiMeasure*> starts;
     for (const CMidiMeasure* measure : measures)
         for (CMidiTrackEvent* event : measure->GetEvents()) {
-            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            // Only duration events may be notes: the ends, half of the
+            // events, are passed over without a cast.
+            const auto* note = event->HasDuration() ? dynamic_cast<const CMidiNote*>(event) : nullptr;
             if (note == nullptr || note->GetPrevTiedNote() == nullptr)
                 continue;
             CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();

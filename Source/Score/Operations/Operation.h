@@ -103,14 +103,31 @@ public:
     COperation* GetOperation(int index) const;
 
 private:
-    struct JoinKeyHash
+    // The children of a nonzero join kind by join key: an open-addressed
+    // table of the keys' hashes, each naming the newest child of its key,
+    // and a chain from every such child to the one of its key before it.
+    // An action of many thousand atoms adds them without a node made per
+    // key, and the table stays small enough to be read quickly.
+    struct JoinSlot
     {
-        std::size_t operator()(const JoinKey& key) const;
+        uint32_t hash = 0;
+        int newest = -1;  // into m_joinChain; -1 for a free slot
     };
+    struct JoinLink
+    {
+        JoinKey key;  // the key the child was added under
+        COperation* operation;
+        int older;  // the child of the same key before it, -1 for none
+    };
+    static uint32_t HashJoinKey(const JoinKey& key);
+    // The slot of the key, or the free slot where it goes.
+    JoinSlot& FindJoinSlot(const JoinKey& key, uint32_t hash);
+    void GrowJoinTable();
 
     std::vector<COperation*> m_operations;
-    // The children of a nonzero join kind by join key, oldest first.
-    std::unordered_map<JoinKey, std::vector<COperation*>, JoinKeyHash> m_joinable;
+    std::vector<JoinSlot> m_joinSlots;  // a power of two in size, at most half used
+    std::size_t m_joinKeys = 0;
+    std::vector<JoinLink> m_joinChain;
 };
 
 } // namespace qn

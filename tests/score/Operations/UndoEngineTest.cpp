@@ -21,6 +21,7 @@
 #include <QtWidgets/QListWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -263,38 +264,24 @@ TEST_F(UndoEngineTest, AJoinAsksOnlyTheChildrenOfItsTarget)
 TEST_F(UndoEngineTest, JoinsMatchTheSearchOfEveryEarlierChild)
 {
     // A reference: the newest earlier child of the same target and join
-    // kind whose end is the new change's start takes it over.
+    // kind whose end is the new change's start takes it over.  The same
+    // holds for the inverse an undo builds, and with thousands of targets
+    // (the table of join keys grows many times over).
     struct Child
     {
         std::string key;
         int from, to, kind;
     };
-    unsigned seed = 12345;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(round);
-        std::vector<Child> expected;
-        CMultiOperation action(44093u);
-        for (int i = 0; i < 300; ++i) {
-            const Child step{"k" + std::to_string(next(6)), static_cast<int>(next(4)), static_cast<int>(next(4)),
-                             static_cast<int>(next(3))};
-            bool joined = false;
-            if (step.kind != 0) {
-                for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
-                    if (it->key == step.key && it->kind == step.kind && it->to == step.from) {
-                        it->to = step.to;
-                        joined = true;
-                        break;
-                    }
+    const auto joinInto = [](std::vector<Child>& children, const Child& step) {
+        if (step.kind != 0)
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (it->key == step.key && it->kind == step.kind && it->to == step.from) {
+                    it->to = step.to;
+                    return;
                 }
-            }
-            if (!joined)
-                expected.push_back(step);
-            action.AddOperation(new TestSetValue(&values, step.key, step.from, step.to, step.kind));
-        }
+        children.push_back(step);
+    };
+    const auto expectChildren = [](const CMultiOperation& action, const std::vector<Child>& expected) {
         ASSERT_EQ(action.GetCount(), static_cast<int>(expected.size()));
         for (int i = 0; i < action.GetCount(); ++i) {
             const auto* child = dynamic_cast<const TestSetValue*>(action.GetOperation(i));
@@ -304,6 +291,38 @@ TEST_F(UndoEngineTest, JoinsMatchTheSearchOfEveryEarlierChild)
             EXPECT_EQ(child->OldValue(), want.from) << i;
             EXPECT_EQ(child->NewValue(), want.to) << i;
             EXPECT_EQ(child->GetJoinKind(), want.kind) << i;
+        }
+    };
+    const struct
+    {
+        unsigned targets;
+        int steps;
+        int rounds;
+    } cases[] = {{6, 300, 20}, {1500, 3000, 2}};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(std::to_string(c.targets) + " targets, round " + std::to_string(round));
+            std::vector<Child> expected;
+            CMultiOperation action(44093u);
+            for (int i = 0; i < c.steps; ++i) {
+                const Child step{"k" + std::to_string(next(c.targets)), static_cast<int>(next(4)),
+                                 static_cast<int>(next(4)), static_cast<int>(next(3))};
+                joinInto(expected, step);
+                action.AddOperation(new TestSetValue(&values, step.key, step.from, step.to, step.kind));
+            }
+            expectChildren(action, expected);
+            std::vector<Child> inverse;
+            for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+                joinInto(inverse, {it->key, it->to, it->from, it->kind});
+            const std::unique_ptr<COperation> inverted(action.CreateInverted());
+            const auto* multi = dynamic_cast<const CMultiOperation*>(inverted.get());
+            ASSERT_NE(multi, nullptr);
+            expectChildren(*multi, inverse);
         }
     }
 }
