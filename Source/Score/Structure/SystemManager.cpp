@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -32,6 +34,21 @@ namespace {
 
 // The meta-event type of a staff's name.
 constexpr int kStaffNameMeta = CMidiChunk::kMetaTrackName;
+
+// A chunk of a measure with its rank among the chunks of its moment.
+using RankedChunk = std::pair<CMidiChunk*, int>;
+
+// The staff-name events of a measure, in their order (none without one).
+std::vector<RankedChunk> StaffNameEvents(CMeasure* measure)
+{
+    std::vector<RankedChunk> names;
+    if (measure == nullptr)
+        return names;
+    for (CMidiChunk* name = measure->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta); name != nullptr;
+         name = measure->GetNextMidiChunk(name, CMetaEvChunk::kType, kStaffNameMeta))
+        names.emplace_back(name, measure->GetRank(name));
+    return names;
+}
 
 // The document property that holds the number of the first bar.
 constexpr unsigned int kFirstBarNumberProperty = 8242;
@@ -972,23 +989,33 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     staff2->SetMeasure(static_cast<int>(systemIndex2), first);
     system->SetMeasure(staff->GetIndex(), second);
     system2->SetMeasure(staff2->GetIndex(), first);
-    // The staff's name stays with its slot: each measure's name event goes
-    // to the measure that now stands where it stood.
-    CMidiChunk* firstName = first != nullptr ? first->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
-    CMidiChunk* secondName =
-        second != nullptr ? second->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
-    if (firstName != nullptr)
-        first->RemoveChunk(firstName, false, nullptr);
-    if (secondName != nullptr)
-        second->RemoveChunk(secondName, false, nullptr);
-    if (firstName != nullptr && second != nullptr)
-        second->InsertChunk(firstName);
-    if (secondName != nullptr && first != nullptr)
-        first->InsertChunk(secondName);
+    // The staff's name stays with its slot: each measure's name events go
+    // to the measure that now stands where it stood, each at the rank among
+    // the chunks of its moment that the name it replaces had there (its own
+    // rank where there was none), so that the same swap again puts every
+    // chunk back in its order.
+    const std::vector<RankedChunk> firstNames = StaffNameEvents(first);
+    const std::vector<RankedChunk> secondNames = StaffNameEvents(second);
+    for (const auto& [name, rank] : firstNames)
+        first->RemoveChunk(name, false, nullptr);
+    for (const auto& [name, rank] : secondNames)
+        second->RemoveChunk(name, false, nullptr);
+    const auto give = [](CMeasure* to, const std::vector<RankedChunk>& names, const std::vector<RankedChunk>& replaced) {
+        if (to == nullptr)
+            return;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            to->PlaceAtRank(names[i].first, i < replaced.size() ? replaced[i].second : names[i].second);
+    };
+    give(second, firstNames, secondNames);
+    give(first, secondNames, firstNames);
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
         CVisitingVe::RelinkSystem(system2);
+    // Within one system the twins follow their measures to the tracks of
+    // their new staves.
+    if (system2 == system)
+        CScore2Midi::ConvertExchangedMeasures(first, second);
 }
 
 void CSystemManager::CheckClefs()

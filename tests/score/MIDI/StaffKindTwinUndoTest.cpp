@@ -20,6 +20,8 @@ namespace qn::test {
 namespace {
 
 constexpr unsigned kCaptionInsertNote = 44001;
+constexpr unsigned kCaptionRelink = 44000;
+constexpr unsigned kCaptionRemoveStaff = 44002;
 constexpr int kQuarterFlags = 0x80;
 
 // A percussion staff (its clef at the start) with one quarter on the
@@ -94,6 +96,76 @@ TEST(StaffKindTwinUndo, AStaffTurnedIntoAMelodyStaffUndoesToItsFiles)
         ExpectUndoRedoWithMidi(c, [&] { staff->MakeMelodyStaff(&c.s.op(), nullptr); });
         EXPECT_FALSE(staff->IsTabulature() || staff->IsPercussionStaff());
         ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// The programs at the start of a track stand in the order of the staff's
+// voices, however the notes of its voices come back: a staff removed and
+// given back by undo (its notes return last first, on new instruments)
+// plays as before and as a fresh conversion.
+TEST(StaffKindTwinUndo, AStaffGivenBackByUndoStartsWithItsProgramsInVoiceOrder)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.staff(0)->SetInstrumentNumberDirect(0, 14);
+    c.s.staff(0)->SetInstrumentNumberDirect(1, 40);
+    c.s.staff(0)->SetInstrumentNumberDirect(2, 73);
+    // The voices enter in another order than theirs: 1, then 0, then 2.
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 0), 1), kPitchOwnStaff | 32770);
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 12000), 0), kPitchOwnStaff | 32772);
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 0), 2), kPitchOwnStaff | 32768);
+    c.Line(c.s.measureOf(1, 0), {{48, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "before");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionRemoveStaff);
+        ASSERT_TRUE(c.s.staff(0)->Remove(&c.s.op()));
+        c.s.op().FinishOperation();
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after undo");
+}
+
+// Two staves of two systems on different programs, a few notes in each
+// measure, the staves' names before their first notes; the staves relinked
+// in the first system, or from it on.  The names stay with their staves, in
+// their places among the chunks of their moment.  The
+// twins go with their measures to the tracks of their new staves and take
+// their instruments: the twin plays as a fresh conversion after the
+// relinking, its undo and its redo, and undo and redo give back the files.
+TEST(StaffKindTwinUndo, RelinkedMeasuresTakeTheirTwinsToTheirNewStaves)
+{
+    const struct
+    {
+        const char* name;
+        int level;
+    } cases[] = {{"this system", 0}, {"from here on", CSystem::kRelinkFollowing}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.s.AddStaff();
+        c.s.staff(0)->SetInstrumentNumberDirect(0, 40);
+        c.s.staff(1)->SetInstrumentNumberDirect(0, 70);
+        // The names first: each stands before the first note of its moment.
+        c.s.part().UpdateStaffNameChunks();
+        for (int system = 0; system < 2; ++system) {
+            for (int staff = 0; staff < 2; ++staff)
+                c.s.measureOf(staff, system)->SetVisibleDirect(true);
+            c.Line(c.s.measureOf(0, system), {{72, kQuarter}, {74, kHalf}});
+            c.Line(c.s.measureOf(1, system), {{60, kHalf}, {62, kQuarter}});
+        }
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        const int map[] = {1, 0};
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionRelink);
+            c.s.system(0)->RelinkStaves(map, 2, &c.s.op(), each.level);
+            c.s.op().FinishOperation();
+        });
+        ExpectLikeAFreshConversion(c, "after redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
     }
 }
 
