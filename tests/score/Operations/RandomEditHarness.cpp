@@ -2808,8 +2808,9 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return what;
          },
-         // Runs when named: after it, the undo of a change of programs
-         // still puts the track's automatic program changes in another order.
+         // Runs when named: in the default mix it moves the soak's seeds onto
+         // faults of other kinds (an undone staff removal loses what a note
+         // of notation on the tablature staff played).
          false},
         // The Re-link parts dialog's Apply: the current system's staves
         // moved onto other staves of the part, for it alone or from it on.
@@ -2834,8 +2835,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return what;
          },
-         // Runs when named: the MIDI twin does not follow the measures the
-         // relinking moves between staves, so later MIDI edits undo apart.
+         // Runs when named, as the System Manager.
          false},
         {"ossia+",
          [](Run& r, CScoreOperator& op) -> std::string {
