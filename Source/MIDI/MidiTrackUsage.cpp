@@ -193,9 +193,12 @@ CMidiTrackEvent* CMidiTrack::InsertAutoProgramChangeFromScore(CMidiInstrument* i
 }
 
 // An instrument's automatic program change goes after those of the
-// instruments that had one before it and before those of the later ones:
-// an instrument leaving use and coming back (a note moved to another voice
-// and back, an undo) finds the order at the start as it was.
+// instruments ranked before it and before those of the later ones: the
+// voices of the track's staff by voice, then other instruments in the order
+// they first had one.  An instrument leaving use and coming back (a note
+// moved to another voice and back, an undo) finds the order at the start as
+// it was, and so does a staff made again by an undo, whose voices have new
+// instruments that its notes may bring back in another order.
 void CMidiTrack::PlaceAutoProgramChange(CMidiProgramChange* change)
 {
     CMidiMeasure* first = change->GetMeasure();
@@ -204,11 +207,19 @@ void CMidiTrack::PlaceAutoProgramChange(CMidiProgramChange* change)
     const uint32_t id = change->GetInstrument()->GetID();
     if (std::find(m_autoProgramOrder.begin(), m_autoProgramOrder.end(), id) == m_autoProgramOrder.end())
         m_autoProgramOrder.push_back(id);
-    const auto rank = [this](const CMidiProgramChange* other) {
-        return other->GetInstrument() != nullptr
-                   ? std::find(m_autoProgramOrder.begin(), m_autoProgramOrder.end(), other->GetInstrument()->GetID()) -
-                         m_autoProgramOrder.begin()
-                   : static_cast<std::ptrdiff_t>(m_autoProgramOrder.size());
+    const CStaff* staff = GetCorrespondingStaff();
+    const auto voices = static_cast<std::ptrdiff_t>(CStaff::kVoices);
+    const auto last = voices + static_cast<std::ptrdiff_t>(m_autoProgramOrder.size());
+    const auto rank = [&](const CMidiProgramChange* other) {
+        const CMidiInstrument* instrument = other->GetInstrument();
+        if (instrument == nullptr)
+            return last;
+        int voice = -1;
+        if (staff != nullptr && instrument->GetCorrespondingScoreStaff(&voice) == staff && voice >= 0 &&
+            voice < CStaff::kVoices)
+            return static_cast<std::ptrdiff_t>(voice);
+        return voices + (std::find(m_autoProgramOrder.begin(), m_autoProgramOrder.end(), instrument->GetID()) -
+                         m_autoProgramOrder.begin());
     };
     const std::ptrdiff_t own = rank(change);
     CMidiTrackEvent* after = nullptr;  // the last one of an earlier instrument
@@ -223,7 +234,7 @@ void CMidiTrack::PlaceAutoProgramChange(CMidiProgramChange* change)
             const std::ptrdiff_t its = rank(other);
             if (its < own)
                 after = other;
-            else if (its < static_cast<std::ptrdiff_t>(m_autoProgramOrder.size()) && !laterFound) {
+            else if (its < last && !laterFound) {
                 laterFound = true;
                 beforeLater = previous;
             }

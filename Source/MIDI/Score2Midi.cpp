@@ -547,6 +547,51 @@ CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSy
     return midiMeasure;
 }
 
+void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
+{
+    CMidiMeasure* firstTwin = first != nullptr ? first->GetCorrespondingMidiMeasure() : nullptr;
+    CMidiMeasure* secondTwin = second != nullptr ? second->GetCorrespondingMidiMeasure() : nullptr;
+    if (firstTwin == nullptr || secondTwin == nullptr || firstTwin == secondTwin)
+        return;
+    CMidiSystem* system = firstTwin->GetSystem();
+    CMidiTrack* from = firstTwin->GetTrack();
+    CMidiTrack* to = secondTwin->GetTrack();
+    CStaff* firstStaff = first->GetStaff();
+    CStaff* secondStaff = second->GetStaff();
+    // Only twins still where the measures stood before the exchange move.
+    if (system == nullptr || secondTwin->GetSystem() != system || from == nullptr || to == nullptr || from == to ||
+        firstStaff == nullptr || secondStaff == nullptr || firstStaff->GetCorrespondingMidiTrack() != to ||
+        secondStaff->GetCorrespondingMidiTrack() != from)
+        return;
+    const int firstAt = from->FindMeasure(firstTwin);
+    const int secondAt = to->FindMeasure(secondTwin);
+    if (firstAt < 0 || secondAt < 0)
+        return;
+    from->RemoveMeasure(firstTwin, false, false);
+    to->RemoveMeasure(secondTwin, false, false);
+    to->InsertMeasure(secondAt, firstTwin, system);
+    from->InsertMeasure(firstAt, secondTwin, system);
+    // The events of the notation sound on the voices of their new staff (a
+    // conversion may take automatic events of the copy with it: only those
+    // still listed are converted).
+    for (CMidiMeasure* twin : {firstTwin, secondTwin}) {
+        for (CMidiTrackEvent* event : twin->GetEvents())
+            if (twin->FindEvent(event) >= 0 && dynamic_cast<CMidiEvent*>(event) != nullptr &&
+                event->GetCorrespondingScoreObject() != nullptr)
+                ConvertScoreChunk(event);
+        UpdateKeySignatures(twin);
+    }
+    ReassociateSpanningSymbols(std::vector<const CMeasure*>{first, second});
+    CMidiPart* part = system->GetPart();
+    if (CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr) {
+        for (CMidiMeasure* twin : {firstTwin, secondTwin})
+            for (CMidiMeasure* each : {twin->GetPrevMeasure(), twin, twin->GetNextMeasure()})
+                if (each != nullptr)
+                    recalculator->AddDirtyMeasure(each);
+        recalculator->RecalculateDirtyMeasures(true);
+    }
+}
+
 namespace {
 
 // The metre a score system plays in (four-four without a signature).

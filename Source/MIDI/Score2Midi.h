@@ -88,6 +88,10 @@ public:
     static CMidiTrack* ConvertStaff(CStaff* staff, CMidiPart* midiPart);
     static CMidiSystem* ConvertSystem(CSystem* system, CMidiPart* midiPart);
     static CMidiMeasure* ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem);
+    // Two measures of one system that have just exchanged their staves: their
+    // twins exchange tracks with their events, which take the instruments
+    // of their new staves, and the measures around them play again.
+    static void ConvertExchangedMeasures(CMeasure* first, CMeasure* second);
     // Time signature (4/4 without one), multi-measure rest count and lock.
     static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
     // The twin of the system takes its time signature again, and the

@@ -54,10 +54,21 @@ constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
 constexpr unsigned kLineStartClef = 0x1;
 constexpr unsigned kSkipZeroClef = 0x2;
 
-// A clef edit may make the clef of notes of notation that told no pitch
-// (a tablature clef, or none) tell one: the pitches their twins play, held
-// nowhere else, are recorded first, so that its undo plays them again.
-void RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
+
+bool IsClefCommand(unsigned command)
+{
+    return command >= kFirstClefCommand && command <= kLastClefCommand;
+}
+
+int SystemKey(const CMeasure* measure)
+{
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? system->GetPosition() : 0;
+}
+
+} // namespace
+
+void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
 {
     CStaff* staff = from != nullptr ? from->GetStaff() : nullptr;
     if (!OperatorRecords(op) || staff == nullptr)
@@ -76,19 +87,6 @@ void RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
                             written->RecordUntoldPitch(op);
     }
 }
-
-bool IsClefCommand(unsigned command)
-{
-    return command >= kFirstClefCommand && command <= kLastClefCommand;
-}
-
-int SystemKey(const CMeasure* measure)
-{
-    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-    return system != nullptr ? system->GetPosition() : 0;
-}
-
-} // namespace
 
 CClefChunk::CClefChunk(uint32_t id, ClefType type) : CMeasureChunk(id, kType), m_nClefType(type) {}
 

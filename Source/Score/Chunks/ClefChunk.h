@@ -116,6 +116,11 @@ public:
     // undoable step of the operator (directly when it does not record);
     // the clef, or null.
     static CClefChunk* InsertClef(CScoreOperator* op, CMeasure* measure, int position, uint32_t id);
+    // An edit of the clefs in force may make notes of notation that told no
+    // pitch (a tablature clef, or none) tell one: the pitches their twins
+    // play, held nowhere else, are recorded first for the measures of the
+    // staff from `from` on, so that the edit's undo plays them again.
+    static void RecordUntoldPitches(CScoreOperator* op, CMeasure* from);
 
     // The measures whose beginning (ending false) or ending clef this is, in
     // the order of their systems.  Kept by the measures' clef setters.

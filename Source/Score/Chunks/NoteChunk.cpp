@@ -607,7 +607,10 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
             if (twin->GetPitch() != CMidiNote::ClampPitch(midi))
                 SetParam(op, kNoteParamTwinPitch, CMidiNote::ClampPitch(midi));
         } else {
-            twin->SetPitch(midi);
+            // What the notation now says, as a conversion makes it: on a
+            // percussion staff whose kit has no place for the pitch, the
+            // note stays where it was and plays that place's instrument.
+            twin->SetPitch(CMidiNote::ClampPitch(GetMidiPitch(false)));
         }
     }
 }

@@ -780,6 +780,12 @@ COpSwapMeasures::COpSwapMeasures(CStaff* staff, CSystem* system, CStaff* otherSt
     SetStaff(otherStaff, m_nSecondIDs, m_pSecondPointers);
     // The second place lies in the first place's part.
     m_nSecondIDs[kPart] = m_nIDs[kPart];
+    CSystemManager* manager = system != nullptr ? system->GetSystemManager() : nullptr;
+    if (manager != nullptr && staff != nullptr && otherStaff != nullptr && otherSystem != nullptr)
+        for (const CMeasure* measure : {staff->GetMeasure(static_cast<int>(manager->FindSystemPosition(system))),
+                                        otherStaff->GetMeasure(static_cast<int>(manager->FindSystemPosition(otherSystem)))})
+            for (const auto& rank : CSystemManager::GetStaffNameRanks(measure))
+                m_nameRanks.push_back(rank);
 }
 
 COperation* COpSwapMeasures::CreateInverted()
@@ -787,6 +793,7 @@ COperation* COpSwapMeasures::CreateInverted()
     auto* inverse = new COpSwapMeasures();
     CopyPathTo(*inverse);
     inverse->m_nSecondIDs = m_nSecondIDs;
+    inverse->m_restoredRanks = m_nameRanks;
     return inverse;
 }
 
@@ -797,10 +804,11 @@ bool COpSwapMeasures::Execute()
     if (!FindPointers(m_pScore, m_nSecondIDs, m_pSecondPointers))
         return false;
     return DoIt(GetStaffPtr(), GetSystemPtr(), static_cast<CStaff*>(m_pSecondPointers[kStaff]),
-                static_cast<CSystem*>(m_pSecondPointers[kSystem]));
+                static_cast<CSystem*>(m_pSecondPointers[kSystem]), m_restoredRanks.empty() ? nullptr : &m_restoredRanks);
 }
 
-bool COpSwapMeasures::DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem)
+bool COpSwapMeasures::DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem,
+                           const CSystemManager::NameRanks* restore)
 {
     if (staff == nullptr || system == nullptr || otherStaff == nullptr || otherSystem == nullptr)
         return false;
@@ -812,7 +820,7 @@ bool COpSwapMeasures::DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, C
     const unsigned long otherPosition = manager->FindSystemPosition(otherSystem);
     if (position == CSystemManager::kNotFound || otherPosition == CSystemManager::kNotFound)
         return false;
-    manager->SwapMeasures(staff, position, otherStaff, otherPosition);
+    manager->SwapMeasures(staff, position, otherStaff, otherPosition, restore);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <cstdint>
 
@@ -537,7 +538,8 @@ public:
     COperation* CreateInverted() override;
     // False, with nothing changed, when a place does not resolve.
     bool Execute() override;
-    static bool DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem);
+    static bool DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem,
+                     const CSystemManager::NameRanks* restore = nullptr);
 
     const IdPath& GetSecondIDs() const { return m_nSecondIDs; }
 
@@ -546,6 +548,10 @@ private:
 
     IdPath m_nSecondIDs{};
     PointerPath m_pSecondPointers{};
+    // The ranks of the staves' name events in the two measures before the
+    // exchange, which its inverse gives back to them.
+    CSystemManager::NameRanks m_nameRanks;
+    CSystemManager::NameRanks m_restoredRanks;
 };
 
 } // namespace qn

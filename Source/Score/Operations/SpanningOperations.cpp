@@ -386,6 +386,8 @@ COpLongChunkChangeStaff::COpLongChunkChangeStaff(CLongChunkData* data, CStaff* t
 {
     SetDataPath(data);
     SetStaff(target, m_nTargetIDs, m_pTargetPointers);
+    if (const CStaff* source = data != nullptr ? data->GetStaff() : nullptr)
+        m_nSourceIndex = source->GetLongChunkIndex(data);
 }
 
 COperation* COpLongChunkChangeStaff::CreateInverted()
@@ -396,6 +398,8 @@ COperation* COpLongChunkChangeStaff::CreateInverted()
     inverse->m_nIDs[kStaff] = m_nTargetIDs[kStaff];
     inverse->m_nTargetIDs[kPart] = m_nIDs[kPart];
     inverse->m_nTargetIDs[kStaff] = m_nIDs[kStaff];
+    inverse->m_nSourceIndex = m_nTargetIndex;
+    inverse->m_nTargetIndex = m_nSourceIndex;
     return inverse;
 }
 
@@ -411,7 +415,11 @@ bool COpLongChunkChangeStaff::Execute()
         return false;
     source->RemoveLongChunkDirect(data);
     data->SetStaffDirect(nullptr);
-    return data->InsertSelf(target);
+    if (!data->InsertSelf(target))
+        return false;
+    if (m_nTargetIndex >= 0)
+        target->MoveLongChunkDirect(data, m_nTargetIndex);
+    return true;
 }
 
 // --- Values.

@@ -157,7 +157,8 @@ private:
     COpLongChunkDeassociate() = default;
 };
 
-// Moves the data from its staff's list into another staff's.
+// Moves the data from its staff's list into another staff's: at the end of
+// it, or (undoing a move) back to the place it had there.
 class COpLongChunkChangeStaff : public CLongChunkAtom
 {
 public:
@@ -171,6 +172,8 @@ private:
 
     IdPath m_nTargetIDs{};
     PointerPath m_pTargetPointers{};
+    int m_nSourceIndex = -1;  // its place in the source's list (-1: not known)
+    int m_nTargetIndex = -1;  // its place in the target's list (-1: the end)
 };
 
 class COpHideLongChunk : public CLongChunkAtom

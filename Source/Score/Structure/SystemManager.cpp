@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -32,6 +34,40 @@ namespace {
 
 // The meta-event type of a staff's name.
 constexpr int kStaffNameMeta = CMidiChunk::kMetaTrackName;
+
+// The chunks of a measure at a position that a file holds (copies of
+// others left out), as ranks count them.
+int ChunksAt(const CMeasure& measure, int position)
+{
+    int count = 0;
+    for (const CMeasureChunk* chunk : measure.GetChunks())
+        if (chunk->GetLogicalPos() == position && !CMeasure::IsCopyOfAnother(chunk))
+            ++count;
+    return count;
+}
+
+// A staff-name event of a measure with the chunks of its moment before and
+// after it.
+struct RankedName
+{
+    CMidiChunk* name;
+    int before;
+    int after;
+};
+
+// The staff-name events of a measure, in their order (none without one).
+std::vector<RankedName> StaffNameEvents(const CMeasure* measure)
+{
+    std::vector<RankedName> names;
+    if (measure == nullptr)
+        return names;
+    for (CMidiChunk* name = measure->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta); name != nullptr;
+         name = measure->GetNextMidiChunk(name, CMetaEvChunk::kType, kStaffNameMeta)) {
+        const int before = measure->GetRank(name);
+        names.push_back({name, before, ChunksAt(*measure, name->GetLogicalPos()) - 1 - before});
+    }
+    return names;
+}
 
 // The document property that holds the number of the first bar.
 constexpr unsigned int kFirstBarNumberProperty = 8242;
@@ -957,8 +993,16 @@ void CSystemManager::ConvertMultiRestsToMeasures(CScoreOperator* op)
         op->FinishOperation();
 }
 
+CSystemManager::NameRanks CSystemManager::GetStaffNameRanks(const CMeasure* measure)
+{
+    NameRanks ranks;
+    for (const RankedName& each : StaffNameEvents(measure))
+        ranks.emplace_back(each.name->GetID(), each.before);
+    return ranks;
+}
+
 void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2,
-                                  unsigned long systemIndex2)
+                                  unsigned long systemIndex2, const NameRanks* restore)
 {
     CSystem* system = GetSystemRef(systemIndex);
     CSystem* system2 = GetSystemRef(systemIndex2);
@@ -972,23 +1016,48 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     staff2->SetMeasure(static_cast<int>(systemIndex2), first);
     system->SetMeasure(staff->GetIndex(), second);
     system2->SetMeasure(staff2->GetIndex(), first);
-    // The staff's name stays with its slot: each measure's name event goes
-    // to the measure that now stands where it stood.
-    CMidiChunk* firstName = first != nullptr ? first->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
-    CMidiChunk* secondName =
-        second != nullptr ? second->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
-    if (firstName != nullptr)
-        first->RemoveChunk(firstName, false, nullptr);
-    if (secondName != nullptr)
-        second->RemoveChunk(secondName, false, nullptr);
-    if (firstName != nullptr && second != nullptr)
-        second->InsertChunk(firstName);
-    if (secondName != nullptr && first != nullptr)
-        first->InsertChunk(secondName);
+    // The staff's name stays with its slot: each measure's name events go
+    // to the measure that now stands where it stood, each where the name it
+    // replaces stood there (where there was none, with as many chunks of
+    // its moment after it as before), or, undoing an exchange, where it
+    // stood before it.
+    const std::vector<RankedName> firstNames = StaffNameEvents(first);
+    const std::vector<RankedName> secondNames = StaffNameEvents(second);
+    for (const RankedName& each : firstNames)
+        first->RemoveChunk(each.name, false, nullptr);
+    for (const RankedName& each : secondNames)
+        second->RemoveChunk(each.name, false, nullptr);
+    const auto give = [restore](CMeasure* to, const std::vector<RankedName>& names,
+                                const std::vector<RankedName>& replaced) {
+        if (to == nullptr)
+            return;
+        std::vector<std::pair<int, CMidiChunk*>> placed;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const RankedName& each = names[i];
+            int rank = i < replaced.size() ? replaced[i].before
+                                           : std::max(0, ChunksAt(*to, each.name->GetLogicalPos()) - each.after);
+            if (restore != nullptr)
+                for (const auto& [id, before] : *restore)
+                    if (id == each.name->GetID())
+                        rank = before;
+            placed.emplace_back(rank, each.name);
+        }
+        // The lower ranks first: each counts the names placed before it.
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [rank, name] : placed)
+            to->PlaceAtRank(name, rank);
+    };
+    give(second, firstNames, secondNames);
+    give(first, secondNames, firstNames);
     // Cross-staff notes follow the new staff order.
     CVisitingVe::RelinkSystem(system);
     if (system2 != system)
         CVisitingVe::RelinkSystem(system2);
+    // Within one system the twins follow their measures to the tracks of
+    // their new staves.
+    if (system2 == system)
+        CScore2Midi::ConvertExchangedMeasures(first, second);
 }
 
 void CSystemManager::CheckClefs()

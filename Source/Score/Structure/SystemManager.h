@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -192,8 +193,15 @@ public:
     CMeasure* GetFirstMeasureOnCurrentStaff(CScoreContext* context) const;
     // Undoable: a measure for the staff in every system.
     CStaff* CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model);
-    // Exchanges two cells' measures (in staves and systems alike).
-    void SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2, unsigned long systemIndex2);
+    // Exchanges two cells' measures (in staves and systems alike).  The
+    // staves' name events stay with their cells; `restore` gives the ranks
+    // among the chunks of their moment that names had before an exchange
+    // being undone (by identifier), which they take again.
+    using NameRanks = std::vector<std::pair<uint32_t, int>>;
+    void SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2, unsigned long systemIndex2,
+                      const NameRanks* restore = nullptr);
+    // The staff-name events of a measure with their ranks.
+    static NameRanks GetStaffNameRanks(const CMeasure* measure);
     int GetFirstMeasureNumber() const;
     int GetLastMeasureNumber() const;
 

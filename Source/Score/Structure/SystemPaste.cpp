@@ -5,9 +5,11 @@
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -202,14 +204,25 @@ std::optional<std::vector<std::pair<int, int>>> PlanRelink(const CSystem& system
 void CSystem::RelinkStaves(const int* map, int count, CScoreOperator* op, int level)
 {
     CSystemManager* manager = GetSystemManager();
-    if (manager == nullptr)
+    if (manager == nullptr || !PlanRelink(*this, map, count))
         return;
     CScopedScoreAction action(op);
+    // The measures take the clefs in force on their new staves; undoing the
+    // moves gives their events the clefs of the old ones back, and the
+    // pitches that notes without a clef telling theirs played (recorded
+    // first, so that they are given back last).
+    CPart* part = manager->GetPart();
+    const bool recordClefs = OperatorRecords(op) && part != nullptr;
+    if (recordClefs) {
+        for (int j = 0; CMeasure* measure = GetNoOssiaMeasureRef(j); ++j)
+            CClefChunk::RecordUntoldPitches(op, measure);
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
+    }
     for (CSystem* system = this; system != nullptr;
          system = level == kRelinkFollowing ? system->GetNextSystem() : nullptr) {
         const auto exchanges = PlanRelink(*system, map, count);
         if (!exchanges)
-            return;
+            break;
         for (const auto& [s, d] : *exchanges) {
             CStaff* first = manager->GetNoOssiaStaffRef(s);
             CStaff* second = manager->GetNoOssiaStaffRef(d);
@@ -219,6 +232,10 @@ void CSystem::RelinkStaves(const int* map, int count, CScoreOperator* op, int le
             SwapMeasureOssias(op, first, system, second, system);
         }
     }
+    if (recordClefs)
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
+    else
+        COpPartClefRecalculation::DoIt(part);
 }
 
 } // namespace qn

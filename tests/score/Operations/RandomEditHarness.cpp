@@ -2805,8 +2805,8 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         // The System Manager's Apply at a picked reach: staves shown or
         // hidden in the current system, voices cleared, names and programs
-        // changed.  The names leave out "Drum" (the System Manager's own
-        // tests take that conversion).
+        // changed; with the names, tablature and percussion staves become
+        // melody staves and a staff named "Drum" a percussion staff.
         {"system-manager",
          [](Run& r, CScoreOperator& op) -> std::string {
              const int applyScope = r.Uniform(0, 4);
@@ -2823,29 +2823,24 @@ const std::vector<Run::Kind>& Run::Kinds()
                  dialog.m_anKeepVoice[static_cast<std::size_t>(r.Uniform(0, dialog.m_nStaves - 1))]
                                      [static_cast<std::size_t>(r.Uniform(0, 3))] = r.Coin() ? 0 : 1;
                  const int renamed = r.Uniform(0, dialog.m_nStaves - 1);
-                 static const char* const kNames[] = {"Cello", "Violin", "drum"};
-                 const char* name = kNames[r.Uniform(0, 2)];
+                 static const char* const kNames[] = {"Cello", "Violin", "drum", "Drum"};
+                 const char* name = kNames[r.Uniform(0, 3)];
                  dialog.m_infoMaster.SetPartAbbrName(renamed, "Abbr.", name);
                  dialog.m_infoMaster.SetVoiceInstrIdxMaster(renamed, r.Uniform(0, 3), r.Uniform(0, 127));
                  dialog.m_bApplyVisibility = r.Coin() ? 1 : 0;
-                 // Names turn tablature and percussion staves into melody
-                 // staves, whose conversion does not yet undo exactly: names
-                 // only on parts without them.
-                 bool converts = false;
-                 for (int i = 0; i < dialog.m_nStaves; ++i)
-                     if (CStaff* staff = dialog.m_infoMaster.GetStaff(i))
-                         converts = converts || staff->IsTabulature() || staff->IsPercussionStaff();
-                 dialog.m_bApplyPartNames = !converts && r.Coin() ? 1 : 0;
+                 dialog.m_bApplyPartNames = r.Coin() ? 1 : 0;
                  dialog.m_bApplyVoices = 1;
                  dialog.ChangeScope();
                  dialog.Apply(0, nullptr);
                  what = "reach " + std::to_string(CEMFSystemDlg::MapApplyContextLevel(applyScope)) + ", staff " +
-                        std::to_string(renamed) + " named " + name + (dialog.m_bApplyVisibility ? ", visibility" : "");
+                        std::to_string(renamed) + " named " + name + (dialog.m_bApplyVisibility ? ", visibility" : "") +
+                        (dialog.m_bApplyPartNames ? ", names" : "");
              });
              return what;
          },
-         // Runs when named: among many other edits its steps are still
-         // followed by undos that miss a note's pitch byte.
+         // Runs when named: in the default mix it moves the soak's seeds onto
+         // faults of other kinds (an undone staff removal loses what a note
+         // of notation on the tablature staff played).
          false},
         // The Re-link parts dialog's Apply: the current system's staves
         // moved onto other staves of the part, for it alone or from it on.
@@ -2870,8 +2865,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              });
              return what;
          },
-         // Runs when named: the MIDI twin does not follow the measures the
-         // relinking moves between staves, so later MIDI edits undo apart.
+         // Runs when named, as the System Manager.
          false},
         {"ossia+",
          [](Run& r, CScoreOperator& op) -> std::string {

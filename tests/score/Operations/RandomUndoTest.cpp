@@ -534,6 +534,29 @@ TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
     }
 }
 
+// The System Manager (names turning the tablature staff into a melody
+// staff, "Drum" a staff into a percussion one, programs changed, staves
+// removed) and the relinking of staves, among note, tie, slur and MIDI
+// clipboard edits, with the score's MIDI twin linked: after every undo and
+// redo the score file and the played file are those saved at that step
+// (the relinked measures' twins once stayed in their old tracks, a name
+// event or a tie came back elsewhere in its list, a program change order
+// came back changed with a staff, and a note entered on the drum staff by a
+// pitch its kit has no place for played it until its redo).
+TEST(RandomUndo, TheSystemManagerAndRelinkingUndoAndRedoToTheSavedFiles)
+{
+    for (const char* kinds : {"system-manager,relink,note+,note-", "system-manager,entry-stem",
+                              "relink,midi-paste,midi-cut,event-", "relink,tie+,tie-,slur,note+",
+                              "system-manager,relink,pitch,midi,midi-value"}) {
+        SCOPED_TRACE(kinds);
+        RandomUndoOptions options;
+        options.edits = 30;
+        options.midi = true;
+        options.kinds = ParseEditKinds(kinds);
+        ExpectSeedsPass(options, 1, 10);
+    }
+}
+
 // Runs of each list of kinds, every edit of which must record.
 void ExpectEveryEditRecorded(const std::vector<std::vector<std::string>>& runs, int edits, uint32_t seed)
 {

@@ -156,6 +156,21 @@ TEST_F(SpanningOperationsTest, MovingTheDataToAnotherStaffAndBack)
     EXPECT_EQ(data->GetStaff(), s.staff(0));
 }
 
+// The first of three symbols moved to another staff and back by undo
+// stands first in its staff's list again (the saved order), and redo moves
+// it once more.
+TEST_F(SpanningOperationsTest, AMoveToAnotherStaffUndoneTakesBackItsPlaceInTheList)
+{
+    CTestSpanData* moved = s.Create(s.measure(0), 2000, s.measure(0), 3000);
+    s.Create(s.measure(0), 4000, s.measure(1), 3000);
+    s.Create(s.measure(1), 1000, s.measure(1), 2000);
+    s.ExpectUndoAndRedo([&] { Edit([&] { EXPECT_TRUE(op().ExecuteAtom(new COpLongChunkChangeStaff(moved, s.staff(1)))); }); });
+    EXPECT_EQ(moved->GetStaff(), s.staff(1));
+    ASSERT_TRUE(undo().Undo());
+    ASSERT_EQ(s.staff(0)->GetLongChunks().size(), 3u);
+    EXPECT_EQ(s.staff(0)->GetLongChunks().front(), moved);
+}
+
 TEST_F(SpanningOperationsTest, BasePitchChangesOfOneSymbolJoin)
 {
     CTestSpanData* data = s.Create(s.measure(0), 2000, s.measure(0), 3000);

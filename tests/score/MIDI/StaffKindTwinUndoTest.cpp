@@ -1,0 +1,173 @@
+// Staff-wide edits with the MIDI twin linked: a note entered on a
+// percussion staff, a tablature or percussion staff turned into a melody
+// staff, and staves relinked in a system.  Each is done, undone and redone
+// against whole score files and both codings of the played file, and the
+// twin plays as a twin converted afresh from the save.
+#include "ConvertedScore.h"
+
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kCaptionInsertNote = 44001;
+constexpr unsigned kCaptionRelink = 44000;
+constexpr unsigned kCaptionRemoveStaff = 44002;
+constexpr int kQuarterFlags = 0x80;
+
+// A percussion staff (its clef at the start) with one quarter on the
+// snare's place.
+void BuildPercussion(ConvertedScore& c)
+{
+    c.s.AddClef(c.s.measure(0), 0, kClefPercussion);
+    c.s.Settle();
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 0), 0), kPitchOwnStaff | 32766);
+}
+
+// A note entered by its MIDI pitch on a percussion staff whose kit has no
+// place for that pitch keeps the place it was given, and plays the kit's
+// instrument of that place: done and redone, the twin plays what the
+// notation says.
+TEST(StaffKindTwinUndo, ANoteTheKitHasNoPlaceForPlaysWhatItsPlaceSays)
+{
+    const struct
+    {
+        const char* name;
+        int pitch;
+    } cases[] = {{"a pitch of the kit", 42}, {"a pitch the kit leaves out", 67}, {"the lowest pitch", 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c;
+        BuildPercussion(c);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        CNoteBaseChunk* entered = nullptr;
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            entered = c.s.measure(0)->InsertNoteAtPercentPos(&c.s.op(), each.pitch, 0.5, kQuarterFlags, 0);
+            c.s.op().FinishOperation();
+        });
+        ASSERT_NE(entered, nullptr);
+        ASSERT_NE(Twin(entered), nullptr);
+        EXPECT_EQ(Twin(entered)->GetPitch(), entered->GetMidiPitch(false));
+        ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// A three-line tablature of a few chords or a percussion staff, turned into
+// a melody staff as the System Manager's names do.
+TEST(StaffKindTwinUndo, AStaffTurnedIntoAMelodyStaffUndoesToItsFiles)
+{
+    const struct
+    {
+        const char* name;
+        bool tablature;
+    } cases[] = {{"tablature", true}, {"percussion", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        if (each.tablature) {
+            c.AddTablatureStaff(2);
+            // As a file gives it back: the clef alone makes the tablature.
+            c.s.staff(1)->SetTabulatureDirect(false);
+            for (int system = 0; system < 2; ++system) {
+                CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, system), 3000), 0);
+                c.s.AddTabNote(stem, 0, 3 + system);
+                c.s.AddTabNote(stem, 2, 2);
+            }
+        } else {
+            BuildPercussion(c);
+            c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 0), 0), kPitchOwnStaff | 32770);
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        CStaff* staff = c.s.staff(each.tablature ? 1 : 0);
+        ExpectUndoRedoWithMidi(c, [&] { staff->MakeMelodyStaff(&c.s.op(), nullptr); });
+        EXPECT_FALSE(staff->IsTabulature() || staff->IsPercussionStaff());
+        ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// The programs at the start of a track stand in the order of the staff's
+// voices, however the notes of its voices come back: a staff removed and
+// given back by undo (its notes return last first, on new instruments)
+// plays as before and as a fresh conversion.
+TEST(StaffKindTwinUndo, AStaffGivenBackByUndoStartsWithItsProgramsInVoiceOrder)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.staff(0)->SetInstrumentNumberDirect(0, 14);
+    c.s.staff(0)->SetInstrumentNumberDirect(1, 40);
+    c.s.staff(0)->SetInstrumentNumberDirect(2, 73);
+    // The voices enter in another order than theirs: 1, then 0, then 2.
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 0), 1), kPitchOwnStaff | 32770);
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), 12000), 0), kPitchOwnStaff | 32772);
+    c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 0), 2), kPitchOwnStaff | 32768);
+    c.Line(c.s.measureOf(1, 0), {{48, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "before");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionRemoveStaff);
+        ASSERT_TRUE(c.s.staff(0)->Remove(&c.s.op()));
+        c.s.op().FinishOperation();
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after undo");
+}
+
+// Two staves of two systems on different programs, a few notes in each
+// measure, the staves' names before their first notes; the staves relinked
+// in the first system, or from it on.  The names stay with their staves, in
+// their places among the chunks of their moment.  The
+// twins go with their measures to the tracks of their new staves and take
+// their instruments: the twin plays as a fresh conversion after the
+// relinking, its undo and its redo, and undo and redo give back the files.
+TEST(StaffKindTwinUndo, RelinkedMeasuresTakeTheirTwinsToTheirNewStaves)
+{
+    const struct
+    {
+        const char* name;
+        int level;
+    } cases[] = {{"this system", 0}, {"from here on", CSystem::kRelinkFollowing}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.s.AddStaff();
+        c.s.staff(0)->SetInstrumentNumberDirect(0, 40);
+        c.s.staff(1)->SetInstrumentNumberDirect(0, 70);
+        // The names first: each stands before the first note of its moment.
+        c.s.part().UpdateStaffNameChunks();
+        for (int system = 0; system < 2; ++system) {
+            for (int staff = 0; staff < 2; ++staff)
+                c.s.measureOf(staff, system)->SetVisibleDirect(true);
+            c.Line(c.s.measureOf(0, system), {{72, kQuarter}, {74, kHalf}});
+            c.Line(c.s.measureOf(1, system), {{60, kHalf}, {62, kQuarter}});
+        }
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        const int map[] = {1, 0};
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionRelink);
+            c.s.system(0)->RelinkStaves(map, 2, &c.s.op(), each.level);
+            c.s.op().FinishOperation();
+        });
+        ExpectLikeAFreshConversion(c, "after redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
+}
+
+} // namespace
+} // namespace qn::test
