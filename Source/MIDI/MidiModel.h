@@ -464,7 +464,8 @@ public:
     void SetName(const CString& name);
     // Renames the track through the operator: its staff (the abbreviation
     // stays), or, without one, its first name event.  False without an
-    // operator or, staffless, without a measure.
+    // operator, for the automatic drum track (its name is the program's
+    // own) or, staffless, without a measure.
     bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.

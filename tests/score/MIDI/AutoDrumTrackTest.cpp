@@ -198,6 +198,41 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
     EXPECT_EQ(percussion->GetChannel(), 9);
 }
 
+// The automatic drum track's name is the program's own: the score keeps
+// none for it and every fill makes the track afresh, so a rename (the
+// console's name box) records nothing.  Before, a name event went into the
+// track's first measure and a redo after the plan's own undo and redo lost
+// it (the played file then differed from the one after the rename).
+TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsNameAndARenameRecordsNothing)
+{
+    ConvertedScore c(3);
+    for (int system = 0; system < 3; ++system)
+        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    const std::string name(drums->GetName().GetString());
+    const std::vector<char> save = SaveBytes(c.s.score());
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    const unsigned steps = c.s.undo().GetUndoStackLength();
+    {
+        CScopedScoreAction action(&c.s.op(), 44133);
+        EXPECT_FALSE(drums->OpSetName(&c.s.op(), CString("Oboe")));
+    }
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), steps);
+    EXPECT_EQ(std::string(drums->GetName().GetString()), name);
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    // The plan's undo and redo give the same track back.
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_TRUE(c.s.undo().Redo());
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    ExpectLikeAFreshConversion(c, "after the plan's redo");
+}
+
 // A paste in insert mode moves the music of every track of the part later,
 // the automatic drum track excepted: it goes on playing the plan's measure
 // of each system, as a fresh conversion of the score plays it, and the
