@@ -26,6 +26,12 @@ uint32_t NewID(CMidi* midi)
     return midi != nullptr ? midi->GenID() : CMidiObject::kNoID;
 }
 
+// The start of the track plays the percussion instrument's pan and volume.
+unsigned char ControlValue(const CMidiInstrument* percussion, int controller)
+{
+    return static_cast<unsigned char>(controller == kPanController ? percussion->GetPan() : percussion->GetVolume());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -57,8 +63,7 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
             } else if (percussion != nullptr) {
                 control = new CMidiControlEvent(NewID(midi));
                 control->SetControllerNumber(controller);
-                control->SetMSBValue(static_cast<unsigned char>(
-                    controller == kPanController ? percussion->GetPan() : percussion->GetVolume()));
+                control->SetMSBValue(ControlValue(percussion, controller));
                 control->SetInstrument(percussion);
             }
             if (control != nullptr)
@@ -140,6 +145,22 @@ void CMidiTrack::UpdateDrumTrack(CMidiSystem* system)
     }
 }
 
+void CMidiTrack::UpdateDrumControls(const CMidiInstrument* instrument)
+{
+    CMidiMeasure* first = GetFirstMeasure();
+    if (instrument == nullptr || first == nullptr || !IsAutoDrums())
+        return;
+    for (CMidiTrackEvent* event : first->GetEvents()) {
+        auto* control = dynamic_cast<CMidiControlEvent*>(event);
+        if (control == nullptr || control->GetInstrument() != instrument ||
+            (control->GetControllerNumber() != kPanController && control->GetControllerNumber() != kVolumeController))
+            continue;
+        const unsigned char value = ControlValue(instrument, control->GetControllerNumber());
+        if ((control->GetValue() >> 7) != value)
+            control->SetMSBValue(value);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The part
 
@@ -188,6 +209,13 @@ void CMidi::UpdateAutoDrumTrack()
 {
     for (CMidiPart* part : m_parts)
         part->UpdateAutoDrumTrack();
+}
+
+void CMidi::UpdateAutoDrumControls(const CMidiInstrument* instrument)
+{
+    for (CMidiPart* part : m_parts)
+        if (CMidiTrack* drums = part->GetAutoDrumTrack())
+            drums->UpdateDrumControls(instrument);
 }
 
 } // namespace qn

@@ -11,6 +11,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
+#include "MIDI/TrPlayCtrls.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "../Structure/StructureTestSupport.h"
@@ -231,6 +232,64 @@ TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsNameAndARenameRecordsNothing)
     EXPECT_TRUE(SaveBytes(c.s.score()) == save);
     EXPECT_TRUE(SavedFiles(*c.midi) == files);
     ExpectLikeAFreshConversion(c, "after the plan's redo");
+}
+
+// The drum strip's volume or pan set in the console while stopped (its
+// controller at time 0 and the percussion instrument's value, one step):
+// the step's undo gives the instrument its value back, and its redo after
+// the plan's own undo and redo (which makes the track anew) gives the new
+// track the value again.  Before, the undo left the instrument's value, the
+// plan's redo filled the track from it and the step's redo then found no
+// controller of its own.
+TEST(AutoDrumTrackTest, TheDrumStripsVolumeAndPanComeBackWithThePlansUndoAndRedo)
+{
+    const struct
+    {
+        int controller;
+        int value;
+    } cases[] = {{7, 23}, {10, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("controller " + std::to_string(c.controller));
+        ConvertedScore score(2);
+        for (int system = 0; system < 2; ++system)
+            score.Line(score.s.measure(system), {{60, kHalf}, {64, kHalf}});
+        score.s.part().UpdateStaffNameChunks();
+        score.Link();
+        const std::vector<SmfBytes> none = SavedFiles(*score.midi);
+        SetDrumTrack(score, Plan({{"Click 4_4", 0}}), &score.s.part());
+        CMidiInstrument* percussion = score.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+        ASSERT_NE(percussion, nullptr);
+        const int old = c.controller == 7 ? percussion->GetVolume() : percussion->GetPan();
+        const std::vector<char> planned = SaveBytes(score.s.score());
+        const std::vector<SmfBytes> plannedFiles = SavedFiles(*score.midi);
+        {
+            CScopedScoreAction action(&score.s.op(), kChangeControllerCaption);
+            percussion->OpSetControlAtTime(&score.s.op(), 0, c.controller, c.value << 7);
+            RecordInstrumentChanges(&score.s.op(), percussion, kChangeControllerCaption, [&] {
+                if (c.controller == 7)
+                    percussion->SetVolume(c.value);
+                else
+                    percussion->SetPan(c.value);
+            });
+        }
+        const auto value = [&] { return c.controller == 7 ? percussion->GetVolume() : percussion->GetPan(); };
+        const std::vector<char> changed = SaveBytes(score.s.score());
+        const std::vector<SmfBytes> changedFiles = SavedFiles(*score.midi);
+        EXPECT_NE(changedFiles, plannedFiles);
+
+        ASSERT_TRUE(score.s.undo().Undo());
+        EXPECT_EQ(value(), old) << "the undo gives the instrument its value back";
+        EXPECT_TRUE(SaveBytes(score.s.score()) == planned);
+        EXPECT_TRUE(SavedFiles(*score.midi) == plannedFiles);
+        ASSERT_TRUE(score.s.undo().Undo());
+        EXPECT_TRUE(SavedFiles(*score.midi) == none);
+        ASSERT_TRUE(score.s.undo().Redo());
+        EXPECT_TRUE(SavedFiles(*score.midi) == plannedFiles) << "the plan's redo plays the old value";
+        ASSERT_TRUE(score.s.undo().Redo());
+        EXPECT_EQ(value(), c.value);
+        EXPECT_TRUE(SaveBytes(score.s.score()) == changed);
+        EXPECT_TRUE(SavedFiles(*score.midi) == changedFiles) << "the step's redo reaches the new track";
+    }
 }
 
 // A paste in insert mode moves the music of every track of the part later,
