@@ -1302,15 +1302,13 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
     const long before = tempo->GetAbsTime();
     const long valueBefore = tempo->GetTempo();
-    // A tempo that keeps its moment keeps its place among the events of
-    // that moment: of two tempi at one moment the later one plays, and a
-    // new value must not move it before the other.
     if (CMidiMeasure* measure = tempo->GetMeasure()) {
         const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
-        if (time != tempo->GetTime() || time != tempo->GetDisplayTime()) {
-            tempo->SetTimes(time, time);
-            measure->SortEvent(tempo);
-        }
+        tempo->SetTimes(time, time);
+        measure->SortEvent(tempo);
+        // Of the tempo marks of one moment the one the score writes last
+        // plays, as in a fresh conversion, whichever of them changed.
+        measure->PutMomentsInScoreOrder();
     }
     tempo->SetBPM(change->GetBPM());
     if (tempo->GetAbsTime() != before || tempo->GetTempo() != valueBefore)
