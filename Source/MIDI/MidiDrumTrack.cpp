@@ -72,11 +72,15 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
     }
 
     RemoveAllGroups();
-    // Everything else goes, the end of the track excepted.
+    // Everything else goes, the end of the track and the percussion's
+    // automatic program change excepted: the track's use of the instrument
+    // keeps that one (it goes when the last hit goes and comes with the
+    // first), and a measure filled again among filled ones would lose it.
     for (;;) {
         const std::vector<CMidiTrackEvent*> events = m_events.snapshot();
         const auto victim = std::find_if(events.begin(), events.end(), [eot](const CMidiTrackEvent* e) {
-            return e != eot;
+            const auto* change = dynamic_cast<const CMidiProgramChange*>(e);
+            return e != eot && (change == nullptr || !change->IsDefault());
         });
         if (victim == events.end())
             break;

@@ -199,6 +199,44 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
     EXPECT_EQ(percussion->GetChannel(), 9);
 }
 
+// Filling the drum track again from a system on (a time signature or
+// the plan changed there) keeps the percussion's program change at its
+// start: the track's use of the instrument keeps it.  Before, a first
+// measure filled again while later ones held hits lost it, and the undo of
+// such a change then played the drums without their program.
+TEST(AutoDrumTrackTest, AFillAgainKeepsThePercussionsProgramChange)
+{
+    ConvertedScore c(3);
+    for (int system = 0; system < 3; ++system)
+        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    const auto programChanges = [&] {
+        int count = 0;
+        for (const CMidiTrackEvent* event : drums->GetMeasure(0)->GetEvents())
+            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event); change != nullptr && change->IsDefault())
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(programChanges(), 1);
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    for (int from = 0; from < 3; ++from) {
+        SCOPED_TRACE("filled again from system " + std::to_string(from));
+        drums->UpdateDrumTrack(c.midi->GetPart(0)->GetSystem(from));
+        EXPECT_EQ(programChanges(), 1);
+        EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    }
+    ExpectLikeAFreshConversion(c, "after the fills");
+    // A plan without hits takes the program change with the last hit.
+    drums->GetMeasure(0)->UpdateDrumTrack(nullptr);
+    drums->GetMeasure(1)->UpdateDrumTrack(nullptr);
+    drums->GetMeasure(2)->UpdateDrumTrack(nullptr);
+    EXPECT_EQ(programChanges(), 0);
+}
+
 // The automatic drum track's name is the program's own: the score keeps
 // none for it and every fill makes the track afresh, so a rename (the
 // console's name box) records nothing.  Before, a name event went into the
