@@ -61,6 +61,16 @@ void SetDrumTrack(ConvertedScore& c, const CDrumPatternList& plan, CPart* part)
     c.s.score().SetDrumTrack(&c.s.op(), plan, part);
 }
 
+// Two half notes in every system of the score, its staff names made and
+// its twin linked, as opening a score does.
+void LinkWithNotes(ConvertedScore& c, int systems)
+{
+    for (int system = 0; system < systems; ++system)
+        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+}
+
 TEST(AutoDrumTrackTest, ThePlanPlaysOverTheSystemsOnThePercussionChannel)
 {
     ConvertedScore c(4);
@@ -207,10 +217,7 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
 TEST(AutoDrumTrackTest, AFillAgainKeepsThePercussionsProgramChange)
 {
     ConvertedScore c(3);
-    for (int system = 0; system < 3; ++system)
-        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
-    c.s.part().UpdateStaffNameChunks();
-    c.Link();
+    LinkWithNotes(c, 3);
     SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
     CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
     ASSERT_NE(drums, nullptr);
@@ -245,10 +252,7 @@ TEST(AutoDrumTrackTest, AFillAgainKeepsThePercussionsProgramChange)
 TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsNameAndARenameRecordsNothing)
 {
     ConvertedScore c(3);
-    for (int system = 0; system < 3; ++system)
-        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
-    c.s.part().UpdateStaffNameChunks();
-    c.Link();
+    LinkWithNotes(c, 3);
     SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
     CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
     ASSERT_NE(drums, nullptr);
@@ -289,10 +293,7 @@ TEST(AutoDrumTrackTest, TheDrumStripsVolumeAndPanComeBackWithThePlansUndoAndRedo
     for (const auto& c : cases) {
         SCOPED_TRACE("controller " + std::to_string(c.controller));
         ConvertedScore score(2);
-        for (int system = 0; system < 2; ++system)
-            score.Line(score.s.measure(system), {{60, kHalf}, {64, kHalf}});
-        score.s.part().UpdateStaffNameChunks();
-        score.Link();
+        LinkWithNotes(score, 2);
         const std::vector<SmfBytes> none = SavedFiles(*score.midi);
         SetDrumTrack(score, Plan({{"Click 4_4", 0}}), &score.s.part());
         CMidiInstrument* percussion = score.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
