@@ -293,6 +293,10 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
             if (!InternalConvertPart(part, midiPart))
                 return false;
         }
+        // The percussion instrument plays the drum track's pan and volume
+        // the file gave, from the fill on.
+        if (CDrumPatternList patterns = score->GetDrumPatternList(); score->GetDrumPart() != nullptr && patterns.IsUsefull())
+            score->SetupDrumMix(midi);
         ConvertDrumTrack(score, midi);
     }
     midi->UpdateDefaultTempoEvent();

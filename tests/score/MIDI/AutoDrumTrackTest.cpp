@@ -192,6 +192,46 @@ TEST(AutoDrumTrackTest, TheDrumPartAndPlanAreSavedAndLoaded)
     EXPECT_EQ(Hits(drums->GetMeasure(2)).size(), 3u);
 }
 
+// The drum track's pan and volume set in the console are saved and, when
+// the score is opened again, play from the percussion instrument; a score
+// saved without its twin keeps what it read.
+TEST(AutoDrumTrackTest, TheDrumTracksPanAndVolumeAreSavedAndLoaded)
+{
+    ConvertedScore c(2);
+    LinkWithNotes(c, 2);
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(percussion, nullptr);
+    {
+        CScopedScoreAction action(&c.s.op(), kChangeControllerCaption);
+        percussion->OpSetControlAtTime(&c.s.op(), 0, 10, 30 << 7);
+        percussion->OpSetControlAtTime(&c.s.op(), 0, 7, 23 << 7);
+        RecordInstrumentChanges(&c.s.op(), percussion, kChangeControllerCaption, [&] {
+            percussion->SetPan(30);
+            percussion->SetVolume(23);
+        });
+    }
+    const std::vector<char> saved = SaveBytes(c.s.score());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, saved).loaded);
+    // Saved again without a twin, then opened.
+    CQuillatone4Doc reopened;
+    ASSERT_TRUE(LoadScore(reopened, SaveBytes(*doc.GetScore())).loaded);
+    CMidi& opened = ConvertAsOpened(reopened);
+    CMidiTrack* drums = opened.GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    std::vector<int> values;
+    for (const CMidiTrackEvent* event : drums->GetMeasure(0)->GetEvents())
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            values.push_back(control->GetValue() >> 7);
+    EXPECT_EQ(values, (std::vector<int>{30, 23}));
+    const CMidiInstrument* played = opened.GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetPan(), 30);
+    EXPECT_EQ(played->GetVolume(), 23);
+    EXPECT_TRUE(SavedFiles(opened) == SavedFiles(*c.midi));
+}
+
 TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
 {
     ConvertedScore c(2);
@@ -277,7 +317,8 @@ TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsNameAndARenameRecordsNothing)
 }
 
 // The drum strip's volume or pan set in the console while stopped (its
-// controller at time 0 and the percussion instrument's value, one step):
+// controller at time 0 and the percussion instrument's value, one step,
+// kept by the score's save):
 // the step's undo gives the instrument its value back, and its redo after
 // the plan's own undo and redo (which makes the track anew) gives the new
 // track the value again.  Before, the undo left the instrument's value, the
@@ -314,7 +355,9 @@ TEST(AutoDrumTrackTest, TheDrumStripsVolumeAndPanComeBackWithThePlansUndoAndRedo
         const auto value = [&] { return c.controller == 7 ? percussion->GetVolume() : percussion->GetPan(); };
         const std::vector<char> changed = SaveBytes(score.s.score());
         const std::vector<SmfBytes> changedFiles = SavedFiles(*score.midi);
+        EXPECT_NE(changed, planned) << "the score keeps the drum track's pan and volume";
         EXPECT_NE(changedFiles, plannedFiles);
+        ExpectLikeAFreshConversion(score, "after the change");
 
         ASSERT_TRUE(score.s.undo().Undo());
         EXPECT_EQ(value(), old) << "the undo gives the instrument its value back";
@@ -328,6 +371,7 @@ TEST(AutoDrumTrackTest, TheDrumStripsVolumeAndPanComeBackWithThePlansUndoAndRedo
         EXPECT_EQ(value(), c.value);
         EXPECT_TRUE(SaveBytes(score.s.score()) == changed);
         EXPECT_TRUE(SavedFiles(*score.midi) == changedFiles) << "the step's redo reaches the new track";
+        ExpectLikeAFreshConversion(score, "after the redo");
     }
 }
 
