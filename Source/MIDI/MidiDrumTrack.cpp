@@ -26,6 +26,12 @@ uint32_t NewID(CMidi* midi)
     return midi != nullptr ? midi->GenID() : CMidiObject::kNoID;
 }
 
+// The start of the track plays the percussion instrument's pan and volume.
+unsigned char ControlValue(const CMidiInstrument* percussion, int controller)
+{
+    return static_cast<unsigned char>(controller == kPanController ? percussion->GetPan() : percussion->GetVolume());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -57,8 +63,7 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
             } else if (percussion != nullptr) {
                 control = new CMidiControlEvent(NewID(midi));
                 control->SetControllerNumber(controller);
-                control->SetMSBValue(static_cast<unsigned char>(
-                    controller == kPanController ? percussion->GetPan() : percussion->GetVolume()));
+                control->SetMSBValue(ControlValue(percussion, controller));
                 control->SetInstrument(percussion);
             }
             if (control != nullptr)
@@ -67,15 +72,15 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
     }
 
     RemoveAllGroups();
-    // Everything else goes, the end of the track and the track's automatic
-    // program change excepted: the hits of the other measures keep the
-    // instrument in use, so nothing would make that program change again
-    // (it goes by itself when the last hit of the track does).
+    // Everything else goes, the end of the track and the percussion's
+    // automatic program change excepted: the track's use of the instrument
+    // keeps that one (it goes when the last hit goes and comes with the
+    // first), and a measure filled again among filled ones would lose it.
     for (;;) {
         const std::vector<CMidiTrackEvent*> events = m_events.snapshot();
         const auto victim = std::find_if(events.begin(), events.end(), [eot](const CMidiTrackEvent* e) {
-            const auto* program = dynamic_cast<const CMidiProgramChange*>(e);
-            return e != eot && (program == nullptr || !program->IsDefault());
+            const auto* change = dynamic_cast<const CMidiProgramChange*>(e);
+            return e != eot && (change == nullptr || !change->IsDefault());
         });
         if (victim == events.end())
             break;
@@ -144,6 +149,22 @@ void CMidiTrack::UpdateDrumTrack(CMidiSystem* system)
     }
 }
 
+void CMidiTrack::UpdateDrumControls(const CMidiInstrument* instrument)
+{
+    CMidiMeasure* first = GetFirstMeasure();
+    if (instrument == nullptr || first == nullptr || !IsAutoDrums())
+        return;
+    for (CMidiTrackEvent* event : first->GetEvents()) {
+        auto* control = dynamic_cast<CMidiControlEvent*>(event);
+        if (control == nullptr || control->GetInstrument() != instrument ||
+            (control->GetControllerNumber() != kPanController && control->GetControllerNumber() != kVolumeController))
+            continue;
+        const unsigned char value = ControlValue(instrument, control->GetControllerNumber());
+        if ((control->GetValue() >> 7) != value)
+            control->SetMSBValue(value);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The part
 
@@ -192,6 +213,13 @@ void CMidi::UpdateAutoDrumTrack()
 {
     for (CMidiPart* part : m_parts)
         part->UpdateAutoDrumTrack();
+}
+
+void CMidi::UpdateAutoDrumControls(const CMidiInstrument* instrument)
+{
+    for (CMidiPart* part : m_parts)
+        if (CMidiTrack* drums = part->GetAutoDrumTrack())
+            drums->UpdateDrumControls(instrument);
 }
 
 } // namespace qn

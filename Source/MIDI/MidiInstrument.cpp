@@ -277,6 +277,35 @@ void CMidiInstrument::SetSoloFlag(bool solo)
         m_pOwnerList->SetSoloInstrument(this);
 }
 
+bool CMidiInstrument::Mix::operator==(const Mix& other) const
+{
+    return volume == other.volume && volumeSet == other.volumeSet && pan == other.pan && panSet == other.panSet &&
+           mute == other.mute && solo == other.solo && lock == other.lock && transposition == other.transposition;
+}
+
+CMidiInstrument::Mix CMidiInstrument::GetMix() const
+{
+    return {m_nVolume, m_bVolumeSet, m_nPan, m_bPanSet, m_bMute, m_bSolo, m_bLock, m_nTransposition};
+}
+
+void CMidiInstrument::SetMixDirect(const Mix& mix)
+{
+    m_nVolume = mix.volume;
+    m_bVolumeSet = mix.volumeSet;
+    m_nPan = mix.pan;
+    m_bPanSet = mix.panSet;
+    m_bMute = mix.mute;
+    m_bLock = mix.lock;
+    m_nTransposition = mix.transposition;
+    m_bSolo = mix.solo;
+    if (m_pOwnerList == nullptr)
+        return;
+    if (mix.solo)
+        m_pOwnerList->SetSoloInstrument(this);
+    else if (m_pOwnerList->GetSoloInstrument() == this)
+        m_pOwnerList->SetSoloInstrument(nullptr);
+}
+
 void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice)
 {
     if (staff == m_pStaff && voice == m_nVoice)

@@ -150,6 +150,26 @@ public:
         m_bPercussion = other.m_bPercussion;
     }
 
+    // What the console sets on an instrument: volume, pan, the own mute and
+    // solo marks, lock and stored transposition.
+    struct Mix
+    {
+        int volume = 100;
+        bool volumeSet = false;
+        int pan = 64;
+        bool panSet = false;
+        bool mute = false;
+        bool solo = false;
+        bool lock = false;
+        int transposition = kNoTransposition;
+        bool operator==(const Mix& other) const;
+        bool operator!=(const Mix& other) const { return !(*this == other); }
+    };
+    Mix GetMix() const;
+    // The values as stored, nothing sent to the device; the list's solo
+    // instrument follows the solo mark.
+    void SetMixDirect(const Mix& mix);
+
     // Names.
     // The staff's name when linked, else the own one.
     CString GetName() const;

@@ -1110,7 +1110,10 @@ void CMidiTrack::SetName(const CString& name)
 bool CMidiTrack::OpSetName(CScoreOperator* op, const CString& name)
 {
     CStaff* staff = GetCorrespondingStaff();
-    if (op == nullptr)
+    // The automatic drum track is filled afresh from the score's drum plan
+    // and keeps no name of its own in the score: a name event put into it
+    // would go with its next fill and with the next save.
+    if (op == nullptr || IsAutoDrums())
         return false;
     // A track without staff is named by its first name event.
     if (staff == nullptr)

@@ -498,7 +498,8 @@ public:
     void SetName(const CString& name);
     // Renames the track through the operator: its staff (the abbreviation
     // stays), or, without one, its first name event.  False without an
-    // operator or, staffless, without a measure.
+    // operator, for the automatic drum track (its name is the program's
+    // own) or, staffless, without a measure.
     bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.
@@ -568,6 +569,9 @@ public:
     // The automatic drum track fills its measures from the system on with
     // the score's drum patterns, each over its range of measures.
     void UpdateDrumTrack(CMidiSystem* system);
+    // The pan and volume at the start of the automatic drum track that play
+    // on the instrument take its values (nothing recorded).
+    void UpdateDrumControls(const CMidiInstrument* instrument);
 
     // Playback styles: the tempo track and the automatic drum track take
     // none; a change marks every measure and recalculates the part.
@@ -989,6 +993,9 @@ public:
     // Only the part (none for null) has an automatic drum track; returns it.
     CMidiTrack* SetAutoDrumTrack(CMidiPart* part);
     void UpdateAutoDrumTrack();
+    // The automatic drum track's pan and volume on the instrument follow
+    // the instrument's (CMidiTrack::UpdateDrumControls).
+    void UpdateAutoDrumControls(const CMidiInstrument* instrument);
     CMidiTrack* GetPrevTrack(const CMidiTrack* track) const;
     CMidiTrack* GetNextTrack(const CMidiTrack* track) const;
     // After a format-0 file: every part splits its tempo track

@@ -293,6 +293,10 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
             if (!InternalConvertPart(part, midiPart))
                 return false;
         }
+        // The percussion instrument plays the drum track's pan and volume
+        // the file gave, from the fill on.
+        if (CDrumPatternList patterns = score->GetDrumPatternList(); score->GetDrumPart() != nullptr && patterns.IsUsefull())
+            score->SetupDrumMix(midi);
         ConvertDrumTrack(score, midi);
     }
     midi->UpdateDefaultTempoEvent();
@@ -1351,6 +1355,9 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
         const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
         tempo->SetTimes(time, time);
         measure->SortEvent(tempo);
+        // Of the tempo marks of one moment the one the score writes last
+        // plays, as in a fresh conversion, whichever of them changed.
+        measure->PutMomentsInScoreOrder();
     }
     tempo->SetBPM(change->GetBPM());
     if (tempo->GetAbsTime() != before || tempo->GetTempo() != valueBefore)

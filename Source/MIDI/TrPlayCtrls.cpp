@@ -21,6 +21,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtStyledComboBox.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/StaffValueOperations.h"
@@ -93,12 +94,21 @@ void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, un
 {
     CInstrumentList* list = instrument != nullptr ? instrument->GetOwnerList() : nullptr;
     std::vector<std::pair<CMidiInstrument*, CMidiInstrument>> before;
+    // Those no staff keeps (the drum track's percussion, a MIDI file's):
+    // their console values, given back by an atom of their own.
+    std::vector<std::pair<CMidiInstrument*, CMidiInstrument::Mix>> mixes;
+    const auto note = [&](CMidiInstrument* each) {
+        if (each->GetCorrespondingScoreStaff() != nullptr)
+            before.emplace_back(each, *each);
+        else if (list != nullptr)
+            mixes.emplace_back(each, each->GetMix());
+    };
     if (list != nullptr) {
         for (int i = 0; i < list->GetCount(); ++i)
-            if (CMidiInstrument* each = list->GetInstrument(i); each != nullptr && each->GetCorrespondingScoreStaff())
-                before.emplace_back(each, *each);
-    } else if (instrument != nullptr && instrument->GetCorrespondingScoreStaff() != nullptr) {
-        before.emplace_back(instrument, *instrument);
+            if (CMidiInstrument* each = list->GetInstrument(i))
+                note(each);
+    } else if (instrument != nullptr) {
+        note(instrument);
     }
     if (op == nullptr) {
         change();
@@ -106,6 +116,13 @@ void RecordInstrumentChanges(CScoreOperator* op, CMidiInstrument* instrument, un
     }
     CScopedScoreAction action(op, caption);
     change();
+    for (auto& [each, old] : mixes) {
+        const CMidiInstrument::Mix now = each->GetMix();
+        if (now == old)
+            continue;
+        each->SetMixDirect(old);
+        op->ExecuteAtom(new COpMidiInstrumentMixChg(each->GetMidi(), each->GetID(), old, now));
+    }
     for (auto& [each, old] : before) {
         const CMidiInstrument now = *each;
         if (now.GetDevice() == old.GetDevice() && now.GetChannel() == old.GetChannel() &&
@@ -384,6 +401,9 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
                           true);
     FillMidiInstCtrl();
     m_lineEditPartName->setReadOnly(!hasScore);
+    // The automatic drum track's name is the program's own: its name box
+    // takes no other.
+    m_cbPartName->setEnabled(!track->IsAutoDrums());
     UpdateControls(0, kTrKindCount - 1);
     m_cbPartName->setVisible(hasScore);
     m_checkBoxLock->setVisible(hasScore);

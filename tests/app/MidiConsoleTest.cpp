@@ -28,6 +28,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Settings/DrumPatternList.h"
 #include "Score/Structure/Staff.h"
 #include "UIResources/Theme.h"
 
@@ -215,6 +216,31 @@ TEST_F(MidiConsoleTest, ATypedNameIsOneChangeStaffNameStep)
     });
     EXPECT_EQ(std::string(score.s.staff()->GetName()), "Piccolo Flute");
     EXPECT_EQ(score.s.undo().GetLastOperation()->GetCaptionID(), kChangeStaffNameCaption);
+}
+
+// The automatic drum track's strip shows the program's own name in a name
+// box that takes no other; the staff's strip keeps its box.
+TEST_F(MidiConsoleTest, TheDrumTracksNameBoxIsDisabled)
+{
+    ConsoleScore score;
+    CDrumPatternList plan;
+    plan.RemoveAll();
+    plan.Add("Click 4_4", 0);
+    {
+        CScopedScoreAction action(&score.s.op(), 44156);
+        score.s.score().SetDrumTrack(&score.s.op(), plan, &score.s.part());
+    }
+    ASSERT_NE(score.midi()->GetPart(0)->GetAutoDrumTrack(), nullptr);
+    CMidiConsole* console = Open(score.midi());
+    int drums = 0;
+    int staves = 0;
+    for (const auto& strip : console->GetStripHost().GetStrips()) {
+        const bool isDrums = strip->GetTrack()->IsAutoDrums();
+        (isDrums ? drums : staves) += 1;
+        EXPECT_EQ(Control<QComboBox>(strip.get(), kTrNameCombo)->isEnabled(), !isDrums);
+    }
+    EXPECT_EQ(drums, 1);
+    EXPECT_GE(staves, 1);
 }
 
 TEST_F(MidiConsoleTest, VolumeAndPanWhileStoppedAreUndoableControllerSteps)

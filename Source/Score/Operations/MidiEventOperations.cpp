@@ -302,6 +302,29 @@ CAtomOperation* COpMidiInstrumentChg::CreateInverted()
     return new COpMidiInstrumentChg(m_pMidi, m_nIDs[kPart], m_nAfter, m_nBefore);
 }
 
+COpMidiInstrumentMixChg::COpMidiInstrumentMixChg(CMidi* midi, uint32_t id, const CMidiInstrument::Mix& before,
+                                                 const CMidiInstrument::Mix& after)
+    : COpMidiInstrumentBase(midi, id), m_before(before), m_after(after)
+{
+}
+
+bool COpMidiInstrumentMixChg::Execute()
+{
+    CMidiInstrument* instrument = nullptr;
+    if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr)
+        return false;
+    instrument->SetMixDirect(m_after);
+    // The drum track's pan and volume are its percussion instrument's: a
+    // redo after the track was made anew finds other events there.
+    m_pMidi->UpdateAutoDrumControls(instrument);
+    return true;
+}
+
+CAtomOperation* COpMidiInstrumentMixChg::CreateInverted()
+{
+    return new COpMidiInstrumentMixChg(m_pMidi, m_nIDs[kPart], m_after, m_before);
+}
+
 COpMidiInstrumentPlaceChg::COpMidiInstrumentPlaceChg(CMidi* midi, uint32_t id, std::pair<int, int> before,
                                                      std::pair<int, int> after)
     : COpMidiInstrumentBase(midi, id), m_before(before), m_after(after)

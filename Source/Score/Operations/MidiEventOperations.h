@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
 #include <cstdint>
@@ -206,6 +207,22 @@ public:
 private:
     int m_nBefore;
     int m_nAfter;
+};
+
+// The console's values of an instrument no staff keeps (a MIDI file's,
+// the automatic drum track's percussion): volume, pan, mute, solo, lock
+// and transposition.
+class COpMidiInstrumentMixChg : public COpMidiInstrumentBase
+{
+public:
+    COpMidiInstrumentMixChg(CMidi* midi, uint32_t id, const CMidiInstrument::Mix& before,
+                            const CMidiInstrument::Mix& after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    CMidiInstrument::Mix m_before;
+    CMidiInstrument::Mix m_after;
 };
 
 // The device and channel of an instrument (playback's assignment, kept in

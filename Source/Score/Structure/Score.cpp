@@ -7,6 +7,9 @@
 #include "IO/ENFSaver.h"
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectList.h"
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "MIDI/MidiTempo.h"
@@ -52,6 +55,34 @@ constexpr ViewModeType kDefaultViewMode = kViewVertical;
 // What the drum track's pan and volume are saved as without a MIDI twin.
 constexpr uint32_t kDefaultDrumPan = 64;
 constexpr uint32_t kDefaultDrumVolume = 100;
+constexpr int kPanController = 10;
+constexpr int kVolumeController = 7;
+
+// The first pan and volume controllers of the drum part's automatic drum
+// track, as 7-bit values; the defaults without part, track or controller.
+void DrumMixOfTwin(const CPart* drumPart, uint32_t& pan, uint32_t& volume)
+{
+    pan = kDefaultDrumPan;
+    volume = kDefaultDrumVolume;
+    const auto* part = drumPart != nullptr ? dynamic_cast<const CMidiPart*>(drumPart->GetCorrespondingMidiObject()) : nullptr;
+    const CMidiTrack* track = part != nullptr ? part->GetAutoDrumTrack() : nullptr;
+    bool panFound = false;
+    bool volumeFound = false;
+    for (const CMidiTrackEvent* event = track != nullptr ? track->GetNextEvent(nullptr) : nullptr;
+         event != nullptr && !(panFound && volumeFound); event = track->GetNextEvent(event)) {
+        const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+        if (control == nullptr)
+            continue;
+        const auto value = static_cast<uint32_t>((control->GetValue() >> 7) & 0x7F);
+        if (control->GetControllerNumber() == kPanController && !panFound) {
+            pan = value;
+            panFound = true;
+        } else if (control->GetControllerNumber() == kVolumeController && !volumeFound) {
+            volume = value;
+            volumeFound = true;
+        }
+    }
+}
 
 constexpr unsigned int kStringLoadingFile = 262;
 constexpr unsigned int kCaptionSetDefaultTempo = 44098;
@@ -156,6 +187,8 @@ void CScore::Reset()
     m_leftVolumes.fill(kVolumeNotSet);
     m_rightVolumes.fill(kVolumeNotSet);
     m_drumPatterns = CDrumPatternList();
+    m_nDrumPan = kDefaultDrumPan;
+    m_nDrumVolume = kDefaultDrumVolume;
     m_nTempoNoteValue = kQuarter;
     m_nTempoDots = 0;
     m_nTempoValue = 100;
@@ -383,6 +416,8 @@ CScore* CScore::Clone(CQuillatone4Doc* document, CPart* part) const
     clone->m_textStyles = m_textStyles;
     clone->m_voices = m_voices;
     clone->m_drumPatterns = m_drumPatterns;
+    clone->m_nDrumPan = m_nDrumPan;
+    clone->m_nDrumVolume = m_nDrumVolume;
     clone->m_nTempoNoteValue = m_nTempoNoteValue;
     clone->m_nTempoDots = m_nTempoDots;
     clone->m_nTempoValue = m_nTempoValue;
@@ -438,8 +473,12 @@ void CScore::SaveContents(CENFSaver& saver) const
         PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(left));
         PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(right));
     }
-    PutENFNumber<uint32_t>(saver, kDefaultDrumPan);
-    PutENFNumber<uint32_t>(saver, kDefaultDrumVolume);
+    uint32_t drumPan = m_nDrumPan;
+    uint32_t drumVolume = m_nDrumVolume;
+    if (twin != nullptr)
+        DrumMixOfTwin(m_pDrumPart, drumPan, drumVolume);
+    PutENFNumber<uint32_t>(saver, drumPan);
+    PutENFNumber<uint32_t>(saver, drumVolume);
     PutENFNumber<uint8_t>(saver, m_bScanSynchronised ? 1 : 0);
 }
 
@@ -465,11 +504,11 @@ void CScore::LoadContents(CENFLoader& loader)
             m_rightVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);
         }
     }
-    // The drum track's pan and volume go to the document's percussion
-    // instrument, which does not exist yet: they are read and dropped.
+    // The drum track's pan and volume, kept for the percussion instrument
+    // of the twin made from the score (7-bit values: a file's are cut).
     if (version >= kFirstVersionWithDrumMix) {
-        GetENFNumber<uint32_t>(loader);
-        GetENFNumber<uint32_t>(loader);
+        m_nDrumPan = std::min<uint32_t>(GetENFNumber<uint32_t>(loader), 127);
+        m_nDrumVolume = std::min<uint32_t>(GetENFNumber<uint32_t>(loader), 127);
     }
     if (version >= kFirstVersionWithScanFlag)
         m_bScanSynchronised = GetENFNumber<uint8_t>(loader) != 0;
@@ -788,6 +827,23 @@ void CScore::SetupGeneralVolume(CMidi* midi) const
         midi->SetLVol(m_leftVolumes[static_cast<std::size_t>(i)], i);
         midi->SetRVol(m_rightVolumes[static_cast<std::size_t>(i)], i);
     }
+}
+
+void CScore::SetupDrumMix(CMidi* midi) const
+{
+    // A new percussion instrument plays these already.
+    if (midi == nullptr || (m_nDrumPan == kDefaultDrumPan && m_nDrumVolume == kDefaultDrumVolume))
+        return;
+    CInstrumentList* list = midi->GetInstrumentList();
+    CMidiInstrument* percussion = list != nullptr ? list->GetPercussionInstrument() : nullptr;
+    if (percussion == nullptr)
+        return;
+    CMidiInstrument::Mix mix = percussion->GetMix();
+    mix.pan = static_cast<int>(m_nDrumPan);
+    mix.panSet = true;
+    mix.volume = static_cast<int>(m_nDrumVolume);
+    mix.volumeSet = true;
+    percussion->SetMixDirect(mix);
 }
 
 int CScore::GetVolume(int index, bool left) const

@@ -187,6 +187,9 @@ public:
     int GetVolume(int index, bool left) const;
     // Copies the 32 left and 32 right device volumes into the MIDI model.
     void SetupGeneralVolume(CMidi* midi) const;
+    // The automatic drum track's pan and volume the file gave (64 and 100
+    // by default) to the percussion instrument of a twin being made.
+    void SetupDrumMix(CMidi* midi) const;
     // Gives every part the page templates at positions 0 to 3 and the
     // page-numbering settings of the given manager.
     void ChangePageTemplatesInAllParts(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,
@@ -428,6 +431,8 @@ private:
     CDrumPatternList m_drumPatterns;
     CPart* m_pDrumPart = nullptr;
     uint32_t m_nDrumPartID = 0;  // as stored in the file, while loading
+    uint32_t m_nDrumPan = 64;      // the drum track's pan and volume read,
+    uint32_t m_nDrumVolume = 100;  // written again without a MIDI twin
     std::vector<std::unique_ptr<CPart>> m_parts;
     unsigned int m_nLayoutGeneration = 1;
     int m_nRefitDepth = 0;

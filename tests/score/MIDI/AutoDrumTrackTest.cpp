@@ -11,6 +11,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
+#include "MIDI/TrPlayCtrls.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/DrumPatternList.h"
 #include "../Structure/StructureTestSupport.h"
@@ -58,6 +59,16 @@ void SetDrumTrack(ConvertedScore& c, const CDrumPatternList& plan, CPart* part)
 {
     CScopedScoreAction action(&c.s.op(), 44156);
     c.s.score().SetDrumTrack(&c.s.op(), plan, part);
+}
+
+// Two half notes in every system of the score, its staff names made and
+// its twin linked, as opening a score does.
+void LinkWithNotes(ConvertedScore& c, int systems)
+{
+    for (int system = 0; system < systems; ++system)
+        c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
 }
 
 TEST(AutoDrumTrackTest, ThePlanPlaysOverTheSystemsOnThePercussionChannel)
@@ -181,6 +192,46 @@ TEST(AutoDrumTrackTest, TheDrumPartAndPlanAreSavedAndLoaded)
     EXPECT_EQ(Hits(drums->GetMeasure(2)).size(), 3u);
 }
 
+// The drum track's pan and volume set in the console are saved and, when
+// the score is opened again, play from the percussion instrument; a score
+// saved without its twin keeps what it read.
+TEST(AutoDrumTrackTest, TheDrumTracksPanAndVolumeAreSavedAndLoaded)
+{
+    ConvertedScore c(2);
+    LinkWithNotes(c, 2);
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(percussion, nullptr);
+    {
+        CScopedScoreAction action(&c.s.op(), kChangeControllerCaption);
+        percussion->OpSetControlAtTime(&c.s.op(), 0, 10, 30 << 7);
+        percussion->OpSetControlAtTime(&c.s.op(), 0, 7, 23 << 7);
+        RecordInstrumentChanges(&c.s.op(), percussion, kChangeControllerCaption, [&] {
+            percussion->SetPan(30);
+            percussion->SetVolume(23);
+        });
+    }
+    const std::vector<char> saved = SaveBytes(c.s.score());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, saved).loaded);
+    // Saved again without a twin, then opened.
+    CQuillatone4Doc reopened;
+    ASSERT_TRUE(LoadScore(reopened, SaveBytes(*doc.GetScore())).loaded);
+    CMidi& opened = ConvertAsOpened(reopened);
+    CMidiTrack* drums = opened.GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    std::vector<int> values;
+    for (const CMidiTrackEvent* event : drums->GetMeasure(0)->GetEvents())
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            values.push_back(control->GetValue() >> 7);
+    EXPECT_EQ(values, (std::vector<int>{30, 23}));
+    const CMidiInstrument* played = opened.GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetPan(), 30);
+    EXPECT_EQ(played->GetVolume(), 23);
+    EXPECT_TRUE(SavedFiles(opened) == SavedFiles(*c.midi));
+}
+
 TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
 {
     ConvertedScore c(2);
@@ -196,6 +247,132 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
     const CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
     ASSERT_NE(percussion, nullptr);
     EXPECT_EQ(percussion->GetChannel(), 9);
+}
+
+// Filling the drum track again from a system on (a time signature or
+// the plan changed there) keeps the percussion's program change at its
+// start: the track's use of the instrument keeps it.  Before, a first
+// measure filled again while later ones held hits lost it, and the undo of
+// such a change then played the drums without their program.
+TEST(AutoDrumTrackTest, AFillAgainKeepsThePercussionsProgramChange)
+{
+    ConvertedScore c(3);
+    LinkWithNotes(c, 3);
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    const auto programChanges = [&] {
+        int count = 0;
+        for (const CMidiTrackEvent* event : drums->GetMeasure(0)->GetEvents())
+            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event); change != nullptr && change->IsDefault())
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(programChanges(), 1);
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    for (int from = 0; from < 3; ++from) {
+        SCOPED_TRACE("filled again from system " + std::to_string(from));
+        drums->UpdateDrumTrack(c.midi->GetPart(0)->GetSystem(from));
+        EXPECT_EQ(programChanges(), 1);
+        EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    }
+    ExpectLikeAFreshConversion(c, "after the fills");
+    // A plan without hits takes the program change with the last hit.
+    drums->GetMeasure(0)->UpdateDrumTrack(nullptr);
+    drums->GetMeasure(1)->UpdateDrumTrack(nullptr);
+    drums->GetMeasure(2)->UpdateDrumTrack(nullptr);
+    EXPECT_EQ(programChanges(), 0);
+}
+
+// The automatic drum track's name is the program's own: the score keeps
+// none for it and every fill makes the track afresh, so a rename (the
+// console's name box) records nothing.  Before, a name event went into the
+// track's first measure and a redo after the plan's own undo and redo lost
+// it (the played file then differed from the one after the rename).
+TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsNameAndARenameRecordsNothing)
+{
+    ConvertedScore c(3);
+    LinkWithNotes(c, 3);
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    const std::string name(drums->GetName().GetString());
+    const std::vector<char> save = SaveBytes(c.s.score());
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    const unsigned steps = c.s.undo().GetUndoStackLength();
+    {
+        CScopedScoreAction action(&c.s.op(), 44133);
+        EXPECT_FALSE(drums->OpSetName(&c.s.op(), CString("Oboe")));
+    }
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), steps);
+    EXPECT_EQ(std::string(drums->GetName().GetString()), name);
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    // The plan's undo and redo give the same track back.
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_TRUE(c.s.undo().Redo());
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    ExpectLikeAFreshConversion(c, "after the plan's redo");
+}
+
+// The drum strip's volume or pan set in the console while stopped (its
+// controller at time 0 and the percussion instrument's value, one step,
+// kept by the score's save):
+// the step's undo gives the instrument its value back, and its redo after
+// the plan's own undo and redo (which makes the track anew) gives the new
+// track the value again.  Before, the undo left the instrument's value, the
+// plan's redo filled the track from it and the step's redo then found no
+// controller of its own.
+TEST(AutoDrumTrackTest, TheDrumStripsVolumeAndPanComeBackWithThePlansUndoAndRedo)
+{
+    const struct
+    {
+        int controller;
+        int value;
+    } cases[] = {{7, 23}, {10, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("controller " + std::to_string(c.controller));
+        ConvertedScore score(2);
+        LinkWithNotes(score, 2);
+        const std::vector<SmfBytes> none = SavedFiles(*score.midi);
+        SetDrumTrack(score, Plan({{"Click 4_4", 0}}), &score.s.part());
+        CMidiInstrument* percussion = score.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+        ASSERT_NE(percussion, nullptr);
+        const int old = c.controller == 7 ? percussion->GetVolume() : percussion->GetPan();
+        const std::vector<char> planned = SaveBytes(score.s.score());
+        const std::vector<SmfBytes> plannedFiles = SavedFiles(*score.midi);
+        {
+            CScopedScoreAction action(&score.s.op(), kChangeControllerCaption);
+            percussion->OpSetControlAtTime(&score.s.op(), 0, c.controller, c.value << 7);
+            RecordInstrumentChanges(&score.s.op(), percussion, kChangeControllerCaption, [&] {
+                if (c.controller == 7)
+                    percussion->SetVolume(c.value);
+                else
+                    percussion->SetPan(c.value);
+            });
+        }
+        const auto value = [&] { return c.controller == 7 ? percussion->GetVolume() : percussion->GetPan(); };
+        const std::vector<char> changed = SaveBytes(score.s.score());
+        const std::vector<SmfBytes> changedFiles = SavedFiles(*score.midi);
+        EXPECT_NE(changed, planned) << "the score keeps the drum track's pan and volume";
+        EXPECT_NE(changedFiles, plannedFiles);
+        ExpectLikeAFreshConversion(score, "after the change");
+
+        ASSERT_TRUE(score.s.undo().Undo());
+        EXPECT_EQ(value(), old) << "the undo gives the instrument its value back";
+        EXPECT_TRUE(SaveBytes(score.s.score()) == planned);
+        EXPECT_TRUE(SavedFiles(*score.midi) == plannedFiles);
+        ASSERT_TRUE(score.s.undo().Undo());
+        EXPECT_TRUE(SavedFiles(*score.midi) == none);
+        ASSERT_TRUE(score.s.undo().Redo());
+        EXPECT_TRUE(SavedFiles(*score.midi) == plannedFiles) << "the plan's redo plays the old value";
+        ASSERT_TRUE(score.s.undo().Redo());
+        EXPECT_EQ(value(), c.value);
+        EXPECT_TRUE(SaveBytes(score.s.score()) == changed);
+        EXPECT_TRUE(SavedFiles(*score.midi) == changedFiles) << "the step's redo reaches the new track";
+        ExpectLikeAFreshConversion(score, "after the redo");
+    }
 }
 
 // A paste in insert mode moves the music of every track of the part later,

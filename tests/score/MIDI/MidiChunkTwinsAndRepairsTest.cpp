@@ -15,6 +15,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -198,6 +199,48 @@ TEST(MidiRepairsTest, OfTheAutomaticTempoEventsOfOneMomentTheLastStays)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<long>{300000, 600000}));
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+// Two tempo marks at one moment of the score: the twin of the one after
+// plays.  A new value for either keeps the twins' order, so that the same
+// one plays, as in a fresh conversion of the score; before, the changed
+// twin went before the other and the other one played.
+TEST(MidiRepairsTest, TempoMarksOfOneMomentKeepTheirOrderWhenOneChanges)
+{
+    for (const int changed : {0, 1}) {
+        SCOPED_TRACE("the tempo mark changed: " + std::to_string(changed));
+        ConvertedScore c(2);
+        for (int system = 0; system < 2; ++system)
+            c.Line(c.s.measure(system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        std::vector<CTempoMarkChunk*> marks;
+        for (const int value : {100, 80}) {
+            CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(1), 16384, c.s.NewID());
+            ASSERT_NE(mark, nullptr);
+            mark->SetData(kQuarter, 0, value, true);
+            marks.push_back(mark);
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the change");
+        // The twins at the mark's moment, in the tempo measure's order.
+        const auto twins = [&] {
+            std::vector<CMidiTempo*> found;
+            CMidiMeasure* tempoMeasure = c.midi->GetPart(0)->GetSystem(1)->GetTempoMeasure();
+            for (CMidiTrackEvent* event : tempoMeasure->GetEvents())
+                if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo != nullptr && tempo->GetTime() > 0)
+                    found.push_back(tempo);
+            return found;
+        };
+        const std::vector<CMidiTempo*> before = twins();
+        ASSERT_EQ(before.size(), 2u);
+        ASSERT_EQ(before[0]->GetTime(), before[1]->GetTime());
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44149);
+            before[static_cast<std::size_t>(changed)]->OpChangeTempo(&c.s.op(), 400000);
+        });
+        EXPECT_EQ(twins(), before);
+        ExpectLikeAFreshConversion(c, "after the change");
+    }
 }
 
 // The sounding notes of a track, measure by measure.

@@ -989,6 +989,16 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_TRUE(names.passed) << names.failure;
     EXPECT_EQ(names.operations.count("COpMidiEventIns"), 1u);
     EXPECT_EQ(names.operations.count("COpMidiTextChg"), 1u);
+    // With a drum plan laid and taken back: the drum strip's percussion
+    // instrument, which no staff keeps, has its values given back by an
+    // atom of its own, and its track's renames are refused.
+    options.kinds = ParseEditKinds("drum-plan,midi-console-name,midi-console-values");
+    options.edits = 20;
+    ExpectSeedsPass(options, 1, 4);
+    options.seed = 1;
+    const RandomUndoResult drums = RunRandomUndo(options);
+    EXPECT_TRUE(drums.passed) << drums.failure;
+    EXPECT_EQ(drums.operations.count("COpMidiInstrumentMixChg"), 1u);
 }
 
 // The file settings' division among note edits and the console's changes:
