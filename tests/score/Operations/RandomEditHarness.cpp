@@ -2736,8 +2736,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              return std::string("document playback: ") + (written != 0 ? "as written" : "locked") +
                     (swing ? ", swing" : "") + ", start times within " + std::to_string(time) + " %";
          },
-         // Runs when named (`RandomUndo` runs it among note edits): a new
-         // kind in the default mix moves every seed of the soak.
+         // Runs when named (`RandomUndo` runs it among note edits): in the
+         // default mix it moves soak seeds 61 and 102 onto other kinds'
+         // faults (a move's undo after a staff deletion, a notehead
+         // deletion's redo after a MIDI snap).
          false},
         {"score-empty-pages",
          [](Run& r, CScoreOperator& op) -> std::string {
