@@ -841,8 +841,21 @@ void CScore::RearrangePages(CPart* part)
     BumpLayoutGeneration();
 }
 
+void CScore::RearrangePagesAfterEdit(CPart* part, int first, int last)
+{
+    const unsigned int before = m_nLayoutGeneration;
+    if (part == nullptr || !part->RearrangePagesAfterEdit(first, last)) {
+        RearrangePages(part);
+        return;
+    }
+    BumpLayoutGeneration();
+    m_nPagesKeptFrom = before;
+    m_nPagesKeptTo = m_nLayoutGeneration;
+}
+
 void CScore::BumpLayoutGeneration()
 {
+    m_nPagesKeptFrom = m_nPagesKeptTo = 0;
     if (++m_nLayoutGeneration == 0)
         m_nLayoutGeneration = 1;
 }
