@@ -637,6 +637,14 @@ void CScore::SetupTimePositions()
             manager->SetupTimePositions();
 }
 
+void CScore::SetupTimePositionsOfNewLayout()
+{
+    SetupTimePositions();
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->ForgetEditedPositions();
+}
+
 void CScore::ForEachStaff(const std::function<void(CStaff*)>& action) const
 {
     for (const auto& part : m_parts)

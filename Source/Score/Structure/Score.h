@@ -143,6 +143,11 @@ public:
     void RenumberBarlines();
     void SetupClefsAndSignatures();
     void SetupTimePositions();
+    // SetupTimePositions after the pages were laid out from nothing
+    // (RearrangePages) and before any drawing of them: every drawing then
+    // takes the times from nothing too, so the systems set up count as no
+    // edit for the next pagination after an edit.
+    void SetupTimePositionsOfNewLayout();
     // Score-wide changes of one kind of spanning symbol, each one step:
     // the hairpins of a sub-type (1 or 2) get both loudness values, every
     // trill the speed.

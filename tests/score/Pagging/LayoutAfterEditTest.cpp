@@ -182,6 +182,16 @@ public:
         return doc.GetUndoManager().GetUndoStackLength() == steps + 1 && measure->GetVerticalEvents().size() > before;
     }
 
+    // Undo as the score view steps back: the undo, the part laid out from
+    // nothing and its times set up, then both panes drawing.
+    void UndoAsTheViewDoes()
+    {
+        ASSERT_TRUE(doc.GetUndoManager().Undo());
+        score().RearrangePages(nullptr);
+        score().SetupTimePositionsOfNewLayout();
+        Paint();
+    }
+
     // The layout as the panes draw it now, then as a layout made from
     // nothing gives it.
     std::pair<std::string, std::string> NowAndFromNothing()
@@ -250,6 +260,12 @@ TEST(LayoutAfterEdit, PagesAndRectanglesAfterAnEditMatchALayoutFromNothing)
              s.Paint();
              EXPECT_EQ(s.part().FindSystem(system)->GetPage(), s.part().GetPage(1));
          }},
+        {"a note after an undo as the view steps back",
+         [](LayoutAfterEdit& s) {
+             EXPECT_TRUE(s.Click(30));
+             s.UndoAsTheViewDoes();
+             EXPECT_TRUE(s.Click(4));
+         }},
         {"a note after an undo",
          [](LayoutAfterEdit& s) {
              EXPECT_TRUE(s.Click(30));
@@ -272,7 +288,8 @@ TEST(LayoutAfterEdit, PagesAndRectanglesAfterAnEditMatchALayoutFromNothing)
 
 // The click makes again the pages of its own line only, and the second
 // pane takes the first pane's rectangles for them: the same work on a
-// score of 6 pages and of 30.
+// score of 6 pages and of 30, and again for a click after an undo (the
+// times the undo sets up over the whole score are no edit).
 TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
 {
     std::vector<long> lines;
@@ -282,6 +299,10 @@ TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
         EXPECT_TRUE(s.Click(8));
         lines.push_back(s.linesMade);
         rectangles.push_back(s.rectanglesMade);
+        s.UndoAsTheViewDoes();
+        EXPECT_TRUE(s.Click(8));
+        EXPECT_EQ(s.linesMade, lines.back());
+        EXPECT_EQ(s.rectanglesMade, rectangles.back());
     }
     // The page of the line before the edit and the edit's own, at most.
     EXPECT_GT(lines[0], 0);
