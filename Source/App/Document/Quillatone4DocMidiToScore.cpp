@@ -30,8 +30,10 @@ void CQuillatone4Doc::OnConvertMidiToScore()
 
 void CQuillatone4Doc::OnUpdateConvertMidiToScore(CCmdUI* pCmdUI)
 {
+    // A document with a score offers no conversion: its tracks are not
+    // walked for notes (the command states are asked after every edit).
     bool notes = false;
-    for (int p = 0; !notes && m_pMidi != nullptr && p < m_pMidi->GetNumParts(); ++p)
+    for (int p = 0; !notes && !HasScore() && m_pMidi != nullptr && p < m_pMidi->GetNumParts(); ++p)
         notes = !CMidiScoreConversion::TracksWithNotes(m_pMidi, p).empty();
     pCmdUI->Enable(notes && !HasScore() ? 1 : 0);
 }

@@ -421,7 +421,7 @@ static void AfterHistoryStep(CQuillatone4View* view)
         }
         score->RearrangePages(nullptr);
         score->RearrangePages(nullptr);
-        score->SetupTimePositions();
+        score->SetupTimePositionsOfNewLayout();
         if (CQuillatone4Doc* doc = view->GetDocument())
             if (CMidi* midi = doc->GetMidi())
                 midi->RecalculateAllParts(false);

@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/OrlaneFont.h"
+#include "Score/Pagging/ENFPage.h"
 
 #include <algorithm>
 #include <climits>
@@ -286,6 +287,10 @@ void CScoreDC::CalculatePage(const CENFPage* page, int width, int height, int le
     m_pageMap[page] = m_nCurrentPage;
 
     CDCPageInfo info;
+    info.m_pPage = page;
+    info.m_nSerial = page != nullptr ? page->GetSerial() : 0;
+    info.m_before = CurrentState();
+    info.m_nStartX = m_nCurrentX;
     info.m_rect = CRect(m_nNextPageX, m_nNextPageY, m_nNextPageX + width, m_nNextPageY + height);
     info.m_nTopMargin = topMargin;
     info.m_nLeftMargin = leftMargin;
@@ -337,6 +342,7 @@ void CScoreDC::CalculateStaff(int staffNumber, const CENFStaff* staff, int lineX
     CDCPageInfo& page = m_pages[static_cast<std::size_t>(m_nCurrentPage)];
     m_nCurrentStaffIndex = static_cast<int>(page.m_staves.size());
     m_staffMap[staff] = {m_nCurrentPage, m_nCurrentStaffIndex};
+    page.m_staffObjects.push_back(staff);
 
     m_nRunningY += spaceAbove;
     CDCStaffInfo info;
@@ -360,8 +366,90 @@ void CScoreDC::CalculateStaff(int staffNumber, const CENFStaff* staff, int lineX
     m_nRunningY += (topPitch - bottomPitch) * lineDistance / 2 + spaceBelow;
 }
 
+CDCCalculationState CScoreDC::CurrentState() const
+{
+    CDCCalculationState state;
+    state.m_nNextPageX = m_nNextPageX;
+    state.m_nNextPageY = m_nNextPageY;
+    state.m_nRowHeight = m_nRowHeight;
+    state.m_nPagesInRow = m_nPagesInRow;
+    state.m_nWorkspaceBottom = m_nWorkspaceBottom;
+    state.m_nWorkspaceRight = m_nWorkspaceRight;
+    return state;
+}
+
+void CScoreDC::RestoreState(const CDCCalculationState& state)
+{
+    m_nNextPageX = state.m_nNextPageX;
+    m_nNextPageY = state.m_nNextPageY;
+    m_nRowHeight = state.m_nRowHeight;
+    m_nPagesInRow = state.m_nPagesInRow;
+    m_nWorkspaceBottom = state.m_nWorkspaceBottom;
+    m_nWorkspaceRight = state.m_nWorkspaceRight;
+}
+
+void CScoreDC::ForgetRecord(const CDCPageInfo& page)
+{
+    for (const CENFStaff* staff : page.m_staffObjects)
+        m_staffMap.erase(staff);
+    m_pageMap.erase(page.m_pPage);
+}
+
+void CScoreDC::ResumeCalculations(int from, int kept)
+{
+    const std::size_t count = m_pages.size();
+    const auto begin = std::min(static_cast<std::size_t>(std::max(from, 0)), count);
+    const auto tail = std::min(static_cast<std::size_t>(std::max(kept, 0)), count - begin);
+    m_keptPages.assign(std::make_move_iterator(m_pages.end() - static_cast<std::ptrdiff_t>(tail)),
+                       std::make_move_iterator(m_pages.end()));
+    m_nKeptAt = count - tail;
+    for (std::size_t i = begin; i < count - tail; ++i)
+        ForgetRecord(m_pages[i]);
+    const CDCCalculationState resume = begin < count ? m_pages[begin].m_before : m_finalState;
+    m_pages.resize(begin);
+    RestoreState(resume);
+    // The current x a whole pass leaves: the last page's; the next page
+    // registered sets its own.
+    if (begin > 0)
+        m_nCurrentX = m_pages.back().m_nStartX;
+    m_nCurrentPage = static_cast<int>(begin);
+    m_nCurrentStaffIndex = -1;
+    // The staves of the pages that go may be gone with their pagination.
+    m_pCurrentStaff = nullptr;
+}
+
+bool CScoreDC::AppendKeptPages()
+{
+    std::vector<CDCPageInfo> kept;
+    kept.swap(m_keptPages);
+    if (kept.empty())
+        return true;
+    if (m_pages.size() != m_nKeptAt || !(CurrentState() == kept.front().m_before)) {
+        for (const CDCPageInfo& page : kept)
+            ForgetRecord(page);
+        return false;
+    }
+    for (CDCPageInfo& page : kept)
+        m_pages.push_back(std::move(page));
+    RestoreState(m_finalState);
+    m_nCurrentX = m_nFinalX;
+    m_nRunningY = m_nFinalRunningY;
+    m_nCurrentPage = static_cast<int>(m_pages.size()) - 1;
+    m_nCurrentStaffIndex = static_cast<int>(m_pages.back().m_staves.size()) - 1;
+    return true;
+}
+
+unsigned long CScoreDC::GetPageSerial(int page) const
+{
+    const CDCPageInfo* info = GetPageInfo(page);
+    return info != nullptr ? info->m_nSerial : 0;
+}
+
 void CScoreDC::FinishCalculations()
 {
+    m_finalState = CurrentState();
+    m_nFinalX = m_nCurrentX;
+    m_nFinalRunningY = m_nRunningY;
     std::vector<int> distances;
     for (const CDCPageInfo& page : m_pages)
         for (const CDCStaffInfo& staff : page.m_staves)

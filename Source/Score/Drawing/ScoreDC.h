@@ -72,10 +72,33 @@ struct CDCStaffInfo
     int m_nStaffNumber = 0;
 };
 
+// Where a calculation pass stands between two pages.
+struct CDCCalculationState
+{
+    int m_nNextPageX = 0;
+    int m_nNextPageY = 0;
+    int m_nRowHeight = 0;
+    int m_nPagesInRow = 0;
+    int m_nWorkspaceBottom = 0;
+    int m_nWorkspaceRight = 0;
+    bool operator==(const CDCCalculationState& other) const
+    {
+        return m_nNextPageX == other.m_nNextPageX && m_nNextPageY == other.m_nNextPageY &&
+               m_nRowHeight == other.m_nRowHeight && m_nPagesInRow == other.m_nPagesInRow &&
+               m_nWorkspaceBottom == other.m_nWorkspaceBottom && m_nWorkspaceRight == other.m_nWorkspaceRight;
+    }
+};
+
 // A page as the last calculation pass registered it.
 struct CDCPageInfo
 {
     std::vector<CDCStaffInfo> m_staves;
+    // The laid-out staves in the order of m_staves.
+    std::vector<const CENFStaff*> m_staffObjects;
+    const CENFPage* m_pPage = nullptr;
+    unsigned long m_nSerial = 0;     // CENFPage::GetSerial
+    CDCCalculationState m_before;    // the pass before the page
+    int m_nStartX = 0;               // the current x the page set
     CRect m_rect;  // page units
     int m_nTopMargin = 0;
     int m_nLeftMargin = 0;
@@ -384,6 +407,17 @@ public:
                         bool last, bool ossia, const std::vector<CENFOssiaEnds>& ossiaZones, int topPitch,
                         int bottomPitch);
     void FinishCalculations();
+    // A pass again after a pagination that kept pages (CENFPage::GetSerial):
+    // the records of pages 0 to `from` - 1 and of the last `kept` pages stay,
+    // those between go, and the pass goes on at page `from` (CalculatePage
+    // for each page made again), as it stood there before.
+    void ResumeCalculations(int from, int kept);
+    // After the pages made again: the kept records follow when the pass
+    // stands where it stood before them, at the same page index (true); or
+    // they go too, for the caller to calculate those pages again (false).
+    bool AppendKeptPages();
+    // The serial of the page a record was made for (0 out of range).
+    unsigned long GetPageSerial(int page) const;
     int GetWorkspaceRight() const { return m_nWorkspaceRight; }
     int GetWorkspaceBottom() const { return m_nWorkspaceBottom; }
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
@@ -655,6 +689,17 @@ private:
     int m_nRowHeight = 0;
     int m_nPagesInRow = 0;
     int m_nViewMode = 0;
+    // The pass's state after its last page, and the records a resumed pass
+    // keeps at its end.
+    CDCCalculationState m_finalState;
+    int m_nFinalX = 0;
+    int m_nFinalRunningY = 0;
+    std::vector<CDCPageInfo> m_keptPages;
+    std::size_t m_nKeptAt = 0;
+    CDCCalculationState CurrentState() const;
+    void RestoreState(const CDCCalculationState& state);
+    // The map entries of a record go.
+    void ForgetRecord(const CDCPageInfo& page);
 
     // Barlines.
     // Whether a staff record of the current page shows at x from its left

@@ -9,12 +9,15 @@
 #include "Score/Pagging/LayoutLength.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qn {
 
 CENFPage::CENFPage(const CPageInfo& pageTemplate, int pageIndex, CPart* part)
     : m_pageTemplate(pageTemplate), m_nPageIndex(pageIndex), m_pPart(part)
 {
+    static std::atomic<unsigned long> serials{0};
+    m_nSerial = ++serials;
     m_lines.reserve(10);
 }
 

@@ -71,6 +71,11 @@ public:
 
     // The page's place in its part.
     int GetPageIndex() const { return m_nPageIndex; }
+    // A page kept by a pagination that made pages before it again takes
+    // its new place.
+    void SetPageIndex(int index) { m_nPageIndex = index; }
+    // A number no other page made in this run of the program has.
+    unsigned long GetSerial() const { return m_nSerial; }
     CPart* GetPart() const { return m_pPart; }
     // The page's place in the score's list of all pages (-1 until the
     // score numbers it).
@@ -126,6 +131,14 @@ public:
     void CalculateStaffs(CScoreDC* dc);
     // Every line's zones, hit rectangles and edit handles.
     void CreateRectangles();
+    // What the staves' rectangles (CalculateStaffs, CreateRectangles) were
+    // last made for: a drawing context's zoom and the page's place in it.
+    // Another context with the same zoom and place finds them made; none
+    // is made for a new page, nor after DropRectangles (an edit took some
+    // of them away, or the pieces of a symbol on the page were made again).
+    bool HasRectanglesFor(double zoom, const CRect& place) const;
+    void SetRectanglesFor(double zoom, const CRect& place);
+    void DropRectangles() { m_bRectanglesMade = false; }
     // Every line frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
     // Every line of the page, in order, stores the positions that follow it
@@ -176,6 +189,10 @@ private:
     int m_nTitleHeight = 0;
     int m_nComposerHeight = 0;
     int m_nPageNumber = -1;
+    unsigned long m_nSerial = 0;
+    bool m_bRectanglesMade = false;
+    double m_fRectanglesZoom = 0.0;
+    CRect m_rectanglesPlace;
 };
 
 } // namespace qn

@@ -47,8 +47,21 @@ void CENFPage::CreateRectangles()
         line->CreateRectangles(false);
 }
 
+bool CENFPage::HasRectanglesFor(double zoom, const CRect& place) const
+{
+    return m_bRectanglesMade && m_fRectanglesZoom == zoom && m_rectanglesPlace == place;
+}
+
+void CENFPage::SetRectanglesFor(double zoom, const CRect& place)
+{
+    m_bRectanglesMade = true;
+    m_fRectanglesZoom = zoom;
+    m_rectanglesPlace = place;
+}
+
 void CENFPage::RemoveAllRectsForChunk(CChunk* chunk)
 {
+    DropRectangles();
     for (const auto& line : m_lines)
         line->RemoveAllRectsForChunk(chunk);
 }

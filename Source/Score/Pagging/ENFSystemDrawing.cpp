@@ -61,6 +61,8 @@ void CENFSystem::CreateRectangles(bool lyricsOnly)
 
 void CENFSystem::RecreateRectangles()
 {
+    if (m_pPage != nullptr)
+        m_pPage->DropRectangles();
     CreateBegEndZones();
     for (const auto& staff : m_staves) {
         staff->RemoveChunkRectangles(false);
@@ -71,6 +73,8 @@ void CENFSystem::RecreateRectangles()
 
 void CENFSystem::RemoveAllRectsForChunk(CChunk* chunk)
 {
+    if (m_pPage != nullptr)
+        m_pPage->DropRectangles();
     for (const auto& staff : m_staves)
         staff->RemoveAllRectsForChunk(chunk);
 }

@@ -35,6 +35,10 @@ public:
             m_items.push_back(item);
     }
 
+    // Destroys the objects from `from` up to `to` (not included) and puts
+    // `items` (then owned by the list) in their place.
+    void Replace(std::size_t from, std::size_t to, const std::vector<T*>& items);
+
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     T* operator[](std::size_t index) const { return m_items[index]; }

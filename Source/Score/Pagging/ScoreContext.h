@@ -958,6 +958,10 @@ public:
     static constexpr unsigned kUnifyAfterRecognitionSetting = 530;
     // Re-paginates the current part.
     void RearrangePages();
+    // The same after an edit of the current line (and of the systems the
+    // edit set up again): only the pages from the edit on are made again,
+    // as far as they come out as before.
+    void RearrangePagesAfterEdit();
 
     // Symbol property commands (ScoreContextProperties.cpp).  Each runs the
     // dialog of the hit symbol (the current rectangle's) through the host,
@@ -1612,6 +1616,20 @@ private:
     // Makes the calculation pass on the drawing context; used by
     // Validate_Correct and GetPagesDC.
     void Recalculate();
+    // The pass again after a pagination that kept pages, when this context
+    // drew the layout just before it: only the pages made again are
+    // registered, and only pages whose staves' rectangles no context made
+    // for this zoom and place take them again.  False when the last pass
+    // was of another layout, zoom or view mode (nothing done).
+    bool RecalculateKeptPages();
+    // The staves' rectangles of page p of the drawing, made for it.
+    void MakeRectangles(int p);
+    // Passes that made a page's staves' rectangles, on this thread (tests
+    // count the work of an edit).
+    static thread_local long s_nPagesWithRectanglesMade;
+public:
+    static long GetPagesWithRectanglesMade() { return s_nPagesWithRectanglesMade; }
+private:
     // Empty slots for every part's scanned pages, when the view shows them.
     void SizeZoomedImages();
     // Hilight(rect, 0, true) when the rectangle is current and highlighted,

@@ -508,6 +508,24 @@ void CScoreContext::RearrangePages()
         m_pScore->RearrangePages(part);
 }
 
+void CScoreContext::RearrangePagesAfterEdit()
+{
+    if (m_pScore == nullptr)
+        return;
+    ValidateIfNeeded();
+    CPart* part = GetCurrentPart();
+    if (part == nullptr)
+        return;
+    // The line clicked in is edited; the system manager knows the systems
+    // the edit set up again beyond it.
+    const CSystem* first = m_pCurrentSystem != nullptr ? m_pCurrentSystem->GetFirstSystem() : nullptr;
+    const CSystem* last = m_pCurrentSystem != nullptr ? m_pCurrentSystem->GetLastSystem() : nullptr;
+    if (first != nullptr && last != nullptr && first->GetSystemManager() == part->GetSystemManager())
+        m_pScore->RearrangePagesAfterEdit(part, first->GetPosition(), last->GetPosition());
+    else
+        m_pScore->RearrangePagesAfterEdit(part, -1, -1);
+}
+
 bool CScoreContext::GetCurrentPageImage(CString& path, int& image) const
 {
     const CPart* part = GetCurrentPart();

@@ -275,7 +275,7 @@ void CInsertionClick::Run()
     }
     // A rubber band in progress re-paginates when it is released.
     if (c.m_pSelectionRect == nullptr) {
-        c.RearrangePages();
+        c.RearrangePagesAfterEdit();
         c.Revalidate(false);
     }
 }

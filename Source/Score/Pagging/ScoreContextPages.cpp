@@ -13,6 +13,7 @@
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Part.h"
@@ -120,8 +121,68 @@ CScoreDC& CScoreContext::GetPagesDC()
     return *m_pPagesDC;
 }
 
+thread_local long CScoreContext::s_nPagesWithRectanglesMade = 0;
+
+void CScoreContext::MakeRectangles(int p)
+{
+    CScoreDC& dc = *m_pPagesDC;
+    CENFPage* page = GetPageInScore(p);
+    page->CalculateStaffs(&dc);
+    page->CreateRectangles();
+    const CDCPageInfo* info = dc.GetPageInfo(p);
+    page->SetRectanglesFor(m_fZoom, info != nullptr ? info->m_rect : CRect());
+    ++s_nPagesWithRectanglesMade;
+}
+
+bool CScoreContext::RecalculateKeptPages()
+{
+    if (m_pScore == nullptr || m_pPagesDC == nullptr || m_pCalculatedScore != m_pScore ||
+        m_fCalculatedZoom != m_fZoom || m_nCalculatedViewMode != ViewMode(m_pScore) ||
+        m_pScore->GetPagesKeptFrom() == 0 || m_nCalculatedGeneration != m_pScore->GetPagesKeptFrom() ||
+        m_pScore->GetLayoutGeneration() != m_pScore->GetPagesKeptTo())
+        return false;
+    CScoreDC& dc = *m_pPagesDC;
+    const int pages = GetNumberOfPagesInScore();
+    const int before = dc.GetPageCount();
+    // The pages the last pass registered that are still at the start and
+    // at the end of the score's list.
+    int front = 0;
+    while (front < pages && front < before && dc.GetPageSerial(front) == GetPageInScore(front)->GetSerial())
+        ++front;
+    int back = 0;
+    while (back < pages - front && back < before - front &&
+           dc.GetPageSerial(before - 1 - back) == GetPageInScore(pages - 1 - back)->GetSerial())
+        ++back;
+    dc.ResumeCalculations(front, back);
+    for (int p = front; p < pages - back; ++p)
+        GetPageInScore(p)->CalculateSelf(&dc);
+    if (!dc.AppendKeptPages())
+        for (int p = pages - back; p < pages; ++p)
+            GetPageInScore(p)->CalculateSelf(&dc);
+    dc.FinishCalculations();
+    // The staves of pages registered again take their rectangles from the
+    // drawing; the other context of the score may have made them already.
+    for (int p = 0; p < pages; ++p) {
+        const CDCPageInfo* info = dc.GetPageInfo(p);
+        if (info == nullptr || !GetPageInScore(p)->HasRectanglesFor(m_fZoom, info->m_rect))
+            MakeRectangles(p);
+    }
+    // The drawing's current staff as a whole pass leaves it: the last one.
+    CENFStaff* last = nullptr;
+    for (int p = pages; p-- > 0 && last == nullptr;)
+        for (int line = GetPageInScore(p)->GetNumOfSystems(); line-- > 0 && last == nullptr;)
+            last = GetPageInScore(p)->GetENFSystem(line)->GetLastStaff();
+    if (last != nullptr)
+        dc.SetCurrentStaff(last);
+    m_nCalculatedGeneration = m_pScore->GetLayoutGeneration();
+    m_nCalculatedPages = pages;
+    return true;
+}
+
 void CScoreContext::Recalculate()
 {
+    if (RecalculateKeptPages())
+        return;
     const int pages = GetNumberOfPagesInScore();
     const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
     // A new drawing context for the new layout: nothing of the last one
@@ -140,10 +201,8 @@ void CScoreContext::Recalculate()
     for (int p = 0; p < pages; ++p)
         GetPageInScore(p)->CalculateSelf(&dc);
     dc.FinishCalculations();
-    for (int p = 0; p < pages; ++p) {
-        GetPageInScore(p)->CalculateStaffs(&dc);
-        GetPageInScore(p)->CreateRectangles();
-    }
+    for (int p = 0; p < pages; ++p)
+        MakeRectangles(p);
     m_pCalculatedScore = m_pScore;
     m_nCalculatedGeneration = generation;
     m_fCalculatedZoom = m_fZoom;

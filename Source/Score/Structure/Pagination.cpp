@@ -15,6 +15,7 @@
 #include "Score/Pagging/LayoutLength.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,29 +29,60 @@ constexpr int kComposerHeight = 3048;
 
 // The favourite width of every system together with the systems that its
 // end barlines keep in one line with it (CSystem::GetFavouriteWidthWithNextConnected),
-// for all systems in one pass from the last: each chain is walked once, and
-// a chain ends at the last system or at an end barline that is missing or
-// does not keep the line.
-std::vector<long long> ConnectedWidths(const std::vector<CSystem*>& systems)
+// asked for from a first system on: each chain is walked once, from the
+// first system asked for in it, and a chain ends at the last system or at
+// an end barline that is missing or does not keep the line.
+class CConnectedWidths
 {
-    std::vector<long long> widths(systems.size(), 0);
-    for (std::size_t i = systems.size(); i-- > 0;) {
-        long long width = systems[i]->GetFavouriteWidth();
-        if (i + 1 < systems.size() && systems[i]->KeepInLineWithNext())
-            width += widths[i + 1];
-        widths[i] = std::min(width, 2147483647LL);
-    }
-    return widths;
-}
+public:
+    explicit CConnectedWidths(const std::vector<CSystem*>& systems) : m_systems(systems) {}
 
-// The walk of the systems over lines and pages.
+    long long operator[](std::size_t i)
+    {
+        if (i < m_nBase || i >= m_nBase + m_widths.size())
+            Chain(i);
+        return m_widths[i - m_nBase];
+    }
+
+private:
+    // The widths from system i to the end of its chain, summed from the
+    // chain's end.
+    void Chain(std::size_t i)
+    {
+        std::size_t end = i;
+        while (end + 1 < m_systems.size() && m_systems[end]->KeepInLineWithNext())
+            ++end;
+        m_nBase = i;
+        m_widths.assign(end - i + 1, 0);
+        long long next = 0;
+        for (std::size_t k = end + 1; k-- > i;) {
+            const long long width = std::min(m_systems[k]->GetFavouriteWidth() + next, 2147483647LL);
+            m_widths[k - i] = width;
+            next = width;
+        }
+    }
+
+    const std::vector<CSystem*>& m_systems;
+    std::size_t m_nBase = 0;
+    std::vector<long long> m_widths;
+};
+
+// The walk of the systems over lines and pages, from the part's first
+// page or from the first system of a later one.
 class CPaginationRun
 {
 public:
-    CPaginationRun(CPart* part, PagesStorageType& pages, CPageInfoManager& templates, bool longView)
-        : m_pPart(part), m_pages(pages), m_templates(templates), m_bLongView(longView)
+    CPaginationRun(CPart* part, CPageInfoManager& templates, bool longView)
+        : m_pPart(part), m_templates(templates), m_bLongView(longView)
     {
     }
+    ~CPaginationRun()
+    {
+        for (CENFPage* page : m_made)
+            delete page;
+    }
+    CPaginationRun(const CPaginationRun&) = delete;
+    CPaginationRun& operator=(const CPaginationRun&) = delete;
 
     // Steps from the first template to the lines' zones; the lines made,
     // in the order of their making.
@@ -64,21 +96,37 @@ public:
                                                pageTemplate.m_nRight);
         m_nUsable = UsableWidth(pageTemplate);
         m_pPage = new CENFPage(pageTemplate, 0, m_pPart);
-        m_pages.Add(m_pPage);
+        m_made.push_back(m_pPage);
         if (m_pPart != nullptr && m_pPart->GetParam(CPart::kHeaderFlag0) != 0)
             m_pPage->SetTitleHeight(kTitleHeight);
         if (m_pPart != nullptr && m_pPart->GetParam(CPart::kHeaderFlag1) != 0)
             m_pPage->SetComposerHeight(kComposerHeight);
     }
 
-    void Walk(const std::vector<CSystem*>& systems, CRectManager<CStaffPropRect>* propRects)
+    // The walk goes on as it would after page `index` - 1 (not the first).
+    void PageAt(int index)
     {
-        const std::vector<long long> connected = ConnectedWidths(systems);
+        m_templates.m_nPageCounter = index;
+        m_nNextIndex = index;
+        NewPage();
+    }
+
+    // Asked before a line starting at system `first` goes to a new page
+    // `index`: true ends the walk there, the line dropped.
+    using Stop = std::function<bool(std::size_t first, int index)>;
+
+    // The systems from `from` on; false when the stop ended the walk.
+    bool Walk(const std::vector<CSystem*>& systems, std::size_t from, CRectManager<CStaffPropRect>* propRects,
+              const Stop& stop)
+    {
+        CConnectedWidths connected(systems);
         std::unique_ptr<CENFSystem> line;
-        for (std::size_t i = 0; i < systems.size(); ++i) {
+        std::size_t lineStart = from;
+        for (std::size_t i = from; i < systems.size(); ++i) {
             if (!line) {
                 line = std::make_unique<CENFSystem>(propRects);
                 m_lines.push_back(line.get());
+                lineStart = i;
             }
             line->AddSystemRef(systems[i]);
             if (!ToBeClosed(*line, systems, connected, i, !m_bLongView))
@@ -87,15 +135,27 @@ public:
                 continue;
             // The page is full: the line goes to a new page, unless that
             // page is wider and the line can take more systems first.
+            if (stop && stop(lineStart, m_nNextIndex)) {
+                m_lines.pop_back();
+                return false;
+            }
             NewPage();
             if (ToBeClosed(*line, systems, connected, i, true))
                 OfferToEmptyPage(line);
         }
         // The last system always closes its line.
+        return true;
     }
 
     CENFPage* CurrentPage() const { return m_pPage; }
     const std::vector<CENFSystem*>& Lines() const { return m_lines; }
+    // The pages made, which the caller then owns.
+    std::vector<CENFPage*> TakePages()
+    {
+        std::vector<CENFPage*> pages;
+        pages.swap(m_made);
+        return pages;
+    }
 
 private:
     static int UsableWidth(const CPageInfo& pageTemplate)
@@ -107,7 +167,7 @@ private:
     // system (with those kept in line with it) that does not fit the
     // usable width, unless it keeps in line with system i; before a page
     // break when breaks count.
-    bool ToBeClosed(const CENFSystem& line, const std::vector<CSystem*>& systems, const std::vector<long long>& connected,
+    bool ToBeClosed(const CENFSystem& line, const std::vector<CSystem*>& systems, CConnectedWidths& connected,
                     std::size_t i, bool pageBreaks) const
     {
         if (i + 1 >= systems.size())
@@ -141,27 +201,74 @@ private:
     {
         const CPageInfo pageTemplate = m_templates.GetNextPageTemplate();
         m_pPage = new CENFPage(pageTemplate, m_nNextIndex++, m_pPart);
-        m_pages.Add(m_pPage);
+        m_made.push_back(m_pPage);
         m_nUsable = UsableWidth(pageTemplate);
     }
 
     CPart* m_pPart;
-    PagesStorageType& m_pages;
     CPageInfoManager& m_templates;
     bool m_bLongView;
     CENFPage* m_pPage = nullptr;
     int m_nUsable = 0;
     int m_nNextIndex = 1;
+    std::vector<CENFPage*> m_made;
     std::vector<CENFSystem*> m_lines;
 };
 
+// The index of the page (of pages in order) whose lines hold the system at
+// `position`: the last page whose first system stands at or before it.
+std::size_t PageOfPosition(const PagesStorageType& pages, int position)
+{
+    std::size_t low = 0;
+    std::size_t high = pages.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        const CENFSystem* line = pages[middle]->GetENFSystem(0);
+        const CSystem* first = line != nullptr ? line->GetFirstSystem() : nullptr;
+        if (first != nullptr && first->GetPosition() <= position)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// The first system of the page, or null.
+CSystem* FirstSystemOf(const CENFPage* page)
+{
+    const CENFSystem* line = page->GetENFSystem(0);
+    return line != nullptr ? line->GetFirstSystem() : nullptr;
+}
+
 } // namespace
+
+thread_local long CSystemManager::s_nLinesMade = 0;
+
+void CSystemManager::NoteTimesSetUp(const CSystem* system)
+{
+    if (system == nullptr)
+        return;
+    const int position = system->GetPosition();
+    if (m_nFirstEdited > m_nLastEdited) {
+        m_nFirstEdited = m_nLastEdited = position;
+        return;
+    }
+    m_nFirstEdited = std::min(m_nFirstEdited, position);
+    m_nLastEdited = std::max(m_nLastEdited, position);
+}
+
+void CSystemManager::ForgetEditedPositions()
+{
+    m_nFirstEdited = 1;
+    m_nLastEdited = 0;
+}
 
 void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView)
 {
+    ForgetEditedPositions();
     pages.TotalClear();
     CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
-    CPaginationRun run(m_pPart, pages, templates, longView);
+    CPaginationRun run(m_pPart, templates, longView);
     run.FirstPage(CalculateMaximalWidth());
     std::vector<CSystem*> systems;
     systems.reserve(m_systems.size());
@@ -169,7 +276,7 @@ void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& t
         if (system)
             systems.push_back(system.get());
     if (!systems.empty()) {
-        run.Walk(systems, score != nullptr ? score->GetStaffPropRectPool() : nullptr);
+        run.Walk(systems, 0, score != nullptr ? score->GetStaffPropRectPool() : nullptr, {});
         if (longView)
             run.CurrentPage()->SetHeightToSystemHeight();
         // The spanning symbols follow the new lines; the measures whose
@@ -184,10 +291,117 @@ void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& t
     }
     for (CENFSystem* line : run.Lines())
         line->CreateBegEndZones();
+    s_nLinesMade += static_cast<long>(run.Lines().size());
+    for (CENFPage* page : run.TakePages())
+        pages.Add(page);
     if (m_pPart != nullptr)
         m_pPart->InvalidateContexts();
     if (score != nullptr)
         score->RebuildPageReferences();
+}
+
+bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoManager& templates, int first,
+                                             int last)
+{
+    if (m_nFirstEdited <= m_nLastEdited) {
+        first = first < 0 || last < first ? m_nFirstEdited : std::min(first, m_nFirstEdited);
+        last = std::max(last, m_nLastEdited);
+    }
+    CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
+    const int count = static_cast<int>(m_systems.size());
+    if (pages.empty() || first < 0 || last < first || last >= count || score == nullptr ||
+        score->GetViewMode() == kViewLong)
+        return false;
+    // The systems as the pages hold them: each at its own position, the
+    // last one on the last page.
+    std::vector<CSystem*> systems;
+    systems.reserve(m_systems.size());
+    for (int i = 0; i < count; ++i) {
+        CSystem* system = m_systems[static_cast<std::size_t>(i)].get();
+        if (system == nullptr || system->GetPosition() != i)
+            return false;
+        systems.push_back(system);
+    }
+    const CENFPage* lastPage = pages[pages.size() - 1];
+    const CENFSystem* lastLine = lastPage->GetENFSystem(lastPage->GetNumOfSystems() - 1);
+    if (lastLine == nullptr || lastLine->GetLastSystem() != systems.back())
+        return false;
+    // A line before the edited systems ends by their widths when they are
+    // kept in line with the systems before them, or come right after it:
+    // the walk starts again at the page of the system before them.
+    int from = first;
+    while (from > 0 && systems[static_cast<std::size_t>(from - 1)]->KeepInLineWithNext())
+        --from;
+    const std::size_t startPage = PageOfPosition(pages, std::max(0, from - 1));
+    const CSystem* restart = FirstSystemOf(pages[startPage]);
+    if (restart == nullptr || (startPage == 0 && restart != systems.front()))
+        return false;
+
+    CPaginationRun run(m_pPart, templates, false);
+    if (startPage == 0)
+        run.FirstPage(CalculateMaximalWidth());
+    else
+        run.PageAt(static_cast<int>(startPage));
+    // The walk ends at a page that begins after the edited systems with the
+    // same system as a page of the last layout, made on the same template:
+    // from there on the pages come out as they were.
+    std::size_t keptFrom = pages.size();
+    const auto stop = [&](std::size_t line, int index) {
+        if (static_cast<int>(line) <= last)
+            return false;
+        const std::size_t old = PageOfPosition(pages, static_cast<int>(line));
+        if (old <= startPage || FirstSystemOf(pages[old]) != systems[line])
+            return false;
+        // Pages that move to other places must find their templates there.
+        if (index != static_cast<int>(old))
+            for (std::size_t k = old; k < pages.size(); ++k)
+                if (!(pages[k]->GetPageInfo() == templates.GetPageTemplate(index + static_cast<int>(k - old))))
+                    return false;
+        keptFrom = old;
+        return true;
+    };
+    const bool toTheEnd = run.Walk(systems, static_cast<std::size_t>(restart->GetPosition()),
+                                   score->GetStaffPropRectPool(), stop);
+    std::vector<CENFPage*> made = run.TakePages();
+    std::vector<CENFSystem*> lines = run.Lines();
+    const int madeLast = toTheEnd ? count - 1 : FirstSystemOf(pages[keptFrom])->GetPosition() - 1;
+    if (toTheEnd)
+        keptFrom = pages.size();
+    // The kept pages' lines stay; their systems take the widths their
+    // pages gave them (a line dropped at the stop may have been fitted to
+    // another page first).
+    if (keptFrom < pages.size())
+        if (CENFSystem* line = pages[keptFrom]->GetENFSystem(0))
+            line->CorrectWidth(pages[keptFrom]->GetInsideWidth());
+    const bool moved = startPage + made.size() != keptFrom;
+    const std::size_t keptStart = startPage + made.size();
+    pages.Replace(startPage, keptFrom, made);
+    if (moved)
+        for (std::size_t k = keptStart; k < pages.size(); ++k)
+            pages[k]->SetPageIndex(static_cast<int>(k));
+    ForgetEditedPositions();
+    templates.m_nPageCounter = static_cast<int>(pages.size());
+    {
+        // The spanning symbols over the systems laid out again follow their
+        // new lines; the pages they reach beyond them draw their pieces
+        // again.
+        const CStaffCheckBatch setups(this, CStaffCheckBatch::Holds::MeasureSetups);
+        const int begin = restart->GetPosition();
+        for (const auto& staff : m_staves)
+            if (staff)
+                for (const auto& [low, high] : staff->CheckLongSymbolsOver(begin, madeLast))
+                    for (std::size_t k = PageOfPosition(pages, low); k < pages.size(); ++k) {
+                        const CSystem* top = FirstSystemOf(pages[k]);
+                        if (top != nullptr && top->GetPosition() > high)
+                            break;
+                        pages[k]->DropRectangles();
+                    }
+    }
+    for (CENFSystem* line : lines)
+        line->CreateBegEndZones();
+    s_nLinesMade += static_cast<long>(lines.size());
+    score->RebuildPageReferences();
+    return true;
 }
 
 int CSystemManager::CalculateMaximalWidth() const
@@ -215,6 +429,11 @@ void CPart::RearrangePages(bool longView)
 {
     if (m_pSystemManager)
         m_pSystemManager->ArrangeToPages(m_pages, m_pageTemplates, longView);
+}
+
+bool CPart::RearrangePagesAfterEdit(int first, int last)
+{
+    return m_pSystemManager && m_pSystemManager->ArrangeToPagesAfterEdit(m_pages, m_pageTemplates, first, last);
 }
 
 void CPart::RearrangePages()

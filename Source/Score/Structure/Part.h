@@ -139,6 +139,10 @@ public:
     // ArrangeToPages with the part's templates), which also renews the
     // score's list of pages.
     void RearrangePages(bool longView);
+    // Lays out again after an edit of the systems the system manager noted
+    // (CSystemManager::ArrangeToPagesAfterEdit) together with those of
+    // positions `first` to `last`; false, nothing changed, when it cannot.
+    bool RearrangePagesAfterEdit(int first, int last);
     // Asks the score to renew its layout generation.
     void InvalidateContexts();
 

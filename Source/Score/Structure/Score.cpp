@@ -676,6 +676,14 @@ void CScore::SetupTimePositions()
             manager->SetupTimePositions();
 }
 
+void CScore::SetupTimePositionsOfNewLayout()
+{
+    SetupTimePositions();
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->ForgetEditedPositions();
+}
+
 void CScore::ForEachStaff(const std::function<void(CStaff*)>& action) const
 {
     for (const auto& part : m_parts)
@@ -897,8 +905,21 @@ void CScore::RearrangePages(CPart* part)
     BumpLayoutGeneration();
 }
 
+void CScore::RearrangePagesAfterEdit(CPart* part, int first, int last)
+{
+    const unsigned int before = m_nLayoutGeneration;
+    if (part == nullptr || !part->RearrangePagesAfterEdit(first, last)) {
+        RearrangePages(part);
+        return;
+    }
+    BumpLayoutGeneration();
+    m_nPagesKeptFrom = before;
+    m_nPagesKeptTo = m_nLayoutGeneration;
+}
+
 void CScore::BumpLayoutGeneration()
 {
+    m_nPagesKeptFrom = m_nPagesKeptTo = 0;
     if (++m_nLayoutGeneration == 0)
         m_nLayoutGeneration = 1;
 }

@@ -143,6 +143,11 @@ public:
     void RenumberBarlines();
     void SetupClefsAndSignatures();
     void SetupTimePositions();
+    // SetupTimePositions after the pages were laid out from nothing
+    // (RearrangePages) and before any drawing of them: every drawing then
+    // takes the times from nothing too, so the systems set up count as no
+    // edit for the next pagination after an edit.
+    void SetupTimePositionsOfNewLayout();
     // Score-wide changes of one kind of spanning symbol, each one step:
     // the hairpins of a sub-type (1 or 2) get both loudness values, every
     // trill the speed.
@@ -208,6 +213,18 @@ public:
     // Paginates the part, or every part when null, in the view mode, then
     // renews the layout generation.
     void RearrangePages(CPart* part);
+    // The part laid out again after an edit of its systems at positions
+    // `first` to `last` and of those its system manager noted; only the
+    // pages from the edit to where the pages come out as before are made
+    // again (CSystemManager::ArrangeToPagesAfterEdit), or the whole part
+    // when that cannot be.  The layout generation is renewed either way.
+    void RearrangePagesAfterEdit(CPart* part, int first, int last);
+    // The layout generations before and after the last pagination that
+    // kept pages: a drawing of the generation before may keep what it drew
+    // of the pages still in the list (CENFPage::GetSerial).  0 and 0 after
+    // any other pagination.
+    unsigned int GetPagesKeptFrom() const { return m_nPagesKeptFrom; }
+    unsigned int GetPagesKeptTo() const { return m_nPagesKeptTo; }
     unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
     // The refit scope (CRefitScope opens and closes one): the number of the
     // outermost scope open, 0 outside one.  Each outermost scope has a
@@ -435,6 +452,8 @@ private:
     uint32_t m_nDrumVolume = 100;  // written again without a MIDI twin
     std::vector<std::unique_ptr<CPart>> m_parts;
     unsigned int m_nLayoutGeneration = 1;
+    unsigned int m_nPagesKeptFrom = 0;
+    unsigned int m_nPagesKeptTo = 0;
     int m_nRefitDepth = 0;
     unsigned m_nRefitCount = 0;
     ViewModeType m_nViewMode;

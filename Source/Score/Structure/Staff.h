@@ -208,6 +208,11 @@ public:
     // manager batches the staves' checks (CStaffCheckBatch), both staff-wide
     // walks wait for the batch's end and run there once.
     void CheckLongSymbols();
+    // CheckLongSymbols for the symbols that reach into the systems at
+    // positions `first` to `last` only; the spans of system positions
+    // those symbols cover (a symbol without both ends covers every
+    // system, as does the whole check while it waits for a batch).
+    std::vector<std::pair<int, int>> CheckLongSymbolsOver(int first, int last);
     // After an edit that moved events under slurs: each slur's end goes
     // right after its last stem, recorded with the edit.
     void FitSlurEnds(CScoreOperator* op);

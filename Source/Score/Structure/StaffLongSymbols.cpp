@@ -15,6 +15,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
@@ -155,6 +156,46 @@ void CStaff::CheckLongSymbols()
         if (CMidiPart* part = track->GetPart())
             if (CMidiRecalculator* recalculator = part->GetRecalculator())
                 recalculator->RecalculateDirtyMeasures(true);
+}
+
+namespace {
+
+// The position of the system that holds the end's measure, or -1.
+int SystemPositionOf(const CMeasureChunk* end)
+{
+    const CMeasure* measure = end != nullptr ? end->GetMeasure() : nullptr;
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? system->GetPosition() : -1;
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> CStaff::CheckLongSymbolsOver(int first, int last)
+{
+    constexpr int kEverySystem = 2147483647;
+    if (IsCheckBatched()) {
+        m_bLongCheckPending = true;
+        m_bLongRecalcPending = true;
+        return {{0, kEverySystem}};
+    }
+    std::vector<std::pair<int, int>> spans;
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+        const int begin = SystemPositionOf(data->GetBeginChunk());
+        const int end = SystemPositionOf(data->GetEndChunk());
+        const std::pair<int, int> span =
+            begin < 0 || end < 0 ? std::pair<int, int>(0, kEverySystem)
+                                 : std::pair<int, int>(std::min(begin, end), std::max(begin, end));
+        if (span.second < first || span.first > last)
+            continue;
+        data->CheckMeasures();
+        data->RecalculateSelf();
+        spans.push_back(span);
+    }
+    if (CMidiTrack* track = GetCorrespondingMidiTrack())
+        if (CMidiPart* part = track->GetPart())
+            if (CMidiRecalculator* recalculator = part->GetRecalculator())
+                recalculator->RecalculateDirtyMeasures(true);
+    return spans;
 }
 
 void CStaff::FitSlurEnds(CScoreOperator* op)

@@ -267,6 +267,8 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
 
 void CSystem::SetupTimePositions()
 {
+    if (m_pSystemManager != nullptr)
+        m_pSystemManager->NoteTimesSetUp(this);
     if (m_pSystemManager != nullptr && m_pSystemManager->AreSetupsBatched()) {
         m_bTimesPending = true;
         return;

@@ -225,6 +225,24 @@ public:
     // sequence; in the long view every system goes on one line of one page
     // made as wide and as high as that line.
     void ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView);
+    // After an edit of the systems at positions `first` to `last` (and of
+    // no other): the pages come out as ArrangeToPages makes them, but only
+    // those from the page before the edited systems' on are made again, as
+    // far as a page begins with the same system as before; the others, with
+    // their lines and staves, stay.  False, nothing changed, when the pages
+    // are not those of the systems as they stand (a system added or taken
+    // away since), in the long view or for positions out of range: the
+    // caller then lays the part out from nothing.
+    bool ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoManager& templates, int first, int last);
+    // The systems whose times were set up since the last pagination, as
+    // positions (first > last when none): the extent of an edit.
+    void NoteTimesSetUp(const CSystem* system);
+    int GetFirstEditedPosition() const { return m_nFirstEdited; }
+    int GetLastEditedPosition() const { return m_nLastEdited; }
+    void ForgetEditedPositions();
+    // Laid-out lines made by pagination on this thread, for tests that
+    // count the work of an edit.
+    static long GetLinesMade() { return s_nLinesMade; }
     // The favourite widths of all systems and the first system's left and
     // right indent; 0 without systems (kept within 32 bits).
     int CalculateMaximalWidth() const;
@@ -508,6 +526,9 @@ private:
     int m_nCheckBatchDepth = 0;
     int m_nSetupBatchDepth = 0;
     mutable std::atomic<std::size_t> m_nLastFoundSystem{0};
+    int m_nFirstEdited = 1;
+    int m_nLastEdited = 0;
+    static thread_local long s_nLinesMade;
 };
 
 } // namespace qn

@@ -1,0 +1,317 @@
+// The layout after a note entered by a click: only the pages from the
+// edited line on are made again, as far as the page breaks come out as
+// before, and the score window's second pane keeps what the first made of
+// the shared pages.  The pages, lines, staves, hit rectangles and both
+// panes' drawing records then match those of a layout made from nothing,
+// and the work a click causes does not grow with the score's length.
+#include "../Drawing/ScoreDCTestSupport.h"
+#include "PaggingTestSupport.h"
+
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/RectManager.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kQuarterTool = 16403;
+constexpr uint8_t kInsertToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
+
+void DescribeRects(std::ostringstream& out, CRectManager<CStaffRect>* pool, const std::vector<int>& list)
+{
+    for (int index : list) {
+        const CStaffRect* rect = pool != nullptr ? pool->Get(index) : nullptr;
+        if (rect == nullptr) {
+            out << " [none]";
+            continue;
+        }
+        out << " [" << (rect->GetChunk() != nullptr ? rect->GetChunk()->GetID() : 0U) << ' ' << rect->m_nLeft << ','
+            << rect->m_nTop << ',' << rect->m_nRight << ',' << rect->m_nBottom << ' ' << rect->m_nFlags << ']';
+    }
+}
+
+// Everything the layout and a drawing of it hold, as text.
+std::string Describe(CScore& score, const std::vector<CScoreContext*>& panes)
+{
+    std::ostringstream out;
+    for (const CENFPage* page : score.GetPageRefs()) {
+        int width = 0;
+        int height = 0;
+        page->GetDimensions(width, height);
+        out << "page " << page->GetPageIndex() << '/' << page->GetPageNumber() << ' ' << width << 'x' << height << ' '
+            << page->GetTitleHeight() << ' ' << page->GetComposerHeight() << ' ' << page->GetUsedHeight() << '\n';
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            CENFSystem* line = page->GetENFSystem(l);
+            out << " line w" << line->GetWidth() << " h" << line->GetHeight() << " at" << line->GetTopPosOnPage();
+            for (const CENFSystemReferenceData& ref : line->GetReferences())
+                out << " s" << ref.m_pSystem->GetPosition() << '(' << ref.m_pSystem->GetCurrentWidth() << ' '
+                    << ref.m_nClefEnd << ' ' << ref.m_nKeyEnd << ' ' << ref.m_nTimeEnd << ' ' << ref.m_nBeginZone
+                    << ' ' << ref.m_nEndWidth << ' ' << ref.m_pSystem->GetBeginZone() << ' '
+                    << ref.m_pSystem->GetEndingZone() << ')';
+            out << '\n';
+            for (int k = 0; k < line->GetNumOfStaffs(); ++k) {
+                CENFStaff* staff = line->GetStaff(k);
+                out << "  staff x" << staff->GetOriginX() << " w" << staff->GetWidth() << " r" << staff->GetRectTop()
+                    << '-' << staff->GetRectBottom() << " props" << line->GetStaffPropRects().size();
+                DescribeRects(out, staff->GetRectPool(), staff->GetSymbolRects());
+                out << " |";
+                DescribeRects(out, staff->GetRectPool(), staff->GetBarlineRects());
+                out << " handles" << staff->GetEditShapePointList().size() << '\n';
+            }
+        }
+    }
+    for (CScoreContext* pane : panes) {
+        CScoreDC& dc = pane->GetPagesDC();
+        out << "pane " << dc.GetPageCount() << ' ' << dc.GetWorkspaceRight() << 'x' << dc.GetWorkspaceBottom() << '\n';
+        for (int p = 0; p < dc.GetPageCount(); ++p) {
+            const CDCPageInfo* info = dc.GetPageInfo(p);
+            out << " " << info->m_rect.left << ',' << info->m_rect.top << ',' << info->m_rect.right << ','
+                << info->m_rect.bottom;
+            for (const CDCStaffInfo& staff : info->m_staves)
+                out << " (" << staff.m_nTop << ' ' << staff.m_nLineDistance << ' ' << staff.m_nStaffX << ' '
+                    << staff.m_nPositionFlags << ')';
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+// A part of one staff with `systems` systems of 10,000, two to a line and
+// three lines to a page, shown in two panes at the same zoom (a score
+// window's two panes), in insert mode with the quarter note tool.
+class LayoutAfterEdit : public LayoutScore
+{
+public:
+    explicit LayoutAfterEdit(std::size_t systems, double secondZoom = 100.0)
+    {
+        CEMFPalettes::GetInstance()->Reset();
+        CEMFPalettes::SetKeyStateReader({});
+        CEMFPalettes::GetInstance()->Flags(0xFFFFFFFF, CEMFPalettes::kModeInsert);
+        CEMFPalettes::GetInstance()->UncheckAll(1);
+        CEMFPalettes::GetInstance()->SetCommandState(kQuarterTool, kInsertToolOn);
+        m_part = AddPart(std::vector<int>(systems, 10000), TestTemplate(24000));
+        score().RearrangePages(m_part);
+        for (double zoom : {100.0, secondZoom}) {
+            panes.push_back(std::make_unique<CScoreContext>(&score(), &doc.GetScoreOperator(), nullptr));
+            panes.back()->SetZoom(zoom);
+        }
+        Paint();
+    }
+    ~LayoutAfterEdit()
+    {
+        CEMFPalettes::GetInstance()->Reset();
+        CEMFPalettes::GetInstance()->Flags(~0U, 0);
+    }
+    LayoutAfterEdit(const LayoutAfterEdit&) = delete;
+    LayoutAfterEdit& operator=(const LayoutAfterEdit&) = delete;
+
+    CPart& part() { return *m_part; }
+    CSystemManager& manager() { return *m_part->GetSystemManager(); }
+    std::vector<CScoreContext*> Panes() const
+    {
+        std::vector<CScoreContext*> list;
+        for (const auto& pane : panes)
+            list.push_back(pane.get());
+        return list;
+    }
+
+    // Both panes draw the layout, as the window paints after a change.
+    void Paint()
+    {
+        for (const auto& pane : panes) {
+            pane->ValidateIfNeeded();
+            RecordingCDC paint;
+            pane->DrawScore(&paint, nullptr);
+        }
+    }
+
+    // A quarter note clicked into the first measure of system `position`
+    // in the first pane, late in the measure (past the measure rest), on
+    // the middle line; true when the click entered it.
+    bool Click(int position)
+    {
+        CScoreContext& pane = *panes.front();
+        CMeasure* measure = manager().GetSystemRef(static_cast<unsigned long>(position))->GetMeasureRef(0);
+        CENFStaff* line = part().FindENFStaffForMeasure(measure);
+        if (line == nullptr)
+            return false;
+        const int page = score().GetPageNum(line->GetENFSystem()->GetPage());
+        // The page shown, drawn as the view paints it before the mouse
+        // moves over it.
+        pane.SetCurrentPageIndexInScore(page);
+        Paint();
+        CScoreDC& dc = pane.GetPagesDC();
+        dc.SetCurrentStaff(line);
+        const int y = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+        int left = line->GetOriginX();
+        for (CMeasure* each = line->GetNextMeasure(nullptr); each != nullptr && each != measure;
+             each = line->GetNextMeasure(each))
+            left += each->GetCurrentWidth();
+        const int x = left + measure->GetCurrentWidth() * 4 / 5;
+        CPointEx point(CPoint(x, y), CPoint(x, y));
+        const std::size_t before = measure->GetVerticalEvents().size();
+        const unsigned steps = doc.GetUndoManager().GetUndoStackLength();
+        pane.FindActiveOnPage(point, false, 0);
+        const long lines = CSystemManager::GetLinesMade();
+        const long rectangles = CScoreContext::GetPagesWithRectanglesMade();
+        pane.InsertButtonClick(point, true);
+        Paint();
+        linesMade = CSystemManager::GetLinesMade() - lines;
+        rectanglesMade = CScoreContext::GetPagesWithRectanglesMade() - rectangles;
+        return doc.GetUndoManager().GetUndoStackLength() == steps + 1 && measure->GetVerticalEvents().size() > before;
+    }
+
+    // Undo as the score view steps back: the undo, the part laid out from
+    // nothing and its times set up, then both panes drawing.
+    void UndoAsTheViewDoes()
+    {
+        ASSERT_TRUE(doc.GetUndoManager().Undo());
+        score().RearrangePages(nullptr);
+        score().SetupTimePositionsOfNewLayout();
+        Paint();
+    }
+
+    // The layout as the panes draw it now, then as a layout made from
+    // nothing gives it.
+    std::pair<std::string, std::string> NowAndFromNothing()
+    {
+        const std::string now = Describe(score(), Panes());
+        score().RearrangePages(m_part);
+        Paint();
+        return {now, Describe(score(), Panes())};
+    }
+
+    std::vector<std::unique_ptr<CScoreContext>> panes;
+    // The lines and the pages' rectangles the last click made.
+    long linesMade = 0;
+    long rectanglesMade = 0;
+
+private:
+    CPart* m_part = nullptr;
+};
+
+// The pages kept and made again after a click come out as a layout made
+// from nothing: the click early, late, in the last line, a system made
+// wider so that its line breaks and every page after it moves, and a
+// click after an undo; in two panes at one zoom and at two.
+TEST(LayoutAfterEdit, PagesAndRectanglesAfterAnEditMatchALayoutFromNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LayoutAfterEdit&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a note early", [](LayoutAfterEdit& s) { EXPECT_TRUE(s.Click(2)); }},
+        {"a note late", [](LayoutAfterEdit& s) { EXPECT_TRUE(s.Click(41)); }},
+        {"a note in the last line", [](LayoutAfterEdit& s) { EXPECT_TRUE(s.Click(59)); }},
+        {"a note on a page's first line", [](LayoutAfterEdit& s) { EXPECT_TRUE(s.Click(12)); }},
+        {"a system made wider breaks its line",
+         [](LayoutAfterEdit& s) {
+             CSystem* system = s.manager().GetSystemRef(20);
+             {
+                 CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
+                 system->Resize(&s.doc.GetScoreOperator(), 16000);
+             }
+             s.score().RearrangePagesAfterEdit(&s.part(), 20, 20);
+             s.Paint();
+             EXPECT_EQ(s.part().FindSystem(system)->GetNumOfSystems(), 1);
+         }},
+        {"a system made narrower joins the line before",
+         [](LayoutAfterEdit& s) {
+             for (int position : {21, 22}) {
+                 CSystem* system = s.manager().GetSystemRef(static_cast<unsigned long>(position));
+                 CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
+                 system->Resize(&s.doc.GetScoreOperator(), 3000);
+             }
+             s.score().RearrangePagesAfterEdit(&s.part(), 22, 22);
+             s.Paint();
+         }},
+        {"a page's first system made narrow joins the page before",
+         [](LayoutAfterEdit& s) {
+             CSystem* system = s.manager().GetSystemRef(12);
+             ASSERT_EQ(s.part().FindSystem(system)->GetPage(), s.part().GetPage(2));
+             {
+                 CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
+                 system->Resize(&s.doc.GetScoreOperator(), 1000);
+             }
+             s.score().RearrangePagesAfterEdit(&s.part(), 12, 12);
+             s.Paint();
+             EXPECT_EQ(s.part().FindSystem(system)->GetPage(), s.part().GetPage(1));
+         }},
+        {"a note after an undo as the view steps back",
+         [](LayoutAfterEdit& s) {
+             EXPECT_TRUE(s.Click(30));
+             s.UndoAsTheViewDoes();
+             EXPECT_TRUE(s.Click(4));
+         }},
+        {"a note after an undo",
+         [](LayoutAfterEdit& s) {
+             EXPECT_TRUE(s.Click(30));
+             ASSERT_TRUE(s.doc.GetUndoManager().Undo());
+             s.Paint();
+             EXPECT_TRUE(s.Click(4));
+         }},
+    };
+    for (const double secondZoom : {100.0, 67.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(secondZoom));
+            LayoutAfterEdit s(60, secondZoom);
+            ASSERT_GE(s.part().GetNumberOfPages(), 10);
+            c.edit(s);
+            const auto [now, fromNothing] = s.NowAndFromNothing();
+            EXPECT_EQ(now, fromNothing);
+        }
+    }
+}
+
+// The click makes again the pages of its own line only, and the second
+// pane takes the first pane's rectangles for them: the same work on a
+// score of 6 pages and of 30, and again for a click after an undo (the
+// times the undo sets up over the whole score are no edit).
+TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
+{
+    std::vector<long> lines;
+    std::vector<long> rectangles;
+    for (const std::size_t systems : {36U, 180U}) {
+        LayoutAfterEdit s(systems);
+        EXPECT_TRUE(s.Click(8));
+        lines.push_back(s.linesMade);
+        rectangles.push_back(s.rectanglesMade);
+        s.UndoAsTheViewDoes();
+        EXPECT_TRUE(s.Click(8));
+        EXPECT_EQ(s.linesMade, lines.back());
+        EXPECT_EQ(s.rectanglesMade, rectangles.back());
+    }
+    // The page of the line before the edit and the edit's own, at most.
+    EXPECT_GT(lines[0], 0);
+    EXPECT_LE(lines[0], 6);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_GT(rectangles[0], 0);
+    EXPECT_LE(rectangles[0], 2);
+    EXPECT_EQ(rectangles[1], rectangles[0]);
+}
+
+} // namespace
+} // namespace qn::test
