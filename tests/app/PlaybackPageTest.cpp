@@ -26,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -110,6 +111,22 @@ struct PlaybackPageShown
     int aboveRange = -1;
 };
 
+// Answers "Document Preferences" with `act` on its Playback page (every other
+// question with OK).
+ScopedModalAnswerer OnThePlaybackPage(std::function<void(CDialogPropertiesManager*, QWidget*)> act)
+{
+    return ScopedModalAnswerer([act](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return IDOK;
+        return QVariant::fromValue(DialogModalAction([act](CDialog* d) {
+            auto* dialog = static_cast<CDialogPropertiesManager*>(d);
+            QWidget* page = dialog->GetPageForm(QNQtPropertiesPlaybackPage::kPageTitle);
+            ASSERT_NE(page, nullptr);
+            act(dialog, page);
+        }));
+    });
+}
+
 // The score settled, its MIDI twin linked; locked to the time signatures,
 // no swing, the randomizer on.
 CMidi* LinkTwinLockedAndRandomized(ChunkScore& s)
@@ -150,59 +167,52 @@ TEST(PlaybackPage, TheDocumentDialogShowsAndStoresThePlaybackSettings)
 
         PlaybackPageShown shown;
         bool reached = false;
-        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
-            if (request.kind != ModalRequest::Kind::Dialog)
-                return IDOK;
-            return QVariant::fromValue(DialogModalAction([&](CDialog* d) {
-                auto* dialog = static_cast<CDialogPropertiesManager*>(d);
-                QWidget* page = dialog->GetPageForm(QNQtPropertiesPlaybackPage::kPageTitle);
-                ASSERT_NE(page, nullptr);
-                reached = true;
-                auto* lock = page->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignature"));
-                auto* swing = page->findChild<QCheckBox*>(QStringLiteral("checkBoxSwingPairs"));
-                auto* random = page->findChild<QCheckBox*>(QStringLiteral("checkBoxModifyRandomly"));
-                auto* startTime = page->findChild<QSlider*>(QStringLiteral("sliderStartTime"));
-                auto* velocity = page->findChild<QSlider*>(QStringLiteral("sliderVelocity"));
-                auto* startTimeLabel = page->findChild<QLabel*>(QStringLiteral("labelStartTime"));
-                auto* velocityLabel = page->findChild<QLabel*>(QStringLiteral("labelVelocity"));
-                auto* dynamics = page->findChild<QCheckBox*>(QStringLiteral("checkApplyDynamics"));
-                for (int row = 0; row < lock->count(); ++row)
-                    shown.lockChoices.push_back(lock->itemText(row).toStdString());
-                shown.lock = lock->currentIndex();
-                shown.swing = swing->isChecked();
-                shown.random = random->isChecked();
-                shown.startTime = startTime->value();
-                shown.velocity = velocity->value();
-                shown.startTimeShown = startTimeLabel->text().toStdString();
-                shown.velocityShown = velocityLabel->text().toStdString();
-                shown.dynamicsOnActiveLine = dynamics->isChecked();
-                shown.sliderMinimum = startTime->minimum();
-                shown.sliderMaximum = startTime->maximum();
-                if (ok) {
-                    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
-                    if (QDir().mkpath(folder)) {
-                        const QString kept = QDir(folder).filePath(QStringLiteral("playback-page.png"));
-                        if (page->grab().save(kept, "PNG"))
-                            std::cout << "screenshot: " << kept.toStdString() << std::endl;
-                    }
+        ScopedModalAnswerer answerer = OnThePlaybackPage([&](CDialogPropertiesManager* dialog, QWidget* page) {
+            reached = true;
+            auto* lock = page->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignature"));
+            auto* swing = page->findChild<QCheckBox*>(QStringLiteral("checkBoxSwingPairs"));
+            auto* random = page->findChild<QCheckBox*>(QStringLiteral("checkBoxModifyRandomly"));
+            auto* startTime = page->findChild<QSlider*>(QStringLiteral("sliderStartTime"));
+            auto* velocity = page->findChild<QSlider*>(QStringLiteral("sliderVelocity"));
+            auto* startTimeLabel = page->findChild<QLabel*>(QStringLiteral("labelStartTime"));
+            auto* velocityLabel = page->findChild<QLabel*>(QStringLiteral("labelVelocity"));
+            auto* dynamics = page->findChild<QCheckBox*>(QStringLiteral("checkApplyDynamics"));
+            for (int row = 0; row < lock->count(); ++row)
+                shown.lockChoices.push_back(lock->itemText(row).toStdString());
+            shown.lock = lock->currentIndex();
+            shown.swing = swing->isChecked();
+            shown.random = random->isChecked();
+            shown.startTime = startTime->value();
+            shown.velocity = velocity->value();
+            shown.startTimeShown = startTimeLabel->text().toStdString();
+            shown.velocityShown = velocityLabel->text().toStdString();
+            shown.dynamicsOnActiveLine = dynamics->isChecked();
+            shown.sliderMinimum = startTime->minimum();
+            shown.sliderMaximum = startTime->maximum();
+            if (ok) {
+                const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+                if (QDir().mkpath(folder)) {
+                    const QString kept = QDir(folder).filePath(QStringLiteral("playback-page.png"));
+                    if (page->grab().save(kept, "PNG"))
+                        std::cout << "screenshot: " << kept.toStdString() << std::endl;
                 }
-                startTime->setValue(0);
-                shown.belowRange = startTime->value();
-                startTime->setValue(99);
-                shown.aboveRange = startTime->value();
-                startTime->setValue(50);
-                shown.startTimeAt50 = startTimeLabel->text().toStdString();
-                shown.velocityWhileStartTimeMoved = velocityLabel->text().toStdString();
-                lock->setCurrentIndex(1);
-                swing->setChecked(true);
-                random->setChecked(false);
-                velocity->setValue(40);
-                dynamics->setChecked(false);
-                if (ok)
-                    dialog->OnOK();
-                else
-                    dialog->OnCancel();
-            }));
+            }
+            startTime->setValue(0);
+            shown.belowRange = startTime->value();
+            startTime->setValue(99);
+            shown.aboveRange = startTime->value();
+            startTime->setValue(50);
+            shown.startTimeAt50 = startTimeLabel->text().toStdString();
+            shown.velocityWhileStartTimeMoved = velocityLabel->text().toStdString();
+            lock->setCurrentIndex(1);
+            swing->setChecked(true);
+            random->setChecked(false);
+            velocity->setValue(40);
+            dynamics->setChecked(false);
+            if (ok)
+                dialog->OnOK();
+            else
+                dialog->OnCancel();
         });
         EXPECT_EQ(s.doc.EditSettings(nullptr), ok ? IDOK : IDCANCEL);
         ASSERT_TRUE(reached);
@@ -271,18 +281,11 @@ TEST(PlaybackPage, UndoAndRedoOfThePlaybackSettingsGiveBackThePlayedFile)
                       styles.GetStyle(kMidiGroupRandomStyle) != nullptr};
     };
     const Played before = played();
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
-        if (request.kind != ModalRequest::Kind::Dialog)
-            return IDOK;
-        return QVariant::fromValue(DialogModalAction([&](CDialog* d) {
-            auto* dialog = static_cast<CDialogPropertiesManager*>(d);
-            QWidget* page = dialog->GetPageForm(QNQtPropertiesPlaybackPage::kPageTitle);
-            ASSERT_NE(page, nullptr);
-            page->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignature"))->setCurrentIndex(1);
-            page->findChild<QCheckBox*>(QStringLiteral("checkBoxSwingPairs"))->setChecked(true);
-            page->findChild<QCheckBox*>(QStringLiteral("checkBoxModifyRandomly"))->setChecked(false);
-            dialog->OnOK();
-        }));
+    ScopedModalAnswerer answerer = OnThePlaybackPage([](CDialogPropertiesManager* dialog, QWidget* page) {
+        page->findChild<QComboBox*>(QStringLiteral("comboBoxTimeSignature"))->setCurrentIndex(1);
+        page->findChild<QCheckBox*>(QStringLiteral("checkBoxSwingPairs"))->setChecked(true);
+        page->findChild<QCheckBox*>(QStringLiteral("checkBoxModifyRandomly"))->setChecked(false);
+        dialog->OnOK();
     });
     ASSERT_EQ(s.doc.EditSettings(nullptr), IDOK);
     const Played after = played();
