@@ -1107,13 +1107,19 @@ void CMidiTrack::SetName(const CString& name)
         staff->SetNameDirect(name);
 }
 
+bool CMidiTrack::CanKeepName() const
+{
+    if (GetCorrespondingStaff() != nullptr)
+        return true;
+    return !IsAutoDrums() && (m_pPart == nullptr || m_pPart->GetCorrespondingPart() == nullptr);
+}
+
 bool CMidiTrack::OpSetName(CScoreOperator* op, const CString& name)
 {
     CStaff* staff = GetCorrespondingStaff();
-    // The automatic drum track is filled afresh from the score's drum plan
-    // and keeps no name of its own in the score: a name event put into it
-    // would go with its next fill and with the next save.
-    if (op == nullptr || IsAutoDrums())
+    // A name event put into a staffless track of a score's twin would go
+    // with the track's next fill from the score and with the next save.
+    if (op == nullptr || !CanKeepName())
         return false;
     // A track without staff is named by its first name event.
     if (staff == nullptr)

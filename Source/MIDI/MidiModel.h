@@ -496,10 +496,15 @@ public:
     CString GetName() const;
     const CString& GetOrgName() const { return m_strName; }
     void SetName(const CString& name);
+    // Whether a new name would be kept: the track of a staff keeps it in
+    // the staff, a track of a model without score in its name event.  The
+    // other tracks of a score's twin (the tempo track, the automatic drum
+    // track) are made from the score, which holds no name for them.
+    bool CanKeepName() const;
     // Renames the track through the operator: its staff (the abbreviation
     // stays), or, without one, its first name event.  False without an
-    // operator, for the automatic drum track (its name is the program's
-    // own) or, staffless, without a measure.
+    // operator, for a track that cannot keep a name (see CanKeepName) or,
+    // staffless, without a measure.
     bool OpSetName(CScoreOperator* op, const CString& name);
 
     // End of track.

@@ -98,6 +98,8 @@ int CMidiTrackDialog::OnInitDialog()
     m_editTranspose.EnableWindow(transposable ? 1 : 0);
     m_labelTranspose.EnableWindow(transposable ? 1 : 0);
     m_spinTranspose.EnableWindow(transposable ? 1 : 0);
+    // A name the score would not keep is not offered.
+    m_editName.EnableWindow(m_pTrack->CanKeepName() ? 1 : 0);
     m_strName = m_pTrack->GetName();
     UpdateData(0);
     SetHeightConstraint(kFixed);

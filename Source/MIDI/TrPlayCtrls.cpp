@@ -401,9 +401,9 @@ bool CTrPlayCtrls::Create(CMidiTrack* track, CMidiInstrument* instrument)
                           true);
     FillMidiInstCtrl();
     m_lineEditPartName->setReadOnly(!hasScore);
-    // The automatic drum track's name is the program's own: its name box
-    // takes no other.
-    m_cbPartName->setEnabled(!track->IsAutoDrums());
+    // A name the score would not keep (the automatic drum track's is the
+    // program's own) is not offered.
+    m_cbPartName->setEnabled(track->CanKeepName());
     UpdateControls(0, kTrKindCount - 1);
     m_cbPartName->setVisible(hasScore);
     m_checkBoxLock->setVisible(hasScore);

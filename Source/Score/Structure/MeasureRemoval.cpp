@@ -7,11 +7,13 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -36,10 +38,26 @@ bool OfType(const CMeasureChunk* chunk, unsigned type)
 // The chunks of the type whose logical position `at` accepts, each through
 // its own removal; without `force` the markers, pedal steps and pieces of
 // spanning symbols stay.
+// Whether the measure holds its staff's name event.
+bool HoldsStaffName(const CMeasure& measure)
+{
+    return measure.GetFirstMidiChunk(CMetaEvChunk::kType, CMidiChunk::kMetaTrackName) != nullptr;
+}
+
+// A staff keeps its name event (a score read from a file is given one
+// where it has none): when the removal of a measure's content took it,
+// it is made again, with its twin.
+void KeepStaffName(const CMeasure& measure, CScoreOperator* op, bool heldName)
+{
+    if (CStaff* staff = measure.GetStaff(); staff != nullptr && heldName && !HoldsStaffName(measure))
+        staff->UpdateNameChunk(OperatorRecords(op) ? op : nullptr);
+}
+
 template <typename At>
 void RemoveWhere(CMeasure& measure, const std::list<CMeasureChunk*>& chunks, CScoreOperator* op, unsigned type,
                  bool force, At at)
 {
+    const bool heldName = HoldsStaffName(measure);
     for (CMeasureChunk* chunk : Snapshot(chunks)) {
         // A chunk taken with an earlier one is gone: never look at it.
         if (!measure.Contains(chunk) || !OfType(chunk, type) || CMeasure::IsVisitingCopy(chunk))
@@ -50,6 +68,7 @@ void RemoveWhere(CMeasure& measure, const std::list<CMeasureChunk*>& chunks, CSc
             continue;
         chunk->Remove(op, nullptr);
     }
+    KeepStaffName(measure, op, heldName);
 }
 
 } // namespace
@@ -71,6 +90,7 @@ void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
 
 void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
 {
+    const bool heldName = HoldsStaffName(*this);
     // The clefs go last: the events read their pitches through them, and
     // a note performed again on its way out (its stem's articulation
     // cleared first) must still find its own clef, not the default one.
@@ -102,6 +122,7 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
         SetRepeatLastMeasure(op, false);
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
         twin->OpRemoveAllEvents(op);
+    KeepStaffName(*this, op, heldName);
     if (hide)
         Show(op, false);
 }
@@ -153,6 +174,7 @@ void CMeasure::RemoveAllDirect(unsigned type)
 
 void CMeasure::RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>& keep)
 {
+    const bool heldName = HoldsStaffName(*this);
     for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
         if (!Contains(chunk) || IsVisitingCopy(chunk))
             continue;
@@ -161,6 +183,7 @@ void CMeasure::RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>&
     }
     if (m_bRepeatLast)
         SetRepeatLastMeasure(op, false);
+    KeepStaffName(*this, op, heldName);
 }
 
 void CMeasure::DeleteSelected(CScoreOperator* op)

@@ -5,11 +5,15 @@
 #include "ConvertedScore.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <list>
 #include <vector>
 
 namespace qn::test {
@@ -70,6 +74,46 @@ TEST(StructureTwinUndo, ASlurHoldsTheSameStemsAfterABarlineEditIsUndoneAndRedone
         ExpectLikeAFreshConversion(c, "after undo");
         ASSERT_TRUE(c.s.undo().Redo());
         ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// A staff's first measure emptied by each road that removes a measure's
+// content (the cut of whole measures, a paste replacing them, the removal
+// by kind, the clearing that keeps some kinds): the staff's name event goes
+// with the content, and is made again, with its twin, since a score read
+// from a file is given one where it has none.  Before, the twin played no
+// name for the staff while a fresh conversion of the saved score did.
+TEST(StructureTwinUndo, EmptyingAStaffsFirstMeasureKeepsTheStaffsNameEvent)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CMeasure*, CScoreOperator*)> empty;
+    } cases[] = {
+        {"emptied and hidden", [](CMeasure* m, CScoreOperator* op) { m->RemoveChunksAndHide(op, true); }},
+        {"every kind removed", [](CMeasure* m, CScoreOperator* op) { m->RemoveAll(op, 0, true); }},
+        {"a range removed", [](CMeasure* m, CScoreOperator* op) { m->RemoveAllFromRange(op, 0, 0, 32767, true, false); }},
+        {"cleared keeping no kind", [](CMeasure* m, CScoreOperator* op) { m->RemoveChunksExcept(op, {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertedScore t(2);
+        t.Line(t.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+        t.s.part().UpdateStaffNameChunks();
+        t.Link();
+        ExpectLikeAFreshConversion(t, "before");
+        const std::vector<char> before = SaveBytes(t.s.score());
+        const std::vector<SmfBytes> played = SavedFiles(*t.midi);
+        t.s.op().BeginOperation(0);
+        c.empty(t.s.measure(0), &t.s.op());
+        t.s.op().FinishOperation();
+        EXPECT_NE(t.s.measure(0)->GetFirstMidiChunk(CMetaEvChunk::kType, CMidiChunk::kMetaTrackName), nullptr);
+        ExpectLikeAFreshConversion(t, "after");
+        ASSERT_TRUE(t.s.undo().Undo());
+        EXPECT_TRUE(SaveBytes(t.s.score()) == before);
+        EXPECT_TRUE(SavedFiles(*t.midi) == played);
+        ASSERT_TRUE(t.s.undo().Redo());
+        ExpectLikeAFreshConversion(t, "after the redo");
     }
 }
 

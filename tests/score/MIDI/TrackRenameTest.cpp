@@ -1,6 +1,7 @@
 // Renaming a track that has no staff (a MIDI file's track): one undoable
 // step on its first name event, compared by the exported file's bytes and
 // the full save before, after, undo and redo.
+#include "ConvertedScore.h"
 #include "MidiTestSupport.h"
 
 #include "MIDI/MidiFileWriter.h"
@@ -82,6 +83,38 @@ TEST(TrackRename, WithoutOperatorOrMeasureNothingChanges)
     EXPECT_FALSE(track->OpSetName(nullptr, CString("Cello")));
     EXPECT_FALSE(track->OpSetName(&d.op(), CString("Cello")));
     EXPECT_EQ(std::string(track->GetName()), "");
+}
+
+// The tempo track of a score's twin is made from the score, which keeps no
+// name for it: a rename would put a name event into it that the next save
+// loses (a reopened score then played a different file), so the track
+// takes none, and the track dialog and the console offer none.  A staff's
+// track and a MIDI file's tempo track do keep one.
+TEST(TrackRename, ATrackTheScoreKeepsNoNameForTakesNone)
+{
+    ConvertedScore c(2);
+    c.Link();
+    CMidiPart* part = c.midi->GetPart(0);
+    CMidiTrack* tempo = part->GetTrack(0);
+    ASSERT_TRUE(tempo->IsTempoTrack());
+    ASSERT_EQ(tempo->GetCorrespondingStaff(), nullptr);
+    EXPECT_FALSE(tempo->CanKeepName());
+    EXPECT_TRUE(part->GetTrack(1)->CanKeepName()) << "a staff's track";
+    const std::vector<char> save = SaveBytes(c.s.score());
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    const unsigned steps = c.s.undo().GetUndoStackLength();
+    {
+        CScopedScoreAction action(&c.s.op(), 44133);
+        EXPECT_FALSE(tempo->OpSetName(&c.s.op(), CString("Flute")));
+    }
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), steps);
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+
+    MidiDocument d;
+    CMidiTrack* fileTempo = d.AddPart(2, 1)->GetTrack(0);
+    ASSERT_TRUE(fileTempo->IsTempoTrack());
+    EXPECT_TRUE(fileTempo->CanKeepName()) << "a MIDI file's tempo track";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
+#include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
@@ -3919,7 +3920,15 @@ bool Run::CheckFresh(const std::vector<char>& bytes, const std::string& what)
         Fail(what + ": the save does not load back");
         return false;
     }
-    const std::vector<unsigned char> fresh = CMidiFileWriter(&ConvertAsOpened(doc)).WriteToMemory(0);
+    // The time base is the model's own, not the score's: a model made from a
+    // score starts at the default one, and the user's change rescales it.
+    CMidi& converted = ConvertAsOpened(doc);
+    if (converted.GetDivision() != m_midi->GetDivision()) {
+        converted.ChangeDivision(m_midi->GetDivision());
+        for (int p = 0; p < converted.GetNumParts(); ++p)
+            converted.GetPart(p)->GetRecalculator()->RecalculateDirtyMeasures(true);
+    }
+    const std::vector<unsigned char> fresh = CMidiFileWriter(&converted).WriteToMemory(0);
     const std::vector<unsigned char> live = PlayedFile();
     if (live == fresh)
         return true;

@@ -981,14 +981,16 @@ TEST(RandomUndo, MidiConsoleStripChangesUndoAndRedoToTheSavedFiles)
     EXPECT_TRUE(result.passed) << result.failure;
     EXPECT_EQ(result.recorded, 12);
     EXPECT_EQ(result.operations.count("COpStaffVoiceInstr"), 1u);
-    // Renames of the staffless tempo track put in and change its name event.
+    // The score keeps no name for its twin's tempo track, so renames of that
+    // track are refused: the staves' renames alone are recorded.
     options.kinds = ParseEditKinds("midi-console-name");
     options.edits = 16;
     options.seed = 3;
     const RandomUndoResult names = RunRandomUndo(options);
     EXPECT_TRUE(names.passed) << names.failure;
-    EXPECT_EQ(names.operations.count("COpMidiEventIns"), 1u);
-    EXPECT_EQ(names.operations.count("COpMidiTextChg"), 1u);
+    EXPECT_EQ(names.operations.count("COpMidiEventIns"), 0u);
+    EXPECT_EQ(names.operations.count("COpMidiTextChg"), 0u);
+    EXPECT_EQ(names.operations.count("COpStaffNameAbbr"), 1u);
     // With a drum plan laid and taken back: the drum strip's percussion
     // instrument, which no staff keeps, has its values given back by an
     // atom of its own, and its track's renames are refused.
