@@ -74,6 +74,10 @@ void CInstrumentList::AddInstrument(CMidiInstrument* instrument)
     else
         m_nNextID = std::max(m_nNextID, instrument->GetID() + 1);
     m_instruments.emplace_back(instrument);
+    // An instrument marked solo before it joined (a staff read from a
+    // file) is the list's solo one, as if marked in it.
+    if (instrument->GetSoloFlag())
+        SetSoloInstrument(instrument);
 }
 
 bool CInstrumentList::Contains(const CMidiInstrument* instrument) const

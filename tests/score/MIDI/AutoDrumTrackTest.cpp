@@ -444,5 +444,32 @@ TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsProgramChangeWhenAMeasureIsFilledAga
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
 }
 
+// A staff's instrument marked solo mutes every other instrument, the drum
+// track's percussion among them, and the played file holds their volume
+// as 0.  The mark is saved with the staff; a score read back took it as
+// the instrument's own mark only, so the list had no solo instrument and
+// the reopened score played the drums (a fresh conversion differed).
+TEST(AutoDrumTrackTest, ASoloStaffMutesTheDrumsAlsoInTheScoreReadBack)
+{
+    ConvertedScore c(3);
+    LinkWithNotes(c, 3);
+    const std::vector<CMidiInstrument*> used = c.Track(0)->GetUsedInstruments();
+    ASSERT_FALSE(used.empty());
+    used[0]->SetSolo(true);
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrument();
+    ASSERT_NE(percussion, nullptr);
+    EXPECT_TRUE(percussion->GetMute());
+    ExpectLikeAFreshConversion(c, "with the staff solo");
+
+    CQuillatone4Doc reopened;
+    ASSERT_TRUE(LoadScore(reopened, SaveBytes(c.s.score())).loaded);
+    CMidi& opened = ConvertAsOpened(reopened);
+    CMidiInstrument* solo = opened.GetInstrumentList()->GetSoloInstrument();
+    ASSERT_NE(solo, nullptr);
+    EXPECT_TRUE(solo->GetSoloFlag());
+    EXPECT_TRUE(opened.GetInstrumentList()->GetPercussionInstrument()->GetMute());
+}
+
 } // namespace
 } // namespace qn::test
