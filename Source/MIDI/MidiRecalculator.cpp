@@ -4,6 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiStyles.h"
+#include "MIDI/Score2Midi.h"
 
 #include <algorithm>
 #include <iterator>
@@ -143,7 +144,11 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<C
 
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
-    if (m_dirty.empty() || IsHeld())
+    // With the conversion switched off (the notation being written from
+    // the MIDI measures), setting a measure up again from the score would
+    // leave its notes as they are and its groups would act on them a
+    // second time: the marks wait for the first run with the conversion on.
+    if (m_dirty.empty() || IsHeld() || !CScore2Midi::IsOn())
         return;
     ++m_nRuns;
     // Expansion: what a marked measure marks is expanded in the next pass.

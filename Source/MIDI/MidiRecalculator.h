@@ -31,7 +31,8 @@ public:
     // the system start times from the first unlocked dirty system on,
     // converts each measure's events again from the score and, with
     // `withGroups`, performs the groups of each; empties the lists.
-    // Nothing while a hold runs on this thread: the marks wait for the
+    // Nothing while a hold runs on this thread or the score's conversion
+    // is switched off (CScore2Midi::SwitchedOff): the marks wait for the
     // first run after it.
     void RecalculateDirtyMeasures(bool withGroups);
 

@@ -77,11 +77,15 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
 {
     if (measure == nullptr)
         return;
+    // A track the model makes itself (the drum plan's) is made again from
+    // what it is made of: its events are not the user's to move.
+    CMidiTrack* track = measure->GetTrack();
+    if (track != nullptr && !track->IsEditable())
+        return;
     const long start = std::max(1L, startGrid);
     const long length = std::max(1L, durationGrid);
     const CMidiSystem* system = measure->GetSystem();
     const long systemStart = system != nullptr ? system->GetStartTime() : 0;
-    CMidiTrack* track = measure->GetTrack();
 
     std::vector<CMidiTrackEvent*> events = measure->GetEvents();
     events.erase(std::remove_if(events.begin(), events.end(),

@@ -48,7 +48,8 @@ public:
     // One measure: every event but note ends and later pieces of tied
     // notes starts on the nearest grid point of its system; every note's
     // whole chain takes the rounded length (a note rounded to nothing is
-    // removed).  A grid below one tick counts as one tick.
+    // removed).  A grid below one tick counts as one tick.  Nothing in a
+    // track that is not editable (the automatic drum track).
     void SnapBeginDurationInMeasure(CMidiMeasure* measure, long startGrid, long durationGrid);
 
     // The ticks of the note value with its dots (each dot half the one

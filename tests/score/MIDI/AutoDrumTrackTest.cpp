@@ -10,6 +10,7 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiStyles.h"
+#include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -407,6 +408,43 @@ TEST(AutoDrumTrackTest, AnInsertingPasteLeavesTheDrumTrackPlayingThePlan)
     ExpectLikeAFreshConversion(c, "after the paste");
     ASSERT_TRUE(c.s.undo().Undo());
     ExpectLikeAFreshConversion(c, "after its undo");
+}
+
+// The overview's snap of a whole part with every event selected: the
+// staff's notes go onto the grid, the drum track goes on playing the plan
+// (it is made again from the plan, so that a snapped hit would be back off
+// the grid after the redo), and undo and redo give both files back.
+TEST(AutoDrumTrackTest, ASnapOfThePartLeavesTheDrumTrackPlayingThePlan)
+{
+    ConvertedScore c(2);
+    for (int system = 0; system < 2; ++system)
+        c.Line(c.s.measure(system), {{60, kEighth}, {62, kQuarter}, {64, kEighth}, {65, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    CMidiPart* part = c.Track()->GetPart();
+    CMidiTrack* drums = part->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    const std::vector<std::string> planned = Hits(drums->GetFirstMeasure()->GetNextMeasure());
+    ASSERT_FALSE(planned.empty());
+    ExpectUndoRedoWithMidi(c, [&] {
+        for (int t = 0; t < part->GetNumTracks(); ++t)
+            for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                for (CMidiTrackEvent* event : m->GetEvents())
+                    event->Select();
+        CScopedScoreAction action(&c.s.op(), 44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&c.s.op());
+        snapping.SetSelectedOnly(true);
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        // Sixteenths: the swung hits are off them.
+        snapping.SnapBeginDuration(part, 60, 60);
+        EXPECT_TRUE(CMidi2Score::ReconvertPart(part, &c.s.op()));
+        part->UnselectAll(true);
+        EXPECT_EQ(Hits(drums->GetFirstMeasure()->GetNextMeasure()), planned) << "after the snap";
+    });
+    EXPECT_EQ(Hits(drums->GetFirstMeasure()->GetNextMeasure()), planned) << "after the redo";
+    ExpectLikeAFreshConversion(c, "after the redo");
 }
 
 // The drum track's automatic program change, in its first measure: the

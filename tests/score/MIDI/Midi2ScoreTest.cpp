@@ -22,6 +22,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
 
@@ -947,6 +948,50 @@ TEST(Midi2ScoreTest, AQuantisedPartWrittenBackIsOneUndoStepOverBothStaves)
         ASSERT_NE(end, nullptr) << staff;
         EXPECT_EQ(end->GetAbsTime(), 960) << staff;
     }
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+// A staff under a slur written back from its snapped track: its notation
+// is written with the live conversion switched off, and the slur's check
+// when the staves' batch ends plays again the measures every staff's new
+// time positions marked.  Run then, before the conversion is on again, a
+// tenuto on the other staff would lengthen its note a second time (a
+// measure is set up from the score only with the conversion on); it plays
+// as long as before, and undo and redo give both files back.
+TEST(Midi2ScoreTest, AStaffWrittenBackLeavesTheTenutoOfAnotherStaffAsLongAsItWas)
+{
+    std::vector<CNoteChunk*> held;
+    Reconversion r(2, 4, 4, [&held](ConvertedScore& c) {
+        c.s.AddStaff();
+        held = c.Line(c.s.measureOf(0, 0), {{72, kQuarter}, {74, kQuarter}});
+        c.Line(c.s.measureOf(0, 1), {{76, kWhole}});
+        CStemArticulation tenuto;
+        tenuto.SetByte(CStemArticulation::kTenuto, 1);
+        tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+        held[0]->GetStem()->SetArticulationDirect(tenuto);
+        c.Line(c.s.measureOf(1, 0), {{48, kEighth}, {50, kQuarter}, {52, kEighth}, {53, kHalf}});
+        c.Line(c.s.measureOf(1, 1), {{55, kWhole}});
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44000);
+        ASSERT_NE(CSlurChunkData::Create(&r.c.s.op(), r.c.s.measureOf(1, 0), 0, r.c.s.measureOf(1, 1), 0), nullptr);
+    }
+    ASSERT_NE(Twin(held[0]), nullptr);
+    const long tenutoLength = Twin(held[0])->GetDuration();
+    ASSERT_EQ(tenutoLength, 156);
+    ExpectUndoRedoWithMidi(r.c, [&] {
+        CScopedScoreAction action(&r.c.s.op(), 44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&r.c.s.op());
+        snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(r.c.Track(1), 120, 120);
+        EXPECT_TRUE(CMidi2Score::ReconvertTrack(r.c.Track(1), &r.c.s.op()));
+        r.c.midi->RearrangeScorePages();
+        ASSERT_NE(Twin(held[0]), nullptr);
+        EXPECT_EQ(Twin(held[0])->GetDuration(), tenutoLength) << "after the edit";
+    });
+    ASSERT_NE(Twin(held[0]), nullptr);
+    EXPECT_EQ(Twin(held[0])->GetDuration(), tenutoLength) << "after the redo";
     EXPECT_TRUE(CScore2Midi::IsOn());
 }
 
