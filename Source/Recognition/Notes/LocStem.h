@@ -293,9 +293,18 @@ public:
     // grace note's; empty otherwise.
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
     // Whether the stem is of cue size, as the notes of a beamed group of
-    // grace notes are: a stick of at most three line spacings and heads
+    // grace notes are: a stick of at most 3.4 line spacings and heads
     // each holding clearly less ink than a full-size head.
     bool IsCueSized(const CLocStaveParams& params) const;
+    // Whether every head holds clearly less ink than a full-size head.
+    bool HasCueSizedHeads(const CLocStaveParams& params) const;
+    // Whether the stem's own ink stops short of the end its stick was drawn
+    // to: a white gap along the stick in its darkest column.
+    bool StickBreaksOff(const CLocStaveParams& params) const;
+    // Whether the stem is a grace note taken into the beamed group of the
+    // notes about it: heads of cue size on a stem that hangs from beams of
+    // its own below the group's beam.
+    bool IsGraceUnderForeignBeam(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;
