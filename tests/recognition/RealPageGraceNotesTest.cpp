@@ -83,8 +83,9 @@ TEST(RealPageGraceNotes, AGraceRunUnderTheBeamOfItsBarIsAGroupOfGraceNotes)
             ++eighths;
     }
     EXPECT_EQ(graces, 3);
-    // The three eighths after the run (the one before it is read dotted).
-    EXPECT_EQ(eighths, 3);
+    // The eighth before the run, whose search for a dot meets the start of
+    // the run's slur, and the three after it.
+    EXPECT_EQ(eighths, 4);
 }
 
 // A line of a mazurka: its second bar opens with two beamed sixteenth grace
