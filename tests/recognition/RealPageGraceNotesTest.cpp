@@ -113,5 +113,36 @@ TEST(RealPageGraceNotes, ABeamedGracePairWithTwoBeamsIsAGroupOfGraceNotes)
     EXPECT_EQ(std::count(grace.begin(), grace.end(), true), 2);
 }
 
+// The second line of the quartet: in its fourth bar the second violin
+// plays eight eighths on G and below in two beamed groups of four.  The
+// first group's stems are as short as a double-beamed grace pair's and its
+// heads, on the bilevel page, hold little more ink than the cue-size test
+// allows; they are full-size notes, and the bar holds four quarters.
+TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-full-size-eighths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 4);
+    const CSystem* bar = line->GetSystem(3);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(1);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0, eighths = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (d->GetLogTimeDur(false) == eighth)
+            ++eighths;
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(eighths, 8);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+}
+
 } // namespace
 } // namespace qn

@@ -293,11 +293,15 @@ public:
     // grace note's; empty otherwise.
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
     // Whether the stem is of cue size, as the notes of a beamed group of
-    // grace notes are: a stick of at most 3.4 line spacings and heads
-    // each holding clearly less ink than a full-size head.
+    // grace notes are: a stick of at most three line spacings and heads
+    // each holding clearly less ink than a full-size head, or a stick of a
+    // double-beamed grace pair's length (up to 3.4) and heads of grace size.
     bool IsCueSized(const CLocStaveParams& params) const;
     // Whether every head holds clearly less ink than a full-size head.
     bool HasCueSizedHeads(const CLocStaveParams& params) const;
+    // Whether every head holds at most percent hundredths of the ink of a
+    // full-size head's box (a quarter head's width by a line spacing).
+    bool HeadsHoldAtMost(const CLocStaveParams& params, int percent) const;
     // Whether the stem's own ink stops short of the end its stick was drawn
     // to: a white gap along the stick in its darkest column.
     bool StickBreaksOff(const CLocStaveParams& params) const;

@@ -22,16 +22,22 @@ namespace {
 
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
-// The longest stick of a cue-size note, in tenths of a line spacing: a
+// The longest stick of a cue-size note, in tenths of a line spacing (a
+// full-size beamed note's stick reaches about three and a half).
+constexpr int kCueStickTenthsOfSpacing = 30;
+// The longest stick of a cue-size note with heads of grace size (below): a
 // pair of grace sixteenths under their double beam reaches 3.1 to 3.3
-// spacings; a full-size beamed note's stick about three and a half, and its
-// heads hold more ink than the cue-size test lets through.
-constexpr int kCueStickTenthsOfSpacing = 34;
+// spacings, and so do the shorter stems of a full-size beamed group.
+constexpr int kGraceStickTenthsOfSpacing = 34;
 // The most ink a cue-size head holds, in hundredths of the box of a
 // full-size head (a quarter head's width by a line spacing): full heads
 // fill about four fifths of it, heads engraved at grace size about half to
 // three fifths.
 constexpr int kCueHeadInkPercent = 68;
+// The most ink a head of grace size holds, in the same hundredths: grace
+// heads hold 0.45 to 0.55 of the box, full heads on a bilevel page as
+// little as 0.65.
+constexpr int kGraceHeadInkPercent = 60;
 // The white run, in tenths of a line spacing, that parts a stem's own ink
 // from the beam its stick was drawn up to: a run of grace notes engraved
 // under the beam of the notes about it hangs from beams of its own, 0.4 to
@@ -75,9 +81,15 @@ CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
 {
     const int s = params.GetLineSpacing();
-    if (s <= 0 || m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kCueStickTenthsOfSpacing * s)
+    if (s <= 0 || m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kGraceStickTenthsOfSpacing * s)
         return false;
-    return HasCueSizedHeads(params);
+    const bool shortStick = 10 * m_rcVertStick.Height() <= kCueStickTenthsOfSpacing * s;
+    return HeadsHoldAtMost(params, shortStick ? kCueHeadInkPercent : kGraceHeadInkPercent);
+}
+
+bool CLocStem::HasCueSizedHeads(const CLocStaveParams& params) const
+{
+    return HeadsHoldAtMost(params, kCueHeadInkPercent);
 }
 
 bool CLocStem::IsGraceUnderForeignBeam(const CLocStaveParams& params) const
@@ -116,7 +128,7 @@ bool CLocStem::StickBreaksOff(const CLocStaveParams& params) const
     return false;
 }
 
-bool CLocStem::HasCueSizedHeads(const CLocStaveParams& params) const
+bool CLocStem::HeadsHoldAtMost(const CLocStaveParams& params, int percent) const
 {
     const int s = params.GetLineSpacing();
     const int full = params.m_nQuarterNoteWidth;
@@ -127,7 +139,7 @@ bool CLocStem::HasCueSizedHeads(const CLocStaveParams& params) const
     for (int i = 0; i < m_nFirstEmptyNote; ++i) {
         const CRect& head = m_LocNotes[i].m_rcNoteHead;
         const long long ink = noteimage::RectBlack(rle, head.left, head.top, head.right, head.bottom);
-        if (100 * ink > kCueHeadInkPercent * box)
+        if (100 * ink > percent * box)
             return false;
     }
     return true;
