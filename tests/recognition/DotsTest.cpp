@@ -107,6 +107,16 @@ TEST(Dots, OpenEndsAndHollowBlobsNeedTheNetwork)
                  d.page.Fill(336 + 2 * k, 130 - k, 340 + 2 * k, 131 - k);
          },
          dotType, false, false},
+        // The start of a slur: a stroke three columns wide falling to the
+        // right out of the area, closed above; the box the area cuts off is
+        // a dot's size but holds a third of a dot's ink.  Refused whatever
+        // the network says.
+        {"a slur's end cut off by the area",
+         [](NoteDrawing& d) {
+             for (int k = 0; k < 16; ++k)
+                 d.page.Fill(389 + k, 143 + k, 392 + k, 144 + k);
+         },
+         dotType, false, false},
     };
     for (const Row& r : rows) {
         NotePage p = Page(r.draw);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,96 @@ TEST(RealPageGraceNotes, ABeamedRunOfCueSizeNotesIsAGroupOfGraceNotes)
         std::vector<CMeasure::PlannedStart> starts;
         EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(3 * quarter));
     }
+}
+
+// The first line of a string quartet: in the first violin's first full bar
+// a tied half note is followed by an eighth, three cue-size thirty-second
+// grace notes (D, C, B natural) under a double beam of their own, and three
+// more eighths under one beam with the first.  The grace stems hang from
+// their own beams below the eighths' beam, into whose group the stick
+// finder draws them; the eighths stay notes of their own.
+TEST(RealPageGraceNotes, AGraceRunUnderTheBeamOfItsBarIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-grace-run-in-a-beamed-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 3);
+    // The pickup, then the first full bar.
+    const CSystem* bar = line->GetSystem(1);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0, eighths = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (d->GetLogTimeDur(false) == eighth)
+            ++eighths;
+    }
+    EXPECT_EQ(graces, 3);
+    // The eighth before the run, whose search for a dot meets the start of
+    // the run's slur, and the three after it.
+    EXPECT_EQ(eighths, 4);
+}
+
+// A line of a mazurka: its second bar opens with two beamed sixteenth grace
+// notes (E, F sharp) before a dotted eighth; their double beam makes their
+// sticks a little longer than three line spacings.  They are the bar's
+// first two stems.
+TEST(RealPageGraceNotes, ABeamedGracePairWithTwoBeamsIsAGroupOfGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-beamed-grace-pair.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 2);
+    const CSystem* bar = line->GetSystem(1);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    std::vector<bool> grace;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+        grace.push_back(d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone);
+    ASSERT_GE(grace.size(), 3U);
+    EXPECT_TRUE(grace[0]);
+    EXPECT_TRUE(grace[1]);
+    EXPECT_EQ(std::count(grace.begin(), grace.end(), true), 2);
+}
+
+// The second line of the quartet: in its fourth bar the second violin
+// plays eight eighths on G and below in two beamed groups of four.  The
+// first group's stems are as short as a double-beamed grace pair's and its
+// heads, on the bilevel page, hold little more ink than the cue-size test
+// allows; they are full-size notes, and the bar holds four quarters.
+TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/quartet-full-size-eighths.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 4);
+    const CSystem* bar = line->GetSystem(3);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* measure = bar->GetMeasureRef(1);
+    ASSERT_NE(measure, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    int graces = 0, eighths = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else if (d->GetLogTimeDur(false) == eighth)
+            ++eighths;
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(eighths, 8);
+    std::vector<CMeasure::PlannedStart> starts;
+    EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
 }
 
 } // namespace

@@ -294,8 +294,21 @@ public:
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
     // Whether the stem is of cue size, as the notes of a beamed group of
     // grace notes are: a stick of at most three line spacings and heads
-    // each holding clearly less ink than a full-size head.
+    // each holding clearly less ink than a full-size head, or a stick of a
+    // double-beamed grace pair's length (up to 3.4) and heads of grace size.
     bool IsCueSized(const CLocStaveParams& params) const;
+    // Whether every head holds clearly less ink than a full-size head.
+    bool HasCueSizedHeads(const CLocStaveParams& params) const;
+    // Whether every head holds at most percent hundredths of the ink of a
+    // full-size head's box (a quarter head's width by a line spacing).
+    bool HeadsHoldAtMost(const CLocStaveParams& params, int percent) const;
+    // Whether the stem's own ink stops short of the end its stick was drawn
+    // to: a white gap along the stick in its darkest column.
+    bool StickBreaksOff(const CLocStaveParams& params) const;
+    // Whether the stem is a grace note taken into the beamed group of the
+    // notes about it: heads of cue size on a stem that hangs from beams of
+    // its own below the group's beam.
+    bool IsGraceUnderForeignBeam(const CLocStaveParams& params) const;
     // The written note value: whole, half, or a quarter shortened by the
     // beams (or flags) at beamEnd, never shorter than a 128th.
     ENF_DURATION WrittenDuration(TVertDirection beamEnd) const;

@@ -22,14 +22,27 @@ namespace {
 
 // The gap kept between the grace box and the stem.
 constexpr int kGap = 5;
-// The longest stick of a cue-size note, in line spacings (a full-size
-// beamed note's stick reaches about three and a half).
+// The longest stick of a cue-size note, in tenths of a line spacing (a
+// full-size beamed note's stick reaches about three and a half).
 constexpr int kCueStickTenthsOfSpacing = 30;
+// The longest stick of a cue-size note with heads of grace size (below): a
+// pair of grace sixteenths under their double beam reaches 3.1 to 3.3
+// spacings, and so do the shorter stems of a full-size beamed group.
+constexpr int kGraceStickTenthsOfSpacing = 34;
 // The most ink a cue-size head holds, in hundredths of the box of a
 // full-size head (a quarter head's width by a line spacing): full heads
 // fill about four fifths of it, heads engraved at grace size about half to
 // three fifths.
 constexpr int kCueHeadInkPercent = 68;
+// The most ink a head of grace size holds, in the same hundredths: grace
+// heads hold 0.45 to 0.55 of the box, full heads on a bilevel page as
+// little as 0.65.
+constexpr int kGraceHeadInkPercent = 60;
+// The white run, in tenths of a line spacing, that parts a stem's own ink
+// from the beam its stick was drawn up to: a run of grace notes engraved
+// under the beam of the notes about it hangs from beams of its own, 0.4 to
+// 0.8 spacings below that beam, where a note's own stem runs on unbroken.
+constexpr int kStickGapTenthsOfSpacing = 3;
 
 // The classifier's answer for the ink of box, without the ink inside blank.
 char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank)
@@ -68,16 +81,65 @@ CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
 {
     const int s = params.GetLineSpacing();
+    if (s <= 0 || m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kGraceStickTenthsOfSpacing * s)
+        return false;
+    const bool shortStick = 10 * m_rcVertStick.Height() <= kCueStickTenthsOfSpacing * s;
+    return HeadsHoldAtMost(params, shortStick ? kCueHeadInkPercent : kGraceHeadInkPercent);
+}
+
+bool CLocStem::HasCueSizedHeads(const CLocStaveParams& params) const
+{
+    return HeadsHoldAtMost(params, kCueHeadInkPercent);
+}
+
+bool CLocStem::IsGraceUnderForeignBeam(const CLocStaveParams& params) const
+{
+    return HasCueSizedHeads(params) && StickBreaksOff(params);
+}
+
+bool CLocStem::StickBreaksOff(const CLocStaveParams& params) const
+{
+    const int s = params.GetLineSpacing();
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || m_rcVertStick.IsRectEmpty())
+        return false;
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    const int top = std::max(0, static_cast<int>(m_rcVertStick.top));
+    const int bottom = std::min(rle.PageHeight(), static_cast<int>(m_rcVertStick.bottom));
+    // The stem's own column: the darkest of the stick's.
+    int column = -1, darkest = 0;
+    for (int x = m_rcVertStick.left; x < m_rcVertStick.right; ++x) {
+        const int v = noteimage::ColumnBlack(rle, x, top, bottom);
+        if (v > darkest) {
+            darkest = v;
+            column = x;
+        }
+    }
+    if (column < 0)
+        return false;
+    for (int y = top; y < bottom;) {
+        int a = 0, b = 0;
+        const bool white = noteimage::VSection(rle, column, y, a, b);
+        if (b <= y)
+            break;
+        if (white && 10 * (std::min(b, bottom) - std::max(a, top)) >= kStickGapTenthsOfSpacing * s)
+            return true;
+        y = b;
+    }
+    return false;
+}
+
+bool CLocStem::HeadsHoldAtMost(const CLocStaveParams& params, int percent) const
+{
+    const int s = params.GetLineSpacing();
     const int full = params.m_nQuarterNoteWidth;
-    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || full <= 0 || m_nFirstEmptyNote <= 0 ||
-        m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kCueStickTenthsOfSpacing * s)
+    if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr || s <= 0 || full <= 0 || m_nFirstEmptyNote <= 0)
         return false;
     const CRLE& rle = *m_pLocPage->GetRLE();
     const long long box = static_cast<long long>(full) * s;
     for (int i = 0; i < m_nFirstEmptyNote; ++i) {
         const CRect& head = m_LocNotes[i].m_rcNoteHead;
         const long long ink = noteimage::RectBlack(rle, head.left, head.top, head.right, head.bottom);
-        if (100 * ink > kCueHeadInkPercent * box)
+        if (100 * ink > percent * box)
             return false;
     }
     return true;

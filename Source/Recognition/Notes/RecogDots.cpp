@@ -23,6 +23,11 @@ constexpr int kRunTable = 50;
 // dot is about as high as wide, also where a staff line cuts off its top;
 // the tail of a flag or a slur hanging from a line is half again as high.
 constexpr int kDotRoundness = 700;
+// The least ink, in thousandths, of the box of a dot open at one end (cut
+// off by a staff line or by the search area): a disc fills about 785 of its
+// square; the end of a slur or a tie that the area cuts off, a thin slanting
+// stroke, fills a third of its box.
+constexpr int kDotLeastFill = 500;
 constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
 
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
@@ -157,11 +162,14 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
         return {};
     if (!upClosed && !downClosed)
         return {};
+    short* values = params.GetTrBuf(4, std::max(box.width, box.height) + 1);
+    const long long fill = crle.GetProjectionBlackSum(box, values) * 1000 / (static_cast<long long>(box.width) * box.height);
     if (upClosed && downClosed) {
-        short* values = params.GetTrBuf(4, std::max(box.width, box.height) + 1);
-        const long long black = crle.GetProjectionBlackSum(box, values);
-        if (black * 1000 / (static_cast<long long>(box.width) * box.height) >= 750)
+        if (fill >= 750)
             return box;
+    } else if (fill < kDotLeastFill) {
+        // Open at one end and thin: a stroke that runs on out of the box.
+        return {};
     }
     return DotVerify(box, params.m_nStaveHeight) ? box : vireo::Rect{};
 }

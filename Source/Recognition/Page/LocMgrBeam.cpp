@@ -703,11 +703,19 @@ void CLocMgrBeam::InsertToEMF(CLocScoreCreator& creator, int slot)
                 bool cue = true;
                 for (int e = 0; e < g.m_nNumStems && cue; ++e)
                     cue = GetLocStem(g.m_aStems[e].m_nStave, g.m_aStems[e].m_nStem).IsCueSized(params);
+                // Otherwise a run of grace notes engraved under the group's
+                // beam may have been drawn into it; such a note leads to a
+                // later note of the group, so the rightmost stem is none.
+                int rightmost = 0;
+                for (int e = 1; e < g.m_nNumStems; ++e)
+                    if (g.GetLocStem(e).m_rcVertStick.left > g.GetLocStem(rightmost).m_rcVertStick.left)
+                        rightmost = e;
                 for (int e = 0; e < g.m_nNumStems; ++e) {
                     const CLocBeamPage::StemInfo& info = g.m_aStems[e];
-                    GetLocStem(info.m_nStave, info.m_nStem)
-                        .InsertToEMF(creator, slot, params, info.m_nStave - stave, i, dir, info.m_eDirection,
-                                     &g.m_Beam, cue ? kGraceAcciaccatura : kGraceNone);
+                    CLocStem& stem = GetLocStem(info.m_nStave, info.m_nStem);
+                    const bool grace = cue || (e != rightmost && stem.IsGraceUnderForeignBeam(params));
+                    stem.InsertToEMF(creator, slot, params, info.m_nStave - stave, i, dir, info.m_eDirection, &g.m_Beam,
+                                     grace ? kGraceAcciaccatura : kGraceNone);
                 }
                 ++i;
                 continue;
