@@ -39,5 +39,22 @@ TEST(RealPageBarlines, ALineOpeningWithARepeatBeginsItsFirstMeasureWithIt)
     }
 }
 
+// The first system of a hymn for choir at 200 dpi: a pickup and four bars
+// on two staves.  In its third bar the alto and the tenor share a note each
+// with the voice beside it, so one stem runs up from the upper stave's head
+// and one down from the lower stave's, a head's width apart; each crosses its
+// stave like a barline.  They make no barline: every measure holds notes.
+TEST(RealPageBarlines, StemsOfSharedHeadsOnTwoStavesMakeNoBarline)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/choir-shared-head-stems-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        EXPECT_GT(Durations(m), 0) << "measure " << measure;
+        ++measure;
+    });
+}
+
 } // namespace
 } // namespace qn
