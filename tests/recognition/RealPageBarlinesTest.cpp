@@ -56,5 +56,20 @@ TEST(RealPageBarlines, StemsOfSharedHeadsOnTwoStavesMakeNoBarline)
     });
 }
 
+// A line of a flute piece at 200 dpi: two bars of sixteenths.  The last
+// sixteenth before the barline has its head on the bottom line and its stem
+// up to the beam at the top line, so the stem crosses the stave as the
+// barline beside it does; the head against it keeps it a stem.  Both bars
+// hold their sixteen notes.
+TEST(RealPageBarlines, AStemWithItsHeadAgainstItIsNoBarline)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/flute-stem-beside-barline-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{2}));
+    std::vector<int> notes;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) { notes.push_back(Durations(m)); });
+    EXPECT_EQ(notes, (std::vector<int>{16, 16}));
+}
+
 } // namespace
 } // namespace qn
