@@ -39,5 +39,37 @@ TEST(RealPageBarlines, ALineOpeningWithARepeatBeginsItsFirstMeasureWithIt)
     }
 }
 
+// The first system of a hymn for choir at 200 dpi: a pickup and four bars
+// on two staves.  In its third bar the alto and the tenor share a note each
+// with the voice beside it, so one stem runs up from the upper stave's head
+// and one down from the lower stave's, a head's width apart; each crosses its
+// stave like a barline.  They make no barline: every measure holds notes.
+TEST(RealPageBarlines, StemsOfSharedHeadsOnTwoStavesMakeNoBarline)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/choir-shared-head-stems-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        EXPECT_GT(Durations(m), 0) << "measure " << measure;
+        ++measure;
+    });
+}
+
+// A line of a flute piece at 200 dpi: two bars of sixteenths.  The last
+// sixteenth before the barline has its head on the bottom line and its stem
+// up to the beam at the top line, so the stem crosses the stave as the
+// barline beside it does; the head against it keeps it a stem.  Both bars
+// hold their sixteen notes.
+TEST(RealPageBarlines, AStemWithItsHeadAgainstItIsNoBarline)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/flute-stem-beside-barline-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{2}));
+    std::vector<int> notes;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) { notes.push_back(Durations(m)); });
+    EXPECT_EQ(notes, (std::vector<int>{16, 16}));
+}
+
 } // namespace
 } // namespace qn

@@ -17,6 +17,16 @@ namespace qn {
 
 namespace {
 
+// How far apart, at most, the entries of one measure column may stand on the
+// staves of a system, in line units: five, and never more than the system's
+// smallest line spacing.  Five units are a spacing on a 300-dpi page of
+// 20-point staves, but the unit is the resolution's and not the stave's, so
+// on smaller staves and at 200 dpi (where the unit is 3 pixels against a
+// 13-pixel spacing) they reach further: there the stems of a note two voices
+// share, one up in the upper stave and one down in the lower, stand 1.05 to
+// 1.15 spacings apart and were taken for one barline.
+constexpr int kColumnReachUnits = 5;
+
 struct System
 {
     int first;
@@ -86,12 +96,18 @@ int CRecogRoutines::CorrectBarlineRecognition(PageDescr* page, BarlineTable* tab
         return 1;
     BarlineTable& table = *tablePtr;
     const int u = lineUnit;
-    int T = 5 * u;
+    // The reach a large system needs, kept for the systems after it.
+    int grown = 0;
     for (const System& sys : PageSystems(page)) {
         page->currentStave = sys.last + 1;
         page->staveCursor = &page->staves[sys.last];
         const int n = sys.size();
-        T = std::max(T, u * ((n >> 1) + (n >> 2)));
+        int reach = kColumnReachUnits * u;
+        for (int s = sys.first; s <= sys.last; ++s)
+            if (page->staves[s].lineSpacing > 0)
+                reach = std::min<int>(reach, page->staves[s].lineSpacing);
+        grown = std::max(grown, u * ((n >> 1) + (n >> 2)));
+        const int T = std::max(reach, grown);
         auto count = [&](int s) { return static_cast<int>(table[s][0][kRowCount]); };
         auto maxCount = [&]() {
             int c = 1;

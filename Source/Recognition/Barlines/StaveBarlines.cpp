@@ -69,8 +69,32 @@ int CRecogRoutines::PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2,
                                                 const short* P) const
 {
     const int u = lineUnit;
+    const int wider = u + u / 2;
     int k1, k2;
-    if (!PreAnalyseRuns(r, T1, T2, P, &k1, &k2, x) || k2 - k1 >= u + u / 2)
+    if (!PreAnalyseRuns(r, T1, T2, P, &k1, &k2, x) || k2 - k1 >= wider)
+        return 0;
+    // The window stops where the trace before or after it ends; the ink
+    // beside the stroke goes on past that edge when the trace there touches
+    // the stroke (the head against a stem whose columns the trace search
+    // keeps apart at 200 dpi), and is counted as the window's own would be.
+    const int n = r.right - r.left;
+    int a2 = *x - r.left, b2 = a2 + k1 - 1;
+    while (a2 > 0 && P[a2 - 1] >= T1)
+        --a2;
+    while (b2 + 1 < n && P[b2 + 1] >= T1)
+        ++b2;
+    const auto beyond = [&](int from, int step) {
+        int count = 0;
+        for (int c = from; count < wider && c >= 0 && c < W(); c += step, ++count)
+            if (BarProject(crle, c, r.top, c + 1, r.bottom).max < T1)
+                break;
+        return count;
+    };
+    if (a2 == 0)
+        k2 += beyond(r.left - 1, -1);
+    if (b2 == n - 1)
+        k2 += beyond(r.right, 1);
+    if (k2 - k1 >= wider)
         return 0;
     *w = (k1 + k2) / 2;
     return *w < 2 * u ? 2 : *w < 4 * u ? 4 : 0;
