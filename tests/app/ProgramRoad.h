@@ -267,14 +267,27 @@ protected:
         report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); });
         if (!HasDialog(report, "Save as"))
             return QStringLiteral("no Save as dialog");
-        report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileTypeCombo").isEmpty(); }, 5000);
-        if (!ClickDialogWidget(report, "fileTypeCombo"))
-            return QStringLiteral("no file type box");
-        QThread::msleep(300);
-        // MIDI Format 1 is the last type.
-        PressKeys(m_display, "End");
-        PressKeys(m_display, "Return");
-        QThread::msleep(300);
+        // MIDI Format 1 is the last type.  On a busy machine the keys can
+        // come before the list is open and go elsewhere: the type is chosen
+        // again until the box shows it.
+        const auto midiChosen = [](const StateReport& r) {
+            for (const QString& value : ReportValues(r, "dialog combo"))
+                if (value.section(" | ", 0, 0) == "fileTypeCombo")
+                    return value.section(" | ", 1).startsWith("MIDI Format 1");
+            return false;
+        };
+        for (int attempt = 0; attempt < 3 && !midiChosen(report); ++attempt) {
+            report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileTypeCombo").isEmpty(); }, 5000);
+            if (!ClickDialogWidget(report, "fileTypeCombo"))
+                return QStringLiteral("no file type box");
+            QThread::msleep(300);
+            PressKeys(m_display, "End");
+            PressKeys(m_display, "Return");
+            report = WaitFor(midiChosen, 3000);
+        }
+        if (!midiChosen(report))
+            return "the file type box does not show MIDI Format 1: " +
+                   ReportValues(report, "dialog combo").join(", ");
         if (!TypeSaveAsFileName(path))
             return "the Save as dialog took no file name; dialogs: " +
                    ReportValues(WaitFor([](const StateReport&) { return true; }, 0), "dialog").join(", ");

@@ -258,6 +258,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 else if (spin != nullptr)
                     out << " | " << spin->value();
                 out << '\n';
+                if (combo != nullptr)
+                    out << "dialog combo: " << child->objectName() << " | " << combo->currentText() << '\n';
             }
             // Its named labels with their texts (what an information
             // window shows).
