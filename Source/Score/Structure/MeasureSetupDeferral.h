@@ -1,9 +1,10 @@
-// While an undo runs the atoms of an action: the clef and accidental walks
-// that the notation's atoms ask of the score's measures wait, and each
-// measure asked for walks once, in the order of its part's systems, before
-// each atom of the MIDI model (which reads the notes' sound) and when the
-// deferral ends.  A measure asked for many times (every pitch and accidental
-// given back) thus walks once.
+// While an undo runs the atoms of an action (or a reconversion takes the old
+// notation out): the clef and accidental walks that the notation's atoms ask
+// of the score's measures wait, and each measure asked for walks once, in
+// the order of its part's systems, before each atom of the MIDI model (which
+// reads the notes' sound) and when the deferral ends.  A measure asked for
+// many times (every pitch and accidental given back, every event taken out)
+// thus walks once.
 #pragma once
 
 #include <unordered_set>
