@@ -21,6 +21,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/StaffCheckBatch.h"
@@ -468,10 +469,17 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             batches.push_back(std::make_unique<CStaffCheckBatch>(manager, CStaffCheckBatch::Holds::StaffWalks));
     }
 
-    for (const Pair& pair : pairs) {
-        pair.score->RemoveAll(op, CVerticalEventChunk::kType, true);
-        pair.score->RemoveAll(op, CTupletChunkData::kPieceType, true);
-        pair.midi->ResetVoicesFromNotes();
+    {
+        // Each event taken out asked its measure for its clef and accidental
+        // walk again; nothing reads them before the new notation is written,
+        // and each emptied measure walks once.
+        CPart* first = pairs.front().score->GetStaff()->GetPart();
+        const CMeasureSetupDeferral removals(first != nullptr ? first->GetScore() : nullptr);
+        for (const Pair& pair : pairs) {
+            pair.score->RemoveAll(op, CVerticalEventChunk::kType, true);
+            pair.score->RemoveAll(op, CTupletChunkData::kPieceType, true);
+            pair.midi->ResetVoicesFromNotes();
+        }
     }
     TiePairs ties;
     TakeRefusedInsertions();

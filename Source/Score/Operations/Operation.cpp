@@ -2,6 +2,7 @@
 
 #include "MIDI/MidiRecalculator.h"
 #include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +118,9 @@ bool CMultiOperation::Execute()
     for (COperation* operation : m_operations) {
         if (dynamic_cast<CMidiAtomOperation*>(operation) != nullptr) {
             // An atom of the MIDI model finds it as the notation's atoms
-            // before it left it, whatever recalculation an undo defers.
+            // before it left it, whatever recalculation an undo defers:
+            // the measures' walks first, then the MIDI measures they mark.
+            const CMeasureSetupDeferral::Lifted setups;
             const CMidiRecalculator::Deferral::Lifted lifted;
             operation->Execute();
         } else {

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <iterator>
 
@@ -77,9 +78,12 @@ bool CUndoManager::Undo()
     if (!inverse)
         return false;
     {
-        // The notation's atoms each ask for their MIDI measures again; the
-        // measures are set up together after them.
+        // The notation's atoms each ask for their MIDI measures again, and
+        // for the clef and accidental walks of their measures; each measure
+        // walks once after them (or before an atom that needs it), then the
+        // MIDI measures are set up together.
         const CMidiRecalculator::Deferral deferral(GetDocumentMidi(m_pDocument));
+        const CMeasureSetupDeferral setups(GetDocumentScore(m_pDocument));
         inverse->Execute();
     }
     inverse.reset();

@@ -19,6 +19,7 @@
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -81,6 +82,7 @@ CMeasure::CMeasure(uint32_t id)
 
 CMeasure::~CMeasure()
 {
+    CMeasureSetupDeferral::Forget(this);
     SetBeginingClefDirect(nullptr);
     SetEndingClefDirect(nullptr);
     SetBeginingDynamics(nullptr);
@@ -1072,7 +1074,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
         return;
     }
     m_bSignaturesPending = false;
-    if (IsWalkCurrent(kSignatureWalk))
+    if (IsWalkCurrent(kSignatureWalk) || CMeasureSetupDeferral::Take(this))
         return;
     const unsigned start = WalkInputsNow();
     CVisitingVe::PrepareMeasure(*this);

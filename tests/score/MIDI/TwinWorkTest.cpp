@@ -19,6 +19,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Structure/MeasureSetupDeferral.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,60 @@ TEST(TwinWork, TheUndoOfAPartWrittenBackSetsEachMeasureUpAboutOnce)
         EXPECT_TRUE(SaveBytes(*doc->GetScore()) == saved);
         EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(0) == played);
     }
+}
+
+// The same undo on the piano piece (a key of two sharps, chords tied over
+// the barlines): every pitch and accidental given back asked its measure
+// for its clef and accidental walk, so that a measure of n notes walked
+// about 2n times; now the walks wait and each measure walks about once,
+// the chains tied into a measure after the measure they come from.  Undo
+// and redo give the score and both played files of the first ones back.
+TEST(TwinWork, TheUndoOfAPartWrittenBackWalksEachMeasureAboutOnce)
+{
+    std::unique_ptr<CQuillatone4Doc> doc = bench::ImportedPiece(16);
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    CMidiPart* part = midi.GetPart(0);
+    int index = 0;
+    for (int t = 0; t < part->GetNumTracks(); ++t)
+        for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (CMidiTrackEvent* event : m->GetEvents())
+                if (event->GetStatus() == 0x90 && index++ % 2 == 0)
+                    event->Select();
+    const std::vector<char> saved = SaveBytes(*doc->GetScore());
+    CScoreOperator& op = doc->GetScoreOperator();
+    op.BeginOperation(44200);
+    ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 1.5, 2.0));
+    ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+    op.FinishOperation();
+    const std::vector<char> written = SaveBytes(*doc->GetScore());
+    const std::vector<unsigned char> played = CMidiFileWriter(&midi).WriteToMemory(0);
+    const std::vector<unsigned char> shown = CMidiFileWriter(&midi).WriteToMemory(1);
+    ASSERT_FALSE(written == saved);
+
+    long scoreMeasures = 0;
+    for (int p = 0; p < doc->GetScore()->GetPartCount(); ++p) {
+        const CSystemManager* manager = doc->GetScore()->GetPart(p)->GetSystemManager();
+        for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i)
+            scoreMeasures += manager->GetSystemRef(i)->GetNumOfMeasures();
+    }
+    const long taken = CMeasureSetupDeferral::GetWalksTaken();
+    const long run = CMeasureSetupDeferral::GetWalksRun();
+    ASSERT_TRUE(doc->GetUndoManager().Undo());
+    EXPECT_GT(CMeasureSetupDeferral::GetWalksTaken() - taken, 4 * scoreMeasures);
+    EXPECT_LE(CMeasureSetupDeferral::GetWalksRun() - run, scoreMeasures);
+    EXPECT_TRUE(SaveBytes(*doc->GetScore()) == saved);
+    const std::vector<unsigned char> undonePlayed = CMidiFileWriter(&midi).WriteToMemory(0);
+    const std::vector<unsigned char> undoneShown = CMidiFileWriter(&midi).WriteToMemory(1);
+
+    ASSERT_TRUE(doc->GetUndoManager().Redo());
+    EXPECT_TRUE(SaveBytes(*doc->GetScore()) == written);
+    EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(0) == played);
+    EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(1) == shown);
+    ASSERT_TRUE(doc->GetUndoManager().Undo());
+    EXPECT_TRUE(SaveBytes(*doc->GetScore()) == saved);
+    EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(0) == undonePlayed);
+    EXPECT_TRUE(CMidiFileWriter(&midi).WriteToMemory(1) == undoneShown);
 }
 
 TEST(TwinWork, EveryScoreOfTheMusicXMLSuitePlaysAsAFreshConversion)
