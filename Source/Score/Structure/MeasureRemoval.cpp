@@ -7,11 +7,13 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -71,6 +73,14 @@ void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
 
 void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
 {
+    // A pedal of another staff of the grand staff still visits the emptied
+    // measure, as in the score opened from its file: its copy goes with the
+    // content and a recorded check at the end makes it again, so that the
+    // copy and its twin stay through undo and redo.
+    const bool visited = std::any_of(m_chunks.begin(), m_chunks.end(), [](const CMeasureChunk* chunk) {
+        const uint32_t type = chunk->GetType();
+        return type == CLongPedalChunkData::kVisitingType || type == CVisitingPedalChunk::kType;
+    });
     // The clefs go last: the events read their pitches through them, and
     // a note performed again on its way out (its stem's articulation
     // cleared first) must still find its own clef, not the default one.
@@ -104,6 +114,12 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
         twin->OpRemoveAllEvents(op);
     if (hide)
         Show(op, false);
+    if (visited && m_pSystem != nullptr) {
+        if (OperatorRecords(op))
+            op->ExecuteAtom(new COpSystemPedalCheck(m_pSystem));
+        else
+            COpSystemPedalCheck::DoIt(m_pSystem);
+    }
 }
 
 void CMeasure::RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide)
