@@ -169,6 +169,37 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnTheStaffBelowPlaysAsBeforeWhenThatStaffComes
     }
 }
 
+// A note on a tablature staff tells no pitch and plays the one its twin
+// was given; drawn on the staff above, whose clef tells one, it plays that
+// one, and the undo gives the twin its untold pitch back (it kept the one
+// read above).
+TEST(StaffKindTwinUndo, ANoteOfATablatureStaffDrawnAboveGetsItsUntoldPitchBackByUndo)
+{
+    ConvertedScore c(2);
+    CStaff* lower = c.s.AddStaff();
+    lower->SetTabulatureDirect(true);
+    for (int system = 0; system < 2; ++system)
+        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.s.Settle();
+    CNoteChunk* note = c.Line(c.s.measureOf(1, 0), {{48, kQuarter}, {50, kQuarter}})[1];
+    c.Line(c.s.measureOf(0, 0), {{67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    note->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Twin(note)->GetPitch(), 45);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        note->SetPitch(&c.s.op(), (note->GetPitch() & ~kPitchBandMask) | kPitchStaffAbove, false);
+        c.s.op().FinishOperation();
+        EXPECT_NE(Twin(note)->GetPitch(), 45) << "the note drawn above reads no clef there";
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(note)->GetPitch(), 45);
+}
+
 // Two staves of two systems on different programs, a few notes in each
 // measure, the staves' names before their first notes; the staves relinked
 // in the first system, or from it on.  The names stay with their staves, in
