@@ -1149,6 +1149,17 @@ void CMidiTrack::UpdateEOTFromScore()
         return;
     if (m_pLastMeasure == nullptr || m_pLastMeasure->GetSystem() == nullptr)
         return;
+    // A last system of no length begins where the one before ends: the
+    // time alone would put the end into the one before.  It goes into the
+    // last measure itself.
+    if (m_pLastMeasure->GetSystem()->GetMeasureDuration() <= 0 && m_pEOT != nullptr &&
+        m_pEOT->GetMeasure() != m_pLastMeasure) {
+        if (m_pEOT->GetMeasure() != nullptr)
+            m_pEOT->RemoveSelfFromMeasure(m_pEOT->GetMeasure(), false);
+        m_pEOT->SetTimes(0, 0);
+        m_pLastMeasure->InsertEvent(m_pEOT);
+        return;
+    }
     SetEOT(m_pLastMeasure->GetSystem()->GetEndTime());
 }
 

@@ -6,6 +6,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/IntRange.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
@@ -68,6 +69,19 @@ int SystemKey(const CMeasure* measure)
 
 } // namespace
 
+namespace {
+
+void RecordUntoldPitchesOf(CScoreOperator* op, CVerticalEventChunk* event)
+{
+    for (CDurationChunk* stem : event->GetVoices())
+        if (stem != nullptr && stem->GetType() == CStemChunk::kType)
+            for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                if (auto* written = dynamic_cast<CNoteChunk*>(note))
+                    written->RecordUntoldPitch(op);
+}
+
+} // namespace
+
 void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
 {
     CStaff* staff = from != nullptr ? from->GetStaff() : nullptr;
@@ -80,12 +94,20 @@ void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
         if (!reached || measure == nullptr)
             continue;
         for (CVerticalEventChunk* event : measure->GetVerticalEvents())
-            for (CDurationChunk* stem : event->GetVoices())
-                if (stem != nullptr && stem->GetType() == CStemChunk::kType)
-                    for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-                        if (auto* written = dynamic_cast<CNoteChunk*>(note))
-                            written->RecordUntoldPitch(op);
+            RecordUntoldPitchesOf(op, event);
     }
+}
+
+void CClefChunk::RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff)
+{
+    if (!OperatorRecords(op) || staff == nullptr)
+        return;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+        if (const CMeasure* measure = staff->GetMeasure(i))
+            for (const CMeasureChunk* chunk : measure->GetChunks())
+                if (chunk->GetType() == CVisitingVe::kType)
+                    if (CVerticalEventChunk* owner = static_cast<const CVisitingVe*>(chunk)->GetOwner())
+                        RecordUntoldPitchesOf(op, owner);
 }
 
 CClefChunk::CClefChunk(uint32_t id, ClefType type) : CMeasureChunk(id, kType), m_nClefType(type) {}

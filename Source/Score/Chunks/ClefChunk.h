@@ -121,6 +121,10 @@ public:
     // play, held nowhere else, are recorded first for the measures of the
     // staff from `from` on, so that the edit's undo plays them again.
     static void RecordUntoldPitches(CScoreOperator* op, CMeasure* from);
+    // The same for the notes of the neighbouring staves' events drawn in
+    // the staff (those its visiting events stand for): an edit that takes
+    // the staff away makes them read another staff's clef.
+    static void RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff);
 
     // The measures whose beginning (ending false) or ending clef this is, in
     // the order of their systems.  Kept by the measures' clef setters.

@@ -384,7 +384,11 @@ bool CNoteChunk::IsGrace() const
 
 void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
 {
+    // A note that tells no pitch where it stands (a tablature staff, or
+    // none) plays its twin's: moved where a clef tells one, its undo gives
+    // the twin that pitch back.
     if (thisOnly || !OperatorRecords(op)) {
+        RecordUntoldPitch(op);
         SetParam(op, thisOnly ? kNoteParamPitchThisOnly : kNoteParamPitch, pitch);
         if (CMidiNote* twin = GetCorrespondingMidiNote())
             twin->RecalculateAll();
@@ -401,6 +405,7 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
     for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote()) {
         if (note->m_nPitch == pitch)
             continue;
+        note->RecordUntoldPitch(op);
         note->SetParam(op, kNoteParamPitchThisOnly, pitch);
         if (CMidiNote* twin = note->GetCorrespondingMidiNote())
             twin->RecalculateAll();

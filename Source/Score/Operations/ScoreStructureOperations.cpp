@@ -466,6 +466,35 @@ void COpPartLongSymbolCheck::DoIt(CPart* part)
         manager->CheckLongSymbols();
 }
 
+COpSystemPedalCheck::COpSystemPedalCheck(CSystem* system)
+{
+    SetSystem(system, true);
+}
+
+COperation* COpSystemPedalCheck::CreateInverted()
+{
+    auto* inverse = new COpSystemPedalCheck();
+    CopyPathTo(*inverse);
+    return inverse;
+}
+
+bool COpSystemPedalCheck::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(GetSystemPtr());
+    return true;
+}
+
+void COpSystemPedalCheck::DoIt(CSystem* system, const CMeasure* except)
+{
+    if (system == nullptr)
+        return;
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure != except)
+            measure->CheckPedals();
+}
+
 COpSystemIns::COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
                            bool keepBarlineAfter)
     : m_nBarlineID(barlineId), m_nPosition(position), m_bKeepBarlineAfter(keepBarlineAfter)
@@ -588,9 +617,7 @@ CMeasure* COpMeasureCreate::DoIt(CStaff* staff, CSystem* system, uint32_t measur
     // The measures above and below it have a new neighbour, and the pedal
     // steps of the system's other staves visit it.
     CVisitingVe::RelinkSystem(system);
-    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
-        if (CMeasure* other = system->GetMeasureRef(i); other != nullptr && other != measure)
-            other->CheckPedals();
+    COpSystemPedalCheck::DoIt(system, measure);
     return measure;
 }
 

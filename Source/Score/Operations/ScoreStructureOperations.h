@@ -359,6 +359,27 @@ private:
     COpPartLongSymbolCheck() = default;
 };
 
+// Checks the pedals of a system again: the marks and long pedal steps of
+// its measures visit the other staves of their grand staves (their copies
+// made where one is missing, moved or dropped where one is wrong).  It
+// changes nothing of its own and is its own inverse: an edit that empties
+// a measure of the pedals' copies with its content records one after it,
+// so that the copies (not recorded themselves) are made again with their
+// twins, and stay through its undo and redo.
+class COpSystemPedalCheck : public CScoreAtomOperation
+{
+public:
+    explicit COpSystemPedalCheck(CSystem* system);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // Every measure of the system but `except` (null: all of them).
+    static void DoIt(CSystem* system, const CMeasure* except = nullptr);
+
+private:
+    COpSystemPedalCheck() = default;
+};
+
 // Deletes a system whose measures are gone, with its begin barline (true)
 // or its end barline.
 class COpSystemDel : public CScoreAtomOperation

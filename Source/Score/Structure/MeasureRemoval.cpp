@@ -8,12 +8,14 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -91,6 +93,14 @@ void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
 void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
 {
     const bool heldName = HoldsStaffName(*this);
+    // A pedal of another staff of the grand staff still visits the emptied
+    // measure, as in the score opened from its file: its copy goes with the
+    // content and a recorded check at the end makes it again, so that the
+    // copy and its twin stay through undo and redo.
+    const bool visited = std::any_of(m_chunks.begin(), m_chunks.end(), [](const CMeasureChunk* chunk) {
+        const uint32_t type = chunk->GetType();
+        return type == CLongPedalChunkData::kVisitingType || type == CVisitingPedalChunk::kType;
+    });
     // The clefs go last: the events read their pitches through them, and
     // a note performed again on its way out (its stem's articulation
     // cleared first) must still find its own clef, not the default one.
@@ -125,6 +135,12 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
     KeepStaffName(*this, op, heldName);
     if (hide)
         Show(op, false);
+    if (visited && m_pSystem != nullptr) {
+        if (OperatorRecords(op))
+            op->ExecuteAtom(new COpSystemPedalCheck(m_pSystem));
+        else
+            COpSystemPedalCheck::DoIt(m_pSystem);
+    }
 }
 
 void CMeasure::RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide)

@@ -270,6 +270,10 @@ bool CStaff::Remove(CScoreOperator* op)
             part->CorrectBracketing(op);
         return removed;
     }
+    // The notes of the neighbouring staves drawn here read another staff's
+    // clef once this one is gone: undo ends by playing again the pitches
+    // they played untold.
+    CClefChunk::RecordUntoldPitchesDrawnIn(op, this);
     RemoveAllLongSymbols(op);
     for (int i = GetNumOfMeasures() - 1; i >= 0; --i)
         if (CMeasure* measure = GetMeasure(i))

@@ -105,5 +105,31 @@ TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
     ExpectLikeAFreshConversion(g.c, "after the undo");
 }
 
+// A staff of the grand staff taken out of a line (its measure there
+// emptied and hidden, as the editor's staff removal does): the pedal of the
+// other staff still visits the measure and pedals its track, as in the
+// score opened from the file, and the edit's undo and redo give back both
+// files.
+TEST(PedalTwin, TheOtherStaffsPedalStillVisitsAMeasureEmptiedThroughUndoAndRedo)
+{
+    GrandStaff g;
+    CLongPedalChunkData* pedal = g.AddPedal(g.upper[1]->GetStem()->GetVe()->GetLogicalPos());
+    ASSERT_NE(pedal, nullptr);
+    CMeasure* lower = g.c.s.measureOf(1, 0);
+    const std::vector<std::string> lowerBefore = Sustains(lower->GetCorrespondingMidiMeasure());
+    ASSERT_FALSE(lowerBefore.empty());
+    ExpectUndoRedoWithMidi(g.c, [&] {
+        g.c.s.op().BeginOperation(CStaff::kCaptionDeleteStaff);
+        lower->RemoveChunksAndHide(&g.c.s.op(), true);
+        g.c.s.op().FinishOperation();
+        EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+        EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+    });
+    ASSERT_TRUE(g.c.s.undo().Undo());
+    EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+    EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+    ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
 } // namespace
 } // namespace qn::test

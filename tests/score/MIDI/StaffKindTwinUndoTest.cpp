@@ -127,6 +127,79 @@ TEST(StaffKindTwinUndo, AStaffGivenBackByUndoStartsWithItsProgramsInVoiceOrder)
     ExpectLikeAFreshConversion(c, "after undo");
 }
 
+// A note of the upper staff drawn on the staff below reads its pitch
+// through that staff's clef, or, on a tablature staff, tells none and plays
+// the pitch its twin was given.  The lower staff removed (the note then
+// reads the upper staff's treble clef) and given back by undo: the note
+// plays as before (the untold pitch was once lost to the treble reading).
+TEST(StaffKindTwinUndo, ANoteDrawnOnTheStaffBelowPlaysAsBeforeWhenThatStaffComesBack)
+{
+    for (const ClefType lowerClef : {kClefBass, kClefTablature}) {
+        SCOPED_TRACE(lowerClef == kClefBass ? "bass clef" : "tablature");
+        ConvertedScore c(2);
+        CStaff* lower = c.s.AddStaff();
+        if (lowerClef == kClefTablature) {
+            lower->SetTabulatureDirect(true);
+            for (int system = 0; system < 2; ++system)
+                c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        }
+        c.s.AddClef(c.s.measureOf(1, 0), 0, lowerClef);
+        c.s.Settle();
+        CNoteChunk* drawnBelow = c.Line(c.s.measureOf(0, 1), {{72, kQuarter}, {74, kQuarter}})[1];
+        drawnBelow->ChangePitchDirect((drawnBelow->GetPitch() & ~kPitchBandMask) | kPitchStaffBelow, true);
+        c.Line(c.s.measureOf(0, 0), {{67, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        if (lowerClef == kClefTablature) {
+            // The pitch an untold note plays is its twin's, given by an edit.
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            drawnBelow->SetMidiPitch(45, &c.s.op());
+            c.s.op().FinishOperation();
+            ASSERT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+        }
+        const int before = Twin(drawnBelow)->GetPitch();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionRemoveStaff);
+            ASSERT_TRUE(c.s.staff(1)->Remove(&c.s.op()));
+            c.s.op().FinishOperation();
+            EXPECT_NE(Twin(drawnBelow)->GetPitch(), before) << "the note still reads the removed staff";
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(drawnBelow)->GetPitch(), before);
+    }
+}
+
+// A note on a tablature staff tells no pitch and plays the one its twin
+// was given; drawn on the staff above, whose clef tells one, it plays that
+// one, and the undo gives the twin its untold pitch back (it kept the one
+// read above).
+TEST(StaffKindTwinUndo, ANoteOfATablatureStaffDrawnAboveGetsItsUntoldPitchBackByUndo)
+{
+    ConvertedScore c(2);
+    CStaff* lower = c.s.AddStaff();
+    lower->SetTabulatureDirect(true);
+    for (int system = 0; system < 2; ++system)
+        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.s.Settle();
+    CNoteChunk* note = c.Line(c.s.measureOf(1, 0), {{48, kQuarter}, {50, kQuarter}})[1];
+    c.Line(c.s.measureOf(0, 0), {{67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    note->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    ASSERT_EQ(Twin(note)->GetPitch(), 45);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        note->SetPitch(&c.s.op(), (note->GetPitch() & ~kPitchBandMask) | kPitchStaffAbove, false);
+        c.s.op().FinishOperation();
+        EXPECT_NE(Twin(note)->GetPitch(), 45) << "the note drawn above reads no clef there";
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(note)->GetPitch(), 45);
+}
+
 // Two staves of two systems on different programs, a few notes in each
 // measure, the staves' names before their first notes; the staves relinked
 // in the first system, or from it on.  The names stay with their staves, in

@@ -9,6 +9,8 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr unsigned kCaptionSlur = 44054;
 constexpr unsigned kCaptionBarline = 44117;
+constexpr unsigned kCaptionInsertSystem = 44005;
 
 CSlurChunkData* SlurOf(ChunkScore& s)
 {
@@ -114,6 +117,37 @@ TEST(StructureTwinUndo, EmptyingAStaffsFirstMeasureKeepsTheStaffsNameEvent)
         EXPECT_TRUE(SavedFiles(*t.midi) == played);
         ASSERT_TRUE(t.s.undo().Redo());
         ExpectLikeAFreshConversion(t, "after the redo");
+    }
+}
+
+// A last system played as long as its content, and empty, has no length:
+// it begins where the one before ends.  A system inserted after it and
+// undone (with the barline after or not): each track's end goes back into
+// its last measure, where it stood before, not into the system before it
+// (which, with a repeat, plays the piece in another order).
+TEST(StructureTwinUndo, TheEndOfATrackGoesBackIntoALastSystemOfNoLength)
+{
+    for (const bool keepAfter : {false, true}) {
+        SCOPED_TRACE(keepAfter ? "keeping the barline after" : "new barline");
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+        c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        CMidiTrack* track = c.Track();
+        ASSERT_EQ(track->GetLastMeasure()->GetSystem()->GetMeasureDuration(), 0);
+        ASSERT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure());
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                c.s.op().BeginOperation(kCaptionInsertSystem);
+                c.s.manager().InsertNewSystem(&c.s.op(), 2, keepAfter);
+                c.s.op().FinishOperation();
+            },
+            false);
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure());
+        ExpectLikeAFreshConversion(c, "after the undo");
     }
 }
 
