@@ -275,7 +275,11 @@ void CMidiMeasure::RecalculateGroups()
     if (styles != nullptr)
         styles->RecalculateLast(this);
     if (!m_groups.empty()) {
+        // The repair keeps the first of two overlapping notes of a moment:
+        // the moment is put in the order a fresh conversion gives it first,
+        // so that the same note stays whatever order the notes were made in.
         SortEvents();
+        PutMomentsInScoreOrder();
         RepairOverlappedNotes(this);
         RepairOverlappedFermatas(this);
     }

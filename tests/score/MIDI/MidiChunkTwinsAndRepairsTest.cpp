@@ -590,6 +590,44 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
     EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
 }
 
+// A loud half C slurred into a soft quarter C, both trilled: the slur holds
+// the half on past the quarter's start, so that the half's trill notes and
+// the quarter's meet at the same moments with the same pitches.  Of each
+// such pair the half's stays, as in a fresh conversion, however often the
+// measure is performed again: here by an edit elsewhere in the measure,
+// its undo and its redo.
+TEST(MidiRepairsTest, OfTwoTrillsMeetingOnOnePitchTheFirstNotesTrillPlays)
+{
+    ConvertedScore c;
+    std::vector<CNoteChunk*> notes;
+    const std::pair<int, ENF_DURATION> line[] = {{60, kHalf}, {60, kQuarter}, {64, kQuarter}};
+    for (int i = 0; i < 3; ++i)
+        notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(), 4000 + 8000 * i), 0, line[i].second),
+                                    ConvertedScore::StaffPitchOf(line[i].first)));
+    notes[0]->SetBaseVelocityDirect(100);
+    notes[1]->SetBaseVelocityDirect(50);
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 16000), nullptr);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 16000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    const std::vector<std::string> trilled = Loudness(c.Track());
+    ASSERT_EQ(trilled, FreshLoudness(c.s)) << "before the edit";
+    ASSERT_NE(std::find(trilled.begin(), trilled.end(), "62@255 v100"), trilled.end())
+        << "the half's trill plays on past the quarter's start";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        notes[2]->SetPitch(&c.s.op(), ConvertedScore::StaffPitchOf(65), true);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the edit";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
+}
+
 // Two measures of halves, C and D, then E and F, linked to the twin; the D.
 CNoteChunk* LinkedHalves(ConvertedScore& c)
 {
