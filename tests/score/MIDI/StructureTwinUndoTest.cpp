@@ -1,15 +1,20 @@
 // Edits that move events between measures (a barline deleted or inserted)
-// undone and redone with the MIDI twin linked: the spanning symbols hold
-// the stems between their markers again, and the twin plays what it played
-// before the edit.
+// or take a system out, undone and redone with the MIDI twin linked: the
+// spanning symbols hold the stems between their markers again, the tempo
+// track keeps its name, and the twin plays what it played before the edit.
 #include "ConvertedScore.h"
 
+#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qn::test {
@@ -70,6 +75,65 @@ TEST(StructureTwinUndo, ASlurHoldsTheSameStemsAfterABarlineEditIsUndoneAndRedone
         ExpectLikeAFreshConversion(c, "after undo");
         ASSERT_TRUE(c.s.undo().Redo());
         ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// The texts of the tempo track's name events and the events of its first
+// moment, in order ("name café", "tempo", "metre").
+std::vector<std::string> TempoTrackStart(CMidi& midi)
+{
+    std::vector<std::string> events;
+    const CMidiMeasure* first = midi.GetTempoTrack()->GetFirstMeasure();
+    for (const CMidiTrackEvent* event : first->GetEvents()) {
+        if (event->GetTime() != 0)
+            break;
+        if (const auto* name = dynamic_cast<const CMidiTrackNameText*>(event))
+            events.push_back(std::string("name ") + name->GetText().GetString());
+        else if (event->GetSubType() == CMidiMetaEvent::kTimeSignature)
+            events.emplace_back("metre");
+        else if (dynamic_cast<const CMidiTempo*>(event) != nullptr)
+            events.emplace_back(event->IsAutomatic() ? "held tempo" : "tempo");
+    }
+    return events;
+}
+
+// The tempo track has no staff: its name is the model's own name event in
+// the first system's tempo measure.  The first system taken out and given
+// back by undo is converted afresh, which makes no such event: the name
+// comes back with the undo, and stands where it stood among the tempo
+// events of its moment (a fermata on the first note holds a tempo there).
+TEST(StructureTwinUndo, TheTempoTracksNameComesBackWithTheFirstSystem)
+{
+    const struct
+    {
+        const char* name;
+        bool fermata;
+    } cases[] = {{"a first system of plain notes", false}, {"a fermata on the first note", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+        c.Line(c.s.measure(1), {{60, kQuarter}, {62, kQuarter}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        if (each.fermata) {
+            first[0]->GetStem()->SetFermataValueDirect(50);
+            c.s.op().BeginOperation(44000);
+            first[0]->GetStem()->SetFermata(&c.s.op(), 1);
+            c.s.op().FinishOperation();
+        }
+        c.s.op().BeginOperation(44133);
+        ASSERT_TRUE(c.midi->GetTempoTrack()->OpSetName(&c.s.op(), CString("caf\xC3\xA9")));
+        c.s.op().FinishOperation();
+        const std::vector<std::string> named = TempoTrackStart(*c.midi);
+        ASSERT_NE(std::find(named.begin(), named.end(), "name caf\xC3\xA9"), named.end());
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionBarline);
+            c.s.system(0)->Remove(&c.s.op());
+            c.s.op().FinishOperation();
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(TempoTrackStart(*c.midi), named) << "after the undo";
     }
 }
 
