@@ -35,6 +35,13 @@ void CMidiAccelerando::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) con
     measures.swap(withTempo);
 }
 
+bool CMidiAccelerando::RemoveNote(CMidiNote* note)
+{
+    const bool removed = CMidiSpanGroup::RemoveNote(note);
+    RemoveEventsFromUnusedMeasures();
+    return removed;
+}
+
 std::vector<CMidiAccelerando::RampEvent> CMidiAccelerando::Ramp(long t0, long t1, long bpm, int beginPercent,
                                                                 int endPercent, long systemStart, long systemEnd)
 {

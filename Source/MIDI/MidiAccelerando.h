@@ -32,6 +32,9 @@ public:
     // and ends: a mark on one of its measures (a system inserted or taken
     // out inside it, a length changed) marks them all.
     void MarkMeasureForRecalculation(CMidiMeasure*) override { MarkAllForRecalculation(); }
+    // A note that leaves may leave a system without notes of the line: the
+    // group no longer runs there, so its tempo events there go at once.
+    bool RemoveNote(CMidiNote* note) override;
 
     struct RampEvent
     {

@@ -215,6 +215,13 @@ CMidiTempo* CMidiFermata::GetLastTempo(const CMidiTrack* track, const CMidiTempo
     if (track == nullptr)
         return nullptr;
     if (own != nullptr && own->GetTrack() == track && own->GetAbsTime() == time) {
+        // A tempo the score writes at that moment is in force there whether
+        // it stands before or after the fermata's own (their order follows
+        // the order the edits came in).
+        for (CMidiTempo* tempo = LastTempoUpTo(track, time); tempo != nullptr && tempo != own;
+             tempo = PrevTempo(track, tempo))
+            if (tempo->GetAbsTime() == time && !tempo->IsAutomatic())
+                return tempo;
         for (CMidiTempo* tempo = PrevTempo(track, own); tempo != nullptr; tempo = PrevTempo(track, tempo))
             if (!IsFromFermata(tempo))
                 return tempo;

@@ -84,7 +84,8 @@ public:
     static bool IsFromFermata(const CMidiTrackEvent* tempo);
     // The tempo in force at the time, fermatas' tempos left out; `own` is
     // the fermata's begin tempo (when it lies at the time, the search
-    // starts before it).  Null when there is none.
+    // starts before it, but a tempo the score writes at the time counts
+    // wherever it stands).  Null when there is none.
     static CMidiTempo* GetLastTempo(const CMidiTrack* track, const CMidiTempo* own, long time);
     // The other fermata of the time's system that holds at the time
     // (start < time < end); of several, the one ending last.

@@ -183,11 +183,15 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     // the score's events), notes by the place of the score's note they
     // were added for, the others as they stand; other events keep their
     // places.
-    // In the tempo track only the tempo marks' own events move: the tempi a
-    // tempo line adds keep the places its run gave them.
+    // In the tempo track the tempo marks' own events move, and the tempi the
+    // groups add follow them, as a fresh conversion adds them after the
+    // score's (among themselves they go in the order of their groups,
+    // below): the repair of tempi at one time keeps the last of them.
     auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
         const auto* end = event->AsDurationEnd();
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
+        if (made != nullptr && made->IsAutomatic() && score == nullptr)
+            return std::numeric_limits<long long>::max();
         if (made == nullptr || !made->IsAutomatic() || score == nullptr)
             return rankOf(event);
         const auto* note = dynamic_cast<const CMidiNote*>(made);
@@ -275,7 +279,11 @@ void CMidiMeasure::RecalculateGroups()
     if (styles != nullptr)
         styles->RecalculateLast(this);
     if (!m_groups.empty()) {
+        // The repair keeps the first of two overlapping notes of a moment:
+        // the moment is put in the order a fresh conversion gives it first,
+        // so that the same note stays whatever order the notes were made in.
         SortEvents();
+        PutMomentsInScoreOrder();
         RepairOverlappedNotes(this);
         RepairOverlappedFermatas(this);
     }

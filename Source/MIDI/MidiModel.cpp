@@ -309,6 +309,8 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
     NoteListed(event);
     if (IsSustain(event))
         OrderSustainAround(at);
+    else if (IsScoredTempoMeasure())
+        OrderLeadersAround(at);
     CountUsage(event, +1);
     return true;
 }
@@ -365,6 +367,10 @@ int CMidiMeasure::MomentLeadRank(const CMidiTrackEvent* event) const
     // then the system's metre, before anything else of the moment.
     if (kind == CMidiMetaEvent::kTimeSignature)
         return 1;
+    // The tempo track's name (the model's own, no conversion makes it)
+    // leads the rest, whatever was made before or after it at its moment.
+    if (kind == CMidiMetaEvent::kTrackName)
+        return 2;
     const CMidi* midi = m_pTrack->GetMidi();
     return midi != nullptr && event == midi->GetDefaultTempoEvent() ? 0 : 3;
 }

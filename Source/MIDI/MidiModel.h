@@ -757,6 +757,10 @@ public:
     // The tempo (microseconds a quarter) at the system's start: the tempo
     // event there changes, or one is inserted.
     void OpChangeTempoOnMeasureStart(CScoreOperator* op, long tempo);
+    // Takes the tempo track's name events out of this system as recorded
+    // edits, before the score removes the system: the system its undo gives
+    // back is converted afresh, and no conversion makes them.
+    void OpRemoveTempoTrackNames(CScoreOperator* op);
     void SetLockToTimeSignature(bool lock);
     bool IsLockedToTimeSignature() const { return m_bLock; }
 

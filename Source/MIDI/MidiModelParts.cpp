@@ -434,6 +434,20 @@ CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int posi
     return system;
 }
 
+void CMidiSystem::OpRemoveTempoTrackNames(CScoreOperator* op)
+{
+    CMidiMeasure* tempo = GetTempoMeasure();
+    if (op == nullptr || tempo == nullptr || tempo->GetTrack() == nullptr || !tempo->GetTrack()->IsTempoTrack())
+        return;
+    std::vector<CMidiTrackEvent*> names;
+    for (CMidiTrackEvent* event : tempo->GetEvents())
+        if (dynamic_cast<CMidiTrackNameText*>(event) != nullptr && !event->IsAutomatic() &&
+            event->GetCorrespondingScoreObject() == nullptr)
+            names.push_back(event);
+    for (CMidiTrackEvent* name : names)
+        op->ExecuteAtom(new COpMidiEventDel(name));
+}
+
 void CMidiSystem::OpRemove(CScoreOperator* op)
 {
     if (op == nullptr)

@@ -558,6 +558,8 @@ void CSystem::Remove(CScoreOperator* op)
         if (m_pBegBarline != nullptr)
             m_pBegBarline->PrepareRemoval(op);
         op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
+        if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
+            twin->OpRemoveTempoTrackNames(op);
         op->ExecuteAtom(new COpSystemDel(this, true));
     } else {
         RemoveSelf(true, nullptr);

@@ -19,6 +19,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "App/Document/Quillatone4Doc.h"
 
@@ -199,6 +200,52 @@ TEST(MidiRepairsTest, OfTheAutomaticTempoEventsOfOneMomentTheLastStays)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<long>{300000, 600000}));
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+// A tempo mark over a note that holds a fermata: at their moment the
+// fermata's slower tempo follows the mark's, as a fresh conversion adds it
+// after the score's, so the held note plays slower.  A triplet made of the
+// notes before moves both to an earlier moment, the fermata's tempo put
+// there before the mark's twin came (and the repair of one moment's tempi
+// took it out); they keep that order, through undo and redo.
+TEST(MidiRepairsTest, AFermatasTempoFollowsATempoMarkOfItsMomentWhenBothMove)
+{
+    ConvertedScore c;
+    std::vector<CNoteChunk*> notes;
+    const std::pair<int, ENF_DURATION> line[] = {{60, kQuarter}, {64, kQuarter}, {67, kHalf}};
+    for (int i = 0; i < 3; ++i)
+        notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(), 4000 + 8000 * i), 0, line[i].second),
+                                    ConvertedScore::StaffPitchOf(line[i].first)));
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(), 20000, c.s.NewID());
+    ASSERT_NE(mark, nullptr);
+    mark->SetData(kQuarter, 0, 80, true);
+    notes[2]->GetStem()->SetFermataValueDirect(50);
+    notes[2]->GetStem()->SetFermataDirect(1);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    // The tempi at the held note's moment, in the tempo measure's order.
+    const auto tempi = [&] {
+        std::vector<long> found;
+        const long at = Twin(notes[2]) != nullptr ? Twin(notes[2])->GetTime() : -1;
+        for (const CMidiTrackEvent* event : c.midi->GetPart(0)->GetSystem(0)->GetTempoMeasure()->GetEvents())
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event); tempo != nullptr && tempo->GetTime() == at)
+                found.push_back(tempo->GetBPM());
+        return found;
+    };
+    const std::vector<long> held{80, 40};
+    ASSERT_EQ(tempi(), held) << "the mark, then the fermata's half of it";
+    ExpectLikeAFreshConversion(c, "with the fermata");
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44081);
+        CTupletChunkData* tuplet = CTupletChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 14000);
+        ASSERT_NE(tuplet, nullptr);
+        tuplet->SetData(&c.s.op(), 3, 2, CString("3"));
+    });
+    EXPECT_EQ(Twin(notes[2])->GetTime(), 160) << "the triplet moves the held note";
+    EXPECT_EQ(tempi(), held) << "after the redo";
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(tempi(), held) << "after the undo";
 }
 
 // Two tempo marks at one moment of the score: the twin of the one after
@@ -584,6 +631,44 @@ TEST(MidiRepairsTest, ANoteDeletedUnderATrillTakesItsTrillNotesAlong)
         c.s.op().FinishOperation();
         EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the deletion";
         EXPECT_EQ(Loudness(c.Track()).size(), 3u) << "the three notes left, without trill notes";
+    });
+    EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Loudness(c.Track()), trilled) << "after undo";
+}
+
+// A loud half C slurred into a soft quarter C, both trilled: the slur holds
+// the half on past the quarter's start, so that the half's trill notes and
+// the quarter's meet at the same moments with the same pitches.  Of each
+// such pair the half's stays, as in a fresh conversion, however often the
+// measure is performed again: here by an edit elsewhere in the measure,
+// its undo and its redo.
+TEST(MidiRepairsTest, OfTwoTrillsMeetingOnOnePitchTheFirstNotesTrillPlays)
+{
+    ConvertedScore c;
+    std::vector<CNoteChunk*> notes;
+    const std::pair<int, ENF_DURATION> line[] = {{60, kHalf}, {60, kQuarter}, {64, kQuarter}};
+    for (int i = 0; i < 3; ++i)
+        notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(), 4000 + 8000 * i), 0, line[i].second),
+                                    ConvertedScore::StaffPitchOf(line[i].first)));
+    notes[0]->SetBaseVelocityDirect(100);
+    notes[1]->SetBaseVelocityDirect(50);
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 16000), nullptr);
+    CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 16000);
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    const std::vector<std::string> trilled = Loudness(c.Track());
+    ASSERT_EQ(trilled, FreshLoudness(c.s)) << "before the edit";
+    ASSERT_NE(std::find(trilled.begin(), trilled.end(), "62@255 v100"), trilled.end())
+        << "the half's trill plays on past the quarter's start";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        notes[2]->SetPitch(&c.s.op(), ConvertedScore::StaffPitchOf(65), true);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the edit";
     });
     EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
     ASSERT_TRUE(c.s.undo().Undo());

@@ -307,6 +307,39 @@ TEST(MidiTempoGroupsTest, OfTwoTempoLinesOverTheSameNotesTheSameOnePlays)
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// A tempo line over two systems whose only note stands in the first (the
+// second holds a rest): that note deleted, the line holds no note and
+// plays no tempo (as a fresh conversion of the score plays it), and its
+// ramp comes back with the undo.
+TEST(MidiTempoGroupsTest, ATempoLineWhoseLastNoteIsDeletedPlaysNoTempo)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes = Spaced(c, c.s.measure(0), {{60, kWhole}});
+    c.s.AddRestTo(c.s.AddEvent(c.s.measure(1), 4000), 0, kWhole);
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000,
+                                                CAccelerandoChunkData::kAccelerando),
+                  nullptr);
+    }
+    c.s.staff()->CheckLongSymbols();
+    ExpectLikeAFreshConversion(c, "with the line");
+    const std::vector<std::string> ramp = Tempi(*c.midi);
+    ASSERT_NE(std::find(ramp.begin(), ramp.end(), At(96, 105)), ramp.end()) << "the line plays";
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44001);
+        notes[0]->Remove(&c.s.op(), nullptr);
+    });
+    ExpectLikeAFreshConversion(c, "after the deletion");
+    EXPECT_EQ(Tempi(*c.midi), std::vector<std::string>{At(0, 100)}) << "the default tempo alone";
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), ramp);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 // ---------------------------------------------------------------------------
 // Slurs, glissandi and two-note tremolos
 

@@ -4,8 +4,11 @@
 // before the edit.
 #include "ConvertedScore.h"
 
+#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -14,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace qn::test {
@@ -148,6 +153,69 @@ TEST(StructureTwinUndo, TheEndOfATrackGoesBackIntoALastSystemOfNoLength)
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure());
         ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
+// The texts of the tempo track's name events and the events of its first
+// moment, in order ("name café", "tempo", "metre").
+std::vector<std::string> TempoTrackStart(CMidi& midi)
+{
+    std::vector<std::string> events;
+    const CMidiMeasure* first = midi.GetTempoTrack()->GetFirstMeasure();
+    for (const CMidiTrackEvent* event : first->GetEvents()) {
+        if (event->GetTime() != 0)
+            break;
+        if (const auto* name = dynamic_cast<const CMidiTrackNameText*>(event))
+            events.push_back(std::string("name ") + name->GetText().GetString());
+        else if (event->GetSubType() == CMidiMetaEvent::kTimeSignature)
+            events.emplace_back("metre");
+        else if (dynamic_cast<const CMidiTempo*>(event) != nullptr)
+            events.emplace_back(event->IsAutomatic() ? "held tempo" : "tempo");
+    }
+    return events;
+}
+
+// The tempo track has no staff: a name event put into it (through the
+// event list) is the model's own, in the first system's tempo measure.  The first system taken out and given
+// back by undo is converted afresh, which makes no such event: the name
+// comes back with the undo, and stands where it stood among the tempo
+// events of its moment (a fermata on the first note holds a tempo there).
+TEST(StructureTwinUndo, TheTempoTracksNameComesBackWithTheFirstSystem)
+{
+    const struct
+    {
+        const char* name;
+        bool fermata;
+    } cases[] = {{"a first system of plain notes", false}, {"a fermata on the first note", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+        c.Line(c.s.measure(1), {{60, kQuarter}, {62, kQuarter}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        if (each.fermata) {
+            first[0]->GetStem()->SetFermataValueDirect(50);
+            c.s.op().BeginOperation(44000);
+            first[0]->GetStem()->SetFermata(&c.s.op(), 1);
+            c.s.op().FinishOperation();
+        }
+        // The console and the track dialog give this track no name (the
+        // score keeps none for it); an event inserted in the event list does.
+        c.s.op().BeginOperation(44133);
+        ASSERT_NE(CMidiMetaText::OpInsert(&c.s.op(), CMidiMetaEvent::kTrackName, c.midi->GetTempoTrack()->GetFirstMeasure(),
+                                          0, CString("caf\xC3\xA9")),
+                  nullptr);
+        c.s.op().FinishOperation();
+        const std::vector<std::string> named = TempoTrackStart(*c.midi);
+        ASSERT_NE(std::find(named.begin(), named.end(), "name caf\xC3\xA9"), named.end());
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionBarline);
+            c.s.system(0)->Remove(&c.s.op());
+            c.s.op().FinishOperation();
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(TempoTrackStart(*c.midi), named) << "after the undo";
     }
 }
 
