@@ -1,6 +1,7 @@
 #include "Score/ScoreObject.h"
 
 #include "IO/ScoreObjectList.h"
+#include "Score/HighlightedObjects.h"
 
 #include <algorithm>
 #include <set>
@@ -42,6 +43,7 @@ void CScoreObjectTeardown::Forget(const CScoreObject* object)
 CScoreObject::~CScoreObject()
 {
     CScoreObjectTeardown::Forget(this);
+    CHighlightedObjects::Forget(this);
 }
 
 bool CScoreObject::SelectedToCopy()

@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QShortcut>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -257,6 +260,47 @@ TEST_F(CommandActionRegistry, UpdateOfAClassTheTargetIsNotLeavesTheCommandDisabl
     m_registry.UpdateCommandUI();
     EXPECT_EQ(m_updates, 0) << "the test application is no WatchingApp";
     EXPECT_FALSE(m_registry.GetAction(kWatched)->isEnabled());
+}
+
+// A refresh that finds every state as it was tells no menu or button of a
+// change, whatever the handler decides; the state is the handler's.
+TEST_F(CommandActionRegistry, ARefreshThatChangesNoStateSignalsNoChange)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QNQtActionManager&)> registerIt;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"a handler that disables",
+         [](QNQtActionManager& r) { r.RegisterAction<CWinApp>(kWatched, [](CWinApp*) {}, [](CWinApp*, CCmdUI* ui) { ui->Enable(0); }); },
+         false},
+        {"a handler that enables",
+         [](QNQtActionManager& r) { r.RegisterAction<CWinApp>(kWatched, [](CWinApp*) {}, [](CWinApp*, CCmdUI* ui) { ui->Enable(1); }); },
+         true},
+        {"a handler that only checks",
+         [](QNQtActionManager& r) { r.RegisterAction<CWinApp>(kWatched, [](CWinApp*) {}, [](CWinApp*, CCmdUI* ui) { ui->SetCheck(1); }); },
+         true},
+        {"no target of the handler's class",
+         [](QNQtActionManager& r) { r.RegisterAction<WatchingApp>(kWatched, [](WatchingApp*) {}, &WatchingApp::OnUpdateWatched); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget widget;
+        QNQtActionManager registry(&widget);
+        c.registerIt(registry);
+        QNQtAction* action = registry.GetAction(kWatched);
+        ASSERT_NE(action, nullptr);
+        registry.UpdateCommandUI();
+        EXPECT_EQ(action->isEnabled(), c.enabled);
+        int changes = 0;
+        QObject::connect(action, &QAction::changed, [&changes] { ++changes; });
+        registry.UpdateCommandUI();
+        EXPECT_EQ(action->isEnabled(), c.enabled);
+        EXPECT_EQ(changes, 0);
+    }
 }
 
 TEST_F(CommandActionRegistry, PostedCommandRunsFromTheEventLoopThenRefreshes)

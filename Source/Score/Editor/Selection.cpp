@@ -6,6 +6,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
@@ -248,7 +249,7 @@ int CSelection::SelectMeasuresRange(CSystemManager* manager)
             for (int i = first; i <= last; ++i)
                 if (CMeasure* measure = staff->GetMeasure(i)) {
                     m_measures.push_back(measure);
-                    measure->HighlightMeasure();
+                    CHighlightedObjects::HighlightMeasure(measure);
                 }
         }
     }

@@ -12,6 +12,7 @@
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/Selection.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -79,7 +80,7 @@ void CScoreContext::Hilight(CMeasure* measure, int on)
     if (measure == nullptr)
         return;
     if (on != 0)
-        measure->HighlightMeasure();
+        CHighlightedObjects::HighlightMeasure(measure);
     else
         measure->UnhighlightMeasure();
 }

@@ -7,6 +7,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -126,8 +127,7 @@ void CStaffRect::DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool pr
 
 void CStaffRect::Highlight()
 {
-    if (m_pChunk != nullptr)
-        m_pChunk->Highlight();
+    CHighlightedObjects::Highlight(m_pChunk);
 }
 
 void CStaffRect::Unhighlight()

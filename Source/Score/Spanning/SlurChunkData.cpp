@@ -7,6 +7,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -405,7 +406,7 @@ void CSlurChunkData::HighlightAssociated(bool on)
 {
     for (CStemChunk* stem : m_stems) {
         if (on)
-            stem->Highlight();
+            CHighlightedObjects::Highlight(stem);
         else
             stem->Unhighlight();
     }

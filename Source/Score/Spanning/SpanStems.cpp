@@ -5,6 +5,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -65,7 +66,7 @@ void CSpanStems::Highlight(bool on) const
 {
     for (CStemChunk* stem : m_stems) {
         if (on)
-            stem->Highlight();
+            CHighlightedObjects::Highlight(stem);
         else
             stem->Unhighlight();
     }

@@ -7,6 +7,7 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanStems.h"
 #include "Score/Structure/Measure.h"
@@ -216,7 +217,7 @@ void CTempoChunkData::HighlightAssociated(bool on)
         if (event == nullptr)
             continue;
         if (on)
-            event->Highlight();
+            CHighlightedObjects::Highlight(event);
         else
             event->Unhighlight();
     }

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Pagging/PunctuationArranger.h"
 #include "Score/Spanning/SpansOfDeletedStems.h"
 #include "Score/Structure/Measure.h"
@@ -316,8 +317,12 @@ void CSystemManager::ClearSelection()
 
 void CSystemManager::UnhighlightAll()
 {
+    // Nothing of any score is highlighted: the walk would clear nothing.
+    if (!CHighlightedObjects::Any())
+        return;
     ForEachSystem(*this, [](CSystem* system) { system->UnhighlightAll(); });
     ForEachStaff(*this, [](CStaff* staff) { staff->UnhighlightAll(); });
+    CHighlightedObjects::ForgetCleared();
 }
 
 void CSystemManager::FindSelectedChunks(CSelection* selection)

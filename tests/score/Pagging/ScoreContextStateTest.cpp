@@ -13,6 +13,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/HighlightedObjects.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -486,6 +487,26 @@ TEST_F(ContextHitTest, UnhighlightingErasesTenTimesThenDrawsOnce)
     EXPECT_FALSE(stem->IsHighlighted());
     EXPECT_EQ(host.dc.calls.size(), 11 * once);
     EXPECT_EQ(host.borrowed, host.released);
+}
+
+// A symbol and a measure the context highlights are cleared by the part's
+// unhighlighting, which keeps nothing after it: the next one has nothing to
+// walk.  A highlight the part's unhighlighting did not know of would stay.
+TEST_F(ContextHitTest, ThePartsUnhighlightingClearsWhatTheContextHighlighted)
+{
+    CStemChunk* stem = StemOf(1);
+    ASSERT_NE(stem, nullptr);
+    CMeasure* measure = s.measureOf(0, 0);
+    const std::size_t before = CHighlightedObjects::Count();
+    context.Hilight(stem->GetSingleStaffRect(), 1, true);
+    context.Hilight(measure, 1);
+    ASSERT_TRUE(stem->IsHighlighted());
+    ASSERT_TRUE(measure->IsMeasureHighlighted());
+    EXPECT_EQ(CHighlightedObjects::Count(), before + 2);
+    s.part().UnhighlightAll();
+    EXPECT_FALSE(stem->IsHighlighted());
+    EXPECT_FALSE(measure->IsMeasureHighlighted());
+    EXPECT_EQ(CHighlightedObjects::Count(), before);
 }
 
 // The stems of a measure.

@@ -8,9 +8,12 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/Selection.h"
+#include "Score/HighlightedObjects.h"
+#include "Score/Spanning/SpanStems.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +147,63 @@ TEST(SystemMeasureOps, UnhighlightingASecondSystemLeavesItsBeginBarline)
     s.system(0)->UnhighlightAll();
     EXPECT_FALSE(shared->IsHighlighted());
     EXPECT_FALSE(s.system(0)->GetBegBarline()->IsHighlighted());
+}
+
+// What the part's unhighlighting is asked to clear, highlighted in each of
+// the ways the program highlights: cleared, and nothing kept after it.
+TEST(SystemMeasureOps, APartsUnhighlightingClearsEveryKeptHighlight)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ThreeStaves&)> highlight;
+        std::function<bool(ThreeStaves&)> on;
+    };
+    const std::vector<Case> cases = {
+        {"a stem", [](ThreeStaves& s) { CHighlightedObjects::Highlight(s.stems[4]); },
+         [](ThreeStaves& s) { return s.stems[4]->IsHighlighted(); }},
+        {"a note", [](ThreeStaves& s) { CHighlightedObjects::Highlight(s.stems[1]->GetFirstNote()); },
+         [](ThreeStaves& s) { return s.stems[1]->GetFirstNote()->IsHighlighted(); }},
+        {"an event", [](ThreeStaves& s) { CHighlightedObjects::Highlight(s.stems[2]->GetVe()); },
+         [](ThreeStaves& s) { return s.stems[2]->GetVe()->IsHighlighted(); }},
+        {"the last barline", [](ThreeStaves& s) { CHighlightedObjects::Highlight(s.system(1)->GetEndBarline()); },
+         [](ThreeStaves& s) { return s.system(1)->GetEndBarline()->IsHighlighted(); }},
+        {"a measure", [](ThreeStaves& s) { CHighlightedObjects::HighlightMeasure(s.measureOf(2, 1)); },
+         [](ThreeStaves& s) { return s.measureOf(2, 1)->IsMeasureHighlighted(); }},
+        {"the stems of a span", [](ThreeStaves& s) {
+             CSpanStems span;
+             span.Add(s.stems[0], nullptr);
+             span.Add(s.stems[3], nullptr);
+             span.Highlight(true);
+         },
+         [](ThreeStaves& s) { return s.stems[0]->IsHighlighted() || s.stems[3]->IsHighlighted(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeStaves s;
+        const std::size_t before = CHighlightedObjects::Count();
+        c.highlight(s);
+        ASSERT_TRUE(c.on(s));
+        EXPECT_GT(CHighlightedObjects::Count(), before);
+        s.part().UnhighlightAll();
+        EXPECT_FALSE(c.on(s));
+        EXPECT_EQ(CHighlightedObjects::Count(), before);
+    }
+}
+
+// A highlighted object that goes is no longer kept (the next unhighlighting
+// would read it).
+TEST(SystemMeasureOps, AHighlightedObjectDestroyedIsNoLongerKept)
+{
+    const std::size_t before = CHighlightedObjects::Count();
+    {
+        ThreeStaves s;
+        CHighlightedObjects::Highlight(s.stems[0]);
+        CHighlightedObjects::Highlight(s.stems[0]->GetFirstNote());
+        CHighlightedObjects::HighlightMeasure(s.measureOf(1, 0));
+        EXPECT_EQ(CHighlightedObjects::Count(), before + 3);
+    }
+    EXPECT_EQ(CHighlightedObjects::Count(), before);
 }
 
 TEST(SystemMeasureOps, RecognitionPagesShiftByTheOffset)

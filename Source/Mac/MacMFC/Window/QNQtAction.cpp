@@ -172,9 +172,11 @@ void QNQtAction::OnHover()
 void QNQtAction::OnUpdateCommandUI()
 {
     // Menu items are this same action, so either way the action carries the state.
+    // The state is set once: an action enabled first and then disabled by
+    // its handler would tell every menu and button of its change twice on
+    // every refresh.  A handler that says nothing leaves it enabled.
     CCmdUI ui;
     FillCCmdUI(ui);
-    ui.Enable(1);
     CObject* target = nullptr;
     const CallbackBundle* bundle = FirstBundleWithTarget(target);
     if (bundle == nullptr) {
@@ -182,6 +184,8 @@ void QNQtAction::OnUpdateCommandUI()
         return;
     }
     bundle->update(target, &ui);
+    if (ui.m_bEnableChanged == 0)
+        ui.Enable(1);
 }
 
 std::unique_ptr<CCmdUI> QNQtAction::CreateCCmdUI()
