@@ -1096,12 +1096,13 @@ TEST_F(PianoRollTest, TheTrackDialogsButtonsFollowTheTrack)
     EXPECT_FALSE(tempo.piano);
     EXPECT_FALSE(tempo.del);
     EXPECT_FALSE(tempo.transpose);
-    EXPECT_TRUE(tempo.name);
+    EXPECT_FALSE(tempo.name) << "the score keeps no name for its twin's tempo track";
     EXPECT_TRUE(tempo.list);
     EXPECT_EQ(tempo.fresh, m_doc->GetMidi()->m_bFormat1);
     const Shown staff = look(Track());
     EXPECT_TRUE(staff.piano);
     EXPECT_TRUE(staff.transpose);
+    EXPECT_TRUE(staff.name);
     EXPECT_FALSE(staff.del) << "the part's last staff stays";
 }
 
