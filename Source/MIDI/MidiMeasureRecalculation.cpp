@@ -190,10 +190,10 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     auto placeOf = [&rankOf, score](const CMidiTrackEvent* event) -> long long {
         const auto* end = event->AsDurationEnd();
         const CMidiTrackEvent* made = end != nullptr ? end->GetOwner() : event;
-        if (made != nullptr && made->IsAutomatic() && score == nullptr)
-            return std::numeric_limits<long long>::max();
-        if (made == nullptr || !made->IsAutomatic() || score == nullptr)
+        if (made == nullptr || !made->IsAutomatic())
             return rankOf(event);
+        if (score == nullptr)
+            return std::numeric_limits<long long>::max();
         const auto* note = dynamic_cast<const CMidiNote*>(made);
         // Back along the added and tied notes to the score's (bounded:
         // a damaged chain must not hang the run).

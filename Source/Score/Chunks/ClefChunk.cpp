@@ -67,10 +67,7 @@ int SystemKey(const CMeasure* measure)
     return system != nullptr ? system->GetPosition() : 0;
 }
 
-} // namespace
-
-namespace {
-
+// Records the untold pitches of the event's notes.
 void RecordUntoldPitchesOf(CScoreOperator* op, CVerticalEventChunk* event)
 {
     for (CDurationChunk* stem : event->GetVoices())

@@ -14,8 +14,8 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
-#include "Score/Structure/Staff.h"
 #include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -37,9 +37,6 @@ bool OfType(const CMeasureChunk* chunk, unsigned type)
     return type == 0 || chunk->GetType() == type;
 }
 
-// The chunks of the type whose logical position `at` accepts, each through
-// its own removal; without `force` the markers, pedal steps and pieces of
-// spanning symbols stay.
 // Whether the measure holds its staff's name event.
 bool HoldsStaffName(const CMeasure& measure)
 {
@@ -55,6 +52,9 @@ void KeepStaffName(const CMeasure& measure, CScoreOperator* op, bool heldName)
         staff->UpdateNameChunk(OperatorRecords(op) ? op : nullptr);
 }
 
+// The chunks of the type whose logical position `at` accepts, each through
+// its own removal; without `force` the markers, pedal steps and pieces of
+// spanning symbols stay.
 template <typename At>
 void RemoveWhere(CMeasure& measure, const std::list<CMeasureChunk*>& chunks, CScoreOperator* op, unsigned type,
                  bool force, At at)
