@@ -24,6 +24,8 @@
 #include "MIDI/MidiState.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiVelocityDurationDialog.h"
+#include "MIDI/NewEventDialog.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "App/MidiViews/MidiEventListBox.h"
@@ -1483,6 +1485,49 @@ const std::vector<Run::Kind>& Run::Kinds()
              view->OnNoteSnap(command);
              r.m_midi->UnselectAll(true);
              return what;
+         },
+         false},
+        // The event list's New: the new-event dialog answered with one of
+        // the kinds a scored track offers (a note, a controller, a program
+        // change, the pressures, a pitch bend and every meta event), the
+        // event inserted at the start of the list (no row is the caret in
+        // a list without rows) and its measure written back.
+        {"event-list-new",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiTrack* track = midi != nullptr ? midi->GetTrack() : nullptr;
+             if (r.m_midi == nullptr || track == nullptr || !track->IsEditable())
+                 return {};
+             static const std::pair<int, int> kKinds[] = {
+                 {CMidiTrackEvent::kNoteOn, 0}, {CMidiTrackEvent::kControlChange, 7},
+                 {CMidiTrackEvent::kControlChange, 64}, {CMidiTrackEvent::kControlChange, 91},
+                 {CMidiTrackEvent::kProgramChange, 0}, {CMidiTrackEvent::kKeyPressure, 0},
+                 {CMidiTrackEvent::kChannelPressure, 0}, {CMidiTrackEvent::kPitchBend, 0},
+                 {CMidiTrackEvent::kMeta, 0}, {CMidiTrackEvent::kMeta, 1}, {CMidiTrackEvent::kMeta, 2},
+                 {CMidiTrackEvent::kMeta, 4}, {CMidiTrackEvent::kMeta, 5}, {CMidiTrackEvent::kMeta, 6},
+                 {CMidiTrackEvent::kMeta, 32}, {CMidiTrackEvent::kMeta, 81}, {CMidiTrackEvent::kMeta, 84},
+                 {CMidiTrackEvent::kMeta, 88}, {CMidiTrackEvent::kMeta, 89}, {CMidiTrackEvent::kMeta, 127}};
+             const std::pair<int, int> kind = kKinds[r.Uniform(0, static_cast<int>(std::size(kKinds)) - 1)];
+             CMidiEventListBox list;
+             list.SetTrack(track);
+             list.SetFilter(CMidiEventListBox::kAllButNoteOff);
+             list.SetTimeType(kMidiDisplayTime);
+             ScopedModalAnswerer answer([kind](const ModalRequest& request) -> QVariant {
+                 if (request.text != QLatin1String("CNewEventDialog"))
+                     return QVariant();
+                 return QVariant::fromValue(DialogModalAction([kind](CDialog* dialog) {
+                     auto* chooser = dynamic_cast<CNewEventDialog*>(dialog);
+                     if (chooser == nullptr)
+                         return;
+                     chooser->m_nEventType = kind.first;
+                     chooser->m_nEventSubtype = kind.second;
+                     chooser->EndDialog(IDOK);
+                 }));
+             });
+             list.OnNew();
+             return "event list new " + std::string(CMidiTrackEvent::GetEventName(kind.first).GetString()) + " " +
+                    std::to_string(kind.second) + " in the track of " + Where(measure);
          },
          false},
         // The event list's edit in place as ending it applies it: one of a
@@ -3673,12 +3718,15 @@ const std::vector<Run::Kind>& Run::Kinds()
          [](Run& r, CScoreOperator& op) -> std::string {
              if (r.m_midi == nullptr)
                  return {};
-             std::vector<CMidiTrackEvent*> events;
+             // Notes far outnumber the other events: those are picked as
+             // often, while there are any.
+             std::vector<CMidiTrackEvent*> notes;
+             std::vector<CMidiTrackEvent*> others;
              for (CMidiMeasure* m : EditableMidiMeasures(*r.m_midi))
                  for (CMidiTrackEvent* event : m->GetEvents())
                      if (event->GetParamCount() > 1)
-                         events.push_back(event);
-             CMidiTrackEvent* event = r.Pick(events);
+                         (dynamic_cast<CMidiNote*>(event) != nullptr ? notes : others).push_back(event);
+             CMidiTrackEvent* event = r.Pick(others.empty() || r.Coin() ? notes : others);
              if (event == nullptr)
                  return {};
              // Every value read, as the dialog opens; one of them changed.
@@ -3688,10 +3736,16 @@ const std::vector<Run::Kind>& Run::Kinds()
                      params[static_cast<std::size_t>(i)]->SetTimeType(kMidiDisplayTime);
                      params[static_cast<std::size_t>(i)]->UpdateFromEvent();
                  }
-             const int index = r.Uniform(1, event->GetParamCount() - 1);
-             CMidiParam* param = params[static_cast<std::size_t>(index)].get();
-             if (param == nullptr)
+             // One of the values the event's kind has (the others' rows are
+             // empty in the dialog).
+             std::vector<int> shown;
+             for (int i = 1; i < event->GetParamCount(); ++i)
+                 if (params[static_cast<std::size_t>(i)] != nullptr)
+                     shown.push_back(i);
+             if (shown.empty())
                  return {};
+             const int index = shown[static_cast<std::size_t>(r.Uniform(0, static_cast<int>(shown.size()) - 1))];
+             CMidiParam* param = params[static_cast<std::size_t>(index)].get();
              const std::string value = r.NewParamValue(*param);
              std::ostringstream what;
              what << "event dialog: value " << index << " of "

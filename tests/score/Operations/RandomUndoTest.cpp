@@ -1077,6 +1077,53 @@ TEST(RandomUndo, MidiDialogStepsUndoAndRedoToTheSavedFiles)
     EXPECT_EQ(result.recorded, 16);
 }
 
+// The event list's New with each kind a staff's track offers (controllers,
+// a program, pressures, a pitch bend, every meta event), and the event
+// dialog's changes to those events and to notes: each undoes and redoes to
+// the saved score and played MIDI files, and a save loaded back plays the
+// same.
+TEST(RandomUndo, NewEventsOfEveryKindUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.reloadExact = true;
+    options.kinds = ParseEditKinds("event-list-new,midi-dialog-event");
+    ExpectSeedsPass(options, 1, 4);
+}
+
+// The MIDI model's operation classes that the MIDI views' and dialogs' kinds
+// make on a score's twin, in their named mix.  (An event's own value atoms
+// are not among them: an edit of a staff's track is written into the
+// notation, and its measures are made again from it in the same step.)
+TEST(RandomUndo, TheMidiKindsMakeTheMidiOperationClasses)
+{
+    static const char* const kMidiOperationClassesReached[] = {
+        "COpImageAssociation", "COpMidiDivisionChg", "COpMidiEventDel", "COpMidiEventDurationChg",
+        "COpMidiEventIns", "COpMidiEventInstrChg", "COpMidiEventTimeChg", "COpMidiEventTimeDurationChg",
+        "COpMidiInstrumentMixChg", "COpMidiInstrumentPlaceChg", "COpMidiKeySignatureChg", "COpMidiMeasuresFromScore",
+        "COpMidiNoteChg"};
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("file-settings,image-association,midi-console-values,midi-paste,midi-record,"
+                                   "midi-dialog-event,event-list-new,midi-dialog-track,midi-division");
+    std::set<std::string> made;
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        ASSERT_TRUE(result.passed) << result.failure;
+        made.insert(result.operations.begin(), result.operations.end());
+    }
+    options.kinds = ParseEditKinds("midi-console-values");
+    options.seed = 1;
+    const RandomUndoResult console = RunRandomUndo(options);
+    ASSERT_TRUE(console.passed) << console.failure;
+    made.insert(console.operations.begin(), console.operations.end());
+    for (const char* name : kMidiOperationClassesReached)
+        EXPECT_EQ(made.count(name), 1U) << "no run made an operation of class " << name;
+}
+
 // "Document Preferences" on its Playback page (played as written or locked,
 // swing) among note edits: the played file follows the settings' undo and
 // redo as it followed their confirm.

@@ -116,10 +116,11 @@ void CNumericEdit::WatchFocus(QWidget* field, QObject* owner, std::function<void
         return;
     auto* filter = new LambdaEventFilter(field);
     const QPointer<QObject> alive(owner);
-    for (auto [type, handler] : {std::pair{QEvent::FocusIn, std::move(focusIn)}, std::pair{QEvent::FocusOut, std::move(focusOut)}}) {
+    for (const auto& entry : {std::pair{QEvent::FocusIn, std::move(focusIn)}, std::pair{QEvent::FocusOut, std::move(focusOut)}}) {
+        const std::function<void()>& handler = entry.second;
         if (!handler)
             continue;
-        filter->RegisterLambdaFilterImpl(type, [alive, handler](QObject*, QEvent*) {
+        filter->RegisterLambdaFilterImpl(entry.first, [alive, handler](QObject*, QEvent*) {
             if (!alive.isNull())
                 handler();
             return false;
