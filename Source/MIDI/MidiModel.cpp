@@ -1295,6 +1295,11 @@ CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index,
     for (CMidiSystem* system = part->GetFirstSystem(); system != nullptr && track != nullptr;
          system = system->GetNextSystem())
         CMidiMeasure::OpInsert(op, track, system);
+    // A staffless track is named by its first name event: without one the
+    // name would be shown but neither written to the file nor kept when a
+    // name event of the track comes and goes.
+    if (track != nullptr && !name.IsEmpty())
+        CMidiTrackNameText::OpRenameTrack(op, track, name);
     return track;
 }
 

@@ -4,6 +4,7 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Operations/MidiOperations.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -55,15 +56,30 @@ void CMidiEventAtom::Relocate(const CMidiTrackEvent* event)
     m_nIDs[kSystem] = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
 }
 
+namespace {
+
+// The identifier of the event listed before the event in its measure (0:
+// it comes first, or it is in none).
+uint32_t PreviousEventId(const CMidiTrackEvent& event)
+{
+    const CMidiMeasure* measure = event.GetMeasure();
+    const CMidiTrackEvent* previous = measure != nullptr ? measure->GetPrevEvent(&event) : nullptr;
+    return previous != nullptr ? previous->GetID() : 0;
+}
+
+} // namespace
+
 COpMidiEventTimeChg::COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool atEnd)
-    : CMidiEventAtom(event), m_nBefore(event != nullptr ? event->GetAbsTime() : 0), m_nAfter(time), m_bAtEnd(atEnd)
+    : CMidiEventAtom(event), m_nBefore(event != nullptr ? event->GetAbsTime() : 0), m_nAfter(time), m_bAtEnd(atEnd),
+      m_nPreviousBefore(event != nullptr ? PreviousEventId(*event) : 0)
 {
 }
 
 COpMidiEventTimeChg::COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
-                                         long before, long after, bool atEnd)
+                                         long before, long after, bool atEnd, std::optional<uint32_t> place,
+                                         uint32_t previousBefore)
     : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after), m_bAtEnd(atEnd), m_nSystemAfter(systemAfter),
-      m_nMeasureAfter(measureAfter)
+      m_nMeasureAfter(measureAfter), m_place(place), m_nPreviousBefore(previousBefore)
 {
 }
 
@@ -77,7 +93,15 @@ bool COpMidiEventTimeChg::Execute()
     if (!PutAtEndOfKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
         event->GetAbsTime() != m_nAfter)
         return false;
-    const CMidiMeasure* measure = event->GetMeasure();
+    CMidiMeasure* measure = event->GetMeasure();
+    // Events of one moment keep the order they had: moved back, the event
+    // follows the one it followed (where that is still of its moment).
+    if (m_place.has_value() && measure != nullptr) {
+        CMidiEventValues values;
+        values.previousId = *m_place;
+        values.Place(*measure, *event);
+    }
+    m_nPreviousAfter = PreviousEventId(*event);
     m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
     m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
     return true;
@@ -124,7 +148,8 @@ CAtomOperation* COpMidiEventTimeChg::CreateInverted()
     IdPath moved = m_nIDs;
     moved[kSystem] = m_nSystemAfter;
     moved[kMeasure] = m_nMeasureAfter;
-    return new COpMidiEventTimeChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nAfter, m_nBefore, m_bAtEnd);
+    return new COpMidiEventTimeChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nAfter, m_nBefore, m_bAtEnd,
+                                   m_nPreviousBefore, m_nPreviousAfter);
 }
 
 COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration)

@@ -5,6 +5,8 @@
 // after; instruments are named by their identifier in the document's list.
 #pragma once
 
+#include <optional>
+
 #include <utility>
 
 #include "MIDI/MidiInstrument.h"
@@ -50,8 +52,12 @@ class COpMidiEventTimeChg : public CMidiEventAtom
 {
 public:
     COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool atEnd);
+    // `place`: the event to list it after once moved, as the inverse of a
+    // move gives the event its place among the events of its moment again
+    // (0: first of them); `previousBefore`: the one it follows where it is.
     COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter, long before,
-                        long after, bool atEnd);
+                        long after, bool atEnd, std::optional<uint32_t> place = std::nullopt,
+                        uint32_t previousBefore = 0);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -63,6 +69,9 @@ private:
     bool m_bAtEnd;
     uint32_t m_nSystemAfter = 0;
     uint32_t m_nMeasureAfter = 0;
+    std::optional<uint32_t> m_place;
+    uint32_t m_nPreviousBefore = 0;  // the event listed before it before the move (0: none)
+    uint32_t m_nPreviousAfter = 0;   // and after it
 };
 
 // The move of a note with a new total length of its chain.

@@ -5,7 +5,9 @@
 
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/MidiOperations.h"
+#include "MIDI/MidiMetaEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,48 @@ TEST(MidiOperations, RemovingAnEventThenItsTrackUndoesInTurn)
     ASSERT_TRUE(d.undo().Redo());
     ASSERT_TRUE(d.undo().Redo());
     EXPECT_EQ(part->GetNumTracks(), 2);
+}
+
+// Two controllers of one moment: the first moved into the next system and
+// back by undo is listed first again, and the redo puts it where the move did (a moment's
+// events are written to the file in their listed order).
+TEST(MidiOperations, AnUndoneMoveGivesTheEventItsPlaceInItsMoment)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    CMidiMeasure* measure = part->GetSystem(0)->GetMeasure(1);
+    CMidiControlEvent* first = d.Add(measure, 0, Control(d.midi->GenID(), 7, 100));
+    d.Add(measure, 0, Control(d.midi->GenID(), 10, 64));
+    ASSERT_EQ(measure->GetEvent(0), first);
+    const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        const long next = part->GetSystem(1)->GetStartTime() + 120;
+        d.Act([&] { d.op().ExecuteAtom(new COpMidiEventTimeChg(first, next, false)); });
+    });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(measure->GetEvent(0), first);
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+}
+
+// A track the track dialog's New Track names is named by a name event:
+// the name reaches the file, and a second name event put in and taken out
+// again by undo leaves the name as it was.
+TEST(MidiOperations, ANewTracksNameIsANameEventOfTheTrack)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    CMidiTrack* track = nullptr;
+    d.Act([&] { track = CMidiTrack::OpInsert(&d.op(), part, part->GetNumTracks(), CString("Oboe")); });
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->GetName(), CString("Oboe"));
+    const std::vector<unsigned char> file = CMidiFileWriter(d.midi).WriteToMemory(0);
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_NE(bytes.find(std::string("\xFF\x03\x04Oboe", 7)), std::string::npos) << "a track-name event";
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        d.Act([&] { CMidiMetaText::OpInsert(&d.op(), CMidiMetaEvent::kTrackName, track->GetFirstMeasure(), 0, CString()); });
+    });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(track->GetName(), CString("Oboe"));
 }
 
 TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)

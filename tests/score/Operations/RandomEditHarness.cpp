@@ -3834,46 +3834,7 @@ std::string Run::StructureCommand(CScoreOperator& op, const std::string& name,
 
 std::string Run::NewParamValue(CMidiParam& param)
 {
-    if (auto* bytes = dynamic_cast<CMidiHexDataParam*>(&param)) {
-        std::vector<unsigned char> data(static_cast<std::size_t>(Uniform(0, 4)));
-        for (unsigned char& byte : data)
-            byte = static_cast<unsigned char>(Uniform(0, 0x7F));
-        bytes->SetValue(static_cast<int>(data.size()), data.data());
-        return std::string("bytes ") + bytes->GetString().GetString();
-    }
-    if (auto* text = dynamic_cast<CMidiStringParam*>(&param)) {
-        static const char* const kTexts[] = {"", "A", "Flute", "Voice 2", "caf\xC3\xA9"};
-        text->Set(CString(kTexts[Uniform(0, 4)]));
-        return std::string("\"") + text->GetString().GetString() + "\"";
-    }
-    auto* number = dynamic_cast<CMidiNumericParam*>(&param);
-    if (number == nullptr)
-        return "nothing";
-    const CMidiTrackEvent* event = param.GetEvent();
-    const CMidiMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
-    const long step = std::max(measure != nullptr ? measure->GetBeatDuration() / 4 : 30L, 1L);
-    // Now and then a few ticks off the sixteenths, as a typed value may be.
-    const long off = Uniform(0, 3) == 0 ? Uniform(-3, 3) : 0;
-    if (dynamic_cast<CMidiDurationParam*>(&param) != nullptr) {
-        number->SetValue(std::max(Uniform(1, 24) * step + off, 1L));
-    } else if (dynamic_cast<CMidiTimeParam*>(&param) != nullptr) {
-        // Within the track's measures.
-        const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
-        const CMidiMeasure* last = track != nullptr ? track->GetLastMeasure() : nullptr;
-        const long end = last != nullptr && last->GetSystem() != nullptr
-                             ? last->GetSystem()->GetStartTime() + last->GetMeasureDuration()
-                             : 4 * 4 * step;
-        number->SetValue(std::max(Uniform(0, static_cast<int>(end / step) - 1) * step + off, 0L));
-    } else if (!number->GetRows().empty()) {
-        number->SetFromSelection(Uniform(0, static_cast<int>(number->GetRows().size()) - 1));
-    } else if (auto* bound = dynamic_cast<CMidiNumericBoundParam*>(number)) {
-        const long low = bound->GetMinimum();
-        const long high = std::min(bound->GetMaximum(), low + 16383);
-        bound->SetValue(Uniform(static_cast<int>(low), static_cast<int>(high)));
-    } else {
-        number->SetValue(Uniform(0, 255));
-    }
-    return std::to_string(number->GetValue());
+    return ChooseMidiParamValue(param, [this](int low, int high) { return Uniform(low, high); });
 }
 
 void Run::Fail(const std::string& what)
@@ -4185,6 +4146,51 @@ RandomUndoResult Run::Go()
 
 
 } // namespace
+
+std::string ChooseMidiParamValue(CMidiParam& param, const std::function<int(int, int)>& uniform)
+{
+    const auto Uniform = [&uniform](int low, int high) { return uniform(std::min(low, high), std::max(low, high)); };
+    if (auto* bytes = dynamic_cast<CMidiHexDataParam*>(&param)) {
+        std::vector<unsigned char> data(static_cast<std::size_t>(Uniform(0, 4)));
+        for (unsigned char& byte : data)
+            byte = static_cast<unsigned char>(Uniform(0, 0x7F));
+        bytes->SetValue(static_cast<int>(data.size()), data.data());
+        return std::string("bytes ") + bytes->GetString().GetString();
+    }
+    if (auto* text = dynamic_cast<CMidiStringParam*>(&param)) {
+        static const char* const kTexts[] = {"", "A", "Flute", "Voice 2", "caf\xC3\xA9"};
+        text->Set(CString(kTexts[Uniform(0, 4)]));
+        return std::string("\"") + text->GetString().GetString() + "\"";
+    }
+    auto* number = dynamic_cast<CMidiNumericParam*>(&param);
+    if (number == nullptr)
+        return "nothing";
+    const CMidiTrackEvent* event = param.GetEvent();
+    const CMidiMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const long step = std::max(measure != nullptr ? measure->GetBeatDuration() / 4 : 30L, 1L);
+    // Now and then a few ticks off the sixteenths, as a typed value may be.
+    const long off = Uniform(0, 3) == 0 ? Uniform(-3, 3) : 0;
+    if (dynamic_cast<CMidiDurationParam*>(&param) != nullptr) {
+        number->SetValue(std::max(Uniform(1, 24) * step + off, 1L));
+    } else if (dynamic_cast<CMidiTimeParam*>(&param) != nullptr) {
+        // Within the track's measures.
+        const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
+        const CMidiMeasure* last = track != nullptr ? track->GetLastMeasure() : nullptr;
+        const long end = last != nullptr && last->GetSystem() != nullptr
+                             ? last->GetSystem()->GetStartTime() + last->GetMeasureDuration()
+                             : 4 * 4 * step;
+        number->SetValue(std::max(Uniform(0, static_cast<int>(end / step) - 1) * step + off, 0L));
+    } else if (!number->GetRows().empty()) {
+        number->SetFromSelection(Uniform(0, static_cast<int>(number->GetRows().size()) - 1));
+    } else if (auto* bound = dynamic_cast<CMidiNumericBoundParam*>(number)) {
+        const long low = bound->GetMinimum();
+        const long high = std::min(bound->GetMaximum(), low + 16383);
+        bound->SetValue(Uniform(static_cast<int>(low), static_cast<int>(high)));
+    } else {
+        number->SetValue(Uniform(0, 255));
+    }
+    return std::to_string(number->GetValue());
+}
 
 std::vector<std::string> AllEditKinds()
 {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace qn {
+class CMidiParam;
 class COperation;
 }
 
@@ -46,6 +48,12 @@ std::vector<std::string> AllEditKinds();
 // "-slur,-tie" (all but those); "" or "all" for every kind.  Unknown names
 // go to `unknown`.
 std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std::string>* unknown = nullptr);
+
+// A new value for the event dialog's parameter, drawn through `uniform`
+// (a whole number from low to high): bytes, a text, a length, a time within
+// the track's measures, a row of its list or a number in its bounds; what
+// it set, as text.
+std::string ChooseMidiParamValue(CMidiParam& param, const std::function<int(int, int)>& uniform);
 
 // The class name of an operation ("COpNoteIns"), without its namespace.
 std::string OperationClassName(const COperation& operation);
