@@ -728,16 +728,16 @@ unsigned char CNoteChunk::GetModifiedAccidental() const
         event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch)) & 0xFF);
 }
 
-void CNoteChunk::SetPitchFromMusicPitch(CScoreOperator* op)
+void CNoteChunk::SetPitchFromMusicPitch(int musicPitch, int musicAccidental, CScoreOperator* op)
 {
     // Without a clef there is nothing to take a MIDI pitch from.
-    if (ClefOf(*this, m_nPitch & kPitchBandMask) == nullptr || m_nMusicPitch < 0)
+    if (ClefOf(*this, m_nPitch & kPitchBandMask) == nullptr || musicPitch < 0)
         return;
     const CStemChunk* stem = GetStem();
     const int midi =
-        ClampToInt(static_cast<long long>(m_nMusicAccidental) +
-                   kStepSemitones[static_cast<std::size_t>(m_nMusicPitch % kStepsPerOctave)] +
-                   12LL * (m_nMusicPitch / kStepsPerOctave) + 12LL * (stem != nullptr ? stem->GetOctavaModifier() : 0));
+        ClampToInt(static_cast<long long>(musicAccidental) +
+                   kStepSemitones[static_cast<std::size_t>(musicPitch % kStepsPerOctave)] +
+                   12LL * (musicPitch / kStepsPerOctave) + 12LL * (stem != nullptr ? stem->GetOctavaModifier() : 0));
     SetMidiPitch(midi, op);
 }
 
@@ -1296,11 +1296,8 @@ CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreO
     note->SetBaseVelocity(op, m_nBaseVelocity);
     note->SetNotehead(op, m_nHeadShape);
     note->ChangeAccidental(op, m_nAccidental);
-    if (ClipboardData::KeepsWrittenPitch(clipboard)) {
-        note->m_nMusicPitch = m_nMusicPitch;
-        note->m_nMusicAccidental = m_nMusicAccidental;
-        note->SetPitchFromMusicPitch(op);
-    }
+    if (ClipboardData::KeepsWrittenPitch(clipboard))
+        note->SetPitchFromMusicPitch(m_nMusicPitch, m_nMusicAccidental, op);
     return note;
 }
 

@@ -209,7 +209,12 @@ public:
     // Whether the chain of ties from this note reaches the other.
     bool IsTiedOnTo(const CNoteChunk* other) const;
     unsigned char GetModifiedAccidental() const;
-    void SetPitchFromMusicPitch(CScoreOperator* op);
+    // Makes the note play the written name given (a letter pitch and its
+    // alteration) as its own clef writes it.  The note's spelling is the
+    // clef-and-accidental walk's, never the name given: under a clef that
+    // tells no pitch (tablature, a kit without the place) the note stays
+    // where it is and spelled as that clef spells it.
+    void SetPitchFromMusicPitch(int musicPitch, int musicAccidental, CScoreOperator* op);
     // The alteration of an accidental code (-2 to 2), 0 for none or an
     // unknown code.
     static int GetAlteration(unsigned char accidental);

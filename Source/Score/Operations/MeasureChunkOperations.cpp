@@ -320,9 +320,16 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
         if (measure->GetPrevChunk(chunk) != before || measure->GetNextChunk(chunk) != after) {
             // (A score still being built, with no twin yet, sets its
             // dynamics up as a whole when it is done.)
-            if (chunk->GetType() == CVerticalEventChunk::kType && measure->GetStaff() != nullptr &&
-                measure->GetStaff()->GetCorrespondingMidiTrack() != nullptr)
-                measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
+            CStaff* staff = measure->GetStaff();
+            if (staff != nullptr && staff->GetCorrespondingMidiTrack() != nullptr) {
+                if (chunk->GetType() == CVerticalEventChunk::kType)
+                    measure->SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));
+                // A mark that passed events changes what they play at, and
+                // one that passed another mark the loudness the measure
+                // hands on to the next.
+                else if (chunk->GetType() == CDynaSymbolChunk::kType)
+                    staff->RecalculateDynamicsInfoFrom(measure);
+            }
             CScore2Midi::ReassociateSpanningSymbols(measure);
         }
     }

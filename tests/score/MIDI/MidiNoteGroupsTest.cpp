@@ -475,6 +475,43 @@ TEST(MidiNoteGroupsTest, AnUndoneDynamicMarkGivesTheLaterMeasuresTheirLoudnessBa
     }
 }
 
+// A dynamic mark moved past notes (as respacing moves it after the notes
+// have moved) changes what they play at, and one moved past the other mark
+// of its measure the loudness the measure hands on: the twin plays as a
+// fresh conversion does, after the move, its undo and its redo.
+TEST(MidiNoteGroupsTest, ADynamicMarkMovedPastNotesOrAnotherMarkChangesWhatTheyPlayAt)
+{
+    const struct
+    {
+        const char* name;
+        int marks[2][2];  // kind, position; a kind of -1 is no mark
+        int to;           // where the second mark moves
+    } cases[] = {{"past the notes after it", {{-1, 0}, {3, 14100}}, 30000},
+                 {"past the notes before it", {{-1, 0}, {3, 30000}}, 2000},
+                 {"past the other mark", {{1, 10000}, {5, 20000}}, 5000}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        c.Line(c.s.measure(1), {{62, kQuarter}, {65, kQuarter}});
+        CDynaSymbolChunk* moved = nullptr;
+        for (const auto& [kind, position] : each.marks)
+            if (kind >= 0)
+                moved = c.s.AddDynamics(c.s.measure(0), position, kind);
+        c.s.staff(0)->RecalculateDynamicsInfo();
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before");
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            moved->MoveTo(&c.s.op(), each.to);
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A group that performs nothing and lists the measures it was performed in.
 class RecalculationProbe : public CMidiNoteGroup
 {

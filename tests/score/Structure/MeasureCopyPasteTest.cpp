@@ -532,6 +532,31 @@ TEST(MeasurePasteUndo, APasteUndoesAndRedoesWhole)
     }
 }
 
+// A paste into measures keeps a note's written name and works out what it
+// plays for the target's clef; under a clef that tells no pitch (tablature,
+// or a kit without the place) nothing is worked out, and the note must end
+// spelled as its new clef spells it, as the redo gives it back, not with
+// the name it had under the copied clef.
+TEST(MeasurePasteUndo, ANoteKeepingItsNameEndsSpelledAsTheTargetsClefSpellsIt)
+{
+    for (const ClefType clef : {kClefTablature, kClefPercussion, kClefBass}) {
+        SCOPED_TRACE(clef);
+        ChunkScore clip(1);
+        clip.AddClef(clip.measure(0), 0, kClefTreble);
+        clip.AddNote(clip.AddStem(clip.AddEvent(clip.measure(0), 3000), 0), kPitchOwnStaff | 0x8005);
+        clip.Settle();
+        ChunkScore s(2);
+        // In the second measure: a staff that begins without a tablature
+        // clef is no tablature staff, and its notes are ordinary ones.
+        s.AddClef(s.measure(1), 0, clef);
+        s.Settle();
+        CPasteAssociationsMap map;
+        ClipboardData data;
+        ASSERT_TRUE(ClipboardData::KeepsWrittenPitch(&data));
+        s.ExpectUndoAndRedo([&] { Paste(s, clip.measure(0), s.measure(1), map, &data, 6000); });
+    }
+}
+
 TEST(MeasurePasteUndo, WithoutHistoryThePasteMakesTheSameScoreAndRecordsNothing)
 {
     ChunkScore clip(2);
