@@ -2,7 +2,6 @@
 // there): the specks the noise leaves must not become notes or dots.
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
