@@ -1,7 +1,9 @@
 // Speed of the recognition run over sixteen engraved 300-dpi pages (the
-// LilyPond pages of the recognition tests) with 1, 2, 4 and 8 workers: the
-// page entry, staff detection, barlines and the page builder are real, the
-// symbol stages not built yet are stand-ins that record nothing.
+// LilyPond pages of the recognition tests) with 1, 2, 4 and 8 workers, and
+// of three grey 300-dpi pages of real editions (the omr-dev set beside the
+// repository, `../shared/omr-dev`: a piano page, a page for voice and piano,
+// a string quartet) from the file to the merged score, with the share of
+// each stage.
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
 // pages times the workers; goal below 250 ms); cpu_ms_per_page, the
@@ -13,9 +15,12 @@
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
+#include "Recognition/PageDescr.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/RecognizedPageInfo.h"
@@ -32,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -119,23 +125,138 @@ void RecognitionRun(benchmark::State& state)
 }
 BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The grey pages of real editions: A4 300-dpi engravings of Mutopia pieces
+// from the omr-dev set, which is not part of the repository and is looked
+// for beside it.  Pages 3, 4 and 5 of the stage benchmarks.
+const char* const kRealPages[] = {"dev02_mozart_k331_tema", "dev20_faure_aurore", "dev26_beethoven_quartet_op18_4"};
+constexpr int kFirstRealPage = 3;
+
+bool IsFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+// The grey TIFF of a page of the set where it was made, else its PNG (the
+// same pixels); empty when the set is not there.
+std::string RealPagePath(int index)
+{
+    const std::string folder = std::string(QN_SOURCE_DIR) + "/../shared/omr-dev/pages/" + kRealPages[index] + "/";
+    for (const char* suffix : {".tif", ".png"}) {
+        const std::string path = folder + kRealPages[index] + suffix;
+        if (IsFile(path))
+            return path;
+    }
+    return {};
+}
+
+constexpr const char* kNoRealPage = "the omr-dev set is not beside the repository (../shared/omr-dev): skipped";
+
+// The whole road of one grey page of a real edition on one worker, as the
+// program takes it: the file read, made grey and thresholded (the dialog's
+// loading), then the run (the page entry, the symbol passes, the merge into
+// the score and the recalculation after it).  Counters in processor time
+// (every thread of the process): cpu_ms the whole road, load_cpu_ms the
+// loading, run_cpu_ms the run.  The argument chooses the page.
+void RealPageRoad(benchmark::State& state)
+{
+    const std::string path = RealPagePath(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    CRecognition::SetWorkerCount(1);
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    const auto processorNow = [] {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        return static_cast<double>(now.ru_utime.tv_sec + now.ru_stime.tv_sec) +
+               static_cast<double>(now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
+    };
+    double loadSeconds = 0.0;
+    double runSeconds = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CRecogList list;
+        list.m_dMaxPageWidth = 8.27;
+        list.m_dMaxPageHeight = 11.69;
+        auto* item = list.AddTail(new CRecogItem(path.c_str(), 1, nullptr));
+        CScore score;
+        score.CreateScoreEmpty(nullptr);
+        state.ResumeTiming();
+        const double start = processorNow();
+        const bool loaded = item->LoadImage(true);
+        const double afterLoad = processorNow();
+        bool ok = false;
+        std::thread run([&] {
+            CRecognition recognition(&score, &list, nullptr);
+            ok = loaded && recognition.Recognize(nullptr);
+        });
+        run.join();
+        const double end = processorNow();
+        loadSeconds += afterLoad - start;
+        runSeconds += end - afterLoad;
+        ++runs;
+        if (!ok) {
+            state.SkipWithError("the page was not recognized");
+            break;
+        }
+    }
+    if (runs > 0) {
+        state.counters["cpu_ms"] = (loadSeconds + runSeconds) * 1000.0 / runs;
+        state.counters["load_cpu_ms"] = loadSeconds * 1000.0 / runs;
+        state.counters["run_cpu_ms"] = runSeconds * 1000.0 / runs;
+    }
+    CRecognition::SetWorkerCount(0);
+    SetRecogMainThreadRunner({});
+}
+BENCHMARK(RealPageRoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One 300-dpi page on one core, whole and by stage: the page entry
 // (CallRecognition), the staff detection alone, the barlines after it, and
 // the symbol passes with their setup.  The second argument chooses the page:
 // 0 the piano page (A4, twelve staves), 1 the page of clefs and keys
 // (Letter, eight staves), 2 the two-voice piano page (Letter, twelve staves,
-// beams of one to three levels).
-const char* StagePage(int page)
+// beams of one to three levels); 3 to 5 the grey pages of real editions.
+// Empty when the page is not there.
+std::string StagePage(int page)
 {
     static const char* const kPages[] = {"/tests/recognition/pages/piano-300.tif",
                                          "/tests/recognition/pages/pitches/pitches-300.tif",
                                          "/tests/recognition/pages/notes/voices-300.tif"};
-    return kPages[page];
+    if (page >= kFirstRealPage)
+        return RealPagePath(page - kFirstRealPage);
+    return std::string(QN_SOURCE_DIR) + kPages[page];
+}
+
+// The 1-bit page the staff detection reads (1 = ink): the engraved G4 page
+// as it is stored, a grey page as the run thresholds it.
+IMGSTRUCT* StageImage(const std::string& path, const CRecogItem& item)
+{
+    if (item.m_bitonal.GetImage() == nullptr)
+        return nullptr;
+    IMGSTRUCT* stored = LoadImg(path.c_str());
+    if (stored != nullptr && GetBitCount(stored) == 1)
+        return stored;
+    FreeImg(stored);
+    IMGSTRUCT* bitonal = item.m_bitonal.GetImage();
+    IMGSTRUCT* image = ExtractImgArea(bitonal, 0, 0, GetWidth(bitonal), GetHeight(bitonal));
+    if (image != nullptr)
+        InvertImg(image);
+    return image;
 }
 
 struct OnePage
 {
-    explicit OnePage(const char* file) : item((std::string(QN_SOURCE_DIR) + file).c_str(), 1, nullptr)
+    explicit OnePage(const std::string& path) : item(path.c_str(), 1, nullptr)
     {
         item.LoadImage(true);
         score.CreateScoreEmpty(nullptr);
@@ -157,9 +278,14 @@ struct OnePage
 
 void PageStage(benchmark::State& state)
 {
-    OnePage one(StagePage(static_cast<int>(state.range(1))));
+    const std::string path = StagePage(static_cast<int>(state.range(1)));
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    OnePage one(path);
     const int stage = static_cast<int>(state.range(0));
-    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(1)))).c_str());
+    IMGSTRUCT* image = StageImage(path, one.item);
     for (auto _ : state) {
         CRecogRoutines context(nullptr);
         CLocScoreCreator builder(&one.score, nullptr);
@@ -175,6 +301,10 @@ void PageStage(benchmark::State& state)
             state.ResumeTiming();
             if (stage == 1) {
                 RunPageStructure(context, image, 300);
+                state.PauseTiming();
+                // What the staff detection found, to see that the page was read.
+                state.counters["staves"] = context.pageDescr != nullptr ? context.pageDescr->staveCount : 0;
+                state.ResumeTiming();
             } else if (stage == 2 || stage == 3) {
                 if (stage == 2) {
                     state.PauseTiming();
@@ -208,7 +338,7 @@ void PageStage(benchmark::State& state)
 // 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
 // symbol passes.
 BENCHMARK(PageStage)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -224,12 +354,16 @@ void PageNotationShares(benchmark::State& state)
         "e_pedals_dynamics", "f_stems_rests_jumps_keys_beams_heads", "g_stems_graces", "h_tablature",
         "i_ottavas", "j_erased_page", "k_other_symbols", "l_arcs_fingerings", "m_neural_pass_inserts"};
     constexpr int kShares = 13;
-    const std::string path = std::string(QN_SOURCE_DIR) + StagePage(static_cast<int>(state.range(0)));
+    const std::string path = StagePage(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
     CRecogItem item(path.c_str(), 1, nullptr);
     item.LoadImage(true);
     CScore score;
     score.CreateScoreEmpty(nullptr);
-    IMGSTRUCT* image = LoadImg(path.c_str());
+    IMGSTRUCT* image = StageImage(path, item);
     const auto threadMs = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -281,7 +415,7 @@ void PageNotationShares(benchmark::State& state)
         state.counters[kShareNames[i]] = runs > 0 ? sums[i] / runs : 0.0;
     FreeImg(image);
 }
-BENCHMARK(PageNotationShares)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PageNotationShares)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

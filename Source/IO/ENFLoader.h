@@ -142,6 +142,9 @@ public:
     // Files older than 576 keep one drum set in the score's record, which
     // every staff of the file copies.
     CDrumSet m_drumSet;
+    // Whether the scans a part names are read from their files as its
+    // record is read; a part's clone takes them from its source instead.
+    bool m_readScans = true;
 
 private:
     void TakeData(std::vector<char> data);

@@ -70,10 +70,31 @@ void CAssociatedImage::Load(CENFLoader& loader)
     for (int index = 0; index < count; ++index) {
         const std::string path = loader.GetString(CEncodingConversion::UTF_8);
         const uint16_t page = GetENFNumber<uint16_t>(loader);
-        if (!path.empty())
+        if (path.empty())
+            continue;
+        if (loader.m_readScans) {
             loaded.SetAssociation(index, path, page, folder, scorePath);
+        } else {
+            loaded.m_pages.resize(static_cast<std::size_t>(index) + 1);
+            loaded.m_pages[static_cast<std::size_t>(index)] = std::make_unique<CAssociatedImagePage>(path, page);
+        }
     }
     m_pages = std::move(loaded.m_pages);
+}
+
+void CAssociatedImage::TakeScansFrom(const CAssociatedImage& source)
+{
+    for (int index = 0; index < GetCount(); ++index) {
+        std::unique_ptr<CAssociatedImagePage>& entry = m_pages[static_cast<std::size_t>(index)];
+        if (!entry || entry->IsLoaded())
+            continue;
+        const CAssociatedImagePage* from = source.GetEntry(index);
+        if (from != nullptr && from->IsLoaded() && from->GetPath() == entry->GetPath() &&
+            from->GetPage() == entry->GetPage())
+            *entry = *from;
+        else
+            entry->Load(CString(), CString());
+    }
 }
 
 bool CAssociatedImage::ValidateImages() const

@@ -111,8 +111,13 @@ public:
 
     void Save(CENFSaver& saver) const;
     // Entries with an empty path stay empty; trailing ones do not lengthen
-    // the list.
+    // the list.  Without the loader's m_readScans the entries are named but
+    // not read.
     void Load(CENFLoader& loader);
+    // Gives every named entry that is not read the scan of the source's
+    // entry at its index when that names the same file and page and was
+    // read, else reads it (as Load does without a score file).
+    void TakeScansFrom(const CAssociatedImage& source);
 
     // Scans and images
     // Every named entry read (true for an empty list).

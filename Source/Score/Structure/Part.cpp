@@ -230,6 +230,8 @@ CPart* CPart::Clone(CScore* target)
     CENFSaver saver{CString()};
     Save(saver, false);
     CENFLoader loader(&saver, nullptr);
+    // The scans are copied from this part rather than read again.
+    loader.m_readScans = false;
     CScoreObjectList list;
     unsigned duplicate = 0;
     if (!list.Load(loader))
@@ -278,6 +280,7 @@ CPart* CPart::Clone(CScore* target)
     const CIDRecalculator renumber(&generator);
     renumber(list);
     clone->UpdateStaffNameChunks();
+    clone->m_images.TakeScansFrom(m_images);
     clone->SetScore(nullptr);
     if (ownGenerator)
         clone->m_pOwnGenerator = std::move(ownGenerator);

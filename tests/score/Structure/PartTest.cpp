@@ -1,9 +1,12 @@
 // Parts: their skeleton, their record, their parameters and their copies.
 #include "StructureTestSupport.h"
 
+#include "AssociatedImageTestSupport.h"
+
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
@@ -303,6 +306,43 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     ASSERT_NE(clone->GetSystemManager()->GetStaffRef(0)->GetNameChunk(), nullptr);
     EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetNameChunk()->GetID(), 37u);
     EXPECT_EQ(system->GetMeasure(0)->GetStaff(), clone->GetSystemManager()->GetStaffRef(0));
+}
+
+// A clone takes the scans its source has read without reading their files
+// again (the recognition's merge clones the part of every page), and reads
+// those its source could not.
+TEST_F(PartTest, ACloneCopiesTheScansItsSourceReadAndReadsTheOthers)
+{
+    ScanFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string first = folder.Path("first.tif");
+    const std::string second = folder.Path("second.tif");
+    ASSERT_TRUE(WriteScanTiff(first, {ScanPage{64, 48, 8, 4, 20, 10}}));
+    CPart& part = *score().InsertPart(nullptr, 0);
+    ASSERT_TRUE(part.GetImages().SetAssociation(0, first, 0, CString(), CString()));
+    EXPECT_FALSE(part.GetImages().SetAssociation(1, second, 0, CString(), CString()));
+    // The source's file goes, the other one comes.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(first)));
+    ASSERT_TRUE(WriteScanTiff(second, {ScanPage{32, 16, 0, 0, 8, 8}}));
+
+    std::unique_ptr<CPart> clone(part.Clone(nullptr));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->GetImages().GetCount(), 2);
+    const CAssociatedImagePage* source = part.GetImages().GetEntry(0);
+    const CAssociatedImagePage* copied = clone->GetImages().GetEntry(0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->IsLoaded());
+    EXPECT_EQ(copied->GetPath(), first);
+    EXPECT_EQ(copied->GetWidth(), 64u);
+    EXPECT_EQ(copied->GetHeight(), 48u);
+    EXPECT_EQ(copied->GetBits(), source->GetBits());
+    EXPECT_EQ(copied->GetResolution(), source->GetResolution());
+    EXPECT_EQ(copied->GetPageCount(), 1);
+    const CAssociatedImagePage* read = clone->GetImages().GetEntry(1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsLoaded());
+    EXPECT_EQ(read->GetWidth(), 32u);
+    EXPECT_FALSE(part.GetImages().GetEntry(1)->IsLoaded());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
 #include "Mac/MacOthers/Imaging/ImgDiag.h"
 #include "Mac/MacOthers/Imaging/QImageToImg.h"
 
@@ -271,6 +272,9 @@ bool MakeBitonal(IMGSTRUCT* page, int ask)
         type = GRAY;
     }
     if (type != GRAY)
+        return false;
+    // Salt and pepper would be thresholded into specks and holes.
+    if (RemoveImpulseNoise(page) < 0)
         return false;
     int threshold = OptimalThreshold(page);
     if (ask != 0)

@@ -1,0 +1,106 @@
+#include "Mac/MacOthers/Imaging/ImgImpulseNoise.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// How far a pixel lies from the median of its window to be an impulse: half
+// the grey range, which the grey edges of ink do not reach.
+constexpr int kImpulseContrast = 128;
+
+// The window of a pixel: its row and the rows above and below.
+struct Window
+{
+    const unsigned char* above;
+    const unsigned char* row;
+    const unsigned char* below;
+
+    // Whether five of the eight neighbours of x are lighter than the level
+    // (darker when `lighter` is false).
+    bool FiveBeyond(int x, int level, bool lighter) const
+    {
+        const unsigned char around[8] = {above[x - 1], above[x], above[x + 1], row[x - 1],
+                                         row[x + 1],   below[x - 1], below[x], below[x + 1]};
+        int beyond = 0;
+        for (unsigned char value : around)
+            beyond += lighter ? value > level : value < level;
+        return beyond >= 5;
+    }
+    bool IsDarkImpulse(int x) const
+    {
+        const int level = row[x] + kImpulseContrast;
+        return level < 255 && FiveBeyond(x, level, true);
+    }
+    bool IsLightImpulse(int x) const
+    {
+        const int level = row[x] - kImpulseContrast;
+        return level > 0 && FiveBeyond(x, level, false);
+    }
+    unsigned char Median(int x) const
+    {
+        std::array<unsigned char, 9> values = {above[x - 1], above[x], above[x + 1], row[x - 1], row[x],
+                                               row[x + 1],   below[x - 1], below[x], below[x + 1]};
+        std::nth_element(values.begin(), values.begin() + 4, values.end());
+        return values[4];
+    }
+};
+
+bool IsGrey(const IMGSTRUCT* img)
+{
+    return img != nullptr && img->dib != nullptr && GetBitCount(img) == 8 && GetWidth(img) >= 3 &&
+           GetHeight(img) >= 3;
+}
+
+} // namespace
+
+double DarkImpulseShare(const IMGSTRUCT* grey)
+{
+    if (!IsGrey(grey))
+        return 0.0;
+    const int width = GetWidth(grey);
+    const int height = GetHeight(grey);
+    long long dark = 0;
+    for (int y = 1; y + 1 < height; ++y) {
+        const Window window{GetLine(grey, y - 1), GetLine(grey, y), GetLine(grey, y + 1)};
+        for (int x = 1; x + 1 < width; ++x)
+            dark += window.IsDarkImpulse(x);
+    }
+    return static_cast<double>(dark) / (static_cast<double>(width) * height);
+}
+
+long long RemoveImpulseNoise(IMGSTRUCT* grey)
+{
+    if (!IsGrey(grey))
+        return -4;
+    if (DarkImpulseShare(grey) < kImpulseNoiseShare)
+        return 0;
+    const int width = GetWidth(grey);
+    const int height = GetHeight(grey);
+    const std::size_t rowBytes = static_cast<std::size_t>(width);
+    // The page as it was, which every window reads.
+    std::vector<unsigned char> source(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(source.data() + rowBytes * static_cast<std::size_t>(y), GetLine(grey, y), rowBytes);
+    long long changed = 0;
+    for (int y = 1; y + 1 < height; ++y) {
+        const unsigned char* row = source.data() + rowBytes * static_cast<std::size_t>(y);
+        const Window window{row - rowBytes, row, row + rowBytes};
+        unsigned char* target = GetLine(grey, y);
+        for (int x = 1; x + 1 < width; ++x) {
+            if (window.IsDarkImpulse(x) || window.IsLightImpulse(x)) {
+                target[x] = window.Median(x);
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+} // namespace qn
