@@ -57,7 +57,10 @@ TEST(NoteheadSearch, PitchesOfRows)
         int y, pitch;
     };
     for (const Row& r : {Row{180, 128}, Row{200, 126}, Row{190, 127}, Row{100, 136}, Row{90, 137}, Row{80, 138},
-                         Row{150, 131}, Row{140, 132}, Row{60, 140}, Row{220, 124}})
+                         Row{150, 131}, Row{140, 132}, Row{60, 140}, Row{220, 124},
+                         // Off the centre of a step, to the nearest one, above the stave as below it
+                         // (a cue-size head's box is a guess of a few pixels).
+                         Row{84, 138}, Row{74, 139}, Row{196, 126}, Row{206, 125}})
         EXPECT_EQ(CLocStem::CalculatePitch(p.params(), cut, r.y), r.pitch) << r.y;
     EXPECT_EQ(CLocStem::CalculatePitch(p.params(), CRect(290, 145, 310, 155)), 131);
     // The row of a pitch, one eighth of the stave per step.

@@ -2,6 +2,7 @@
 // cue-size notes before its main note is a group of grace notes, which
 // takes no time of its measure.
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -142,6 +143,29 @@ TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
     EXPECT_EQ(eighths, 8);
     std::vector<CMeasure::PlannedStart> starts;
     EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
+}
+
+// The second line of a guitar study (treble clef with an octave below, four
+// sharps): a beamed grace pair A, B before its bar's second group, then two
+// single slashed grace eighths over the stave, the first in the space above
+// its top line (G sharp) and the second on the first ledger line above (A),
+// whose cue-size head's box centres nearer the ledger line than the space.
+TEST(RealPageGraceNotes, GraceHeadsOverTheStaveTakeTheirNearestStep)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-grace-notes-over-the-stave.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<int> pitches;  // the sounding pitch of each grace note's head, in reading order
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
+                continue;
+            if (const CNoteChunk* head = stem->GetFirstNote())
+                pitches.push_back(head->GetMidiPitch(false));
+        }
+    });
+    EXPECT_EQ(pitches, (std::vector<int>{69, 71, 68, 69}));
 }
 
 } // namespace

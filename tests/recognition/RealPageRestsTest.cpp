@@ -70,5 +70,35 @@ TEST(RealPageRests, TheRestsOfAStaffWithoutNotesFollowOneAnother)
     EXPECT_EQ(pickup->GetPickupTime(), 3 * eighth);
 }
 
+// An organ chorale whose first bar prints nothing before its music starts
+// on the third beat, on all three staves (the melody's dotted quarter, the
+// left hand's eighth rests, the pedal's half rest): the bar is full, not a
+// pickup, and every staff's first printed sign comes on the third beat.
+TEST(RealPageRests, AFirstBarWhoseMusicStartsLateIsFull)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/organ-full-first-bar-without-rests.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CSystem* first = lines.front()->GetSystem(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetNumOfMeasures(), 3);
+    EXPECT_EQ(first->GetPickupTime(), 0u);
+    const int half = CDurationChunk::GetLogTimeDur(kHalf, 0);
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int k = 0; k < first->GetNumOfMeasures(); ++k) {
+        const CMeasure* measure = first->GetMeasureRef(k);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(2 * half)) << "staff " << k;
+        int firstShown = -1;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr && firstShown < 0;
+             d = measure->GetNextStem(d))
+            if (!d->IsHidden() && d->GetVe() != nullptr)
+                firstShown = d->GetVe()->GetTimePos();
+        EXPECT_EQ(firstShown, half) << "staff " << k;
+    }
+}
+
 } // namespace
 } // namespace qn

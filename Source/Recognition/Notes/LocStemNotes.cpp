@@ -96,8 +96,11 @@ int CLocStem::CalculatePitch(const CLocStaveParams& params, const StaveVCut& cut
     if (n < 1 || !(h > 0.0f))
         return 0;
     const int y1 = cut.lineY[0], yn = cut.lineY[n - 1];
+    // Above the top line (pitch n + 131) each half space is a step, to the
+    // nearest one: a head centred nearer a ledger line than the space below
+    // it is on the line.
     if (y < y1 - h)
-        return n + 130 + static_cast<int>((y1 + h - y) / h);
+        return n + 131 + static_cast<int>(std::lround((y1 - y) / h));
     // Exactly half a space outside either edge line is the space there.
     if (y >= yn + h)
         return (132 - n) - static_cast<int>((y - yn - h / 2) / h);

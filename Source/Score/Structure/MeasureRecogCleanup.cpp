@@ -9,6 +9,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -21,6 +22,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -459,6 +461,106 @@ void CSystem::PostRecogRecalculation(CScoreOperator* op)
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
         if (measure != nullptr)
             measure->PostRecogRecalculation(op);
+}
+
+namespace {
+
+// A first bar whose notes begin this many head widths or more after its
+// opening signs holds silent beats before them that the page prints no rest
+// for; a pickup's first note stands one to two heads after the time
+// signature.
+constexpr double kSilentStartHeads = 4.0;
+
+// The value and dots (at most two) of one rest lasting `time`; false when no
+// single rest does.
+bool RestValueFor(uint32_t time, ENF_DURATION& value, int& dots)
+{
+    for (int v = kBreve; v <= k128th; ++v)
+        for (int d = 0; d <= 2; ++d)
+            if (CDurationChunk::GetLogTimeDur(static_cast<ENF_DURATION>(v), d) == static_cast<int>(time)) {
+                value = static_cast<ENF_DURATION>(v);
+                dots = d;
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* time = GetTimeSignature();
+    if (!IsFirst() || time == nullptr || time->GetTimeDuration() <= 0)
+        return false;
+    const auto bar = static_cast<uint32_t>(time->GetTimeDuration());
+    // The logical positions of the column's measures count from the end of
+    // their opening signs on one scale, and their events keep their page
+    // rectangles: the leftmost and rightmost events give pixels per unit.
+    const CVerticalEventChunk* left = nullptr;
+    const CVerticalEventChunk* right = nullptr;
+    struct Filling {
+        CMeasure* measure;
+        const CVerticalEventChunk* first;
+        uint32_t missing;
+        std::array<bool, 4> voices;
+    };
+    std::vector<Filling> fillings;
+    std::vector<CMeasure::PlannedStart> starts;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const uint32_t content = measure->PlanTimePositions(starts);
+        if (content >= bar)
+            return false;
+        Filling filling{measure, nullptr, bar - content, {}};
+        for (const CVerticalEventChunk* event : EventsOf(measure->GetChunks())) {
+            const CRecogRect area = event->GetRecogRectUnion();
+            if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+                return false;
+            if (filling.first == nullptr)
+                filling.first = event;
+            if (left == nullptr || area.m_rect.left < left->GetRecogRectUnion().m_rect.left)
+                left = event;
+            if (right == nullptr || area.m_rect.left > right->GetRecogRectUnion().m_rect.left)
+                right = event;
+            if (event->GetGraceType() == kGraceNone)
+                for (int v = 0; v < 4; ++v)
+                    filling.voices[static_cast<std::size_t>(v)] =
+                        filling.voices[static_cast<std::size_t>(v)] || event->GetVoiceChunk(v) != nullptr;
+        }
+        if (content > 0 && filling.first != nullptr)
+            fillings.push_back(filling);
+    }
+    if (fillings.empty() || left == nullptr || left == right)
+        return false;
+    const double pixels = right->GetRecogRectUnion().m_rect.left - left->GetRecogRectUnion().m_rect.left;
+    const double units = right->GetLogicalPos() - left->GetLogicalPos();
+    const double head = fillings.front().measure->CalcRecogNoteheadWidth();
+    if (!(pixels > 0.0) || !(units > 0.0) || !(head > 0.0))
+        return false;
+    ENF_DURATION value = kQuarter;
+    int dots = 0;
+    for (const Filling& filling : fillings)
+        if (filling.first->GetLogicalPos() * pixels / units < kSilentStartHeads * head ||
+            !RestValueFor(filling.missing, value, dots))
+            return false;
+    // Each voice of the bar begins with a hidden rest of the silent time.
+    for (const Filling& filling : fillings) {
+        RestValueFor(filling.missing, value, dots);
+        CVerticalEventChunk* event = CVerticalEventChunk::Create(op, filling.measure, 1);
+        if (event == nullptr)
+            continue;
+        for (int v = 0; v < 4; ++v) {
+            if (!filling.voices[static_cast<std::size_t>(v)])
+                continue;
+            if (CRestChunk* rest = CRestChunk::Create(op, event, v, value)) {
+                rest->ChangeDots(op, dots, false);
+                rest->SetHidden(op, true);
+            }
+        }
+        filling.measure->SetupTimePositions(false);
+    }
+    return true;
 }
 
 } // namespace qn

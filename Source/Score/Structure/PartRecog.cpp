@@ -36,9 +36,10 @@ void CPart::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* 
     op.BeginOperation(0);
     manager->PostRecogRecalculation(&op, dictionary, progress);
     // A first measure that is a pickup lasts as long as its notes: it ends
-    // where its last note ends, not after a whole bar of silence.
+    // where its last note ends, not after a whole bar of silence.  One whose
+    // notes begin far into the bar is a full bar with silent first beats.
     if (CSystem* first = manager->GetNumOfSystems() > 0 ? manager->GetSystemRef(0) : nullptr)
-        if (first->GetPickupTime() > 0)
+        if (first->GetPickupTime() > 0 && !first->PostRecogFillSilentStart(&op))
             first->SetFavouriteSystemParam(&op, CSystem::kLockToTimeSignature, 0);
 
     const int staves = manager->GetNumOfNoOssiaStaffs();

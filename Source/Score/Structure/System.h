@@ -376,6 +376,13 @@ public:
     // Clean-up after recognition (MeasureRecogCleanup.cpp): every present
     // measure runs its own.
     void PostRecogRecalculation(CScoreOperator* op);
+    // A first system whose measures all hold less than the bar and whose
+    // notes all begin far right of the opening signs (four heads or more)
+    // prints no rests for its silent first beats: each voice of each staff
+    // with music then begins with a hidden rest of the time its staff lacks,
+    // so that the bar is full.  False, with nothing changed, otherwise (a
+    // pickup).
+    bool PostRecogFillSilentStart(CScoreOperator* op);
     // Pasting a system and relinking staves (SystemPaste.cpp).
     // Pastes this copied system into the manager at `position` (advanced by
     // one): a new system in insert mode (or where there is none), else the
