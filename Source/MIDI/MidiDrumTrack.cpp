@@ -165,6 +165,13 @@ void CMidiTrack::UpdateDrumControls(const CMidiInstrument* instrument)
     }
 }
 
+bool CMidiTrack::IsDrumStartControl(const CMidiTrackEvent* event) const
+{
+    const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+    return control != nullptr && control->GetTime() == 0 && IsAutoDrums() &&
+           (control->GetControllerNumber() == kPanController || control->GetControllerNumber() == kVolumeController);
+}
+
 // ---------------------------------------------------------------------------
 // The part
 

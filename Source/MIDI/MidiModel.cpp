@@ -309,7 +309,7 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
     NoteListed(event);
     if (IsSustain(event))
         OrderSustainAround(at);
-    else if (IsScoredTempoMeasure())
+    else if (HasMomentLeaders(event))
         OrderLeadersAround(at);
     CountUsage(event, +1);
     return true;
@@ -354,8 +354,17 @@ bool CMidiMeasure::IsScoredTempoMeasure() const
            m_pSystem->GetCorrespondingScoreSystem() != nullptr;
 }
 
+bool CMidiMeasure::HasMomentLeaders(const CMidiTrackEvent* event) const
+{
+    return IsScoredTempoMeasure() || (m_pTrack != nullptr && m_pTrack->IsDrumStartControl(event));
+}
+
 int CMidiMeasure::MomentLeadRank(const CMidiTrackEvent* event) const
 {
+    // The automatic drum track's pan and volume lead the hits of its start,
+    // as its fill makes them, whenever they came into the measure.
+    if (m_pTrack != nullptr && m_pTrack->IsDrumStartControl(event))
+        return 2;
     if (event->GetStatus() != CMidiTrackEvent::kMeta)
         return 3;
     const int kind = event->GetSubType();
@@ -468,7 +477,7 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
     m_events.insert(scan, event);
     if (IsSustain(event))
         OrderSustainAround(scan);
-    else if (IsScoredTempoMeasure())
+    else if (HasMomentLeaders(event))
         OrderLeadersAround(scan);  // whatever order its events were made or given back in
 }
 
@@ -870,21 +879,24 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system)
 namespace {
 
 // A track's automatic program changes stand at the start of its first
-// measure.  When that measure goes, or another comes before it, the same
-// events move on, so that the instruments keep sounding and an undo meets
-// them again.
-void MoveAutoProgramChanges(CMidiMeasure* from, CMidiMeasure* to)
+// measure, and so do the automatic drum track's pan and volume.  When that
+// measure goes, or another comes before it, the same events move on, so
+// that the instruments keep sounding and an undo meets them again.
+void MoveTrackStartEvents(const CMidiTrack& track, CMidiMeasure* from, CMidiMeasure* to)
 {
     if (from == nullptr || to == nullptr || from == to)
         return;
     std::vector<CMidiTrackEvent*> moving;
-    for (CMidiTrackEvent* event : from->GetEvents())
-        if (event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetTime() == 0)
-            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event); change != nullptr && change->IsDefault())
-                moving.push_back(event);
-    for (CMidiTrackEvent* change : moving) {
-        change->RemoveSelfFromMeasure(from, false);
-        to->InsertEvent(change);
+    for (CMidiTrackEvent* event : from->GetEvents()) {
+        const auto* change = event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetTime() == 0
+                                 ? dynamic_cast<const CMidiProgramChange*>(event)
+                                 : nullptr;
+        if ((change != nullptr && change->IsDefault()) || track.IsDrumStartControl(event))
+            moving.push_back(event);
+    }
+    for (CMidiTrackEvent* event : moving) {
+        event->RemoveSelfFromMeasure(from, false);
+        to->InsertEvent(event);
     }
 }
 
@@ -905,7 +917,7 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
     CMidiMeasure* oldFirst = m_pFirstMeasure;
     LinkMeasureBefore(measure, index < m_nMeasures ? GetMeasureAtPos(index) : nullptr);
     if (index == 0 && !m_bDestroying && HasAutoProgramChanges())
-        MoveAutoProgramChanges(oldFirst, measure);
+        MoveTrackStartEvents(*this, oldFirst, measure);
     UpdateEOTFromScore();
     UpdateDrumTrack(system);
     return true;
@@ -919,7 +931,7 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     if (measure->m_pTrack != this)
         return false;
     if (measure == m_pFirstMeasure && !m_bDestroying && HasAutoProgramChanges())
-        MoveAutoProgramChanges(measure, measure->GetNextMeasure());
+        MoveTrackStartEvents(*this, measure, measure->GetNextMeasure());
     // A track that follows its score keeps its end of track, which moves
     // on to the new last measure below, so that an undo meets the same
     // event again.

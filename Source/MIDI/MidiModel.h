@@ -402,10 +402,15 @@ private:
     void OrderSustainAround(int index);
     // Where an event stands among the events that lead its moment: in the
     // tempo track's measure of a score system the piece's default tempo (0),
-    // the metre (1) and the key (2), elsewhere the key (2); 3 for the rest.
+    // the metre (1) and the key (2), elsewhere the key (2), and in the
+    // automatic drum track its pan and volume (2); 3 for the rest.
     int MomentLeadRank(const CMidiTrackEvent* event) const;
     // Whether the measure is the tempo track's measure of a score system.
     bool IsScoredTempoMeasure() const;
+    // Whether the event's moment is put in the leaders' order when the event
+    // comes into the measure: in such a tempo measure, and for the drum
+    // track's pan and volume.
+    bool HasMomentLeaders(const CMidiTrackEvent* event) const;
     // The leaders of the moment at the index first, in their order; the
     // rest keep theirs.
     void OrderLeadersAround(int index);
@@ -577,6 +582,9 @@ public:
     // The pan and volume at the start of the automatic drum track that play
     // on the instrument take its values (nothing recorded).
     void UpdateDrumControls(const CMidiInstrument* instrument);
+    // Whether the event is a pan or volume at the start of a measure of the
+    // automatic drum track (its first measure holds one of each).
+    bool IsDrumStartControl(const CMidiTrackEvent* event) const;
 
     // Playback styles: the tempo track and the automatic drum track take
     // none; a change marks every measure and recalculates the part.

@@ -470,6 +470,9 @@ void CSystemManager::RemoveEmptyStaff(CStaff* staff)
     for (const auto& system : m_systems)
         system->ReasignMeasuresToStaffs();
     CVisitingVe::RelinkSystems(*this);
+    // The staves on either side may be one grand staff again: their pedals
+    // visit each other (and an undone insertion plays as before it).
+    ChceckPedals();
 }
 
 void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)

@@ -250,6 +250,40 @@ TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
     EXPECT_EQ(percussion->GetChannel(), 9);
 }
 
+// A system inserted before the first one and undone: the drum track's pan
+// and volume go on at the start of its new first measure, and come back
+// to the old one with the undo, ahead of the hits of their moment.  Before,
+// the drums played without them after the undo when the plan began after
+// the first measure, and after the first hits when it began there.
+TEST(AutoDrumTrackTest, ThePanAndVolumeFollowTheFirstMeasureThroughASystemInsertedBeforeIt)
+{
+    for (const uint32_t planFrom : {0u, 2u}) {
+        SCOPED_TRACE("the plan from measure " + std::to_string(planFrom));
+        ConvertedScore c(3);
+        LinkWithNotes(c, 3);
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            c.s.system(0)->SetTimeSignature(&c.s.op(), 6, 4);
+        }
+        SetDrumTrack(c, Plan({{"Click 4_4", planFrom}}), &c.s.part());
+        CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+        ASSERT_NE(drums, nullptr);
+        const std::vector<int> start = {10, 7};
+        ASSERT_EQ(Controllers(drums->GetFirstMeasure()), start);
+        ExpectUndoRedoWithMidi(c, [&] {
+            // As the editor inserts a system above the first line: the
+            // signatures that began the line begin it at the new system.
+            CScopedScoreAction action(&c.s.op(), 44005);
+            CSystem* added = c.s.manager().InsertNewSystem(&c.s.op(), 0, true);
+            c.s.system(1)->MoveSignaturesTo(&c.s.op(), added);
+        });
+        EXPECT_EQ(Controllers(drums->GetFirstMeasure()), start) << "after the redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Controllers(drums->GetFirstMeasure()), start) << "after the undo";
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // Filling the drum track again from a system on (a time signature or
 // the plan changed there) keeps the percussion's program change at its
 // start: the track's use of the instrument keeps it.  Before, a first

@@ -4,6 +4,7 @@
 #include "ConvertedScore.h"
 
 #include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Structure/Part.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,39 @@ TEST(PedalTwin, TheOtherStaffsPedalStillVisitsAMeasureEmptiedThroughUndoAndRedo)
     EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
     EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
     ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
+// An ossia staff made between the two staves of the grand staff parts
+// them: the pedal of the upper staff no longer visits the lower one.  The
+// undo takes the ossia staff out again, and the pedal visits the lower
+// staff and pedals its track as before (it stayed unpedalled).
+TEST(PedalTwin, ThePedalVisitsTheLowerStaffAgainWhenAnOssiaBetweenThemIsUndone)
+{
+    const struct
+    {
+        const char* name;
+        int at;
+        STAFF_TYPE kind;
+        int model;
+    } cases[] = {{"an ossia below the upper staff", 1, kStaffOssiaBelow, 0},
+                 {"an ossia above the lower staff", 1, kStaffOssiaAbove, 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        GrandStaff g;
+        CLongPedalChunkData* pedal = g.AddPedal(g.upper[1]->GetStem()->GetVe()->GetLogicalPos());
+        ASSERT_NE(pedal, nullptr);
+        CMeasure* lower = g.c.s.measureOf(1, 0);
+        const std::vector<std::string> lowerBefore = Sustains(lower->GetCorrespondingMidiMeasure());
+        ASSERT_FALSE(lowerBefore.empty());
+        ExpectUndoRedoWithMidi(g.c, [&] {
+            g.c.s.part().CreateNewStaff(&g.c.s.op(), each.at, each.kind, g.c.s.staff(each.model));
+            ExpectLikeAFreshConversion(g.c, "with the ossia staff");
+        });
+        ASSERT_TRUE(g.c.s.undo().Undo());
+        EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+        EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+        ExpectLikeAFreshConversion(g.c, "after the undo");
+    }
 }
 
 } // namespace
