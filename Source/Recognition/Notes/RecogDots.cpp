@@ -29,6 +29,12 @@ constexpr int kDotRoundness = 700;
 // stroke, fills a third of its box.
 constexpr int kDotLeastFill = 500;
 constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
+// The least width of a dot, in line distances: a dot is about two fifths of
+// a line distance wide (8 to 9 pixels at 300 dpi, 6 at 200), also where a
+// staff line cuts it; the tail of a flag ending beside a head, cut off by
+// the search area, is 4 pixels wide at 200 dpi, where the least size in
+// pixels lets it pass.
+constexpr double kDotLeastWidthSpaces = 1.0 / 3;
 
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
 {
@@ -157,6 +163,8 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     const int M = (4 * d + 3) / 6;
     const int m = std::max(4, (3 * t + 1) / 2);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
+        return {};
+    if (box.width < kDotLeastWidthSpaces * d)
         return {};
     if (std::min(box.width, box.height) * 1000 / std::max(box.width, box.height) < kDotRoundness)
         return {};
