@@ -29,11 +29,11 @@ constexpr int kDotRoundness = 700;
 // stroke, fills a third of its box.
 constexpr int kDotLeastFill = 500;
 constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
-// The least width of a dot, in line distances: a dot is about two fifths of
-// a line distance wide (8 to 9 pixels at 300 dpi, 6 at 200), also where a
-// staff line cuts it; the tail of a flag ending beside a head, cut off by
-// the search area, is 4 pixels wide at 200 dpi, where the least size in
-// pixels lets it pass.
+// The least width, in line distances, of a dot open at one end: a dot is
+// about two fifths of a line distance wide (8 to 9 pixels at 300 dpi, 6 at
+// 200), also where a staff line cuts it; the tail of a flag ending beside a
+// head, cut off by the search area, is 4 pixels wide at 200 dpi, which the
+// least size in pixels lets pass.
 constexpr double kDotLeastWidthSpaces = 1.0 / 3;
 
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
@@ -164,8 +164,6 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     const int m = std::max(4, (3 * t + 1) / 2);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
         return {};
-    if (box.width < kDotLeastWidthSpaces * d)
-        return {};
     if (std::min(box.width, box.height) * 1000 / std::max(box.width, box.height) < kDotRoundness)
         return {};
     if (!upClosed && !downClosed)
@@ -175,8 +173,9 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     if (upClosed && downClosed) {
         if (fill >= 750)
             return box;
-    } else if (fill < kDotLeastFill) {
-        // Open at one end and thin: a stroke that runs on out of the box.
+    } else if (fill < kDotLeastFill || box.width < kDotLeastWidthSpaces * d) {
+        // Open at one end and thin, or narrow: a stroke that runs on out of
+        // the box.
         return {};
     }
     return DotVerify(box, params.m_nStaveHeight) ? box : vireo::Rect{};
