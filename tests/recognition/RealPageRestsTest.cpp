@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,55 @@ TEST(RealPageRests, AFirstBarWhoseMusicStartsLateIsFull)
                 firstShown = d->GetVe()->GetTimePos();
         EXPECT_EQ(firstShown, half) << "staff " << k;
     }
+}
+
+// The rests of each measure of the page score's first staff, as (value,
+// time) in the measure's order.
+std::vector<std::vector<std::pair<int, int>>> RestsPerMeasure(CLocScoreCreator& creator)
+{
+    std::vector<std::vector<std::pair<int, int>>> out;
+    test::ForEachPageMeasure(creator, [&](const CMeasure& m) {
+        out.emplace_back();
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetType() == CRestChunk::kType && d->GetVe() != nullptr)
+                out.back().emplace_back(d->GetDuration(), d->GetVe()->GetTimePos());
+    });
+    return out;
+}
+
+// The first system of a piano piece at 200 dpi, under the tempo words
+// "Allegro giusto, nel modo russico, senza allegrezza, ma poco sostenuto"
+// in bold type over its upper stave: three bars of notes in the right hand
+// and none of them holds a rest.  The letters of the words (the g of
+// "Allegro", the z of "senza") are no eighth rests: the rises of their
+// columns spread over two columns at this resolution.
+TEST(RealPageRests, LettersOfTheTempoWordsAreNoRests)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-tempo-words-over-the-stave-200.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{3}));
+    const auto rests = RestsPerMeasure(*run.creator);
+    ASSERT_EQ(rests.size(), 3U);
+    for (size_t m = 0; m < rests.size(); ++m)
+        EXPECT_TRUE(rests[m].empty()) << "measure " << m;
+}
+
+// The first line of a guitar study at 200 dpi: its pickup opens with a
+// sixteenth rest over a quarter rest (two voices), then sixteenths.  The
+// sixteenth rest's lower flag meets its stroke in a few rows only, so the
+// stroke traced from its foot passes beside that flag; it is still a
+// sixteenth rest, and the pickup lasts a dotted quarter.
+TEST(RealPageRests, ASixteenthRestWhoseLowerFlagBarelyTouchesItsStroke)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-pickup-sixteenth-rest-200.tif");
+    ASSERT_TRUE(run.recognized);
+    const auto rests = RestsPerMeasure(*run.creator);
+    ASSERT_FALSE(rests.empty());
+    std::vector<int> values;
+    for (const auto& rest : rests.front())
+        values.push_back(rest.first);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{kQuarter, kEighth, k16th}));
 }
 
 } // namespace

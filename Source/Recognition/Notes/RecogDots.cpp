@@ -29,6 +29,12 @@ constexpr int kDotRoundness = 700;
 // stroke, fills a third of its box.
 constexpr int kDotLeastFill = 500;
 constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
+// The least width, in line distances, of a dot open at one end: a dot is
+// about two fifths of a line distance wide (8 to 9 pixels at 300 dpi, 6 at
+// 200), also where a staff line cuts it; the tail of a flag ending beside a
+// head, cut off by the search area, is 4 pixels wide at 200 dpi, which the
+// least size in pixels lets pass.
+constexpr double kDotLeastWidthSpaces = 1.0 / 3;
 
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
 {
@@ -167,8 +173,9 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     if (upClosed && downClosed) {
         if (fill >= 750)
             return box;
-    } else if (fill < kDotLeastFill) {
-        // Open at one end and thin: a stroke that runs on out of the box.
+    } else if (fill < kDotLeastFill || box.width < kDotLeastWidthSpaces * d) {
+        // Open at one end and thin, or narrow: a stroke that runs on out of
+        // the box.
         return {};
     }
     return DotVerify(box, params.m_nStaveHeight) ? box : vireo::Rect{};

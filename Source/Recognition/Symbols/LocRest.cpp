@@ -408,16 +408,23 @@ bool CLocRest::IsAccidental(const CRect& rect) const
     const std::vector<int> p = ColumnProjection(m_rle, rect);
     const int jump = m_d < 20 ? m_d : static_cast<int>(0.75 * m_d);
     const int step = static_cast<int>(0.3 * m_d);
+    // A rise or a fall is a climb over neighbouring columns, not one
+    // column's step: on a coarser or smoother page the same edge spreads
+    // over two or three columns.
     int rises = 0;
     bool open = false;
+    int climb = 0;
     for (size_t i = 1; i < p.size(); ++i) {
         const int delta = p[i] - p[i - 1];
         if (std::abs(delta) > jump)
             return true;
-        if (delta > step && !open) {
+        if (delta != 0 && climb != 0 && (delta > 0) != (climb > 0))
+            climb = 0;
+        climb += delta;
+        if (climb > step && !open) {
             open = true;
             ++rises;
-        } else if (delta < -step) {
+        } else if (climb < -step) {
             open = false;
         }
     }

@@ -94,6 +94,7 @@ public:
     // The leg of a flagged rest; fills the leg features of the three
     // flagged classes.  False when no acceptable leg was found.
     bool RecognizeLeg(const CRect& rect);
+    void LegUnderLowestHead(const CRect& rect);
     void RecognizeRest1to8Head(const CRect& rect);
 
     int LineDistance() const { return m_d; }

@@ -149,6 +149,24 @@ bool CLocRest::RecognizeLeg(const CRect& rect)
     return false;
 }
 
+void CLocRest::LegUnderLowestHead(const CRect& rect)
+{
+    // The leg was traced before the heads were known.  Where the lowest
+    // flag meets the stroke in a few rows only (a thin join, as on a
+    // coarser page), the trace passes beside that head up to the one above
+    // it; the leg is what lies under the lowest head.
+    if (IsNoRect(m_head) || IsNoRect(m_leg) || m_leg.top >= (m_head.top + m_head.bottom) / 2)
+        return;
+    const CRect below(rect.left, m_head.bottom - 1, rect.right, rect.bottom);
+    const CRect traced = m_leg;
+    const double length = m_features[Slot(kSixteenth)].values[10];
+    const double thickness = m_features[Slot(kSixteenth)].values[11];
+    if (below.bottom - below.top > 2 && RecognizeLeg(below))
+        return;
+    m_leg = traced;
+    SetLegFeatures(length, thickness);
+}
+
 // --- Heads ------------------------------------------------------------------
 
 int CLocRest::HeadRightEdge(const CRect& head) const
@@ -488,6 +506,7 @@ bool CLocRest::RecognizeRest1to16(CRect& rect)
         return false;
     m_head = BandHead(r, kLower16, m_upperHead);
     SetHeadFeatures(kSixteenth, 7, m_head);
+    LegUnderLowestHead(r);
     const CRect& up = m_upperHead;
     const CRect& low = m_head;
     if (!IsNoRect(up) && !IsNoRect(low)) {
@@ -521,6 +540,7 @@ bool CLocRest::RecognizeRest1to32(CRect& rect)
     SetHeadFeatures(kThirtySecond, 7, m_middleHead);
     m_head = BandHead(r, kLower32, m_middleHead);
     SetHeadFeatures(kThirtySecond, 10, m_head);
+    LegUnderLowestHead(r);
     if (!IsNoRect(m_head) && !IsNoRect(m_leg) && std::abs(m_leg.top - m_head.bottom) > 0.3 * m_d)
         return false;
     if (Score(kThirtySecond) < 0.88)
