@@ -32,6 +32,17 @@ unsigned char ControlValue(const CMidiInstrument* percussion, int controller)
     return static_cast<unsigned char>(controller == kPanController ? percussion->GetPan() : percussion->GetVolume());
 }
 
+// The measure's pan or volume controller event, if it has one.
+CMidiControlEvent* FindControl(const CMidiMeasure* measure, int controller)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        auto* control = dynamic_cast<CMidiControlEvent*>(event);
+        if (control != nullptr && control->GetControllerNumber() == controller)
+            return control;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -50,14 +61,7 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
     std::vector<CMidiControlEvent*> controls;
     if (first) {
         for (const int controller : {kPanController, kVolumeController}) {
-            CMidiControlEvent* control = nullptr;
-            for (CMidiTrackEvent* event : m_events.snapshot()) {
-                auto* candidate = dynamic_cast<CMidiControlEvent*>(event);
-                if (candidate != nullptr && candidate->GetControllerNumber() == controller) {
-                    control = candidate;
-                    break;
-                }
-            }
+            CMidiControlEvent* control = FindControl(this, controller);
             if (control != nullptr) {
                 control->RemoveSelfFromMeasure(this, false);
             } else if (percussion != nullptr) {
@@ -162,6 +166,29 @@ void CMidiTrack::UpdateDrumControls(const CMidiInstrument* instrument)
         const unsigned char value = ControlValue(instrument, control->GetControllerNumber());
         if ((control->GetValue() >> 7) != value)
             control->SetMSBValue(value);
+    }
+}
+
+void CMidiTrack::MoveDrumControls(CMidiMeasure* from, CMidiMeasure* to)
+{
+    if (from == nullptr || to == nullptr || from == to || !IsAutoDrums())
+        return;
+    // They play where a fill puts them: after the automatic program change,
+    // before the hits at the start.
+    CMidiTrackEvent* after = nullptr;
+    for (CMidiTrackEvent* event : to->GetEvents()) {
+        const auto* change = dynamic_cast<const CMidiProgramChange*>(event);
+        if (event->GetTime() == 0 && change != nullptr && change->IsDefault())
+            after = event;
+    }
+    for (const int controller : {kPanController, kVolumeController}) {
+        CMidiControlEvent* control = FindControl(from, controller);
+        if (control == nullptr || control->GetTime() != 0 || FindControl(to, controller) != nullptr)
+            continue;
+        control->RemoveSelfFromMeasure(from, false);
+        to->InsertEvent(control);
+        to->SortEvent(control, after);
+        after = control;
     }
 }
 

@@ -870,10 +870,10 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system)
 namespace {
 
 // A track's automatic program changes stand at the start of its first
-// measure.  When that measure goes, or another comes before it, the same
-// events move on, so that the instruments keep sounding and an undo meets
-// them again.
-void MoveAutoProgramChanges(CMidiMeasure* from, CMidiMeasure* to)
+// measure, and so do the automatic drum track's pan and volume.  When that
+// measure goes, or another comes before it, the same events move on, so
+// that the instruments keep sounding and an undo meets them again.
+void MoveAutoStartEvents(CMidiTrack* track, CMidiMeasure* from, CMidiMeasure* to)
 {
     if (from == nullptr || to == nullptr || from == to)
         return;
@@ -886,6 +886,7 @@ void MoveAutoProgramChanges(CMidiMeasure* from, CMidiMeasure* to)
         change->RemoveSelfFromMeasure(from, false);
         to->InsertEvent(change);
     }
+    track->MoveDrumControls(from, to);
 }
 
 } // namespace
@@ -905,7 +906,7 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
     CMidiMeasure* oldFirst = m_pFirstMeasure;
     LinkMeasureBefore(measure, index < m_nMeasures ? GetMeasureAtPos(index) : nullptr);
     if (index == 0 && !m_bDestroying && HasAutoProgramChanges())
-        MoveAutoProgramChanges(oldFirst, measure);
+        MoveAutoStartEvents(this, oldFirst, measure);
     UpdateEOTFromScore();
     UpdateDrumTrack(system);
     return true;
@@ -919,7 +920,7 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     if (measure->m_pTrack != this)
         return false;
     if (measure == m_pFirstMeasure && !m_bDestroying && HasAutoProgramChanges())
-        MoveAutoProgramChanges(measure, measure->GetNextMeasure());
+        MoveAutoStartEvents(this, measure, measure->GetNextMeasure());
     // A track that follows its score keeps its end of track, which moves
     // on to the new last measure below, so that an undo meets the same
     // event again.

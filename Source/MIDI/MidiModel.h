@@ -577,6 +577,10 @@ public:
     // The pan and volume at the start of the automatic drum track that play
     // on the instrument take its values (nothing recorded).
     void UpdateDrumControls(const CMidiInstrument* instrument);
+    // The automatic drum track's pan and volume go with the start of the
+    // track: from the measure that was first to the one that is first now
+    // (one already holding its own keeps it).
+    void MoveDrumControls(CMidiMeasure* from, CMidiMeasure* to);
 
     // Playback styles: the tempo track and the automatic drum track take
     // none; a change marks every measure and recalculates the part.
