@@ -53,11 +53,15 @@ void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
     const CMidi* midi = measure->GetMidi();
     long secondStart = 0;
     long length = 0;
+    const long total = first->GetDuration() + second->GetDuration();
     const std::vector<long> starts =
-        Figure(first->GetDuration() + second->GetDuration(), data->GetNum(),
-               midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, secondStart, length);
+        Figure(total, data->GetNum(), midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, secondStart,
+               length);
     CMidiTrack* track = second->GetTrack();
-    if (length <= 0 || track == nullptr) {
+    // Notes with no room for a stroke (cut short by the end of an overfull
+    // measure) play as they are: the second note moved past the time both
+    // take would land in the next measure.
+    if (length <= 0 || track == nullptr || secondStart >= total) {
         RemoveAddedEvents();
         return;
     }

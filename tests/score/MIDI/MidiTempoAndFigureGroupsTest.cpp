@@ -13,6 +13,7 @@
 #include "MIDI/MidiGlissando.h"
 #include "MIDI/MidiSlur.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -636,6 +637,30 @@ TEST(MidiTempoGroupsTest, ARedoneSpanningSymbolPlaysAtOnce)
         c.midi->RecalculateAllParts(true);
         EXPECT_EQ(DumpMidi(*c.midi), model);
     }
+}
+
+// A two-note tremolo whose second note a shorter metre takes past the end
+// of its measure: the figure plays as a fresh conversion plays it, and the
+// metre's undo gives the figure back in its own measure.
+TEST(MidiFigureGroupsTest, ATremoloComesBackWhenAShorterMetreIsUndone)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kWhole}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[1]->GetStem(), 3);
+    ASSERT_NE(notes[1]->GetStem()->GetLongTremolo(), nullptr);
+    ExpectLikeAFreshConversion(c, "with the tremolo");
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44068);
+        c.s.manager().GetSystemRef(0)->SetTimeSignature(&c.s.op(), 2, 8);
+    });
+    ExpectLikeAFreshConversion(c, "in the shorter metre");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the metre's undo");
 }
 
 } // namespace
