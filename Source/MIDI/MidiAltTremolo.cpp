@@ -41,6 +41,9 @@ std::vector<long> CMidiAltTremolo::Figure(long total, int strokes, long division
 void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
 {
     const CLongTremoloChunkData* data = GetCorrespondingScoreTremolo();
+    // The pair as it plays now: a note moved past the other and back (an
+    // undo) has kept its place in the list.
+    SortNotes();
     CMidiNote* first = m_notes.size() == 2 ? m_notes[0] : nullptr;
     CMidiNote* second = m_notes.size() == 2 ? m_notes[1] : nullptr;
     if (data == nullptr || first == nullptr || first->GetNextTiedNote() != nullptr ||

@@ -716,5 +716,29 @@ TEST(MidiFigureGroupsTest, TheNotesATremoloMakesRefuseANewValue)
     ExpectLikeAFreshConversion(c, "after the refused changes");
 }
 
+// A two-note tremolo's first event moved past its partner: the pair no
+// longer plays as a figure, and the move's undo gives the figure back, as a
+// fresh conversion of the score plays it.
+TEST(MidiFigureGroupsTest, ATremoloPlaysAgainWhenTheMoveOfItsFirstNoteIsUndone)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[0]->GetStem(), 2);
+    ASSERT_NE(notes[0]->GetStem()->GetLongTremolo(), nullptr);
+    ExpectLikeAFreshConversion(c, "with the tremolo");
+    CVerticalEventChunk* moved = notes[0]->GetStem()->GetVe();
+    const int to = notes[2]->GetStem()->GetVe()->GetLogicalPos() + 1000;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44001);
+        moved->MoveTo(&c.s.op(), to);
+    });
+    ExpectLikeAFreshConversion(c, "after the move");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the move's undo");
+}
+
 } // namespace
 } // namespace qn::test
