@@ -41,6 +41,9 @@ std::vector<long> CMidiAltTremolo::Figure(long total, int strokes, long division
 void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
 {
     const CLongTremoloChunkData* data = GetCorrespondingScoreTremolo();
+    // The pair as it plays now: a note moved past the other and back (an
+    // undo) has kept its place in the list.
+    SortNotes();
     CMidiNote* first = m_notes.size() == 2 ? m_notes[0] : nullptr;
     CMidiNote* second = m_notes.size() == 2 ? m_notes[1] : nullptr;
     if (data == nullptr || first == nullptr || first->GetNextTiedNote() != nullptr ||
@@ -53,11 +56,15 @@ void CMidiAltTremolo::RecalculateGroup(CMidiMeasure* measure)
     const CMidi* midi = measure->GetMidi();
     long secondStart = 0;
     long length = 0;
+    const long total = first->GetDuration() + second->GetDuration();
     const std::vector<long> starts =
-        Figure(first->GetDuration() + second->GetDuration(), data->GetNum(),
-               midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, secondStart, length);
+        Figure(total, data->GetNum(), midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, secondStart,
+               length);
     CMidiTrack* track = second->GetTrack();
-    if (length <= 0 || track == nullptr) {
+    // Notes with no room for a stroke (cut short by the end of an overfull
+    // measure) play as they are: the second note moved past the time both
+    // take would land in the next measure.
+    if (length <= 0 || track == nullptr || secondStart >= total) {
         RemoveAddedEvents();
         return;
     }

@@ -32,6 +32,17 @@ unsigned char ControlValue(const CMidiInstrument* percussion, int controller)
     return static_cast<unsigned char>(controller == kPanController ? percussion->GetPan() : percussion->GetVolume());
 }
 
+// The measure's pan or volume controller event, if it has one.
+CMidiControlEvent* FindControl(const CMidiMeasure* measure, int controller)
+{
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        auto* control = dynamic_cast<CMidiControlEvent*>(event);
+        if (control != nullptr && control->GetControllerNumber() == controller)
+            return control;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -50,14 +61,7 @@ void CMidiMeasure::UpdateDrumTrack(CDrumData* pattern)
     std::vector<CMidiControlEvent*> controls;
     if (first) {
         for (const int controller : {kPanController, kVolumeController}) {
-            CMidiControlEvent* control = nullptr;
-            for (CMidiTrackEvent* event : m_events.snapshot()) {
-                auto* candidate = dynamic_cast<CMidiControlEvent*>(event);
-                if (candidate != nullptr && candidate->GetControllerNumber() == controller) {
-                    control = candidate;
-                    break;
-                }
-            }
+            CMidiControlEvent* control = FindControl(this, controller);
             if (control != nullptr) {
                 control->RemoveSelfFromMeasure(this, false);
             } else if (percussion != nullptr) {

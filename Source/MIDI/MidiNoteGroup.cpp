@@ -86,12 +86,16 @@ bool CMidiNoteGroup::InsertNote(CMidiNote* note)
     MarkNoteMeasure(note);
     m_notes.push_back(note);
     if (SortsNotes())
-        std::stable_sort(m_notes.begin(), m_notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
-            return MidiTrackEventComparerSamePart(a, b);
-        });
+        SortNotes();
     if (measure != nullptr && !other)
         AddMeasureAssociation(measure);
     return false;
+}
+
+void CMidiNoteGroup::SortNotes()
+{
+    std::stable_sort(m_notes.begin(), m_notes.end(),
+                     [](const CMidiNote* a, const CMidiNote* b) { return MidiTrackEventComparerSamePart(a, b); });
 }
 
 bool CMidiNoteGroup::InsertNoteOnly(CMidiNote* note)

@@ -105,6 +105,9 @@ protected:
     // Plain groups keep their notes in playing order; articulation groups
     // in the order the stem gives.
     virtual bool SortsNotes() const { return true; }
+    // The notes back in playing order (one moved since it joined, and
+    // moved back by an undo).
+    void SortNotes();
     // Added-item helpers of the groups that make notes: the items of the
     // measure in list order, an item listed as added by this group, and
     // the removal of the items from `keep` on among `items`.

@@ -100,6 +100,13 @@ bool CMidiParam::UpdateInEvent(CScoreOperator* op)
 {
     if (m_pEvent == nullptr || !HasChanged())
         return false;
+    // What a marking of the score made (a tremolo's or a trill's notes, a
+    // fermata's tempo) is made again from the marking: a change would be
+    // lost at the next recalculation, so it is refused.
+    const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(m_pEvent);
+    const CMidiTrackEvent* made = end != nullptr && end->GetOwner() != nullptr ? end->GetOwner() : m_pEvent;
+    if (made->IsAutomatic())
+        return false;
     const bool changed = m_pEvent->SetParam(op, this);
     UpdateFromEvent();
     return changed;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace qn::test {
@@ -514,6 +515,54 @@ TEST(AutoDrumTrackTest, TheDrumTrackKeepsItsProgramChangeWhenAMeasureIsFilledAga
     EXPECT_EQ(programs(drums->GetMeasure(0)), 1) << "the first measure filled again";
     EXPECT_EQ(c.Smf(0), played);
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+// The drum track's pan and volume stand at the start of its first measure:
+// with the first system deleted they go on at the start of the new first
+// measure, and a system put before the first takes them, as a fresh
+// conversion of the score has them; undo and redo give both files back.
+// Before, only the program change moved, so the drums lost their pan and
+// volume until the first measure was filled again.
+TEST(AutoDrumTrackTest, ThePanAndVolumeStayAtTheStartWhenTheFirstSystemChanges)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(ConvertedScore&)> change;
+    } cases[] = {
+        {"the first system deleted",
+         [](ConvertedScore& c) {
+             CScopedScoreAction action(&c.s.op(), 44003);
+             c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+         }},
+        {"a system inserted before the first",
+         [](ConvertedScore& c) {
+             CScopedScoreAction action(&c.s.op(), 44001);
+             c.s.manager().InsertNewSystem(&c.s.op(), 0, false);
+         }},
+    };
+    for (const auto& each : cases)
+        for (const uint32_t from : {0u, 1u}) {
+        SCOPED_TRACE(std::string(each.what) + ", the plan from measure " + std::to_string(from));
+        ConvertedScore c(3);
+        LinkWithNotes(c, 3);
+        {
+            CScopedScoreAction action(&c.s.op(), 44068);
+            c.s.manager().GetSystemRef(0)->SetTimeSignature(&c.s.op(), 6, 8);
+        }
+        SetDrumTrack(c, Plan({{"Swing Two Bars", from}}), &c.s.part());
+        ExpectLikeAFreshConversion(c, "with the plan");
+        ExpectUndoRedoWithMidi(c, [&] { each.change(c); });
+        CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+        ASSERT_NE(drums, nullptr);
+        EXPECT_EQ(Controllers(drums->GetFirstMeasure()), (std::vector<int>{10, 7}));
+        for (const CMidiMeasure* m = drums->GetFirstMeasure()->GetNextMeasure(); m != nullptr; m = m->GetNextMeasure())
+            EXPECT_TRUE(Controllers(m).empty());
+        ExpectLikeAFreshConversion(c, "after the change");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after its undo");
+        EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    }
 }
 
 // A staff's instrument marked solo mutes every other instrument, the drum

@@ -11,8 +11,10 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiFermata.h"
 #include "MIDI/MidiGlissando.h"
+#include "MIDI/MidiParams.h"
 #include "MIDI/MidiSlur.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -636,6 +638,106 @@ TEST(MidiTempoGroupsTest, ARedoneSpanningSymbolPlaysAtOnce)
         c.midi->RecalculateAllParts(true);
         EXPECT_EQ(DumpMidi(*c.midi), model);
     }
+}
+
+// A two-note tremolo whose second note a shorter metre takes past the end
+// of its measure: the figure plays as a fresh conversion plays it, and the
+// metre's undo gives the figure back in its own measure.
+TEST(MidiFigureGroupsTest, ATremoloComesBackWhenAShorterMetreIsUndone)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kWhole}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[1]->GetStem(), 3);
+    ASSERT_NE(notes[1]->GetStem()->GetLongTremolo(), nullptr);
+    ExpectLikeAFreshConversion(c, "with the tremolo");
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44068);
+        c.s.manager().GetSystemRef(0)->SetTimeSignature(&c.s.op(), 2, 8);
+    });
+    ExpectLikeAFreshConversion(c, "in the shorter metre");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the metre's undo");
+}
+
+// The notes a two-note tremolo plays between its own are made again from
+// the tremolo whenever its measure is worked out: their values are not the
+// user's to change.  Before, a new velocity, pitch or channel was recorded
+// and the next recalculation lost it, so undo and redo over it gave other
+// files than the ones before.
+TEST(MidiFigureGroupsTest, TheNotesATremoloMakesRefuseANewValue)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[0]->GetStem(), 2);
+    CMidiNote* made = nullptr;
+    for (CMidiTrackEvent* event : c.Track()->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->IsAutomatic() && made == nullptr)
+            made = note;
+    ASSERT_NE(made, nullptr);
+    const std::vector<char> save = SaveBytes(c.s.score());
+    const std::vector<SmfBytes> files = SavedFiles(*c.midi);
+    const unsigned steps = c.s.undo().GetUndoStackLength();
+    const struct
+    {
+        const char* what;
+        CMidiTrackEvent* event;
+        int index;
+        long value;
+    } cases[] = {
+        {"velocity", made, 5, 14},
+        {"pitch", made, 4, 82},
+        {"channel", made, 1, 2},
+        {"length", made, 3, 200},
+        {"end", made->GetEnd(), 2, 300},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.event, nullptr);
+        std::unique_ptr<CMidiParam> param = row.event->GetParam(row.index);
+        ASSERT_NE(param, nullptr);
+        param->UpdateFromEvent();
+        auto* number = dynamic_cast<CMidiNumericParam*>(param.get());
+        ASSERT_NE(number, nullptr);
+        number->SetValue(row.value);
+        CScopedScoreAction action(&c.s.op(), 44154);
+        EXPECT_FALSE(param->UpdateInEvent(&c.s.op()));
+    }
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), steps);
+    EXPECT_TRUE(SaveBytes(c.s.score()) == save);
+    EXPECT_TRUE(SavedFiles(*c.midi) == files);
+    ExpectLikeAFreshConversion(c, "after the refused changes");
+}
+
+// A two-note tremolo's first event moved past its partner: the pair no
+// longer plays as a figure, and the move's undo gives the figure back, as a
+// fresh conversion of the score plays it.
+TEST(MidiFigureGroupsTest, ATremoloPlaysAgainWhenTheMoveOfItsFirstNoteIsUndone)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CScoreContext context(nullptr, &c.s.op(), nullptr);
+    context.InsertLongTremolo(notes[0]->GetStem(), 2);
+    ASSERT_NE(notes[0]->GetStem()->GetLongTremolo(), nullptr);
+    ExpectLikeAFreshConversion(c, "with the tremolo");
+    CVerticalEventChunk* moved = notes[0]->GetStem()->GetVe();
+    const int to = notes[2]->GetStem()->GetVe()->GetLogicalPos() + 1000;
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44001);
+        moved->MoveTo(&c.s.op(), to);
+    });
+    ExpectLikeAFreshConversion(c, "after the move");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the move's undo");
 }
 
 } // namespace
