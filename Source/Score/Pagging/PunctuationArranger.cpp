@@ -48,6 +48,18 @@ unsigned NominalTime(const CVerticalEventChunk* event)
     return static_cast<unsigned>(event->GetTimePos() - event->GetAppoggiaturaShift());
 }
 
+// The column of the event's time (null when the list has none).
+const CPunctuationArranger::TimeInfo* ColumnOf(const std::vector<CPunctuationArranger::TimeInfo>& times,
+                                               const CVerticalEventChunk* event)
+{
+    const unsigned time = NominalTime(event);
+    const auto entry = std::lower_bound(times.begin(), times.end(), time,
+                                        [](const CPunctuationArranger::TimeInfo& each, unsigned value) {
+                                            return each.time < value;
+                                        });
+    return entry != times.end() && entry->time == time ? &*entry : nullptr;
+}
+
 // Sizes in quarters of a note head, and in note heads, as logical units.
 // In 64 bits: a damaged staff may give a head of any width, and a space
 // too wide for the int range stays too wide rather than turning negative.
@@ -304,10 +316,8 @@ bool CPunctuationArranger::ApplyInMeasureToVes(CMeasure* measure)
         if (event == nullptr || IsGrace(event) || event->GetMeasure() != measure)
             continue;
         // Moves re-time the measure: the time is read now.
-        const unsigned time = NominalTime(event);
-        const auto entry = std::lower_bound(m_times.begin(), m_times.end(), time,
-                                            [](const TimeInfo& each, unsigned value) { return each.time < value; });
-        if (entry != m_times.end() && entry->time == time && MoveChunk(event, entry->newPos))
+        const TimeInfo* entry = ColumnOf(m_times, event);
+        if (entry != nullptr && MoveChunk(event, entry->newPos))
             moved = true;
     }
     return moved;
@@ -347,12 +357,9 @@ void CPunctuationArranger::ApplyInMeasureToOthers(CMeasure* measure)
     if (staff >= 0)
         for (CMeasureChunk* chunk : chunks)
             if (CVerticalEventChunk* event = AsEvent(chunk); event != nullptr && !IsGrace(event)) {
-                const unsigned time = NominalTime(event);
-                const auto entry = std::lower_bound(m_times.begin(), m_times.end(), time,
-                                                    [](const TimeInfo& each, unsigned value) { return each.time < value; });
+                const TimeInfo* entry = ColumnOf(m_times, event);
                 const auto slot = static_cast<std::size_t>(staff);
-                if (entry != m_times.end() && entry->time == time && slot < entry->oldPos.size() &&
-                    entry->oldPos[slot] != kNoPosition)
+                if (entry != nullptr && slot < entry->oldPos.size() && entry->oldPos[slot] != kNoPosition)
                     events.emplace_back(entry->oldPos[slot], event->GetLogicalPos());
             }
     std::sort(events.begin(), events.end());
