@@ -48,6 +48,18 @@ unsigned NominalTime(const CVerticalEventChunk* event)
     return static_cast<unsigned>(event->GetTimePos() - event->GetAppoggiaturaShift());
 }
 
+// The column of the event's time (null when the list has none).
+const CPunctuationArranger::TimeInfo* ColumnOf(const std::vector<CPunctuationArranger::TimeInfo>& times,
+                                               const CVerticalEventChunk* event)
+{
+    const unsigned time = NominalTime(event);
+    const auto entry = std::lower_bound(times.begin(), times.end(), time,
+                                        [](const CPunctuationArranger::TimeInfo& each, unsigned value) {
+                                            return each.time < value;
+                                        });
+    return entry != times.end() && entry->time == time ? &*entry : nullptr;
+}
+
 // Sizes in quarters of a note head, and in note heads, as logical units.
 // In 64 bits: a damaged staff may give a head of any width, and a space
 // too wide for the int range stays too wide rather than turning negative.
@@ -304,10 +316,8 @@ bool CPunctuationArranger::ApplyInMeasureToVes(CMeasure* measure)
         if (event == nullptr || IsGrace(event) || event->GetMeasure() != measure)
             continue;
         // Moves re-time the measure: the time is read now.
-        const unsigned time = NominalTime(event);
-        const auto entry = std::lower_bound(m_times.begin(), m_times.end(), time,
-                                            [](const TimeInfo& each, unsigned value) { return each.time < value; });
-        if (entry != m_times.end() && entry->time == time && MoveChunk(event, entry->newPos))
+        const TimeInfo* entry = ColumnOf(m_times, event);
+        if (entry != nullptr && MoveChunk(event, entry->newPos))
             moved = true;
     }
     return moved;
@@ -338,12 +348,39 @@ void CPunctuationArranger::ApplyInMeasureToOthers(CMeasure* measure)
 {
     const int staff = m_pSystem->FindMeasure(measure);
     const std::vector<CMeasureChunk*> chunks = ChunksNow(measure);
+    // The columns' places are what spacing aimed at; an event held back by
+    // its neighbours stands before its column's place.  A symbol keeps its
+    // place among the events it stood between (a dynamic mark right before
+    // a chord governs that chord, and a saved score reads the marks in the
+    // order they stand): the events' old places and where they are now.
+    std::vector<std::pair<int, int>> events;
+    if (staff >= 0)
+        for (CMeasureChunk* chunk : chunks)
+            if (CVerticalEventChunk* event = AsEvent(chunk); event != nullptr && !IsGrace(event)) {
+                const TimeInfo* entry = ColumnOf(m_times, event);
+                const auto slot = static_cast<std::size_t>(staff);
+                if (entry != nullptr && slot < entry->oldPos.size() && entry->oldPos[slot] != kNoPosition)
+                    events.emplace_back(entry->oldPos[slot], event->GetLogicalPos());
+            }
+    std::sort(events.begin(), events.end());
     for (auto at = chunks.rbegin(); at != chunks.rend(); ++at) {
         CMeasureChunk* chunk = *at;
         // A move may take other chunks along out of the measure.
         if (!measure->Contains(chunk) || !IsLeftToOthers(chunk))
             continue;
-        MoveChunk(chunk, CalculateNewPos(staff, chunk->GetLogicalPos()));
+        const int old = chunk->GetLogicalPos();
+        int target = CalculateNewPos(staff, old);
+        const auto next = std::upper_bound(events.begin(), events.end(), std::make_pair(old, INT_MAX));
+        int low = INT_MIN;
+        int high = INT_MAX;
+        if (next != events.end() && next->first > old && next->second > INT_MIN)
+            high = next->second - 1;
+        if (const auto before = std::lower_bound(events.begin(), events.end(), std::make_pair(old, INT_MIN));
+            before != events.begin() && std::prev(before)->first < old && std::prev(before)->second < INT_MAX)
+            low = std::prev(before)->second + 1;
+        if (low <= high)
+            target = std::clamp(target, low, high);
+        MoveChunk(chunk, target);
     }
 }
 

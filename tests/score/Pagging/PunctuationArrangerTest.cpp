@@ -539,6 +539,43 @@ TEST(PunctuationArranger, OtherSymbolsFollowTheirColumns)
     EXPECT_EQ(behind->GetLogicalPos(), static_cast<int>(b + (32768.0 - b) * (22000 - 12000) / (32768 - 12000)));
 }
 
+// An event its neighbours hold short of its column's place, or push past
+// it (the clearance of the current heads differs from the spacing's): a
+// dynamic mark just before it still stands before it, so that it governs
+// the event as a save read again has it, and one just after it stays
+// after it.
+TEST(PunctuationArranger, ASymbolKeepsItsPlaceAmongEventsAwayFromTheirColumns)
+{
+    for (const int shift : {-500, 1000}) {
+        SCOPED_TRACE(shift);
+        ChunkScore s;
+        UseFavouriteWidth(s, 73728);
+        CVerticalEventChunk* first = AddNoteEvent(s, s.measure(), 4000);
+        CVerticalEventChunk* second = AddNoteEvent(s, s.measure(), 12000);
+        CDynaSymbolChunk* before = s.AddDynamics(s.measure(), 3999);
+        CDynaSymbolChunk* after = s.AddDynamics(s.measure(), 4001);
+        Settle(s, 2);
+        CPunctuationArranger arranger(Sys(s), nullptr, false, 0, 0);
+        arranger.GenerateTimeInfo();
+        ASSERT_TRUE(arranger.CalculatePositions());
+        ASSERT_EQ(arranger.GetTimeInfo().size(), 2u);
+        const int column = arranger.GetTimeInfo()[0].newPos;
+        ASSERT_GT(column, 600);
+        second->MoveTo(nullptr, arranger.GetTimeInfo()[1].newPos);
+        first->MoveTo(nullptr, column + shift);
+        // The columns alone would take one of the marks past the event.
+        if (shift < 0)
+            ASSERT_GT(arranger.CalculateNewPos(0, 3999), first->GetLogicalPos());
+        else
+            ASSERT_LT(arranger.CalculateNewPos(0, 4001), first->GetLogicalPos());
+        arranger.ApplyInMeasureToOthers(s.measure());
+        EXPECT_LT(before->GetLogicalPos(), first->GetLogicalPos());
+        EXPECT_EQ(s.measure()->GetNextChunk(before, CVerticalEventChunk::kType), first);
+        EXPECT_GT(after->GetLogicalPos(), first->GetLogicalPos());
+        EXPECT_EQ(s.measure()->GetNextChunk(after, CVerticalEventChunk::kType), second);
+    }
+}
+
 // A symbol at 0 with a column at 0 meets both ends of the interpolation:
 // it goes with that column.
 TEST(PunctuationArranger, ASymbolAtZeroWithAColumnAtZeroGoesWithIt)
