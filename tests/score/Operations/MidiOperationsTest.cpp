@@ -472,5 +472,27 @@ TEST(MidiOperations, TheScoreSavesTheTwinsVolumes)
     EXPECT_EQ(d.midi->GetCorrespondingScore(), &d.s.score());
 }
 
+// A default program change plays its instrument's program whatever it
+// holds itself: taken out after the instrument's program changed, its
+// undo gives it back the program it held, and the instrument keeps its own.
+TEST(MidiOperations, AnUndoneDeletionOfADefaultProgramChangeKeepsItsOwnProgram)
+{
+    MidiDocument d;
+    CMidiInstrument* instrument = d.s.doc.GetInstrumentList().MakeInstrument();
+    instrument->SetBasicInstrument(32);
+    CMidiPart* part = d.AddPart(1, 1);
+    auto* change = d.Add(part->GetSystem(0)->GetMeasure(1), 0, new CMidiProgramChange(d.midi->GenID()));
+    change->SetInstrument(instrument);
+    change->SetDefault(true);
+    change->SetInstrumentType(32);
+    d.Act([&] { instrument->OpChangeInstrument(&d.op(), 50); });
+    ASSERT_EQ(change->GetInstrumentType(), 50);
+    const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { change->OpRemove(&d.op()); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(instrument->GetBasicInstrument(), 50);
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+}
+
 } // namespace
 } // namespace qn
