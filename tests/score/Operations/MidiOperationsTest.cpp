@@ -494,5 +494,22 @@ TEST(MidiOperations, AnUndoneDeletionOfADefaultProgramChangeKeepsItsOwnProgram)
     EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
 }
 
+// A staffless track is named by its first name event: two of one moment
+// taken out with their track and put back by the undo name it as before.
+TEST(MidiOperations, AnUndoneTrackDeletionNamesTheTrackByItsFirstNameEvent)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 2);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiMeasure* measure = track->GetFirstMeasure();
+    d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString("Bass"));
+    d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString());
+    d.AddNote(measure, 0, 40);
+    ASSERT_EQ(track->GetName(), CString("Bass"));
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { track->OpRemove(&d.op()); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(part->GetTrack(1)->GetName(), CString("Bass"));
+}
+
 } // namespace
 } // namespace qn
