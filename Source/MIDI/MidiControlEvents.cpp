@@ -370,8 +370,9 @@ void CMidiProgramChange::OpRemove(CScoreOperator* op)
     CMidiTrack* track = GetTrack();
     if (m_bDefault && track != nullptr && track->GetCorrespondingStaff() != nullptr)
         return;
+    // The deletion keeps the event's own values: a default one's stored
+    // program is not its instrument's, which it plays.
     CScopedScoreAction action(op, kCaptionDeleteEvent);
-    op->ExecuteAtom(new COpMidiPChChg(this, GetInstrumentType(), m_bDefault));
     CMidiEvent::OpRemove(op);
 }
 

@@ -586,6 +586,11 @@ bool CMidiTrackNameText::RemoveSelfFromMeasure(CMidiMeasure* measure, bool delet
     return CMidiMetaText::RemoveSelfFromMeasure(measure, deleteAfter);
 }
 
+void CMidiTrackNameText::OnPlacedInMoment()
+{
+    UpdateTrackName(GetTrack(), nullptr);
+}
+
 void CMidiTrackNameText::OpChangeText(CScoreOperator* op, const CString& text)
 {
     if (op == nullptr)

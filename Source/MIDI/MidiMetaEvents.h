@@ -309,6 +309,9 @@ public:
     void SetText(CString text) override;
     bool InsertSelfToMeasure(CMidiMeasure* measure) override;
     bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter) override;
+    // Names a staffless track by its first name event again, once this one
+    // has been moved among the events of its moment.
+    void OnPlacedInMoment();
     void OpChangeText(CScoreOperator* op, const CString& text) override;
     CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
     CMidiMetaEvent* Clone() const override;

@@ -422,6 +422,9 @@ CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, 
             if (CMidi* midi = tempo->GetMidi())
                 midi->OnDefaultTempoRestored(tempo);
         values->Place(*measure, *event);
+        // Inserted, it went last of its moment: the first name event names the track.
+        if (auto* name = dynamic_cast<CMidiTrackNameText*>(event))
+            name->OnPlacedInMoment();
     }
     return event;
 }

@@ -472,5 +472,44 @@ TEST(MidiOperations, TheScoreSavesTheTwinsVolumes)
     EXPECT_EQ(d.midi->GetCorrespondingScore(), &d.s.score());
 }
 
+// A default program change plays its instrument's program whatever it
+// holds itself: taken out after the instrument's program changed, its
+// undo gives it back the program it held, and the instrument keeps its own.
+TEST(MidiOperations, AnUndoneDeletionOfADefaultProgramChangeKeepsItsOwnProgram)
+{
+    MidiDocument d;
+    CMidiInstrument* instrument = d.s.doc.GetInstrumentList().MakeInstrument();
+    instrument->SetBasicInstrument(32);
+    CMidiPart* part = d.AddPart(1, 1);
+    auto* change = d.Add(part->GetSystem(0)->GetMeasure(1), 0, new CMidiProgramChange(d.midi->GenID()));
+    change->SetInstrument(instrument);
+    change->SetDefault(true);
+    change->SetInstrumentType(32);
+    d.Act([&] { instrument->OpChangeInstrument(&d.op(), 50); });
+    ASSERT_EQ(change->GetInstrumentType(), 50);
+    const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { change->OpRemove(&d.op()); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(instrument->GetBasicInstrument(), 50);
+    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+}
+
+// A staffless track is named by its first name event: two of one moment
+// taken out with their track and put back by the undo name it as before.
+TEST(MidiOperations, AnUndoneTrackDeletionNamesTheTrackByItsFirstNameEvent)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 2);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiMeasure* measure = track->GetFirstMeasure();
+    d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString("Bass"));
+    d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString());
+    d.AddNote(measure, 0, 40);
+    ASSERT_EQ(track->GetName(), CString("Bass"));
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { track->OpRemove(&d.op()); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(part->GetTrack(1)->GetName(), CString("Bass"));
+}
+
 } // namespace
 } // namespace qn

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -99,7 +100,8 @@ public:
             Record();
             if (Uniform(0, 2) == 0) {
                 const int back = Uniform(1, 3);
-                for (int i = 0; i < back && m_cursor > 0; ++i) {
+                int undone = 0;
+                for (int i = 0; i < back && m_cursor > 0; ++i, ++undone) {
                     m_log.push_back("undo");
                     if (!m_d.undo().Undo())
                         return Failure("undo refused");
@@ -107,7 +109,8 @@ public:
                     if (!Check())
                         return Failure("after an undo the model or its file differs");
                 }
-                const int forward = Uniform(0, back);
+                // Only what was undone can be redone.
+                const int forward = std::min(Uniform(0, back), undone);
                 for (int i = 0; i < forward; ++i) {
                     m_log.push_back("redo");
                     if (!m_d.undo().Redo())
@@ -410,7 +413,7 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
             seeds.push_back(seed);
     else
         // The seeds of 1 to 24 whose runs give every step back today.
-        seeds = {1u, 2u, 4u, 5u, 6u, 9u, 12u, 14u, 15u, 16u, 17u, 19u, 21u, 23u, 24u};
+        seeds = {1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 23u, 24u};
     for (const uint32_t seed : seeds) {
         MidiRun run(seed);
         const std::string failure = run.Go(60);
