@@ -123,6 +123,10 @@ public:
         std::unique_ptr<CENFSystem> line;
         std::size_t lineStart = from;
         for (std::size_t i = from; i < systems.size(); ++i) {
+            if (m_bCheckPositions && systems[i]->GetPosition() != static_cast<int>(i)) {
+                m_bMisplaced = true;
+                return false;
+            }
             if (!line) {
                 line = std::make_unique<CENFSystem>(propRects);
                 m_lines.push_back(line.get());
@@ -146,6 +150,11 @@ public:
         // The last system always closes its line.
         return true;
     }
+
+    // The walk ends, as stopped, at a system that is not at its position
+    // in the list; MetMisplacedSystem tells it.
+    void CheckPositions() { m_bCheckPositions = true; }
+    bool MetMisplacedSystem() const { return m_bMisplaced; }
 
     CENFPage* CurrentPage() const { return m_pPage; }
     const std::vector<CENFSystem*>& Lines() const { return m_lines; }
@@ -211,6 +220,8 @@ private:
     CENFPage* m_pPage = nullptr;
     int m_nUsable = 0;
     int m_nNextIndex = 1;
+    bool m_bCheckPositions = false;
+    bool m_bMisplaced = false;
     std::vector<CENFPage*> m_made;
     std::vector<CENFSystem*> m_lines;
 };
@@ -312,16 +323,17 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
     if (pages.empty() || first < 0 || last < first || last >= count || score == nullptr ||
         score->GetViewMode() == kViewLong)
         return false;
-    // The systems as the pages hold them: each at its own position, the
-    // last one on the last page.
+    // The systems as the pages hold them, the last one on the last page;
+    // the walk finds each system it takes at its own position.
     std::vector<CSystem*> systems;
     systems.reserve(m_systems.size());
-    for (int i = 0; i < count; ++i) {
-        CSystem* system = m_systems[static_cast<std::size_t>(i)].get();
-        if (system == nullptr || system->GetPosition() != i)
+    for (const auto& system : m_systems) {
+        if (system == nullptr)
             return false;
-        systems.push_back(system);
+        systems.push_back(system.get());
     }
+    if (systems.front()->GetPosition() != 0 || systems.back()->GetPosition() != count - 1)
+        return false;
     const CENFPage* lastPage = pages[pages.size() - 1];
     const CENFSystem* lastLine = lastPage->GetENFSystem(lastPage->GetNumOfSystems() - 1);
     if (lastLine == nullptr || lastLine->GetLastSystem() != systems.back())
@@ -338,8 +350,10 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
         return false;
 
     CPaginationRun run(m_pPart, templates, false);
+    run.CheckPositions();
+    // The width of all the systems together matters to the long view only.
     if (startPage == 0)
-        run.FirstPage(CalculateMaximalWidth());
+        run.FirstPage(0);
     else
         run.PageAt(static_cast<int>(startPage));
     // The walk ends at a page that begins after the edited systems with the
@@ -362,6 +376,8 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
     };
     const bool toTheEnd = run.Walk(systems, static_cast<std::size_t>(restart->GetPosition()),
                                    score->GetStaffPropRectPool(), stop);
+    if (run.MetMisplacedSystem())
+        return false;
     std::vector<CENFPage*> made = run.TakePages();
     std::vector<CENFSystem*> lines = run.Lines();
     const int madeLast = toTheEnd ? count - 1 : FirstSystemOf(pages[keptFrom])->GetPosition() - 1;
