@@ -32,10 +32,11 @@ constexpr int kComposerHeight = 3048;
 // asked for from a first system on: each chain is walked once, from the
 // first system asked for in it, and a chain ends at the last system or at
 // an end barline that is missing or does not keep the line.
+template <typename Systems>
 class CConnectedWidths
 {
 public:
-    explicit CConnectedWidths(const std::vector<CSystem*>& systems) : m_systems(systems) {}
+    explicit CConnectedWidths(const Systems& systems) : m_systems(systems) {}
 
     long long operator[](std::size_t i)
     {
@@ -62,7 +63,7 @@ private:
         }
     }
 
-    const std::vector<CSystem*>& m_systems;
+    const Systems& m_systems;
     std::size_t m_nBase = 0;
     std::vector<long long> m_widths;
 };
@@ -116,10 +117,11 @@ public:
     using Stop = std::function<bool(std::size_t first, int index)>;
 
     // The systems from `from` on; false when the stop ended the walk.
-    bool Walk(const std::vector<CSystem*>& systems, std::size_t from, CRectManager<CStaffPropRect>* propRects,
+    template <typename Systems>
+    bool Walk(const Systems& systems, std::size_t from, CRectManager<CStaffPropRect>* propRects,
               const Stop& stop)
     {
-        CConnectedWidths connected(systems);
+        CConnectedWidths<Systems> connected(systems);
         std::unique_ptr<CENFSystem> line;
         std::size_t lineStart = from;
         for (std::size_t i = from; i < systems.size(); ++i) {
@@ -176,7 +178,8 @@ private:
     // system (with those kept in line with it) that does not fit the
     // usable width, unless it keeps in line with system i; before a page
     // break when breaks count.
-    bool ToBeClosed(const CENFSystem& line, const std::vector<CSystem*>& systems, CConnectedWidths& connected,
+    template <typename Systems>
+    bool ToBeClosed(const CENFSystem& line, const Systems& systems, CConnectedWidths<Systems>& connected,
                     std::size_t i, bool pageBreaks) const
     {
         if (i + 1 >= systems.size())
@@ -224,6 +227,20 @@ private:
     bool m_bMisplaced = false;
     std::vector<CENFPage*> m_made;
     std::vector<CENFSystem*> m_lines;
+};
+
+// The manager's list of systems, read in place (none of them null).
+class CSystemsInPlace
+{
+public:
+    explicit CSystemsInPlace(const std::vector<std::unique_ptr<CSystem>>& systems) : m_systems(systems) {}
+    std::size_t size() const { return m_systems.size(); }
+    CSystem* operator[](std::size_t i) const { return m_systems[i].get(); }
+    CSystem* front() const { return m_systems.front().get(); }
+    CSystem* back() const { return m_systems.back().get(); }
+
+private:
+    const std::vector<std::unique_ptr<CSystem>>& m_systems;
 };
 
 // The index of the page (of pages in order) whose lines hold the system at
@@ -325,13 +342,9 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
         return false;
     // The systems as the pages hold them, the last one on the last page;
     // the walk finds each system it takes at its own position.
-    std::vector<CSystem*> systems;
-    systems.reserve(m_systems.size());
-    for (const auto& system : m_systems) {
-        if (system == nullptr)
-            return false;
-        systems.push_back(system.get());
-    }
+    if (std::find(m_systems.begin(), m_systems.end(), nullptr) != m_systems.end())
+        return false;
+    const CSystemsInPlace systems(m_systems);
     if (systems.front()->GetPosition() != 0 || systems.back()->GetPosition() != count - 1)
         return false;
     const CENFPage* lastPage = pages[pages.size() - 1];
