@@ -66,9 +66,9 @@ void CMidiEvent::SetInstrumentCounted(CMidiInstrument* instrument, bool note)
         instrument->IncEventCount(asNote);
         if (track != nullptr) {
             if (asNote)
-                track->IncNoteUsage(instrument);
+                track->IncNoteUsage(instrument, IsListed() ? this : nullptr);
             else
-                track->IncUsage(instrument);
+                track->IncUsage(instrument, IsListed() ? this : nullptr);
         }
     }
 }

@@ -311,7 +311,7 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
         OrderSustainAround(at);
     else if (HasMomentLeaders(event))
         OrderLeadersAround(at);
-    CountUsage(event, +1);
+    CountUsage(event, +1, true);
     return true;
 }
 
@@ -414,7 +414,7 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
     m_events.erase(at);
     NoteLeft(event);
     event->m_bListed = false;
-    CountUsage(event, -1);
+    CountUsage(event, -1, true);
     if (deleteEvent)
         delete event;
     return true;

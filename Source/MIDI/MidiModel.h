@@ -138,6 +138,8 @@ public:
     bool IsAutomatic() const { return m_pAddingGroup != nullptr; }
 
     CMidiMeasure* GetMeasure() const { return m_pMeasure; }
+    // Whether the event stands in its measure's list.
+    bool IsListed() const { return m_bListed; }
     CMidiTrack* GetTrack() const;
     CMidi* GetMidi() const;
 
@@ -396,8 +398,9 @@ public:
 private:
     friend class CMidiTrack;
     friend class CMidiPart;
-    // One event counted into (+1) or out of (-1) the track's usage.
-    void CountUsage(CMidiTrackEvent* event, int delta);
+    // One event counted into (+1) or out of (-1) the track's usage;
+    // `restCounted`: every other event of the track is counted already.
+    void CountUsage(CMidiTrackEvent* event, int delta, bool restCounted);
     // Places a sustain event among the sustain events of its moment by value.
     void OrderSustainAround(int index);
     // Where an event stands among the events that lead its moment: in the
@@ -544,10 +547,14 @@ public:
     bool IsLayingOut() const;
 
     // Instrument usage: per instrument, the events (notes included) and
-    // the notes of the track that play on it.
-    void IncUsage(CMidiInstrument* instrument);
+    // the notes of the track that play on it.  `arriving` is the event just
+    // counted in when every other event of the track's measures is counted
+    // already (null when that is not known): the first event of an
+    // instrument is then the only one, and no walk of the track is needed
+    // for the instrument's automatic program change.
+    void IncUsage(CMidiInstrument* instrument, const CMidiTrackEvent* arriving = nullptr);
     void DecUsage(CMidiInstrument* instrument);
-    void IncNoteUsage(CMidiInstrument* instrument);
+    void IncNoteUsage(CMidiInstrument* instrument, const CMidiTrackEvent* arriving = nullptr);
     void DecNoteUsage(CMidiInstrument* instrument);
     int GetInstrumentUsage(const CMidiInstrument* instrument) const;
     int GetInstrumentNoteUsage(const CMidiInstrument* instrument) const;
@@ -635,6 +642,9 @@ private:
     void SendNoteUsageHint();
     bool HasAutoProgramChanges() const;
     void PlaceAutoProgramChange(CMidiProgramChange* change);
+    // The automatic program change made for the instrument at time 0 of the
+    // first measure, in its place among the others.
+    CMidiTrackEvent* MakeAutoProgramChange(CMidiInstrument* instrument);
 
     struct Usage
     {

@@ -860,12 +860,30 @@ CMidiSystem* CMidiPart::GetSystemForTime(long time, bool atEnd) const
     CMidiSystem* found = m_pTimeFinger != nullptr ? m_pTimeFinger : m_pFirstSystem;
     if (found == nullptr)
         return nullptr;
+    // The walk from the finger goes step for step with one from the end of
+    // the chain it walks towards, and the first to arrive answers: both end
+    // at the same system, and a time far from the finger (a click on the
+    // first page after a walk to the end) costs no walk over the part.
     if (starts(found)) {
-        while (found->GetNextSystem() != nullptr && starts(found->GetNextSystem()))
+        CMidiSystem* back = m_pLastSystem;
+        while (found->GetNextSystem() != nullptr && starts(found->GetNextSystem())) {
+            if (back != nullptr && starts(back)) {
+                found = back;
+                break;
+            }
             found = found->GetNextSystem();
+            back = back != nullptr ? back->GetPrevSystem() : nullptr;
+        }
     } else {
-        while (found->GetPrevSystem() != nullptr && !starts(found))
+        CMidiSystem* ahead = m_pFirstSystem;
+        while (found->GetPrevSystem() != nullptr && !starts(found)) {
+            if (ahead->GetNextSystem() == nullptr || !starts(ahead->GetNextSystem()) || !starts(ahead)) {
+                found = ahead;
+                break;
+            }
             found = found->GetPrevSystem();
+            ahead = ahead->GetNextSystem();
+        }
     }
     m_pTimeFinger = found;
     return found;

@@ -29,6 +29,11 @@ CMidiProgramChange* AsProgramChange(CMidiTrackEvent* event)
                : nullptr;
 }
 
+const CMidiProgramChange* AsProgramChange(const CMidiTrackEvent* event)
+{
+    return AsProgramChange(const_cast<CMidiTrackEvent*>(event));
+}
+
 bool PlaysOn(const CMidiInstrument* instrument, int channel, int device)
 {
     return instrument != nullptr && (instrument->GetChannel() & 0xFF) == (channel & 0xFF) &&
@@ -40,18 +45,19 @@ bool PlaysOn(const CMidiInstrument* instrument, int channel, int device)
 // ---------------------------------------------------------------------------
 // Measures counting their events.
 
-void CMidiMeasure::CountUsage(CMidiTrackEvent* event, int delta)
+void CMidiMeasure::CountUsage(CMidiTrackEvent* event, int delta, bool restCounted)
 {
     auto* channel = dynamic_cast<CMidiEvent*>(event);
     if (m_pTrack == nullptr || channel == nullptr || channel->GetInstrument() == nullptr)
         return;
     const bool note = event->GetStatus() == CMidiTrackEvent::kNoteOn && dynamic_cast<CMidiNote*>(event) != nullptr;
     CMidiInstrument* instrument = channel->GetInstrument();
+    const CMidiTrackEvent* arriving = restCounted ? event : nullptr;
     if (delta > 0) {
         if (note)
-            m_pTrack->IncNoteUsage(instrument);
+            m_pTrack->IncNoteUsage(instrument, arriving);
         else
-            m_pTrack->IncUsage(instrument);
+            m_pTrack->IncUsage(instrument, arriving);
     } else {
         if (note)
             m_pTrack->DecNoteUsage(instrument);
@@ -64,7 +70,7 @@ void CMidiMeasure::IncInstrumentUsage()
 {
     for (CMidiTrackEvent* event : m_events.snapshot())
         if (FindEvent(event) >= 0)
-            CountUsage(event, +1);
+            CountUsage(event, +1, false);
 }
 
 void CMidiMeasure::DecInstrumentUsage()
@@ -74,13 +80,13 @@ void CMidiMeasure::DecInstrumentUsage()
     // longer listed is passed over.
     for (CMidiTrackEvent* event : m_events.snapshot())
         if (FindEvent(event) >= 0)
-            CountUsage(event, -1);
+            CountUsage(event, -1, false);
 }
 
 // ---------------------------------------------------------------------------
 // Usage tables.
 
-void CMidiTrack::IncUsage(CMidiInstrument* instrument)
+void CMidiTrack::IncUsage(CMidiInstrument* instrument, const CMidiTrackEvent* arriving)
 {
     if (instrument == nullptr)
         return;
@@ -89,8 +95,19 @@ void CMidiTrack::IncUsage(CMidiInstrument* instrument)
         m_usage.push_back({instrument, 0, 0});
         it = m_usage.end() - 1;
     }
-    if (++it->events == 1 && !m_bDestroying)
+    if (++it->events != 1 || m_bDestroying)
+        return;
+    if (arriving == nullptr) {
         InsertAutoProgramChangeFromScore(instrument);
+        return;
+    }
+    // The arriving event is the instrument's only one in the track: it is
+    // its automatic program change, or the track has none of it yet.
+    if (!HasAutoProgramChanges() || m_pFirstMeasure == nullptr)
+        return;
+    const CMidiProgramChange* change = AsProgramChange(arriving);
+    if (change == nullptr || !change->IsDefault() || change->GetInstrument() != instrument)
+        MakeAutoProgramChange(instrument);
 }
 
 void CMidiTrack::DecUsage(CMidiInstrument* instrument)
@@ -107,11 +124,11 @@ void CMidiTrack::DecUsage(CMidiInstrument* instrument)
         RemoveAutoProgramChangeFromScore(instrument);
 }
 
-void CMidiTrack::IncNoteUsage(CMidiInstrument* instrument)
+void CMidiTrack::IncNoteUsage(CMidiInstrument* instrument, const CMidiTrackEvent* arriving)
 {
     if (instrument == nullptr)
         return;
-    IncUsage(instrument);
+    IncUsage(instrument, arriving);
     auto it = std::find_if(m_usage.begin(), m_usage.end(), [instrument](const Usage& u) { return u.instrument == instrument; });
     if (it != m_usage.end() && ++it->notes == 1)
         SendNoteUsageHint();
@@ -181,6 +198,11 @@ CMidiTrackEvent* CMidiTrack::InsertAutoProgramChangeFromScore(CMidiInstrument* i
             if (CMidiProgramChange* change = AsProgramChange(m->GetEvent(i)))
                 if (change->IsDefault() && change->GetInstrument() == instrument)
                     return change;
+    return MakeAutoProgramChange(instrument);
+}
+
+CMidiTrackEvent* CMidiTrack::MakeAutoProgramChange(CMidiInstrument* instrument)
+{
     CMidi* midi = GetMidi();
     const uint32_t id = midi != nullptr ? midi->ReuseID(CMidi::kReuseAutoProgram, GetID(), instrument->GetID()) : 0;
     auto* change = new CMidiProgramChange(id);

@@ -96,15 +96,29 @@ CMeasure::~CMeasure()
     }
 }
 
+void CMeasure::SetSystemDirect(CSystem* system)
+{
+    m_pSystem = system;
+    NoteHeldBackWalk();
+}
+
+void CMeasure::NoteHeldBackWalk()
+{
+    if (m_bSignaturesPending && m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr)
+        m_pSystem->GetSystemManager()->NoteSetupsHeldBack(m_pSystem);
+}
+
 void CMeasure::CreateMeasure(CSystem* system, bool visible)
 {
     m_pSystem = system;
+    NoteHeldBackWalk();
     m_bVisible = visible;
 }
 
 void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
 {
     m_pSystem = system;
+    NoteHeldBackWalk();
     m_pStaff = staff;
     if (system != nullptr && staff != nullptr) {
         system->SetMeasure(staff->GetIndex(), this);
@@ -1071,6 +1085,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     if (m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
         m_pSystem->GetSystemManager()->AreSetupsBatched()) {
         m_bSignaturesPending = true;
+        NoteHeldBackWalk();
         return;
     }
     m_bSignaturesPending = false;
@@ -1276,6 +1291,7 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
     if (type == CSystem::kType) {
         if (object->GetID() == PendingIDs()[kSystemRow][0])
             m_pSystem = static_cast<CSystem*>(object);
+        NoteHeldBackWalk();
         return;
     }
     if (type == CStaff::kType) {

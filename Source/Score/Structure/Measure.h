@@ -130,7 +130,7 @@ public:
     // Leaves the system, then is destroyed; with a list, it is appended
     // first (the list only names what is gone).
     void RemoveSelf(CScoreObjectList* removed);
-    void SetSystemDirect(CSystem* system) { m_pSystem = system; }
+    void SetSystemDirect(CSystem* system);
     void SetStaffDirect(CStaff* staff) { m_pStaff = staff; }
 
     CStaff* GetStaff() const { return m_pStaff; }
@@ -324,6 +324,7 @@ public:
     void SetupClefAndSignaturesinVEs();
     // Runs the walk a batch held back.
     void RunBatchedSetups();
+    bool HasHeldBackSetups() const { return m_bSignaturesPending; }
     // Times of the vertical events from their durations, voice by voice in
     // list order, then the time width, the grace events (unless skipped)
     // and the error check; the MIDI twin is marked for recalculation, and
@@ -885,6 +886,8 @@ public:
     uint32_t PlanTimePositions(std::vector<PlannedStart>& starts) const;
 
 private:
+    // A held-back walk is noted by the manager of the measure's system.
+    void NoteHeldBackWalk();
     // The tracer's order for every plain event, kept only when no event
     // changes its time.
     // True when some event's voices were put in a new order (and perhaps back).

@@ -32,10 +32,11 @@ constexpr int kComposerHeight = 3048;
 // asked for from a first system on: each chain is walked once, from the
 // first system asked for in it, and a chain ends at the last system or at
 // an end barline that is missing or does not keep the line.
+template <typename Systems>
 class CConnectedWidths
 {
 public:
-    explicit CConnectedWidths(const std::vector<CSystem*>& systems) : m_systems(systems) {}
+    explicit CConnectedWidths(const Systems& systems) : m_systems(systems) {}
 
     long long operator[](std::size_t i)
     {
@@ -62,7 +63,7 @@ private:
         }
     }
 
-    const std::vector<CSystem*>& m_systems;
+    const Systems& m_systems;
     std::size_t m_nBase = 0;
     std::vector<long long> m_widths;
 };
@@ -116,13 +117,18 @@ public:
     using Stop = std::function<bool(std::size_t first, int index)>;
 
     // The systems from `from` on; false when the stop ended the walk.
-    bool Walk(const std::vector<CSystem*>& systems, std::size_t from, CRectManager<CStaffPropRect>* propRects,
+    template <typename Systems>
+    bool Walk(const Systems& systems, std::size_t from, CRectManager<CStaffPropRect>* propRects,
               const Stop& stop)
     {
-        CConnectedWidths connected(systems);
+        CConnectedWidths<Systems> connected(systems);
         std::unique_ptr<CENFSystem> line;
         std::size_t lineStart = from;
         for (std::size_t i = from; i < systems.size(); ++i) {
+            if (m_bCheckPositions && systems[i]->GetPosition() != static_cast<int>(i)) {
+                m_bMisplaced = true;
+                return false;
+            }
             if (!line) {
                 line = std::make_unique<CENFSystem>(propRects);
                 m_lines.push_back(line.get());
@@ -147,6 +153,11 @@ public:
         return true;
     }
 
+    // The walk ends, as stopped, at a system that is not at its position
+    // in the list; MetMisplacedSystem tells it.
+    void CheckPositions() { m_bCheckPositions = true; }
+    bool MetMisplacedSystem() const { return m_bMisplaced; }
+
     CENFPage* CurrentPage() const { return m_pPage; }
     const std::vector<CENFSystem*>& Lines() const { return m_lines; }
     // The pages made, which the caller then owns.
@@ -167,7 +178,8 @@ private:
     // system (with those kept in line with it) that does not fit the
     // usable width, unless it keeps in line with system i; before a page
     // break when breaks count.
-    bool ToBeClosed(const CENFSystem& line, const std::vector<CSystem*>& systems, CConnectedWidths& connected,
+    template <typename Systems>
+    bool ToBeClosed(const CENFSystem& line, const Systems& systems, CConnectedWidths<Systems>& connected,
                     std::size_t i, bool pageBreaks) const
     {
         if (i + 1 >= systems.size())
@@ -211,8 +223,24 @@ private:
     CENFPage* m_pPage = nullptr;
     int m_nUsable = 0;
     int m_nNextIndex = 1;
+    bool m_bCheckPositions = false;
+    bool m_bMisplaced = false;
     std::vector<CENFPage*> m_made;
     std::vector<CENFSystem*> m_lines;
+};
+
+// The manager's list of systems, read in place (none of them null).
+class CSystemsInPlace
+{
+public:
+    explicit CSystemsInPlace(const std::vector<std::unique_ptr<CSystem>>& systems) : m_systems(systems) {}
+    std::size_t size() const { return m_systems.size(); }
+    CSystem* operator[](std::size_t i) const { return m_systems[i].get(); }
+    CSystem* front() const { return m_systems.front().get(); }
+    CSystem* back() const { return m_systems.back().get(); }
+
+private:
+    const std::vector<std::unique_ptr<CSystem>>& m_systems;
 };
 
 // The index of the page (of pages in order) whose lines hold the system at
@@ -312,16 +340,13 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
     if (pages.empty() || first < 0 || last < first || last >= count || score == nullptr ||
         score->GetViewMode() == kViewLong)
         return false;
-    // The systems as the pages hold them: each at its own position, the
-    // last one on the last page.
-    std::vector<CSystem*> systems;
-    systems.reserve(m_systems.size());
-    for (int i = 0; i < count; ++i) {
-        CSystem* system = m_systems[static_cast<std::size_t>(i)].get();
-        if (system == nullptr || system->GetPosition() != i)
-            return false;
-        systems.push_back(system);
-    }
+    // The systems as the pages hold them, the last one on the last page;
+    // the walk finds each system it takes at its own position.
+    if (std::find(m_systems.begin(), m_systems.end(), nullptr) != m_systems.end())
+        return false;
+    const CSystemsInPlace systems(m_systems);
+    if (systems.front()->GetPosition() != 0 || systems.back()->GetPosition() != count - 1)
+        return false;
     const CENFPage* lastPage = pages[pages.size() - 1];
     const CENFSystem* lastLine = lastPage->GetENFSystem(lastPage->GetNumOfSystems() - 1);
     if (lastLine == nullptr || lastLine->GetLastSystem() != systems.back())
@@ -338,8 +363,10 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
         return false;
 
     CPaginationRun run(m_pPart, templates, false);
+    run.CheckPositions();
+    // The width of all the systems together matters to the long view only.
     if (startPage == 0)
-        run.FirstPage(CalculateMaximalWidth());
+        run.FirstPage(0);
     else
         run.PageAt(static_cast<int>(startPage));
     // The walk ends at a page that begins after the edited systems with the
@@ -362,6 +389,8 @@ bool CSystemManager::ArrangeToPagesAfterEdit(PagesStorageType& pages, CPageInfoM
     };
     const bool toTheEnd = run.Walk(systems, static_cast<std::size_t>(restart->GetPosition()),
                                    score->GetStaffPropRectPool(), stop);
+    if (run.MetMisplacedSystem())
+        return false;
     std::vector<CENFPage*> made = run.TakePages();
     std::vector<CENFSystem*> lines = run.Lines();
     const int madeLast = toTheEnd ? count - 1 : FirstSystemOf(pages[keptFrom])->GetPosition() - 1;

@@ -42,6 +42,8 @@ CSystem::CSystem(uint32_t id, int measures, CSystemManager* manager, int positio
 
 CSystem::~CSystem()
 {
+    if (m_pHeldBackBy != nullptr)
+        m_pHeldBackBy->ForgetSetupsHeldBack(this);
     if (CTimeSignatureChunk* signature = m_pTimeSignature) {
         m_pTimeSignature = nullptr;
         signature->DeassociateFromSystem(this, true);
@@ -271,12 +273,31 @@ void CSystem::SetupTimePositions()
         m_pSystemManager->NoteTimesSetUp(this);
     if (m_pSystemManager != nullptr && m_pSystemManager->AreSetupsBatched()) {
         m_bTimesPending = true;
+        m_pSystemManager->NoteSetupsHeldBack(this);
         return;
     }
     m_bTimesPending = false;
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->SetupTimePositions(false);
+}
+
+bool CSystem::HasHeldBackSetups() const
+{
+    return m_bTimesPending || std::any_of(m_measures.begin(), m_measures.end(), [](const CMeasure* measure) {
+               return measure != nullptr && measure->HasHeldBackSetups();
+           });
+}
+
+void CSystem::SetSystemManager(CSystemManager* manager)
+{
+    if (manager == m_pSystemManager)
+        return;
+    if (m_pHeldBackBy != nullptr)
+        m_pHeldBackBy->ForgetSetupsHeldBack(this);
+    m_pSystemManager = manager;
+    if (manager != nullptr && HasHeldBackSetups())
+        manager->NoteSetupsHeldBack(this);
 }
 
 void CSystem::RunBatchedSetups()

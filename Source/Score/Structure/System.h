@@ -57,7 +57,9 @@ public:
     ~CSystem() override;
 
     CSystemManager* GetSystemManager() const { return m_pSystemManager; }
-    void SetSystemManager(CSystemManager* manager) { m_pSystemManager = manager; }
+    // A system that leaves a manager is forgotten by it among those holding
+    // set-ups back; one holding some is noted by the new one.
+    void SetSystemManager(CSystemManager* manager);
     CPart* GetPart() const;
     CScore* GetScore() const;
     IPropertiesOwner* GetDocProperties() const;
@@ -181,6 +183,8 @@ public:
     // Runs what a batch held back: the times, then each measure's clef and
     // accidental walk.
     void RunBatchedSetups();
+    // Whether a batch held back the times or a measure's walk here.
+    bool HasHeldBackSetups() const;
     // A scope in which the system's chunks only change places (a spacing
     // run; CPlacementScope opens and closes one).  Inside it a measure does
     // not run its clef and accidental walk or its re-timing again while
@@ -426,6 +430,9 @@ private:
     int m_nPosition;
     // The re-timing a batch held back.
     bool m_bTimesPending = false;
+    // The manager that keeps the system among those holding set-ups back.
+    friend class CSystemManager;
+    CSystemManager* m_pHeldBackBy = nullptr;
     int m_nPlacementScopes = 0;
     unsigned m_nWalkInputChanges = 0;
     int m_nBeginningTempo = kDefaultTempo;

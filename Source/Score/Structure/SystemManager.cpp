@@ -95,6 +95,7 @@ CSystemManager::CSystemManager(CScoreIdGenerator& generator) : m_generator(gener
 
 CSystemManager::~CSystemManager()
 {
+    ForgetAllSetupsHeldBack();
     m_staves.clear();
     ReleaseSignaturesOfGrid();
     m_systems.clear();

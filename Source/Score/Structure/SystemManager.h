@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -409,6 +410,12 @@ public:
     void EndSetupBatch();
     bool IsCheckBatched() const { return m_nCheckBatchDepth > 0; }
     bool AreSetupsBatched() const { return m_nSetupBatchDepth > 0; }
+    // The systems whose set-ups a batch held back (their times, or a
+    // measure's clef and accidental walk) are kept, so that the batch's
+    // end runs them without asking every system: a system is noted when
+    // it holds some back, and forgotten when it leaves the manager or goes.
+    void NoteSetupsHeldBack(CSystem* system);
+    void ForgetSetupsHeldBack(CSystem* system);
     void RecalculateAllVEs();
     // With a progress interface a range of one step per staff is opened
     // and stepped after each staff; the progress may be null.
@@ -518,8 +525,13 @@ private:
     // Before the systems go: the key and time signatures let go of the
     // grid's measures and systems (deleted when nothing else holds them).
     void ReleaseSignaturesOfGrid();
+    // What the batches held back, system by system in the systems' order.
+    void RunHeldBackSetups();
+    void ForgetAllSetupsHeldBack();
 
     CPart* m_pPart = nullptr;
+    // Declared before the systems: a system that goes forgets itself here.
+    std::unordered_set<CSystem*> m_heldBack;
     std::vector<std::unique_ptr<CSystem>> m_systems;
     std::vector<std::unique_ptr<CStaff>> m_staves;
     CScoreIdGenerator& m_generator;

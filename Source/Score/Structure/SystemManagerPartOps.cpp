@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -268,9 +269,7 @@ void CSystemManager::EndCheckBatch(bool setupsToo)
     // The content first (times, clefs and accidentals), then the symbols
     // and dynamics that read it.
     if (setupsEnd || checksEnd)
-        for (const auto& system : m_systems)
-            if (system != nullptr)
-                system->RunBatchedSetups();
+        RunHeldBackSetups();
     if (checksEnd)
         ForEachStaff(*this, [](CStaff* staff) { staff->RunBatchedChecks(); });
 }
@@ -279,9 +278,68 @@ void CSystemManager::EndSetupBatch()
 {
     if (m_nSetupBatchDepth == 0 || --m_nSetupBatchDepth > 0)
         return;
-    for (const auto& system : m_systems)
-        if (system != nullptr)
-            system->RunBatchedSetups();
+    RunHeldBackSetups();
+}
+
+void CSystemManager::NoteSetupsHeldBack(CSystem* system)
+{
+    if (system == nullptr || system->GetSystemManager() != this || system->m_pHeldBackBy == this)
+        return;
+    if (system->m_pHeldBackBy != nullptr)
+        system->m_pHeldBackBy->ForgetSetupsHeldBack(system);
+    m_heldBack.insert(system);
+    system->m_pHeldBackBy = this;
+}
+
+void CSystemManager::ForgetSetupsHeldBack(CSystem* system)
+{
+    if (system == nullptr || system->m_pHeldBackBy != this)
+        return;
+    m_heldBack.erase(system);
+    system->m_pHeldBackBy = nullptr;
+}
+
+void CSystemManager::ForgetAllSetupsHeldBack()
+{
+    for (CSystem* system : m_heldBack)
+        system->m_pHeldBackBy = nullptr;
+    std::unordered_set<CSystem*>().swap(m_heldBack);
+}
+
+void CSystemManager::RunHeldBackSetups()
+{
+    const auto inPlace = [this](const CSystem* system) {
+        const int position = system->GetPosition();
+        return position >= 0 && static_cast<std::size_t>(position) < m_systems.size() &&
+               m_systems[static_cast<std::size_t>(position)].get() == system;
+    };
+    // The kept systems stand for every system only when each is where its
+    // position says and nothing is held back while they run (a batch of
+    // set-ups still open holds back what a run sets up again, which the
+    // walk over every system then meets further on).
+    if (AreSetupsBatched() || !std::all_of(m_heldBack.begin(), m_heldBack.end(), inPlace)) {
+        for (const auto& system : m_systems)
+            if (system != nullptr)
+                system->RunBatchedSetups();
+        // A system outside its place keeps what it holds for a later walk.
+        for (auto it = m_heldBack.begin(); it != m_heldBack.end();) {
+            CSystem* system = *it;
+            if (inPlace(system) && !system->HasHeldBackSetups()) {
+                system->m_pHeldBackBy = nullptr;
+                it = m_heldBack.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return;
+    }
+    // A fresh set each time: one that held a whole import keeps its buckets.
+    std::vector<CSystem*> held(m_heldBack.begin(), m_heldBack.end());
+    ForgetAllSetupsHeldBack();
+    std::sort(held.begin(), held.end(),
+              [](const CSystem* a, const CSystem* b) { return a->GetPosition() < b->GetPosition(); });
+    for (CSystem* system : held)
+        system->RunBatchedSetups();
 }
 
 void CSystemManager::RecalculateAllVEs()

@@ -19,6 +19,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -301,6 +302,38 @@ TEST(MidiPart, SystemsAtBothEndsAndTheSystemOfATime)
     EXPECT_EQ(growing->GetNumSystems(), 3);
     EXPECT_EQ(reached, growing->GetLastSystem());
     EXPECT_NE(reached->GetMeasure(1), nullptr);
+}
+
+// The system of a time is looked for from the one found last and from the
+// end of the chain it walks towards: whatever system was found last, the
+// answer is the one a walk from the first system gives (the last system
+// that starts before the time, or at it unless at its end; the first when
+// none does).
+TEST(MidiPart, TheSystemOfATimeIsTheSameFromEveryFinger)
+{
+    MidiDocument d;
+    constexpr int kSystems = 12;
+    CMidiPart* part = d.AddPart(kSystems, 1);
+    const auto walked = [part](long time, bool atEnd) {
+        CMidiSystem* found = part->GetFirstSystem();
+        for (CMidiSystem* s = found; s != nullptr; s = s->GetNextSystem())
+            if (atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime())
+                found = s;
+        return found;
+    };
+    std::vector<long> times{-5, 0, 1, 100000};
+    for (int i = 0; i < kSystems; ++i) {
+        const long start = part->GetSystem(i)->GetStartTime();
+        times.insert(times.end(), {start - 1, start, start + 1, start + 240});
+    }
+    for (int finger = 0; finger < kSystems; ++finger)
+        for (const long time : times)
+            for (const bool atEnd : {false, true}) {
+                ASSERT_EQ(part->GetSystemForTime(part->GetSystem(finger)->GetStartTime(), false),
+                          part->GetSystem(finger));
+                EXPECT_EQ(part->GetSystemForTime(time, atEnd), walked(time, atEnd))
+                    << "finger " << finger << ", time " << time << (atEnd ? " at its end" : "");
+            }
 }
 
 // What a track holds, measure by measure: note pitches (with "+" for a tied

@@ -79,6 +79,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -773,6 +774,7 @@ private:
     // With `fresh`: the twin's played file against one converted afresh
     // from the save, as opening the file does.
     bool CheckFresh(const std::vector<char>& bytes, const std::string& what);
+    bool CheckKeptStates(const std::string& what);
     bool UndoSteps(int count);
     bool RedoSteps(int count);
     void Fail(const std::string& what);
@@ -3919,10 +3921,38 @@ bool Run::CheckAgainst(std::size_t step, const std::string& what)
         Fail(what + ": the grid is broken (see above)");
         return false;
     }
+    if (!CheckKeptStates(what))
+        return false;
     if (!CheckFresh(now, what))
         return false;
     if (m_options.loadEvery > 0 && ++m_checks % m_options.loadEvery == 0)
         return CheckLoad(now, what);
+    return true;
+}
+
+bool Run::CheckKeptStates(const std::string& what)
+{
+    // What the model keeps in step instead of walking for it, against a
+    // walk: the tracks' instrument usage (which spares the walk for an
+    // automatic program change) and the systems whose set-ups a batch
+    // held back (every one has run once no batch is open).
+    if (m_midi != nullptr)
+        if (const std::string faults = MidiModelFaults(*m_midi); !faults.empty()) {
+            Fail(what + ": the twin's kept counts differ from its events:\n" + faults);
+            return false;
+        }
+    CScore& score = m_score.score();
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        const CSystemManager* manager = score.GetPart(p)->GetSystemManager();
+        if (manager == nullptr || manager->AreSetupsBatched())
+            continue;
+        for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i)
+            if (const CSystem* system = manager->GetSystemRef(i); system != nullptr && system->HasHeldBackSetups()) {
+                Fail(what + ": system " + std::to_string(i) + " of part " + std::to_string(p) +
+                     " still holds set-ups back");
+                return false;
+            }
+    }
     return true;
 }
 
