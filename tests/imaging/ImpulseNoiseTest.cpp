@@ -101,6 +101,29 @@ TEST(ImpulseNoise, SaltAndPepperGoesAndTheInkStaysWhole)
     EXPECT_EQ(holes, 0);
 }
 
+// A 200-dpi scan draws its staff lines and stems one pixel thick: on a noisy
+// page they stay ink, but for the pixels a noise pixel lands beside.
+TEST(ImpulseNoise, LinesOnePixelThickStay)
+{
+    ImgPtr page(CreateImg());
+    ASSERT_EQ(AllocImgstruct(page.get(), kHeight, kWidth, GRAY), 0);
+    const auto thin = [](int x, int y) { return (y == 50 && x >= 10 && x < 230) || (x == 120 && y >= 10 && y < 110); };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            GetLine(page.get(), y)[x] = thin(x, y) ? 0 : 255;
+    AddSaltAndPepper(page.get());
+    ASSERT_GT(DarkImpulseShare(page.get()), kImpulseNoiseShare);
+    RemoveImpulseNoise(page.get());
+    int kept = 0, lines = 0;
+    for (int y = 1; y + 1 < kHeight; ++y)
+        for (int x = 1; x + 1 < kWidth; ++x)
+            if (thin(x, y) && thin(x - 1, y) + thin(x + 1, y) + thin(x, y - 1) + thin(x, y + 1) >= 2) {
+                ++lines;
+                kept += GetLine(page.get(), y)[x] < 128 ? 1 : 0;
+            }
+    EXPECT_GT(kept, lines * 95 / 100) << kept << " of " << lines << " line pixels kept";
+}
+
 TEST(ImpulseNoise, APageWithoutTheNoiseIsLeftAsItIs)
 {
     ImgPtr page = MakeGrey();

@@ -15,6 +15,15 @@ namespace {
 // the grey range, which the grey edges of ink do not reach.
 constexpr int kImpulseContrast = 128;
 
+// How many of a dark pixel's eight neighbours are lighter for it to be an
+// impulse: all but one.  A line one pixel thick (staff lines and stems of a
+// 200-dpi scan) has two neighbours of its own along it and stays; a noise
+// pixel stands alone or beside one other.
+constexpr int kDarkImpulseLeastLighter = 7;
+// A light pixel is an impulse when its window's median is dark: five of its
+// eight neighbours darker.  Filling a hole never takes a stroke away.
+constexpr int kLightImpulseLeastDarker = 5;
+
 // The window of a pixel: its row and the rows above and below.
 struct Window
 {
@@ -22,26 +31,26 @@ struct Window
     const unsigned char* row;
     const unsigned char* below;
 
-    // Whether five of the eight neighbours of x are lighter than the level
-    // (darker when `lighter` is false).
-    bool FiveBeyond(int x, int level, bool lighter) const
+    // Whether at least `least` of the eight neighbours of x are lighter than
+    // the level (darker when `lighter` is false).
+    bool NeighboursBeyond(int x, int level, bool lighter, int least) const
     {
         const unsigned char around[8] = {above[x - 1], above[x], above[x + 1], row[x - 1],
                                          row[x + 1],   below[x - 1], below[x], below[x + 1]};
         int beyond = 0;
         for (unsigned char value : around)
             beyond += lighter ? value > level : value < level;
-        return beyond >= 5;
+        return beyond >= least;
     }
     bool IsDarkImpulse(int x) const
     {
         const int level = row[x] + kImpulseContrast;
-        return level < 255 && FiveBeyond(x, level, true);
+        return level < 255 && NeighboursBeyond(x, level, true, kDarkImpulseLeastLighter);
     }
     bool IsLightImpulse(int x) const
     {
         const int level = row[x] - kImpulseContrast;
-        return level > 0 && FiveBeyond(x, level, false);
+        return level > 0 && NeighboursBeyond(x, level, false, kLightImpulseLeastDarker);
     }
     unsigned char Median(int x) const
     {

@@ -3,14 +3,15 @@
 // Thresholded as they are, they become specks that the recognition reads as
 // dots and rests and holes that cut staff lines, stems and beams.
 //
-// A pixel is an impulse when it differs from the median of its 3 x 3 window
-// by more than half the grey range: the median of the window is lighter
-// (darker) than the pixel by that much exactly when five of its eight
-// neighbours are, so the test counts neighbours and works out the median
-// only for the pixels it replaces.  Edges of ink, which are grey in between
-// on a scan, never differ so much from their window's median; lines of one
-// pixel and the single-pixel tips of thin strokes do, which is why a page is
-// cleaned only when it shows the noise.
+// A dark pixel is an impulse when all but one of its eight neighbours are
+// lighter than it by more than half the grey range, a light pixel when five
+// of them are darker by that much (its 3 x 3 window's median is then dark);
+// an impulse takes its window's median.  Dark single pixels and pairs go,
+// while a line one pixel thick (the staff lines and stems of a 200-dpi scan)
+// has two neighbours of its own along it and stays, and so do the edges of
+// ink, which are grey in between on a scan; holes in ink are filled.  Only
+// the single-pixel tips of thin strokes are dark impulses on a clean page,
+// which is why a page is cleaned only when it shows the noise.
 #pragma once
 
 namespace qn {
