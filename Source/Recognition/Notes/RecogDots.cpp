@@ -67,6 +67,12 @@ bool StaveSizes(const CLocStaveParams& params, int& d, int& t)
     return true;
 }
 
+// The longest side of a dot at line distance d: two thirds of a space.
+int LargestDotSide(int d)
+{
+    return (4 * d + 3) / 6;
+}
+
 // The widest black run of row y that meets the columns [left, right]: its
 // length, 0 when the columns are white there.
 int WidestRunMeeting(const CRLE& crle, int y, int left, int right)
@@ -103,7 +109,7 @@ bool CRecogRoutines::DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect&
     // narrow ink over the blob's columns running on for a quarter space:
     // the stroke of the flag crossing the line, which a dot never is.
     const int step = flagsAtTop ? -1 : 1;
-    const int dotWide = (4 * d + 3) / 6;
+    const int dotWide = LargestDotSide(d);
     int y = flagsAtTop ? dot.y - 1 : dot.bottom() + 1;
     int lineRows = 0;
     while (lineRows <= 2 * t + 1 && WidestRunMeeting(crle, y, dot.x, dot.right()) > dotWide) {
@@ -143,7 +149,7 @@ vireo::Rect CRecogRoutines::DotPartFromLine(const vireo::HorLine& run, int row, 
     closed = false;
     drifts = false;
     const int d = params.GetLineSpacing();
-    const int L = (4 * d + 3) / 6;
+    const int L = LargestDotSide(d);
     if (4 * d + 3 < 6 || run.right - run.left + 1 > L || run.left < area.x)
         return {};
     vireo::HorLine tables[2][kRunTable];
@@ -214,7 +220,7 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     int d = 0, t = 0;
     if (!StaveSizes(params, d, t))
         return {};
-    const int M = (4 * d + 3) / 6;
+    const int M = LargestDotSide(d);
     const int m = std::max(4, (3 * t + 1) / 2);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
         return {};
