@@ -562,6 +562,12 @@ public:
     // network; empty otherwise.
     vireo::Rect DotFromLine(const vireo::HorLine& run, int row, const vireo::Rect& area,
                             const vireo::Rect* excluded, int excludedCount, CLocStaveParams& params) const;
+    // Whether the dot found beside a stem is the end of one of its flags:
+    // right of the stick, within a flag's reach of the stick's end (its top
+    // when flagsAtTop), touching a staff line beyond which narrow ink runs
+    // on over the blob's columns toward that end.
+    bool DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect& stick, bool flagsAtTop,
+                          CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.
     vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
                             CLocStaveParams& params) const;

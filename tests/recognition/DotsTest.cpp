@@ -137,6 +137,73 @@ TEST(Dots, AnExcludedHeadHidesARoundBlob)
     EXPECT_TRUE(Found(p.routines().IsDotInRect(kArea, heads, 1, p.params())));
 }
 
+// A blob touching a staff line beside a stem is the end of one of the
+// stem's flags when narrow ink runs on over its columns beyond the line
+// toward the stem's end; a blob with paper beyond the line, apart from the
+// line, or out of a flag's reach of the stem's end is not.
+TEST(Dots, ABlobContinuingAFlagAcrossALine)
+{
+    // Flags at the top: a stroke slanting down over the bottom line (rows
+    // 180-181), the blob below it; flags at the bottom: the same mirrored
+    // about line 2 (rows 120-121).
+    const auto down = [](NoteDrawing& d, int dx) {
+        for (int y = 166; y < 180; ++y)
+            d.page.Fill(306 + dx + (y - 166) / 4, y, 311 + dx + (y - 166) / 4, y + 1);
+    };
+    const auto up = [](NoteDrawing& d) {
+        for (int y = 122; y < 136; ++y)
+            d.page.Fill(306 + (135 - y) / 4, y, 311 + (135 - y) / 4, y + 1);
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<void(NoteDrawing&)> draw;
+        vireo::Rect dot;
+        vireo::Rect stick;
+        bool flagsAtTop;
+        bool flag;
+    };
+    const vireo::Rect upStick{296, 100, 4, 90};
+    const std::vector<Row> rows = {
+        {"a flag crossing the bottom line",
+         [&](NoteDrawing& d) {
+             down(d, 0);
+             d.page.Fill(309, 182, 316, 190);
+         },
+         {309, 182, 7, 8}, upStick, true, true},
+        {"paper beyond the line", [](NoteDrawing& d) { d.page.Fill(309, 182, 316, 190); }, {309, 182, 7, 8},
+         upStick, true, false},
+        {"apart from the line",
+         [&](NoteDrawing& d) {
+             down(d, 0);
+             d.page.Fill(309, 184, 316, 190);
+         },
+         {309, 184, 7, 6}, upStick, true, false},
+        {"too far right of the stem",
+         [&](NoteDrawing& d) {
+             down(d, 20);
+             d.page.Fill(329, 182, 336, 190);
+         },
+         {329, 182, 7, 8}, upStick, true, false},
+        {"too far from the stem's end",
+         [&](NoteDrawing& d) {
+             down(d, 0);
+             d.page.Fill(309, 182, 316, 190);
+         },
+         {309, 182, 7, 8}, vireo::Rect{296, 40, 4, 150}, true, false},
+        {"a flag of a stem down crossing line 2",
+         [&](NoteDrawing& d) {
+             up(d);
+             d.page.Fill(309, 112, 316, 120);
+         },
+         {309, 112, 7, 8}, vireo::Rect{296, 60, 4, 80}, false, true},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Page(r.draw);
+        EXPECT_EQ(p.routines().DotContinuesFlag(r.dot, r.stick, r.flagsAtTop, p.params()), r.flag) << r.name;
+    }
+}
+
 TEST(Dots, SizesAtLineDistanceTwenty)
 {
     // Dots are 4 to 13 px wide and high, the shorter side at least 0.7 of

@@ -1,5 +1,6 @@
-// A grey page of a real edition with impulse noise (pages/real, README
-// there): the specks the noise leaves must not become notes or dots.
+// Grey pages of a real edition with impulse noise and blurred (pages/real,
+// README there): the specks the noise leaves and the strokes the blur breaks
+// apart must not become notes or dots.
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Structure/Measure.h"
@@ -14,32 +15,62 @@
 namespace qn {
 namespace {
 
-// The first line of a violin piece, salt and pepper on 2 % of its pixels: a
-// pickup of one sixteenth, then two measures of 4/4, 32 notes in all, three
-// of them dotted eighths.  Thresholded with the noise, a speck made the
-// pickup a note too many.
-TEST(RealPageNoise, SaltAndPepperAddsNoNotesOrDots)
+// What the first line of the violin piece reads as: a pickup of one
+// sixteenth, then two measures of 4/4, 32 notes in all, three of them
+// dotted eighths.
+struct ViolinLine
 {
-    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/violin-salt-and-pepper.tif");
-    ASSERT_TRUE(run.recognized);
-    const std::vector<const CENFSystem*> lines = run.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    const CSystem* pickup = lines.front()->GetSystem(0);
-    ASSERT_NE(pickup, nullptr);
-    EXPECT_EQ(pickup->GetPickupTime(), CDurationChunk::GetLogTimeDur(k16th, 0));
+    bool read = false;
+    int pickup = -1;
     int measures = 0, notes = 0, dotted = 0;
+};
+
+ViolinLine ReadViolinLine(const std::string& file)
+{
+    ViolinLine line;
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/" + file);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    if (!run.recognized || lines.size() != 1u || lines.front()->GetSystem(0) == nullptr)
+        return line;
+    line.read = true;
+    line.pickup = lines.front()->GetSystem(0)->GetPickupTime();
     run.ForEachMeasure([&](const CMeasure& m) {
-        ++measures;
+        ++line.measures;
         for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
             if (d->GetType() == CRestChunk::kType)
                 continue;
-            ++notes;
-            dotted += d->GetNumDots() > 0 ? 1 : 0;
+            ++line.notes;
+            line.dotted += d->GetNumDots() > 0 ? 1 : 0;
         }
     });
-    EXPECT_EQ(measures, 3);
-    EXPECT_LE(dotted, 3);
-    EXPECT_EQ(notes, 32);
+    return line;
+}
+
+// Salt and pepper on 2 % of its pixels.  Thresholded with the noise, a
+// speck made the pickup a note too many.
+TEST(RealPageNoise, SaltAndPepperAddsNoNotesOrDots)
+{
+    const ViolinLine line = ReadViolinLine("violin-salt-and-pepper.tif");
+    ASSERT_TRUE(line.read);
+    EXPECT_EQ(line.pickup, CDurationChunk::GetLogTimeDur(k16th, 0));
+    EXPECT_EQ(line.measures, 3);
+    EXPECT_LE(line.dotted, 3);
+    EXPECT_EQ(line.notes, 32);
+}
+
+// Blurred: the pickup sixteenth's second flag comes apart where it crosses
+// the bottom staff line, and its tip, just right of the stem beside the
+// head, was read as the note's dot: the pickup lasted a dotted sixteenth
+// and every onset after it came late.
+TEST(RealPageNoise, ABlurredFlagTipIsNoDot)
+{
+    const ViolinLine line = ReadViolinLine("violin-blurred-flag-tip.tif");
+    ASSERT_TRUE(line.read);
+    EXPECT_EQ(line.pickup, CDurationChunk::GetLogTimeDur(k16th, 0));
+    EXPECT_EQ(line.measures, 3);
+    EXPECT_EQ(line.dotted, 3);
+    // One of the 32 notes is still lost in the blur, not through a dot.
+    EXPECT_GE(line.notes, 31);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ class CLocPage;
 class CLocRemover;
 class CLocScoreCreator;
 class CRLE;
+class CRecogRoutines;
 class NoteheadsLocalizer;
 struct StaveVCut;
 class CLocStaveParams;
@@ -367,6 +368,9 @@ private:
     // most g rows toward the notes).
     bool RecognizeFirstBeamAt(TVertDirection end, int y0, int g, const CRect& box, CLocStaveParams& params);
     void CopyFrom(const CLocStem& other);
+    // Whether a dot found beside the heads is the end of a flag of this
+    // stem cut off by a staff line.
+    bool FlagTipBeside(const CRecogRoutines& context, const vireo::Rect& dot, CLocStaveParams& params) const;
     // The row between the two voices: at a break of the stick, else between
     // the two notes or the nearest neighbours.
     int DivisionRow() const;

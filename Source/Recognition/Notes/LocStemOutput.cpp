@@ -105,6 +105,14 @@ int CLocStem::RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognize
     return set;
 }
 
+bool CLocStem::FlagTipBeside(const CRecogRoutines& context, const vireo::Rect& dot, CLocStaveParams& params) const
+{
+    // The direction is not decided yet: the flags hang from the end of the
+    // stick away from the heads.
+    const bool flagsAtTop = m_rcNotes.top + m_rcNotes.bottom > m_rcVertStick.top + m_rcVertStick.bottom;
+    return context.DotContinuesFlag(dot, VireoUtil::toVireoRect(m_rcVertStick), flagsAtTop, params);
+}
+
 void CLocStem::RecognizeNotesDots(CLocStaveParams& params)
 {
     if (m_bQuickRecognition)
@@ -157,7 +165,7 @@ void CLocStem::RecognizeNotesDots_old(CLocStaveParams& params)
                                         &dot) == 0)
                     break;
                 const vireo::Rect box{dot.left, dot.top, dot.right - dot.left + 1, dot.bottom - dot.top};
-                if (!context.DotVerify(box, params.m_nStaveHeight))
+                if (!context.DotVerify(box, params.m_nStaveHeight) || FlagTipBeside(context, box, params))
                     break;
                 const CRect found(dot.left, dot.top, dot.right + 1, dot.bottom);
                 all = count == 0 ? found : CRect(std::min(all.left, found.left), std::min(all.top, found.top),
@@ -258,6 +266,8 @@ void CLocStem::RecognizeNotesDots_new(CLocStaveParams& params)
         const int count = ExcludedDots(area, excluded, 10, params);
         const vireo::Rect dot = context.IsDotInRect(area, excluded, count, params);
         if (dot.width <= 0 || dot.height <= 0)
+            continue;
+        if (FlagTipBeside(context, dot, params))
             continue;
         if (CLocNote* owner = FindBestNoteForDot(dot))
             owner->SetDots(1, VireoUtil::toCRect(dot));

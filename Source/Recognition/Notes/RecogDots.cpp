@@ -36,6 +36,15 @@ constexpr int kDotSymbol = static_cast<int>(vireo::SymbolType::Dot);
 // least size in pixels lets pass.
 constexpr double kDotLeastWidthSpaces = 1.0 / 3;
 
+// How far a stem's flags reach from the stem's end, in tenths of a line
+// distance: along the stem, a sixteenth's second flag ends about three and
+// a half spaces from the end and each further flag adds less than half a
+// space; across, a flag stands at most about one space right of the stem.
+// A blob inside that reach may be the end of a flag that a staff line (or a
+// blur thickening it) cuts off from the rest of the flag.
+constexpr int kFlagReachAlongTenths = 45;
+constexpr int kFlagReachAcrossTenths = 13;
+
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
 {
     return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x <= b.right() && b.x <= a.right() &&
@@ -65,7 +74,65 @@ bool StaveSizes(const CLocStaveParams& params, int& d, int& t)
     return true;
 }
 
+// The longest side of a dot at line distance d: two thirds of a space.
+int LargestDotSide(int d)
+{
+    return (4 * d + 3) / 6;
+}
+
+// The widest black run of row y that meets the columns [left, right]: its
+// length, 0 when the columns are white there.
+int WidestRunMeeting(const CRLE& crle, int y, int left, int right)
+{
+    int widest = 0;
+    for (int x = left; x <= right;) {
+        int a = 0, e = 0;
+        const bool white = noteimage::HSection(crle, x, y, a, e);
+        if (e <= x)
+            break;
+        if (!white)
+            widest = std::max(widest, e - a);
+        x = e;
+    }
+    return widest;
+}
+
 } // namespace
+
+bool CRecogRoutines::DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect& stick, bool flagsAtTop,
+                                      CLocStaveParams& params) const
+{
+    int d = 0, t = 0;
+    if (dot.width <= 0 || dot.height <= 0 || stick.width <= 0 || stick.height <= 0 || !StaveSizes(params, d, t))
+        return false;
+    const int along = (kFlagReachAlongTenths * d + 5) / 10, across = (kFlagReachAcrossTenths * d + 5) / 10;
+    if (dot.x <= stick.right() || dot.x > stick.right() + across)
+        return false;
+    if (flagsAtTop ? (dot.bottom() < stick.y || dot.y > stick.y + along)
+                   : (dot.y > stick.bottom() || dot.bottom() < stick.bottom() - along))
+        return false;
+    // From the blob's end toward the stem's end: a staff line touching it
+    // (rows wider than a dot, at most a blurred line's thickness), then
+    // narrow ink over the blob's columns running on for a quarter space:
+    // the stroke of the flag crossing the line, which a dot never is.
+    const int step = flagsAtTop ? -1 : 1;
+    const int dotWide = LargestDotSide(d);
+    int y = flagsAtTop ? dot.y - 1 : dot.bottom() + 1;
+    int lineRows = 0;
+    while (lineRows <= 2 * t + 1 && WidestRunMeeting(crle, y, dot.x, dot.right()) > dotWide) {
+        ++lineRows;
+        y += step;
+    }
+    if (lineRows == 0 || lineRows > 2 * t + 1)
+        return false;
+    const int strokeRows = std::max(2, (d + 2) / 4);
+    for (int k = 0; k < strokeRows; ++k, y += step) {
+        const int w = WidestRunMeeting(crle, y, dot.x - 1, dot.right() + 1);
+        if (w == 0 || w > dotWide)
+            return false;
+    }
+    return true;
+}
 
 bool CRecogRoutines::DotVerify(const vireo::Rect& r, int size) const
 {
@@ -89,7 +156,7 @@ vireo::Rect CRecogRoutines::DotPartFromLine(const vireo::HorLine& run, int row, 
     closed = false;
     drifts = false;
     const int d = params.GetLineSpacing();
-    const int L = (4 * d + 3) / 6;
+    const int L = LargestDotSide(d);
     if (4 * d + 3 < 6 || run.right - run.left + 1 > L || run.left < area.x)
         return {};
     vireo::HorLine tables[2][kRunTable];
@@ -160,7 +227,7 @@ vireo::Rect CRecogRoutines::DotFromLine(const vireo::HorLine& run, int row, cons
     int d = 0, t = 0;
     if (!StaveSizes(params, d, t))
         return {};
-    const int M = (4 * d + 3) / 6;
+    const int M = LargestDotSide(d);
     const int m = std::max(4, (3 * t + 1) / 2);
     if (box.width < m || box.width > M || box.height < m || box.height > M)
         return {};
