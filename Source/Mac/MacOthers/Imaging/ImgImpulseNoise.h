@@ -20,10 +20,10 @@ struct IMGSTRUCT;
 
 // The share of a page's pixels that are dark impulses below which it is left
 // as it is.  The grey 300-dpi engravings of the development set show at most
-// 0.0006 (the thin strokes of lyrics and titles, the tips of slurs), their
-// copies turned by 1.5 degrees at most 0.0003 and blurred ones none; the same
-// pages with impulse noise on 2 % of their pixels 0.018 to 0.020.  The
-// threshold lies a factor of five to six from either.
+// 0.00003 (the single-pixel tips of thin strokes), their 200-dpi copies at
+// most 0.00012, their copies turned by 1.5 degrees 0.00001 and blurred ones
+// none; the same pages with impulse noise on 2 % of their pixels 0.0165 to
+// 0.0188.  The threshold lies a factor of five or more from either.
 constexpr double kImpulseNoiseShare = 0.003;
 
 // The share of the pixels of an 8-bit grey image (0 black) that are dark
