@@ -778,6 +778,14 @@ private:
     bool UndoSteps(int count);
     bool RedoSteps(int count);
     void Fail(const std::string& what);
+    // With QN_UNDO_TRACE=1 each line of the log goes to the error stream as
+    // it is written (a run that crashes shows how far it came).
+    void TraceLast() const
+    {
+        static const bool trace = std::getenv("QN_UNDO_TRACE") != nullptr && *std::getenv("QN_UNDO_TRACE") == '1';
+        if (trace && !m_log.empty())
+            std::cerr << m_log.back() << std::endl;
+    }
     // With `changeCounts`: every MIDI measure still at its address with the
     // change count it had at the last check holds the events it held then.
     bool CheckChangeCounts(const std::string& what);
@@ -4045,6 +4053,7 @@ bool Run::UndoSteps(int count)
 {
     for (int i = 0; i < count && m_cursor > 0; ++i) {
         m_log.push_back("undo (of step " + std::to_string(m_cursor) + ": " + m_history[m_cursor - 1] + ")");
+        TraceLast();
         if (!m_score.undo().Undo()) {
             Fail("undo refused");
             return false;
@@ -4060,6 +4069,7 @@ bool Run::RedoSteps(int count)
 {
     for (int i = 0; i < count && m_cursor < m_history.size(); ++i) {
         m_log.push_back("redo (of step " + std::to_string(m_cursor + 1) + ": " + m_history[m_cursor] + ")");
+        TraceLast();
         if (!m_score.undo().Redo()) {
             Fail("redo refused");
             return false;
@@ -4079,11 +4089,13 @@ bool Run::EditOnce(int step)
     const std::string what = kind.edit(*this, m_score.op());
     if (NewFailures()) {
         m_log.push_back(std::string(kind.name) + ": " + what);
+        TraceLast();
         Fail("an expectation failed in edit " + std::to_string(step));
         return false;
     }
     if (m_score.op().m_nDepth != 0) {
         m_log.push_back(std::string(kind.name) + ": " + what);
+        TraceLast();
         Fail("the edit left an action open");
         return false;
     }
@@ -4093,6 +4105,7 @@ bool Run::EditOnce(int step)
         // files as they were.
         if (!what.empty()) {
             m_log.push_back("refused: " + std::string(kind.name) + ": " + what);
+            TraceLast();
             if (!CheckAgainst(m_cursor, "after a refused edit"))
                 return false;
             m_log.pop_back();
@@ -4104,6 +4117,7 @@ bool Run::EditOnce(int step)
     DropRedoSaves();
     m_history.push_back(std::string(kind.name) + ": " + what);
     m_log.push_back("step " + std::to_string(m_cursor + 1) + ": " + m_history.back());
+    TraceLast();
     ++m_cursor;
     ++m_result.recorded;
     NoteNewestAction();
