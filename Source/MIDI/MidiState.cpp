@@ -447,9 +447,15 @@ CMidiSystem* CMidiState::FindSystemForTime(std::int64_t s) const
     if (part == nullptr)
         return nullptr;
     // The current system may have gone with an edit: only a system still
-    // in the part is searched from.
-    CMidiSystem* from = m_pCurrentSystem != nullptr && part->FindSystem(m_pCurrentSystem) >= 0 ? m_pCurrentSystem
-                                                                                                 : part->GetFirstSystem();
+    // in the part is searched from, found among the part's by its address
+    // (a system that has gone must not be read).
+    CMidiSystem* from = part->GetFirstSystem();
+    for (CMidiSystem* system = from; system != nullptr && m_pCurrentSystem != nullptr;
+         system = system->GetNextSystem())
+        if (system == m_pCurrentSystem) {
+            from = system;
+            break;
+        }
     if (from == nullptr)
         return nullptr;
     if (from->GetStartTime() > s)

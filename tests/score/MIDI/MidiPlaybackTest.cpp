@@ -540,6 +540,25 @@ TEST(MidiPlayback, TheDeviceReceivesWhatMidoReadsFromTheFile)
     }
 }
 
+// The system the state last played in removed by an edit (its memory given
+// back): the next period finds its system among the part's without reading
+// the one that went (run under AddressSanitizer to see a read).
+TEST(MidiState, ASystemThatWentIsNotReadWhenTheNextPeriodFindsItsSystem)
+{
+    MidiDocument d;
+    d.midi->SetDivision(120);
+    CMidiPart* part = d.AddPart(4, 1);
+    CMidiState* state = d.midi->CreateState(false);
+    state->OnPeriodInternal(3 * 480 + 10);
+    ASSERT_EQ(state->GetCurrentSystem(), part->GetSystem(3));
+    part->GetSystem(3)->OpRemove(&d.op());
+    ASSERT_EQ(part->GetNumSystems(), 3);
+    state->OnPeriodInternal(480 + 10);
+    EXPECT_EQ(state->GetCurrentSystem(), part->GetSystem(1));
+    state->OnPeriodInternal(2 * 480 + 10);
+    EXPECT_EQ(state->GetCurrentSystem(), part->GetSystem(2));
+}
+
 } // namespace
 } // namespace qn::test
 
