@@ -96,11 +96,8 @@ bool COpMidiEventTimeChg::Execute()
     CMidiMeasure* measure = event->GetMeasure();
     // Events of one moment keep the order they had: moved back, the event
     // follows the one it followed (where that is still of its moment).
-    if (m_place.has_value() && measure != nullptr) {
-        CMidiEventValues values;
-        values.previousId = *m_place;
-        values.Place(*measure, *event);
-    }
+    if (m_place.has_value() && measure != nullptr)
+        CMidiEventValues::PlaceAfter(*measure, *event, *m_place);
     m_nPreviousAfter = PreviousEventId(*event);
     m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
     m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;

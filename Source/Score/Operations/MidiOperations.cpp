@@ -393,7 +393,7 @@ void CMidiEventValues::GiveTo(CMidiTrackEvent& event, CInstrumentList* instrumen
         textEvent->SetText(text);
 }
 
-void CMidiEventValues::Place(CMidiMeasure& measure, CMidiTrackEvent& event) const
+void CMidiEventValues::PlaceAfter(CMidiMeasure& measure, CMidiTrackEvent& event, uint32_t previousId)
 {
     CMidiTrackEvent* previous = previousId != 0 ? measure.GetEventByID(previousId) : nullptr;
     if (previousId != 0 && (previous == nullptr || MidiTrackEventComparerSameSystem(&event, previous)))

@@ -140,7 +140,10 @@ struct CMidiEventValues
     // Puts an event given the values back at its place among the events of
     // its moment (it stays where its insertion put it when the event
     // before it is gone or no longer before it).
-    void Place(CMidiMeasure& measure, CMidiTrackEvent& event) const;
+    void Place(CMidiMeasure& measure, CMidiTrackEvent& event) const { PlaceAfter(measure, event, previousId); }
+    // The same for the event listed before it given by its identifier (0:
+    // the event comes first of its moment).
+    static void PlaceAfter(CMidiMeasure& measure, CMidiTrackEvent& event, uint32_t previousId);
 };
 
 // An event of the class of a status (and, for meta and system messages, a
