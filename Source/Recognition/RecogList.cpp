@@ -63,6 +63,7 @@ bool CRecogItem::LoadImage(bool convert)
     m_bitonal.DeleteImage();
     m_grey.DeleteImage();
     m_picture.Reset();
+    m_bitonalAsInFile = false;
     try {
         if (m_load.LoadImage(m_strPath.GetString(), m_nPage, 0) != 0)
             return false;
@@ -73,6 +74,8 @@ bool CRecogItem::LoadImage(bool convert)
     }
     if (!HasPixels(m_load))
         return false;
+    m_filePageCount = m_load.GetFilePageCount();
+    m_fileResolution = GetXres(m_load.GetImage());
     if (!convert)
         return true;
     unsigned bits = 0;
@@ -94,6 +97,7 @@ bool CRecogItem::LoadImage(bool convert)
             return false;
         m_bitonal.CorrectSizes();
     } else if (bits == 1) {
+        m_bitonalAsInFile = !m_load.WasInvertedOnLoad();
         if (m_bitonal.Copy(m_load) != 0)
             return false;
         m_load.DeleteImage();
@@ -107,6 +111,24 @@ bool CRecogItem::LoadImage(bool convert)
     else
         m_picture.Load(m_strPath.GetString(), std::nullopt);
     return IsLoaded();
+}
+
+CScanAsRead CRecogItem::ScanAsRead() const
+{
+    CScanAsRead scan;
+    if (m_bitonalAsInFile && HasPixels(m_bitonal)) {
+        scan.image = m_bitonal.GetImage();
+        scan.pageCount = m_filePageCount;
+        scan.resolution = m_fileResolution;
+    }
+    return scan;
+}
+
+void CRecogItem::TurnPage(double angle)
+{
+    m_bitonalAsInFile = false;
+    m_bitonal.RotateAnyAngle(angle, 0);
+    m_grey.RotateAnyAngle(angle, 0);
 }
 
 CRecogList::CRecogList() = default;

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/Text/QNPix.h"
+#include "Score/Structure/AssociatedImage.h"
 
 #include <memory>
 #include <vector>
@@ -45,6 +46,14 @@ public:
     bool IsLoaded() const;
     // The bitonal page, or null.
     IMGSTRUCT* GetImage() const { return m_bitonal.GetImage(); }
+    // The bitonal page as the part's scan of it is read from the file (the
+    // same rows, the file's count of pages and the page's resolution as the
+    // file gives it), so that the score need not read the file again; the
+    // image null when the page is not loaded or its rows are no longer the
+    // file's (inverted on loading, or turned).
+    CScanAsRead ScanAsRead() const;
+    // Turns the bitonal and grey pages by the angle (degrees).
+    void TurnPage(double angle);
 
     CGear m_load;
     CGear m_bitonal;
@@ -55,6 +64,10 @@ private:
     CString m_strPath;
     int m_nPage = 0;
     CRecogList* m_pSubList = nullptr;
+    // What ScanAsRead gives besides the rows, kept from the loading.
+    bool m_bitonalAsInFile = false;
+    int m_filePageCount = 0;
+    double m_fileResolution = 0.0;
 };
 
 class CRecogList

@@ -711,8 +711,12 @@ TEST_F(RecognitionProgramRoad, WithTextTickedTheSongPageShowsItsTitleAndLyrics)
 // on the picture kept (docs/recognition-text.png).
 TEST_F(RecognitionProgramRoad, WithTextTickedARealSongPageShowsItsTitleAndLyrics)
 {
-    const QString page =
-        QStringLiteral(QN_SOURCE_DIR "/../shared/omr-dev/pages/dev15_schubert_heidenroslein/dev15_schubert_heidenroslein.tif");
+    // The grey TIFF where the set's copies were made, else its PNG (the
+    // same pixels).
+    const QString folder = QStringLiteral(QN_SOURCE_DIR "/../shared/omr-dev/pages/dev15_schubert_heidenroslein/");
+    QString page = folder + "dev15_schubert_heidenroslein.tif";
+    if (!QFileInfo::exists(page))
+        page = folder + "dev15_schubert_heidenroslein.png";
     if (!QFileInfo::exists(page))
         GTEST_SKIP() << "the development pages are not beside the project";
     QString failure = RecognizeThroughTheDialog(page, {"textCheckBox"});
@@ -731,6 +735,7 @@ TEST_F(RecognitionProgramRoad, WithTextTickedARealSongPageShowsItsTitleAndLyrics
     const QStringList lyrics = LyricsOfTheReport(report);
     std::printf("title: %s\nlyrics (%d): %s\n", title.toUtf8().constData(), static_cast<int>(lyrics.size()),
                 lyrics.join(' ').toUtf8().constData());
+    EXPECT_TRUE(title.startsWith(QString::fromUtf8("Heidenr\xC3\xB6slein |"))) << title.toStdString();
     EXPECT_TRUE(title.endsWith(" | shown 1")) << title.toStdString();
     EXPECT_GT(lyrics.size(), 20);
 }

@@ -91,6 +91,14 @@ std::vector<SongPlanCase> SongPlanCases()
           SongLineOf({SongWordAt("last", 1100, 920)})},
          "",
          "0/0/0:high 0/0/1:low 0/1/0:deep 0/1/1:wide 1/0/4:last "},
+        // A third verse nearer to the stave below than to its own stays
+        // with the verses above it.
+        {"a third verse nearer the stave below",
+         {SongLineOf({SongWordAt("one", 300, 520), SongWordAt("two", 500, 520)}),
+          SongLineOf({SongWordAt("three", 300, 580), SongWordAt("four", 500, 580)}),
+          SongLineOf({SongWordAt("five", 300, 640), SongWordAt("six", 500, 640)})},
+         "",
+         "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four 0/2/0:five 0/2/1:six "},
         // Chord names just above the lower stave, and words that stand
         // nowhere near the notes, are no lyrics.
         {"other text under a stave",
@@ -114,6 +122,15 @@ std::vector<SongPlanCase> SongPlanCases()
                       SongWordAt("ave", 900, 440)})},
          "",
          ""},
+        // A tempo word with its metronome mark: the mark's note, read as a
+        // sign, stands taller than the title's letters, but the line's
+        // lettering is the tempo word's.
+        {"a metronome mark's note above the first stave",
+         {SongLineOf({TextWord{CRect(900, 80, 1400, 150), "Heidenr\xC3\xB6slein"}}),
+          SongLineOf({TextWord{CRect(200, 250, 380, 293), "Lieblich."}, TextWord{CRect(400, 200, 430, 300), "\xC2\xAB"},
+                      TextWord{CRect(440, 260, 470, 280), "="}, TextWord{CRect(480, 255, 540, 293), "69."}})},
+         "Heidenr\xC3\xB6slein",
+         ""},
         {"no title among short lines", {SongLineOf({TextWord{CRect(200, 300, 380, 343), "Allegro"}})}, "", ""},
     };
 }
@@ -131,6 +148,28 @@ TEST_P(SongPlanTable, PlacesTitleAndSyllables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongPlanTable, ::testing::Range(0, static_cast<int>(SongPlanCases().size())));
+
+// High notes of the stave below, read by the engine as a line of words
+// just under a verse, are no second verse.
+TEST(PageTextPlan, HeadsOverTheStaveBelowAreNoVerse)
+{
+    std::vector<TextStave> staves = TwoSongStaves();
+    staves[1].notes = {CRect(288, 640, 312, 700), CRect(488, 630, 512, 690)};
+    const std::vector<TextLine> lines = {SongLineOf({SongWordAt("one", 300, 520), SongWordAt("two", 500, 520)}),
+                                         SongLineOf({SongWordAt("es", 300, 600, 30), SongWordAt("mad", 500, 595, 30)})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, staves)), "0/0/0:one 0/0/1:two ");
+}
+
+// The stems and flags of notes over the stave below, read as letters
+// reaching down to that stave under the last verse, are no verse either.
+TEST(PageTextPlan, StemsOverTheStaveBelowAreNoVerse)
+{
+    const std::vector<TextLine> lines = {
+        SongLineOf({SongWordAt("one", 300, 520), SongWordAt("two", 500, 520)}),
+        SongLineOf({SongWordAt("three", 300, 580), SongWordAt("four", 500, 580)}),
+        SongLineOf({TextWord{CRect(293, 650, 307, 790), "N"}, TextWord{CRect(493, 650, 507, 790), "N"}})};
+    EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four ");
+}
 
 TEST(PageTextPlan, PageWithoutStavesGivesNothing)
 {

@@ -31,9 +31,16 @@ constexpr double kLyricReachSpaces = 1.0;
 // head, or a stem down), in staff spaces: a syllable stands under its note,
 // and what the engine reads among the notes is no lyric.
 constexpr double kLyricOverlapSpaces = 0.25;
+// How far a syllable's bottom stays above the stave below it, in that
+// stave's spaces: lower, the words are its notes' stems and flags.
+constexpr double kClearOfStaveBelowSpaces = 1.0;
 // Two lyric lines under one stave are the same verse when their heights
 // overlap by more than this share of the lower one.
 constexpr double kSameVerseOverlap = 0.5;
+// How far below a stave's last verse the next verse may start, in that
+// verse's heights: verses stack under their stave, and the third or fourth
+// of a song may come nearer to the stave below than to its own.
+constexpr double kNextVerseGapHeights = 1.0;
 
 int Middle(int a, int b) { return (a + b) / 2; }
 
@@ -80,15 +87,38 @@ std::vector<Syllable> Syllables(const TextLine& line)
     return out;
 }
 
-// The stave a line stands under: the last one above the line's middle,
-// when the line is nearer to it than to the next stave; -1 for none.
-int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
+// Whether a word is ink of stave k read as letters: it stands on one of
+// the stave's notes, or reaches down to the stave (the stems and flags of
+// notes over it); false when there is no such stave.
+bool OnStave(const CRect& word, const std::vector<TextStave>& staves, int k)
+{
+    if (k < 0 || k >= static_cast<int>(staves.size()))
+        return false;
+    const TextStave& stave = staves[static_cast<size_t>(k)];
+    if (word.bottom > stave.rect.top - kClearOfStaveBelowSpaces * Spacing(stave))
+        return true;
+    return std::any_of(stave.notes.begin(), stave.notes.end(), [&](const CRect& note) {
+        return word.left < note.right && note.left < word.right && word.top < note.bottom && note.top < word.bottom;
+    });
+}
+
+// The last stave above the line's middle; -1 for none.
+int LastStaveAbove(const CRect& line, const std::vector<TextStave>& staves)
 {
     const int mid = Middle(line.top, line.bottom);
     int k = -1;
     for (int i = 0; i < static_cast<int>(staves.size()); ++i)
         if (staves[static_cast<size_t>(i)].rect.bottom < mid)
             k = i;
+    return k;
+}
+
+// The stave a line stands under: the last one above the line's middle,
+// when the line is nearer to it than to the next stave; -1 for none.
+int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
+{
+    const int mid = Middle(line.top, line.bottom);
+    const int k = LastStaveAbove(line, staves);
     if (k < 0)
         return -1;
     const size_t next = static_cast<size_t>(k) + 1;
@@ -98,16 +128,26 @@ int StaveAbove(const CRect& line, const std::vector<TextStave>& staves)
     return k;
 }
 
+// The height of a line's lettering: its tallest word holding a letter.  A
+// metronome mark's note beside a tempo word is read as a sign taller than
+// the words, and a line of such signs is no taller than its letters.
+int LetterHeight(const TextLine& line)
+{
+    int height = 0;
+    for (const TextWord& word : line.words)
+        if (HasLetter(word.text))
+            height = std::max(height, word.rect.Height());
+    return height;
+}
+
 std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves, CRect& rect)
 {
     const TextStave& first = staves.front();
     const TextLine* best = nullptr;
     for (const TextLine& line : lines) {
-        if (line.rect.bottom >= first.rect.top || line.rect.Height() < kTitleMinSpaces * Spacing(first))
+        if (line.rect.bottom >= first.rect.top || LetterHeight(line) < kTitleMinSpaces * Spacing(first))
             continue;
-        if (std::none_of(line.words.begin(), line.words.end(), [](const TextWord& w) { return HasLetter(w.text); }))
-            continue;
-        if (best == nullptr || line.rect.Height() > best->rect.Height())
+        if (best == nullptr || LetterHeight(line) > LetterHeight(*best))
             best = &line;
     }
     std::string title;
@@ -149,9 +189,20 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
     };
     std::map<int, std::vector<Verse>> verses;
     for (const TextLine* line : ordered) {
-        const int k = StaveAbove(line->rect, staves);
-        if (k < 0)
-            continue;
+        int k = StaveAbove(line->rect, staves);
+        if (k < 0) {
+            // A verse just under the verses of the stave above is one more
+            // of them.
+            const int above = LastStaveAbove(line->rect, staves);
+            const auto found = verses.find(above);
+            if (found == verses.end() || found->second.empty())
+                continue;
+            const Verse& last = found->second.back();
+            const int gap = line->rect.top - last.bottom;
+            if (gap < 0 || gap > kNextVerseGapHeights * std::max(1, last.bottom - last.top))
+                continue;
+            k = above;
+        }
         const TextStave& stave = staves[static_cast<size_t>(k)];
         const std::vector<Syllable> syllables = Syllables(*line);
         if (syllables.empty() || stave.notes.empty())
@@ -174,6 +225,8 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         int last = -1;
         const double reach = kLyricReachSpaces * Spacing(stave);
         for (const Syllable& s : syllables) {
+            if (OnStave(s.rect, staves, k + 1))
+                continue;
             const int middle = Middle(s.rect.left, s.rect.right);
             int best = -1;
             int bestDistance = 0;
