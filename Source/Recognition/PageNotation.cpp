@@ -680,10 +680,17 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     bridge.run(candidates, nullptr);
     bridge.insertSymbolsToLocPage();
     if (pageBuilder != nullptr) {
+        // The title and the lyrics, once the notes they belong to are
+        // written; the trills after them, those on no syllable.
+        const bool texts = page != nullptr && CGProperties::GetHiddenBool(kSettingText, false);
+        if (texts)
+            locPage.m_mgrTrill.HoldBack();
         locPage.InsertToEMF(*pageBuilder, 0);
-        // The title and the lyrics, once the notes they belong to are written.
-        if (page != nullptr && CGProperties::GetHiddenBool(kSettingText, false))
-            ReadPageTexts(*page, *descr, *pageBuilder, vireo);
+        if (texts) {
+            std::vector<CRect> syllables;
+            ReadPageTexts(*page, *descr, *pageBuilder, vireo, &syllables);
+            locPage.m_mgrTrill.InsertClearOf(syllables, *pageBuilder, 0);
+        }
     }
     result = 1;
     step();

@@ -9,6 +9,9 @@
 
 #include "NoteFixtures.h"
 
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -218,6 +221,34 @@ TEST(TrillManager, TrillsCollideOnlyWhenBothRangesOverlap)
         EXPECT_EQ(trills.IsCollision(c.r), c.collides) << c.what;
     p.page.loc().Clear();
     EXPECT_FALSE(trills.IsCollision(CRect(110, 60, 130, 70))) << "the page's trills go with the page";
+}
+
+// With the page's text read first, the trills held back are written after
+// it, but not those standing on a syllable of its lyrics (letters such as
+// "de" can pass for the sign).
+TEST(TrillManager, HeldBackTrillsOnASyllableAreNotWritten)
+{
+    TrillPage p([](NoteDrawing&) {});
+    CLocMgrTrill& trills = p.page.loc().m_mgrTrill;
+    trills.Add(0, CRect(100, 20, 120, 36));
+    trills.Add(0, CRect(300, 150, 320, 166));
+    CLocScoreCreator creator;
+    const auto written = [&] {
+        std::vector<std::string> out;
+        for (const std::string& c : TakeStandInCalls())
+            if (c.find("InsertTrill") != std::string::npos)
+                out.push_back(c);
+        return out;
+    };
+    TakeStandInCalls();
+    trills.HoldBack();
+    trills.InsertToEMF(creator, 0);
+    EXPECT_TRUE(written().empty()) << "a held-back trill waits for the text";
+    trills.InsertClearOf({CRect(290, 148, 340, 170)}, creator, 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"CLocScoreCreator::InsertTrillToCurrentStaff(0,100)"}));
+    trills.Add(0, CRect(300, 150, 320, 166));
+    trills.InsertToEMF(creator, 0);
+    EXPECT_EQ(written().size(), 2u) << "once written, the manager no longer holds back";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Recognition/Builder/LocScoreCreator.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qn {
@@ -19,6 +20,28 @@ bool CLocMgrTrill::IsCollision(const CRect& r) const
             return true;
     }
     return false;
+}
+
+void CLocMgrTrill::InsertToEMF(CLocScoreCreator& creator, int slot)
+{
+    if (!m_heldBack)
+        CLocMgr::InsertToEMF(creator, slot);
+}
+
+void CLocMgrTrill::InsertClearOf(const std::vector<CRect>& words, CLocScoreCreator& creator, int slot)
+{
+    for (int i = 0; i < GetSymbolCount();) {
+        const CRect& t = GetSymbol(i)->rect;
+        const bool onWord = std::any_of(words.begin(), words.end(), [&](const CRect& w) {
+            return w.left < t.right && t.left < w.right && w.top < t.bottom && t.top < w.bottom;
+        });
+        if (onWord)
+            RemoveSymbol(i);
+        else
+            ++i;
+    }
+    m_heldBack = false;
+    CLocMgr::InsertToEMF(creator, slot);
 }
 
 void CLocMgrTrill::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)

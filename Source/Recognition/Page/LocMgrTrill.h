@@ -4,6 +4,8 @@
 
 #include "Recognition/Page/LocMgr.h"
 
+#include <vector>
+
 namespace qn {
 
 class CLocMgrTrill : public CLocMgr
@@ -15,6 +17,15 @@ public:
     // the half-open ranges [left, right) and [top, bottom).
     bool IsCollision(const CRect& r) const;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
+    // While held back, InsertToEMF writes nothing: the page's text is read
+    // first, and InsertClearOf then writes the trills that stand on no word
+    // of it (a lyric's letters can look like the sign).
+    void InsertToEMF(CLocScoreCreator& creator, int slot) override;
+    void HoldBack() { m_heldBack = true; }
+    void InsertClearOf(const std::vector<CRect>& words, CLocScoreCreator& creator, int slot);
+
+private:
+    bool m_heldBack = false;
 };
 
 } // namespace qn

@@ -248,7 +248,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
                 continue;
             used.insert(best);
             last = best;
-            placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator});
+            placed.push_back(PlacedSyllable{k, best, verse, s.text, s.separator, s.rect});
         }
         // Words that mostly stand apart from the notes are some other text.
         if (2 * placed.size() <= syllables.size())
@@ -268,7 +268,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
 }
 
 bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
-                   vireo::Vireo& recognizer)
+                   vireo::Vireo& recognizer, std::vector<CRect>* syllables)
 {
     const std::vector<CLocScoreCreator::StaveNotes> staves = creator.GetStavesWithNotes();
     if (staves.empty() || page.pix == nullptr)
@@ -302,9 +302,12 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
     const PageTextPlan plan = PlanPageTexts(lines, shapes);
     if (!plan.title.empty())
         creator.SetRecognizedTitle(plan.title, plan.titleRect.bottom);
-    for (const PlacedSyllable& s : plan.syllables)
+    for (const PlacedSyllable& s : plan.syllables) {
         creator.InsertLyric(staves[static_cast<size_t>(s.stave)].events[static_cast<size_t>(s.note)], s.line, s.text,
                             s.separator);
+        if (syllables != nullptr)
+            syllables->push_back(s.rect);
+    }
     return true;
 }
 

@@ -51,6 +51,7 @@ struct PlacedSyllable
     int line = 0;
     std::string text;
     char separator = ' ';
+    CRect rect;  // where the page shows it
 
     bool operator==(const PlacedSyllable& o) const
     {
@@ -65,11 +66,11 @@ struct PageTextPlan
     std::vector<PlacedSyllable> syllables;
 };
 
-// The title is the tallest line above the first stave that holds a letter
-// and stands at least kTitleMinSpaces staff spaces high.  A line under a
-// stave, nearer to it than to the stave below, is a lyric line of that
-// stave when most of its syllables (words with a letter) stand under
-// notes: each syllable goes to the nearest free note right of the previous
+// The title is the line above the first stave with the tallest lettering,
+// at least kTitleMinSpaces staff spaces high.  A line under a stave, nearer
+// to it than to the stave below or just under its last verse, is a lyric
+// line of that stave when most of its syllables (words with a letter, not
+// on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous
 // syllable's note, within its own half width and kLyricReachSpaces staff
 // spaces of the note's middle, its top no higher than kLyricOverlapSpaces
 // into the note.
@@ -78,8 +79,9 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
 // The page's text bands read with the page text engine (Tesseract, or the
 // in-house engine when Tesseract cannot start), planned and written into
 // the builder's page score: the syllables onto their events, the title kept
-// by the builder for the score.  False when the builder holds no staves.
+// by the builder for the score.  The rectangles of the syllables written
+// go to `syllables` when given.  False when the builder holds no staves.
 bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScoreCreator& creator,
-                   vireo::Vireo& recognizer);
+                   vireo::Vireo& recognizer, std::vector<CRect>* syllables = nullptr);
 
 } // namespace qn
