@@ -150,5 +150,17 @@ TEST(RealPageRests, ASixteenthRestWhoseLowerFlagBarelyTouchesItsStroke)
     EXPECT_EQ(values, (std::vector<int>{kQuarter, kEighth, k16th}));
 }
 
+// The first line of a song, its voice's stave under the tempo word
+// "Lieblich." in bold type and a metronome mark: four eighths in the
+// first bar and no rest, none of the word's letters a rest.
+TEST(RealPageRests, TheLettersOfATempoWordInBoldAreNoRests)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-tempo-mark-over-the-stave.tif");
+    ASSERT_TRUE(run.recognized);
+    const auto rests = RestsPerMeasure(*run.creator);
+    ASSERT_FALSE(rests.empty());
+    EXPECT_TRUE(rests.front().empty());
+}
+
 } // namespace
 } // namespace qn

@@ -53,6 +53,12 @@ int StaveHeightAtStart(const StaveDescr& s)
     return BottomLine(FirstCut(s)) - TopLine(FirstCut(s));
 }
 
+// How far apart the letters of a word stand at most, in line distances:
+// bold tempo words over a stave leave 0.1-0.2 between letters, while a
+// rest stands at least half a line distance from the next sign at its
+// height.
+constexpr double kWordLetterGapSpaces = 0.35;
+
 QNRECT ToQN(const CLocLostLocalizer::Candidate& c)
 {
     return QNRECT{c.left, c.top, c.right, c.bottom};
@@ -788,6 +794,25 @@ void CLocLostLocalizer::RecognizeTrillsWithVireo()
     }
 }
 
+bool CLocLostLocalizer::StandsInAWord(size_t i, int lineSpacing) const
+{
+    const Candidate& c = m_list[i];
+    const int height = c.bottom - c.top;
+    const double gap = kWordLetterGapSpaces * lineSpacing;
+    for (size_t j = 0; j < m_list.size(); ++j) {
+        const Candidate& o = m_list[j];
+        if (j == i || 2 * (o.bottom - o.top) < height)
+            continue;
+        const int shared = std::min(c.bottom, o.bottom) - std::max(c.top, o.top);
+        if (2 * shared < std::min(height, o.bottom - o.top))
+            continue;
+        const int apart = std::max(o.left - c.right, c.left - o.right);
+        if (apart >= 0 && apart <= gap)
+            return true;
+    }
+    return false;
+}
+
 void CLocLostLocalizer::RecognizeRestsWithVireo()
 {
     if (m_rest == nullptr || m_page == nullptr)
@@ -802,7 +827,8 @@ void CLocLostLocalizer::RecognizeRestsWithVireo()
         const int s = NearestStave(rect.x + rect.width / 2, rect.y + rect.height / 2);
         int type = CLocRest::kNoRest;
         const vireo::SymbolData found = m_rest->RecognizeWithVireo(rect, *m_page->GetLocStave(s), type);
-        if (found.rect.width != 0 && found.rect.height != 0) {
+        if (found.rect.width != 0 && found.rect.height != 0 &&
+            !StandsInAWord(i, m_page->GetLocStave(s)->GetParams().GetLineSpacing())) {
             m_page->m_mgrRest.Add(s, VireoUtil::toCRect(found.rect), type, static_cast<int>(found.type));
             RemoveAt(i);
         } else {

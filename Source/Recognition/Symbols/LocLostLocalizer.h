@@ -137,6 +137,10 @@ private:
     void RecognizeWholeNotesOverPage(const std::vector<vireo::Rect>& blobs);
     void DeleteWholeNotesRectangles(const std::vector<vireo::Rect>& notes);
     void RecognizeRestsWithVireo();
+    // Whether candidate i has a neighbour of a letter's make: another blob
+    // at its height, at least half as tall, closer beside it than letters of
+    // a word stand apart (a rest keeps its distance from its neighbours).
+    bool StandsInAWord(size_t i, int lineSpacing) const;
     void RecognizeSingleDigitsWithVireo();
 
     CRLE& m_rle;
