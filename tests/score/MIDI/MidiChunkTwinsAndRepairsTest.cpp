@@ -525,6 +525,42 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
     }
 }
 
+// Slurred notes of a measure whose last note is tied into the next one:
+// an edit that sets up only the second measure runs the first measure's
+// groups again along the tie chain.  The slur lengthens the notes as the
+// score gives them, once: the first measure plays as a fresh conversion
+// plays it after the edit, and as before after its undo (the slur
+// lengthened the lengthened notes again, and the undo kept the longer ones).
+TEST(MidiRepairsTest, ASlurOverATieChainsStartLengthensItsNotesOnceWhenTheChainsEndIsSetUpAgain)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 31000), nullptr);
+    c.s.op().FinishOperation();
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "before the edit";
+    const std::vector<std::string> before = Played(c.Track()->GetFirstMeasure());
+    for (int i = 0; i < 2; ++i) {
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            second[1]->GetStem()->SetDuration(&c.s.op(), i == 0 ? kHalf : kEighth);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo and redo";
+    }
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(c.Track()->GetFirstMeasure()), before) << "after both undos";
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after both undos";
+}
+
 // An event of the first measure moved later (as a new spacing of the line
 // moves it) past a chunk that stands beside it: past a crescendo's begin
 // that shares its place it plays in the crescendo, past a dynamic mark at
