@@ -876,13 +876,15 @@ void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* mi
     if (event == nullptr || midiMeasure == nullptr)
         return;
     ConvertStemNotes(event, midiMeasure, true);
-    // The groups a duration chunk makes of its notes (its fermata's tempos,
-    // its velocity as modulation) follow the event into its new measure:
-    // they were registered in the measures the event left (a system
-    // joined or split again by an undo keeps no other way back to them).
+    // The groups a duration chunk makes of its notes (its articulation
+    // marks, its fermata's tempos, its velocity as modulation) follow the
+    // event into its new measure and take its notes' new twins: they were
+    // registered in the measures the event left (a system joined or split
+    // again by an undo keeps no other way back to them).
     for (CDurationChunk* chunk : event->GetVoices()) {
         if (chunk == nullptr)
             continue;
+        chunk->ReassociateArticulationGroups();
         chunk->RecalcMidiFermata();
         if (chunk->GetCorrespondingMidiVelocityAsMod() != nullptr)
             chunk->RecalcMidiVelocityAsMod();
