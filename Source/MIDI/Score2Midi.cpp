@@ -21,6 +21,7 @@
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunk.h"
@@ -1291,12 +1292,19 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
     if (track == nullptr)
         return;
     std::vector<CMidiNoteGroup*> marked;
-    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
-         measure = measure->GetNextMeasure()) {
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure()) {
         const CMidiSystem* system = measure->GetSystem();
         if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
             continue;
         for (const CMidiTrackEvent* event : measure->GetEvents()) {
+            // A rubato mark bends the tempo mark before it: its twin, set
+            // up with the tempo measure, takes the new tempo in force.
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                tempo != nullptr && event->GetAbsTime() >= fromTime &&
+                dynamic_cast<const CTempoRubatoChunk*>(tempo->GetCorrespondingScoreTempo()) != nullptr) {
+                measure->MarkForRecalculation(false);
+                continue;
+            }
             CMidiNoteGroup* group = event->GetAddingGroup();
             if (group == nullptr || event->GetAbsTime() < fromTime ||
                 (group->GetType() != kMidiGroupFermata && group->GetType() != kMidiGroupAccelerando) ||

@@ -16,6 +16,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -246,6 +247,43 @@ TEST(MidiRepairsTest, AFermatasTempoFollowsATempoMarkOfItsMomentWhenBothMove)
     ExpectLikeAFreshConversion(c, "after the redo");
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(tempi(), held) << "after the undo";
+}
+
+// A tempo mark put in the first system: a fermata and a rubato mark of a
+// later system (each bends the tempo in force) play their share of the new
+// tempo, as a fresh conversion plays them, and of the old one again after
+// the undo.  Before, the rubato mark's tempo kept bending the old tempo.
+TEST(MidiRepairsTest, TheTempoChangesOfALaterSystemFollowANewTempoMarkBeforeThem)
+{
+    for (const bool rubato : {false, true}) {
+        SCOPED_TRACE(rubato ? "a rubato mark" : "a fermata");
+        ConvertedScore c(3);
+        for (int system = 0; system < 3; ++system)
+            c.Line(c.s.measure(system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        CDurationChunk* stem = c.s.measure(2)->GetVerticalEvents()[1]->GetVoices()[0];
+        if (rubato) {
+            ASSERT_NE(CTempoRubatoChunk::Create(nullptr, c.s.measure(2), stem->GetLogicalPos(), c.s.NewID(), -40.0f),
+                      nullptr);
+        } else {
+            stem->SetFermataValueDirect(50);
+            stem->SetFermataDirect(1);
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the mark");
+        ExpectUndoRedoWithMidi(c, [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44082);
+                CTempoMarkChunk* mark = CTempoMarkChunk::Create(&c.s.op(), c.s.measure(0), 12000, c.s.NewID());
+                ASSERT_NE(mark, nullptr);
+                mark->ChangeData(&c.s.op(), kQuarter, 1, 179);
+            }
+            ExpectLikeAFreshConversion(c, "after the mark");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 // Two tempo marks at one moment of the score: the twin of the one after
