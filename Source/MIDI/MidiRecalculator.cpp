@@ -201,7 +201,14 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         for (CMidiMeasure* measure : dirty)
             if (m_processing.count(measure) != 0)
                 grouped.push_back(measure);
+        // The groups act on the notes as the score gives them: a start
+        // measure is set up again before its groups run, or a group that
+        // lengthens its notes (a slur) would lengthen them a second time.
         const std::vector<CMidiMeasure*> starts = TieChainStarts(grouped);
+        for (CMidiMeasure* start : starts) {
+            start->SetupTimePosFromScore(false);
+            ++m_nMeasureRecalculations;
+        }
         if (!starts.empty()) {
             grouped.insert(grouped.end(), starts.begin(), starts.end());
             std::stable_sort(grouped.begin(), grouped.end(), MidiMeasureComparer);

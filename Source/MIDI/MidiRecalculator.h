@@ -98,7 +98,8 @@ private:
     void MarkStyleNeighbours(CMidiMeasure* measure);
     // The measures, none of `measures`, where the tie chains that reach
     // into them begin: their groups (an accent) give the whole chain its
-    // loudness, so they run again, without the measures being set up again.
+    // loudness, so they run again, each measure set up again first (its
+    // marks are not passed on).
     static std::vector<CMidiMeasure*> TieChainStarts(const std::vector<CMidiMeasure*>& measures);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.

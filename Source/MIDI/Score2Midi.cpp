@@ -21,6 +21,7 @@
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunk.h"
@@ -876,13 +877,15 @@ void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* mi
     if (event == nullptr || midiMeasure == nullptr)
         return;
     ConvertStemNotes(event, midiMeasure, true);
-    // The groups a duration chunk makes of its notes (its fermata's tempos,
-    // its velocity as modulation) follow the event into its new measure:
-    // they were registered in the measures the event left (a system
-    // joined or split again by an undo keeps no other way back to them).
+    // The groups a duration chunk makes of its notes (its articulation
+    // marks, its fermata's tempos, its velocity as modulation) follow the
+    // event into its new measure and take its notes' new twins: they were
+    // registered in the measures the event left (a system joined or split
+    // again by an undo keeps no other way back to them).
     for (CDurationChunk* chunk : event->GetVoices()) {
         if (chunk == nullptr)
             continue;
+        chunk->ReassociateArticulationGroups();
         chunk->RecalcMidiFermata();
         if (chunk->GetCorrespondingMidiVelocityAsMod() != nullptr)
             chunk->RecalcMidiVelocityAsMod();
@@ -1289,12 +1292,19 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
     if (track == nullptr)
         return;
     std::vector<CMidiNoteGroup*> marked;
-    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
-         measure = measure->GetNextMeasure()) {
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure()) {
         const CMidiSystem* system = measure->GetSystem();
         if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
             continue;
         for (const CMidiTrackEvent* event : measure->GetEvents()) {
+            // A rubato mark bends the tempo mark before it: its twin, set
+            // up with the tempo measure, takes the new tempo in force.
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                tempo != nullptr && event->GetAbsTime() >= fromTime &&
+                dynamic_cast<const CTempoRubatoChunk*>(tempo->GetCorrespondingScoreTempo()) != nullptr) {
+                measure->MarkForRecalculation(false);
+                continue;
+            }
             CMidiNoteGroup* group = event->GetAddingGroup();
             if (group == nullptr || event->GetAbsTime() < fromTime ||
                 (group->GetType() != kMidiGroupFermata && group->GetType() != kMidiGroupAccelerando) ||

@@ -16,6 +16,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -246,6 +247,43 @@ TEST(MidiRepairsTest, AFermatasTempoFollowsATempoMarkOfItsMomentWhenBothMove)
     ExpectLikeAFreshConversion(c, "after the redo");
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(tempi(), held) << "after the undo";
+}
+
+// A tempo mark put in the first system: a fermata and a rubato mark of a
+// later system (each bends the tempo in force) play their share of the new
+// tempo, as a fresh conversion plays them, and of the old one again after
+// the undo.  Before, the rubato mark's tempo kept bending the old tempo.
+TEST(MidiRepairsTest, TheTempoChangesOfALaterSystemFollowANewTempoMarkBeforeThem)
+{
+    for (const bool rubato : {false, true}) {
+        SCOPED_TRACE(rubato ? "a rubato mark" : "a fermata");
+        ConvertedScore c(3);
+        for (int system = 0; system < 3; ++system)
+            c.Line(c.s.measure(system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        CDurationChunk* stem = c.s.measure(2)->GetVerticalEvents()[1]->GetVoices()[0];
+        if (rubato) {
+            ASSERT_NE(CTempoRubatoChunk::Create(nullptr, c.s.measure(2), stem->GetLogicalPos(), c.s.NewID(), -40.0f),
+                      nullptr);
+        } else {
+            stem->SetFermataValueDirect(50);
+            stem->SetFermataDirect(1);
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the mark");
+        ExpectUndoRedoWithMidi(c, [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44082);
+                CTempoMarkChunk* mark = CTempoMarkChunk::Create(&c.s.op(), c.s.measure(0), 12000, c.s.NewID());
+                ASSERT_NE(mark, nullptr);
+                mark->ChangeData(&c.s.op(), kQuarter, 1, 179);
+            }
+            ExpectLikeAFreshConversion(c, "after the mark");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 // Two tempo marks at one moment of the score: the twin of the one after
@@ -523,6 +561,42 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
     }
+}
+
+// Slurred notes of a measure whose last note is tied into the next one:
+// an edit that sets up only the second measure runs the first measure's
+// groups again along the tie chain.  The slur lengthens the notes as the
+// score gives them, once: the first measure plays as a fresh conversion
+// plays it after the edit, and as before after its undo (the slur
+// lengthened the lengthened notes again, and the undo kept the longer ones).
+TEST(MidiRepairsTest, ASlurOverATieChainsStartLengthensItsNotesOnceWhenTheChainsEndIsSetUpAgain)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CSlurChunkData::Create(&c.s.op(), c.s.measure(0), 0, c.s.measure(0), 31000), nullptr);
+    c.s.op().FinishOperation();
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    ASSERT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "before the edit";
+    const std::vector<std::string> before = Played(c.Track()->GetFirstMeasure());
+    for (int i = 0; i < 2; ++i) {
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            second[1]->GetStem()->SetDuration(&c.s.op(), i == 0 ? kHalf : kEighth);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after undo and redo";
+    }
+    ASSERT_TRUE(c.s.undo().Undo());
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(c.Track()->GetFirstMeasure()), before) << "after both undos";
+    EXPECT_EQ(PlayedTrack(c.Track()), FreshlyConverted(c.s)) << "after both undos";
 }
 
 // An event of the first measure moved later (as a new spacing of the line

@@ -8,6 +8,7 @@
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
@@ -82,6 +83,47 @@ TEST(StructureTwinUndo, ASlurHoldsTheSameStemsAfterABarlineEditIsUndoneAndRedone
         ExpectLikeAFreshConversion(c, "after undo");
         ASSERT_TRUE(c.s.undo().Redo());
         ExpectLikeAFreshConversion(c, "after redo");
+    }
+}
+
+// A stem marked in the second system (staccato, tenuto, accent, mordent)
+// moves into the first system's measure when the barline between them is
+// deleted, and back when the undo splits them again: its marks go on
+// acting on its notes' new twins, as a fresh conversion of the joined
+// score plays them.  Before, only its fermata and velocity as modulation
+// followed it: the marks held no notes and the joined measure played the
+// stem unmarked.
+TEST(StructureTwinUndo, AStemsMarksFollowItIntoTheMeasureOfAJoinedSystem)
+{
+    const struct
+    {
+        const char* name;
+        CStemArticulation::Field field;
+        int value;
+    } cases[] = {{"staccato", CStemArticulation::kStaccato, 1},
+                 {"tenuto", CStemArticulation::kTenuto, 1},
+                 {"accent", CStemArticulation::kAccent, 1},
+                 {"mordent", CStemArticulation::kMordent, 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+        const std::vector<CNoteChunk*> marked = c.Line(c.s.measure(1), {{67, kQuarter}, {72, kQuarter}});
+        CStemArticulation set;
+        set.SetByte(each.field, each.value);
+        marked[0]->GetStem()->SetArticulationDirect(set);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionBarline);
+            c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr);
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the barline's deletion");
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
     }
 }
 
