@@ -20,6 +20,23 @@
 namespace qn {
 namespace {
 
+// The sounding pitch of each grace note's head on the run's top staff, in
+// reading order.
+std::vector<int> GracePitches(const test::WholePageRun& run)
+{
+    std::vector<int> pitches;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
+                continue;
+            if (const CNoteChunk* head = stem->GetFirstNote())
+                pitches.push_back(head->GetMidiPitch(false));
+        }
+    });
+    return pitches;
+}
+
 // The last line of a song with piano: in its last bar the voice and the
 // piano's right hand each have three beamed sixteenth grace notes (C sharp,
 // B, A sharp) between an eighth and the sixteenths they lead to, and the
@@ -155,17 +172,20 @@ TEST(RealPageGraceNotes, GraceHeadsOverTheStaveTakeTheirNearestStep)
     test::WholePageRun run(std::string(QN_SOURCE_DIR) +
                            "/tests/recognition/pages/real/guitar-grace-notes-over-the-stave.tif");
     ASSERT_TRUE(run.recognized);
-    std::vector<int> pitches;  // the sounding pitch of each grace note's head, in reading order
-    run.ForEachMeasure([&](const CMeasure& m) {
-        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
-            const auto* stem = dynamic_cast<const CStemChunk*>(d);
-            if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
-                continue;
-            if (const CNoteChunk* head = stem->GetFirstNote())
-                pitches.push_back(head->GetMidiPitch(false));
-        }
-    });
-    EXPECT_EQ(pitches, (std::vector<int>{69, 71, 68, 69}));
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{69, 71, 68, 69}));
+}
+
+// The second line of a string quartet: the first violin's third bar opens
+// with a slashed grace eighth B resting on the first ledger line above the
+// stave (its head above the line) before the main note A on that line; the
+// bar's last beat has a grace B in the stave before the sixteenths.  The
+// ledger line under the grace head is no part of the head.
+TEST(RealPageGraceNotes, AGraceHeadOverItsLedgerLineKeepsItsStep)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/quartet-grace-note-over-a-ledger-line.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{83, 71}));  // the first violin's
 }
 
 } // namespace

@@ -144,7 +144,10 @@ public:
     // Measures and attributes.
     void AddParts(CXMLCreator& writer);
     void AddPart(CXMLCreator& writer, CMusicXMLPart& part);
-    void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    // completions: how many earlier measures of the part completed a bar
+    // begun before them (they keep its number, and the bars after them
+    // keep theirs); counted on.
+    void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions);
     void MoveBy(CXMLCreator& writer, int delta);
     using NoteSpan = CMusicXmlNoteSpan;
     // The length in divisions of the MusicXML measure of a system: its time

@@ -195,8 +195,9 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     writer.AddAttribute("id", part.m_strId);
     writer.FinishAttributeSection();
     const int measures = part.m_staves.front()->GetNumOfMeasures();
+    int completions = 0;
     for (int i = 0; i < measures; ++i)
-        AddMeasure(writer, part, i);
+        AddMeasure(writer, part, i, completions);
     writer.FinishElement();
 }
 
@@ -237,7 +238,7 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
     return own;
 }
 
-void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions)
 {
     const CMeasure* firstMeasure = MeasureOf(part, 0, measureIndex);
     CSystem* system = firstMeasure != nullptr ? firstMeasure->GetSystem() : nullptr;
@@ -247,9 +248,14 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         writer.AddSeparator();
     const int copies = std::max(system->GetMultiRest(), 1);
     CBarlineChunk* begin = system->GetBegBarline();
-    const int firstNumber = begin != nullptr ? begin->GetNumber() : measureIndex + 1;
     bool pickup = false;
     const int duration = MeasureLength(system, &pickup);
+    // The part of a bar that a barline inside it splits off is no bar of
+    // its own: it takes the number of the bar it completes, and the bars
+    // after it keep the numbers they have without the split.
+    if (pickup && measureIndex > 0)
+        ++completions;
+    const int firstNumber = (begin != nullptr ? begin->GetNumber() : measureIndex + 1) - completions;
     const int staffCount = static_cast<int>(part.m_staves.size());
 
     for (int b = 0; b < copies; ++b) {

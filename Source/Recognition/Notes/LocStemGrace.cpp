@@ -43,6 +43,11 @@ constexpr int kGraceHeadInkPercent = 60;
 // under the beam of the notes about it hangs from beams of its own, 0.4 to
 // 0.8 spacings below that beam, where a note's own stem runs on unbroken.
 constexpr int kStickGapTenthsOfSpacing = 3;
+// The share of the fitted box's width, in hundredths, that a row of a line
+// under a grace head covers: a ledger or stave line reaches past the small
+// head on both sides and fills 76 to 100 of the box (the real pages' grace
+// notes), the head's own lowest rows above it 30 to 62.
+constexpr int kLineUnderHeadPercent = 75;
 
 // The classifier's answer for the ink of box, without the ink inside blank.
 char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank)
@@ -55,6 +60,26 @@ char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank
         return page.m_graceClassifier(cut, box);
     CGraceNoteRecognizer recognizer;
     return recognizer.Recognize(&cut);
+}
+
+// The bottom of a grace note's head in its fitted box, without the line
+// the head rests on (the box grows down through it): the rows at the box's
+// bottom, no thicker than a stave line, that cross the box from side to
+// side where the row above them is the head's narrower end.  A head
+// centred on its line ends below it in rows of its own, and keeps them.
+int BottomAboveLineUnderHead(const CRLE& rle, const CRect& fitted, int lineThickness)
+{
+    const int width = fitted.Width();
+    const auto crosses = [&](int y) {
+        return 100 * noteimage::RowBlack(rle, y, fitted.left, fitted.right) >= kLineUnderHeadPercent * width;
+    };
+    const int most = std::max(lineThickness, 1) + 1;
+    int top = fitted.bottom;
+    while (top > fitted.top && fitted.bottom - top < most && crosses(top - 1))
+        --top;
+    if (top == fitted.bottom || top <= fitted.top || crosses(top - 1))
+        return fitted.bottom;
+    return top;
 }
 
 } // namespace
@@ -277,7 +302,10 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         return false;
 
     const int h = params.m_nHalfNoteWidth;
-    const CRect head(box.left, box.bottom - h / 2, box.right, box.bottom);
+    const int lines = params.GetLineCount();
+    const int bottom = BottomAboveLineUnderHead(*m_pLocPage->GetRLE(), box,
+                                                lines > 0 ? params.GetLineThickness() / lines : 0);
+    const CRect head(box.left, bottom - h / 2, box.right, bottom);
     const int pitch = CalculatePitch(params, head);
 
     const CLocStave* stave = m_pLocPage->GetLocStave(params);

@@ -351,6 +351,14 @@ void BuildTimingSplitBar(ChunkScore& s)
     TimingFinish(s);
 }
 
+// The split bar above, then a bar of four quarters.
+void BuildTimingSplitBarThenBar(ChunkScore& s)
+{
+    BuildTimingSplitBar(s);
+    TimingFourQuarters(s, s.measure(3), {74, 76, 77, 79});
+    TimingFinish(s);
+}
+
 // A piano grand staff, 4/4: the upper staff a whole C5 over a second voice
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
@@ -490,6 +498,7 @@ struct TimingCase
     int instruments;                                  // score-instrument elements
     std::map<int, std::string> named;  // voice -> the instrument its notes name; empty: no note names one
     std::set<int> laterImplicit = {};  // measures after the first (0-based) marked implicit
+    std::vector<std::string> numbers = {};  // each measure's number; empty: not compared
 };
 
 const std::vector<TimingCase>& TimingCases()
@@ -561,7 +570,13 @@ const std::vector<TimingCase>& TimingCases()
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q)},
-         kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}},
+         kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}, {"1", "2", "2"}},
+        {"the bars after a split bar keep their numbers", 4, BuildTimingSplitBarThenBar,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
+          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q), TimingNote(0, 3, TimingQ(0), 74, q),
+          TimingNote(0, 3, TimingQ(1), 76, q), TimingNote(0, 3, TimingQ(2), 77, q), TimingNote(0, 3, TimingQ(3), 79, q)},
+         kTimingPlace | kNoteDuration, {w, TimingQ(3), q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "2", "3"}},
         {"a grand staff of one instrument declares it once and no note names it", 2,
          BuildTimingGrandStaffOneInstrument,
          {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),
@@ -618,6 +633,7 @@ struct TimingFileFacts
     std::vector<std::string> declared;   // score-instrument ids
     std::vector<std::vector<QuarterTime>> lengths;  // per part, how far each measure's content reaches
     std::vector<std::vector<bool>> implicit;        // per part, each measure's implicit mark
+    std::vector<std::vector<std::string>> numbers;  // per part, each measure's number
     std::vector<int> staffBase;                     // per part, its first staff across parts
     std::vector<TimingWrittenNote> notes;           // in file order
     std::string error;
@@ -680,12 +696,14 @@ TimingFileFacts ReadTimingFacts(const QString& path)
                 measure = -1;
                 facts.lengths.emplace_back();
                 facts.implicit.emplace_back();
+                facts.numbers.emplace_back();
                 facts.staffBase.push_back(staffBase);
             } else if (name == "measure") {
                 ++measure;
                 position = extent = QuarterTime();
                 const bool implicit = xml.attributes().value(QLatin1String("implicit")) == QLatin1String("yes");
                 facts.implicit.back().push_back(implicit);
+                facts.numbers.back().push_back(xml.attributes().value(QLatin1String("number")).toString().toStdString());
             } else if (name == "score-instrument") {
                 facts.declared.push_back(xml.attributes().value(QLatin1String("id")).toString().toStdString());
             } else if (name == "divisions") {
@@ -919,6 +937,10 @@ TEST(ExportTiming, EachCaseReadsBackWithItsNotesAtTheirOnsets)
         const TimingFileFacts facts = ReadTimingFacts(path);
         ASSERT_TRUE(facts.error.empty()) << facts.error;
         ExpectTimingLayout(c, facts, reading);
+        // (MuseScore writes its own numbers: a part of a bar that counts no
+        // bar of its own as "X1".)
+        for (size_t p = 0; p < facts.numbers.size() && !c.numbers.empty(); ++p)
+            EXPECT_EQ(facts.numbers[p], c.numbers) << "part " << p + 1 << "'s measure numbers";
 
         std::set<std::pair<int, int>> measureRests;
         std::vector<std::pair<int, std::string>> graces;
