@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -251,16 +252,22 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
     bool pickup = false;
     const int duration = MeasureLength(system, &pickup);
     // The part of a bar that a barline inside it splits off is no bar of
-    // its own: it takes the number of the bar it completes, and the bars
-    // after it keep the numbers they have without the split.
-    if (pickup && measureIndex > 0)
+    // its own: the bars after it keep the numbers they have without the
+    // split, and it is named apart ("X1", "X2" in the part), since a
+    // number twice in a part would join the two measures for a reader
+    // going from parts to times.
+    const bool completion = pickup && measureIndex > 0;
+    if (completion)
         ++completions;
     const int firstNumber = (begin != nullptr ? begin->GetNumber() : measureIndex + 1) - completions;
     const int staffCount = static_cast<int>(part.m_staves.size());
 
     for (int b = 0; b < copies; ++b) {
         writer.StartElement("measure", false, true);
-        writer.AddAttribute("number", firstNumber + b);
+        if (b == 0 && completion)
+            writer.AddAttribute("number", CString(("X" + std::to_string(completions)).c_str()));
+        else
+            writer.AddAttribute("number", firstNumber + b);
         if (b == 0 && pickup)
             writer.AddAttribute("implicit", CString("yes"));
         if (b == 0)
