@@ -246,6 +246,23 @@ TEST(RandomUndo, TempoLinesAcrossInsertedSystemsPlayAsBeforeAfterUndoAndRedo)
     }
 }
 
+// Tempo lines that meet or follow one another: a line's base is the tempo
+// in force where it starts.  The other lines' tempos that stand at that one
+// time decide it by who made them, not by the order they were made or
+// given back in (once seeds 11 and 23 of three edits played other ramps
+// after the history was undone and redone), and a line made, changed or
+// taken away earlier marks the lines after it in any system (once seed 24
+// kept a later system's ramps from the undone line's base).
+TEST(RandomUndo, TempoLinesThatMeetPlayAsBeforeAfterUndoAndRedo)
+{
+    RandomUndoOptions options;
+    options.edits = 10;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("span-tempo");
+    ExpectSeedsPass(options, 1, 24);
+}
+
 struct MidiClipboardRun
 {
     const char* kinds;
