@@ -21,6 +21,7 @@
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunk.h"
@@ -1303,6 +1304,27 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
             marked.push_back(group);
             group->MarkAllForRecalculation();
         }
+    }
+    // A rubato mark bends the tempo of the latest mark before it: the
+    // measures that hold one from there on are set up again.
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        const CMidiPart* part = midi->GetPart(p);
+        for (int t = 0; part != nullptr && t < part->GetNumTracks(); ++t)
+            for (CMidiMeasure* measure = part->GetTrack(t)->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNextMeasure()) {
+                const CMidiSystem* system = measure->GetSystem();
+                if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
+                    continue;
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                    const auto* chunk = tempo != nullptr ? dynamic_cast<const CMeasureChunk*>(tempo->GetCorrespondingScoreObject())
+                                                         : nullptr;
+                    if (chunk != nullptr && chunk->GetType() == CTempoRubatoChunk::kType && event->GetAbsTime() >= fromTime) {
+                        measure->MarkForRecalculation(false);
+                        break;
+                    }
+                }
+            }
     }
 }
 
