@@ -31,9 +31,13 @@ public:
     // The steps in every system follow from where the whole line begins
     // and ends: a mark on one of its measures (a system inserted or taken
     // out inside it, a length changed) marks them all.
-    void MarkMeasureForRecalculation(CMidiMeasure*) override { MarkAllForRecalculation(); }
+    // The lines that start after it take their base from the tempo in
+    // force where they start, which may be this line's: they are marked
+    // too, whatever systems they lie in.
+    void MarkMeasureForRecalculation(CMidiMeasure* measure) override;
     // A note that leaves may leave a system without notes of the line: the
-    // group no longer runs there, so its tempo events there go at once.
+    // group no longer runs there, so its tempo events there go at once (and
+    // the later lines are marked, as above).
     bool RemoveNote(CMidiNote* note) override;
 
     struct RampEvent
@@ -49,6 +53,11 @@ public:
     // back.  Empty for a line shorter than 10 ticks or without change.
     static std::vector<RampEvent> Ramp(long t0, long t1, long bpm, int beginPercent, int endPercent,
                                        long systemStart, long systemEnd);
+
+private:
+    // Marks the measures of the other tempo lines that start after this
+    // one (or with it, acting after it), from the system of `from` on.
+    void MarkLaterLines(const CMidiMeasure* from) const;
 };
 
 } // namespace qn

@@ -70,6 +70,13 @@ bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* 
     return idOf(a) < idOf(b);
 }
 
+bool MidiGroupPrecedence(const CMidiNoteGroup* a, const CMidiNoteGroup* b)
+{
+    if (a->GetAbsStartTime() != b->GetAbsStartTime())
+        return a->GetAbsStartTime() < b->GetAbsStartTime();
+    return MidiGroupRecalculationOrder(a, b);
+}
+
 // ---------------------------------------------------------------------------
 // Notes
 
@@ -254,7 +261,11 @@ bool CMidiNoteGroup::ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const 
         return false;
     if (group->GetType() < kMidiGroupGlissando || group->GetType() > kMidiGroupStyles)
         return true;
-    for (const CMidiNoteGroup* entry : list) {
+    // The order the note joined its groups hangs on history (which symbol
+    // was made, linked or given back by an undo first); their places decide.
+    std::vector<const CMidiNoteGroup*> ordered(list.begin(), list.end());
+    std::stable_sort(ordered.begin(), ordered.end(), MidiGroupPrecedence);
+    for (const CMidiNoteGroup* entry : ordered) {
         if (entry == group)
             return true;
         const int meta = entry->GetMetaType();

@@ -83,9 +83,9 @@ public:
     virtual void MarkMeasureForRecalculation(CMidiMeasure* measure);
     // The absolute time of the first note, 0 without notes.
     virtual long GetAbsStartTime() const;
-    // Whether the group may act on a note whose groups are `list` (the
-    // order the note joined them): only the first ornament a note joined
-    // acts (a glissando passes over the others), and none after a style.
+    // Whether the group may act on a note whose groups are `list`: only
+    // the note's first ornament in MidiGroupPrecedence acts (a glissando
+    // passes over the others), and none after a style.
     static bool ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group);
 
     // Items the group added: notes (with the tie chains the track made
@@ -167,5 +167,10 @@ struct MidiGroupComparer
 // The order in which a measure performs its groups: type, then start, then
 // the further-reaching first, then the ids of their symbols.
 bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
+
+// Which of a note's groups comes first where only one may act on it: the
+// one that starts first, then as above.  It never hangs on the order the
+// note joined them, so a score opened, edited and undone plays alike.
+bool MidiGroupPrecedence(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
 
 } // namespace qn

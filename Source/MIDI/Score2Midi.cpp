@@ -1292,19 +1292,12 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
     if (track == nullptr)
         return;
     std::vector<CMidiNoteGroup*> marked;
-    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure()) {
+    for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
+         measure = measure->GetNextMeasure()) {
         const CMidiSystem* system = measure->GetSystem();
         if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
             continue;
         for (const CMidiTrackEvent* event : measure->GetEvents()) {
-            // A rubato mark bends the tempo mark before it: its twin, set
-            // up with the tempo measure, takes the new tempo in force.
-            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
-                tempo != nullptr && event->GetAbsTime() >= fromTime &&
-                dynamic_cast<const CTempoRubatoChunk*>(tempo->GetCorrespondingScoreTempo()) != nullptr) {
-                measure->MarkForRecalculation(false);
-                continue;
-            }
             CMidiNoteGroup* group = event->GetAddingGroup();
             if (group == nullptr || event->GetAbsTime() < fromTime ||
                 (group->GetType() != kMidiGroupFermata && group->GetType() != kMidiGroupAccelerando) ||
@@ -1313,6 +1306,27 @@ void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
             marked.push_back(group);
             group->MarkAllForRecalculation();
         }
+    }
+    // A rubato mark bends the tempo of the latest mark before it: the
+    // measures that hold one from there on are set up again.
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        const CMidiPart* part = midi->GetPart(p);
+        for (int t = 0; part != nullptr && t < part->GetNumTracks(); ++t)
+            for (CMidiMeasure* measure = part->GetTrack(t)->GetFirstMeasure(); measure != nullptr;
+                 measure = measure->GetNextMeasure()) {
+                const CMidiSystem* system = measure->GetSystem();
+                if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
+                    continue;
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                    const auto* chunk = tempo != nullptr ? dynamic_cast<const CMeasureChunk*>(tempo->GetCorrespondingScoreObject())
+                                                         : nullptr;
+                    if (chunk != nullptr && chunk->GetType() == CTempoRubatoChunk::kType && event->GetAbsTime() >= fromTime) {
+                        measure->MarkForRecalculation(false);
+                        break;
+                    }
+                }
+            }
     }
 }
 

@@ -141,8 +141,9 @@ public:
     // The same for many measures written again, one walk per staff.
     static void ReassociateSpanningSymbols(const std::vector<const CMeasure*>& measures);
     // A tempo of the notation came, went or changed at the time: the
-    // fermatas, tempo lines and rubato marks from there on, which play from
-    // the tempo in force before them, are marked for recalculation.
+    // fermatas and tempo lines from there on, which play from the tempo in
+    // force before them, are marked for recalculation, and the measures of
+    // the rubato marks, which bend it, for their set-up.
     static void MarkTempoFollowers(CMidi* midi, long fromTime);
 
     // One chunk of a measure by its type code; `event` is its existing

@@ -5,6 +5,7 @@
 #include "ConvertedScore.h"
 
 #include "MIDI/MidiAccelerando.h"
+#include "MIDI/MidiAltTremolo.h"
 #include "MIDI/MidiArticulationGroups.h"
 #include "MIDI/MidiCrescendo.h"
 #include "MIDI/MidiFermata.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace qn::test {
@@ -222,36 +224,61 @@ TEST(MidiNoteGroupsTest, AnArticulationSetThroughTheOperatorIsUndoneInTheMidiFil
     });
 }
 
-TEST(MidiNoteGroupsTest, ANoteIsPerformedOnlyWithTheFirstOrnamentItJoined)
+// Of a note's ornaments only the first acts (a glissando passes over the
+// others), and none after a style: first by where the groups start, then
+// by their kind, whatever the order the note joined them in.
+TEST(MidiNoteGroupsTest, ANoteIsPerformedOnlyWithItsFirstOrnament)
 {
-    CMidiNote note(1);
-    CMidiTrill trill(2);
-    CMidiMordent mordent(3, false);
-    CMidiGlissando glissando(4);
-    CMidiNoteGroup swing(5, kMidiGroupSwing);
-    CMidiStaccatoTenuto staccato(6, true);
-    note.InsertToGroup(&trill);
-    note.InsertToGroup(&mordent);
-    EXPECT_TRUE(note.ApplyGroup(&trill));
-    EXPECT_FALSE(note.ApplyGroup(&mordent));
-    note.InsertToGroup(&glissando);
-    EXPECT_TRUE(note.ApplyGroup(&glissando));
-    EXPECT_TRUE(note.ApplyGroup(&staccato));  // not an ornament: always
-    // Joined twice: one membership, the second call reports nothing new.
-    EXPECT_FALSE(note.InsertToGroup(&trill));
-    EXPECT_EQ(trill.GetNotes().size(), 1u);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "joined in the other order" : "joined in list order");
+        const auto join = [reversed](CMidiNote& note, std::vector<CMidiNoteGroup*> groups) {
+            if (reversed)
+                std::reverse(groups.begin(), groups.end());
+            for (CMidiNoteGroup* group : groups)
+                note.InsertToGroup(group);
+        };
+        CMidiNote note(1);
+        CMidiTrill trill(2);
+        CMidiMordent mordent(3, false);
+        CMidiGlissando glissando(4);
+        CMidiNoteGroup swing(5, kMidiGroupSwing);
+        CMidiStaccatoTenuto staccato(6, true);
+        join(note, {&trill, &mordent});
+        EXPECT_TRUE(note.ApplyGroup(&trill));
+        EXPECT_FALSE(note.ApplyGroup(&mordent));
+        note.InsertToGroup(&glissando);
+        EXPECT_TRUE(note.ApplyGroup(&glissando));
+        EXPECT_TRUE(note.ApplyGroup(&staccato));  // not an ornament: always
+        // Joined twice: one membership, the second call reports nothing new.
+        EXPECT_FALSE(note.InsertToGroup(&trill));
+        EXPECT_EQ(trill.GetNotes().size(), 1u);
 
-    CMidiNote styled(7);
-    styled.InsertToGroup(&swing);
-    styled.InsertToGroup(&trill);
-    EXPECT_FALSE(styled.ApplyGroup(&trill));
-    // A group lets go of the notes it is destroyed with.
-    {
-        CMidiTurn turn(8);
-        styled.InsertToGroup(&turn);
-        EXPECT_EQ(styled.GetNoteGroups().size(), 3u);
+        // A style that starts before the ornament.
+        CMidiNote earlier(9);
+        CMidiNote styled(7);
+        styled.SetTime(240);
+        CMidiTrill styledTrill(14);
+        swing.InsertNote(&earlier);
+        join(styled, {&swing, &styledTrill});
+        EXPECT_FALSE(styled.ApplyGroup(&styledTrill));
+        // A two-note tremolo that starts before a trill on its second note.
+        CMidiNote first(10);
+        CMidiNote second(11);
+        second.SetTime(240);
+        CMidiTrill later(12);
+        CMidiAltTremolo tremolo(13);
+        first.InsertToGroup(&tremolo);
+        join(second, {&later, &tremolo});
+        EXPECT_FALSE(second.ApplyGroup(&later)) << "the tremolo starts first";
+        EXPECT_TRUE(second.ApplyGroup(&tremolo));
+        // A group lets go of the notes it is destroyed with.
+        {
+            CMidiTurn passing(8);
+            styled.InsertToGroup(&passing);
+            EXPECT_EQ(styled.GetNoteGroups().size(), 3u);
+        }
+        EXPECT_EQ(styled.GetNoteGroups().size(), 2u);
     }
-    EXPECT_EQ(styled.GetNoteGroups().size(), 2u);
 }
 
 TEST(MidiNoteGroupsTest, DirtyMeasuresAreKeptInPlayingOrderOnceEach)

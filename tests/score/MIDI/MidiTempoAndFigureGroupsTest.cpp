@@ -740,5 +740,53 @@ TEST(MidiFigureGroupsTest, ATremoloPlaysAgainWhenTheMoveOfItsFirstNoteIsUndone)
     ExpectLikeAFreshConversion(c, "after the move's undo");
 }
 
+// A note that is both a two-note tremolo's second note and a trill's first:
+// which of the two plays it does not depend on the order the note joined
+// them.  Whichever was made first, and after a stem's deletion undone (the
+// note's twin made again joins its groups in the undo's order), the twin
+// plays as a fresh conversion of the saved score plays it.
+TEST(MidiFigureGroupsTest, ANoteOfATremoloAndATrillPlaysTheSameWhateverTheOrderItJoinedThem)
+{
+    for (const bool trillFirst : {false, true})
+        for (int deleted = 0; deleted < 3; ++deleted) {
+            SCOPED_TRACE(std::string(trillFirst ? "trill made first" : "tremolo made first") + ", stem " +
+                         std::to_string(deleted) + " deleted");
+            ConvertedScore c(1);
+            const std::vector<CNoteChunk*> notes =
+                Spaced(c, c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+            c.s.part().UpdateStaffNameChunks();
+            c.Link();
+            CMeasure* measure = c.s.measure(0);
+            const auto trill = [&] {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(CTrillChunkData::Create(&c.s.op(), measure, notes[1]->GetStem()->GetVe()->GetLogicalPos() - 1,
+                                                  measure, notes[2]->GetStem()->GetVe()->GetLogicalPos() + 1),
+                          nullptr);
+            };
+            const auto tremolo = [&] {
+                CScoreContext context(nullptr, &c.s.op(), nullptr);
+                context.InsertLongTremolo(notes[0]->GetStem(), 2);
+                ASSERT_NE(notes[0]->GetStem()->GetLongTremolo(), nullptr);
+            };
+            if (trillFirst) {
+                trill();
+                tremolo();
+            } else {
+                tremolo();
+                trill();
+            }
+            c.s.staff()->CheckLongSymbols();
+            ExpectLikeAFreshConversion(c, "with both");
+            CStemChunk* stem = notes[static_cast<std::size_t>(deleted)]->GetStem();
+            ExpectUndoRedoWithMidi(c, [&] {
+                CScoreContext context(nullptr, &c.s.op(), nullptr);
+                context.DeleteStem(stem);
+            });
+            ExpectLikeAFreshConversion(c, "after the deletion");
+            ASSERT_TRUE(c.s.undo().Undo());
+            ExpectLikeAFreshConversion(c, "after the deletion's undo");
+        }
+}
+
 } // namespace
 } // namespace qn::test

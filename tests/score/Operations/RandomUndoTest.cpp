@@ -246,6 +246,37 @@ TEST(RandomUndo, TempoLinesAcrossInsertedSystemsPlayAsBeforeAfterUndoAndRedo)
     }
 }
 
+// Tempo lines that meet or follow one another: a line's base is the tempo
+// in force where it starts.  The other lines' tempos that stand at that one
+// time decide it by who made them, not by the order they were made or
+// given back in (once seeds 11 and 23 of three edits played other ramps
+// after the history was undone and redone), and a line made, changed or
+// taken away earlier marks the lines after it in any system (once seed 24
+// kept a later system's ramps from the undone line's base).
+TEST(RandomUndo, TempoLinesThatMeetPlayAsBeforeAfterUndoAndRedo)
+{
+    RandomUndoOptions options;
+    options.edits = 10;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("span-tempo");
+    ExpectSeedsPass(options, 1, 24);
+}
+
+// A rubato mark bends the tempo of the latest tempo mark before it: a mark
+// set, changed or taken away before it, in any system, makes it play from
+// the new tempo, and its undo from the old one (once the rubato kept the
+// tempo it was set up with, in 13 of these 20 seeds).
+TEST(RandomUndo, RubatoMarksFollowTheTempoMarksBeforeThem)
+{
+    RandomUndoOptions options;
+    options.edits = 12;
+    options.midi = true;
+    options.fresh = true;
+    options.kinds = ParseEditKinds("lane-tempo,tempo-mark");
+    ExpectSeedsPass(options, 1, 20);
+}
+
 struct MidiClipboardRun
 {
     const char* kinds;
