@@ -23,14 +23,9 @@ namespace {
 
 constexpr int kMeasures = 2000;
 
-// Every note of the piece selected; the scaling alone, or with the part's
-// notation written again, as one step undone after each run.  With
-// `timeUndo` the undo is timed and the step is not.
-void ScaleSelection(benchmark::State& state, bool reconvert, bool timeUndo = false)
+// Selects every event of the part; the notes selected.
+long SelectEverything(qn::CMidiPart* part)
 {
-    std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
-    qn::CScoreOperator& op = doc->GetScoreOperator();
-    qn::CMidiPart* part = doc->GetMidi()->GetPart(0);
     long notes = 0;
     for (int t = 0; t < part->GetNumTracks(); ++t)
         for (qn::CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
@@ -38,10 +33,26 @@ void ScaleSelection(benchmark::State& state, bool reconvert, bool timeUndo = fal
                 event->Select();
                 notes += event->GetStatus() == 0x90 ? 1 : 0;
             }
-    state.counters["notes"] = static_cast<double>(notes);
+    return notes;
+}
+
+// Every note of the piece selected; the scaling alone, or with the part's
+// notation written again, as one step undone after each run.  With
+// `timeUndo` the undo is timed and the step is not.  The notes an undo
+// gives back are not selected: every run selects them again, untimed,
+// or the runs after the first would scale nothing.
+void ScaleSelection(benchmark::State& state, bool reconvert, bool timeUndo = false)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
+    qn::CScoreOperator& op = doc->GetScoreOperator();
+    qn::CMidiPart* part = doc->GetMidi()->GetPart(0);
+    state.counters["notes"] = static_cast<double>(SelectEverything(part));
     for (auto _ : state) {
-        if (timeUndo)
-            state.PauseTiming();
+        state.PauseTiming();
+        if (SelectEverything(part) == 0)
+            state.SkipWithError("no notes to scale");
+        if (!timeUndo)
+            state.ResumeTiming();
         op.BeginOperation(44200);
         if (!qn::CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5))
             state.SkipWithError("scaling failed");

@@ -16,7 +16,9 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/Clipboard.h"
+#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -289,6 +291,8 @@ public:
         return new COpMidiMeasuresFromScore(GetMidi(), m_paths, m_inverseRuns == kNever ? kNever : kAlways, kNever,
                                             m_orders);
     }
+    // From now on the inverse makes nothing again.
+    void NeverRunInverse() { m_inverseRuns = kNever; }
 
     static std::vector<IdPath> PathsOf(const std::vector<CMidiMeasure*>& measures)
     {
@@ -310,6 +314,29 @@ private:
     AutoProgramOrders m_orders;
     bool m_bRanOnce = false;
 };
+
+// Whether undoing the atoms of the action leaves the MIDI measures as the
+// twins that the restored notation makes, once a reconversion has made
+// them again from the new notation: so it is when every atom is a value of
+// a score note (a velocity, which its twin follows) or a new length of a
+// note's chain (its inverse lays the chain out again from the twin that
+// the restored notation gave back), as the velocity and duration dialog
+// records them.  An edit of another kind (an event inserted, deleted or
+// moved, a system added for a longer note, a signature, a track's name)
+// may bring events back beside those twins, and the measures are made
+// again from the notation.
+bool UndoGivesTheTwinsBack(const CMultiOperation& action)
+{
+    if (action.GetCount() == 0)
+        return false;  // no edit of the dialog's kinds: as any other
+    for (int i = 0; i < action.GetCount(); ++i) {
+        const COperation* atom = action.GetOperation(i);
+        if (dynamic_cast<const COpNoteParam*>(atom) == nullptr &&
+            dynamic_cast<const COpMidiEventDurationChg*>(atom) == nullptr)
+            return false;
+    }
+    return true;
+}
 
 constexpr int kKeySignatureMeta = 0x59;
 
@@ -427,11 +454,15 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         reconverted.push_back(pair.midi);
     CMidi* midi = reconverted.front()->GetMidi();
     const bool records = OperatorRecords(op) && op->m_pOperation != nullptr && midi != nullptr;
+    COpMidiMeasuresFromScore* firstAtom = nullptr;
+    bool twinsComeBack = false;
     if (records) {
-        auto* first = new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
-                                                   COpMidiMeasuresFromScore::kNever,
-                                                   COpMidiMeasuresFromScore::kAlways, AutoProgramOrdersOf(reconverted));
-        op->m_pOperation->InsertFirst(first);
+        // Read before the atom goes in (it is none of the kinds asked for).
+        twinsComeBack = UndoGivesTheTwinsBack(*op->m_pOperation);
+        firstAtom = new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
+                                                 COpMidiMeasuresFromScore::kNever, COpMidiMeasuresFromScore::kAlways,
+                                                 AutoProgramOrdersOf(reconverted));
+        op->m_pOperation->InsertFirst(firstAtom);
     }
     // The score edits below must not flow back into the MIDI measures that
     // are being read; the switch comes back on every path.
@@ -528,10 +559,19 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     RegenerateFromScore(reconverted);
     for (CStaff* staff : staves)
         staff->CheckLongSymbols();
-    if (records)
+    if (records) {
         op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
                                                      COpMidiMeasuresFromScore::kAfterTheFirstRun,
                                                      COpMidiMeasuresFromScore::kNever, AutoProgramOrdersOf(reconverted)));
+        // The measures are the new notation's twins now.  An undo takes
+        // the notation back with its twins, which the MIDI model's set-up
+        // before its first atom puts in place; unless an edit of the
+        // action brings events of its own back, making them again would
+        // give the same events a second time over.  A step cancelled above
+        // leaves the old events beside the twins and does make them again.
+        if (twinsComeBack)
+            firstAtom->NeverRunInverse();
+    }
     return true;
 }
 

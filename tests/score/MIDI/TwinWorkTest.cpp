@@ -219,6 +219,61 @@ TEST(TwinWork, TheUndoOfAPartWrittenBackSetsEachMeasureUpAboutOnce)
     }
 }
 
+// The files of the document: the score's save and both MIDI files.
+struct TwinFiles
+{
+    std::vector<char> score;
+    std::vector<unsigned char> played;
+    std::vector<unsigned char> shown;
+    bool operator==(const TwinFiles& other) const
+    {
+        return score == other.score && played == other.played && shown == other.shown;
+    }
+};
+
+TwinFiles TwinFilesOf(CQuillatone4Doc& doc)
+{
+    return {SaveBytes(*doc.GetScore()), CMidiFileWriter(doc.GetMidi()).WriteToMemory(0),
+            CMidiFileWriter(doc.GetMidi()).WriteToMemory(1)};
+}
+
+// The undo of the velocity and duration step: the notation given back
+// brings its twins back, and the twin's measures, set up once before the
+// step's first MIDI atom is undone, were then made again from the notation
+// and set up a second time, which gave the same events over again.  Now
+// each measure is set up at most once, and undo and redo give the files
+// of before and after back.
+TEST(TwinWork, TheUndoOfAVelocityDurationStepSetsEachMeasureUpOnce)
+{
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
+        CMidi& midi = *doc->GetMidi();
+        CMidiPart* part = midi.GetPart(0);
+        for (int t = 0; t < part->GetNumTracks(); ++t)
+            for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+                for (CMidiTrackEvent* event : m->GetEvents())
+                    event->Select();
+        const TwinFiles before = TwinFilesOf(*doc);
+        CScoreOperator& op = doc->GetScoreOperator();
+        op.BeginOperation(44200);
+        ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5));
+        ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+        op.FinishOperation();
+        const TwinFiles after = TwinFilesOf(*doc);
+        ASSERT_FALSE(after == before);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const long counted = MeasureRecalculations(midi);
+            ASSERT_TRUE(doc->GetUndoManager().Undo());
+            EXPECT_LE(MeasureRecalculations(midi) - counted, MeasureCount(midi));
+            EXPECT_TRUE(TwinFilesOf(*doc) == before);
+            ASSERT_TRUE(doc->GetUndoManager().Redo());
+            EXPECT_TRUE(TwinFilesOf(*doc) == after);
+        }
+    }
+}
+
 // The same undo on the piano piece (a key of two sharps, chords tied over
 // the barlines): every pitch and accidental given back asked its measure
 // for its clef and accidental walk, so that a measure of n notes walked
