@@ -518,8 +518,10 @@ void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice)
     for (CTupletChunkData* tuplet : std::vector<CTupletChunkData*>(m_tuplets))
         if (!tuplet->GetStems().empty() && tuplet->GetStems().front() == this && tuplet->GetVoice() != voice)
             tuplet->ChangeVoice(op, voice);
+    // A stem tied to another of its own event cannot share its voice:
+    // taking it would swap the two back and forth without end.
     for (int side = 0; side < 2; ++side)
-        if (CDurationChunk* tied = GetProperlyTiedStem(side))
+        if (CDurationChunk* tied = GetProperlyTiedStem(side); tied != nullptr && tied->GetVe() != GetVe())
             tied->ChangeVoice(op, voice);
 }
 

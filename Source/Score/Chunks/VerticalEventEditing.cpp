@@ -107,6 +107,24 @@ bool SharesBeamWith(const CDurationChunk* chunk, const CVerticalEventChunk& even
     return false;
 }
 
+// Whether a note of the chunk is tied to a note of the event: tied notes
+// follow each other in time, never stand in one event.
+bool TiedInto(const CDurationChunk* chunk, const CVerticalEventChunk& event)
+{
+    for (const CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note))
+        for (const CNoteBaseChunk* partner : {note->GetPrevTiedNote(), note->GetNextTiedNote()})
+            if (partner != nullptr && partner->GetParent() != nullptr && partner->GetParent()->GetVe() == &event)
+                return true;
+    return false;
+}
+
+// Whether the chunk may move into the event: not when a beam joins it to a
+// stem there, nor a tie to a note there.
+bool CanMoveInto(const CDurationChunk* chunk, const CVerticalEventChunk& event)
+{
+    return !SharesBeamWith(chunk, event) && !TiedInto(chunk, event);
+}
+
 bool HasTiedNote(const CDurationChunk* chunk)
 {
     for (const CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note))
@@ -368,7 +386,7 @@ void CVerticalEventChunk::MoveSelectedTo(CScoreOperator* op, CVerticalEventChunk
             continue;
         if (target->GetVoicesCount(false) >= kVoices)
             return;
-        const bool moves = !SharesBeamWith(chunk, *target);
+        const bool moves = CanMoveInto(chunk, *target);
         chunk->Unselect();
         chunk->SetDrawPriority(op, chunk->GetDrawPriority() + 4);
         if (moves)
@@ -385,7 +403,7 @@ void CVerticalEventChunk::MoveAllTo(CScoreOperator* op, CVerticalEventChunk* tar
             continue;
         if (target->GetVoicesCount(false) >= kVoices)
             return;
-        const bool moves = !SharesBeamWith(chunk, *target);
+        const bool moves = CanMoveInto(chunk, *target);
         if (CDurationChunk* same = target->GetStemByDrawPriority(chunk->GetDrawPriority())) {
             if (same->IsStemDown() || !chunk->IsStemDown())
                 chunk->SetDrawPriority(op, chunk->GetDrawPriority() + 4);

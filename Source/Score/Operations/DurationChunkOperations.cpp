@@ -573,8 +573,15 @@ bool COpDurationChunkChangeVe::DoIt(CDurationChunk* chunk, CVerticalEventChunk* 
         return true;
     chunk->RemoveSelf(false);
     chunk->SetVoice(voice);
-    if (chunk->InsertSelfToVE(target))
+    if (chunk->InsertSelfToVE(target)) {
+        // The symbols over the measures that gather stems (hairpins, trills,
+        // slurs) gather them again, and play over the chunk where it is now.
+        for (const CVerticalEventChunk* event : {source, target})
+            if (CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr)
+                if (CStaff* staff = measure->GetStaff())
+                    staff->RegenerateMidiForLongSymbolsAt(measure);
         return true;
+    }
     // The target refused it: the chunk goes back where it was, not lost.
     if (source != nullptr) {
         chunk->SetVoice(oldVoice);

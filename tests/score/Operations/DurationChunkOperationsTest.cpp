@@ -278,6 +278,23 @@ namespace {
 
 using namespace test;
 
+// A tie between two stems of one event (as a file may hold one): a voice
+// change of one stem moves it alone and comes to an end (the tied stems
+// once swapped slots without end).
+TEST_F(DurationChunkOperationsTest, AVoiceChangeEndsWhenATieJoinsTwoStemsOfOneEvent)
+{
+    ASSERT_NE(low->TieWith(nullptr, lower->GetNotes().GetList().front(), false, true), nullptr);
+    ASSERT_EQ(upper->GetProperlyTiedStem(1), lower);
+    s.Settle();
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(44000);
+        upper->ChangeVoice(&op(), 2);
+        op().FinishOperation();
+    });
+    EXPECT_EQ(upper->GetVoice(), 2);
+    EXPECT_EQ(lower->GetVoice(), 1);
+}
+
 TEST(DurationChunkOperationsCancel, ACancelledActionLeavesTheScoreAsItWas)
 {
     ChunkScore s;

@@ -10,6 +10,7 @@
 #include "../MIDI/PlaybackRig.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiFileDialog.h"
@@ -39,6 +40,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
@@ -65,10 +67,12 @@
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffPropRect.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -363,6 +367,28 @@ public:
     int end = 0;
     bool all = false;
     bool option = false;
+};
+
+// A view that answers the Staff Properties dialog with OK and the run's
+// values over those the dialog opened with.
+class StaffPropertiesAnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditStaffProperties(StaffPropValues& d) override
+    {
+        d.typeChanged = answer.typeChanged;
+        d.scope = answer.scope;
+        d.kind = answer.kind;
+        d.tablatureKind = answer.tablatureKind;
+        d.strings = answer.strings;
+        d.lines = answer.lines;
+        d.tuning = answer.tuning;
+        d.tablatureOption = answer.tablatureOption;
+        return 1;
+    }
+    StaffPropValues answer;
 };
 
 // A view that answers the tempo mark's dialog with the run's values.
@@ -3790,6 +3816,137 @@ const std::vector<Run::Kind>& Run::Kinds()
          },
          // Named only: the other kinds' seeds stay where they are.
          false},
+        // The arpeggio tool over chords of two neighbouring staves of one
+        // system (the band across the grand staff): an arpeggio on each,
+        // the upper one linked down to the lower.
+        {"span-arpeggio-staves",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const Inventory all = r.Take();
+             const auto chordsOf = [&all](const CStaff* staff, const CSystem* system) {
+                 std::vector<CStemChunk*> stems;
+                 for (CStemChunk* stem : all.stems)
+                     if (stem->GetParentMeasure() != nullptr && stem->GetParentMeasure()->GetStaff() == staff &&
+                         stem->GetParentMeasure()->GetSystem() == system && !stem->GetNotes().GetList().empty())
+                         stems.push_back(stem);
+                 return stems;
+             };
+             CStemChunk* upper = r.Pick(all.stems);
+             CMeasure* measure = upper != nullptr ? upper->GetParentMeasure() : nullptr;
+             CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+             CStaff* below = staff != nullptr && staff->GetIndex() + 1 < r.Manager().GetNumOfStaffs()
+                                 ? r.Manager().GetStaffRef(staff->GetIndex() + 1)
+                                 : nullptr;
+             CStemChunk* lower = below != nullptr ? r.Pick(chordsOf(below, measure->GetSystem())) : nullptr;
+             if (lower == nullptr || upper->GetNotes().GetList().empty())
+                 return {};
+             r.m_score.score().RearrangePages(&r.m_score.part());
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.SetZoom(100.0);
+             if (!MakeStaffCurrent(context, staff, measure))
+                 return {};
+             CSelection selection;
+             for (CStemChunk* stem : {upper, lower})
+                 for (CNoteChunk* note : stem->GetNotes().GetList())
+                     selection.AddChunk(note);
+             const std::string what = "context arpeggio over " + Where(upper) + " and " + Where(lower);
+             context.InsertArpeggio(&selection, false);
+             return what;
+         }},
+        // "Vertical alignment" over the stems of one to three neighbouring
+        // events of a measure: one event's voices split apart, or the
+        // events joined into the first.
+        {"cmd-align",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const Inventory all = r.Take();
+             CVerticalEventChunk* first = r.Pick(all.events);
+             if (first == nullptr)
+                 return {};
+             const int count = r.Uniform(1, 3);
+             std::string what = "vertical alignment of";
+             int selected = 0;
+             for (const CVerticalEventChunk* event = first; event != nullptr && selected < count;
+                  event = static_cast<const CVerticalEventChunk*>(
+                      event->GetMeasure()->GetNextChunk(event, CVerticalEventChunk::kType)), ++selected)
+                 for (CDurationChunk* chunk : event->GetVoices())
+                     if (chunk != nullptr && chunk->GetType() == CStemChunk::kType) {
+                         chunk->Select();
+                         what += " " + Where(chunk);
+                     }
+             {
+                 LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+                 layout.context.VerticalAlignment();
+             }
+             r.m_score.part().ClearSelection();
+             for (CStemChunk* each : r.Take().stems)
+                 each->Unselect();
+             return what;
+         }},
+        // The Staff Properties dialog over a picked staff line, answered
+        // with a new kind of staff for the dialog's scope: a tablature of
+        // the standard or a tuning of its own, or a melody staff.
+        {"staff-properties",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::string what;
+             r.StructureCommand(op, "staff properties", [&r, &what](CScoreContext& c) {
+                 CENFSystem* line = c.GetCurrentSystem();
+                 CENFStaff* shown = c.GetCurrentStaff();
+                 CStaffPropRect* marker =
+                     line != nullptr && shown != nullptr ? line->FindPropStaffRect(shown->GetStaff()) : nullptr;
+                 if (marker == nullptr)
+                     return;
+                 StaffPropertiesAnsweringHost host;
+                 StaffPropValues& answer = host.answer;
+                 answer.typeChanged = true;
+                 answer.scope = r.Uniform(0, 3);
+                 answer.kind = r.Coin() ? 2 : 0;  // tablature or melody
+                 std::ostringstream text;
+                 text << "staff properties of " << shown->GetStaff()->GetIndex() << " scope " << answer.scope;
+                 if (answer.kind == 2) {
+                     answer.strings = r.Uniform(4, 7);
+                     answer.lines = answer.strings;
+                     answer.tablatureOption = r.Coin();
+                     if (r.Coin()) {
+                         answer.tablatureKind = 4;  // a tuning of its own, last string first
+                         text << " tablature tuned";
+                         for (int string = 0; string < answer.strings; ++string) {
+                             answer.tuning.push_back(r.Uniform(28, 64));
+                             text << " " << answer.tuning.back();
+                         }
+                     } else {
+                         text << " tablature of " << answer.strings << " strings";
+                     }
+                     text << (answer.tablatureOption ? " converted first" : "");
+                 } else {
+                     text << " melody";
+                 }
+                 CSyncProgressScope sync;
+                 c.SetHost(&host);
+                 c.StaffProperties(marker, false);
+                 c.SetHost(nullptr);
+                 what = text.str();
+             });
+             return what;
+         }},
+        // "Repeat last measure" in a measure that a pedal line of another
+        // staff visits, when there is one: its content goes, the visiting
+        // step with it, and the pedal's steps are checked again.
+        {"repeat-last-visited",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CMeasure*> visited;
+             for (CMeasure* measure : r.Take().measures)
+                 for (CMeasureChunk* chunk : measure->GetChunks())
+                     if (CMeasure::IsVisitingCopy(chunk) && (chunk->GetType() == CLongPedalChunkData::kVisitingType ||
+                                                             chunk->GetType() == CVisitingPedalChunk::kType)) {
+                         visited.push_back(measure);
+                         break;
+                     }
+             CMeasure* measure = visited.empty() ? r.PickMeasure() : r.Pick(visited);
+             if (measure == nullptr)
+                 return {};
+             CScoreContext context(nullptr, &op, nullptr);
+             context.RepeatLastMeasureIn(measure);
+             return "repeat last measure at " + Where(measure) + (visited.empty() ? "" : " (visited by a pedal)");
+         }},
     };
     return kinds;
 }

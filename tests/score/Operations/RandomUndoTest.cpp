@@ -19,12 +19,24 @@ using namespace test;
 
 // The operation classes the default runs of every kind make (recorded, or
 // made by undoing them).  A class that no run makes any more means that an
-// edit kind stopped reaching what a user can do.
+// edit kind stopped reaching what a user can do.  Left out, as no edit of a
+// user makes them on the runs' score:
+//   COpLongChunkKindValue: the abstract base of the spanning symbols' kind
+//     values (a trill's value and accidental, a slur's extra flag);
+//   COpSlurExtraFlag: the deletion of a slur read from a file that sets its
+//     extra flag; no command sets the flag, and a new slur has it clear;
+//   COpScoreParam: a score made by the recognizer is marked as laid out
+//     like its scans, and the first ruler or Format Score change of its
+//     layout clears the mark; a score made any other way never has it;
+//   COpLongChunkChangeStaff: the Re-link dialog's Apply (a tie, beam,
+//     glissando or two-note tremolo follows its notes onto another staff);
+//     the "relink" kind runs only when named, as the System Manager's.
 const char* const kOperationClassesReached[] = {
     "CMultiOperation", "COpAccelBeginEndValues", "COpArcChangePoint", "COpArpeggioChangePitches",
-    "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
+    "COpArpeggioConnect", "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
     "COpBarlineAltRepeatNum", "COpBarlineParam", "COpBeamPitchEx", "COpChangeTempo", "COpClefChg", "COpClefDel",
-    "COpClefIns", "COpDocumentSettings", "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
+    "COpClefIns", "COpClefTabStringPitch", "COpDocumentSettings", "COpDurationChunkChangeVe",
+    "COpDurationChunkPermanentVoice", "COpDurationChunkVoice", "COpDynamicsBeginEndPermill",
     "COpDynamicsSymbolVolume", "COpGuitarChordChunkChange", "COpGuitarChordChunkDel", "COpGuitarChordChunkIns",
     "COpHideChunk", "COpHideDurationChunk", "COpHideJumpSymbol", "COpHideKeySignature", "COpHideLongChunk",
     "COpHideMeasure", "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos",
@@ -42,7 +54,8 @@ const char* const kOperationClassesReached[] = {
     "COpStaffDel", "COpStaffDrumSet", "COpStaffIns", "COpStaffNameAbbr", "COpStaffTemplate",
     "COpStaffVoiceInstr", "COpStemArticulationChg", "COpStemDel", "COpStemHeight", "COpStemIns",
     "COpStemParamChg", "COpSystemDel", "COpSystemFavSysParam", "COpSystemIns", "COpSystemResize",
-    "COpSystemSetMultiRest", "COpSystemValue", "COpTempoMarkData", "COpTempoRubatoData", "COpTextChangeData",
+    "COpSystemPedalCheck", "COpSystemSetMultiRest", "COpSystemValue", "COpTempoMarkData", "COpTempoRubatoData",
+    "COpTextChangeData",
     "COpTimeSignatureChg", "COpTimeSignatureDel", "COpTimeSignatureIns", "COpTrillChangeAccdt",
     "COpTrillChangeValue", "COpTupletParam", "COpTupletSetData", "COpVeGrace", "COpVeLyric",
     "COpVeReorderVoices"};
@@ -64,8 +77,11 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // acceleration values and a beam's ends; seed 10 for a tempo symbol's
     // value, and seed 14 for a spanning symbol's uncommon name and a trill's
     // accidental and value, since the chord clicks and the document-settings
-    // kind moved the draws again.
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u}) {
+    // kind moved the draws again; seed 33 for a trill's accidental and value
+    // and a pedal's steps checked again after a visited measure is emptied,
+    // since the kinds of arpeggios over two staves, vertical alignment,
+    // staff properties and repeats in visited measures moved them again.
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 33u}) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
@@ -115,6 +131,18 @@ void ExpectMidiRunsPass(const std::string& kinds)
     options.midi = true;
     options.kinds = ParseEditKinds(kinds);
     ExpectRunsPass(options, {1u, 2u, 3u});
+}
+
+// "Vertical alignment" joining events under a hairpin that begins at the
+// later one: after the undo the stem moved back plays under the hairpin
+// again (it once kept the loudness of the place the join had put it).
+TEST(RandomUndo, EventsJoinedUnderAHairpinPlayAsBeforeAfterTheUndo)
+{
+    RandomUndoOptions options;
+    options.edits = 12;
+    options.midi = true;
+    options.kinds = ParseEditKinds("span-hairpin,span-words,cmd-align");
+    ExpectSeedsPass(options, 1, 12);
 }
 
 // The MIDI clipboard's pastes (in all three modes) and cuts, each written

@@ -106,6 +106,35 @@ TEST(MeasureAlignment, JoiningStopsAtAnEventWithoutSelection)
     EXPECT_EQ(EventsOf(s.measure()).size(), 3u);
 }
 
+TEST(MeasureAlignment, AStemTiedToTheEventItWouldJoinStaysInItsOwn)
+{
+    // Two selected notes of one pitch, the first tied to the second: the
+    // second stays in its own event, so that no tie stands within one
+    // event (a voice change of the tied stems swapped them without end).
+    ChunkScore s;
+    const std::vector<CVerticalEventChunk*> events = SelectedSingles(s, {4000, 8000});
+    auto* first = static_cast<CStemChunk*>(events[0]->GetVoiceChunk(0));
+    auto* second = static_cast<CStemChunk*>(events[1]->GetVoiceChunk(0));
+    ASSERT_NE(first->GetNotes().GetList().front()->TieWith(nullptr, second->GetNotes().GetList().front(), false, true),
+              nullptr);
+    s.Settle();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44000);
+        s.measure()->VerticalAlignment_join(&s.op());
+        s.op().FinishOperation();
+    });
+    ASSERT_NE(first->GetVe(), second->GetVe());
+    EXPECT_EQ(EventsOf(s.measure()).size(), 2u);
+    // The tied pair takes a new voice together.
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44000);
+        first->ChangeVoice(&s.op(), 2);
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(first->GetVoice(), 2);
+    EXPECT_EQ(second->GetVoice(), 2);
+}
+
 TEST(MeasureAlignment, SplittingSeparatesTheSelectedVoices)
 {
     ChunkScore s;
