@@ -96,27 +96,5 @@ TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
     EXPECT_EQ(wholeNotes, 0);
 }
 
-// Blurred: the first line of a cello prelude in 12/8, three bars of eighths
-// and no rest.  In the second bar the stem of an eighth that shares its head
-// with a beamed group, with its flag, is left over by the stem search and
-// went to the rests network, which took it for a thirty-second rest.  A
-// flagged rest's leg slants; a stem stands three spacings in one column.
-TEST(RealPageNoise, AFlaggedStemLeftOverIsNoRest)
-{
-    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/cello-flagged-stem-blurred.tif");
-    ASSERT_TRUE(run.recognized);
-    ASSERT_EQ(run.Lines().size(), 1u);
-    int measures = 0, notes = 0, rests = 0;
-    run.ForEachMeasure([&](const CMeasure& m) {
-        ++measures;
-        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
-            (d->GetType() == CRestChunk::kType ? rests : notes) += 1;
-    });
-    EXPECT_EQ(measures, 3);
-    EXPECT_EQ(rests, 0);
-    // The eighth whose stem is left over is still lost in the blur.
-    EXPECT_GE(notes, 35);
-}
-
 } // namespace
 } // namespace qn

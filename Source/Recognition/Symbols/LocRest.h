@@ -65,9 +65,6 @@ public:
     // duration code into type, the rectangle corrected for the classes
     // that leave it short.
     vireo::SymbolData ApplyNetAnswer(const vireo::SymbolData& answer, const vireo::Rect& rect, int& type);
-    // The longest run of black pixels down one column of the rectangle, in
-    // pixels, counted within the rectangle's rows.
-    int LongestColumnRun(const vireo::Rect& rect) const;
     // Whole (2) or half (3) rest, by the white break between the rest and
     // its neighbouring staff lines.
     int DecideRest1OrRest2(const vireo::Rect& rect);

@@ -7,7 +7,6 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RLE.h"
-#include "Recognition/Symbols/RunProbe.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>
@@ -24,12 +23,6 @@ bool OneOf(int v, std::initializer_list<int> set)
 }
 
 constexpr int kLongestBand = 1000;
-
-// The longest vertical stroke a flagged rest holds, in line spacings: its
-// leg slants, so that a column crosses it over less than a spacing, where the
-// stem of a flagged note, left over with its flag, stands three spacings and
-// more in one column.
-constexpr double kFlaggedRestLongestColumnSpaces = 2.0;
 
 } // namespace
 
@@ -136,27 +129,7 @@ vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, cons
     // later and may be short.
     if (OneOf(t, {114, 115, 116, 117, 195}) && m_d > 0 && rect.height < MinimumHeightInSpaces(type) * m_d)
         type = kNoRest;
-    if ((type == kEighth || type == kSixteenth || type == kThirtySecond) && m_d > 0 &&
-        LongestColumnRun(rect) >= kFlaggedRestLongestColumnSpaces * m_d)
-        type = kNoRest;
     return result;
-}
-
-int CLocRest::LongestColumnRun(const vireo::Rect& rect) const
-{
-    const int top = std::max(0, rect.y);
-    const int bottom = std::min(m_rle.PageHeight(), rect.y + rect.height);
-    const int left = std::max(0, rect.x);
-    const int right = std::min(m_rle.PageWidth(), rect.x + rect.width);
-    int longest = 0;
-    for (int x = left; x < right; ++x)
-        for (int y = top; y < bottom;) {
-            const PixelRun run = ColRunAt(m_rle, x, y);
-            if (run.black)
-                longest = std::max(longest, std::min(run.end, bottom) - std::max(run.start, top));
-            y = std::max(run.end, y + 1);
-        }
-    return longest;
 }
 
 double CLocRest::MinimumHeightInSpaces(int type)
