@@ -73,5 +73,28 @@ TEST(RealPageNoise, ABlurredFlagTipIsNoDot)
     EXPECT_GE(line.notes, 31);
 }
 
+// Blurred: the first line of a cello bourrée in cut time, whose title
+// "Bourree I." stands over the stave above the pickup of two eighths.  The
+// bowls of the B, between the horizontal strokes of the letter, were read as
+// whole notes over the stave with those strokes as their ledger lines, and
+// the pickup lasted a whole note and two eighths.  Ledger lines stand out on
+// both sides of a head; a letter's strokes end inside its bowls.
+TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-title-over-the-stave-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_NE(lines.front()->GetSystem(0), nullptr);
+    EXPECT_EQ(lines.front()->GetSystem(0)->GetPickupTime(), 2 * CDurationChunk::GetLogTimeDur(kEighth, 0));
+    int wholeNotes = 0;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            wholeNotes += d->GetType() != CRestChunk::kType && d->GetDuration() == kWhole ? 1 : 0;
+    });
+    EXPECT_EQ(wholeNotes, 0);
+}
+
 } // namespace
 } // namespace qn

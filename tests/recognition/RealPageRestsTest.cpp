@@ -101,6 +101,36 @@ TEST(RealPageRests, AFirstBarWhoseMusicStartsLateIsFull)
     }
 }
 
+// Blurred: the first four systems of a hymn, its pickup one beat, a chord of two
+// voices on each staff one to two heads after the time signature.  The heads
+// of that one beat stand a pixel apart on the page, too close together to
+// give the bar's pixels per unit; taken as the scale, they put the beat far
+// right of the signs, and the pickup was filled up to a full bar of hidden
+// rests, moving every later onset by three beats.
+TEST(RealPageRests, APickupOfOneChordIsNoLateStart)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/choir-one-beat-pickup-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const CSystem* first = lines.front()->GetSystem(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetNumOfMeasures(), 2);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    EXPECT_EQ(first->GetPickupTime(), static_cast<uint32_t>(quarter));
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int k = 0; k < first->GetNumOfMeasures(); ++k) {
+        const CMeasure* measure = first->GetMeasureRef(k);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(quarter)) << "staff " << k;
+        int rests = 0;
+        for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
+            rests += d->GetType() == CRestChunk::kType ? 1 : 0;
+        EXPECT_EQ(rests, 0) << "staff " << k;
+    }
+}
+
 // The rests of each measure of the page score's first staff, as (value,
 // time) in the measure's order.
 std::vector<std::vector<std::pair<int, int>>> RestsPerMeasure(CLocScoreCreator& creator)

@@ -43,5 +43,30 @@ TEST(RealPageTuplets, ImpliedTripletsGoOnWhereAValueInAGroupIsMisread)
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}}));
 }
 
+// The first line of a cello prelude in 12/8, its groups of three eighths
+// plain eighths of the time, with the words "(forte)", "piano" and "forte"
+// under the beams.  A letter of a word under a group is no tuplet's number:
+// read as a 3, it made the first bar's eighths triplets, so the bar fell
+// short and was taken for a pickup.
+TEST(RealPageTuplets, ALetterOfAWordUnderAGroupIsNoTupletNumber)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-words-under-beamed-groups-200.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::pair<int, int>> counts;  // notes, of them in a tuplet
+    run.ForEachMeasure([&](const CMeasure& measure) {
+        int notes = 0, inTuplet = 0;
+        for (CDurationChunk* d = measure.GetNextStem(nullptr); d != nullptr; d = measure.GetNextStem(d))
+            if (d->GetType() != CRestChunk::kType) {
+                ++notes;
+                inTuplet += d->GetTupletCount() != 0 ? 1 : 0;
+            }
+        counts.emplace_back(notes, inTuplet);
+    });
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 0}, {12, 0}, {12, 0}}));
+}
+
 } // namespace
 } // namespace qn

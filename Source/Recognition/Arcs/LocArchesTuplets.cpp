@@ -53,7 +53,10 @@ int CLocArches::RecognizeTupletNumber(CRect& result, const CRect& area, CLocStav
     if (img.bitmap == nullptr && img.grey == nullptr && img.pix == nullptr)
         return -1;
     const int n = CTuplet::RecognizeNumber(result, img, *m_pRLE, *m_pLocPage, *params, area, false, nullptr);
-    return n >= 2 && n <= 10 ? n : -1;
+    if (n < 2 || n > 10)
+        return -1;
+    const int spacing = params->m_pStaveDescr != nullptr ? params->m_pStaveDescr->lineSpacing : S();
+    return CTuplet::HasGlyphBeside(*m_pRLE, result, spacing) ? -1 : n;
 }
 
 void CLocArches::HorizontalLine(CRect& rect, bool flag, CPoint* left, CPoint* right) const

@@ -110,6 +110,12 @@ public:
     static int OcrResultsToNumber(CTextOcr& engine, CRect& rect, const CLocPage& page);
     // 0-9 for "0" to "9", 0 for "o" and "O", else -1.
     static int RecognizedCharToNumber(char c);
+    // Whether a glyph stands beside the number read in `number`, as the
+    // neighbouring letters of a word do: ink over at least half of the
+    // number's rows within a small gap (in line spacings) left or right of it.
+    // A tuplet's number stands clear; the line of a bracket or an arc passing
+    // beside it crosses a few rows only.
+    static bool HasGlyphBeside(const CRLE& rle, const CRect& number, int lineSpacing);
     static bool FindNearestBlackLine(const CRLE& rle, const CLocStaveParams& params, int x, int y, short& xs,
                                      short& xe);
     static bool IsStaffLine(const StaveVCut& cut, int xs, int xe, int y, int t, int wmax);

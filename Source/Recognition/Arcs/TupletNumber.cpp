@@ -23,6 +23,12 @@ namespace {
 constexpr int kUnsetLeft = INT_MAX;
 constexpr int kUnsetRight = INT_MIN;
 
+// The gap beside a tuplet's number, in line spacings, in which another glyph
+// makes the number a letter of a word.  The letters of the words printed
+// under and over the staff stand 0.05 to 0.2 spacings apart; a tuplet's digit
+// keeps half a spacing and more clear of the notes and of its bracket's ends.
+constexpr double kNumberClearanceSpaces = 0.3;
+
 bool Contains(const std::list<CRect>& tried, const CRect& r)
 {
     return std::any_of(tried.begin(), tried.end(), [&](const CRect& t) {
@@ -68,6 +74,22 @@ int CTuplet::RecognizedCharToNumber(char c)
     if (c == 'o' || c == 'O')
         return 0;
     return -1;
+}
+
+bool CTuplet::HasGlyphBeside(const CRLE& rle, const CRect& number, int lineSpacing)
+{
+    const int rows = number.bottom - number.top;
+    if (rows <= 0 || number.right <= number.left || lineSpacing <= 0)
+        return false;
+    const int gap = std::max(2, static_cast<int>(kNumberClearanceSpaces * lineSpacing + 0.5));
+    auto inkRows = [&](int a, int b) {
+        int n = 0;
+        for (int y = number.top; y < number.bottom; ++y)
+            n += RowBlackCount(rle, y, a, b) > 0 ? 1 : 0;
+        return n;
+    };
+    return 2 * inkRows(number.left - gap, number.left) >= rows ||
+           2 * inkRows(number.right, number.right + gap) >= rows;
 }
 
 bool CTuplet::FindNearestBlackLine(const CRLE& rle, const CLocStaveParams&, int x, int y, short& xs, short& xe)

@@ -10,6 +10,7 @@
 #include "Recognition/Page/LocStaveParams.h"
 #include "Recognition/RLE.h"
 #include "Recognition/Symbols/Moment.h"
+#include "Recognition/Symbols/RunProbe.h"
 #include "vireo/Vireo.h"
 
 #include <algorithm>
@@ -25,6 +26,30 @@ using noteimage::VSection;
 
 constexpr int kWholeNoteSymbol = 97;
 constexpr int kLastStave = 35;
+
+// How far past each side of a whole note's head a ledger line at least
+// reaches, in line spacings.  Engraved ledger lines stand out by a quarter
+// spacing and more on either side; the horizontal strokes of a letter (the
+// bars of a B or an E read as heads over their bowls) end inside.
+constexpr double kLedgerOverhangSpaces = 0.1;
+
+// The bands of rows in `window` (consecutive rows) holding a black run that
+// reaches from `reach` pixels left of the head to `reach` right of it: the
+// ledger lines that stand out on both sides of the head.
+int LedgerBandsAcross(const CRLE& rle, const CRect& window, const CRect& head, int reach)
+{
+    const int cx = (head.left + head.right) / 2;
+    int bands = 0;
+    bool inBand = false;
+    for (int y = window.top; y < window.bottom; ++y) {
+        const PixelRun run = RowRunAt(rle, cx, y);
+        const bool across = run.black && run.Covers(head.left - reach, head.right + reach);
+        if (across && !inBand)
+            ++bands;
+        inBand = across;
+    }
+    return bands;
+}
 
 StaveDescr FreshStave()
 {
@@ -750,8 +775,15 @@ int CLocWholeNote::CountLedgerLines(int pitch, const CRect& rect, const StaveDes
     int count = 0, topPitch = -1;
     CRect ledgerBox, beamZone(0, 0, 0, 0);
     const int capacity = std::min(a / 2 + 2, 20);
-    return CLocStem::FindLinesForNotes(window, cut, lines, count, topPitch, ledgerBox, capacity, beamZone, params,
-                                       rle);
+    const int found = CLocStem::FindLinesForNotes(window, cut, lines, count, topPitch, ledgerBox, capacity,
+                                                  beamZone, params, rle);
+    if (found <= 0)
+        return found;
+    const int reach = std::max(1, static_cast<int>(kLedgerOverhangSpaces * s + 0.5));
+    CRect rows = window;
+    rows.top = std::max<int>(0, rows.top);
+    rows.bottom = std::min<int>(rle.PageHeight(), rows.bottom);
+    return std::min(found, LedgerBandsAcross(rle, rows, rect, reach));
 }
 
 int CLocWholeNote::CalculateAddedLinesNumber(const CRect& rect, CLocStaveParams& params) const

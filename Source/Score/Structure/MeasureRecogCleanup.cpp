@@ -471,6 +471,12 @@ namespace {
 // signature.
 constexpr double kSilentStartHeads = 4.0;
 
+// The leftmost and rightmost events of the bar give its pixels per logical
+// unit only where they stand this many head widths apart or more: the heads
+// of one chord or of the voices of one beat differ by a pixel or two on the
+// page and a few units, and their ratio says nothing of the bar's scale.
+constexpr double kScaleSpanHeads = 1.0;
+
 // The value and dots (at most two) of one rest lasting `time`; false when no
 // single rest does.
 bool RestValueFor(uint32_t time, ENF_DURATION& value, int& dots)
@@ -536,7 +542,7 @@ bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
     const double pixels = right->GetRecogRectUnion().m_rect.left - left->GetRecogRectUnion().m_rect.left;
     const double units = right->GetLogicalPos() - left->GetLogicalPos();
     const double head = fillings.front().measure->CalcRecogNoteheadWidth();
-    if (!(pixels > 0.0) || !(units > 0.0) || !(head > 0.0))
+    if (!(pixels > 0.0) || !(units > 0.0) || !(head > 0.0) || pixels < kScaleSpanHeads * head)
         return false;
     ENF_DURATION value = kQuarter;
     int dots = 0;
