@@ -10,6 +10,7 @@
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/RecogBlocks.h"
+#include "Recognition/RecogList.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/Staff/PageTilt.h"
@@ -184,7 +185,10 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
         if (pageDescr->skew != 0 && page->firstAttempt == 1) {
             page->skew = pageDescr->skew;
         } else if (pageBuilder != nullptr) {
-            pageBuilder->BeginPage(page->fileName, page->pageNumber, pageTemplate, resolution);
+            // The item's page is the file's as read (unless it was turned):
+            // the part's scan takes it instead of reading the file again.
+            const CScanAsRead scan = page->item != nullptr ? page->item->ScanAsRead() : CScanAsRead();
+            pageBuilder->BeginPage(page->fileName, page->pageNumber, pageTemplate, resolution, scan);
             opened = true;
             barlines = GetBarLines();
             pageBuilder->CreatePageStructure(pageDescr);

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Recognition/Text/QNPix.h"
+#include "Score/Structure/AssociatedImage.h"
 
 #include <memory>
 #include <vector>
@@ -45,6 +46,18 @@ public:
     bool IsLoaded() const;
     // The bitonal page, or null.
     IMGSTRUCT* GetImage() const { return m_bitonal.GetImage(); }
+    // The bitonal page as the part's scan of it is read from the file (the
+    // same rows, the file's count of pages and the page's resolution as the
+    // file gives it), so that the score need not read the file again (nor
+    // find another page there when the file changed since): the page as
+    // loaded, also once turned; the image null when the page is not loaded
+    // or was not read as a bitonal page.
+    CScanAsRead ScanAsRead() const;
+    // Turns the bitonal and grey pages by the angle (degrees); the bitonal
+    // page as loaded is kept for ScanAsRead.
+    void TurnPage(double angle);
+    // Frees the bitonal and grey pages (the picture stays).
+    void ReleasePages();
 
     CGear m_load;
     CGear m_bitonal;
@@ -55,6 +68,13 @@ private:
     CString m_strPath;
     int m_nPage = 0;
     CRecogList* m_pSubList = nullptr;
+    // What ScanAsRead gives besides the rows, kept from the loading, and
+    // the bitonal page as loaded once it is turned.
+    CGear m_bitonalBeforeTurn;
+    bool m_bitonalAsInFile = false;
+    bool m_bitonalInverted = false;
+    int m_filePageCount = 0;
+    double m_fileResolution = 0.0;
 };
 
 class CRecogList

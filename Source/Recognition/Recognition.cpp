@@ -257,8 +257,7 @@ bool CRecognition::RotateImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& w
     if (item == nullptr || skew == 0.0)
         return false;
     const double angle = std::atan(1.0 / skew) * -57.29577950560105;
-    item->m_bitonal.RotateAnyAngle(angle, 0);
-    item->m_grey.RotateAnyAngle(angle, 0);
+    item->TurnPage(angle);
     return LoadImage(page, worker);
 }
 
@@ -268,8 +267,7 @@ bool CRecognition::DeleteImage(RECOGNIZED_PAGE_INFO& page)
     if (item == nullptr || item->m_bitonal.GetImage() == nullptr || item->m_grey.GetImage() == nullptr ||
         !item->m_picture.IsValid())
         return false;
-    item->m_bitonal.DeleteImage();
-    item->m_grey.DeleteImage();
+    item->ReleasePages();
     page.item = nullptr;
     return true;
 }

@@ -169,7 +169,8 @@ void CLocScoreCreator::EndPart()
     m_state = kIdle;
 }
 
-void CLocScoreCreator::BeginPage(const char* imagePath, int pageNumber, const CPageInfo& pageInfo, int resolution)
+void CLocScoreCreator::BeginPage(const char* imagePath, int pageNumber, const CPageInfo& pageInfo, int resolution,
+                                 const CScanAsRead& scan)
 {
     if (m_part == nullptr || m_state < kPartOpen)
         throw CLocScoreCreatorError("a page needs an open part");
@@ -182,7 +183,9 @@ void CLocScoreCreator::BeginPage(const char* imagePath, int pageNumber, const CP
     for (Slot& s : m_slots)
         s = Slot();
     m_currentStem = nullptr;
-    if (imagePath != nullptr)
+    if (imagePath != nullptr && scan.image != nullptr)
+        m_part->AssociateImage(m_pageIndex, imagePath, pageNumber, scan);
+    else if (imagePath != nullptr)
         m_part->AssociateImage(m_pageIndex, imagePath, pageNumber, CString(""));
     m_pageInfo = pageInfo;
     m_resolution = resolution;

@@ -20,6 +20,7 @@
 #include "Recognition/Builder/RecogPage.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Chunks/NoteValues.h"
+#include "Score/Structure/AssociatedImage.h"
 
 #include <memory>
 #include <stdexcept>
@@ -100,7 +101,11 @@ public:
     // Life cycle.
     void BeginPart();
     void EndPart();
-    void BeginPage(const char* imagePath, int pageNumber, const CPageInfo& pageInfo, int resolution);
+    // Opens the next page of the part, naming its scan (the file at the
+    // path, page from 1) for the part: with the page read already (`scan`,
+    // its image not null) the file is not read again.
+    void BeginPage(const char* imagePath, int pageNumber, const CPageInfo& pageInfo, int resolution,
+                   const CScanAsRead& scan = CScanAsRead());
     void CreatePageStructure(PageDescr* descr);
     // One recognized system from the stave; the first stave not used.
     int CreateSystemOnPage(PageDescr* descr, int firstStave);

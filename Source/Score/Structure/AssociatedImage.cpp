@@ -9,19 +9,33 @@
 
 namespace qn {
 
-bool CAssociatedImage::SetAssociation(int index, const std::string& path, int page, const CString& folder,
-                                      const CString& scorePath)
+CAssociatedImagePage* CAssociatedImage::NameEntry(int index, const std::string& path, int page)
 {
-    if (index < 0)
-        return false;
     if (static_cast<std::size_t>(index) >= m_pages.size())
         m_pages.resize(static_cast<std::size_t>(index) + 1);
     std::unique_ptr<CAssociatedImagePage>& entry = m_pages[static_cast<std::size_t>(index)];
     entry.reset();
     if (path.empty())
-        return true;
+        return nullptr;
     entry = std::make_unique<CAssociatedImagePage>(path, page);
-    return entry->Load(folder, scorePath);
+    return entry.get();
+}
+
+bool CAssociatedImage::SetAssociation(int index, const std::string& path, int page, const CString& folder,
+                                      const CString& scorePath)
+{
+    if (index < 0)
+        return false;
+    CAssociatedImagePage* entry = NameEntry(index, path, page);
+    return entry == nullptr || entry->Load(folder, scorePath);
+}
+
+bool CAssociatedImage::SetAssociation(int index, const std::string& path, int page, const CScanAsRead& scan)
+{
+    if (index < 0)
+        return false;
+    CAssociatedImagePage* entry = NameEntry(index, path, page);
+    return entry == nullptr || entry->TakeScan(scan) || entry->Load(CString(), CString());
 }
 
 bool CAssociatedImage::GetImageData(int index, CString& path, int& page) const

@@ -30,6 +30,19 @@ class CENFSaver;
 class CImgList;
 class CProgressInterface;
 
+// A page of a scan file already read as CAssociatedImagePage::Load reads
+// it: a 1-bit image of the imaging library (an IMGSTRUCT) holding the file's
+// rows, or their inverse when `inverted`, the count of pages in its file and
+// the resolution the file gives the page (0 or less when it gives none).
+// The image is only looked at.
+struct CScanAsRead
+{
+    const void* image = nullptr;
+    bool inverted = false;
+    int pageCount = 0;
+    double resolution = 0.0;
+};
+
 // No zoomed scan bitmap has more pixels than this.
 constexpr long long kMaxZoomedImagePixels = 64LL * 1000 * 1000;
 
@@ -58,6 +71,10 @@ public:
     // becomes the entry's path.  Other depths than 1 bit are reduced to two
     // levels.  False (not loaded) when nothing can be read.
     bool Load(const CString& folder, const CString& scorePath);
+    // Takes the page from a read already made (a copy of its rows), as Load
+    // would have read it; false (not loaded) when the image is not one
+    // UpdateBitmap takes or the page is not among the file's pages.
+    bool TakeScan(const CScanAsRead& scan);
     // Takes the size and a copy of the rows of a 1-bit image of the imaging
     // library (an IMGSTRUCT); false for a null image, one without rows or one of
     // another depth.
@@ -99,6 +116,9 @@ public:
     // and answers true.
     bool SetAssociation(int index, const std::string& path, int page, const CString& folder,
                         const CString& scorePath);
+    // The same with the page read already: the file is not read again,
+    // unless the scan cannot be taken (then as without a folder).
+    bool SetAssociation(int index, const std::string& path, int page, const CScanAsRead& scan);
     // False for an index outside the list or an empty entry.
     bool GetImageData(int index, CString& path, int& page) const;
     int GetCount() const { return static_cast<int>(m_pages.size()); }
@@ -156,6 +176,10 @@ public:
                                                    const CImageSearchLimits& limits = CImageSearchLimits());
 
 private:
+    // Makes entry `index` (growing the list) a new unread entry for the path
+    // and page, or empty for an empty path (then null).
+    CAssociatedImagePage* NameEntry(int index, const std::string& path, int page);
+
     std::vector<std::unique_ptr<CAssociatedImagePage>> m_pages;
 };
 

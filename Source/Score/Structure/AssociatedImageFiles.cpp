@@ -150,18 +150,30 @@ bool CAssociatedImagePage::Load(const CString& folder, const CString& scorePath)
     tagSETOFIMGSTRUCT* set = LoadMultipleImgCompBW(m_path.c_str(), 0, &compression);
     if (set == nullptr)
         return false;
-    m_nPageCount = GetNbImages(set);
-    bool loaded = false;
-    if (m_nPage >= 0 && m_nPage < m_nPageCount) {
+    CScanAsRead scan;
+    scan.pageCount = GetNbImages(set);
+    if (m_nPage >= 0 && m_nPage < scan.pageCount) {
         const IMGSTRUCT* page = GetImage(set, m_nPage);
-        m_resolution = GetXres(page);
-        if (!(m_resolution > 0.0))
-            m_resolution = kDefaultDpi;
-        loaded = UpdateBitmap(const_cast<IMGSTRUCT*>(page));
+        scan.image = page;
+        scan.resolution = GetXres(page);
     }
+    const bool loaded = TakeScan(scan);
     FreeMultipleImg(set);
-    m_bLoaded = loaded;
     return loaded;
+}
+
+bool CAssociatedImagePage::TakeScan(const CScanAsRead& scan)
+{
+    m_nPageCount = scan.pageCount;
+    m_bLoaded = false;
+    if (scan.image == nullptr || m_nPage < 0 || m_nPage >= scan.pageCount)
+        return false;
+    m_resolution = scan.resolution > 0.0 ? scan.resolution : kDefaultDpi;
+    m_bLoaded = UpdateBitmap(const_cast<void*>(scan.image));
+    if (m_bLoaded && scan.inverted)
+        for (unsigned char& byte : m_bits)
+            byte = static_cast<unsigned char>(~byte);
+    return m_bLoaded;
 }
 
 bool CAssociatedImagePage::UpdateBitmap(void* image)

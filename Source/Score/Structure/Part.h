@@ -240,6 +240,9 @@ public:
     // Scans of the laid-out pages.  Names the scan of the page (page number
     // from 1), read with the folder.
     void AssociateImage(int pageIndex, const char* path, int pageNumber, const CString& folder);
+    // The same with the page read already (the file read only when the scan
+    // cannot be taken).
+    void AssociateImage(int pageIndex, const char* path, int pageNumber, const CScanAsRead& scan);
     bool ValidateImages() const { return m_images.ValidateImages(); }
     bool HasAnyValidAssociation() const { return m_images.HasAnyValidImage(); }
     void CreateEmptyZoomedImages(std::vector<CBitmap*>& cache) const { m_images.CreateEmptyZoomed(cache); }

@@ -204,6 +204,13 @@ void CPart::AssociateImage(int pageIndex, const char* path, int pageNumber, cons
                             CString());
 }
 
+void CPart::AssociateImage(int pageIndex, const char* path, int pageNumber, const CScanAsRead& scan)
+{
+    if (pageIndex < 0)
+        return;
+    m_images.SetAssociation(pageIndex, path != nullptr ? std::string(path) : std::string(), pageNumber - 1, scan);
+}
+
 void CPart::EnumerateImageFiles(CImgList* list) const
 {
     if (list == nullptr)

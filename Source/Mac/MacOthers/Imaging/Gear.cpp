@@ -110,14 +110,16 @@ void CGear::FreeImages()
     m_display = nullptr;
 }
 
-void CGear::Normalize(IMGSTRUCT* image)
+bool CGear::Normalize(IMGSTRUCT* image)
 {
     if (image == nullptr || image->dib == nullptr || GetBitCount(image) != 1)
-        return;
-    if (ComputeBackgroundPercent(image) < 0.5)
+        return false;
+    const bool invert = ComputeBackgroundPercent(image) < 0.5;
+    if (invert)
         InvertImg(image);
     WritePaletteEntry(image, 0, 0xFFFFFF);
     WritePaletteEntry(image, 1, 0x000000);
+    return invert;
 }
 
 // --- lifetime ---------------------------------------------------------------------------
@@ -169,7 +171,7 @@ int CGear::CreateEmpty(int width, int height, int bitsPerPixel)
 
 // --- files ---------------------------------------------------------------------------------
 
-int CGear::LoadImage(const char* path, int page, int askThreshold)
+int CGear::LoadImage(const char* path, int page, int askThreshold, bool display, DecodedPng* png)
 {
     SetStatus(-1);
     if (path == nullptr) {
@@ -184,7 +186,7 @@ int CGear::LoadImage(const char* path, int page, int askThreshold)
     SetStatus(0);
     FreeImages();
     unsigned short code = 0;
-    tagSETOFIMGSTRUCT* set = NamesSomethingElse(path) ? nullptr : LoadMultipleImgCompBW(path, askThreshold, &code);
+    tagSETOFIMGSTRUCT* set = NamesSomethingElse(path) ? nullptr : LoadMultipleImgCompBW(path, askThreshold, &code, png);
     if (set == nullptr)
         return SetStatus(-2010);
     if (page < 1 || page > GetNbImages(set)) {
@@ -193,12 +195,16 @@ int CGear::LoadImage(const char* path, int page, int askThreshold)
     }
     IMGSTRUCT* chosen = qn::GetImage(set, page - 1);
     m_image = ExtractImgArea(chosen, 0, 0, GetWidth(chosen), GetHeight(chosen));
+    const int pageCount = GetNbImages(set);
     FreeMultipleImg(set);
     if (m_image == nullptr)
         return SetStatus(-1);
-    CorrectImage();
+    m_filePageCount = pageCount;
+    m_invertedOnLoad = Normalize(m_image);
+    CorrectSizes();
     SetStatus(0);
-    RefreshImage(nullptr);
+    if (display)
+        RefreshImage(nullptr);
     return m_status;
 }
 

@@ -23,6 +23,7 @@ class QWidget;
 namespace qn {
 
 struct IMGSTRUCT;
+struct DecodedPng;
 class CBitmap;
 class CBrush;
 class CDC;
@@ -124,9 +125,16 @@ public:
     // --- files
     // Page `page` (from 1) of a TIFF, BMP or other picture file, bitonal:
     // 0, -2010 no pages, -2006 no such page, -1 no path or a resource
-    // path.  A file that cannot be opened throws CFileException.
-    int LoadImage(const char* path, int page, int askThreshold);
+    // path.  A file that cannot be opened throws CFileException.  Without
+    // `display` no display copy is made (a page read only to be worked on);
+    // `png`, when given, receives what LoadOtherImageSet gives of a PNG file.
+    int LoadImage(const char* path, int page, int askThreshold, bool display = true, DecodedPng* png = nullptr);
     int LoadImage(const char* path);
+    // Of the last LoadImage(path, page, askThreshold) that succeeded: the
+    // count of pages in the file, and whether the page was inverted to make
+    // ink its set bits (its rows then differ from those the file gives).
+    int GetFilePageCount() const { return m_filePageCount; }
+    bool WasInvertedOnLoad() const { return m_invertedOnLoad; }
     // Written inverted (ink in set bits); `append` > 0 adds the page to the
     // file's pages.  The file is replaced only when the new one is complete.
     int SaveImage(const char* path, unsigned compression, int append);
@@ -261,13 +269,16 @@ public:
     static int m_bReportError;
 
 private:
-    // Normalises a bitonal image: set bits the majority, palette white then black.
-    static void Normalize(IMGSTRUCT* image);
+    // Normalises a bitonal image: set bits the majority, palette white then
+    // black; whether the bits were inverted.
+    static bool Normalize(IMGSTRUCT* image);
     static void SwapMirrorLines(IMGSTRUCT* image, int first, int last);
     void FreeImages();
     int SetStatus(int status) { return m_status = status; }
 
     int m_status = 0;
+    int m_filePageCount = 0;
+    bool m_invertedOnLoad = false;
     int m_swapFirst = 0;
     int m_swapLast = 0;
     int m_zoom = 100;
