@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/QImageToImg.h"
 
 #include <QtCore/QFileInfo>
 
@@ -38,9 +39,15 @@ CRecogItem::CRecogItem(const char* path, int page, CRecogList* subList)
 
 CRecogItem::~CRecogItem()
 {
+    ReleasePages();
+    delete m_pSubList;
+}
+
+void CRecogItem::ReleasePages()
+{
     m_bitonal.DeleteImage();
     m_grey.DeleteImage();
-    delete m_pSubList;
+    m_bitonalBeforeTurn.DeleteImage();
 }
 
 CString CRecogItem::GetName() const
@@ -60,12 +67,15 @@ bool CRecogItem::LoadImage(bool convert)
     if (HasPixels(m_bitonal) && HasPixels(m_grey))
         return true;
     m_load.DeleteImage();
-    m_bitonal.DeleteImage();
-    m_grey.DeleteImage();
+    ReleasePages();
     m_picture.Reset();
     m_bitonalAsInFile = false;
+    // A PNG file's picture as decoded for the page, from which the picture
+    // for the text engines is made without decoding the file again.
+    DecodedPng png;
     try {
-        if (m_load.LoadImage(m_strPath.GetString(), m_nPage, 0) != 0)
+        // The page converted is only worked on: no display copy of it.
+        if (m_load.LoadImage(m_strPath.GetString(), m_nPage, 0, !convert, convert ? &png : nullptr) != 0)
             return false;
     } catch (CException* e) {
         // The file went away or cannot be opened: the page is not loaded.
@@ -97,7 +107,8 @@ bool CRecogItem::LoadImage(bool convert)
             return false;
         m_bitonal.CorrectSizes();
     } else if (bits == 1) {
-        m_bitonalAsInFile = !m_load.WasInvertedOnLoad();
+        m_bitonalAsInFile = true;
+        m_bitonalInverted = m_load.WasInvertedOnLoad();
         if (m_bitonal.Copy(m_load) != 0)
             return false;
         m_load.DeleteImage();
@@ -106,18 +117,22 @@ bool CRecogItem::LoadImage(bool convert)
             return false;
         m_grey.CorrectSizes();
     }
-    if (IsTiffPath(m_strPath))
-        m_picture.Load(m_strPath.GetString(), std::optional<int>(m_nPage - 1));
-    else
-        m_picture.Load(m_strPath.GetString(), std::nullopt);
+    if (!m_picture.FromDecodedPng(png)) {
+        if (IsTiffPath(m_strPath))
+            m_picture.Load(m_strPath.GetString(), std::optional<int>(m_nPage - 1));
+        else
+            m_picture.Load(m_strPath.GetString(), std::nullopt);
+    }
     return IsLoaded();
 }
 
 CScanAsRead CRecogItem::ScanAsRead() const
 {
     CScanAsRead scan;
-    if (m_bitonalAsInFile && HasPixels(m_bitonal)) {
-        scan.image = m_bitonal.GetImage();
+    const CGear& asLoaded = HasPixels(m_bitonalBeforeTurn) ? m_bitonalBeforeTurn : m_bitonal;
+    if (m_bitonalAsInFile && HasPixels(asLoaded)) {
+        scan.image = asLoaded.GetImage();
+        scan.inverted = m_bitonalInverted;
         scan.pageCount = m_filePageCount;
         scan.resolution = m_fileResolution;
     }
@@ -126,7 +141,9 @@ CScanAsRead CRecogItem::ScanAsRead() const
 
 void CRecogItem::TurnPage(double angle)
 {
-    m_bitonalAsInFile = false;
+    if (m_bitonalAsInFile && !HasPixels(m_bitonalBeforeTurn) && HasPixels(m_bitonal) &&
+        m_bitonalBeforeTurn.Copy(m_bitonal) != 0)
+        m_bitonalAsInFile = false;
     m_bitonal.RotateAnyAngle(angle, 0);
     m_grey.RotateAnyAngle(angle, 0);
 }

@@ -48,12 +48,16 @@ public:
     IMGSTRUCT* GetImage() const { return m_bitonal.GetImage(); }
     // The bitonal page as the part's scan of it is read from the file (the
     // same rows, the file's count of pages and the page's resolution as the
-    // file gives it), so that the score need not read the file again; the
-    // image null when the page is not loaded or its rows are no longer the
-    // file's (inverted on loading, or turned).
+    // file gives it), so that the score need not read the file again (nor
+    // find another page there when the file changed since): the page as
+    // loaded, also once turned; the image null when the page is not loaded
+    // or was not read as a bitonal page.
     CScanAsRead ScanAsRead() const;
-    // Turns the bitonal and grey pages by the angle (degrees).
+    // Turns the bitonal and grey pages by the angle (degrees); the bitonal
+    // page as loaded is kept for ScanAsRead.
     void TurnPage(double angle);
+    // Frees the bitonal and grey pages (the picture stays).
+    void ReleasePages();
 
     CGear m_load;
     CGear m_bitonal;
@@ -64,8 +68,11 @@ private:
     CString m_strPath;
     int m_nPage = 0;
     CRecogList* m_pSubList = nullptr;
-    // What ScanAsRead gives besides the rows, kept from the loading.
+    // What ScanAsRead gives besides the rows, kept from the loading, and
+    // the bitonal page as loaded once it is turned.
+    CGear m_bitonalBeforeTurn;
     bool m_bitonalAsInFile = false;
+    bool m_bitonalInverted = false;
     int m_filePageCount = 0;
     double m_fileResolution = 0.0;
 };

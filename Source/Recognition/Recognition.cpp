@@ -267,8 +267,7 @@ bool CRecognition::DeleteImage(RECOGNIZED_PAGE_INFO& page)
     if (item == nullptr || item->m_bitonal.GetImage() == nullptr || item->m_grey.GetImage() == nullptr ||
         !item->m_picture.IsValid())
         return false;
-    item->m_bitonal.DeleteImage();
-    item->m_grey.DeleteImage();
+    item->ReleasePages();
     page.item = nullptr;
     return true;
 }

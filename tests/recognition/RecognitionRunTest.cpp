@@ -43,6 +43,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -99,6 +100,68 @@ TEST(RecogItem, APageLoadsBitonalGreyAndPictureOnce)
     CRecogItem header("/dummy", 0, new CRecogList);
     EXPECT_FALSE(header.LoadImage(true));
     EXPECT_TRUE(header.IsGroup());
+}
+
+// The picture for the text engines of a PNG page is made from the page's
+// decoding: it must be what Leptonica reads from the file (pixels, depth,
+// resolution), for grey pages with and without a resolution, and pictures of
+// other kinds are still read by Leptonica.  The grey levels vary along the
+// rows so that bytes put in the wrong place show.
+TEST(RecogItem, APngPagesPictureIsWhatLeptonicaReadsFromTheFile)
+{
+    Pix* page = pixRead(PagePath("lines-150.tif").c_str());
+    ASSERT_NE(page, nullptr);
+    const int w = pixGetWidth(page);
+    const int h = pixGetHeight(page);
+    Pix* grey = pixCreate(w, h, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 ink = 0;
+            pixGetPixel(page, x, y, &ink);
+            pixSetPixel(grey, x, y, ink != 0 ? static_cast<l_uint32>((x + y) % 40) : 200u + (x * 7 + y * 3) % 56);
+        }
+    Pix* colour = pixConvertTo32(grey);
+    // Colour, so that red, green and blue put in the wrong bytes show.
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 5)
+            pixSetRGBPixel(colour, x, y, x % 256, y % 256, (x + y) % 256);
+    struct Case
+    {
+        const char* name;
+        Pix* pix;
+        int resolution;
+    };
+    const std::string folder = ::testing::TempDir() + "png-pages";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : {Case{"grey 300", grey, 300}, Case{"grey 72", grey, 72}, Case{"grey without", grey, 0},
+                          Case{"bitonal", page, 150}, Case{"colour", colour, 150}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/page.png";
+        pixSetResolution(c.pix, c.resolution, c.resolution);
+        pixSetText(c.pix, c.name);
+        ASSERT_EQ(pixWrite(path.c_str(), c.pix, IFF_PNG), 0);
+        CRecogItem item(path.c_str(), 1, nullptr);
+        ASSERT_TRUE(item.LoadImage(true));
+        Pix* read = pixRead(path.c_str());
+        ASSERT_NE(read, nullptr);
+        Pix* made = item.m_picture.Get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(pixGetDepth(made), pixGetDepth(read));
+        EXPECT_EQ(pixGetColormap(made) != nullptr, pixGetColormap(read) != nullptr);
+        EXPECT_EQ(pixGetXRes(made), pixGetXRes(read));
+        EXPECT_EQ(pixGetYRes(made), pixGetYRes(read));
+        EXPECT_EQ(pixGetInputFormat(made), pixGetInputFormat(read));
+        EXPECT_EQ(pixGetSpp(made), pixGetSpp(read));
+        EXPECT_STREQ(pixGetText(made), pixGetText(read));
+        l_int32 same = 0;
+        ASSERT_EQ(pixEqual(made, read, &same), 0);
+        EXPECT_EQ(same, 1) << "the pixels Leptonica reads";
+        pixDestroy(&read);
+    }
+    std::filesystem::remove_all(folder);
+    pixDestroy(&colour);
+    pixDestroy(&grey);
+    pixDestroy(&page);
 }
 
 // --- The page record --------------------------------------------------------------
@@ -474,6 +537,70 @@ TEST_F(RecognitionWorkers, FourEngravedPagesOnFourWorkers)
     EXPECT_GT(arpeggios[1], 0) << "the marks page";
     EXPECT_GT(trills[2], 0) << "the trill page";
     EXPECT_GT(chords[3], 0) << "the note page";
+}
+
+// The pixels of a scan's rows, without the bits that fill each row beyond
+// the page's width (which the readers leave as they come).
+std::vector<unsigned char> PixelsOf(const CAssociatedImagePage& scan)
+{
+    std::vector<unsigned char> pixels;
+    if (scan.GetHeight() == 0)
+        return pixels;
+    const std::size_t rowBytes = scan.GetBits().size() / scan.GetHeight();
+    const std::size_t whole = scan.GetWidth() / 8;
+    const unsigned tail = scan.GetWidth() % 8;
+    for (std::size_t y = 0; y < scan.GetHeight(); ++y) {
+        const unsigned char* row = scan.GetBits().data() + y * rowBytes;
+        pixels.insert(pixels.end(), row, row + whole);
+        if (tail != 0)
+            pixels.push_back(static_cast<unsigned char>(row[whole] & (0xFF << (8 - tail))));
+    }
+    return pixels;
+}
+
+// The part keeps the scan of each page it was recognized from: the page
+// the run read, not the file as it is when the page is written.  The file is
+// replaced by another page after the loading; the part's scan must still be
+// the page recognized, as the file gave it (its rows, size, resolution and
+// count of pages), for a straight page and for one the run turns.
+TEST_F(RecognitionWorkers, ThePartsScanIsThePageTheRunReadEvenWhenTheFileChanged)
+{
+    AnswerBoxes(IDOK);
+    struct Case
+    {
+        const char* page;
+        const char* replacement;
+    };
+    const std::string folder = ::testing::TempDir() + "scan-as-read";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : {Case{"lines-300.tif", "piano-300.tif"}, Case{"piano-rot2.tif", "lines-300.tif"}}) {
+        SCOPED_TRACE(c.page);
+        const std::string path = folder + "/page.tif";
+        std::filesystem::copy_file(PagePath(c.page), path, std::filesystem::copy_options::overwrite_existing);
+        RunFixture f;
+        f.list.AddTail(new CRecogItem("/dummy", 0, new CRecogList));
+        auto* item = new CRecogItem(path.c_str(), 1, nullptr);
+        ASSERT_TRUE(item->LoadImage(true));
+        f.list.AddTail(item);
+        std::filesystem::copy_file(PagePath(c.replacement), path, std::filesystem::copy_options::overwrite_existing);
+        CRecognition::SetWorkerCount(1);
+        CRecognition run(&f.target, &f.list, nullptr);
+        ASSERT_TRUE(RunOffTheGuiThread(run));
+        ASSERT_EQ(f.target.GetPartCount(), 1);
+        const CAssociatedImagePage* scan = f.target.GetPart(0)->GetImages().GetEntry(0);
+        ASSERT_NE(scan, nullptr);
+        CAssociatedImagePage asRead(PagePath(c.page), 0);
+        ASSERT_TRUE(asRead.Load(CString(), CString()));
+        EXPECT_TRUE(scan->IsLoaded());
+        EXPECT_EQ(scan->GetPath(), path);
+        EXPECT_EQ(scan->GetPage(), 0);
+        EXPECT_EQ(scan->GetWidth(), asRead.GetWidth());
+        EXPECT_EQ(scan->GetHeight(), asRead.GetHeight());
+        EXPECT_EQ(scan->GetResolution(), asRead.GetResolution());
+        EXPECT_EQ(scan->GetPageCount(), asRead.GetPageCount());
+        EXPECT_TRUE(PixelsOf(*scan) == PixelsOf(asRead)) << "the rows of the page recognized";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RecognitionWorkers, TheRunRefusesTheGuiThreadAndAnEmptyList)

@@ -3,12 +3,14 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacOthers/Imaging/QImageToImg.h"
 #include "vireo/Geometry.h"
 
 #include <QtCore/QFile>
 
 #include <leptonica/allheaders.h>
 
+#include <cstring>
 #include <utility>
 
 namespace qn {
@@ -62,6 +64,49 @@ bool QNPix::Load(const char* path, std::optional<int> page)
                         << (page.has_value() ? " page " + std::to_string(*page) : std::string());
         return false;
     }
+    m_pix = pix;
+    return true;
+}
+
+bool QNPix::FromDecodedPng(const DecodedPng& png)
+{
+    Reset(nullptr);
+    const QImage& image = png.image;
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    if (image.isNull() || (!grey && image.format() != QImage::Format_RGB32))
+        return false;
+    Pix* pix = pixCreateNoInit(image.width(), image.height(), grey ? 8 : 32);
+    if (pix == nullptr)
+        return false;
+    l_uint32* data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    const std::size_t width = static_cast<std::size_t>(image.width());
+    for (int y = 0; y < image.height(); ++y) {
+        l_uint32* row = data + static_cast<std::size_t>(y) * wpl;
+        if (grey) {
+            // Leptonica keeps a row's bytes in 32-bit words, the first byte
+            // the word's most significant: the rows copied as they are,
+            // then each word put in that order (below).
+            const std::size_t rowBytes = static_cast<std::size_t>(wpl) * 4;
+            auto* bytes = reinterpret_cast<unsigned char*>(row);
+            std::memcpy(bytes, image.constScanLine(y), width);
+            std::memset(bytes + width, 0, rowBytes - width);
+        } else {
+            // Red, green and blue from the most significant byte down, the
+            // last byte (alpha) clear, as Leptonica reads three samples.
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (std::size_t x = 0; x < width; ++x)
+                row[x] = (static_cast<l_uint32>(line[x]) & 0xFFFFFFu) << 8;
+        }
+    }
+    if (grey)
+        pixEndianByteSwap(pix);
+    // As Leptonica's PNG reader turns dots per metre into dots per inch.
+    pixSetXRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterX) / 39.37 + 0.5));
+    pixSetYRes(pix, static_cast<l_int32>(static_cast<l_float32>(png.dotsPerMeterY) / 39.37 + 0.5));
+    pixSetInputFormat(pix, IFF_PNG);
+    if (png.text)
+        pixSetText(pix, png.text->c_str());
     m_pix = pix;
     return true;
 }

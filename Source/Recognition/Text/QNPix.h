@@ -16,6 +16,7 @@ struct Rect;
 namespace qn {
 
 class CRect;
+struct DecodedPng;
 
 class QNPix
 {
@@ -45,6 +46,12 @@ public:
     bool Load(const std::string& path) { return Load(path.c_str(), std::nullopt); }
     bool Load(const std::string& path, std::optional<int> page) { return Load(path.c_str(), page); }
     bool Load(const char* path, std::optional<int> page);
+    // The picture Leptonica reads from the PNG file whose decoded picture
+    // this is, made from that picture without decoding the file again: for
+    // 8-bit grey pictures and 8-bit RGB ones without alpha (the same pixels,
+    // depth, resolution and text); false, and the wrapper empty, for other
+    // pictures (which Leptonica may read otherwise).
+    bool FromDecodedPng(const DecodedPng& png);
 
 private:
     Pix* m_pix = nullptr;

@@ -31,12 +31,14 @@ class CImgList;
 class CProgressInterface;
 
 // A page of a scan file already read as CAssociatedImagePage::Load reads
-// it: a 1-bit image of the imaging library (an IMGSTRUCT, a set bit black),
-// the count of pages in its file and the resolution the file gives the page
-// (0 or less when it gives none).  The image is only looked at.
+// it: a 1-bit image of the imaging library (an IMGSTRUCT) holding the file's
+// rows, or their inverse when `inverted`, the count of pages in its file and
+// the resolution the file gives the page (0 or less when it gives none).
+// The image is only looked at.
 struct CScanAsRead
 {
     const void* image = nullptr;
+    bool inverted = false;
     int pageCount = 0;
     double resolution = 0.0;
 };

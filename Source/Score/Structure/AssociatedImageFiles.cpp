@@ -170,6 +170,9 @@ bool CAssociatedImagePage::TakeScan(const CScanAsRead& scan)
         return false;
     m_resolution = scan.resolution > 0.0 ? scan.resolution : kDefaultDpi;
     m_bLoaded = UpdateBitmap(const_cast<void*>(scan.image));
+    if (m_bLoaded && scan.inverted)
+        for (unsigned char& byte : m_bits)
+            byte = static_cast<unsigned char>(~byte);
     return m_bLoaded;
 }
 

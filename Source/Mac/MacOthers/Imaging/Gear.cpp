@@ -171,7 +171,7 @@ int CGear::CreateEmpty(int width, int height, int bitsPerPixel)
 
 // --- files ---------------------------------------------------------------------------------
 
-int CGear::LoadImage(const char* path, int page, int askThreshold)
+int CGear::LoadImage(const char* path, int page, int askThreshold, bool display, DecodedPng* png)
 {
     SetStatus(-1);
     if (path == nullptr) {
@@ -186,7 +186,7 @@ int CGear::LoadImage(const char* path, int page, int askThreshold)
     SetStatus(0);
     FreeImages();
     unsigned short code = 0;
-    tagSETOFIMGSTRUCT* set = NamesSomethingElse(path) ? nullptr : LoadMultipleImgCompBW(path, askThreshold, &code);
+    tagSETOFIMGSTRUCT* set = NamesSomethingElse(path) ? nullptr : LoadMultipleImgCompBW(path, askThreshold, &code, png);
     if (set == nullptr)
         return SetStatus(-2010);
     if (page < 1 || page > GetNbImages(set)) {
@@ -203,7 +203,8 @@ int CGear::LoadImage(const char* path, int page, int askThreshold)
     m_invertedOnLoad = Normalize(m_image);
     CorrectSizes();
     SetStatus(0);
-    RefreshImage(nullptr);
+    if (display)
+        RefreshImage(nullptr);
     return m_status;
 }
 

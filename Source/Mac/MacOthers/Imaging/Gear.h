@@ -23,6 +23,7 @@ class QWidget;
 namespace qn {
 
 struct IMGSTRUCT;
+struct DecodedPng;
 class CBitmap;
 class CBrush;
 class CDC;
@@ -124,8 +125,10 @@ public:
     // --- files
     // Page `page` (from 1) of a TIFF, BMP or other picture file, bitonal:
     // 0, -2010 no pages, -2006 no such page, -1 no path or a resource
-    // path.  A file that cannot be opened throws CFileException.
-    int LoadImage(const char* path, int page, int askThreshold);
+    // path.  A file that cannot be opened throws CFileException.  Without
+    // `display` no display copy is made (a page read only to be worked on);
+    // `png`, when given, receives what LoadOtherImageSet gives of a PNG file.
+    int LoadImage(const char* path, int page, int askThreshold, bool display = true, DecodedPng* png = nullptr);
     int LoadImage(const char* path);
     // Of the last LoadImage(path, page, askThreshold) that succeeded: the
     // count of pages in the file, and whether the page was inverted to make

@@ -420,7 +420,7 @@ std::string FileHead(const char* path)
     return std::string(head, got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
-tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask)
+tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool bitonal, int ask, DecodedPng* png = nullptr)
 {
     t_damagedPage = 0;
     t_noImage = false;
@@ -457,7 +457,7 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
     if (code != nullptr)
         *code = 0;
     bool known = true;
-    set = LoadOtherImageSet(path, bitonal, ask, &known);
+    set = LoadOtherImageSet(path, bitonal, ask, &known, png);
     t_noImage = set == nullptr && !known;
     return set;
 }
@@ -977,9 +977,9 @@ tagSETOFIMGSTRUCT* LoadSetofimgstructBW(const char* path, int ask)
     return set;
 }
 
-tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* code, int ask)
+tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* code, int ask, DecodedPng* png)
 {
-    return LoadAnySet(path, code, true, ask);
+    return LoadAnySet(path, code, true, ask, png);
 }
 
 tagSETOFIMGSTRUCT* ReadSetofimgstructBW(const void* data, std::int64_t size)
@@ -1005,9 +1005,9 @@ tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code)
 {
     return LoadSetofimgstructComp(path, code);
 }
-tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code)
+tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code, DecodedPng* png)
 {
-    return LoadSetofimgstructCompBW(path, code, ask);
+    return LoadSetofimgstructCompBW(path, code, ask, png);
 }
 
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set) { return SaveSet(path, set, SendTIFFG4, -1); }

@@ -25,6 +25,7 @@ namespace qn {
 
 struct IMGSTRUCT;
 struct tagSETOFIMGSTRUCT;
+struct DecodedPng;
 
 // The most bytes of pixels one page set may hold.
 constexpr long long kMaxImageSetBytes = 1024LL * 1024 * 1024;
@@ -117,7 +118,9 @@ tagSETOFIMGSTRUCT* LoadSetofimgstruct(const char* path);
 tagSETOFIMGSTRUCT* ReadSetofimgstruct(const void* data, std::int64_t size);
 tagSETOFIMGSTRUCT* LoadSetofimgstructComp(const char* path, unsigned short* code);
 tagSETOFIMGSTRUCT* LoadSetofimgstructBW(const char* path, int ask);
-tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* code, int ask);
+// `png` as LoadOtherImageSet fills it, for a PNG file.
+tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* code, int ask,
+                                            DecodedPng* png = nullptr);
 tagSETOFIMGSTRUCT* ReadSetofimgstructBW(const void* data, std::int64_t size);
 tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask);
 tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code);
@@ -127,7 +130,8 @@ int LastDamagedPage();
 // After a file load of this thread that gave no pages: true when the file
 // was neither TIFF nor BMP nor a picture or PDF file that Qt reads.
 bool LastFileWasNoImage();
-tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code);
+tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code,
+                                         DecodedPng* png = nullptr);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructNONE(const char* path, const tagSETOFIMGSTRUCT* set);
 int SaveSetofimgstructLZW(const char* path, const tagSETOFIMGSTRUCT* set);

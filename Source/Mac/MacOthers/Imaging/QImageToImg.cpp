@@ -13,6 +13,7 @@
 #include <poppler/qt5/poppler-qt5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -121,7 +122,56 @@ IMGSTRUCT* QImageToIMG(QImage& image)
     return img;
 }
 
-tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known)
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// What a PNG file's chunks give besides its pixels: the resolution of its
+// pHYs chunk in dots per metre (0 and 0 without one, or one in another
+// unit) and the text of its first text chunk.  False for bytes that are no
+// PNG file and for a first text chunk that is compressed or international
+// (whose text would have to be decoded).
+bool ReadPngChunks(const std::string& bytes, DecodedPng& png)
+{
+    png.dotsPerMeterX = png.dotsPerMeterY = 0;
+    png.text.reset();
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 8 || std::memcmp(data, kSignature, 8) != 0)
+        return false;
+    bool resolution = false;
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint32_t length = BigEndian32(data + at);
+        if (length > bytes.size() - at - 8)
+            break;
+        const char* type = reinterpret_cast<const char*>(data + at + 4);
+        const char* body = reinterpret_cast<const char*>(data + at + 8);
+        if (!resolution && std::memcmp(type, "pHYs", 4) == 0 && length >= 9) {
+            resolution = true;
+            if (static_cast<unsigned char>(body[8]) == 1) {
+                png.dotsPerMeterX = static_cast<int>(std::min<std::uint32_t>(BigEndian32(data + at + 8), 0x7FFFFFFF));
+                png.dotsPerMeterY = static_cast<int>(std::min<std::uint32_t>(BigEndian32(data + at + 12), 0x7FFFFFFF));
+            }
+        } else if (!png.text && std::memcmp(type, "tEXt", 4) == 0) {
+            const char* end = body + length;
+            const char* keywordEnd = std::find(body, end, '\0');
+            png.text = keywordEnd != end ? std::string(keywordEnd + 1, end) : std::string();
+        } else if (!png.text && (std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0)) {
+            return false;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+} // namespace
+
+tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known, DecodedPng* png)
 {
     if (known != nullptr)
         *known = true;
@@ -187,6 +237,8 @@ tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bo
         FreeSetofimgstruct(set);
         return nullptr;
     }
+    if (png != nullptr && ReadPngChunks(bytes, *png))
+        png->image = decoded;
     return set;
 }
 

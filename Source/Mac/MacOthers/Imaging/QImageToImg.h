@@ -3,7 +3,10 @@
 // dots per inch) enter the library this way.
 #pragma once
 
-class QImage;
+#include <QtGui/QImage>
+
+#include <optional>
+#include <string>
 
 namespace qn {
 
@@ -23,6 +26,22 @@ IMGSTRUCT* QImageToIMG(QImage& image);
 // or the one the user gives when `ask` is set); null when it reads as
 // neither or a page is refused.  `known`, when given, tells whether the
 // bytes were a picture or PDF file at all (false: no reader knows them).
-tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known = nullptr);
+// `png`, when given, receives the picture of a PNG file as Qt decoded it
+// (before any conversion) with what its chunks say of it, so that another
+// reader of the same page need not decode the file again; its image stays
+// null for other files (and for PNG files whose first text chunk is
+// compressed or international).
+struct DecodedPng
+{
+    QImage image;
+    // Dots per metre as the file gives them; 0 without a pHYs chunk in
+    // metres.
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    // The text of the file's first text chunk (after its keyword), if any.
+    std::optional<std::string> text;
+};
+tagSETOFIMGSTRUCT* LoadOtherImageSet(const char* path, bool bitonal, int ask, bool* known = nullptr,
+                                     DecodedPng* png = nullptr);
 
 } // namespace qn
