@@ -472,7 +472,7 @@ TEST(SignatureTwinTest, AnEmptyUnlockedSystemKeepsOneKeyEventOfItsOwn)
                 count += dynamic_cast<const CMidiMetaKeySignature*>(event) != nullptr ? 1 : 0;
             return count;
         };
-        ASSERT_EQ(c.s.system(1)->GetCorrespondingMidiObject() != nullptr, true);
+        ASSERT_NE(c.s.system(1)->GetCorrespondingMidiObject(), nullptr);
         EXPECT_EQ(keysOfSecond(), 1) << "as opened";
         ExpectLikeAFreshConversion(c, "as opened");
         ExpectUndoRedoWithMidi(c, [&] {
