@@ -340,9 +340,18 @@ CMidiTrackEvent* CMidiSystem::GetKeySignature(int trackIndex) const
     const CMidiTrack* track = m_pPart != nullptr ? m_pPart->GetTrack(trackIndex) : nullptr;
     if (track == nullptr)
         return nullptr;
+    // The system's own key first: a system without length (its measures
+    // emptied, not locked to its metre) ends where it starts, and a look
+    // back from its end passes its own events by.
+    const CMidiMeasure* measure = GetMeasure(trackIndex);
+    if (measure != nullptr && measure->GetTrack() == track && measure->MayHoldStatus(CMidiTrackEvent::kMeta))
+        for (int i = measure->GetNumEvents() - 1; i >= 0; --i) {
+            CMidiTrackEvent* event = measure->GetEvent(i);
+            if (event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == kKeySignatureMeta)
+                return event;
+        }
     if (CMidiTrackEvent* last = track->GetLastEventForTime(GetEndTime(), CMidiTrackEvent::kMeta, kKeySignatureMeta))
         return last;
-    const CMidiMeasure* measure = GetMeasure(trackIndex);
     return measure != nullptr ? measure->GetNextEventForTime(LONG_MIN, CMidiTrackEvent::kMeta, kKeySignatureMeta)
                               : nullptr;
 }

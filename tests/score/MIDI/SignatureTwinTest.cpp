@@ -438,5 +438,55 @@ TEST(SignatureTwinTest, AnUnlockedSystemShortenedByAnEditMovesTheEndOfTrack)
     }
 }
 
+// A system played as long as its content and left empty has no length: it
+// ends where it starts, after a system with a key of its own.  Its own key
+// signature is still its own (not the one before it): a key set
+// again, or the system made a multi-measure rest, keeps one key event in
+// its twin (not one more each time the key is converted), as a fresh
+// conversion makes it, and undo and redo give back both files.
+TEST(SignatureTwinTest, AnEmptyUnlockedSystemKeepsOneKeyEventOfItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ChunkScore&)> edit;
+        bool sounds;  // the edit changes the played file (a rest of no length plays as long as before)
+    } cases[] = {
+        {"the key changed", [](ChunkScore& s) { SetKey(s, 1, 3, CKeySignatureChunk::kFlats, false); }, true},
+        {"the system made a multi-measure rest",
+         [](ChunkScore& s) { Recorded(s, CSystem::kCaptionMultiRest, [&] { s.system(1)->SetMultiRest(&s.op(), 4); }); },
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+        c.s.measure(0)->SetKeySignature(nullptr, 1, CKeySignatureChunk::kSharps, false);
+        c.s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kFlats, false);
+        c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        const auto keysOfSecond = [&c] {
+            int count = 0;
+            for (const CMidiTrackEvent* event : c.s.measure(1)->GetCorrespondingMidiMeasure()->GetEvents())
+                count += dynamic_cast<const CMidiMetaKeySignature*>(event) != nullptr ? 1 : 0;
+            return count;
+        };
+        ASSERT_NE(c.s.system(1)->GetCorrespondingMidiObject(), nullptr);
+        EXPECT_EQ(keysOfSecond(), 1) << "as opened";
+        ExpectLikeAFreshConversion(c, "as opened");
+        ExpectUndoRedoWithMidi(c, [&] {
+            each.edit(c.s);
+            EXPECT_EQ(keysOfSecond(), 1) << "after the edit";
+            ExpectLikeAFreshConversion(c, "after the edit");
+        }, each.sounds);
+        EXPECT_EQ(keysOfSecond(), 1) << "after undo and redo";
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(keysOfSecond(), 1) << "after undo";
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
+}
+
 } // namespace
 } // namespace qn::test
