@@ -1163,8 +1163,14 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (rest == nullptr)
                  return {};
              const std::string what = "delete rest " + Where(rest);
+             // The event goes with its last voice, as every command and the
+             // loader have it: no edit of the program leaves an event
+             // without voices.
+             CVerticalEventChunk* event = rest->GetVe();
              op.BeginOperation(kCaptionDeleteRest);
              rest->Remove(&op, nullptr);
+             if (event != nullptr && !event->HasStems())
+                 event->Remove(&op, nullptr);
              op.FinishOperation();
              return what;
          }},
