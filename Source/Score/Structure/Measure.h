@@ -343,7 +343,9 @@ public:
         TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
     };
     void MarkPedalCopiesForRecalculation();
-    void ResetGraceNotesTimePositions();
+    // Clears the events' grace shares; `timings`, when given, takes each
+    // event's time and shift as they stood before.
+    void ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings);
     void SetupGraceNotesTimePositions();
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
     // Appoggiaturas sound on the main note's beat and delay it; a beamed
