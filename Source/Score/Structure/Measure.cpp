@@ -1438,7 +1438,8 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     const bool compare = s_nTwinsMarkedWhenMoved != 0 && GetCorrespondingMidiMeasure() != nullptr;
     std::vector<std::pair<int, int>> before;
     const uint32_t widthBefore = m_nTimeWidth;
-    ResetGraceNotesTimePositions(compare ? &before : nullptr);
+    std::vector<CVerticalEventChunk*> graces;
+    ResetGraceNotesTimePositions(compare ? &before : nullptr, graces);
     std::vector<PlannedStart> starts;
     m_nTimeWidth = PlanTimePositions(starts);
     for (const PlannedStart& planned : starts) {
@@ -1450,7 +1451,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (m_pSystem != nullptr)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)
-        SetupGraceNotesTimePositions();
+        SetupGraceNotesTimePositions(graces);
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
         if (!compare || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
             twin->MarkForRecalculation(false);
@@ -1479,29 +1480,28 @@ void CMeasure::MarkPedalCopiesForRecalculation()
     }
 }
 
-void CMeasure::ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings)
+void CMeasure::ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings,
+                                            std::vector<CVerticalEventChunk*>& graces)
 {
+    graces.clear();
     for (CMeasureChunk* chunk : m_chunks) {
         if (CVerticalEventChunk* event = AsEvent(chunk)) {
             if (timings != nullptr)
                 timings->emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
             event->ResetGraceDurationData();
+            if (event->GetGraceType() != kGraceNone)
+                graces.push_back(event);
         }
     }
 }
 
-void CMeasure::SetupGraceNotesTimePositions()
+void CMeasure::SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces)
 {
     // Every grace event's time is cleared before any is set up; the
     // set-ups then go over the grace events alone, in the list's order
-    // (they move no chunk and change no event's kind).
-    std::vector<CVerticalEventChunk*> graces;
-    for (CMeasureChunk* chunk : m_chunks) {
-        if (CVerticalEventChunk* event = AsEvent(chunk); event != nullptr && event->GetGraceType() != kGraceNone) {
-            event->SetTimePos(-1);
-            graces.push_back(event);
-        }
-    }
+    // (the re-timing moves no chunk and changes no event's kind).
+    for (CVerticalEventChunk* event : graces)
+        event->SetTimePos(-1);
     for (CVerticalEventChunk* event : graces) {
         if (event->GetGraceType() == kGraceAcciaccatura)
             SetupAcciaccaturaTimePosition(event);
