@@ -260,8 +260,10 @@ unsigned CScoreDC::GetBackSystemColor() const
 void CScoreDC::BeginCalculations(ViewModeType mode)
 {
     m_pages.clear();
+    m_keptPages.clear();
     m_staffMap.clear();
     m_pageMap.clear();
+    m_lineDistanceCounts.clear();
     m_nCurrentX = 0;
     m_nRunningY = 0;
     m_nViewMode = static_cast<int>(mode);
@@ -361,6 +363,7 @@ void CScoreDC::CalculateStaff(int staffNumber, const CENFStaff* staff, int lineX
     info.m_nPositionFlags = (first ? CDCStaffInfo::kFirstInLine : 0) | (last ? CDCStaffInfo::kLastInLine : 0) |
                             (joinedAbove ? CDCStaffInfo::kJoinedAbove : 0) |
                             (notLastOfGroup ? CDCStaffInfo::kNoLastOfGroup : 0);
+    ++m_lineDistanceCounts[info.m_nLineDistance];
     page.m_staves.push_back(std::move(info));
 
     m_nRunningY += (topPitch - bottomPitch) * lineDistance / 2 + spaceBelow;
@@ -393,6 +396,11 @@ void CScoreDC::ForgetRecord(const CDCPageInfo& page)
     for (const CENFStaff* staff : page.m_staffObjects)
         m_staffMap.erase(staff);
     m_pageMap.erase(page.m_pPage);
+    for (const CDCStaffInfo& staff : page.m_staves) {
+        const auto counted = m_lineDistanceCounts.find(staff.m_nLineDistance);
+        if (counted != m_lineDistanceCounts.end() && --counted->second <= 0)
+            m_lineDistanceCounts.erase(counted);
+    }
 }
 
 void CScoreDC::ResumeCalculations(int from, int kept)
@@ -400,6 +408,9 @@ void CScoreDC::ResumeCalculations(int from, int kept)
     const std::size_t count = m_pages.size();
     const auto begin = std::min(static_cast<std::size_t>(std::max(from, 0)), count);
     const auto tail = std::min(static_cast<std::size_t>(std::max(kept, 0)), count - begin);
+    // Records an earlier resumed pass set aside and never took back.
+    for (const CDCPageInfo& page : m_keptPages)
+        ForgetRecord(page);
     m_keptPages.assign(std::make_move_iterator(m_pages.end() - static_cast<std::ptrdiff_t>(tail)),
                        std::make_move_iterator(m_pages.end()));
     m_nKeptAt = count - tail;
@@ -450,24 +461,27 @@ void CScoreDC::FinishCalculations()
     m_finalState = CurrentState();
     m_nFinalX = m_nCurrentX;
     m_nFinalRunningY = m_nRunningY;
-    std::vector<int> distances;
-    for (const CDCPageInfo& page : m_pages)
-        for (const CDCStaffInfo& staff : page.m_staves)
-            distances.push_back(staff.m_nLineDistance);
-    if (distances.empty()) {
+    // Records set aside that the pass did not take back are gone.
+    for (const CDCPageInfo& page : m_keptPages)
+        ForgetRecord(page);
+    m_keptPages.clear();
+    // The mean of the distances between the smallest and the largest; the
+    // smallest when there is none between.
+    if (m_lineDistanceCounts.empty()) {
         m_nTypicalLineDistance = INT_MAX;
         return;
     }
-    const auto [smallest, largest] = std::minmax_element(distances.begin(), distances.end());
+    const int smallest = m_lineDistanceCounts.begin()->first;
+    const int largest = m_lineDistanceCounts.rbegin()->first;
     long long sum = 0;
-    int count = 0;
-    for (int distance : distances) {
-        if (distance != *smallest && distance != *largest) {
-            sum += distance;
-            ++count;
+    long long count = 0;
+    for (const auto& [distance, staves] : m_lineDistanceCounts) {
+        if (distance != smallest && distance != largest) {
+            sum += static_cast<long long>(distance) * staves;
+            count += staves;
         }
     }
-    m_nTypicalLineDistance = count > 0 ? static_cast<int>(sum / count) : *smallest;
+    m_nTypicalLineDistance = count > 0 ? static_cast<int>(sum / count) : smallest;
 }
 
 const CDCPageInfo* CScoreDC::GetPageInfo(int page) const

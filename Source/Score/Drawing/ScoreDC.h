@@ -406,6 +406,10 @@ public:
                         int spaceBelow, int stavesInLine, bool joinedAbove, bool notLastOfGroup, bool first,
                         bool last, bool ossia, const std::vector<CENFOssiaEnds>& ossiaZones, int topPitch,
                         int bottomPitch);
+    // Ends the pass: its final state and the typical line distance, from
+    // the count of staves at each distance (the staves themselves are not
+    // walked again).  Records a resumed pass set aside and did not take
+    // back go.
     void FinishCalculations();
     // A pass again after a pagination that kept pages (CENFPage::GetSerial):
     // the records of pages 0 to `from` - 1 and of the last `kept` pages stay,
@@ -680,6 +684,10 @@ private:
     std::map<const CENFStaff*, std::pair<int, int>> m_staffMap;
     std::map<const CENFPage*, int> m_pageMap;
     std::vector<CDCPageInfo> m_pages;
+    // How many staves the records (those kept aside by a resumed pass too)
+    // hold at each device line distance: the typical distance is worked
+    // from these few values, not from every staff of the score.
+    std::map<int, int> m_lineDistanceCounts;
     CETextStyleMgr* m_pTextStyles = nullptr;
     int m_nCurrentX = 0;
     std::vector<int> m_savedX;

@@ -1,9 +1,12 @@
 // The accidentals in force on a staff: one alteration per letter of 11
 // octaves (+1 sharp, -1 flat, +2 and -2 for the doubles, 0 none), indexed
-// [letter / 7 mod 11][letter mod 7].  Copied as a whole.
+// [letter / 7 mod 11][letter mod 7].  Copied as a whole.  Every event
+// keeps two of these, so an alteration takes one byte: a long measure's
+// set-up walks write them for every event.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace qn {
 
@@ -15,7 +18,7 @@ public:
 
     // The cell of a letter pitch (7 per octave, 0 = C of octave 0); a
     // negative letter has no cell (null).
-    int* Cell(int letter)
+    std::int8_t* Cell(int letter)
     {
         if (letter < 0)
             return nullptr;
@@ -30,15 +33,15 @@ public:
     }
     void Set(int letter, int alteration)
     {
-        if (int* cell = Cell(letter))
-            *cell = alteration;
+        if (std::int8_t* cell = Cell(letter))
+            *cell = static_cast<std::int8_t>(alteration);
     }
     void Clear() { m_values = {}; }
 
     bool operator==(const CAccidentalModifiers& other) const { return m_values == other.m_values; }
     bool operator!=(const CAccidentalModifiers& other) const { return !(*this == other); }
 
-    std::array<std::array<int, kSteps>, kOctaves> m_values{};
+    std::array<std::array<std::int8_t, kSteps>, kOctaves> m_values{};
 };
 
 } // namespace qn

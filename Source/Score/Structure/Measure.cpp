@@ -1093,32 +1093,32 @@ void CMeasure::SetupClefAndSignaturesinVEs()
         return;
     const unsigned start = WalkInputsNow();
     CVisitingVe::PrepareMeasure(*this);
-    CClefChunk* clef = nullptr;
-    for (CMeasureChunk* chunk : m_chunks) {
-        if (chunk->GetType() == CClefChunk::kType)
-            clef = static_cast<CClefChunk*>(chunk);
-        else if (CVeBaseChunk* event = AsEventOrVisitor(chunk))
-            event->SetClef(clef);
-    }
-    CAccidentalModifiers running;
-    if (m_pKeySignature != nullptr)
-        m_pKeySignature->SetupAccidentalModifiers(running);
-    // A copy of the events (on the stack for the usual sizes): nothing the
-    // walk calls may change what it walks.
+    // One walk gives every event the clef in force and copies the events
+    // (on the stack for the usual sizes): nothing the accidentals' walk
+    // calls may change what it walks.  Giving a clef changes no list.
     constexpr std::size_t kOnStack = 48;
     std::array<CVeBaseChunk*, kOnStack> onStack;
     std::vector<CVeBaseChunk*> onHeap;
     std::size_t count = 0;
+    CClefChunk* clef = nullptr;
     for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() == CClefChunk::kType) {
+            clef = static_cast<CClefChunk*>(chunk);
+            continue;
+        }
         CVeBaseChunk* event = AsEventOrVisitor(chunk);
         if (event == nullptr)
             continue;
+        event->SetClef(clef);
         if (count < kOnStack)
             onStack[count] = event;
         else
             onHeap.push_back(event);
         ++count;
     }
+    CAccidentalModifiers running;
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->SetupAccidentalModifiers(running);
     for (std::size_t i = 0; i < count; ++i)
         (i < kOnStack ? onStack[i] : onHeap[i - kOnStack])->SetupAccidentalModifiers(running);
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
@@ -1433,9 +1433,13 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace && IsWalkCurrent(kTimeWalk))
         return;
     const unsigned start = WalkInputsNow();
-    const std::vector<std::pair<int, int>> before = EventTimings(m_chunks);
+    // The events' timings before are only wanted for a twin marked when
+    // they move; they are read in the walk that resets the grace shares.
+    const bool compare = s_nTwinsMarkedWhenMoved != 0 && GetCorrespondingMidiMeasure() != nullptr;
+    std::vector<std::pair<int, int>> before;
     const uint32_t widthBefore = m_nTimeWidth;
-    ResetGraceNotesTimePositions();
+    std::vector<CVerticalEventChunk*> graces;
+    ResetGraceNotesTimePositions(compare ? &before : nullptr, graces);
     std::vector<PlannedStart> starts;
     m_nTimeWidth = PlanTimePositions(starts);
     for (const PlannedStart& planned : starts) {
@@ -1447,9 +1451,9 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (m_pSystem != nullptr)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)
-        SetupGraceNotesTimePositions();
+        SetupGraceNotesTimePositions(graces);
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        if (s_nTwinsMarkedWhenMoved == 0 || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
+        if (!compare || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
             twin->MarkForRecalculation(false);
             MarkPedalCopiesForRecalculation();
         }
@@ -1476,23 +1480,29 @@ void CMeasure::MarkPedalCopiesForRecalculation()
     }
 }
 
-void CMeasure::ResetGraceNotesTimePositions()
+void CMeasure::ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings,
+                                            std::vector<CVerticalEventChunk*>& graces)
 {
-    for (CMeasureChunk* chunk : m_chunks)
-        if (CVerticalEventChunk* event = AsEvent(chunk))
+    graces.clear();
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (CVerticalEventChunk* event = AsEvent(chunk)) {
+            if (timings != nullptr)
+                timings->emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
             event->ResetGraceDurationData();
+            if (event->GetGraceType() != kGraceNone)
+                graces.push_back(event);
+        }
+    }
 }
 
-void CMeasure::SetupGraceNotesTimePositions()
+void CMeasure::SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces)
 {
-    for (CMeasureChunk* chunk : m_chunks)
-        if (CVerticalEventChunk* event = AsEvent(chunk))
-            if (event->GetGraceType() != kGraceNone)
-                event->SetTimePos(-1);
-    for (CMeasureChunk* chunk : m_chunks) {
-        CVerticalEventChunk* event = AsEvent(chunk);
-        if (event == nullptr)
-            continue;
+    // Every grace event's time is cleared before any is set up; the
+    // set-ups then go over the grace events alone, in the list's order
+    // (the re-timing moves no chunk and changes no event's kind).
+    for (CVerticalEventChunk* event : graces)
+        event->SetTimePos(-1);
+    for (CVerticalEventChunk* event : graces) {
         if (event->GetGraceType() == kGraceAcciaccatura)
             SetupAcciaccaturaTimePosition(event);
         else if (event->GetGraceType() == kGraceAppoggiatura)

@@ -343,8 +343,13 @@ public:
         TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
     };
     void MarkPedalCopiesForRecalculation();
-    void ResetGraceNotesTimePositions();
-    void SetupGraceNotesTimePositions();
+    // Clears the events' grace shares; `timings`, when given, takes each
+    // event's time and shift as they stood before, `graces` the grace
+    // events in the list's order.
+    void ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings,
+                                      std::vector<CVerticalEventChunk*>& graces);
+    // The times of the grace events `graces` (the list's, in its order).
+    void SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces);
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
     // Appoggiaturas sound on the main note's beat and delay it; a beamed
     // group of them sounds one after the other.

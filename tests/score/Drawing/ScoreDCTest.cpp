@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <deque>
 
 namespace qn::test {
 namespace {
@@ -383,6 +384,104 @@ INSTANTIATE_TEST_SUITE_P(Table, TypicalLineDistance,
                          ::testing::Values(TypicalRow{{10, 12, 12, 14}, 12}, TypicalRow{{10, 14}, 10},
                                            TypicalRow{{14, 10, 14}, 10}, TypicalRow{{12}, 12},
                                            TypicalRow{{10, 11, 12, 14}, 11}, TypicalRow{{}, INT_MAX}));
+
+// A pass resumed after a pagination that kept pages keeps the count of
+// staves at each line distance: its typical distance is the one a pass
+// over the final pages from nothing gives, whether pages are made again,
+// inserted or removed, the kept pages follow or are calculated again.
+struct RecordedPage
+{
+    int height;
+    std::vector<int> distances;
+};
+
+class PassOfPages
+{
+public:
+    void Calculate(CScoreDC& dc, const RecordedPage& page)
+    {
+        dc.CalculatePage(&m_pages.emplace_back(), 1000, page.height, 0, 0, 0, 0, 0, 0, false);
+        for (int distance : page.distances)
+            dc.CalculateStaff(0, &m_staves.emplace_back(), 0, 0, distance, 0, 1, false, false, true, true, false,
+                              {}, 0x8008, 0x8000);
+    }
+    int FromNothing(const std::vector<RecordedPage>& pages)
+    {
+        CScoreDC dc;
+        dc.BeginCalculations(kViewVertical);
+        for (const RecordedPage& page : pages)
+            Calculate(dc, page);
+        dc.FinishCalculations();
+        return dc.GetTypicalLineDistance();
+    }
+
+private:
+    std::deque<TestPage> m_pages;
+    std::deque<CENFStaff> m_staves;
+};
+
+struct ResumedPassRow
+{
+    const char* name;
+    std::vector<RecordedPage> before;
+    int from;
+    int kept;
+    std::vector<RecordedPage> remade;
+    // The pass ends without taking the kept pages back.
+    bool dropsKept = false;
+};
+
+class ResumedPass : public ::testing::TestWithParam<ResumedPassRow>
+{
+};
+
+TEST_P(ResumedPass, HasTheTypicalLineDistanceOfAPassFromNothing)
+{
+    const ResumedPassRow& row = GetParam();
+    SCOPED_TRACE(row.name);
+    PassOfPages pass;
+    CScoreDC dc;
+    dc.BeginCalculations(kViewVertical);
+    for (const RecordedPage& page : row.before)
+        pass.Calculate(dc, page);
+    dc.FinishCalculations();
+    ASSERT_EQ(dc.GetTypicalLineDistance(), pass.FromNothing(row.before));
+
+    dc.ResumeCalculations(row.from, row.kept);
+    for (const RecordedPage& page : row.remade)
+        pass.Calculate(dc, page);
+    std::vector<RecordedPage> final(row.before.begin(), row.before.begin() + row.from);
+    final.insert(final.end(), row.remade.begin(), row.remade.end());
+    if (!row.dropsKept) {
+        const std::vector<RecordedPage> kept(row.before.end() - row.kept, row.before.end());
+        if (!dc.AppendKeptPages())
+            for (const RecordedPage& page : kept)
+                pass.Calculate(dc, page);
+        final.insert(final.end(), kept.begin(), kept.end());
+    }
+    dc.FinishCalculations();
+    ASSERT_EQ(dc.GetPageCount(), static_cast<int>(final.size()));
+    for (std::size_t p = 0; p < final.size(); ++p)
+        EXPECT_EQ(dc.GetPageInfo(static_cast<int>(p))->m_staves.size(), final[p].distances.size()) << p;
+    EXPECT_EQ(dc.GetTypicalLineDistance(), pass.FromNothing(final));
+}
+
+const std::vector<RecordedPage> kFivePages = {
+    {2000, {10, 10}}, {2000, {12, 20}}, {2000, {14}}, {2000, {30, 10}}, {2000, {16, 16}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResumedPass,
+    ::testing::Values(
+        ResumedPassRow{"a page made again, the rest kept", kFivePages, 1, 3, {{2000, {12, 12}}}},
+        ResumedPassRow{"the page with the largest made again", kFivePages, 3, 1, {{2000, {14, 10}}}},
+        ResumedPassRow{"a taller page moves the kept ones", kFivePages, 1, 3, {{2500, {40}}}},
+        ResumedPassRow{"a page inserted", kFivePages, 2, 3, {{2000, {8}}, {2000, {14}}}},
+        ResumedPassRow{"a page removed", kFivePages, 1, 2, {{2000, {18, 20}}}},
+        ResumedPassRow{"every page after the first made again", kFivePages, 1, 0, {{2000, {11}}, {2000, {13}}}},
+        ResumedPassRow{"every page made again", kFivePages, 0, 0, {{2000, {9, 9, 9}}}},
+        ResumedPassRow{"no staves left", kFivePages, 0, 0, {{2000, {}}}},
+        ResumedPassRow{"the kept pages not taken back", kFivePages, 1, 3, {{2000, {12, 20}}}, true}),
+    [](const ::testing::TestParamInfo<ResumedPassRow>& info) { return "Row" + std::to_string(info.index); });
 
 TEST(ScoreDCPages, AtZoomOneLinesAreOnePixelAndLineDistancesTwo)
 {

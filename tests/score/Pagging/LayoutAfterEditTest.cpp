@@ -83,7 +83,8 @@ std::string Describe(CScore& score, const std::vector<CScoreContext*>& panes)
     }
     for (CScoreContext* pane : panes) {
         CScoreDC& dc = pane->GetPagesDC();
-        out << "pane " << dc.GetPageCount() << ' ' << dc.GetWorkspaceRight() << 'x' << dc.GetWorkspaceBottom() << '\n';
+        out << "pane " << dc.GetPageCount() << ' ' << dc.GetWorkspaceRight() << 'x' << dc.GetWorkspaceBottom()
+            << " typical " << dc.GetTypicalLineDistance() << '\n';
         for (int p = 0; p < dc.GetPageCount(); ++p) {
             const CDCPageInfo* info = dc.GetPageInfo(p);
             out << " " << info->m_rect.left << ',' << info->m_rect.top << ',' << info->m_rect.right << ','
