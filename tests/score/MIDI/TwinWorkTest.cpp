@@ -187,6 +187,15 @@ TEST(TwinWork, ANewMetreForTheWholeScoreSetsEachMeasureUpOnce)
     }
 }
 
+// Every event of the part's tracks selected, as Select All leaves them.
+void SelectEveryEvent(CMidiPart& part)
+{
+    for (int t = 0; t < part.GetNumTracks(); ++t)
+        for (CMidiMeasure* m = part.GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (CMidiTrackEvent* event : m->GetEvents())
+                event->Select();
+}
+
 // The undo of the velocity and duration dialog's step over a whole part,
 // its notation written again: the notation's atoms each asked for their
 // measure again, so that the undo set a measure up once per note; now
@@ -199,10 +208,7 @@ TEST(TwinWork, TheUndoOfAPartWrittenBackSetsEachMeasureUpAboutOnce)
         std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
         CMidi& midi = *doc->GetMidi();
         CMidiPart* part = midi.GetPart(0);
-        for (int t = 0; t < part->GetNumTracks(); ++t)
-            for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-                for (CMidiTrackEvent* event : m->GetEvents())
-                    event->Select();
+        SelectEveryEvent(*part);
         const std::vector<char> saved = SaveBytes(*doc->GetScore());
         const std::vector<unsigned char> played = CMidiFileWriter(&midi).WriteToMemory(0);
         CScoreOperator& op = doc->GetScoreOperator();
@@ -250,10 +256,7 @@ TEST(TwinWork, TheUndoOfAVelocityDurationStepSetsEachMeasureUpOnce)
         std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
         CMidi& midi = *doc->GetMidi();
         CMidiPart* part = midi.GetPart(0);
-        for (int t = 0; t < part->GetNumTracks(); ++t)
-            for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-                for (CMidiTrackEvent* event : m->GetEvents())
-                    event->Select();
+        SelectEveryEvent(*part);
         const TwinFiles before = TwinFilesOf(*doc);
         CScoreOperator& op = doc->GetScoreOperator();
         op.BeginOperation(44200);
