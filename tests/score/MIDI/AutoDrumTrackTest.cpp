@@ -592,5 +592,39 @@ TEST(AutoDrumTrackTest, ASoloStaffMutesTheDrumsAlsoInTheScoreReadBack)
     EXPECT_TRUE(opened.GetInstrumentList()->GetPercussionInstrument()->GetMute());
 }
 
+// An unlocked system is as long as its content: a note's dots that change
+// its length fill its drum measure again for the new length, in the same
+// action, and both files come back on undo and redo.
+TEST(AutoDrumTrackTest, AnUnlockedSystemsDrumsFollowItsNewLength)
+{
+    ConvertedScore c(3);
+    std::vector<CNoteChunk*> notes;
+    for (int system = 0; system < 3; ++system) {
+        const std::vector<CNoteChunk*> line = c.Line(c.s.measure(system), {{60, kQuarter}, {64, kQuarter}});
+        if (system == 1)
+            notes = line;
+    }
+    c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    const CMidiSystem* second = c.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
+    ASSERT_FALSE(second->IsLockedToTimeSignature());
+    const CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    // The pattern's four beats spread over the system's half measure.
+    EXPECT_EQ(Hits(second->GetMeasureByTrack(drums)),
+              (std::vector<std::string>{"77@0+60", "77@60+60", "77@120+60", "77@180+60"}));
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        notes[1]->GetStem()->ChangeDots(&c.s.op(), 1, false);
+        c.s.op().FinishOperation();
+    });
+    EXPECT_EQ(second->GetMeasureDuration(), 300);
+    EXPECT_EQ(Hits(second->GetMeasureByTrack(drums)),
+              (std::vector<std::string>{"77@0+75", "77@75+75", "77@150+75", "77@225+75"}));
+    ExpectLikeAFreshConversion(c, "after the redo");
+}
+
 } // namespace
 } // namespace qn::test
