@@ -278,6 +278,59 @@ TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForc
     }
 }
 
+// A fermata on a note where a tempo line's step stands: the fermata holds
+// at its share of that step's tempo (its own tempo is the one kept at that
+// moment) and gives the tempo of the ramp back at its end, whichever
+// of the two was made first; undo and redo give both files back and the
+// result is what a fresh conversion makes.
+TEST(MidiTempoGroupsTest, AFermataOnATempoLinesStepHoldsAtTheStepsTempo)
+{
+    const struct
+    {
+        const char* name;
+        bool fermataFirst;
+    } cases[] = {{"the fermata made first", true}, {"the line made first", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> notes =
+            Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        notes[2]->GetStem()->SetFermataValueDirect(50);
+        const std::function<void()> fermata = [&] {
+            c.s.op().BeginOperation(44000);
+            notes[2]->GetStem()->SetFermata(&c.s.op(), 1);
+            c.s.op().FinishOperation();
+        };
+        const std::function<void()> line = [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(0), 31000,
+                                                        CAccelerandoChunkData::kAccelerando),
+                          nullptr);
+            }
+            c.s.staff()->CheckLongSymbols();
+        };
+        (row.fermataFirst ? fermata : line)();
+        ExpectLikeAFreshConversion(c, "with the first symbol");
+        ExpectUndoRedoWithMidi(c, row.fermataFirst ? line : fermata);
+        ExpectLikeAFreshConversion(c, "after the redo");
+        // The line over the first measure (480 ticks) steps every 48 ticks:
+        // 127 at the third note (240), where the fermata holds at 64 (the
+        // one tempo left at that moment), and it ends at 360 with the
+        // ramp's 138 (of 336).
+        const std::vector<std::string> expected{At(0, 100),   At(48, 105),  At(96, 111),  At(144, 116),
+                                                At(192, 122), At(240, 64),  At(288, 133), At(336, 138),
+                                                At(360, 138), At(384, 144), At(432, 150), At(480, 100)};
+        EXPECT_EQ(Tempi(*c.midi), expected);
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // Two tempo lines over the same notes write their ramps at the same
 // moments: the line that a fresh conversion performs last is the one that
 // plays, however the measures were recalculated since (an event of the
