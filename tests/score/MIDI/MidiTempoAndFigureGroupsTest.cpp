@@ -278,9 +278,9 @@ TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForc
     }
 }
 
-// A fermata on a note where a tempo line's step stands: the fermata holds
-// at its share of that step's tempo (its own tempo is the one kept at that
-// moment) and gives the tempo of the ramp back at its end, whichever
+// A fermata on a note where a tempo line's step stands: the step stays the
+// line's, the fermata holds at its share of that step's tempo with its own
+// event after it, and gives the tempo of the ramp back at its end, whichever
 // of the two was made first; undo and redo give both files back and the
 // result is what a fresh conversion makes.
 TEST(MidiTempoGroupsTest, AFermataOnATempoLinesStepHoldsAtTheStepsTempo)
@@ -319,12 +319,12 @@ TEST(MidiTempoGroupsTest, AFermataOnATempoLinesStepHoldsAtTheStepsTempo)
         ExpectUndoRedoWithMidi(c, row.fermataFirst ? line : fermata);
         ExpectLikeAFreshConversion(c, "after the redo");
         // The line over the first measure (480 ticks) steps every 48 ticks:
-        // 127 at the third note (240), where the fermata holds at 64 (the
-        // one tempo left at that moment), and it ends at 360 with the
-        // ramp's 138 (of 336).
+        // 127 at the third note (240), where the fermata holds at 64 after
+        // it, and it ends at 360 with the ramp's 138 (of 336).
         const std::vector<std::string> expected{At(0, 100),   At(48, 105),  At(96, 111),  At(144, 116),
-                                                At(192, 122), At(240, 64),  At(288, 133), At(336, 138),
-                                                At(360, 138), At(384, 144), At(432, 150), At(480, 100)};
+                                                At(192, 122), At(240, 127), At(240, 64),  At(288, 133),
+                                                At(336, 138), At(360, 138), At(384, 144), At(432, 150),
+                                                At(480, 100)};
         EXPECT_EQ(Tempi(*c.midi), expected);
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after the undo");
