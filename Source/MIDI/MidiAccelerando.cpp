@@ -10,68 +10,6 @@
 
 namespace qn {
 
-namespace {
-
-// The tempo events at the time of `last`, the last of them in the track:
-// those before it in its measure, and in the measures before that end at
-// that time.
-std::vector<const CMidiTempo*> TemposAt(const CMidiTrackEvent* last)
-{
-    std::vector<const CMidiTempo*> tempi;
-    const long time = last->GetAbsTime();
-    for (const CMidiMeasure* m = last->GetMeasure(); m != nullptr; m = m->GetPrevMeasure()) {
-        for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
-            const CMidiTrackEvent* event = m->GetEvent(i);
-            const long at = event->GetAbsTime();
-            if (at < time)
-                return tempi;
-            if (at == time && event->GetStatus() == CMidiTrackEvent::kMeta &&
-                event->GetSubType() == CMidiTempo::kMetaType)
-                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event))
-                    tempi.push_back(tempo);
-        }
-        if (m->GetSystem() == nullptr || m->GetSystem()->GetStartTime() < time)
-            break;
-    }
-    return tempi;
-}
-
-// The tempo in force at `time` for a tempo line, its own events and a
-// fermata's left out.  Of the tempo events at one time, the order they
-// stand in the track hangs on which was made first; what decides is who
-// made them: a tempo of the score's own (no group's) first, else that of
-// the group that acts last at that time (its word stands), so that a line
-// that starts where others end or ramp takes the same base however the
-// edits that made them came and went.
-const CMidiTempo* BaseTempo(const CMidiTrack& track, long time, const CMidiNoteGroup* self)
-{
-    for (const CMidiTrackEvent* last =
-             track.GetLastEventForTime(time + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType);
-         last != nullptr;
-         last = track.GetLastEventForTime(last->GetAbsTime(), CMidiTrackEvent::kMeta, CMidiTempo::kMetaType)) {
-        const CMidiTempo* chosen = nullptr;
-        for (const CMidiTempo* tempo : TemposAt(last)) {
-            const CMidiNoteGroup* group = tempo->GetAddingGroup();
-            if (group == self || CMidiFermata::IsFromFermata(tempo))
-                continue;
-            if (chosen == nullptr) {
-                chosen = tempo;  // the last in the track of its kind so far
-                continue;
-            }
-            const CMidiNoteGroup* held = chosen->GetAddingGroup();
-            if (held == nullptr)
-                continue;
-            if (group == nullptr || MidiGroupRecalculationOrder(held, group))
-                chosen = tempo;
-        }
-        if (chosen != nullptr)
-            return chosen;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 CTempoChunkData* CMidiAccelerando::GetCorrespondingScoreAccelerando() const
 {
     return dynamic_cast<CTempoChunkData*>(GetCorrespondingScoreObject());
@@ -181,7 +119,7 @@ void CMidiAccelerando::RecalculateGroup(CMidiMeasure* measure)
         // and a fermata's too: a held note's slower tempo is not the line's
         // base (and a fermata at the line's start would otherwise give the
         // ramp whichever group happened to run first).
-        const CMidiTempo* base = BaseTempo(*track, t0, this);
+        const CMidiTempo* base = CMidiFermata::GetTempoInForce(track, this, t0);
         if (base == nullptr)
             base = midi->GetDefaultTempoEvent();
         const long bpm = base != nullptr ? base->GetBPM() : 0;

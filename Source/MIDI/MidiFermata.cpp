@@ -23,21 +23,6 @@ CMidiTempo* AsTempo(CMidiTrackEvent* event)
     return dynamic_cast<CMidiTempo*>(event);
 }
 
-// The tempo event before the event on its track, or null.
-CMidiTempo* PrevTempo(const CMidiTrack* track, const CMidiTrackEvent* event)
-{
-    for (CMidiTrackEvent* e = track->GetPrevEvent(event); e != nullptr; e = track->GetPrevEvent(e))
-        if (CMidiTempo* tempo = AsTempo(e))
-            return tempo;
-    return nullptr;
-}
-
-// The last tempo event of the track at or before the absolute time.
-CMidiTempo* LastTempoUpTo(const CMidiTrack* track, long time)
-{
-    return AsTempo(track->GetLastEventForTime(time + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType));
-}
-
 // An event the group made leaves its measure and is deleted.
 template <typename Event>
 void DropEvent(Event*& slot)
@@ -63,6 +48,30 @@ bool Put(CMidiTrack* track, Event*& slot, long time, bool atEnd)
         return true;
     DropEvent(slot);
     return false;
+}
+
+// The tempo events at the time of `last`, the last of them in the track:
+// those before it in its measure, and in the measures before that end at
+// that time.
+std::vector<const CMidiTempo*> TemposAt(const CMidiTrackEvent* last)
+{
+    std::vector<const CMidiTempo*> tempi;
+    const long time = last->GetAbsTime();
+    for (const CMidiMeasure* m = last->GetMeasure(); m != nullptr; m = m->GetPrevMeasure()) {
+        for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
+            const CMidiTrackEvent* event = m->GetEvent(i);
+            const long at = event->GetAbsTime();
+            if (at < time)
+                return tempi;
+            if (at == time && event->GetStatus() == CMidiTrackEvent::kMeta &&
+                event->GetSubType() == CMidiTempo::kMetaType)
+                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event))
+                    tempi.push_back(tempo);
+        }
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetStartTime() < time)
+            break;
+    }
+    return tempi;
 }
 
 } // namespace
@@ -210,27 +219,33 @@ long CMidiFermata::GetAbsEndTime() const
     return measure->GetSystem()->GetStartTime() + offset + ticks;
 }
 
-CMidiTempo* CMidiFermata::GetLastTempo(const CMidiTrack* track, const CMidiTempo* own, long time)
+const CMidiTempo* CMidiFermata::GetTempoInForce(const CMidiTrack* track, const CMidiNoteGroup* self, long time)
 {
     if (track == nullptr)
         return nullptr;
-    if (own != nullptr && own->GetTrack() == track && own->GetAbsTime() == time) {
-        // A tempo the score writes at that moment is in force there whether
-        // it stands before or after the fermata's own (their order follows
-        // the order the edits came in).
-        for (CMidiTempo* tempo = LastTempoUpTo(track, time); tempo != nullptr && tempo != own;
-             tempo = PrevTempo(track, tempo))
-            if (tempo->GetAbsTime() == time && !tempo->IsAutomatic())
-                return tempo;
-        for (CMidiTempo* tempo = PrevTempo(track, own); tempo != nullptr; tempo = PrevTempo(track, tempo))
-            if (!IsFromFermata(tempo))
-                return tempo;
-        return nullptr;
+    for (const CMidiTrackEvent* last =
+             track->GetLastEventForTime(time + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType);
+         last != nullptr;
+         last = track->GetLastEventForTime(last->GetAbsTime(), CMidiTrackEvent::kMeta, CMidiTempo::kMetaType)) {
+        const CMidiTempo* chosen = nullptr;
+        for (const CMidiTempo* tempo : TemposAt(last)) {
+            const CMidiNoteGroup* group = tempo->GetAddingGroup();
+            if (group == self || IsFromFermata(tempo))
+                continue;
+            if (chosen == nullptr) {
+                chosen = tempo;  // the last in the track of its kind so far
+                continue;
+            }
+            const CMidiNoteGroup* held = chosen->GetAddingGroup();
+            if (held == nullptr)
+                continue;
+            if (group == nullptr || MidiGroupRecalculationOrder(held, group))
+                chosen = tempo;
+        }
+        if (chosen != nullptr)
+            return chosen;
     }
-    CMidiTempo* tempo = LastTempoUpTo(track, time);
-    while (tempo != nullptr && IsFromFermata(tempo))
-        tempo = PrevTempo(track, tempo);
-    return tempo;
+    return nullptr;
 }
 
 CMidiFermata* CMidiFermata::GetEffectiveFermata(const CMidiTrack* track, const CMidiFermata* fermata, long time)
@@ -265,8 +280,8 @@ long CMidiFermata::GetEffectiveBPM() const
     const CMidiMeasure* measure = ChunkMeasure();
     const CMidiSystem* system = measure->GetSystem();
     const CMidiMeasure* tempoMeasure = system != nullptr ? system->GetTempoMeasure() : nullptr;
-    const CMidiTempo* tempo = GetLastTempo(tempoMeasure != nullptr ? tempoMeasure->GetTrack() : nullptr, m_pBegin,
-                                           GetAbsStartTime());
+    const CMidiTempo* tempo =
+        GetTempoInForce(tempoMeasure != nullptr ? tempoMeasure->GetTrack() : nullptr, this, GetAbsStartTime());
     if (tempo == nullptr && measure->GetMidi() != nullptr)
         tempo = measure->GetMidi()->GetDefaultTempoEvent();
     const long bpm = tempo != nullptr ? tempo->GetBPM() : 0;
@@ -298,9 +313,10 @@ CMidiTempo* CMidiFermata::PutTempo(CMidiTrack* track, long time, CMidiTempo*& sl
             return nullptr;
         return slot;
     }
-    if (found != nullptr && found->GetAbsTime() == time && found->GetAddingGroup() != nullptr &&
-        found->GetAddingGroup() != this) {
-        // Another marking's tempo stands there: this fermata writes into it.
+    if (found != nullptr && found->GetAbsTime() == time && found->GetAddingGroup() != this && IsFromFermata(found)) {
+        // Another fermata's tempo stands there: this fermata writes into it.
+        // A tempo line's step stays the line's: the fermata adds its own,
+        // which the tempo measure keeps after it at that moment.
         DropEvent(slot);
         return found;
     }
@@ -328,10 +344,10 @@ void CMidiFermata::RecalculateGroup(CMidiMeasure*)
     }
     const long start = system->GetStartTime() + offset;
     const long end = start + ticks;
-    const CMidiTempo* before = GetLastTempo(track, m_pBegin, start);
+    const CMidiTempo* before = GetTempoInForce(track, this, start);
     if (before == nullptr)
         before = midi->GetDefaultTempoEvent();
-    const CMidiTempo* after = GetLastTempo(track, m_pBegin, end);
+    const CMidiTempo* after = GetTempoInForce(track, this, end);
     if (after == nullptr)
         after = before;
     if (before == nullptr) {

@@ -78,15 +78,16 @@ public:
     long GetEffectiveBPM() const;
 
     // The group's tempo in `slot` put at the absolute time on the track:
-    // reused, moved, made, or (another group's tempo already standing at
+    // reused, moved, made, or (another fermata's tempo already standing at
     // exactly that time) replaced by that one.  The event to write.
     CMidiTempo* PutTempo(CMidiTrack* track, long time, CMidiTempo*& slot, bool atEnd);
     static bool IsFromFermata(const CMidiTrackEvent* tempo);
-    // The tempo in force at the time, fermatas' tempos left out; `own` is
-    // the fermata's begin tempo (when it lies at the time, the search
-    // starts before it, but a tempo the score writes at the time counts
-    // wherever it stands).  Null when there is none.
-    static CMidiTempo* GetLastTempo(const CMidiTrack* track, const CMidiTempo* own, long time);
+    // The tempo in force at the time, fermatas' tempos and those of `self`
+    // left out.  Of the tempos at one time, whose word stands hangs on who
+    // made them, never on the order they were made in: a tempo of the
+    // score's own (no group's) first, else that of the group that acts
+    // last there.  Null when there is none.
+    static const CMidiTempo* GetTempoInForce(const CMidiTrack* track, const CMidiNoteGroup* self, long time);
     // The other fermata of the time's system that holds at the time
     // (start < time < end); of several, the one ending last.
     static CMidiFermata* GetEffectiveFermata(const CMidiTrack* track, const CMidiFermata* fermata, long time);

@@ -5,6 +5,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -390,14 +391,22 @@ void RepairOverlappedNotes(CMidiMeasure* measure)
     }
 }
 
-// Of tempo events at one time, the automatic ones before the last go.
+// Of tempo events at one time, the automatic ones before the last go; but
+// a fermata's tempo last there leaves another group's (a tempo line's step)
+// in place: the fermata takes its base from that step, which must not hang
+// on whether the fermata came there before or after it.
 void RepairOverlappedFermatas(CMidiMeasure* measure)
 {
     std::vector<CMidiTrackEvent*> run;
-    auto settle = [&run] {
+    const auto isFermatas = [](const CMidiTrackEvent* event) {
+        return event->GetAddingGroup() != nullptr && event->GetAddingGroup()->GetType() == kMidiGroupFermata;
+    };
+    auto settle = [&run, &isFermatas] {
         // The last of a run stays; the automatic ones before it go.
+        const bool fermataLast = !run.empty() && isFermatas(run.back());
         for (std::size_t i = 0; i + 1 < run.size(); ++i)
-            if (run[i]->IsAutomatic())
+            if (run[i]->IsAutomatic() &&
+                !(fermataLast && run[i]->GetAddingGroup() != nullptr && !isFermatas(run[i])))
                 run[i]->RemoveSelfFromMeasure(run[i]->GetMeasure(), true);
         run.clear();
     };

@@ -84,6 +84,45 @@ void SetFermata(ConvertedScore& c, CNoteChunk* note, int percent)
     c.s.op().FinishOperation();
 }
 
+// Two measures of four quarters each (480 ticks a measure) at 100 beats a
+// minute; the first measure's notes.
+std::vector<CNoteChunk*> FourQuartersEachAt100(ConvertedScore& c)
+{
+    const std::vector<CNoteChunk*> notes =
+        Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    return notes;
+}
+
+// A fermata of 50 on the note and an accelerando from the first measure to
+// the end of `lineEnd`, one made after the other: the first as it comes
+// (the twin then like a fresh conversion), the second through undo and
+// redo with both files compared.
+void FermataAndLine(ConvertedScore& c, CNoteChunk* note, CMeasure* lineEnd, bool fermataFirst)
+{
+    note->GetStem()->SetFermataValueDirect(50);
+    const std::function<void()> fermata = [&] {
+        c.s.op().BeginOperation(44000);
+        note->GetStem()->SetFermata(&c.s.op(), 1);
+        c.s.op().FinishOperation();
+    };
+    const std::function<void()> line = [&] {
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, lineEnd, 31000,
+                                                    CAccelerandoChunkData::kAccelerando),
+                      nullptr);
+        }
+        c.s.staff()->CheckLongSymbols();
+    };
+    (fermataFirst ? fermata : line)();
+    ExpectLikeAFreshConversion(c, "with the first symbol");
+    ExpectUndoRedoWithMidi(c, fermataFirst ? line : fermata);
+}
+
 // A slur of voice 0 over the first measure, made as the editor makes it.
 CSlurChunkData* SlurOverTheMeasure(ConvertedScore& c)
 {
@@ -245,29 +284,8 @@ TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForc
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ConvertedScore c(2);
-        const std::vector<CNoteChunk*> notes =
-            Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
-        Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
-        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
-        c.s.part().UpdateStaffNameChunks();
-        c.Link();
-        notes[0]->GetStem()->SetFermataValueDirect(50);
-        const std::function<void()> fermata = [&] {
-            c.s.op().BeginOperation(44000);
-            notes[0]->GetStem()->SetFermata(&c.s.op(), 1);
-            c.s.op().FinishOperation();
-        };
-        const std::function<void()> line = [&] {
-            {
-                CScopedScoreAction action(&c.s.op(), 44000);
-                ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000,
-                                                        CAccelerandoChunkData::kAccelerando),
-                          nullptr);
-            }
-            c.s.staff()->CheckLongSymbols();
-        };
-        (row.fermataFirst ? fermata : line)();
-        ExpectUndoRedoWithMidi(c, row.fermataFirst ? line : fermata);
+        const std::vector<CNoteChunk*> notes = FourQuartersEachAt100(c);
+        FermataAndLine(c, notes[0], c.s.measure(1), row.fermataFirst);
         // The ramp of the line alone (see the test above), the fermata's
         // 50 at the start.
         const std::vector<std::string> tempi = Tempi(*c.midi);
@@ -275,6 +293,37 @@ TEST(MidiTempoGroupsTest, AnAccelerandoStartingAtAFermataRampsFromTheTempoInForc
             EXPECT_NE(std::find(tempi.begin(), tempi.end(), step), tempi.end()) << step;
         EXPECT_NE(std::find(tempi.begin(), tempi.end(), At(0, 50)), tempi.end());
         ExpectLikeAFreshConversion(c, "after the redo");
+    }
+}
+
+// A fermata on a note where a tempo line's step stands: the step stays the
+// line's, the fermata holds at its share of that step's tempo with its own
+// event after it, and gives the tempo of the ramp back at its end, whichever
+// of the two was made first; undo and redo give both files back and the
+// result is what a fresh conversion makes.
+TEST(MidiTempoGroupsTest, AFermataOnATempoLinesStepHoldsAtTheStepsTempo)
+{
+    const struct
+    {
+        const char* name;
+        bool fermataFirst;
+    } cases[] = {{"the fermata made first", true}, {"the line made first", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> notes = FourQuartersEachAt100(c);
+        FermataAndLine(c, notes[2], c.s.measure(0), row.fermataFirst);
+        ExpectLikeAFreshConversion(c, "after the redo");
+        // The line over the first measure (480 ticks) steps every 48 ticks:
+        // 127 at the third note (240), where the fermata holds at 64 after
+        // it, and it ends at 360 with the ramp's 138 (of 336).
+        const std::vector<std::string> expected{At(0, 100),   At(48, 105),  At(96, 111),  At(144, 116),
+                                                At(192, 122), At(240, 127), At(240, 64),  At(288, 133),
+                                                At(336, 138), At(360, 138), At(384, 144), At(432, 150),
+                                                At(480, 100)};
+        EXPECT_EQ(Tempi(*c.midi), expected);
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
     }
 }
 
