@@ -4,6 +4,7 @@
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Mac/MacOthers/Imaging/QImageToImg.h"
 
 #include <unistd.h>
 
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qn::FreeMultipleImg(qn::LoadSetofimgstruct(path.c_str()));
     unsigned short code = 0;
     qn::FreeMultipleImg(qn::LoadMultipleImgCompBW(path.c_str(), 0, &code));
+    // As a page for recognition reads it: a PNG file's chunks (resolution,
+    // text) read from its bytes beside the decoded picture.
+    qn::DecodedPng png;
+    qn::FreeMultipleImg(qn::LoadMultipleImgCompBW(path.c_str(), 0, &code, &png));
 #endif
     std::remove(path.c_str());
     return 0;
