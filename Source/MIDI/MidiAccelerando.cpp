@@ -4,6 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Spanning/TempoChunkData.h"
 
 #include <algorithm>
@@ -35,10 +36,26 @@ void CMidiAccelerando::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) con
     measures.swap(withTempo);
 }
 
+bool CMidiAccelerando::InsertNote(CMidiNote* note)
+{
+    const bool joined = CMidiSpanGroup::InsertNote(note);
+    CMidiMeasure* measure = note != nullptr ? note->GetMeasure() : nullptr;
+    if (const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr)
+        AddMeasureAssociation(system->GetTempoMeasure());
+    return joined;
+}
+
+long CMidiAccelerando::GetAbsStartTime() const
+{
+    const CTempoChunkData* data = GetCorrespondingScoreAccelerando();
+    return data != nullptr ? static_cast<long>(data->GetBeginMidiAbsTime()) : CMidiSpanGroup::GetAbsStartTime();
+}
+
 bool CMidiAccelerando::RemoveNote(CMidiNote* note)
 {
     const CMidiMeasure* from = !m_notes.empty() ? m_notes.front()->GetMeasure() : nullptr;
     const bool removed = CMidiSpanGroup::RemoveNote(note);
+    RemoveUnusedAssociations();
     RemoveEventsFromUnusedMeasures();
     MarkLaterLines(from);
     return removed;
@@ -46,6 +63,9 @@ bool CMidiAccelerando::RemoveNote(CMidiNote* note)
 
 void CMidiAccelerando::MarkMeasureForRecalculation(CMidiMeasure* measure)
 {
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (system != nullptr && measure == system->GetTempoMeasure() && !HasNotesOnMeasure(measure))
+        return;
     MarkAllForRecalculation();
     MarkLaterLines(!m_notes.empty() ? m_notes.front()->GetMeasure() : measure);
 }
@@ -55,18 +75,7 @@ void CMidiAccelerando::MarkLaterLines(const CMidiMeasure* from) const
     const CMidiTrack* track = from != nullptr ? from->GetTrack() : nullptr;
     if (track == nullptr || track->IsDestroying())
         return;
-    for (const CMidiSystem* system = from->GetSystem(); system != nullptr; system = system->GetNextSystem())
-        for (int i = 0; i < system->GetNumMeasures(); ++i) {
-            CMidiMeasure* measure = system->GetMeasure(i);
-            if (measure == nullptr)
-                continue;
-            for (CMidiNoteGroup* group : measure->GetGroups())
-                if (group != this && group->GetType() == kMidiGroupAccelerando &&
-                    (group->GetAbsStartTime() > GetAbsStartTime() || MidiGroupPrecedence(this, group))) {
-                    measure->MarkForRecalculation(false);
-                    break;
-                }
-        }
+    CScore2Midi::MarkTempoGroupsFrom(from->GetSystem(), this);
 }
 
 std::vector<CMidiAccelerando::RampEvent> CMidiAccelerando::Ramp(long t0, long t1, long bpm, int beginPercent,

@@ -26,14 +26,25 @@ public:
     // The measures of the notes, each followed by its system's tempo
     // measure when that is another.
     void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const override;
+    // A note joins, and the group is registered in its measure and in the
+    // tempo measure of its system: the lines of a system then run together
+    // when the tempo measure, the last of the system, is recalculated, in
+    // the order of where they begin, each after the lines its base may
+    // come from, whatever staves their notes lie on.
+    bool InsertNote(CMidiNote* note) override;
+    // Where the line begins: the start of its first event (a rest there
+    // too), the time its base is read at; without data, its first note's.
+    long GetAbsStartTime() const override;
     // The tempo events of the line in the system of the measure.
     void RecalculateGroup(CMidiMeasure* measure) override;
     // The steps in every system follow from where the whole line begins
     // and ends: a mark on one of its measures (a system inserted or taken
     // out inside it, a length changed) marks them all.
-    // The lines that start after it take their base from the tempo in
-    // force where they start, which may be this line's: they are marked
-    // too, whatever systems they lie in.
+    // The tempo groups that start from its first system on (other lines,
+    // fermatas) play from the tempo in force where they stand, which may
+    // be this line's: they are marked too (CScore2Midi::MarkTempoGroupsFrom).
+    // A mark on a tempo measure alone (another symbol of that system
+    // changed) only runs the line there again, with the tempo measure.
     void MarkMeasureForRecalculation(CMidiMeasure* measure) override;
     // A note that leaves may leave a system without notes of the line: the
     // group no longer runs there, so its tempo events there go at once (and
@@ -55,8 +66,7 @@ public:
                                        long systemStart, long systemEnd);
 
 private:
-    // Marks the measures of the other tempo lines that start after this
-    // one (or with it, acting after it), from the system of `from` on.
+    // Marks the other tempo groups from the system of `from` on.
     void MarkLaterLines(const CMidiMeasure* from) const;
 };
 

@@ -1286,25 +1286,49 @@ int CScore2Midi::GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm
     return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
 }
 
+void CScore2Midi::MarkTempoGroupsFrom(const CMidiSystem* from, const CMidiNoteGroup* changed)
+{
+    const CMidiPart* part = from != nullptr ? from->GetPart() : nullptr;
+    const CMidiTrack* tempoTrack = part != nullptr && part->GetNumTracks() > 0 ? part->GetTrack(0) : nullptr;
+    if (tempoTrack != nullptr && tempoTrack->IsDestroying())
+        return;
+    std::vector<const CMidiNoteGroup*> marked;
+    for (const CMidiSystem* system = from; system != nullptr; system = system->GetNextSystem())
+        for (int i = 0; i < system->GetNumMeasures(); ++i) {
+            const CMidiMeasure* measure = system->GetMeasure(i);
+            if (measure == nullptr || measure->GetTrack() == nullptr || measure->GetTrack()->IsDestroying())
+                continue;
+            for (CMidiNoteGroup* group : std::vector<CMidiNoteGroup*>(measure->GetGroups())) {
+                if (group == changed || std::find(marked.begin(), marked.end(), group) != marked.end())
+                    continue;
+                // A line is taken in the system of its first note: one that
+                // only passes through plays from the tempo where it starts.
+                const bool follows =
+                    group->GetType() == kMidiGroupFermata ||
+                    (group->GetType() == kMidiGroupAccelerando && !group->GetNotes().empty() &&
+                     group->GetNotes().front()->GetMeasure() != nullptr &&
+                     group->GetNotes().front()->GetMeasure()->GetSystem() == system);
+                if (!follows)
+                    continue;
+                marked.push_back(group);
+                group->MarkAllForRecalculation();
+            }
+        }
+}
+
 void CScore2Midi::MarkTempoFollowers(CMidi* midi, long fromTime)
 {
     const CMidiTrack* track = midi != nullptr ? midi->GetTempoTrack() : nullptr;
     if (track == nullptr)
         return;
-    std::vector<CMidiNoteGroup*> marked;
+    // A fermata that ends where the tempo stands reads it: the system
+    // that ends there is the first to follow.
     for (const CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr;
          measure = measure->GetNextMeasure()) {
         const CMidiSystem* system = measure->GetSystem();
-        if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() < fromTime)
-            continue;
-        for (const CMidiTrackEvent* event : measure->GetEvents()) {
-            CMidiNoteGroup* group = event->GetAddingGroup();
-            if (group == nullptr || event->GetAbsTime() < fromTime ||
-                (group->GetType() != kMidiGroupFermata && group->GetType() != kMidiGroupAccelerando) ||
-                std::find(marked.begin(), marked.end(), group) != marked.end())
-                continue;
-            marked.push_back(group);
-            group->MarkAllForRecalculation();
+        if (system != nullptr && system->GetStartTime() + system->GetMeasureDuration() >= fromTime) {
+            MarkTempoGroupsFrom(system);
+            break;
         }
     }
     // A rubato mark bends the tempo of the latest mark before it: the

@@ -27,6 +27,7 @@ class CMidiKeyPressure;
 class CMidiLyricText;
 class CMidiMeasure;
 class CMidiNote;
+class CMidiNoteGroup;
 class CMidiPart;
 class CMidiPitchBend;
 class CMidiProgramChange;
@@ -141,10 +142,17 @@ public:
     // The same for many measures written again, one walk per staff.
     static void ReassociateSpanningSymbols(const std::vector<const CMeasure*>& measures);
     // A tempo of the notation came, went or changed at the time: the
-    // fermatas and tempo lines from there on, which play from the tempo in
-    // force before them, are marked for recalculation, and the measures of
-    // the rubato marks, which bend it, for their set-up.
+    // tempo groups from the system that holds it on (as below) are marked
+    // for recalculation, and the measures of the rubato marks after it,
+    // which bend it, for their set-up.
     static void MarkTempoFollowers(CMidi* midi, long fromTime);
+    // The tempo in force changed somewhere in the system: every group that
+    // plays from the tempo in force at its place and starts in that system
+    // or a later one of its part (the fermatas, the tempo lines by their
+    // first note) is marked for recalculation, `changed` left out.  Which
+    // groups follow hangs only on where they stand, never on the tempo
+    // events there are now, so that an edit and its undo mark the same.
+    static void MarkTempoGroupsFrom(const CMidiSystem* from, const CMidiNoteGroup* changed = nullptr);
 
     // One chunk of a measure by its type code; `event` is its existing
     // twin.  The MIDI event made or updated, or null.

@@ -391,6 +391,112 @@ TEST(MidiTempoGroupsTest, ATempoLineWhoseLastNoteIsDeletedPlaysNoTempo)
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// A tempo line from `from` to `to` (measure positions), made as the editor
+// makes it.
+void AddTempoLine(ConvertedScore& c, CMeasure* from, int fromPosition, CMeasure* to, int toPosition,
+                  LongChunkSubType kind = CAccelerandoChunkData::kAccelerando)
+{
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), from, fromPosition, to, toPosition, kind), nullptr);
+    }
+    c.s.staff()->CheckLongSymbols();
+}
+
+// The tempo track is what it was after every measure is worked out again.
+void ExpectTheSameAfterARecalculation(ConvertedScore& c, const std::string& when)
+{
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(Tempi(*c.midi), tempi) << when;
+}
+
+// Two tempo lines over the same notes step at the same moments, where the
+// last one's step stays, with or without a fermata in the system: a
+// fermata on another staff, made and undone, leaves the tempo track as it
+// was and as a fresh conversion makes it (once only a fermata's tempos
+// made the tempo measure of the system drop the first line's steps there,
+// and the fermata's undo did not give them back).
+TEST(MidiTempoGroupsTest, TheStepsOfTwoTempoLinesAtOneMomentPlayAlikeBesideAFermataOfAnotherStaff)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    Spaced(c, c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measureOf(0, 1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    const std::vector<CNoteChunk*> lower = Spaced(c, c.s.measureOf(1, 0), {{48, kHalf}, {50, kHalf}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kAccelerando);
+    AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kRitardando);
+    ExpectLikeAFreshConversion(c, "with both lines");
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    // One step at the lines' first moment (96 ticks), the slower line's.
+    EXPECT_EQ(std::count_if(tempi.begin(), tempi.end(), [](const std::string& t) { return t.rfind("96:", 0) == 0; }),
+              1);
+    EXPECT_NE(std::find(tempi.begin(), tempi.end(), At(96, 95)), tempi.end());
+    ExpectUndoRedoWithMidi(c, [&] { SetFermata(c, lower[1], 50); });
+    ExpectLikeAFreshConversion(c, "with the fermata");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), tempi);
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
+// A fermata plays from the tempo in force where it stands, which a tempo
+// line two systems before may set: a line inside the second system takes
+// its base from the line made over the first two, its end gives that
+// base back, and the fermata in the third system holds at its share of
+// it, as a fresh conversion plays it (once the fermata kept the tempo it
+// had before the first line was made).
+TEST(MidiTempoGroupsTest, AFermataFollowsALineTwoSystemsBeforeIt)
+{
+    ConvertedScore c(3);
+    for (int system = 0; system < 2; ++system)
+        Spaced(c, c.s.measure(system), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    const std::vector<CNoteChunk*> last = Spaced(c, c.s.measure(2), {{67, kHalf}, {69, kHalf}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    AddTempoLine(c, c.s.measure(1), 1000, c.s.measure(1), 31000);
+    SetFermata(c, last[0], 50);
+    ASSERT_EQ(Tempi(*c.midi).back(), At(1200, 100));
+    ExpectUndoRedoWithMidi(c, [&] { AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(1), 31000); });
+    ExpectLikeAFreshConversion(c, "with both lines");
+    const std::vector<std::string> tempi = Tempi(*c.midi);
+    // The outer line's step at 480 (127) is the inner line's base: the
+    // fermata at 960 holds at half of it.
+    EXPECT_NE(std::find(tempi.begin(), tempi.end(), At(960, 64)), tempi.end());
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
+// A line that begins at a rest reaches its base's moment before a line
+// that begins at the note after the rest: the second takes its base from
+// the first one's step in every system it crosses, whichever staff's
+// measure is worked out first (once it began from the tempo before the
+// first line in its first system and from the first line's step in the
+// next, so that every new recalculation gave another ramp).
+TEST(MidiTempoGroupsTest, ALineTakesItsBaseFromALineThatBeginsAtARestBeforeIt)
+{
+    ConvertedScore c(2);
+    c.s.AddRestTo(c.s.AddEvent(c.s.measure(0), 4000), 0, kQuarter);
+    for (const auto& [position, pitch] : {std::pair{10000, 62}, {16000, 64}, {22000, 65}})
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(0), position), 0, kQuarter),
+                    ConvertedScore::StaffPitchOf(pitch));
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    // From the rest (0) over the first measure: steps every 48 ticks.
+    AddTempoLine(c, c.s.measure(0), 1000, c.s.measure(0), 31000);
+    ExpectUndoRedoWithMidi(c, [&] { AddTempoLine(c, c.s.measure(0), 7000, c.s.measure(1), 31000); });
+    ExpectTheSameAfterARecalculation(c, "with both lines");
+    ExpectLikeAFreshConversion(c, "with both lines");
+    // The second line (120 to 960, 84 ticks a step) from the first one's
+    // step at 96 (111): it ends giving 111 back.
+    EXPECT_EQ(Tempi(*c.midi).back(), At(960, 111));
+}
+
 // ---------------------------------------------------------------------------
 // Slurs, glissandi and two-note tremolos
 
