@@ -111,6 +111,11 @@ void CMidiDurationChunkGroup::ReassociateNotes()
             InsertNoteOnly(twin);
 }
 
+uint32_t CMidiDurationChunkGroup::GetScoreSymbolID() const
+{
+    return m_pChunk != nullptr ? m_pChunk->GetID() : CMidiNoteGroup::GetScoreSymbolID();
+}
+
 CMidiMeasure* CMidiDurationChunkGroup::ChunkMeasure() const
 {
     CMeasure* measure = m_pChunk != nullptr ? m_pChunk->GetParentMeasure() : nullptr;
@@ -315,8 +320,21 @@ CMidiTempo* CMidiFermata::PutTempo(CMidiTrack* track, long time, CMidiTempo*& sl
     }
     if (found != nullptr && found->GetAbsTime() == time && found->GetAddingGroup() != this && IsFromFermata(found)) {
         // Another fermata's tempo stands there: this fermata writes into it.
-        // A tempo line's step stays the line's: the fermata adds its own,
-        // which the tempo measure keeps after it at that moment.
+        // Of several (two fermatas end there), into the one that stays at
+        // that moment, whose fermata runs last: the list's order there
+        // hangs on which of them came last.  A tempo line's step stays the
+        // line's: the fermata adds its own, which the tempo measure keeps
+        // after it at that moment.
+        for (int i = measure->FindEvent(found) - 1; i >= 0; --i) {
+            CMidiTrackEvent* event = measure->GetEvent(i);
+            if (event->GetAbsTime() != time)
+                break;
+            if (CMidiTempo* other = AsTempo(event); other != nullptr && other->GetAddingGroup() != this &&
+                                                   IsFromFermata(other) &&
+                                                   MidiGroupRecalculationOrder(found->GetAddingGroup(),
+                                                                               other->GetAddingGroup()))
+                found = other;
+        }
         DropEvent(slot);
         return found;
     }

@@ -34,6 +34,9 @@ public:
     void MarkAllForRecalculation() override;
     void MarkMeasureForRecalculation(CMidiMeasure* measure) override;
 
+    // The chunk's id: two fermatas of one moment and length on two staves
+    // run in the order of their chunks, not in the order they were made.
+    uint32_t GetScoreSymbolID() const override;
     // The MIDI measure of the chunk's measure, or null.
     CMidiMeasure* ChunkMeasure() const;
     // The chunk's offset in its MIDI measure and its clipped tick duration.

@@ -63,11 +63,7 @@ bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* 
     };
     if (endOf(a) != endOf(b))
         return endOf(a) > endOf(b);
-    const auto idOf = [](const CMidiNoteGroup* group) {
-        const auto* symbol = dynamic_cast<const CScoreObject*>(group->GetCorrespondingScoreObject());
-        return symbol != nullptr ? symbol->GetID() : 0u;
-    };
-    return idOf(a) < idOf(b);
+    return a->GetScoreSymbolID() < b->GetScoreSymbolID();
 }
 
 bool MidiGroupPrecedence(const CMidiNoteGroup* a, const CMidiNoteGroup* b)
@@ -253,6 +249,12 @@ void CMidiNoteGroup::MarkMeasureForRecalculation(CMidiMeasure* measure)
 long CMidiNoteGroup::GetAbsStartTime() const
 {
     return m_notes.empty() ? 0 : m_notes.front()->GetAbsTime();
+}
+
+uint32_t CMidiNoteGroup::GetScoreSymbolID() const
+{
+    const auto* symbol = dynamic_cast<const CScoreObject*>(GetCorrespondingScoreObject());
+    return symbol != nullptr ? symbol->GetID() : 0u;
 }
 
 bool CMidiNoteGroup::ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group)

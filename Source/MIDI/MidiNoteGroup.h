@@ -83,6 +83,9 @@ public:
     virtual void MarkMeasureForRecalculation(CMidiMeasure* measure);
     // The absolute time of the first note, 0 without notes.
     virtual long GetAbsStartTime() const;
+    // The id of the score symbol the group performs (its twin, or the
+    // chunk it belongs to), 0 without one.
+    virtual uint32_t GetScoreSymbolID() const;
     // Whether the group may act on a note whose groups are `list`: only
     // the note's first ornament in MidiGroupPrecedence acts (a glissando
     // passes over the others), and none after a style.

@@ -305,6 +305,28 @@ TEST(RandomUndo, RubatoMarksFollowTheTempoMarksBeforeThem)
     ExpectSeedsPass(options, 1, 20);
 }
 
+// Tempo lines and fermatas among rests, dots and deleted fermatas: each
+// plays from the tempo in force where it stands, which earlier lines set,
+// in any system and on any staff.  After every edit, undo and redo the
+// twin plays as a fresh conversion of the score (once a later system's
+// fermata or line kept the tempo in force from before an earlier line's
+// edit, a line took its base before the line it starts on had run, a
+// fermata's repair dropped lines' steps only beside a fermata, and a
+// fermata beginning where two ended held by the order they were made).
+TEST(RandomUndo, TempoLinesAndFermatasFollowTheTempoInForceAfterEarlierEdits)
+{
+    for (const char* kinds : {"span-tempo,fermata+,rest+", "span-tempo,fermata+,dots",
+                              "span-tempo,fermata+,delete-fermata"}) {
+        SCOPED_TRACE(kinds);
+        RandomUndoOptions options;
+        options.edits = 20;
+        options.midi = true;
+        options.fresh = true;
+        options.kinds = ParseEditKinds(kinds);
+        ExpectSeedsPass(options, 1, 20);
+    }
+}
+
 struct MidiClipboardRun
 {
     const char* kinds;
