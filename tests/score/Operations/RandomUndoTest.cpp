@@ -323,7 +323,7 @@ TEST(RandomUndo, TempoLinesAndFermatasFollowTheTempoInForceAfterEarlierEdits)
         options.midi = true;
         options.fresh = true;
         options.kinds = ParseEditKinds(kinds);
-        ExpectSeedsPass(options, 1, 20);
+        ExpectSeedsPass(options, 1, 24);
     }
 }
 
