@@ -19,10 +19,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 qn::CQuillatone4View* g_view = nullptr;
+// `--evict-mb=N`: after each undo (outside the timing) the program reads and
+// writes a buffer of N MB, so that every click starts from caches that hold
+// none of the score, however long it is.  The undo lays the whole part out
+// again, so on a long score it leaves the caches full of other data, where
+// on a short one the click finds much of its own still there.
+std::vector<unsigned char> g_evict;
+
+void EvictCaches()
+{
+    constexpr std::size_t kLine = 64;
+    for (std::size_t i = 0; i < g_evict.size(); i += kLine)
+        g_evict[i] = static_cast<unsigned char>(g_evict[i] + 1);
+    benchmark::DoNotOptimize(g_evict.data());
+}
 
 constexpr unsigned int kLeftButton = 1;
 constexpr unsigned int kQuarterNote = 16403;
@@ -77,6 +92,7 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
             g_view->OnEditUndo();
         }
         widget->repaint();
+        EvictCaches();
         state.ResumeTiming();
     }
     // A click that enters nothing measures nothing.
@@ -94,6 +110,8 @@ int main(int argc, char** argv)
     // About 70 systems a page: 7200 give more than 100 pages; `--systems=300`
     // gives 6 pages, for the same click on a short score.
     const int systems = std::max(1, std::atoi(qn::bench::TakeOption(argc, argv, "systems", "7200").c_str()));
+    const int evictMb = std::max(0, std::atoi(qn::bench::TakeOption(argc, argv, "evict-mb", "0").c_str()));
+    g_evict.assign(static_cast<std::size_t>(evictMb) << 20U, 0);
     return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", systems,
                                            [](qn::CQuillatone4View* view) { g_view = view; });
 }

@@ -166,24 +166,20 @@ void AddOnce(std::vector<CMeasure*>& list, CMeasure* measure)
 
 } // namespace
 
-void CVisitingVe::PrepareMeasure(CMeasure& measure)
+bool CVisitingVe::NeedsPreparing(const CMeasureChunk& chunk)
 {
-    // Most set-ups find nothing to do; only then is the list copied, since
-    // deleting a visiting event and making one change the lists, and a new
-    // visiting event in this measure sets it up at once (the caller's own
-    // set-up then follows).
-    bool work = false;
-    for (const CMeasureChunk* chunk : measure.GetChunks()) {
-        if (chunk->GetType() == kType)
-            work = !InPlace(*static_cast<const CVisitingVe*>(chunk));
-        else if (chunk->GetType() == CVerticalEventChunk::kType)
-            work = NeedsVisiting(*static_cast<const CVerticalEventChunk*>(chunk));
-        if (work)
-            break;
-    }
-    if (!work)
-        return;
-    // Measures whose accidental chains lose or gain a visiting event here
+    if (chunk.GetType() == kType)
+        return !InPlace(static_cast<const CVisitingVe&>(chunk));
+    if (chunk.GetType() == CVerticalEventChunk::kType)
+        return NeedsVisiting(static_cast<const CVerticalEventChunk&>(chunk));
+    return false;
+}
+
+void CVisitingVe::PrepareFoundWork(CMeasure& measure)
+{
+    // Deleting a visiting event and making one change the lists, so the
+    // list is walked in a copy; a new visiting event in this measure sets
+    // it up at once (the caller's own set-up then follows).  Measures whose accidental chains lose or gain a visiting event here
     // are set up again at the end.
     std::vector<CMeasure*> follow;
     // Visiting events that no longer stand where they belong leave: those
@@ -243,20 +239,36 @@ void CVisitingVe::RelinkSystems(const CSystemManager& manager)
         RelinkSystem(manager.GetSystemRef(i));
 }
 
+namespace {
+
+// Marks the twin of the visiting event's owner's measure, unless it is the
+// measure marked last (`marked`).
+void MarkOwnerOf(const CVisitingVe& visiting, CMeasure*& marked)
+{
+    const CVerticalEventChunk* owner = visiting.GetOwner();
+    CMeasure* at = owner != nullptr ? owner->GetMeasure() : nullptr;
+    if (at == nullptr || at == marked)
+        return;
+    marked = at;
+    if (CMidiMeasure* midi = at->GetCorrespondingMidiMeasure())
+        midi->MarkForRecalculation(false);
+}
+
+} // namespace
+
 void CVisitingVe::MarkOwnersForRecalculation(const CMeasure& measure)
 {
     CMeasure* marked = nullptr;
-    for (const CMeasureChunk* chunk : measure.GetChunks()) {
-        if (chunk->GetType() != kType)
-            continue;
-        const CVerticalEventChunk* owner = static_cast<const CVisitingVe*>(chunk)->GetOwner();
-        CMeasure* at = owner != nullptr ? owner->GetMeasure() : nullptr;
-        if (at == nullptr || at == marked)
-            continue;
-        marked = at;
-        if (CMidiMeasure* midi = at->GetCorrespondingMidiMeasure())
-            midi->MarkForRecalculation(false);
-    }
+    for (const CMeasureChunk* chunk : measure.GetChunks())
+        if (chunk->GetType() == kType)
+            MarkOwnerOf(*static_cast<const CVisitingVe*>(chunk), marked);
+}
+
+void CVisitingVe::MarkOwnersForRecalculation(const std::vector<const CVisitingVe*>& visiting)
+{
+    CMeasure* marked = nullptr;
+    for (const CVisitingVe* each : visiting)
+        MarkOwnerOf(*each, marked);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include <vector>
+
 namespace qn {
 
 class CSystem;
@@ -48,12 +50,17 @@ public:
     bool IsSelectedForCopy() override { return false; }
     void AddToList(CScoreObjectList& list) override;
 
-    // Before a measure sets up its events: its orphans and the visiting
-    // events of a staff no longer next to their owner's leave it, and each
-    // of its events with notes drawn in a neighbouring staff gets its
-    // visiting event in the measure that is now next to it (measures that
-    // lose one are set up again).
-    static void PrepareMeasure(CMeasure& measure);
+    // Whether a chunk of a measure's list asks for the measure's visiting
+    // events to be prepared before it sets up its events: a visiting event
+    // out of its place, or an event whose visiting events are missing or
+    // out of place.  The set-up's walk asks each chunk in turn.
+    static bool NeedsPreparing(const CMeasureChunk& chunk);
+    // The preparation, for a measure one of whose chunks needs it: its
+    // orphans and the visiting events of a staff no longer next to their
+    // owner's leave it, and each of its events with notes drawn in a
+    // neighbouring staff gets its visiting event in the measure that is now
+    // next to it (measures that lose one are set up again).
+    static void PrepareFoundWork(CMeasure& measure);
     // After the staff order of a system changed (a measure created,
     // deleted or swapped, a staff inserted or removed): the measures with
     // cross-staff notes or visiting events are set up again, which moves
@@ -63,6 +70,8 @@ public:
     // After the set-up: the MIDI twins of the measures that own the
     // measure's visiting events are marked for recalculation.
     static void MarkOwnersForRecalculation(const CMeasure& measure);
+    // The same over the measure's visiting events, in the list's order.
+    static void MarkOwnersForRecalculation(const std::vector<const CVisitingVe*>& visiting);
 
 private:
     CVerticalEventChunk* m_pOwner;  // not owned

@@ -1052,27 +1052,23 @@ CVeBaseChunk* AsEventOrVisitor(CMeasureChunk* chunk)
 // tied on into a measure that no edit touched kept the pitch its chain had
 // before, e.g. when an undo brought the chain's first note back before the
 // note whose accidental it takes.
-void MarkTiedOnMidiMeasures(const CMeasure& measure)
+void MarkTiedOnMidiMeasures(const CMeasure& measure, const CVerticalEventChunk& event)
 {
-    for (CMeasureChunk* chunk : measure.GetChunks()) {
-        if (chunk->GetType() != CVerticalEventChunk::kType)
+    for (CDurationChunk* stem : event.GetVoices()) {
+        if (stem == nullptr || stem->GetType() != CStemChunk::kType)
             continue;
-        for (CDurationChunk* stem : static_cast<CVerticalEventChunk*>(chunk)->GetVoices()) {
-            if (stem == nullptr || stem->GetType() != CStemChunk::kType)
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
+            if (note->GetPrevTiedNote() != nullptr || note->GetNextTiedNote() == nullptr)
                 continue;
-            for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
-                if (note->GetPrevTiedNote() != nullptr || note->GetNextTiedNote() == nullptr)
-                    continue;
-                std::set<const CNoteBaseChunk*> seen{note};
-                const CMeasure* last = &measure;
-                for (CNoteBaseChunk* next = note->GetNextTiedNote(); next != nullptr && seen.insert(next).second;
-                     next = next->GetNextTiedNote()) {
-                    CMeasure* in = next->GetParentMeasure();
-                    if (in != nullptr && in != last)
-                        if (CMidiMeasure* midi = in->GetCorrespondingMidiMeasure())
-                            midi->MarkForRecalculation(false);
-                    last = in;
-                }
+            std::set<const CNoteBaseChunk*> seen{note};
+            const CMeasure* last = &measure;
+            for (CNoteBaseChunk* next = note->GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+                 next = next->GetNextTiedNote()) {
+                CMeasure* in = next->GetParentMeasure();
+                if (in != nullptr && in != last)
+                    if (CMidiMeasure* midi = in->GetCorrespondingMidiMeasure())
+                        midi->MarkForRecalculation(false);
+                last = in;
             }
         }
     }
@@ -1092,40 +1088,74 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     if (IsWalkCurrent(kSignatureWalk) || CMeasureSetupDeferral::Take(this))
         return;
     const unsigned start = WalkInputsNow();
-    CVisitingVe::PrepareMeasure(*this);
     // One walk gives every event the clef in force and copies the events
-    // (on the stack for the usual sizes): nothing the accidentals' walk
-    // calls may change what it walks.  Giving a clef changes no list.
+    // (on the stack for the usual sizes) and the visiting events: nothing
+    // the accidentals' walk calls may change what it walks.  Giving a clef
+    // changes no list.  The same walk asks each chunk whether the visiting
+    // events need preparing first; the first that does ends it, and after
+    // the preparation the walk starts again.
     constexpr std::size_t kOnStack = 48;
     std::array<CVeBaseChunk*, kOnStack> onStack;
     std::vector<CVeBaseChunk*> onHeap;
+    std::vector<const CVisitingVe*> visiting;
     std::size_t count = 0;
-    CClefChunk* clef = nullptr;
-    for (CMeasureChunk* chunk : m_chunks) {
-        if (chunk->GetType() == CClefChunk::kType) {
-            clef = static_cast<CClefChunk*>(chunk);
-            continue;
+    for (bool checking = true;;) {
+        onHeap.clear();
+        visiting.clear();
+        count = 0;
+        CClefChunk* clef = nullptr;
+        bool prepare = false;
+        for (CMeasureChunk* chunk : m_chunks) {
+            if (checking && CVisitingVe::NeedsPreparing(*chunk)) {
+                prepare = true;
+                break;
+            }
+            if (chunk->GetType() == CClefChunk::kType) {
+                clef = static_cast<CClefChunk*>(chunk);
+                continue;
+            }
+            CVeBaseChunk* event = AsEventOrVisitor(chunk);
+            if (event == nullptr)
+                continue;
+            event->SetClef(clef);
+            if (event->GetType() == CVisitingVe::kType)
+                visiting.push_back(static_cast<const CVisitingVe*>(event));
+            if (count < kOnStack)
+                onStack[count] = event;
+            else
+                onHeap.push_back(event);
+            ++count;
         }
-        CVeBaseChunk* event = AsEventOrVisitor(chunk);
-        if (event == nullptr)
-            continue;
-        event->SetClef(clef);
-        if (count < kOnStack)
-            onStack[count] = event;
-        else
-            onHeap.push_back(event);
-        ++count;
+        if (!prepare)
+            break;
+        CVisitingVe::PrepareFoundWork(*this);
+        checking = false;
     }
+    const auto eventAt = [&](std::size_t i) { return i < kOnStack ? onStack[i] : onHeap[i - kOnStack]; };
+    const unsigned listed = m_nListChanges;
     CAccidentalModifiers running;
     if (m_pKeySignature != nullptr)
         m_pKeySignature->SetupAccidentalModifiers(running);
     for (std::size_t i = 0; i < count; ++i)
-        (i < kOnStack ? onStack[i] : onHeap[i - kOnStack])->SetupAccidentalModifiers(running);
+        eventAt(i)->SetupAccidentalModifiers(running);
+    // The copies stand for the list while the list stays as it was.
+    const bool copiesCurrent = m_nListChanges == listed;
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
         midi->MarkForRecalculation(false);
-        MarkTiedOnMidiMeasures(*this);
+        if (copiesCurrent) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (eventAt(i)->GetType() == CVerticalEventChunk::kType)
+                    MarkTiedOnMidiMeasures(*this, *static_cast<const CVerticalEventChunk*>(eventAt(i)));
+        } else {
+            for (CMeasureChunk* chunk : m_chunks)
+                if (chunk->GetType() == CVerticalEventChunk::kType)
+                    MarkTiedOnMidiMeasures(*this, *static_cast<const CVerticalEventChunk*>(chunk));
+        }
     }
-    CVisitingVe::MarkOwnersForRecalculation(*this);
+    if (copiesCurrent)
+        CVisitingVe::MarkOwnersForRecalculation(visiting);
+    else
+        CVisitingVe::MarkOwnersForRecalculation(*this);
     NoteWalkRan(kSignatureWalk, start);
 }
 
@@ -1354,6 +1384,12 @@ std::vector<std::pair<int, int>> EventTimings(const std::list<CMeasureChunk*>& c
 
 uint32_t CMeasure::PlanTimePositions(std::vector<PlannedStart>& starts) const
 {
+    return PlanTimePositionsVisiting(starts, [](CVerticalEventChunk*) {});
+}
+
+template <typename Visit>
+uint32_t CMeasure::PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, Visit&& visit) const
+{
     starts.clear();
     const CTimeSignatureChunk* signature = GetTimeSignature();
     const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
@@ -1362,7 +1398,10 @@ uint32_t CMeasure::PlanTimePositions(std::vector<PlannedStart>& starts) const
     uint32_t referenceTime = 0;
     for (CMeasureChunk* chunk : m_chunks) {
         CVerticalEventChunk* event = AsEvent(chunk);
-        if (event == nullptr || event->GetGraceType() != kGraceNone)
+        if (event == nullptr)
+            continue;
+        visit(event);
+        if (event->GetGraceType() != kGraceNone)
             continue;
         uint32_t t = 0;
         bool anyVoice = false;
@@ -1438,10 +1477,18 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     const bool compare = s_nTwinsMarkedWhenMoved != 0 && GetCorrespondingMidiMeasure() != nullptr;
     std::vector<std::pair<int, int>> before;
     const uint32_t widthBefore = m_nTimeWidth;
+    // The walk that plans the times also clears the events' grace shares
+    // (the planned times read whole durations, which the shares leave
+    // alone), takes the timings before and picks out the grace events.
     std::vector<CVerticalEventChunk*> graces;
-    ResetGraceNotesTimePositions(compare ? &before : nullptr, graces);
     std::vector<PlannedStart> starts;
-    m_nTimeWidth = PlanTimePositions(starts);
+    m_nTimeWidth = PlanTimePositionsVisiting(starts, [&](CVerticalEventChunk* event) {
+        if (compare)
+            before.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
+        event->ResetGraceDurationData();
+        if (event->GetGraceType() != kGraceNone)
+            graces.push_back(event);
+    });
     for (const PlannedStart& planned : starts) {
         planned.event->SetTimePos(static_cast<int>(planned.time));
         for (int v = 0; v < 4; ++v)
@@ -1477,21 +1524,6 @@ void CMeasure::MarkPedalCopiesForRecalculation()
             if (CMeasure* measure = copy->GetMeasure(); measure != nullptr && measure != this)
                 if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
                     twin->MarkForRecalculation(false);
-    }
-}
-
-void CMeasure::ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings,
-                                            std::vector<CVerticalEventChunk*>& graces)
-{
-    graces.clear();
-    for (CMeasureChunk* chunk : m_chunks) {
-        if (CVerticalEventChunk* event = AsEvent(chunk)) {
-            if (timings != nullptr)
-                timings->emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
-            event->ResetGraceDurationData();
-            if (event->GetGraceType() != kGraceNone)
-                graces.push_back(event);
-        }
     }
 }
 

@@ -343,11 +343,6 @@ public:
         TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
     };
     void MarkPedalCopiesForRecalculation();
-    // Clears the events' grace shares; `timings`, when given, takes each
-    // event's time and shift as they stood before, `graces` the grace
-    // events in the list's order.
-    void ResetGraceNotesTimePositions(std::vector<std::pair<int, int>>* timings,
-                                      std::vector<CVerticalEventChunk*>& graces);
     // The times of the grace events `graces` (the list's, in its order).
     void SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces);
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
@@ -891,6 +886,10 @@ public:
     uint32_t PlanTimePositions(std::vector<PlannedStart>& starts) const;
 
 private:
+    // The same, calling `visit` with every event of the list (grace events
+    // too), in its order, before the walk reads it.
+    template <typename Visit>
+    uint32_t PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, Visit&& visit) const;
     // A held-back walk is noted by the manager of the measure's system.
     void NoteHeldBackWalk();
     // The tracer's order for every plain event, kept only when no event
