@@ -103,9 +103,9 @@ TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
 // pair's middle head.  In the last group the beam climbs close under that
 // head, and the blur joins its stem to the beam: the stick read as a stem
 // of the beam, its head on the wrong side for it, the flag's curl as an open
-// head, and the bar held a grace half note for its eleventh eighth (on the
-// whole page the first bar, eleven eighths long, became a pickup and every
-// later onset came early).  Every bar holds twelve eighths.
+// head, and the bar held another value for its eleventh eighth (on the whole
+// page a grace half note: the first bar, eleven eighths long, became a
+// pickup and every later onset came early).  Every bar holds twelve eighths.
 TEST(RealPageNoise, AFlaggedStemTheBlurJoinsToABeamKeepsItsHeadAndFlag)
 {
     test::WholePageRun run(std::string(QN_SOURCE_DIR) +
