@@ -71,5 +71,18 @@ TEST(RealPageBarlines, AStemWithItsHeadAgainstItIsNoBarline)
     EXPECT_EQ(notes, (std::vector<int>{16, 16}));
 }
 
+// Blurred: the second system of a song with piano, bars 6 to 10 on three
+// staves.  Bar 8 opens with "pp" between the piano's staves right against
+// the barline, which the blur joins to it; the barline's trace through the
+// gap, ink on one side, was taken for a stem with its head, and the barline
+// was lost on all three staves (bars 7 and 8 made one).
+TEST(RealPageBarlines, ADynamicAgainstABarlineInTheGapKeepsTheBarline)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-dynamic-beside-barline-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
+}
+
 } // namespace
 } // namespace qn

@@ -3,6 +3,7 @@
 // apart must not become notes or dots.
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -94,6 +96,45 @@ TEST(RealPageNoise, ALettersBowlsOverTheStaveAreNoWholeNotes)
             wholeNotes += d->GetType() != CRestChunk::kType && d->GetDuration() == kWhole ? 1 : 0;
     });
     EXPECT_EQ(wholeNotes, 0);
+}
+
+// Blurred: the first line of a cello prelude in 12/8, each group of three
+// eighths a beamed pair under a flagged eighth whose stem rises from the
+// pair's middle head.  In the last group the beam climbs close under that
+// head, and the blur joins its stem to the beam: the stick read as a stem
+// of the beam, its head on the wrong side for it, the flag's curl as an open
+// head, and the bar held another value for its eleventh eighth (on the whole
+// page a grace half note: the first bar, eleven eighths long, became a
+// pickup and every later onset came early).  Every bar holds twelve eighths.
+TEST(RealPageNoise, AFlaggedStemTheBlurJoinsToABeamKeepsItsHeadAndFlag)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/cello-flagged-note-over-a-beam-blurred.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_NE(lines.front()->GetSystem(0), nullptr);
+    EXPECT_EQ(lines.front()->GetSystem(0)->GetPickupTime(), 0);
+    // The first line's bars.
+    const size_t bars = static_cast<size_t>(lines.front()->GetNumOfSystems());
+    std::vector<int> eighths, others;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        if (eighths.size() == bars)
+            return;
+        int e = 0, o = 0;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const bool grace = d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone;
+            if (d->GetType() != CRestChunk::kType && !grace && d->GetDuration() == kEighth && d->GetNumDots() == 0)
+                ++e;
+            else
+                ++o;
+        }
+        eighths.push_back(e);
+        others.push_back(o);
+    });
+    EXPECT_EQ(bars, 3u);
+    EXPECT_EQ(eighths, std::vector<int>(bars, 12));
+    EXPECT_EQ(others, std::vector<int>(bars, 0));
 }
 
 } // namespace

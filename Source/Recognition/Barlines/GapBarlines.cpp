@@ -32,6 +32,17 @@ int InverseSkew(const StaveDescr& s, int whenFlat)
     return (w + std::abs(dy / 2)) / dy;
 }
 
+// How many line units short of the gap's height a barline's stroke through the
+// gap may be: the rows of a stave line's edge that the gap's window takes in.
+constexpr int kGapStrokeShortfallUnits = 1;
+
+bool CrossesWholeGap(const CRLE& crle, int x, int w, int top, int bottom, int u)
+{
+    if (w <= 0 || bottom <= top)
+        return false;
+    return BarProject(crle, x, top, x + w, bottom).max >= (bottom - top) - kGapStrokeShortfallUnits * u;
+}
+
 } // namespace
 
 int CRecogRoutines::AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short v)
@@ -129,8 +140,16 @@ int CRecogRoutines::AnalyseSpaceBarTrace(int j, int s, short* entry)
     const bool closeNeighbour = (j > 0 && x - prevX - prevW < 3) || (nextX >= 0 && nextX - x - w < 3);
     QNRECT r{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
              static_cast<int16_t>(bottom)};
-    if (!closeNeighbour && AnalyseSpaceBarSidesBalance(&S, &r, static_cast<short>((S.lineSpacing + A.lineSpacing) / 2)) <= 0)
-        return 0;
+    if (!closeNeighbour) {
+        const int balance =
+            AnalyseSpaceBarSidesBalance(&S, &r, static_cast<short>((S.lineSpacing + A.lineSpacing) / 2));
+        // The balance takes ink on one side of the trace for a stem's head.
+        // A stroke that runs unbroken from stave to stave is no stem ending
+        // in the gap, whatever stands beside it (a dynamic's letter that the
+        // blur of a copy joins to the barline); the staves' search decides.
+        if (balance < 0 || (balance == 0 && !CrossesWholeGap(crle, x, w, top, bottom, u)))
+            return 0;
+    }
     short P[2000];
     const BarProj p = BarProject(crle, left, top, right, bottom, P);
     if (locPage.m_arpeggio.CheckRectForArpeggio(CRect(left, top, right, bottom)))

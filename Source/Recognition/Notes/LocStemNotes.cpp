@@ -846,6 +846,50 @@ void DropHeadsAmongFlags(CLocStem& stem)
     stem.CalcNotesRect();
 }
 
+// A stick that runs on from its head into a beam beyond it (the blur of a
+// copy closes the gap between a flagged note's head and the beam of the notes
+// about it) reads as a stem of that beam, its heads on the wrong side for it
+// and the flag's curl on the right side answered as an open head.  Beamed
+// notes have solid heads: where every solid head stands on the side that the
+// beam's direction forbids and the other side holds open heads only, the beam
+// is not this stem's.  The open heads go, the stick ends at the heads, and
+// the stem takes its direction and flags from them.
+void ReleaseForeignBeam(CLocStem& stem)
+{
+    const auto beamed = [&](int end) {
+        return stem.m_aBeams[end].numBeams[CLocStem::LEFT] > 0 || stem.m_aBeams[end].numBeams[CLocStem::RIGHT] > 0;
+    };
+    const bool lower = beamed(CLocStem::LOWER);
+    if (lower == beamed(CLocStem::UPPER) || stem.m_nFirstEmptyNote < 2)
+        return;
+    // Heads of a stem down stand right of it, of a stem up left of it.
+    const bool normalLeft = !lower;
+    int wrongSolid = 0;
+    for (int i = 0; i < stem.m_nFirstEmptyNote; ++i) {
+        const CLocNote& note = stem.GetLocNote(i);
+        const bool normal = (note.m_bLeft != 0) == normalLeft;
+        if (note.m_bSolid && normal)
+            return;
+        if (!note.m_bSolid && !normal)
+            return;
+        wrongSolid += note.m_bSolid ? 1 : 0;
+    }
+    if (wrongSolid == 0 || wrongSolid == stem.m_nFirstEmptyNote)
+        return;
+    stem.RemoveNotesOneKind(1);
+    CRect heads = stem.GetLocNote(0).m_rcNoteHead;
+    for (int i = 1; i < stem.m_nFirstEmptyNote; ++i)
+        Widen(heads, stem.GetLocNote(i).m_rcNoteHead);
+    CRect& stick = stem.m_rcVertStick;
+    if (lower)
+        stick.bottom = std::min<int>(stick.bottom, heads.bottom);
+    else
+        stick.top = std::max<int>(stick.top, heads.top);
+    stem.m_aBeams[lower ? CLocStem::LOWER : CLocStem::UPPER] = CLocStem::TBeamsInfo{};
+    stem.m_bSolidNotes = 1;
+    stem.CalcNotesRect();
+}
+
 int RunPass(CLocStem& stem, CLocStaveParams& params)
 {
     const CRect& stick = stem.m_rcVertStick;
@@ -856,6 +900,7 @@ int RunPass(CLocStem& stem, CLocStaveParams& params)
     stem.RecognizeRestBeamsInDir(CLocStem::LOWER, params);
     if (stem.RecognizeNotes(params) == 0 || stem.m_nFirstEmptyNote == 0)
         return 0;
+    ReleaseForeignBeam(stem);
     stem.DecideStemDir();
     const CRect& notes = stem.m_rcNotes;
     if ((stem.m_dirStem == CLocStem::UPPER && notes.bottom < stick.bottom && notes.top <= stick.top) ||
