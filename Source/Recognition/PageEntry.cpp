@@ -176,7 +176,11 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     // A page too steep for the staff detection shows no stave and so no
     // stave skew: its tilt is measured from its ink, and it is turned and
     // tried once more as a page with a stave skew is.
-    if (page->firstAttempt == 1 && crle.rowRuns != nullptr && (!structure || pageDescr->staveCount == 0)) {
+    // The same for a page whose staves were found but agree on no skew while
+    // some of them drift: on a turned page the tracer may slip from one
+    // line to another, which hides the drift a line spacing at a time.
+    const bool unsure = structure && pageDescr->skew == 0 && SomeStaveDrifts(*pageDescr);
+    if (page->firstAttempt == 1 && crle.rowRuns != nullptr && (!structure || pageDescr->staveCount == 0 || unsure)) {
         page->skew = SkewFromInk(pageHeader, reinterpret_cast<const char*>(rows.data()));
         if (page->skew != 0)
             return false;

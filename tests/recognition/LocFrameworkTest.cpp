@@ -138,6 +138,30 @@ TEST(LocStaveParams, TraceBuffersAndClamping)
     p.PageToStaveQNRect(nullptr, nullptr, 50);
 }
 
+// The run's trace buffers are sized by the page's longer side; a profile
+// down a stem may run nearly the height of a portrait page.  Asked against
+// the page's width instead, a stem reaching from the last stave found on a
+// turned page to its bottom failed the whole page.
+TEST(LocStaveParams, AProfileAsLongAsAPortraitPageIsHigh)
+{
+    CLocStaveParams p;
+    p.Clear();
+    StaveDescr d;
+    MakeStaveDescr(d, 100, 900, 200, 20);
+    TiffStruct t = Page(2000, 3000);
+    p.Set(&d, &t, 10, 12, 0);
+    std::vector<short> a(11 * 4 * 3000);
+    short* bufs[11];
+    for (int i = 0; i < 11; ++i)
+        bufs[i] = a.data() + i * 4 * 3000;
+    p.m_ppTrBuf = bufs;
+    EXPECT_EQ(p.GetTrBuf(4, 2500), bufs[4]);
+    EXPECT_EQ(p.GetTrBuf(5, 3000), bufs[5]);
+    EXPECT_THROW(p.GetTrBuf(4, 3001), CLocExc_BadStaveParamsTrBuf);
+    p.m_nTrBufLength = 400;
+    EXPECT_THROW(p.GetTrBuf(4, 401), CLocExc_BadStaveParamsTrBuf);
+}
+
 TEST(LocStaveParams, FeatureMemberships)
 {
     struct Row

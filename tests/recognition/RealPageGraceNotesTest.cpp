@@ -188,5 +188,32 @@ TEST(RealPageGraceNotes, AGraceHeadOverItsLedgerLineKeepsItsStep)
     EXPECT_EQ(GracePitches(run), (std::vector<int>{83, 71}));  // the first violin's
 }
 
+// The first line of a song under the tempo word "Lieblich." and its
+// metronome mark, a quarter note "= 69." over the stave above the first
+// bar's eighths.  The grace-note search above the stave took the mark's
+// note for a grace note before the bar's third eighth.  Beside an equals
+// sign it is the mark's, no note: the bar holds its four eighths alone.
+TEST(RealPageGraceNotes, AMetronomeMarksNoteIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-tempo-mark-over-the-stave.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CSystem* first = lines.front()->GetSystem(0);
+    ASSERT_NE(first, nullptr);
+    const CMeasure* measure = first->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    std::vector<int> values;
+    int graces = 0;
+    for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+            ++graces;
+        else
+            values.push_back(d->GetDuration());
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(values, std::vector<int>(4, kEighth));
+}
+
 } // namespace
 } // namespace qn

@@ -146,8 +146,15 @@ public:
     void AddPart(CXMLCreator& writer, CMusicXMLPart& part);
     // completions: how many earlier measures of the part completed a bar
     // begun before them (they keep its number, and the bars after them
-    // keep theirs); counted on.
-    void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions);
+    // keep theirs); counted on.  `joined`: the next system completes the
+    // bar this one begins and is written in the same measure, after a
+    // barline in its middle.
+    void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions,
+                    bool joined = false);
+    // The system at the index completes the bar that the system before it
+    // begins (a barline inside the bar splits it), in the same line and
+    // under the same time signature: the two are one MusicXML measure.
+    bool CompletesBarInLine(const CMusicXMLPart& part, int measureIndex) const;
     void MoveBy(CXMLCreator& writer, int delta);
     using NoteSpan = CMusicXmlNoteSpan;
     // The length in divisions of the MusicXML measure of a system: its time
@@ -205,6 +212,9 @@ public:
                      int duration);
     void PutTempoAttribute(CXMLCreator& writer, ENF_DURATION beatUnit, int dots, int perMinute);
     void AddBarlineInfo(CXMLCreator& writer, CBarlineChunk* barline, bool left);
+    // A barline inside a measure: what it shows on either side, at the
+    // writer's time.
+    void AddMiddleBarline(CXMLCreator& writer, CBarlineChunk* barline);
     void AddJumpSymbol(CXMLCreator& writer, RepeatType kind);
     void AddBeginingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline);
     void AddEndingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace qn {
 
@@ -119,6 +120,43 @@ void CENFtoMusicXML::AddBarlineInfo(CXMLCreator& writer, CBarlineChunk* barline,
 
     if (left)
         AddBeginingJumpSymbols(writer, barline);
+}
+
+void CENFtoMusicXML::AddMiddleBarline(CXMLCreator& writer, CBarlineChunk* barline)
+{
+    if (barline == nullptr)
+        return;
+    AddEndingJumpSymbols(writer, barline);
+    // What the barline shows on the side of the part before it, then on
+    // the side of the part after it; a plain barline shows itself.
+    const MusicXmlBarlineRow& row = MusicXmlBarline(barline->GetBarlineType());
+    const std::pair<const char*, const char*> sides[] = {{row.rightStyle, row.rightRepeat},
+                                                         {row.leftStyle, row.leftRepeat}};
+    bool wrote = false;
+    for (const auto& side : sides) {
+        if (side.first == nullptr && side.second == nullptr)
+            continue;
+        writer.StartElement("barline", false, true);
+        writer.AddAttribute("location", CString("middle"));
+        writer.FinishAttributeSection();
+        if (side.first != nullptr)
+            writer.AddSimpleElement("bar-style", CString(side.first));
+        if (side.second != nullptr) {
+            writer.StartElement("repeat", true, true);
+            writer.AddAttribute("direction", CString(side.second));
+            writer.FinishAttributeSection();
+        }
+        writer.FinishElement();  // barline
+        wrote = true;
+    }
+    if (!wrote) {
+        writer.StartElement("barline", false, true);
+        writer.AddAttribute("location", CString("middle"));
+        writer.FinishAttributeSection();
+        writer.AddSimpleElement("bar-style", CString("regular"));
+        writer.FinishElement();  // barline
+    }
+    AddBeginingJumpSymbols(writer, barline);
 }
 
 } // namespace qn

@@ -197,9 +197,45 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     writer.FinishAttributeSection();
     const int measures = part.m_staves.front()->GetNumOfMeasures();
     int completions = 0;
-    for (int i = 0; i < measures; ++i)
-        AddMeasure(writer, part, i, completions);
+    for (int i = 0; i < measures; ++i) {
+        const bool joined = i + 1 < measures && CompletesBarInLine(part, i + 1);
+        AddMeasure(writer, part, i, completions, joined);
+        if (joined)
+            ++i;
+    }
     writer.FinishElement();
+}
+
+bool CENFtoMusicXML::CompletesBarInLine(const CMusicXMLPart& part, int measureIndex) const
+{
+    if (measureIndex <= 0)
+        return false;
+    const CMeasure* top = MeasureOf(part, 0, measureIndex);
+    const CMeasure* before = MeasureOf(part, 0, measureIndex - 1);
+    const CSystem* system = top != nullptr ? top->GetSystem() : nullptr;
+    const CSystem* previous = before != nullptr ? before->GetSystem() : nullptr;
+    if (system == nullptr || previous == nullptr || system->GetPrevSystem() != previous)
+        return false;
+    bool completes = false;
+    MeasureLength(system, &completes);
+    bool previousShort = false;
+    MeasureLength(previous, &previousShort);
+    // A pickup stays a measure of its own, and so does a part written as
+    // several bars of rest.
+    if (!completes || previousShort || system->GetMultiRest() > 1 || previous->GetMultiRest() > 1)
+        return false;
+    // A new time signature begins a new bar.
+    const CTimeSignatureChunk* time = system->GetTimeSignature();
+    if (time != nullptr && time->IsFirst(system))
+        return false;
+    // A measure cannot begin a line or an ending in its middle.
+    const CBarlineChunk* between = system->GetBegBarline();
+    if (between == nullptr || between != previous->GetEndBarline() || between->GetAltRepeatNum() != 0 ||
+        between->GetAltRepeatEnd())
+        return false;
+    CPart* scorePart = system->GetPart();
+    CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
+    return line == nullptr || line->GetFirstSystem() != system;
 }
 
 int CENFtoMusicXML::TimeToDivisions(long long time) const
@@ -239,28 +275,35 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
     return own;
 }
 
-void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions)
+void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions,
+                                bool joined)
 {
     const CMeasure* firstMeasure = MeasureOf(part, 0, measureIndex);
     CSystem* system = firstMeasure != nullptr ? firstMeasure->GetSystem() : nullptr;
     if (system == nullptr)
         return;
+    const CMeasure* secondMeasure = joined ? MeasureOf(part, 0, measureIndex + 1) : nullptr;
+    CSystem* second = secondMeasure != nullptr ? secondMeasure->GetSystem() : nullptr;
     if (measureIndex != 0)
         writer.AddSeparator();
-    const int copies = std::max(system->GetMultiRest(), 1);
+    const int copies = second != nullptr ? 1 : std::max(system->GetMultiRest(), 1);
     CBarlineChunk* begin = system->GetBegBarline();
     bool pickup = false;
     const int duration = MeasureLength(system, &pickup);
     // The part of a bar that a barline inside it splits off is no bar of
     // its own: the bars after it keep the numbers they have without the
-    // split, and it is named apart ("X1", "X2" in the part), since a
-    // number twice in a part would join the two measures for a reader
-    // going from parts to times.
+    // split.  Within a line it joins the part before it in one measure,
+    // the barline written in the middle; at a line's start it is a measure
+    // of its own, named apart ("X1", "X2" in the part), since a number
+    // twice in a part would join the two measures for a reader going from
+    // parts to times.
     const bool completion = pickup && measureIndex > 0;
-    if (completion)
+    if (completion || second != nullptr)
         ++completions;
-    const int firstNumber = (begin != nullptr ? begin->GetNumber() : measureIndex + 1) - completions;
+    const int firstNumber =
+        (begin != nullptr ? begin->GetNumber() : measureIndex + 1) - completions + (second != nullptr ? 1 : 0);
     const int staffCount = static_cast<int>(part.m_staves.size());
+    const CSystem* last = second != nullptr ? second : system;
 
     for (int b = 0; b < copies; ++b) {
         writer.StartElement("measure", false, true);
@@ -270,8 +313,10 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
             writer.AddAttribute("number", firstNumber + b);
         if (b == 0 && pickup)
             writer.AddAttribute("implicit", CString("yes"));
-        if (b == 0)
-            writer.AddAttribute("width", system->GetCurrentWidth() / 54);
+        if (b == 0) {
+            const int width = system->GetCurrentWidth() + (second != nullptr ? second->GetCurrentWidth() : 0);
+            writer.AddAttribute("width", width / 54);
+        }
         writer.FinishAttributeSection();
         if (b == 0) {
             CPart* scorePart = system->GetPart();
@@ -293,8 +338,21 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         if (cursor < duration)
             MoveBy(writer, duration - cursor);
         SaveMeasureAttributeEnd(writer, part, measureIndex);
-        if (b == copies - 1 && system->GetEndBarline() != nullptr)
-            AddBarlineInfo(writer, system->GetEndBarline(), false);
+        if (second != nullptr) {
+            // The second part is written from the barline on, its times
+            // counted from there.
+            AddMiddleBarline(writer, second->GetBegBarline());
+            const int rest = MeasureLength(second, nullptr);
+            SaveMeasureAttributeChanges(writer, part, measureIndex + 1);
+            cursor = 0;
+            for (int j = 0; j < staffCount; ++j)
+                AddStaffMeasure(writer, part, measureIndex + 1, j, rest, cursor);
+            if (cursor < rest)
+                MoveBy(writer, rest - cursor);
+            SaveMeasureAttributeEnd(writer, part, measureIndex + 1);
+        }
+        if (b == copies - 1 && last->GetEndBarline() != nullptr)
+            AddBarlineInfo(writer, last->GetEndBarline(), false);
         writer.FinishElement();
     }
 }

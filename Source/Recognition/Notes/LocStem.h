@@ -282,8 +282,10 @@ public:
     // with a head below, cut out and classified; a found one is handed to
     // the manager, whose new group gets a one-note stem.  No box for a stem
     // 5 pixels or less from the page's left edge; a classifier blank is no
-    // grace note.
-    bool RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params) const;
+    // grace note.  A note over the stave beside an equals sign is a
+    // metronome mark's, no grace note: false, and its box into `mark` when
+    // given.
+    bool RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params, CRect* mark = nullptr) const;
     // Fits rect to the grace note's stick: 1 when it holds one of the
     // grace-note height, else 0 (rect unchanged).
     int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;

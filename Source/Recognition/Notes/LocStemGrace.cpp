@@ -49,6 +49,62 @@ constexpr int kStickGapTenthsOfSpacing = 3;
 // notes), the head's own lowest rows above it 30 to 62.
 constexpr int kLineUnderHeadPercent = 75;
 
+// The shortest bar of an equals sign, in tenths of a line spacing (a
+// metronome mark's "=" is 1.1 spacings wide; the horizontal strokes of its
+// digits span 0.5 and less), and the thickest, and the widest gap between
+// its two bars (0.2 to 0.3 spacings on the engraved pages).
+constexpr int kEqualsBarTenthsOfSpacing = 7;
+constexpr int kEqualsBarThickTenthsOfSpacing = 4;
+constexpr int kEqualsGapTenthsOfSpacing = 8;
+
+// An equals sign stands right of the box, at the height of the head whose
+// bottom is `bottom`: two short level bars, one over the other, each begun
+// and ended inside the window two spacings wide (a ledger or stave line
+// runs through it), with white rows between them and nothing so long above
+// or below.  The note of a metronome mark ("quarter = 69") over the stave
+// has it; a grace note does not.
+bool EqualsSignBeside(const CRLE& rle, const CRect& box, int bottom, int s)
+{
+    if (s <= 0)
+        return false;
+    const int left = box.right;
+    const int right = box.right + 2 * s;
+    const int top = std::max(0, bottom - 2 * s);
+    const int end = std::min(rle.PageHeight(), bottom + s / 2);
+    struct Band
+    {
+        int top, bottom, left;
+    };
+    std::vector<Band> bands;
+    for (int y = top; y < end; ++y) {
+        int longest = 0, start = 0;
+        for (int x = left; x < right;) {
+            int a = 0, b = 0;
+            const bool white = noteimage::HSection(rle, x, y, a, b);
+            if (b <= x)
+                break;
+            if (!white && a > left && b < right && b - a > longest) {
+                longest = b - a;
+                start = a;
+            }
+            x = b;
+        }
+        if (10 * longest < kEqualsBarTenthsOfSpacing * s)
+            continue;
+        if (!bands.empty() && bands.back().bottom == y)
+            bands.back().bottom = y + 1;
+        else
+            bands.push_back({y, y + 1, start});
+    }
+    if (bands.size() != 2)
+        return false;
+    for (const Band& band : bands)
+        if (10 * (band.bottom - band.top) > kEqualsBarThickTenthsOfSpacing * s)
+            return false;
+    const int gap = bands[1].top - bands[0].bottom;
+    return 10 * gap <= kEqualsGapTenthsOfSpacing * s && 10 * std::abs(bands[1].left - bands[0].left) <= 3 * s;
+}
+
 // The classifier's answer for the ink of box, without the ink inside blank.
 char ClassifyGraceCut(const CLocPage& page, const CRect& box, const CRect& blank)
 {
@@ -279,7 +335,7 @@ int CLocStem::ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const
     return 1;
 }
 
-bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params) const
+bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params, CRect* mark) const
 {
     if (m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
         return false;
@@ -306,6 +362,14 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     const int bottom = BottomAboveLineUnderHead(*m_pLocPage->GetRLE(), box,
                                                 lines > 0 ? params.GetLineThickness() / lines : 0);
     const CRect head(box.left, bottom - h / 2, box.right, bottom);
+    // A note over the stave beside an equals sign is a metronome mark's.
+    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
+    if (cut.lineCount > 0 && head.bottom < cut.lineY[0] &&
+        EqualsSignBeside(*m_pLocPage->GetRLE(), box, bottom, params.GetLineSpacing())) {
+        if (mark != nullptr)
+            *mark = box;
+        return false;
+    }
     const int pitch = CalculatePitch(params, head);
 
     const CLocStave* stave = m_pLocPage->GetLocStave(params);

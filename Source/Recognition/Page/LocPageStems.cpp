@@ -270,8 +270,14 @@ void CLocPage::RecognizeGraceNotes()
             CLocStave& stave = *m_apStaves[s];
             for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
                 const CLocStem copy = stave.m_LocStems[k];
-                if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams()))
+                CRect mark(0, 0, 0, 0);
+                if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams(), &mark)) {
+                    // The note of a metronome mark is no note of the stave
+                    // either.
+                    if (!mark.IsRectEmpty())
+                        ResolveGraceVsRegularCollisions(mark, s);
                     continue;
+                }
                 for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
                     const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
                     ResolveGraceVsRegularCollisions(g->rect, g->stave);

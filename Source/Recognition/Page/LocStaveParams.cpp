@@ -100,7 +100,10 @@ short* CLocStaveParams::GetTrBuf(int n)
 short* CLocStaveParams::GetTrBuf(int n, int need)
 {
     short* buffer = GetTrBuf(n);
-    const int length = m_nTrBufLength > 0 ? m_nTrBufLength : (m_pTiff != nullptr ? m_pTiff->width : 0);
+    // The run's buffers are sized by the page's longer side: a profile down
+    // a stem may run nearly the height of a portrait page.
+    const int length = m_nTrBufLength > 0 ? m_nTrBufLength
+                                          : (m_pTiff != nullptr ? std::max(m_pTiff->width, m_pTiff->height) : 0);
     if (buffer == nullptr || need > length)
         throw CLocExc_BadStaveParamsTrBuf();
     return buffer;

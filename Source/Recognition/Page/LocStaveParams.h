@@ -35,7 +35,7 @@ public:
     CPoint GetTopRight() const;
     short* GetTrBuf(int n);
     // Buffer n when it holds at least `need` values (m_nTrBufLength, or the
-    // page width when that is 0); else CLocExc_BadStaveParamsTrBuf.
+    // page's longer side when that is 0); else CLocExc_BadStaveParamsTrBuf.
     short* GetTrBuf(int n, int need);
     // The line spacing of the description, 0 without one.
     int GetLineSpacing() const;
@@ -71,7 +71,7 @@ public:
     int32_t m_nBeamThickness = 0, m_nBeamThicknessWeight = 0, m_nBeamThicknessSum = 0;
     int32_t m_nLinesProjectionMedian = 0;
     short** m_ppTrBuf = nullptr;
-    int32_t m_nTrBufLength = 0;   // values per trace buffer; 0: the page width
+    int32_t m_nTrBufLength = 0;   // values per trace buffer; 0: the page's longer side
     double m_dSlope = 0.0;
 };
 

@@ -2,6 +2,10 @@
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgDeskew.h"
+#include "Recognition/PageDescr.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <cmath>
 
@@ -14,6 +18,15 @@ int SkewOfTilt(double degrees)
         return 0;
     const double run = 1.0 / std::tan(degrees * 3.141592653589793 / 180.0);
     return static_cast<int>(std::lround(run));
+}
+
+bool SomeStaveDrifts(const PageDescr& page)
+{
+    const int count = std::clamp<int>(page.staveCount, 0, kMaxStaves);
+    for (int s = 0; s < count; ++s)
+        if (std::abs(page.staves[s].verticalDrift) >= kLevelStaveDrift)
+            return true;
+    return false;
 }
 
 int SkewFromInk(const TiffStruct& header, const char* bits)

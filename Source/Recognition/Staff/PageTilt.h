@@ -1,12 +1,24 @@
 // The tilt of a page measured from all of its ink, for a page on which the
 // staff detection found no stave: staff lines steeper than about a degree and
 // a half cross the middle probe window too briefly to be taken for lines, so
-// such a page shows no stave and hence no stave skew.
+// such a page shows no stave and hence no stave skew.  Nor does a turned page
+// whose few staves were traced from one line to another, so that their
+// drifts disagree.
 #pragma once
 
 #include "Recognition/RLE.h"
 
 namespace qn {
+
+struct PageDescr;
+
+// The drop in pixels, from a stave's first cut to its last, below which
+// the stave counts as level (its drift: StaveDescr::verticalDrift).
+inline constexpr int kLevelStaveDrift = 16;
+
+// Some stave of the page drifts beyond level: with no stave skew agreed,
+// the page may still be turned, and its ink tells how far.
+bool SomeStaveDrifts(const PageDescr& page);
 
 // The page's skew in the unit of the page description's skew (pixels of run
 // per pixel of drop, positive when the lines descend to the right), measured

@@ -4,6 +4,7 @@
 
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogMessages.h"
+#include "Recognition/Staff/PageTilt.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -206,11 +207,11 @@ int CRecogRoutines::CorrectImageSkew()
         const int d = page.staves[s].verticalDrift;
         if (d >= 41)
             ++p2;
-        else if (d >= 16)
+        else if (d >= kLevelStaveDrift)
             ++p1;
         else if (d <= -41)
             ++n2;
-        else if (d <= -16)
+        else if (d <= -kLevelStaveDrift)
             ++n1;
         else
             ++straight;
@@ -238,10 +239,10 @@ int CRecogRoutines::CorrectImageSkew()
             const StaveDescr& S = page.staves[s];
             const int d = S.verticalDrift;
             const int width = S.endX - S.startX;
-            if (direction > 0 && d >= 16) {
+            if (direction > 0 && d >= kLevelStaveDrift) {
                 sum += (width + static_cast<int>(static_cast<unsigned>(d) >> 1)) / d;
                 ++k;
-            } else if (direction < 0 && d <= -16) {
+            } else if (direction < 0 && d <= -kLevelStaveDrift) {
                 sum += (width + std::abs(d >> 1)) / d;
                 ++k;
             }

@@ -2,10 +2,11 @@
 // voices of unequal length, a voice reaching past its bar line (cut there,
 // the note tied on where its voice is free in the next measure, from the
 // measure's start behind whatever the voices before it wrote), tuplets,
-// grace notes before a chord, a pickup, whole-measure rests, and the
-// instruments a part declares.  Each export is read back by the tests' own
+// grace notes before a chord, a pickup, whole-measure rests, a bar that a
+// barline splits, and the instruments a part declares.  Each export is read back by the tests' own
 // reader and, where MuseScore 3 is installed, by MuseScore: both must find
 // the notes the case writes, at the same onsets.
+#include "MusicXMLImportTestSupport.h"
 #include "MusicXmlNoteReader.h"
 #include "OtherPrograms.h"
 #include "ScoreNotes.h"
@@ -359,6 +360,21 @@ void BuildTimingSplitBarThenBar(ChunkScore& s)
     TimingFinish(s);
 }
 
+// The split bar above with its two parts in one line (the lines three
+// systems wide).
+void BuildTimingSplitBarInALine(ChunkScore& s)
+{
+    BuildTimingSplitBar(s);
+    s.LayOutAtLineWidth(3 * s.system(0)->GetFavouriteWidth());
+}
+
+// The same, then a bar of four quarters.
+void BuildTimingSplitBarInALineThenBar(ChunkScore& s)
+{
+    BuildTimingSplitBarThenBar(s);
+    s.LayOutAtLineWidth(4 * s.system(0)->GetFavouriteWidth());
+}
+
 // A piano grand staff, 4/4: the upper staff a whole C5 over a second voice
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
@@ -566,12 +582,23 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(0, 1, TimingQ(0), 72, q), TimingNote(0, 1, TimingQ(1), 74, q),
           TimingNote(0, 1, TimingQ(2), 76, q)},
          kTimingPlace | kNoteDuration, {q, TimingQ(3)}, true, {{1, 1}, {2, 1}, {3, 1}}, {}, 4, {}},
-        {"a bar a repeat barline splits is written as its two parts", 3, BuildTimingSplitBar,
+        {"a bar a repeat barline splits inside a line is one measure", 3, BuildTimingSplitBarInALine,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
+          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q)},
+         kTimingPlace | kNoteDuration, {w, w}, false, {}, {}, 1, {}, {}, {"1", "2"}},
+        {"the bars after a split bar inside a line keep their numbers", 4, BuildTimingSplitBarInALineThenBar,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
+          TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
+          TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 1, TimingQ(3), 72, q), TimingNote(0, 2, TimingQ(0), 74, q),
+          TimingNote(0, 2, TimingQ(1), 76, q), TimingNote(0, 2, TimingQ(2), 77, q), TimingNote(0, 2, TimingQ(3), 79, q)},
+         kTimingPlace | kNoteDuration, {w, w, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
+        {"a bar a repeat barline splits at a line's start is written as its two parts", 3, BuildTimingSplitBar,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q)},
          kTimingPlace | kNoteDuration, {w, TimingQ(3), q}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1"}},
-        {"the bars after a split bar keep their numbers", 4, BuildTimingSplitBarThenBar,
+        {"the bars after a bar split at a line's start keep their numbers", 4, BuildTimingSplitBarThenBar,
          {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 0, TimingQ(2), 64, q),
           TimingNote(0, 0, TimingQ(3), 65, q), TimingNote(0, 1, TimingQ(0), 67, q), TimingNote(0, 1, TimingQ(1), 68, q),
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q), TimingNote(0, 3, TimingQ(0), 74, q),
@@ -1014,6 +1041,95 @@ TEST(ExportTiming, MuseScoreReadsEachCaseWithTheSameNotesAtTheSameOnsets)
         ASSERT_TRUE(facts.error.empty()) << facts.error;
         ExpectTimingLayout(c, facts, reading);
     }
+}
+
+// What one measure of a file writes at its own level, in order: "note"
+// for a note or rest that takes time (not a chord's further heads), and
+// "barline <location> <bar-style> <repeat direction>" for a barline.
+std::vector<std::string> TimingMeasureOutline(const QString& path, int measureIndex)
+{
+    std::vector<std::string> outline;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"cannot open " + path.toStdString()};
+    QXmlStreamReader xml(&file);
+    int measure = -1;
+    int depth = 0;  // within the measure
+    std::string barline;
+    bool chord = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QString name = xml.name().toString();
+        if (token == QXmlStreamReader::StartElement) {
+            if (name == "measure") {
+                ++measure;
+                depth = 0;
+                continue;
+            }
+            ++depth;
+            if (measure != measureIndex)
+                continue;
+            if (depth == 1 && name == "barline")
+                barline = "barline " + xml.attributes().value("location").toString().toStdString();
+            else if (depth == 1 && name == "note")
+                chord = false;
+            else if (depth == 2 && name == "chord")
+                chord = true;
+            else if (depth == 2 && name == "bar-style") {
+                barline += " " + xml.readElementText().toStdString();
+                --depth;  // the text read took the element's end
+            } else if (depth == 2 && name == "repeat")
+                barline += " " + xml.attributes().value("direction").toString().toStdString();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (name == "measure")
+                continue;
+            if (measure == measureIndex && depth == 1 && name == "barline")
+                outline.push_back(barline);
+            else if (measure == measureIndex && depth == 1 && name == "note" && !chord)
+                outline.push_back("note");
+            --depth;
+        }
+    }
+    return outline;
+}
+
+// A bar that a begin repeat splits inside a line: one measure whose
+// barline stands between the first part's notes and the second's, showing
+// the repeat; the import reads the bar back as one, every note at its
+// beat.  (Before, each part was a measure of its own, the second marked
+// implicit, and a reader that counts measures put every later note one
+// bar late.)
+class ExportTimingSplitBar : public MusicXMLImportFixture
+{
+};
+
+TEST_F(ExportTimingSplitBar, TheBarlineStandsInTheMiddleAndTheImportReadsOneBar)
+{
+    const QString path = m_dir.filePath(QStringLiteral("split.xml"));
+    {
+        ChunkScore s(3);
+        BuildTimingSplitBarInALine(s);
+        s.score().CreateAllChunkRectangles();
+        CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(path).constData()));
+        ASSERT_TRUE(exporter.Export(nullptr, 0));
+    }
+    const std::vector<std::string> expected = {"note", "note", "note", "barline middle heavy-light forward", "note"};
+    EXPECT_EQ(TimingMeasureOutline(path, 1), expected);
+    EXPECT_EQ(TimingMeasureOutline(path, 2), std::vector<std::string>()) << "a third measure is written";
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(Import(std::string(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    ASSERT_EQ(Manager()->GetNumOfSystems(), 2u);
+    std::vector<CMeasure::PlannedStart> starts;
+    MeasureAt(0, 1)->PlanTimePositions(starts);
+    std::vector<uint32_t> times;
+    for (const CMeasure::PlannedStart& start : starts)
+        times.push_back(start.time);
+    constexpr uint32_t kQuarterTime = kWholeNoteTime / 4;
+    EXPECT_EQ(times, (std::vector<uint32_t>{0, kQuarterTime, 2 * kQuarterTime, 3 * kQuarterTime}));
+    EXPECT_EQ(Stems(MeasureAt(0, 1)).size(), 4u);
 }
 
 } // namespace
