@@ -754,6 +754,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     long displayDuration = duration;
     AdjustNoteDisplayDuration(note, midiMeasure, displayTime, displayDuration);
     const int velocity = CMidiNote::ClampVelocity(note->GetVelocity());
+    const bool repitched = midiNote != nullptr && midiNote->GetPitch() != pitch;
     if (midiNote != nullptr) {
         const bool moved = midiNote->GetTime() != offset;
         midiNote->SetPitch(pitch);
@@ -803,6 +804,20 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         RemoveAutomaticTiedNotes(previous);
     midiNote->SetPrevTiedNote(previous);
     midiNote->SetPrevAddedNote(nullptr);
+
+    // The notes tied on from this one sound its pitch (an octave line over
+    // this one only moves them too): a follower in another measure, which
+    // that measure's own conversion would not visit now, takes the new
+    // pitch and is tied on again.  Each follower passes it on in turn; the
+    // walk ends at the first one that already sounds it.
+    if (repitched)
+        if (CNoteBaseChunk* tied = note->GetNextTiedNote())
+            if (CMidiNote* follower = tied->GetCorrespondingMidiNote();
+                follower != nullptr && follower->GetMeasure() != nullptr &&
+                follower->GetPitch() != SoundingPitch(tied, follower)) {
+                ConvertNote(tied, follower->GetMeasure(), follower);
+                follower->GetMeasure()->MarkForRecalculation(true);
+            }
 
     // A tied chain sounds on one instrument: that of its first note's
     // voice, whichever of its notes is converted last.

@@ -22,6 +22,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace qn {
 
@@ -402,9 +403,23 @@ bool COpMeasureChunkChangeMeasure::DoIt(CMeasureChunk* chunk, CMeasure* target, 
 {
     if (chunk == nullptr || target == nullptr)
         return false;
-    if (CMeasure* present = chunk->GetMeasure())
+    CMeasure* present = chunk->GetMeasure();
+    if (present != nullptr)
         chunk->RemoveSelfFromMeasure(present, false, nullptr);
     target->PlaceAtRank(chunk, rank);
+    // A dynamic mark changes the loudness in force from both measures on:
+    // each is set up again in staff order (the later one's start follows
+    // from the earlier one's end, and its own marks changed too).
+    if (chunk->GetType() == CDynaSymbolChunk::kType) {
+        CMeasure* first = present != nullptr ? present : target;
+        CMeasure* second = target;
+        if (CStaff* staff = first->GetStaff(); staff != nullptr && staff == second->GetStaff() &&
+                                               staff->FindMeasure(second) < staff->FindMeasure(first))
+            std::swap(first, second);
+        for (CMeasure* measure : {first, second})
+            if (CStaff* staff = measure->GetStaff())
+                staff->RecalculateDynamicsInfoFrom(measure);
+    }
     return true;
 }
 

@@ -118,8 +118,12 @@ CSystem* CSystem::GetPrevSystem() const
 void CSystem::SetMultiRest(int count)
 {
     m_nMultiRest = count;
-    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
+    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject())) {
+        // The twin reads the system's length from its measures' times: they
+        // are set up for the new count first, not left for a later layout.
+        SetupTimePositions();
         twin->SetMultiRest(count);
+    }
     if (m_pSystemManager != nullptr)
         m_pSystemManager->RenumberBarlines();
 }

@@ -14,6 +14,7 @@
 #include "MIDI/MidiState.h"
 #include "MIDI/InstrumentList.h"
 #include "Score/Operations/MidiEventOperations.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "App/MidiViews/MidiViews.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -828,6 +829,32 @@ TEST(MidiRecording, TheCountInShowsTheTakesStartAndWhatIsLeftOfIt)
             }
         }
         EXPECT_TRUE(counted) << "no hint during the count-in";
+    }
+}
+
+// A recorded note held over a barline is written as two notes tied over
+// it.  An octave line over the first system's part of it makes the two
+// notes sound an octave apart: the tie no longer joins them, and the twin
+// plays them as a fresh conversion of the score does, before and after the
+// line's undo and redo.
+TEST(MidiRecording, AnOctaveLineOverHalfARecordedTiedNotePlaysLikeAFreshConversion)
+{
+    for (const LongChunkSubType kind : {CAll8ChunkData::kAlta, CAll8ChunkData::kBassa}) {
+        SCOPED_TRACE(kind);
+        PlaybackRig rig;
+        ViewedTrack v(3);
+        ASSERT_NE(v.track, nullptr);
+        v.c.s.part().UpdateStaffNameChunks();
+        RecordTake(rig, v, 1, 22404, {{362, KeyOn(79)}, {604, KeyOff(79)}});
+        ExpectLikeAFreshConversion(v.c, "after the take");
+        ExpectUndoRedoWithMidi(v.c, [&] {
+            v.c.s.op().BeginOperation(44072);
+            ASSERT_NE(CAll8ChunkData::Create(&v.c.s.op(), v.c.s.measure(1), 0, v.c.s.measure(1), 27306, kind),
+                      nullptr);
+            v.c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(v.c, "after the octave line");
+        });
+        ExpectLikeAFreshConversion(v.c, "after undo and redo");
     }
 }
 

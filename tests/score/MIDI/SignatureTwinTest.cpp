@@ -488,5 +488,33 @@ TEST(SignatureTwinTest, AnEmptyUnlockedSystemKeepsOneKeyEventOfItsOwn)
     }
 }
 
+// A system of 2/8 after one of 4/4, a multi-measure rest over each, a
+// note written into the second meanwhile, the third system set to 2/4,
+// and the second's rest taken away: the system plays one measure of its
+// own metre again, and the systems after it start where a fresh
+// conversion starts them, before any layout sets the system's times up
+// again.  Undo and redo give back both files.
+TEST(SignatureTwinTest, AMultiMeasureRestTakenAwayGivesTheSystemItsOwnLength)
+{
+    ConvertedScore c(3);
+    for (int each = 0; each < 3; ++each)
+        c.Line(c.s.measure(each), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    Recorded(c.s, kCaptionTime, [&] { c.s.system(1)->SetTimeSignature(&c.s.op(), 2, 8); });
+    Recorded(c.s, 44000, [&] { c.s.system(0)->SetMultiRest(&c.s.op(), 5); });
+    Recorded(c.s, 44000, [&] { c.s.system(1)->SetMultiRest(&c.s.op(), 8); });
+    Recorded(c.s, kCaptionTime, [&] { c.s.system(2)->SetTimeSignature(&c.s.op(), 2, 4); });
+    Recorded(c.s, 44000, [&] {
+        ASSERT_NE(c.s.measure(1)->InsertNoteAtPercentPos(&c.s.op(), 72, 0.125, 0x100, 1), nullptr);
+    });
+    ExpectLikeAFreshConversion(c, "with the rests");
+    ExpectUndoRedoWithMidi(c, [&] {
+        Recorded(c.s, 44000, [&] { c.s.measure(1)->RemoveMultiMeasureRest(&c.s.op()); });
+        ExpectLikeAFreshConversion(c, "after the rest's removal");
+    });
+    ExpectLikeAFreshConversion(c, "after undo and redo");
+}
+
 } // namespace
 } // namespace qn::test

@@ -7,6 +7,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
@@ -259,6 +260,33 @@ TEST(StructureTwinUndo, TheTempoTracksNameComesBackWithTheFirstSystem)
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(TempoTrackStart(*c.midi), named) << "after the undo";
     }
+}
+
+// A dynamic mark in the second of three systems, after its notes, acts on
+// the first note of the third.  The barline between the first two systems
+// deleted joins them, and its undo splits them again: the third system's
+// notes play at the mark's velocity after the undo, as before the edit.
+TEST(StructureTwinUndo, ADynamicMarkActsOnTheNextSystemAgainAfterAJoinIsUndone)
+{
+    ConvertedScore c(3);
+    c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+    c.Line(c.s.measure(1), {{60, kQuarter}});
+    c.Line(c.s.measure(2), {{62, kQuarter}, {64, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44020);
+    ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(1), 0, 28000), nullptr);
+    c.s.op().FinishOperation();
+    ExpectLikeAFreshConversion(c, "before the edit");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionBarline);
+        c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr);
+        c.s.op().FinishOperation();
+    }, false);
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after undo");
+    ASSERT_TRUE(c.s.undo().Redo());
+    ExpectLikeAFreshConversion(c, "after redo");
 }
 
 } // namespace
