@@ -12,6 +12,7 @@
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -21,6 +22,7 @@
 #include "Score/Operations/MidiEventOperations.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
@@ -59,10 +61,12 @@ int WrittenVoice(const CMidiNote* note)
     return voice >= 0 && voice < kVoiceCount ? voice : 0;
 }
 
-// The old notation of one staff, kept in a clipboard of its own.
+// The old notation of one staff, in a clipboard of its own or in one that
+// holds every staff of the part.
 struct StaffCopy
 {
-    std::unique_ptr<CClipboard> clipboard;
+    std::shared_ptr<CClipboard> clipboard;
+    int staffIndex = 0;  // the staff's place among the copy's staves
     // The copy's measure of a system index of the part (null when the copy
     // has no such system).
     CMeasure* MeasureAt(unsigned long systemIndex) const
@@ -72,34 +76,116 @@ struct StaffCopy
         if (manager == nullptr || systemIndex >= manager->GetNumOfSystems())
             return nullptr;
         const CSystem* system = manager->GetSystemRef(systemIndex);
-        return system != nullptr ? system->GetMeasure(0) : nullptr;
+        return system != nullptr ? system->GetMeasure(staffIndex) : nullptr;
     }
 };
 
-// Copies the notes, rests, tuplets and markers of every measure of the
-// staff that is reconverted; the marks are cleared again afterwards.
-StaffCopy CopyStaff(CStaff* staff, const std::vector<CMeasure*>& measures)
+CStaff* StaffOf(const CDurationChunk* chunk)
 {
-    StaffCopy copy;
-    CPart* part = staff->GetPart();
+    const CVerticalEventChunk* event = chunk != nullptr ? chunk->GetVe() : nullptr;
+    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    return measure != nullptr ? measure->GetStaff() : nullptr;
+}
+
+CStaff* StaffOf(const CNoteChunk* note)
+{
+    return note != nullptr ? StaffOf(note->GetParent()) : nullptr;
+}
+
+// Whether a note of the measures stands on another staff than its stem's.
+bool HoldsNotesOfOtherStaves(const std::vector<CMeasure*>& measures)
+{
+    for (const CMeasure* measure : measures)
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
+                const CDurationChunk* chunk = event->GetVoiceChunk(voice);
+                if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+                    continue;
+                for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
+                    if ((note->GetPitch() & (kPitchStaffBelow | kPitchStaffAbove)) != 0)
+                        return true;
+            }
+    return false;
+}
+
+// Whether a beam, a tie or a note of the part joins two of its staves.  A
+// copy of one staff drops such a beam or tie and reads such a note without
+// the staff it stands on, and the notation written again from it follows;
+// a copy of every staff would keep them.
+bool JoinsStaves(const CPart* part, const std::map<CStaff*, std::vector<CMeasure*>>& measures)
+{
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return true;
+    for (const auto& [staff, ofStaff] : measures)
+        if (staff->GetPart() == part && HoldsNotesOfOtherStaves(ofStaff))
+            return true;
+    for (int i = 0; i < manager->GetNumOfStaffs(); ++i) {
+        const CStaff* staff = manager->GetStaffRef(i);
+        if (staff == nullptr)
+            continue;
+        for (const CLongChunkData* data : staff->GetLongChunks()) {
+            if (const auto* beam = dynamic_cast<const CBeamChunkData*>(data)) {
+                for (const CDurationChunk* stem : beam->GetStems())
+                    if (StaffOf(stem) != StaffOf(beam->GetFirstStem()))
+                        return true;
+            } else if (const auto* tie = dynamic_cast<const CTieChunkData*>(data)) {
+                if (StaffOf(tie->GetFirstNote()) != StaffOf(tie->GetLastNote()))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Copies the notes, rests, tuplets and markers of the measures of one
+// part's staves that are reconverted, by staff: one copy of the part's
+// staves together when no beam or tie joins two of them (the same notation
+// in one pass over the part), else one copy per staff; the marks are
+// cleared again afterwards.
+void CopyStaves(CPart* part, const std::map<CStaff*, std::vector<CMeasure*>>& measures,
+                std::map<CStaff*, StaffCopy>& copies)
+{
     CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
     if (manager == nullptr)
-        return copy;
-    const unsigned long staffIndex = manager->FindStaffPosition(staff);
-    if (staffIndex == CSystemManager::kNotFound)
-        return copy;
+        return;
     static constexpr std::array<int, kVoiceCount> kVoices{0, 1, 2, 3};
-    part->ToCopy(false);
-    for (CMeasure* measure : measures)
-        measure->ToCopyVoices(kVoices.data(), kVoiceCount, true, kCopyEventsAndMarkers);
-    copy.clipboard = std::make_unique<CClipboard>();
+    const auto mark = [](const std::vector<CMeasure*>& ofStaff) {
+        for (CMeasure* measure : ofStaff)
+            measure->ToCopyVoices(kVoices.data(), kVoiceCount, true, kCopyEventsAndMarkers);
+    };
     // Empty systems stay, so that the copy's systems are the part's.
-    copy.clipboard->CopyOneStaff(part, false, static_cast<int>(staffIndex));
-    part->ToCopy(false);
-    if (copy.clipboard->GetPart() == nullptr ||
-        copy.clipboard->GetPart()->GetSystemManager()->GetNumOfSystems() != manager->GetNumOfSystems())
-        copy.clipboard.reset();
-    return copy;
+    const auto made = [manager](const CClipboard& clipboard) {
+        return clipboard.GetPart() != nullptr &&
+               clipboard.GetPart()->GetSystemManager()->GetNumOfSystems() == manager->GetNumOfSystems();
+    };
+    std::vector<std::pair<CStaff*, unsigned long>> staves;
+    for (const auto& [staff, ofStaff] : measures)
+        if (staff->GetPart() == part)
+            if (const unsigned long index = manager->FindStaffPosition(staff); index != CSystemManager::kNotFound)
+                staves.emplace_back(staff, index);
+    if (staves.size() > 1 && !JoinsStaves(part, measures)) {
+        part->ToCopy(false);
+        for (const auto& [staff, index] : staves)
+            mark(measures.at(staff));
+        auto clipboard = std::make_shared<CClipboard>();
+        clipboard->CopyEveryStaff(part, false);
+        part->ToCopy(false);
+        if (made(*clipboard) &&
+            clipboard->GetPart()->GetSystemManager()->GetNumOfStaffs() == manager->GetNumOfStaffs())
+            for (const auto& [staff, index] : staves)
+                copies[staff] = StaffCopy{clipboard, static_cast<int>(index)};
+        return;
+    }
+    for (const auto& [staff, index] : staves) {
+        part->ToCopy(false);
+        mark(measures.at(staff));
+        auto clipboard = std::make_shared<CClipboard>();
+        clipboard->CopyOneStaff(part, false, static_cast<int>(index));
+        part->ToCopy(false);
+        if (made(*clipboard))
+            copies[staff] = StaffCopy{clipboard, 0};
+    }
 }
 
 unsigned long SystemIndexOf(const CMeasure* measure)
@@ -474,14 +560,17 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     for (const Pair& pair : pairs)
         if (std::find(staves.begin(), staves.end(), pair.score->GetStaff()) == staves.end())
             staves.push_back(pair.score->GetStaff());
-    std::map<CStaff*, StaffCopy> copies;
-    for (CStaff* staff : staves) {
-        std::vector<CMeasure*> ofStaff;
-        for (const Pair& pair : pairs)
-            if (pair.score->GetStaff() == staff)
-                ofStaff.push_back(pair.score);
-        copies[staff] = CopyStaff(staff, ofStaff);
+    std::map<CStaff*, std::vector<CMeasure*>> byStaff;
+    std::vector<CPart*> parts;
+    for (const Pair& pair : pairs) {
+        CStaff* staff = pair.score->GetStaff();
+        byStaff[staff].push_back(pair.score);
+        if (CPart* part = staff->GetPart(); std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
     }
+    std::map<CStaff*, StaffCopy> copies;
+    for (CPart* part : parts)
+        CopyStaves(part, byStaff, copies);
     for (Pair& pair : pairs) {
         pair.copy = copies[pair.score->GetStaff()].MeasureAt(SystemIndexOf(pair.score));
         ReassociateMIDICorrespondences(pair.midi, pair.copy);

@@ -1,9 +1,12 @@
 #include "MIDI/MidiVelocityDurationDialog.h"
 
 #include "Mac/MacMFC/Controls/DialogForm.h"
+#include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiSelectionKeeper.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "MIDI/MidiDialogFocus.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -209,6 +212,51 @@ bool CMidiVelocityDurationDialog::ChangeVDPart(CScoreOperator* op, CMidiPart* pa
             if (!ChangeVDMeasure(op, measure, velocityFactor, durationFactor))
                 return false;
     }
+    return true;
+}
+
+bool CMidiVelocityDurationDialog::ApplyToPart(CScoreOperator* op, CMidiPart* part, double velocityFactor,
+                                              double durationFactor)
+{
+    if (op == nullptr || part == nullptr)
+        return false;
+    const CMidiSelectionKeeper selection(part);
+    op->BeginOperation(kCaption);
+    if (!ChangeVDPart(op, part, velocityFactor, durationFactor)) {
+        op->CancelOperation();
+        return false;
+    }
+    if (part->GetCorrespondingPart() != nullptr)
+        CMidi2Score::ReconvertPart(part, op);
+    else
+        part->CorrectInstruments(op);
+    selection.Keep(op);
+    op->FinishOperation();
+    return true;
+}
+
+bool CMidiVelocityDurationDialog::ApplyToTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor,
+                                               double durationFactor)
+{
+    if (op == nullptr || track == nullptr)
+        return false;
+    if (!track->IsEditable())
+        return true;
+    const CMidiSelectionKeeper selection(track);
+    op->BeginOperation(kCaption);
+    if (!ChangeVDTrack(op, track, velocityFactor, durationFactor)) {
+        op->CancelOperation();
+        return false;
+    }
+    if (track->GetCorrespondingStaff() != nullptr) {
+        CMidi2Score::ReconvertTrack(track, op);
+        if (CMidiPart* part = track->GetPart())
+            part->RearrangeScorePages();
+    } else {
+        track->CorrectInstruments(op);
+    }
+    selection.Keep(op);
+    op->FinishOperation();
     return true;
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr int kScrollMaximum = 200;
     // The largest percentage taken: its text is written back as a signed number.
     static constexpr unsigned int kLargestPercent = 2147483647u;
+    // "Change velocities/durations".
+    static constexpr unsigned int kCaption = 44200;
 
     // Both percentages 100.
     explicit CMidiVelocityDurationDialog(CWnd* parent = nullptr);
@@ -66,6 +68,15 @@ public:
     static bool ChangeVDTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor, double durationFactor);
     // Every editable track of the part, the tempo track included.
     static bool ChangeVDPart(CScoreOperator* op, CMidiPart* part, double velocityFactor, double durationFactor);
+    // The dialog's OK applied as one step (kCaption): the selected notes of
+    // the part (the overview) or of the track (the piano roll and the event
+    // list) scaled, then the notation written again from them (the track's
+    // part's pages laid out again), or the instruments corrected for MIDI
+    // data without notation; the step is cancelled when the scaling fails.
+    // The selection stays with the notes the step makes, and an undo gives
+    // it back to the notes before.  False when the scaling failed.
+    static bool ApplyToPart(CScoreOperator* op, CMidiPart* part, double velocityFactor, double durationFactor);
+    static bool ApplyToTrack(CScoreOperator* op, CMidiTrack* track, double velocityFactor, double durationFactor);
     // The scaled values ChangeVDMeasure writes.
     static int ScaledVelocity(int velocity, double factor);
     static long ScaledDuration(long start, long duration, double factor);

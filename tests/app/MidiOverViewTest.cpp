@@ -1,11 +1,15 @@
 // The overview over a real score document: rows and pitch ranges, the bar
 // gestures (each one undo step), the header clicks and the part commands.
+#include "DialogScript.h"
 #include "MidiViewTestSupport.h"
 
 #include "MIDI/MidiTrackDialog.h"
 #include "MIDI/MidiNote.h"
 
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdlib>
 
@@ -238,6 +242,60 @@ TEST_F(OverViewTest, NextAndPreviousPartAreOffAtTheEnds)
     EXPECT_EQ(previous.enabled, 0);
     m_view->OnNextPage();
     EXPECT_NE(m_view->GetDisplayedPart(), nullptr) << "the part stays shown";
+}
+
+// The part's step writes the notation again: the notes it makes keep the
+// selection, and its undo and redo give it back, across the part's tracks.
+TEST_F(OverViewTest, VelocityDurationKeepsTheSelectionThroughItsUndoAndRedo)
+{
+    Open(true);
+    m_doc->GetMidi()->UnselectAll(true);
+    ASSERT_NE(NoteAt(1, 120), nullptr);
+    ASSERT_NE(NoteAt(3, 240), nullptr);
+    NoteAt(1, 120)->Select();
+    NoteAt(3, 240)->Select();
+    // Line and start of every selected note, and every note's velocity.
+    const auto state = [this] {
+        std::vector<std::string> notes;
+        for (int line = 1; line < m_view->GetLineCount(); ++line) {
+            CMidiTrack* track = TrackOf(line);
+            for (CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e))
+                if (auto* note = dynamic_cast<CMidiNote*>(e); note != nullptr && note->GetPrevTiedNote() == nullptr)
+                    notes.push_back(std::to_string(line) + "@" + std::to_string(note->GetAbsDisplayTime()) + " v" +
+                                    std::to_string(note->GetVelocity()) + (note->IsSelected() ? " selected" : ""));
+        }
+        return notes;
+    };
+    const std::vector<std::string> before = state();
+    ScopedModalAnswerer answers([](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog || request.text != QLatin1String("CMidiVelocityDurationDialog"))
+            return QVariant(IDCANCEL);
+        return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
+            FormChild<QLineEdit>(dialog, "editVelocity")->setText(QStringLiteral("50"));
+            FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
+            Click(dialog, QDialogButtonBox::Ok);
+        }));
+    });
+    std::vector<std::string> after;
+    MidiDocumentTest::ExpectOneStep([&] {
+        m_view->OnEditVelocityDuration();
+        after = state();
+    },
+                  [&] {
+                      m_view->OnEditUndo();
+                      EXPECT_EQ(state(), before) << "after the undo";
+                  },
+                  [&] {
+                      m_view->OnEditRedo();
+                      EXPECT_EQ(state(), after) << "after the redo";
+                  });
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    std::vector<std::string> selected;
+    for (const std::string& note : after)
+        if (note.find(" selected") != std::string::npos)
+            selected.push_back(note.substr(0, note.find(' ')));
+    EXPECT_EQ(selected, (std::vector<std::string>{"1@120", "3@240"})) << "after the step";
 }
 
 } // namespace

@@ -869,6 +869,62 @@ TEST_F(PianoRollTest, VelocityDurationAtOneHundredOrCancelledRecordsNothing)
     EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), before), "same");
 }
 
+// The notes the step writes again are new events: the selection goes with
+// them, the undo gives it back to the notes it brings back and the redo to
+// the notes it makes again, whichever view undoes; unselected notes stay so.
+TEST_F(PianoRollTest, VelocityDurationKeepsTheSelectionThroughItsUndoAndRedo)
+{
+    Open();
+    m_doc->GetMidi()->UnselectAll(true);
+    ASSERT_NE(NoteAt(0), nullptr);
+    ASSERT_NE(NoteAt(240), nullptr);
+    NoteAt(0)->Select();
+    NoteAt(240)->Select();
+    const auto selected = [this] {
+        std::vector<long> times;
+        for (CMidiNote* note : Notes())
+            if (note->IsSelected())
+                times.push_back(note->GetAbsDisplayTime());
+        return times;
+    };
+    const auto lengths = [this] {
+        std::vector<long> all;
+        for (CMidiNote* note : Notes())
+            all.push_back(note->GetTotalDuration(kMidiPlayTime));
+        return all;
+    };
+    const std::vector<long> chosen{0, 240};
+    const std::vector<long> before = lengths();
+    ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+        FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    MidiDocumentTest::ExpectOneStep([&] { m_roll->OnEditVelocityDuration(); },
+                  [&] {
+                      m_roll->OnEditUndo();
+                      EXPECT_EQ(lengths(), before);
+                      EXPECT_EQ(selected(), chosen) << "after the undo";
+                  },
+                  [&] {
+                      m_roll->OnEditRedo();
+                      EXPECT_EQ(selected(), chosen) << "after the redo";
+                  });
+    const std::vector<long> after = lengths();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[0] / 2) << "the first note halved";
+    EXPECT_EQ(after[1], before[1]) << "the second not selected";
+    EXPECT_EQ(selected(), chosen) << "after the step";
+    // The same through the score view's Undo and Redo.
+    auto* view = FindView<CQuillatone4View>();
+    ASSERT_NE(view, nullptr);
+    view->OnEditUndo();
+    EXPECT_EQ(lengths(), before);
+    EXPECT_EQ(selected(), chosen) << "after the score view's undo";
+    view->OnEditRedo();
+    EXPECT_EQ(lengths(), after);
+    EXPECT_EQ(selected(), chosen) << "after the score view's redo";
+}
+
 TEST_F(PianoRollTest, TheScalingTouchesSelectedChainsOnceAndLeavesTheRest)
 {
     Open();

@@ -36,7 +36,6 @@ constexpr unsigned kDtEndEllipsis = 0x8000;
 constexpr unsigned kHorizontalWheel = 0x8000;
 constexpr unsigned kCaptionPaste = 44093;
 constexpr unsigned kCaptionCut = 44183;
-constexpr unsigned kCaptionVelocityDuration = 44200;
 constexpr unsigned kViewTrack0 = 32940;
 
 long long AbsTime(const CMidiTrackEvent* event, MidiTimeType type)
@@ -812,17 +811,8 @@ void CMidiOverView::OnEditVelocityDuration()
     CMidiVelocityDurationDialog dialog(this);
     if (dialog.DoModal() != IDOK || (dialog.m_nVelocity == 100 && dialog.m_nDuration == 100))
         return;
-    op->BeginOperation(kCaptionVelocityDuration);
-    if (!CMidiVelocityDurationDialog::ChangeVDPart(op, m_pDisplayedPart, dialog.m_nVelocity / 100.0,
-                                                   dialog.m_nDuration / 100.0)) {
-        op->CancelOperation();
-    } else {
-        if (m_pDisplayedPart->GetCorrespondingPart() != nullptr)
-            CMidi2Score::ReconvertPart(m_pDisplayedPart, op);
-        else
-            m_pDisplayedPart->CorrectInstruments(op);
-        op->FinishOperation();
-    }
+    CMidiVelocityDurationDialog::ApplyToPart(op, m_pDisplayedPart, dialog.m_nVelocity / 100.0,
+                                             dialog.m_nDuration / 100.0);
     UpdateAllDocumentViews(0);
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr unsigned kCaptionPaste = 44093;
 constexpr unsigned kCaptionCut = 44183;
-constexpr unsigned kCaptionVelocityDuration = 44200;
 
 CMidiClipboard* Clipboard()
 {
@@ -152,19 +151,7 @@ bool CMidiPerTrackView::ChangeVD(double velocityFactor, double durationFactor)
         return false;
     if (!track->IsEditable())
         return true;
-    op->BeginOperation(kCaptionVelocityDuration);
-    const bool done = CMidiVelocityDurationDialog::ChangeVDTrack(op, track, velocityFactor, durationFactor);
-    if (!done) {
-        op->CancelOperation();
-    } else {
-        if (track->GetCorrespondingStaff() != nullptr) {
-            CMidi2Score::ReconvertTrack(track, op);
-            if (CMidiPart* part = track->GetPart())
-                part->RearrangeScorePages();
-        } else
-            track->CorrectInstruments(op);
-        op->FinishOperation();
-    }
+    const bool done = CMidiVelocityDurationDialog::ApplyToTrack(op, track, velocityFactor, durationFactor);
     if (CQuillatone4Doc* document = DocumentOf(track))
         document->UpdateAllViews(nullptr, 0, nullptr);
     return done;

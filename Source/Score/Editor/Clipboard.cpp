@@ -139,11 +139,22 @@ void CClipboard::Copy(CPart* part, bool removeEmptySystems, bool removeEmptyStav
 
 void CClipboard::CopyOneStaff(CPart* part, bool removeEmptySystems, int staffIndex)
 {
+    CopyStaves(part, removeEmptySystems, &staffIndex);
+}
+
+void CClipboard::CopyEveryStaff(CPart* part, bool removeEmptySystems)
+{
+    CopyStaves(part, removeEmptySystems, nullptr);
+}
+
+void CClipboard::CopyStaves(CPart* part, bool removeEmptySystems, const int* staffIndex)
+{
     CScoreObjectList list;
     CopyEverythingSelected(part, list);
     if (removeEmptySystems)
         RemoveEmptySystems(list, true);
-    RemoveAllStavesButOne(list, staffIndex);
+    if (staffIndex != nullptr)
+        RemoveAllStavesButOne(list, *staffIndex);
     RemoveInvalidChunks(list);
     Renumber(list);
 }

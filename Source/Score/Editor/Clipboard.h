@@ -71,6 +71,8 @@ public:
     // (ossias count), trims nothing, keeps empty staves and never empties
     // the clipboard: an index that names no staff leaves systems only.
     void CopyOneStaff(CPart* part, bool removeEmptySystems, int staffIndex);
+    // As CopyOneStaff, with every staff kept.
+    void CopyEveryStaff(CPart* part, bool removeEmptySystems);
     // Turns the clipboard part's multi-measure rests into single measures.
     void ConvertMultiRestsToMeasures();
 
@@ -160,6 +162,8 @@ public:
 private:
     // The steps of a copy, each on the working list of loaded objects.
     void CopyEverythingSelected(CPart* part, CScoreObjectList& list);
+    // CopyOneStaff's copy of the staff at `*staffIndex`; every staff without one.
+    void CopyStaves(CPart* part, bool removeEmptySystems, const int* staffIndex);
     void TrimLongSymbolsOnStaves(CScoreObjectList& list);
     void RemoveEmptySystems(CScoreObjectList& list, bool keepBetween);
     void RemoveEmptyStaves(CScoreObjectList& list);

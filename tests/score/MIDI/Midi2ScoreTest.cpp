@@ -16,6 +16,7 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
@@ -914,6 +915,42 @@ TEST(Midi2ScoreTest, AQuantisedTrackWrittenBackIsOneUndoStep)
     // quarters: the second note joins the first as a chord.
     EXPECT_EQ(r.Describe(0), "q(2) q h");
     EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 120, 60}, {0, 120, 62}, {120, 120, 64}, {240, 240, 65}}));
+}
+
+// A part written back keeps each staff's own beams (the old notation's
+// beams are made again over the new stems of their time), and a beam that
+// joins the two staves is not made again on either, as when each staff is
+// written from its own old notation.
+TEST(Midi2ScoreTest, APartWrittenBackBeamsAgainWithinAStaffButNotAcrossStaves)
+{
+    const auto beamedStems = [](const CMeasure* measure) {
+        int beamed = 0;
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+            if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && chunk->GetBeam() != nullptr)
+                ++beamed;
+        return beamed;
+    };
+    for (const bool across : {false, true}) {
+        std::vector<CNoteChunk*> upper;
+        std::vector<CNoteChunk*> lower;
+        Reconversion r(1, 4, 4, [&](ConvertedScore& c) {
+            c.s.AddStaff();
+            upper = c.Line(c.s.measureOf(0, 0), {{72, kEighth}, {74, kEighth}, {76, kQuarter}, {77, kHalf}});
+            lower = c.Line(c.s.measureOf(1, 0), {{48, kEighth}, {50, kEighth}, {52, kQuarter}, {53, kHalf}});
+            CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, c.s.staff());
+            beam->AssociateDirect(upper[0]->GetStem());
+            beam->AssociateDirect(across ? lower[1]->GetStem() : upper[1]->GetStem());
+        });
+        ASSERT_EQ(beamedStems(r.c.s.measureOf(0, 0)), 1 + (across ? 0 : 1)) << across;
+        CMidiPart* part = r.c.Track()->GetPart();
+        {
+            CScopedScoreAction action(&r.c.s.op(), 44200);
+            EXPECT_TRUE(CMidi2Score::ReconvertPart(part, &r.c.s.op()));
+        }
+        EXPECT_EQ(r.Describe(0, 0, 0), "8 8 q h") << across;
+        EXPECT_EQ(beamedStems(r.c.s.measureOf(0, 0)), across ? 0 : 2) << (across ? "across" : "within");
+        EXPECT_EQ(beamedStems(r.c.s.measureOf(1, 0)), 0) << across;
+    }
 }
 
 // The overview's quantisation: every track of a two-staff part snapped and

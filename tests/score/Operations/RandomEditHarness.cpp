@@ -3694,12 +3694,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              static const int kPercents[] = {1, 50, 100, 150, 200, 350};
              const int velocity = kPercents[r.Uniform(0, 5)];
              const int duration = kPercents[r.Uniform(0, 4)];
-             op.BeginOperation(44200);
-             CMidiVelocityDurationDialog::ChangeVDTrack(&op, track, velocity / 100.0, duration / 100.0);
-             CMidi2Score::ReconvertTrack(track, &op);
-             if (CMidiPart* part = track->GetPart())
-                 part->RearrangeScorePages();
-             op.FinishOperation();
+             CMidiVelocityDurationDialog::ApplyToTrack(&op, track, velocity / 100.0, duration / 100.0);
              r.m_midi->UnselectAll(true);
              return "velocities " + std::to_string(velocity) + " %, durations " + std::to_string(duration) + " %";
          },
