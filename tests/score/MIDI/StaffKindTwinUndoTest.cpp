@@ -169,6 +169,57 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnTheStaffBelowPlaysAsBeforeWhenThatStaffComes
     }
 }
 
+// A note of the upper staff drawn on a tablature staff below tells no
+// pitch and plays the one its twin was given.  The lower staff's first clef
+// made a bass clef (by a change of its type or by a clef inserted at its
+// start), the note reads its pitch there, in the first system or in a later
+// one the clef carries into; the undo gives the twin its untold pitch back
+// (it kept the one read through the bass clef).
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffBelowGetsItsUntoldPitchBackWhenAClefChangeIsUndone)
+{
+    const struct
+    {
+        const char* name;
+        int system;
+        bool insert;
+    } cases[] = {{"type changed, note in system 0", 0, false},
+                 {"type changed, note in system 1", 1, false},
+                 {"clef inserted, note in system 1", 1, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        CStaff* lower = c.s.AddStaff();
+        lower->SetTabulatureDirect(true);
+        for (int system = 0; system < 2; ++system)
+            c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+        c.s.Settle();
+        CNoteChunk* drawnBelow = c.Line(c.s.measureOf(0, row.system), {{72, kQuarter}, {74, kQuarter}})[1];
+        drawnBelow->ChangePitchDirect((drawnBelow->GetPitch() & ~kPitchBandMask) | kPitchStaffBelow, true);
+        c.Line(c.s.measureOf(0, 1 - row.system), {{67, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        drawnBelow->SetMidiPitch(45, &c.s.op());
+        c.s.op().FinishOperation();
+        ASSERT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            if (row.insert) {
+                CClefChunk* clef = CClefChunk::InsertClef(&c.s.op(), c.s.measureOf(1, 1), 0, c.s.op().GetNewID());
+                ASSERT_NE(clef, nullptr);
+                clef->SetClefType(&c.s.op(), kClefBass);
+            } else {
+                c.s.measureOf(1, 0)->SetBeginingClef(&c.s.op(), kClefBass);
+            }
+            c.s.op().FinishOperation();
+            EXPECT_NE(Twin(drawnBelow)->GetPitch(), 45) << "the note does not read the bass clef";
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+    }
+}
+
 // A note on a tablature staff tells no pitch and plays the one its twin
 // was given; drawn on the staff above, whose clef tells one, it plays that
 // one, and the undo gives the twin its untold pitch back (it kept the one
