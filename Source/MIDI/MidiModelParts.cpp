@@ -395,6 +395,12 @@ void CMidiSystem::SetMultiRest(int count)
 {
     const int before = m_nMultiRest;
     m_nMultiRest = count < 1 ? 1 : count;
+    // The measures get a new length: the groups that hold a note to the
+    // measure's end (a tenuto in the track's last measure) play again.
+    if (m_nMultiRest != before)
+        for (CMidiMeasure* measure : m_measures)
+            if (measure != nullptr)
+                measure->MarkForRecalculation(true);
     UpdateStartTime();
     // The systems after it start later: the tracks end later too.
     if (m_nMultiRest != before && m_pPart != nullptr)

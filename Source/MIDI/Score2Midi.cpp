@@ -881,10 +881,17 @@ void CScore2Midi::ConvertNoteLeftStem(CDurationChunk* stem)
 
 void CScore2Midi::ReassociateArpeggio(const CDurationChunk* stem)
 {
-    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
-    if (auto* arpeggio = event != nullptr ? dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()) : nullptr)
-        if (MidiMeasureOf(stem) != nullptr)
-            arpeggio->ReassociateMidi(false);
+    if (MidiMeasureOf(stem) != nullptr)
+        ReassociateArpeggio(stem->GetVe());
+}
+
+void CScore2Midi::ReassociateArpeggio(const CVerticalEventChunk* event)
+{
+    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    if (measure == nullptr || measure->GetCorrespondingMidiMeasure() == nullptr)
+        return;
+    if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()))
+        arpeggio->ReassociateMidi(false);
 }
 
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)

@@ -132,6 +132,8 @@ public:
     // (one joined or left it, or moved into or out of its range); its
     // measures are marked to play again.
     static void ReassociateArpeggio(const CDurationChunk* stem);
+    // The same for the arpeggio of an event (one whose stem moved away).
+    static void ReassociateArpeggio(const CVerticalEventChunk* event);
     // The notes of an event's stems that have no twin yet.
     static void ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure);
     // The twins of the notes of an event's stems leave their measures.

@@ -77,6 +77,16 @@ void RecordUntoldPitchesOf(CScoreOperator* op, CVerticalEventChunk* event)
                     written->RecordUntoldPitch(op);
 }
 
+// Records the untold pitches of the notes of other staves drawn in the
+// measure (a clef of this staff is the one they read).
+void RecordUntoldPitchesDrawnInMeasure(CScoreOperator* op, const CMeasure& measure)
+{
+    for (const CMeasureChunk* chunk : measure.GetChunks())
+        if (chunk->GetType() == CVisitingVe::kType)
+            if (CVerticalEventChunk* owner = static_cast<const CVisitingVe*>(chunk)->GetOwner())
+                RecordUntoldPitchesOf(op, owner);
+}
+
 } // namespace
 
 void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
@@ -92,6 +102,7 @@ void CClefChunk::RecordUntoldPitches(CScoreOperator* op, CMeasure* from)
             continue;
         for (CVerticalEventChunk* event : measure->GetVerticalEvents())
             RecordUntoldPitchesOf(op, event);
+        RecordUntoldPitchesDrawnInMeasure(op, *measure);
     }
 }
 
@@ -101,10 +112,7 @@ void CClefChunk::RecordUntoldPitchesDrawnIn(CScoreOperator* op, CStaff* staff)
         return;
     for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
         if (const CMeasure* measure = staff->GetMeasure(i))
-            for (const CMeasureChunk* chunk : measure->GetChunks())
-                if (chunk->GetType() == CVisitingVe::kType)
-                    if (CVerticalEventChunk* owner = static_cast<const CVisitingVe*>(chunk)->GetOwner())
-                        RecordUntoldPitchesOf(op, owner);
+            RecordUntoldPitchesDrawnInMeasure(op, *measure);
 }
 
 CClefChunk::CClefChunk(uint32_t id, ClefType type) : CMeasureChunk(id, kType), m_nClefType(type) {}

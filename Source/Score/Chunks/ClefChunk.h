@@ -119,7 +119,8 @@ public:
     // An edit of the clefs in force may make notes of notation that told no
     // pitch (a tablature clef, or none) tell one: the pitches their twins
     // play, held nowhere else, are recorded first for the measures of the
-    // staff from `from` on, so that the edit's undo plays them again.
+    // staff from `from` on (with the notes of other staves drawn in them),
+    // so that the edit's undo plays them again.
     static void RecordUntoldPitches(CScoreOperator* op, CMeasure* from);
     // The same for the notes of the neighbouring staves' events drawn in
     // the staff (those its visiting events stand for): an edit that takes

@@ -576,10 +576,14 @@ bool COpDurationChunkChangeVe::DoIt(CDurationChunk* chunk, CVerticalEventChunk* 
     if (chunk->InsertSelfToVE(target)) {
         // The symbols over the measures that gather stems (hairpins, trills,
         // slurs) gather them again, and play over the chunk where it is now.
-        for (const CVerticalEventChunk* event : {source, target})
+        // The arpeggios of both events hold the chords' notes as they are
+        // now (stems brought back under an arpeggio spread with it again).
+        for (const CVerticalEventChunk* event : {source, target}) {
             if (CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr)
                 if (CStaff* staff = measure->GetStaff())
                     staff->RegenerateMidiForLongSymbolsAt(measure);
+            CScore2Midi::ReassociateArpeggio(event);
+        }
         return true;
     }
     // The target refused it: the chunk goes back where it was, not lost.

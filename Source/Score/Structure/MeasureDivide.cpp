@@ -6,6 +6,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -135,6 +136,11 @@ void CMeasure::ScaleChunksPositions(int from, int to, CScoreOperator* op)
     CScopedScoreAction action(op);
     const double factor = (static_cast<double>(to) - from) / kLogicalWidth;
     for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
+        // A pedal mark's copy on the other staff of its grand staff stands
+        // where its mark stands: the mark placed puts it there (scaled here
+        // as well, a copy whose mark was scaled first moved twice).
+        if (chunk->GetType() == CVisitingPedalChunk::kType)
+            continue;
         const int64_t position = static_cast<int64_t>(TruncateToInt(chunk->GetLogicalPos() * factor)) + from;
         PlaceChunk(op, chunk, ClampToInt(position));
     }

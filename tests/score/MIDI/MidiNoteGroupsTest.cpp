@@ -438,6 +438,37 @@ TEST(MidiNoteGroupsTest, ASystemMovedInTimeRampsTheHairpinOverItAgain)
     EXPECT_NE(Twin(notes[1])->GetVelocity(), before);
 }
 
+// A tenuto whole note in the last measure is cut at the measure's end: a
+// multi-measure rest of four gives it room for its 30 % more, and the rest
+// taken away cuts it again (and its undo lets it go on), as a conversion of
+// the saved score plays it.
+TEST(MidiNoteGroupsTest, ATenutoInTheLastMeasureFollowsTheMeasuresLengthWhenAMultiRestGoes)
+{
+    ConvertedScore c;
+    c.s.system(0)->SetMultiRest(4);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kWhole}});
+    CStemArticulation set;
+    set.SetByte(CStemArticulation::kTenuto, 1);
+    set.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[0]->GetStem()->SetArticulationDirect(set);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    const CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    ASSERT_EQ(Played(measure), std::vector<std::string>{"60@0+624"});
+    ExpectLikeAFreshConversion(c, "with the multi-measure rest");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44089);
+        c.s.system(0)->SetMultiRest(&c.s.op(), 0);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Played(measure), std::vector<std::string>{"60@0+480"});
+        ExpectLikeAFreshConversion(c, "after the multi-measure rest went");
+    });
+    EXPECT_EQ(Played(measure), std::vector<std::string>{"60@0+480"});
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Played(measure), std::vector<std::string>{"60@0+624"});
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)
 {
     // 100 to 150 % at 120 beats per minute over 1200 ticks inside one system.

@@ -742,6 +742,50 @@ TEST(MidiFigureGroupsTest, AnArpeggioFollowsANoteJoiningOrLeavingItsChord)
     EXPECT_EQ(DumpMidi(*c.midi), model);
 }
 
+// An arpeggiated chord of three voices split apart by "vertical
+// alignment" (two or all three voices selected): its undo brings the
+// voices back under the arpeggio, which spreads them again as before.
+TEST(MidiFigureGroupsTest, AnArpeggioSpreadsItsVoicesAgainWhenTheirSplitIsUndone)
+{
+    for (const int selected : {2, 3}) {
+        SCOPED_TRACE(std::to_string(selected) + " voices selected");
+        ConvertedScore c;
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 8000);
+        std::vector<CStemChunk*> stems;
+        for (const int pitch : {60, 64, 67}) {
+            stems.push_back(c.s.AddStem(event, static_cast<int>(stems.size())));
+            c.s.AddNote(stems.back(), ConvertedScore::StaffPitchOf(pitch));
+        }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), CArpeggioChunk::kCommand);
+            CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(&c.s.op(), event, kArpeggioPlain);
+            ASSERT_NE(arpeggio, nullptr);
+            arpeggio->SetPitches(&c.s.op(), ConvertedScore::StaffPitchOf(67), ConvertedScore::StaffPitchOf(60));
+        }
+        auto byStart = [&c] {
+            auto played = Played(c.Track());
+            std::sort(played.begin(), played.end(), [](const std::string& a, const std::string& b) {
+                return std::stol(a.substr(a.find('@') + 1)) < std::stol(b.substr(b.find('@') + 1));
+            });
+            return played;
+        };
+        const std::vector<std::string> spread{"60@0+120", "64@10+110", "67@20+100"};
+        ASSERT_EQ(byStart(), spread);
+        for (int i = 3 - selected; i < 3; ++i)
+            stems[static_cast<std::size_t>(i)]->Select();
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            c.s.measure()->VerticalAlignment_split(&c.s.op());
+        });
+        ExpectLikeAFreshConversion(c, "after the split");
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(byStart(), spread);
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A spanning symbol made through the operator plays once the editor has
 // checked the staff's symbols; its redo plays at once, without that check,
 // and its undo takes the performance back.

@@ -3,6 +3,7 @@
 // grand staff follow the events they stand between.
 #include "ConvertedScore.h"
 
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Part.h"
 
@@ -104,6 +105,45 @@ TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
     ASSERT_TRUE(g.c.s.undo().Undo());
     EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), lowerBefore);
     ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
+// The barline between the first two systems deleted joins their measures:
+// a pedal step of the first (a line's, or a mark's as a recording makes
+// them) moves into the joined measure's first part, and its copy on the
+// other staff of the grand staff goes where the step goes (it was scaled
+// once more with that staff's measure).  Both play as in the score opened
+// from the file, through undo and redo.
+TEST(PedalTwin, StepsAndTheirCopiesPlayWhereAJoinedMeasurePutsThem)
+{
+    for (const bool line : {true, false}) {
+        SCOPED_TRACE(line ? "a pedal line" : "pedal marks");
+        ConvertedScore c(3);
+        c.s.AddStaff();
+        c.s.staff(0)->SetBracketingDirect(kGrandFirst);
+        c.s.staff(1)->SetBracketingDirect(kGrandLast);
+        c.Line(c.s.measureOf(0, 1), {{67, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        c.s.op().BeginOperation(CLongPedalChunkData::kCaptionInsert);
+        if (line) {
+            ASSERT_NE(CLongPedalChunkData::CreateLongPedal(&c.s.op(), CLongPedalChunkData::kKindLine,
+                                                           c.s.measureOf(0, 0), 13700, c.s.measureOf(0, 2), 12000),
+                      nullptr);
+        } else {
+            ASSERT_NE(CPedalChunk::Create(&c.s.op(), c.s.measureOf(0, 0), CPedalChunk::kPress, 13700), nullptr);
+            ASSERT_NE(CPedalChunk::Create(&c.s.op(), c.s.measureOf(0, 1), CPedalChunk::kRelease, 9000), nullptr);
+        }
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "before the join");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44117);
+            c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr);
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the join");
+        }, false);
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 // A staff of the grand staff taken out of a line (its measure there

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,74 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnTheStaffBelowPlaysAsBeforeWhenThatStaffComes
         });
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(Twin(drawnBelow)->GetPitch(), before);
+    }
+}
+
+// A note of the upper staff drawn on a tablature staff below tells no
+// pitch and plays the one its twin was given.  An edit makes the lower
+// staff's clef a bass clef (its type changed, a clef inserted at a later
+// system's start) or takes it away with the measure's content (as a cut of
+// the measure does): the note reads a pitch there, in the first system or
+// in a later one the clef carries into.  The undo gives the twin its untold
+// pitch back (it kept the one read through the other clef).
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffBelowGetsItsUntoldPitchBackWhenAClefEditIsUndone)
+{
+    const struct
+    {
+        const char* name;
+        int system;
+        std::function<void(ConvertedScore&)> edit;
+        bool takesNote = false;  // the edit deletes the note itself
+    } cases[] = {
+        {"type changed, note in system 0", 0,
+         [](ConvertedScore& c) { c.s.measureOf(1, 0)->SetBeginingClef(&c.s.op(), kClefBass); }},
+        {"type changed, note in system 1", 1,
+         [](ConvertedScore& c) { c.s.measureOf(1, 0)->SetBeginingClef(&c.s.op(), kClefBass); }},
+        {"clef inserted, note in system 1", 1,
+         [](ConvertedScore& c) {
+             CClefChunk* clef = CClefChunk::InsertClef(&c.s.op(), c.s.measureOf(1, 1), 0, c.s.op().GetNewID());
+             ASSERT_NE(clef, nullptr);
+             clef->SetClefType(&c.s.op(), kClefBass);
+         }},
+        {"measure's content taken, note in system 0", 0,
+         [](ConvertedScore& c) { c.s.measureOf(1, 0)->RemoveChunksAndHide(&c.s.op(), true); }},
+        {"both staves' content taken, note in system 0", 0,
+         [](ConvertedScore& c) {
+             for (int staff = 0; staff < 2; ++staff)
+                 c.s.measureOf(staff, 0)->RemoveChunksAndHide(&c.s.op(), true);
+         },
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        CStaff* lower = c.s.AddStaff();
+        lower->SetTabulatureDirect(true);
+        for (int system = 0; system < 2; ++system)
+            c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+        c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0), 0, 3);
+        c.s.Settle();
+        CNoteChunk* drawnBelow = c.Line(c.s.measureOf(0, row.system), {{72, kQuarter}, {74, kQuarter}})[1];
+        drawnBelow->ChangePitchDirect((drawnBelow->GetPitch() & ~kPitchBandMask) | kPitchStaffBelow, true);
+        c.Line(c.s.measureOf(0, 1 - row.system), {{67, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        drawnBelow->SetMidiPitch(45, &c.s.op());
+        c.s.op().FinishOperation();
+        ASSERT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            row.edit(c);
+            c.s.op().FinishOperation();
+            if (!row.takesNote)
+                EXPECT_NE(Twin(drawnBelow)->GetPitch(), 45) << "the note reads no clef of its own";
+        });
+        if (row.takesNote)
+            continue;  // the files compared say it: the note came back as another
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(drawnBelow)->GetPitch(), 45);
     }
 }
 
