@@ -63,8 +63,7 @@ namespace {
 uint32_t PreviousEventId(const CMidiTrackEvent& event)
 {
     const CMidiMeasure* measure = event.GetMeasure();
-    const CMidiTrackEvent* previous = measure != nullptr ? measure->GetPrevEvent(&event) : nullptr;
-    return previous != nullptr ? previous->GetID() : 0;
+    return measure != nullptr ? measure->GetPrevEventID(&event) : 0;
 }
 
 } // namespace
@@ -193,8 +192,9 @@ COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
 {
 }
 
-COpMidiEventDurationChg::COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after)
-    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+COpMidiEventDurationChg::COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after,
+                                                 std::optional<CMidiChainLayout> layout)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after), m_layout(std::move(layout))
 {
 }
 
@@ -204,12 +204,21 @@ bool COpMidiEventDurationChg::Execute()
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
         return false;
     auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
-    return note != nullptr && found.pTrack->SetNoteLength(note, m_nAfter);
+    if (note == nullptr)
+        return false;
+    CMidiChainLayout before = found.pTrack->GetChainLayout(note);
+    // A twin's chain follows its score notes: it is laid out from its length.
+    const bool exact = m_layout.has_value() && note->GetCorrespondingScoreNote() == nullptr &&
+                       found.pTrack->SetChainLayout(note, *m_layout);
+    if (!exact && !found.pTrack->SetNoteLength(note, m_nAfter))
+        return false;
+    m_layoutBefore = std::move(before);
+    return true;
 }
 
 CAtomOperation* COpMidiEventDurationChg::CreateInverted()
 {
-    return new COpMidiEventDurationChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+    return new COpMidiEventDurationChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore, m_layoutBefore);
 }
 
 COpMidiDivisionChg::COpMidiDivisionChg(CMidi* midi, long division)

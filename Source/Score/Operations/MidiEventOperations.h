@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "MIDI/MidiChainLayout.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
@@ -93,18 +94,24 @@ private:
     uint32_t m_nMeasureAfter = 0;
 };
 
-// The total play length of a note's chain.
+// The total play length of a note's chain.  The chain is laid out anew
+// from that length; its inverse gives the chain of a note without a score
+// twin back as it lay (pieces that ended before their barline included).
 class COpMidiEventDurationChg : public CMidiEventAtom
 {
 public:
     COpMidiEventDurationChg(CMidiNote* note, long duration);
-    COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after);
+    // `layout`: how the chain lay before the change this undoes.
+    COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after,
+                            std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
 private:
     long m_nBefore;
     long m_nAfter;
+    std::optional<CMidiChainLayout> m_layout;  // the layout to give back
+    CMidiChainLayout m_layoutBefore;           // how the chain lay before the last execution
 };
 
 // The division of the whole model (every time rescaled).

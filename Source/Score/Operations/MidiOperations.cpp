@@ -395,10 +395,7 @@ void CMidiEventValues::GiveTo(CMidiTrackEvent& event, CInstrumentList* instrumen
 
 void CMidiEventValues::PlaceAfter(CMidiMeasure& measure, CMidiTrackEvent& event, uint32_t previousId)
 {
-    CMidiTrackEvent* previous = previousId != 0 ? measure.GetEventByID(previousId) : nullptr;
-    if (previousId != 0 && (previous == nullptr || MidiTrackEventComparerSameSystem(&event, previous)))
-        return;
-    measure.SortEvent(&event, previous);
+    measure.PlaceAfter(&event, previousId);
 }
 
 CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind,
