@@ -396,6 +396,40 @@ TEST(MidiEventOperations, AnUndoneLengthPutsTheEndBackAmongTheEndsOfItsMoment)
     }
 }
 
+// The ends of one moment are listed by the key they end: a new pitch puts
+// the note's end again among them (so that a later edit that places it
+// anew finds it where it was), and its undo puts it back.
+TEST(MidiEventOperations, ANewPitchPutsTheEndAgainAmongTheEndsOfItsMoment)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(3, 1);
+    CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
+    CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(0);
+    CMidiNote* low = d.AddNote(measure, 100, 38);
+    CMidiNote* made = d.AddNote(measure, 150, 0);
+    for (CMidiNote* note : {low, made}) {
+        note->SetVelocities(80, 80, false);
+        note->SetInstrument(instrument);
+        note->SetDurations(300 - note->GetTime(), 300 - note->GetTime());
+    }
+    const auto endsInOrder = [&] {
+        std::vector<int> pitches;
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+                pitches.push_back(dynamic_cast<const CMidiNote*>(end->GetOwner())->GetPitch());
+        return pitches;
+    };
+    ASSERT_EQ(endsInOrder(), (std::vector<int>{0, 38}));
+    ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { made->OpChangeNote(&d.op(), 60, 80); }); });
+    EXPECT_EQ(endsInOrder(), (std::vector<int>{38, 60})) << "after the redo";
+    // A new length of the note and its undo give the files back as well.
+    ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { made->OpChangeDuration(&d.op(), 900); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(endsInOrder(), (std::vector<int>{38, 60}));
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(endsInOrder(), (std::vector<int>{0, 38})) << "after the pitch's undo";
+}
+
 // A note left beyond the end of its measure by a shorter time signature
 // keeps a new length whole in its measure: no piece of a negative length,
 // none in the next measure, and its deletion leaves no piece behind.
