@@ -58,7 +58,7 @@ public:
     // (0: first of them); `previousBefore`: the one it follows where it is.
     COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter, long before,
                         long after, bool atEnd, std::optional<uint32_t> place = std::nullopt,
-                        uint32_t previousBefore = 0);
+                        uint32_t previousBefore = 0, std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -73,6 +73,10 @@ private:
     std::optional<uint32_t> m_place;
     uint32_t m_nPreviousBefore = 0;  // the event listed before it before the move (0: none)
     uint32_t m_nPreviousAfter = 0;   // and after it
+    // A staffless note's chain as it lay before the move this undoes, and
+    // as it lay before the last execution.
+    std::optional<CMidiChainLayout> m_layout;
+    CMidiChainLayout m_layoutBefore;
 };
 
 // The move of a note with a new total length of its chain.
@@ -80,8 +84,10 @@ class COpMidiEventTimeDurationChg : public CMidiEventAtom
 {
 public:
     COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration);
+    // `layout`: how a staffless note's chain lay before the move this undoes.
     COpMidiEventTimeDurationChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
-                                long timeBefore, long timeAfter, long durationBefore, long durationAfter);
+                                long timeBefore, long timeAfter, long durationBefore, long durationAfter,
+                                std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -92,6 +98,8 @@ private:
     long m_nDurationAfter;
     uint32_t m_nSystemAfter = 0;
     uint32_t m_nMeasureAfter = 0;
+    std::optional<CMidiChainLayout> m_layout;
+    CMidiChainLayout m_layoutBefore;  // how the chain lay before the last execution
 };
 
 // The total play length of a note's chain.  The chain is laid out anew

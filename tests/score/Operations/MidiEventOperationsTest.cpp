@@ -332,7 +332,7 @@ struct GrownChain
     CMidiNote* note = nullptr;
 };
 
-TEST(MidiEventOperations, ANewLengthOfAChainUndoesToThePiecesItHad)
+TEST(MidiEventOperations, ANewLengthOrTimeOfAChainUndoesToThePiecesItHad)
 {
     struct Case
     {
@@ -352,6 +352,15 @@ TEST(MidiEventOperations, ANewLengthOfAChainUndoesToThePiecesItHad)
          [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeDuration(&d.op(), 200); }); }},
         {"deleted from its middle piece",
          [](MidiDocument& d, GrownChain& c) { c.note->GetNextTiedNote()->OpRemove(&d.op()); }},
+        {"moved within its first measure",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeTime(&d.op(), 150); }); }},
+        {"moved and lengthened",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeTimeAndDuration(&d.op(), 300, 1200); }); }},
+        {"its middle piece moved",
+         [](MidiDocument& d, GrownChain& c) {
+             CMidiNote* middle = c.note->GetNextTiedNote();
+             d.Act([&] { middle->OpChangeTime(&d.op(), middle->GetAbsTime() + 30); });
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -507,9 +507,8 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 // no other kind), among the other event edits.
 TEST(RandomMidiUndo, EventEditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 {
-    // The seeds of 1 to 24 whose runs give every step back today.
-    ExpectMidiRunsPass(true, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  11u, 12u,
-                              13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u},
+    ExpectMidiRunsPass(true, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u,
+                              13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u},
                        {"COpMidiMetaDataChg", "COpMidiTextInstrChg"});
 }
 
