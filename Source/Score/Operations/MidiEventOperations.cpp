@@ -266,6 +266,27 @@ CAtomOperation* COpMidiDivisionChg::CreateInverted()
     return new COpMidiDivisionChg(m_pMidi, m_nAfter, m_nBefore);
 }
 
+CMidiEndPlace::CMidiEndPlace(CMidiTrackEvent* event)
+{
+    auto* note = dynamic_cast<CMidiNote*>(event);
+    m_pEnd = note != nullptr ? note->GetTiedEnd() : nullptr;
+    m_pMeasure = m_pEnd != nullptr ? m_pEnd->GetMeasure() : nullptr;
+    if (m_pMeasure == nullptr)
+        return;
+    m_nKey = m_pEnd->GetShortMessage(1);
+    m_nPrevious = m_pMeasure->GetPrevEventID(m_pEnd);
+}
+
+void CMidiEndPlace::PlaceAgain(const std::optional<uint32_t>& after) const
+{
+    if (m_pMeasure == nullptr || m_pEnd->GetMeasure() != m_pMeasure || m_pEnd->GetShortMessage(1) == m_nKey)
+        return;
+    if (auto* owner = dynamic_cast<CMidiDurationEvent*>(m_pEnd->GetOwner()))
+        owner->PlaceEndAgain();
+    if (after.has_value())
+        m_pMeasure->PlaceAfter(m_pEnd, *after);
+}
+
 COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, int channel)
     : CMidiEventAtom(event), m_nChannel(channel),
       m_nInstrumentID(event != nullptr ? InstrumentIdOf(event->GetInstrument()) : 0), m_bBack(false)
@@ -295,13 +316,18 @@ bool COpMidiEventChanChg::Execute()
         if (instrument == nullptr)
             return false;
     }
+    const CMidiEndPlace end(event);
     event->SetInstrument(instrument);
+    end.PlaceAgain(m_endRestore);
+    m_nEndPreviousBefore = end.Previous();
     return true;
 }
 
 CAtomOperation* COpMidiEventChanChg::CreateInverted()
 {
-    return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nChannel, m_nInstrumentID, !m_bBack);
+    auto* inverse = new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nChannel, m_nInstrumentID, !m_bBack);
+    inverse->m_endRestore = m_nEndPreviousBefore;
+    return inverse;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@ namespace qn {
 
 class CMidiChannelPressure;
 class CMidiControlEvent;
+class CMidiDurationEndEvent;
 class CMidiEvent;
 class CMidiInstrument;
 class CMidiKeyPressure;
@@ -154,6 +155,27 @@ private:
     int m_nChannel;
     uint32_t m_nInstrumentID;
     bool m_bBack;
+    uint32_t m_nEndPreviousBefore = 0;  // the event listed before a note's end before the change
+    std::optional<uint32_t> m_endRestore;
+};
+
+// The end event of a note's chain with its key and the event listed
+// before it, taken before a change of the note's pitch or channel: the ends
+// of a moment are listed by key, so a new key puts the end again among them
+// (after the given event, as an undo puts it back).
+class CMidiEndPlace
+{
+public:
+    explicit CMidiEndPlace(CMidiTrackEvent* event);
+    // The event listed before the end when it was taken (0: none).
+    uint32_t Previous() const { return m_nPrevious; }
+    void PlaceAgain(const std::optional<uint32_t>& after) const;
+
+private:
+    CMidiDurationEndEvent* m_pEnd = nullptr;
+    CMidiMeasure* m_pMeasure = nullptr;
+    unsigned m_nKey = 0;
+    uint32_t m_nPrevious = 0;
 };
 
 // An instrument's identifier in the document's list (0 for none), and the

@@ -584,10 +584,7 @@ bool COpMidiNoteChg::Execute()
     m_chainBefore.clear();
     for (const CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote())
         m_chainBefore.push_back(n->GetPitch());
-    CMidiDurationEndEvent* end = note->GetTiedEnd();
-    CMidiMeasure* endMeasure = end != nullptr ? end->GetMeasure() : nullptr;
-    const int endKey = end != nullptr ? static_cast<int>(end->GetShortMessage(1)) : 0;
-    const uint32_t endPrevious = endMeasure != nullptr ? endMeasure->GetPrevEventID(end) : 0;
+    const CMidiEndPlace end(note);
     note->SetPitch(m_nPitchAfter);
     note->SetVelocities(m_nVelocityAfter, m_nDisplayAfter, true);
     // A chain without score twin sounds as one note: one pitch (an undo
@@ -598,14 +595,8 @@ bool COpMidiNoteChg::Execute()
         for (CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote(), ++i)
             n->SetPitch(restore ? m_chainRestore[i] : m_nPitchAfter);
     }
-    if (endMeasure != nullptr && end->GetMeasure() == endMeasure &&
-        static_cast<int>(end->GetShortMessage(1)) != endKey) {
-        if (auto* owner = dynamic_cast<CMidiDurationEvent*>(end->GetOwner()))
-            owner->PlaceEndAgain();
-        if (m_endRestore.has_value())
-            endMeasure->PlaceAfter(end, *m_endRestore);
-    }
-    m_nEndPreviousBefore = endPrevious;
+    end.PlaceAgain(m_endRestore);
+    m_nEndPreviousBefore = end.Previous();
     return true;
 }
 

@@ -405,38 +405,54 @@ TEST(MidiEventOperations, AnUndoneLengthPutsTheEndBackAmongTheEndsOfItsMoment)
     }
 }
 
-// The ends of one moment are listed by the key they end: a new pitch puts
-// the note's end again among them (so that a later edit that places it
-// anew finds it where it was), and its undo puts it back.
-TEST(MidiEventOperations, ANewPitchPutsTheEndAgainAmongTheEndsOfItsMoment)
+// The ends of one moment are listed by the key they end: a new pitch or
+// channel puts the note's end again among them (so that a later edit that
+// places it anew finds it where it was), and its undo puts it back.
+TEST(MidiEventOperations, ANewKeyPutsTheEndAgainAmongTheEndsOfItsMoment)
 {
-    MidiDocument d;
-    CMidiPart* part = d.AddPart(3, 1);
-    CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
-    CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(0);
-    CMidiNote* low = d.AddNote(measure, 100, 38);
-    CMidiNote* made = d.AddNote(measure, 150, 0);
-    for (CMidiNote* note : {low, made}) {
-        note->SetVelocities(80, 80, false);
-        note->SetInstrument(instrument);
-        note->SetDurations(300 - note->GetTime(), 300 - note->GetTime());
-    }
-    const auto endsInOrder = [&] {
-        std::vector<int> pitches;
-        for (const CMidiTrackEvent* event : measure->GetEvents())
-            if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
-                pitches.push_back(dynamic_cast<const CMidiNote*>(end->GetOwner())->GetPitch());
-        return pitches;
+    struct Case
+    {
+        const char* name;
+        int otherPitch, otherChannel;  // the note whose end stays
+        int pitch, channel;            // the note changed, before the change
+        std::function<void(MidiDocument&, CMidiNote*)> change;
     };
-    ASSERT_EQ(endsInOrder(), (std::vector<int>{0, 38}));
-    ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { made->OpChangeNote(&d.op(), 60, 80); }); });
-    EXPECT_EQ(endsInOrder(), (std::vector<int>{38, 60})) << "after the redo";
-    // A new length of the note and its undo give the files back as well.
-    ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { made->OpChangeDuration(&d.op(), 900); }); });
-    ASSERT_TRUE(d.undo().Undo());
-    EXPECT_EQ(endsInOrder(), (std::vector<int>{38, 60}));
-    ASSERT_TRUE(d.undo().Undo());
-    EXPECT_EQ(endsInOrder(), (std::vector<int>{0, 38})) << "after the pitch's undo";
+    const Case cases[] = {
+        {"a new pitch", 38, 0, 0, 0, [](MidiDocument& d, CMidiNote* note) { note->OpChangeNote(&d.op(), 60, 80); }},
+        {"a new channel", 60, 3, 60, 0, [](MidiDocument& d, CMidiNote* note) { note->OpChangeChannel(&d.op(), 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
+        CMidiNote* other = d.AddNote(measure, 100, c.otherPitch);
+        CMidiNote* changed = d.AddNote(measure, 150, c.pitch);
+        other->SetInstrument(d.midi->CreateInstrumentForChannel(c.otherChannel));
+        changed->SetInstrument(d.midi->CreateInstrumentForChannel(c.channel));
+        for (CMidiNote* note : {other, changed}) {
+            note->SetVelocities(80, 80, false);
+            note->SetDurations(300 - note->GetTime(), 300 - note->GetTime());
+        }
+        const auto ends = [&] {
+            std::vector<const CMidiTrackEvent*> owners;
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+                    owners.push_back(end->GetOwner());
+            return owners;
+        };
+        const std::vector<const CMidiTrackEvent*> before{changed, other};
+        const std::vector<const CMidiTrackEvent*> after{other, changed};
+        ASSERT_EQ(ends(), before);
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { c.change(d, changed); }); });
+        EXPECT_EQ(ends(), after) << "after the redo";
+        // A new length of the note and its undo give the files back as well.
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { changed->OpChangeDuration(&d.op(), 900); }); });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(ends(), after);
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(ends(), before) << "after the change's undo";
+    }
 }
 
 // A note left beyond the end of its measure by a shorter time signature
