@@ -217,6 +217,12 @@ void CMidiDurationEvent::PlaceEnd(CMidiDurationEndEvent* end)
     SortAfter(measure, end, this);
 }
 
+void CMidiDurationEvent::PlaceEndAgain()
+{
+    if (m_pEnd != nullptr && m_pEnd->GetOwner() == this && m_pEnd->GetMeasure() != nullptr)
+        SortAfter(m_pEnd->GetMeasure(), m_pEnd, this);
+}
+
 void CMidiDurationEvent::SetEnd(CMidiDurationEndEvent* end)
 {
     Assign(m_pEnd, end);

@@ -100,6 +100,10 @@ public:
     void RemoveEnd();
     virtual void UpdateEndEvent();
     void ForceUpdateEndEvent(long time, long duration);
+    // Puts the end event again among the events of its moment, its times
+    // unchanged (after its key changed: the ends of a moment are listed by
+    // key).
+    void PlaceEndAgain();
     virtual bool SetDuration(long duration);
     virtual bool SetDisplayDuration(long duration);
     bool SetDurations(long duration, long displayDuration)

@@ -481,6 +481,20 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
         OrderLeadersAround(scan);  // whatever order its events were made or given back in
 }
 
+uint32_t CMidiMeasure::GetPrevEventID(const CMidiTrackEvent* event) const
+{
+    const CMidiTrackEvent* previous = GetPrevEvent(event);
+    return previous != nullptr ? previous->GetID() : 0;
+}
+
+void CMidiMeasure::PlaceAfter(CMidiTrackEvent* event, uint32_t previousId)
+{
+    CMidiTrackEvent* previous = previousId != 0 ? GetEventByID(previousId) : nullptr;
+    if (event == nullptr || (previousId != 0 && (previous == nullptr || MidiTrackEventComparerSameSystem(event, previous))))
+        return;
+    SortEvent(event, previous);
+}
+
 CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const
 {
     for (int i = 0; i < m_events.size(); ++i)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "MIDI/MeasureEventList.h"
+#include "MIDI/MidiChainLayout.h"
 #include "MIDI/ScoreSyncObject.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
@@ -272,6 +273,10 @@ public:
     // equal to it, scanning from after `after` when given (appended when
     // `after` is not listed).
     void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after = nullptr);
+    // Puts the event after the one of the identifier among the events of
+    // its moment (0: first of its moment); it stays where it is when that
+    // event is gone or no longer before it.
+    void PlaceAfter(CMidiTrackEvent* event, uint32_t previousId);
     // A measure of a format-0 file's single track hands its events to the
     // tracks that take them: channel events (and instrument names) to the
     // track of their channel (none moves when that entry is null; channels
@@ -285,6 +290,8 @@ public:
     CMidiTrackEvent* GetEventByID(uint32_t id) const;
     CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    // The identifier of the event listed before it (0: it comes first).
+    uint32_t GetPrevEventID(const CMidiTrackEvent* event) const;
     // The last event before the time, the first at or after it.
     CMidiTrackEvent* GetLastEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
     CMidiTrackEvent* GetNextEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
@@ -538,6 +545,15 @@ public:
     // event.  False, nothing changed, when the end lies beyond the last
     // system the part may have.
     bool SetNoteLength(CMidiNote* note, long length);
+    // How the note's chain lies from the note on (empty pieces when the
+    // note is in no measure of this track).
+    CMidiChainLayout GetChainLayout(const CMidiNote* note) const;
+    // Lays the chain from the note out as the layout recorded it: the
+    // pieces in their measures with their identifiers, times, lengths and
+    // places (missing ones made again, surplus ones removed), the end event
+    // at its place.  False, nothing changed, when the layout is not the
+    // note's or one of its measures is no longer in this track.
+    bool SetChainLayout(CMidiNote* note, const CMidiChainLayout& layout);
     // Re-places the events after the model's division changed.
     void ChangeDivision(long oldDivision, long newDivision);
     // Every measure of the chain hands its events on (CMidiMeasure::SplitMidi0).

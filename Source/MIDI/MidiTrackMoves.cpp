@@ -151,6 +151,67 @@ void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long time)
     target->InsertEvent(note);
 }
 
+namespace {
+
+// Puts the event into the measure at its times (out of the one it was in).
+void PutInto(CMidiMeasure& measure, CMidiTrackEvent& event, long time, long displayTime)
+{
+    if (event.GetMeasure() != &measure) {
+        if (event.GetMeasure() != nullptr)
+            event.RemoveSelfFromMeasure(event.GetMeasure(), false);
+        event.SetTimes(time, displayTime);
+        measure.InsertEvent(&event);
+    } else if (event.GetTime() != time || event.GetDisplayTime() != displayTime) {
+        event.SetTimes(time, displayTime);
+        measure.SortEvent(&event, nullptr);
+    }
+}
+
+// Takes the pieces after the note out of their chain and deletes them.
+void RemovePiecesAfter(CMidiNote& note)
+{
+    std::vector<CMidiNote*> surplus;
+    for (CMidiNote* n = note.GetNextTiedNote(); n != nullptr; n = n->GetNextTiedNote())
+        surplus.push_back(n);
+    for (CMidiNote* n : surplus) {
+        if (n->GetMeasure() != nullptr)
+            n->RemoveSelfFromMeasure(n->GetMeasure(), true);
+        else
+            delete n;
+    }
+}
+
+// Takes the end event off the chain's last note and out of its measure
+// while the chain is laid out (null: the chain had none).
+CMidiDurationEndEvent* DetachChainEnd(CMidiNote& note)
+{
+    CMidiNote* last = note.GetLastTiedNote();
+    CMidiDurationEndEvent* end = last->GetEnd();
+    if (end != nullptr) {
+        last->SetEnd(nullptr);
+        if (end->GetMeasure() != nullptr)
+            end->RemoveSelfFromMeasure(end->GetMeasure(), false);
+        end->SetChainStart(nullptr);
+    }
+    return end;
+}
+
+// Gives the chain's new last note the end event taken off (a new one when
+// there was none); the end it has.
+CMidiDurationEndEvent* AttachChainEnd(CMidiNote& last, CMidiDurationEndEvent* end)
+{
+    if (end == nullptr) {
+        last.UpdateEndEvent();
+        return last.GetEnd();
+    }
+    if (last.GetEnd() != nullptr)
+        last.RemoveEnd();
+    last.SetEnd(end);
+    return end;
+}
+
+} // namespace
+
 bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
 {
     if (note == nullptr)
@@ -168,16 +229,14 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
     CMidiNote* cur = note;
     {
         CLayingOut laying(m_bLayingOut);
-        CMidiNote* last = note->GetLastTiedNote();
-        end = last->GetEnd();
-        if (end != nullptr) {
-            last->SetEnd(nullptr);
-            if (end->GetMeasure() != nullptr)
-                end->RemoveSelfFromMeasure(end->GetMeasure(), false);
-            end->SetChainStart(nullptr);
-        }
-        long room = measure->GetMeasureDuration() - note->GetTime();
+        end = DetachChainEnd(*note);
         long remaining = length;
+        // A note that starts beyond the end of its measure (which a shorter
+        // time signature left there) keeps its length whole: no piece of a
+        // negative length.
+        long room = measure->GetMeasureDuration() - note->GetTime();
+        if (room < 0)
+            room = std::max(remaining, 0L);
         uint32_t piece = 0;
         while (room < remaining) {
             CMidiMeasure* next = measure->GetNextMeasure();
@@ -208,26 +267,107 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
             cur = following;
         }
         cur->SetDurations(remaining, remaining);
-        std::vector<CMidiNote*> surplus;
-        for (CMidiNote* n = cur->GetNextTiedNote(); n != nullptr; n = n->GetNextTiedNote())
-            surplus.push_back(n);
-        for (CMidiNote* n : surplus) {
-            if (n->GetMeasure() != nullptr)
-                n->RemoveSelfFromMeasure(n->GetMeasure(), true);
-            else
-                delete n;
-        }
+        RemovePiecesAfter(*cur);
     }
     if (end == nullptr) {
-        cur->UpdateEndEvent();
+        AttachChainEnd(*cur, nullptr);
         return true;
     }
-    if (cur->GetEnd() != nullptr)
-        cur->RemoveEnd();
-    cur->SetEnd(end);
+    AttachChainEnd(*cur, end);
     if (cur != note) {
         end->SetChainStart(note);
         end->CMidiTrackEvent::SetDisplayTime(0);
+    }
+    return true;
+}
+
+
+CMidiChainLayout CMidiTrack::GetChainLayout(const CMidiNote* note) const
+{
+    CMidiChainLayout layout;
+    const CMidiNote* last = note;
+    for (const CMidiNote* n = note; n != nullptr; n = n->GetNextTiedNote()) {
+        const CMidiMeasure* measure = n->GetMeasure();
+        if (measure == nullptr || measure->GetTrack() != this)
+            return {};
+        layout.pieces.push_back({n->GetID(), measure->GetID(), n->GetTime(), n->GetDisplayTime(),
+                                 n->GetDuration(kMidiPlayTime), n->GetDuration(kMidiDisplayTime), measure->GetPrevEventID(n)});
+        last = n;
+    }
+    if (const CMidiDurationEndEvent* end = last != nullptr ? last->GetEnd() : nullptr;
+        end != nullptr && end->GetMeasure() != nullptr) {
+        layout.hasEnd = true;
+        layout.endMeasure = end->GetMeasure()->GetID();
+        layout.endTime = end->GetTime();
+        layout.endDisplayTime = end->GetDisplayTime();
+        layout.endPrevious = end->GetMeasure()->GetPrevEventID(end);
+        layout.chainStart = end->GetChainStart() != nullptr ? end->GetChainStart()->GetID() : 0;
+    }
+    return layout;
+}
+
+bool CMidiTrack::SetChainLayout(CMidiNote* note, const CMidiChainLayout& layout)
+{
+    if (note == nullptr || layout.pieces.empty() || layout.pieces.front().id != note->GetID() ||
+        note->GetMeasure() == nullptr || note->GetMeasure()->GetTrack() != this)
+        return false;
+    std::vector<CMidiMeasure*> measures;
+    for (const CMidiChainLayout::Piece& piece : layout.pieces) {
+        CMidiMeasure* measure = GetMeasureByID(piece.measure);
+        if (measure == nullptr)
+            return false;
+        measures.push_back(measure);
+    }
+    CMidiMeasure* endMeasure = layout.hasEnd ? GetMeasureByID(layout.endMeasure) : nullptr;
+    if (layout.hasEnd && endMeasure == nullptr)
+        return false;
+    CMidiDurationEndEvent* end = nullptr;
+    std::vector<CMidiNote*> placed;
+    {
+        CLayingOut laying(m_bLayingOut);
+        end = DetachChainEnd(*note);
+        CMidiNote* cur = nullptr;
+        for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+            const CMidiChainLayout::Piece& piece = layout.pieces[i];
+            CMidiNote* here = note;
+            if (cur != nullptr) {
+                here = cur->GetNextTiedNote();
+                // A piece of another identifier is not the recorded one:
+                // the chain is made again from here.
+                if (here != nullptr && here->GetID() != piece.id) {
+                    RemovePiecesAfter(*cur);
+                    here = nullptr;
+                }
+                if (here == nullptr) {
+                    here = new CMidiNote(piece.id, *cur);
+                    here->SetInstrumentInternal(cur->GetInstrument());
+                    here->SetTimes(piece.time, piece.displayTime);
+                    measures[i]->InsertEvent(here);
+                    here->SetPrevTiedNote(cur);
+                }
+            }
+            PutInto(*measures[i], *here, piece.time, piece.displayTime);
+            here->SetDurations(piece.duration, piece.displayDuration);
+            placed.push_back(here);
+            cur = here;
+        }
+        RemovePiecesAfter(*cur);
+    }
+    CMidiNote* cur = placed.back();
+    end = AttachChainEnd(*cur, end);
+    // The places among the events of their moments last, when every piece
+    // and the end are back in their measures.
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        measures[i]->PlaceAfter(placed[i], layout.pieces[i].previous);
+    if (end != nullptr && layout.hasEnd && end->GetMeasure() == endMeasure) {
+        CMidiNote* start = nullptr;
+        for (CMidiNote* n = cur; n != nullptr && layout.chainStart != 0; n = n->GetPrevTiedNote())
+            if (n->GetID() == layout.chainStart)
+                start = n;
+        end->SetChainStart(start);
+        end->SetTimes(layout.endTime, layout.endDisplayTime);
+        endMeasure->SortEvent(end, nullptr);
+        endMeasure->PlaceAfter(end, layout.endPrevious);
     }
     return true;
 }

@@ -63,8 +63,17 @@ namespace {
 uint32_t PreviousEventId(const CMidiTrackEvent& event)
 {
     const CMidiMeasure* measure = event.GetMeasure();
-    const CMidiTrackEvent* previous = measure != nullptr ? measure->GetPrevEvent(&event) : nullptr;
-    return previous != nullptr ? previous->GetID() : 0;
+    return measure != nullptr ? measure->GetPrevEventID(&event) : 0;
+}
+
+// Lays a staffless note's chain out as the layout recorded it, as the undo
+// of a move or new length gives it back; false when there is none to give
+// (the caller lays it out from its time and length).  A twin's chain
+// follows its score notes: it is always laid out from its length.
+bool GiveChainBack(CMidiTrack& track, CMidiNote* note, const std::optional<CMidiChainLayout>& layout)
+{
+    return note != nullptr && layout.has_value() && note->GetCorrespondingScoreNote() == nullptr &&
+           track.SetChainLayout(note, *layout);
 }
 
 } // namespace
@@ -77,9 +86,9 @@ COpMidiEventTimeChg::COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool
 
 COpMidiEventTimeChg::COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
                                          long before, long after, bool atEnd, std::optional<uint32_t> place,
-                                         uint32_t previousBefore)
+                                         uint32_t previousBefore, std::optional<CMidiChainLayout> layout)
     : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after), m_bAtEnd(atEnd), m_nSystemAfter(systemAfter),
-      m_nMeasureAfter(measureAfter), m_place(place), m_nPreviousBefore(previousBefore)
+      m_nMeasureAfter(measureAfter), m_place(place), m_nPreviousBefore(previousBefore), m_layout(std::move(layout))
 {
 }
 
@@ -90,14 +99,20 @@ bool COpMidiEventTimeChg::Execute()
     if (!FindPointers(m_pMidi, path, found) || found.pEvent == nullptr || found.pTrack == nullptr)
         return false;
     CMidiTrackEvent* event = found.pEvent;
-    if (!PutAtEndOfKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
-        event->GetAbsTime() != m_nAfter)
-        return false;
+    auto* note = dynamic_cast<CMidiNote*>(event);
+    CMidiChainLayout before = note != nullptr ? found.pTrack->GetChainLayout(note) : CMidiChainLayout();
+    if (!GiveChainBack(*found.pTrack, note, m_layout)) {
+        if (!PutAtEndOfKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
+            event->GetAbsTime() != m_nAfter)
+            return false;
+        // Events of one moment keep the order they had: moved back, the
+        // event follows the one it followed (where that is still of its
+        // moment).
+        if (m_place.has_value() && event->GetMeasure() != nullptr)
+            CMidiEventValues::PlaceAfter(*event->GetMeasure(), *event, *m_place);
+    }
+    m_layoutBefore = std::move(before);
     CMidiMeasure* measure = event->GetMeasure();
-    // Events of one moment keep the order they had: moved back, the event
-    // follows the one it followed (where that is still of its moment).
-    if (m_place.has_value() && measure != nullptr)
-        CMidiEventValues::PlaceAfter(*measure, *event, *m_place);
     m_nPreviousAfter = PreviousEventId(*event);
     m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
     m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
@@ -146,7 +161,7 @@ CAtomOperation* COpMidiEventTimeChg::CreateInverted()
     moved[kSystem] = m_nSystemAfter;
     moved[kMeasure] = m_nMeasureAfter;
     return new COpMidiEventTimeChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nAfter, m_nBefore, m_bAtEnd,
-                                   m_nPreviousBefore, m_nPreviousAfter);
+                                   m_nPreviousBefore, m_nPreviousAfter, m_layoutBefore);
 }
 
 COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration)
@@ -157,10 +172,11 @@ COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long t
 
 COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter,
                                                          uint32_t measureAfter, long timeBefore, long timeAfter,
-                                                         long durationBefore, long durationAfter)
+                                                         long durationBefore, long durationAfter,
+                                                         std::optional<CMidiChainLayout> layout)
     : CMidiEventAtom(midi, ids), m_nTimeBefore(timeBefore), m_nTimeAfter(timeAfter),
       m_nDurationBefore(durationBefore), m_nDurationAfter(durationAfter), m_nSystemAfter(systemAfter),
-      m_nMeasureAfter(measureAfter)
+      m_nMeasureAfter(measureAfter), m_layout(std::move(layout))
 {
 }
 
@@ -170,8 +186,13 @@ bool COpMidiEventTimeDurationChg::Execute()
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
         return false;
     auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
-    if (note == nullptr || !found.pTrack->MoveNote(note, m_nTimeAfter, m_nDurationAfter))
+    if (note == nullptr)
         return false;
+    CMidiChainLayout before = found.pTrack->GetChainLayout(note);
+    if (!GiveChainBack(*found.pTrack, note, m_layout) &&
+        !found.pTrack->MoveNote(note, m_nTimeAfter, m_nDurationAfter))
+        return false;
+    m_layoutBefore = std::move(before);
     const CMidiMeasure* measure = note->GetMeasure();
     m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
     m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
@@ -184,7 +205,7 @@ CAtomOperation* COpMidiEventTimeDurationChg::CreateInverted()
     moved[kSystem] = m_nSystemAfter;
     moved[kMeasure] = m_nMeasureAfter;
     return new COpMidiEventTimeDurationChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nTimeAfter,
-                                           m_nTimeBefore, m_nDurationAfter, m_nDurationBefore);
+                                           m_nTimeBefore, m_nDurationAfter, m_nDurationBefore, m_layoutBefore);
 }
 
 COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
@@ -193,8 +214,9 @@ COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
 {
 }
 
-COpMidiEventDurationChg::COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after)
-    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+COpMidiEventDurationChg::COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after,
+                                                 std::optional<CMidiChainLayout> layout)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after), m_layout(std::move(layout))
 {
 }
 
@@ -204,12 +226,18 @@ bool COpMidiEventDurationChg::Execute()
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
         return false;
     auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
-    return note != nullptr && found.pTrack->SetNoteLength(note, m_nAfter);
+    if (note == nullptr)
+        return false;
+    CMidiChainLayout before = found.pTrack->GetChainLayout(note);
+    if (!GiveChainBack(*found.pTrack, note, m_layout) && !found.pTrack->SetNoteLength(note, m_nAfter))
+        return false;
+    m_layoutBefore = std::move(before);
+    return true;
 }
 
 CAtomOperation* COpMidiEventDurationChg::CreateInverted()
 {
-    return new COpMidiEventDurationChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+    return new COpMidiEventDurationChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore, m_layoutBefore);
 }
 
 COpMidiDivisionChg::COpMidiDivisionChg(CMidi* midi, long division)
@@ -236,6 +264,27 @@ bool COpMidiDivisionChg::Execute()
 CAtomOperation* COpMidiDivisionChg::CreateInverted()
 {
     return new COpMidiDivisionChg(m_pMidi, m_nAfter, m_nBefore);
+}
+
+CMidiEndPlace::CMidiEndPlace(CMidiTrackEvent* event)
+{
+    auto* note = dynamic_cast<CMidiNote*>(event);
+    m_pEnd = note != nullptr ? note->GetTiedEnd() : nullptr;
+    m_pMeasure = m_pEnd != nullptr ? m_pEnd->GetMeasure() : nullptr;
+    if (m_pMeasure == nullptr)
+        return;
+    m_nKey = m_pEnd->GetShortMessage(1);
+    m_nPrevious = m_pMeasure->GetPrevEventID(m_pEnd);
+}
+
+void CMidiEndPlace::PlaceAgain(const std::optional<uint32_t>& after) const
+{
+    if (m_pMeasure == nullptr || m_pEnd->GetMeasure() != m_pMeasure || m_pEnd->GetShortMessage(1) == m_nKey)
+        return;
+    if (auto* owner = dynamic_cast<CMidiDurationEvent*>(m_pEnd->GetOwner()))
+        owner->PlaceEndAgain();
+    if (after.has_value())
+        m_pMeasure->PlaceAfter(m_pEnd, *after);
 }
 
 COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, int channel)
@@ -267,13 +316,18 @@ bool COpMidiEventChanChg::Execute()
         if (instrument == nullptr)
             return false;
     }
+    const CMidiEndPlace end(event);
     event->SetInstrument(instrument);
+    end.PlaceAgain(m_endRestore);
+    m_nEndPreviousBefore = end.Previous();
     return true;
 }
 
 CAtomOperation* COpMidiEventChanChg::CreateInverted()
 {
-    return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nChannel, m_nInstrumentID, !m_bBack);
+    auto* inverse = new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nChannel, m_nInstrumentID, !m_bBack);
+    inverse->m_endRestore = m_nEndPreviousBefore;
+    return inverse;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "MIDI/MidiChainLayout.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiAtomOperation.h"
 
@@ -19,6 +20,7 @@ namespace qn {
 
 class CMidiChannelPressure;
 class CMidiControlEvent;
+class CMidiDurationEndEvent;
 class CMidiEvent;
 class CMidiInstrument;
 class CMidiKeyPressure;
@@ -57,7 +59,7 @@ public:
     // (0: first of them); `previousBefore`: the one it follows where it is.
     COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter, long before,
                         long after, bool atEnd, std::optional<uint32_t> place = std::nullopt,
-                        uint32_t previousBefore = 0);
+                        uint32_t previousBefore = 0, std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -72,6 +74,10 @@ private:
     std::optional<uint32_t> m_place;
     uint32_t m_nPreviousBefore = 0;  // the event listed before it before the move (0: none)
     uint32_t m_nPreviousAfter = 0;   // and after it
+    // A staffless note's chain as it lay before the move this undoes, and
+    // as it lay before the last execution.
+    std::optional<CMidiChainLayout> m_layout;
+    CMidiChainLayout m_layoutBefore;
 };
 
 // The move of a note with a new total length of its chain.
@@ -79,8 +85,10 @@ class COpMidiEventTimeDurationChg : public CMidiEventAtom
 {
 public:
     COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration);
+    // `layout`: how a staffless note's chain lay before the move this undoes.
     COpMidiEventTimeDurationChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
-                                long timeBefore, long timeAfter, long durationBefore, long durationAfter);
+                                long timeBefore, long timeAfter, long durationBefore, long durationAfter,
+                                std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -91,20 +99,28 @@ private:
     long m_nDurationAfter;
     uint32_t m_nSystemAfter = 0;
     uint32_t m_nMeasureAfter = 0;
+    std::optional<CMidiChainLayout> m_layout;
+    CMidiChainLayout m_layoutBefore;  // how the chain lay before the last execution
 };
 
-// The total play length of a note's chain.
+// The total play length of a note's chain.  The chain is laid out anew
+// from that length; its inverse gives the chain of a note without a score
+// twin back as it lay (pieces that ended before their barline included).
 class COpMidiEventDurationChg : public CMidiEventAtom
 {
 public:
     COpMidiEventDurationChg(CMidiNote* note, long duration);
-    COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after);
+    // `layout`: how the chain lay before the change this undoes.
+    COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after,
+                            std::optional<CMidiChainLayout> layout = std::nullopt);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
 private:
     long m_nBefore;
     long m_nAfter;
+    std::optional<CMidiChainLayout> m_layout;  // the layout to give back
+    CMidiChainLayout m_layoutBefore;           // how the chain lay before the last execution
 };
 
 // The division of the whole model (every time rescaled).
@@ -139,6 +155,27 @@ private:
     int m_nChannel;
     uint32_t m_nInstrumentID;
     bool m_bBack;
+    uint32_t m_nEndPreviousBefore = 0;  // the event listed before a note's end before the change
+    std::optional<uint32_t> m_endRestore;
+};
+
+// The end event of a note's chain with its key and the event listed
+// before it, taken before a change of the note's pitch or channel: the ends
+// of a moment are listed by key, so a new key puts the end again among them
+// (after the given event, as an undo puts it back).
+class CMidiEndPlace
+{
+public:
+    explicit CMidiEndPlace(CMidiTrackEvent* event);
+    // The event listed before the end when it was taken (0: none).
+    uint32_t Previous() const { return m_nPrevious; }
+    void PlaceAgain(const std::optional<uint32_t>& after) const;
+
+private:
+    CMidiDurationEndEvent* m_pEnd = nullptr;
+    CMidiMeasure* m_pMeasure = nullptr;
+    unsigned m_nKey = 0;
+    uint32_t m_nPrevious = 0;
 };
 
 // An instrument's identifier in the document's list (0 for none), and the

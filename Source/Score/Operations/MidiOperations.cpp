@@ -395,10 +395,7 @@ void CMidiEventValues::GiveTo(CMidiTrackEvent& event, CInstrumentList* instrumen
 
 void CMidiEventValues::PlaceAfter(CMidiMeasure& measure, CMidiTrackEvent& event, uint32_t previousId)
 {
-    CMidiTrackEvent* previous = previousId != 0 ? measure.GetEventByID(previousId) : nullptr;
-    if (previousId != 0 && (previous == nullptr || MidiTrackEventComparerSameSystem(&event, previous)))
-        return;
-    measure.SortEvent(&event, previous);
+    measure.PlaceAfter(&event, previousId);
 }
 
 CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind,
@@ -587,6 +584,7 @@ bool COpMidiNoteChg::Execute()
     m_chainBefore.clear();
     for (const CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote())
         m_chainBefore.push_back(n->GetPitch());
+    const CMidiEndPlace end(note);
     note->SetPitch(m_nPitchAfter);
     note->SetVelocities(m_nVelocityAfter, m_nDisplayAfter, true);
     // A chain without score twin sounds as one note: one pitch (an undo
@@ -597,6 +595,8 @@ bool COpMidiNoteChg::Execute()
         for (CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote(), ++i)
             n->SetPitch(restore ? m_chainRestore[i] : m_nPitchAfter);
     }
+    end.PlaceAgain(m_endRestore);
+    m_nEndPreviousBefore = end.Previous();
     return true;
 }
 
@@ -605,6 +605,7 @@ CAtomOperation* COpMidiNoteChg::CreateInverted()
     auto* inverse = new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter,
                                        m_nVelocityBefore, m_nDisplayAfter, m_nDisplayBefore);
     inverse->m_chainRestore = m_chainBefore;
+    inverse->m_endRestore = m_nEndPreviousBefore;
     return inverse;
 }
 

@@ -236,6 +236,11 @@ private:
     // first), which its undo gives back note by note.
     std::vector<int> m_chainBefore;
     std::vector<int> m_chainRestore;
+    // The ends of a moment are listed by the key they end: a new pitch
+    // puts the chain's end again among them, its undo back after the event
+    // listed before it.
+    uint32_t m_nEndPreviousBefore = 0;
+    std::optional<uint32_t> m_endRestore;
 };
 
 } // namespace qn

@@ -379,10 +379,10 @@ struct FormatZero
         CMidiNote* kick = d.AddNote(source->GetMeasure(0), 0, 36);
         kick->SetInstrument(drums);
         source->SetNoteLength(kick, 100);
-        CMidiNote* long_ = d.AddNote(source->GetMeasure(0), 960, 60);
-        long_->SetInstrument(piano);
         const long bar = part->GetSystem(0)->GetMeasureDuration();
-        EXPECT_TRUE(source->SetNoteLength(long_, bar + 480 - 960)) << bar;
+        CMidiNote* long_ = d.AddNote(source->GetMeasure(0), bar / 2, 60);
+        long_->SetInstrument(piano);
+        EXPECT_TRUE(source->SetNoteLength(long_, bar / 2 + bar / 4)) << bar;
         d.Add(source->GetMeasure(1), 0, new CMidiTempo(d.midi->GenID()))->SetTempo(400000);
         d.Add(source->GetMeasure(0), 0, new CMidiMetaKeySignature(d.midi->GenID()))->SetKey(2);
         d.Add(source->GetMeasure(0), 0, new CMidiInstrumentNameText(d.midi->GenID()))->SetInstrument(drums);

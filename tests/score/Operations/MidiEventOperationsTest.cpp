@@ -295,6 +295,207 @@ TEST(MidiEventOperations, ADeletedInstrumentThatEventsStillUseStays)
     EXPECT_EQ(e.note->GetInstrument(), e.instrument);
 }
 
+// The change, undone and redone: the model, its played file and the save
+// are those before it, then those after it.
+void ExpectFilesUndoAndRedo(MidiDocument& d, const std::function<void()>& change)
+{
+    const std::string dumpBefore = DumpMidi(*d.midi);
+    const MidiFiles before = TakeFiles(d);
+    change();
+    const std::string dumpAfter = DumpMidi(*d.midi);
+    const MidiFiles after = TakeFiles(d);
+    ASSERT_NE(dumpAfter, dumpBefore) << "the change changed nothing";
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(DumpMidi(*d.midi), dumpBefore) << "undo";
+    EXPECT_TRUE(TakeFiles(d) == before) << "undo: the played file or the save differs";
+    ASSERT_TRUE(d.undo().Redo());
+    EXPECT_EQ(DumpMidi(*d.midi), dumpAfter) << "redo";
+    EXPECT_TRUE(TakeFiles(d) == after) << "redo: the played file or the save differs";
+}
+
+// A note of 900 ticks from 100 laid out over three 4/4 measures (380, 480
+// and 40), whose measures then grew to 8/4: its pieces now end before their
+// barlines, where a new layout of the same length would put fewer.
+struct GrownChain
+{
+    explicit GrownChain(MidiDocument& d) : part(d.AddPart(3, 1)), track(part->GetTrack(1))
+    {
+        CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(0);
+        note = d.AddNote(track->GetMeasure(0), 100, 60);
+        note->SetVelocities(80, 80, false);
+        note->SetInstrument(instrument);
+        track->SetNoteLength(note, 900);
+        part->GetFirstSystem()->SetSignature(8, 4, 24, 8);
+    }
+    CMidiPart* part;
+    CMidiTrack* track;
+    CMidiNote* note = nullptr;
+};
+
+TEST(MidiEventOperations, ANewLengthOrTimeOfAChainUndoesToThePiecesItHad)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MidiDocument&, GrownChain&)> change;
+    };
+    const Case cases[] = {
+        {"shortened from its middle piece",
+         [](MidiDocument& d, GrownChain& c) {
+             CMidiNote* middle = c.note->GetNextTiedNote();
+             d.Act([&] { middle->OpChangeDuration(&d.op(), middle->GetDuration()); });
+             EXPECT_EQ(middle->GetNextTiedNote(), nullptr) << "the last piece went";
+         }},
+        {"lengthened from its first note",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeDuration(&d.op(), 2000); }); }},
+        {"shortened within its first measure",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeDuration(&d.op(), 200); }); }},
+        {"deleted from its middle piece",
+         [](MidiDocument& d, GrownChain& c) { c.note->GetNextTiedNote()->OpRemove(&d.op()); }},
+        {"moved within its first measure",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeTime(&d.op(), 150); }); }},
+        {"moved and lengthened",
+         [](MidiDocument& d, GrownChain& c) { d.Act([&] { c.note->OpChangeTimeAndDuration(&d.op(), 300, 1200); }); }},
+        {"its middle piece moved",
+         [](MidiDocument& d, GrownChain& c) {
+             CMidiNote* middle = c.note->GetNextTiedNote();
+             d.Act([&] { middle->OpChangeTime(&d.op(), middle->GetAbsTime() + 30); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        GrownChain chain(d);
+        ASSERT_EQ(chain.part->GetFirstSystem()->GetNextSystem()->GetNumerator(), 8);
+        ASSERT_NE(chain.note->GetNextTiedNote(), nullptr);
+        ASSERT_NE(chain.note->GetNextTiedNote()->GetNextTiedNote(), nullptr);
+        ExpectFilesUndoAndRedo(d, [&] { c.change(d, chain); });
+        ExpectMidiInvariants(*d.midi);
+    }
+}
+
+// Two notes of one key and moment: the end of the one lengthened and then
+// shortened again by undo comes back to its place among the ends there, in
+// the played file too.
+TEST(MidiEventOperations, AnUndoneLengthPutsTheEndBackAmongTheEndsOfItsMoment)
+{
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first note's end listed first" : "the second note's end listed first");
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
+        CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(0);
+        CMidiNote* first = d.AddNote(measure, 100, 60);
+        CMidiNote* second = d.AddNote(measure, 100, 60);
+        first->SetVelocities(80, 80, false);
+        second->SetVelocities(90, 90, false);
+        first->SetOffVelocities(64, 64, false);
+        second->SetOffVelocities(0, 0, false);
+        first->SetInstrument(instrument);
+        second->SetInstrument(instrument);
+        CMidiNote* earlier = firstEndsFirst ? first : second;
+        CMidiNote* later = firstEndsFirst ? second : first;
+        earlier->SetDurations(300 - earlier->GetTime(), 300 - earlier->GetTime());
+        later->SetDurations(300 - later->GetTime(), 300 - later->GetTime());
+        ASSERT_EQ(first->GetEnd()->GetTime(), second->GetEnd()->GetTime());
+        for (CMidiNote* lengthened : {first, second}) {
+            ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { lengthened->OpChangeDuration(&d.op(), 900); }); });
+            ASSERT_TRUE(d.undo().Undo());
+        }
+    }
+}
+
+// The ends of one moment are listed by the key they end: a new pitch or
+// channel puts the note's end again among them (so that a later edit that
+// places it anew finds it where it was), and its undo puts it back.
+TEST(MidiEventOperations, ANewKeyPutsTheEndAgainAmongTheEndsOfItsMoment)
+{
+    struct Case
+    {
+        const char* name;
+        int otherPitch, otherChannel;  // the note whose end stays
+        int pitch, channel;            // the note changed, before the change
+        std::function<void(MidiDocument&, CMidiNote*)> change;
+    };
+    const Case cases[] = {
+        {"a new pitch", 38, 0, 0, 0, [](MidiDocument& d, CMidiNote* note) { note->OpChangeNote(&d.op(), 60, 80); }},
+        {"a new channel", 60, 3, 60, 0, [](MidiDocument& d, CMidiNote* note) { note->OpChangeChannel(&d.op(), 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiMeasure* measure = part->GetTrack(1)->GetMeasure(0);
+        CMidiNote* other = d.AddNote(measure, 100, c.otherPitch);
+        CMidiNote* changed = d.AddNote(measure, 150, c.pitch);
+        other->SetInstrument(d.midi->CreateInstrumentForChannel(c.otherChannel));
+        changed->SetInstrument(d.midi->CreateInstrumentForChannel(c.channel));
+        for (CMidiNote* note : {other, changed}) {
+            note->SetVelocities(80, 80, false);
+            note->SetDurations(300 - note->GetTime(), 300 - note->GetTime());
+        }
+        const auto ends = [&] {
+            std::vector<const CMidiTrackEvent*> owners;
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+                    owners.push_back(end->GetOwner());
+            return owners;
+        };
+        const std::vector<const CMidiTrackEvent*> before{changed, other};
+        const std::vector<const CMidiTrackEvent*> after{other, changed};
+        ASSERT_EQ(ends(), before);
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { c.change(d, changed); }); });
+        EXPECT_EQ(ends(), after) << "after the redo";
+        // A new length of the note and its undo give the files back as well.
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { changed->OpChangeDuration(&d.op(), 900); }); });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(ends(), after);
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(ends(), before) << "after the change's undo";
+    }
+}
+
+// A note left beyond the end of its measure by a shorter time signature
+// keeps a new length whole in its measure: no piece of a negative length,
+// none in the next measure, and its deletion leaves no piece behind.
+TEST(MidiEventOperations, ANoteBeyondItsMeasureEndKeepsItsLengthWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MidiDocument&, CMidiNote*)> change;
+    };
+    const Case cases[] = {
+        {"a new length", [](MidiDocument& d, CMidiNote* note) { d.Act([&] { note->OpChangeDuration(&d.op(), 30); }); }},
+        {"deleted", [](MidiDocument& d, CMidiNote* note) { note->OpRemove(&d.op()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiNote* note = d.AddNote(track->GetMeasure(0), 400, 60);
+        note->SetVelocities(80, 80, false);
+        note->SetInstrument(d.midi->CreateInstrumentForChannel(0));
+        note->SetDurations(60, 60);
+        part->GetFirstSystem()->SetSignature(2, 4, 24, 8);
+        ASSERT_LT(track->GetMeasure(0)->GetMeasureDuration(), note->GetTime());
+        const uint32_t id = note->GetID();
+        ExpectFilesUndoAndRedo(d, [&] { c.change(d, note); });
+        ASSERT_TRUE(d.undo().Undo());
+        ASSERT_TRUE(d.undo().Redo());
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* event : m->GetEvents()) {
+                if (const auto* left = dynamic_cast<const CMidiNote*>(event)) {
+                    EXPECT_EQ(left->GetID(), id) << "a piece was made";
+                    EXPECT_EQ(left->GetNextTiedNote(), nullptr);
+                    EXPECT_EQ(left->GetDuration(), 30);
+                }
+            }
+        ExpectMidiInvariants(*d.midi);
+    }
+}
+
 TEST(MidiEventOperations, TheFactoryMakesEveryEventClass)
 {
     const std::tuple<int, int, const char*> rows[] = {

@@ -491,8 +491,8 @@ void ExpectMidiRunsPass(bool eventsOnly, std::vector<uint32_t> seeds, std::initi
 // score (CMidiSystem::OpRemove has no caller).
 TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 {
-    // The seeds of 1 to 24 whose runs give every step back today.
-    ExpectMidiRunsPass(false, {1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 23u, 24u},
+    ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u,
+                               13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u},
                        {"COpMidiChannelPressureChg", "COpMidiControlChg", "COpMidiEventChanChg", "COpMidiEventDel",
                         "COpMidiEventIns", "COpMidiInstrumentChg", "COpMidiInstrumentDel", "COpMidiInstrumentIns",
                         "COpMidiKeyPressureChg", "COpMidiKeySignatureChg", "COpMidiMeasureDel", "COpMidiMeasureIns",
@@ -507,10 +507,8 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 // no other kind), among the other event edits.
 TEST(RandomMidiUndo, EventEditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 {
-    // The seeds of 1 to 24 whose runs give every step back today (most of
-    // the others stop after a note's length or time changed across its tied
-    // pieces is undone).
-    ExpectMidiRunsPass(true, {2u, 4u, 6u, 7u, 8u, 9u, 11u, 12u, 14u, 15u, 16u, 18u, 19u, 20u, 21u, 22u},
+    ExpectMidiRunsPass(true, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u,
+                              13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u},
                        {"COpMidiMetaDataChg", "COpMidiTextInstrChg"});
 }
 
