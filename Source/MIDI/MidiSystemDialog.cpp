@@ -1,10 +1,10 @@
 #include "MIDI/MidiSystemDialog.h"
 
 #include "MIDI/MidiModel.h"
-#include "MIDI/MidiDialogFocus.h"
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/DialogForm.h"
+#include "Mac/MacMFC/Controls/NumericEdit.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtRadioButtonG.h"
 
@@ -84,8 +84,8 @@ void CMidiSystemDialog::InstallHandlers()
     SetControlID(form->comboBoxKeySign, kKeyList, kControlKindCombo);
     SetControlID(form->radioButtonMajor, kMajor, kControlKindGroupRadio);
     SetControlID(form->radioButtonMinor, kMinor, kControlKindRadio);
-    WatchFocus(
-        form->lineEdit, [this] { OnSetfocusEditTempo(); }, [this] { OnKillfocusEditTempo(); });
+    CNumericEdit::WatchFocus(
+        form->lineEdit, this, [this] { OnSetfocusEditTempo(); }, [this] { OnKillfocusEditTempo(); });
     QObject::connect(form->lineEdit, &QLineEdit::textEdited, form->lineEdit, [this] { OnUpdateEditTempo(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
-#include "MIDI/MidiDialogFocus.h"
 #include "MIDI/MidiPlaybackViews.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/NumericEdit.h"
@@ -47,7 +46,7 @@ CMidiTrackDialog::CMidiTrackDialog(CWnd* parent) : CDialog(kTemplateId, parent)
         QObject::connect(form.btnNew, &QPushButton::clicked, dialog, [this] { OnButtonNew(); });
         QObject::connect(form.btnPianoRoll, &QPushButton::clicked, dialog, [this] { OnButtonPiano(); });
         QObject::connect(form.btnEventList, &QPushButton::clicked, dialog, [this] { OnButtonEvlist(); });
-        WatchFocus(form.lineEditName, [this] { OnSetfocusEditTrackName(); });
+        CNumericEdit::WatchFocus(form.lineEditName, this, [this] { OnSetfocusEditTrackName(); }, {});
         // What is typed goes into the spin box's own editor.
         QLineEdit* typed = form.spinBoxTranspose->findChild<QLineEdit*>();
         if (typed != nullptr && typed != form.spinBoxTranspose->GetRelatedLineEdit())

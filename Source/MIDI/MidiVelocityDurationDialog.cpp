@@ -7,7 +7,6 @@
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSelectionKeeper.h"
 #include "Score/Operations/ScoreOperator.h"
-#include "MIDI/MidiDialogFocus.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 
@@ -36,10 +35,10 @@ CMidiVelocityDurationDialog::CMidiVelocityDurationDialog(CWnd* parent) : CDialog
         SetControlID(form.scrollVelocity, kVelocityScroll, kControlKindScrollBar);
         SetControlID(form.editDuration, kDurationEdit, kControlKindEdit);
         SetControlID(form.scrollDuration, kDurationScroll, kControlKindScrollBar);
-        WatchFocus(
-            form.editDuration, [this] { OnSetfocusEditDuration(); }, [this] { OnKillfocusEditDuration(); });
-        WatchFocus(
-            form.editVelocity, [this] { OnSetfocusEditVelocity(); }, [this] { OnKillfocusEditVelocity(); });
+        CNumericEdit::WatchFocus(
+            form.editDuration, this, [this] { OnSetfocusEditDuration(); }, [this] { OnKillfocusEditDuration(); });
+        CNumericEdit::WatchFocus(
+            form.editVelocity, this, [this] { OnSetfocusEditVelocity(); }, [this] { OnKillfocusEditVelocity(); });
         QObject::connect(form.editDuration, &QLineEdit::textChanged, form.editDuration,
                          [this] { OnUpdateEditDuration(); });
         QObject::connect(form.editVelocity, &QLineEdit::textChanged, form.editVelocity,

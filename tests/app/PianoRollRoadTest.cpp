@@ -22,13 +22,13 @@ namespace qn {
 namespace {
 
 // The bar of the note of that pitch and start ("midi note: pitch start
-// length | x y w h"); empty when the report shows none.
+// length | x y w h | selected"); empty when the report shows none.
 QStringList NotePlace(const test::StateReport& report, int pitch, int start)
 {
     for (const QString& value : test::ReportValues(report, "midi note")) {
         const QStringList parts = value.split(" | ");
         const QStringList note = parts[0].split(' ');
-        if (parts.size() == 2 && note.size() == 3 && note[0].toInt() == pitch && note[1].toInt() == start)
+        if (parts.size() >= 2 && note.size() == 3 && note[0].toInt() == pitch && note[1].toInt() == start)
             return parts[1].split(' ');
     }
     return {};

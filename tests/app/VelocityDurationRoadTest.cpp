@@ -1,8 +1,9 @@
 // The velocity and duration dialog as a user takes it in the real program:
 // a score opened, View > Piano Roll, Edit > Select All, Edit >
 // Velocity/Duration..., 50 typed into the duration field and OK, with real
-// X events; saved, the file opened again holds eighths where the quarters
-// were; mido reads the halved notes in the exported MIDI file.
+// X events; Edit > Undo and Redo keep the notes selected; saved, the file
+// opened again holds eighths where the quarters were; mido reads the halved
+// notes in the exported MIDI file.
 #include "../io/MusicXML/OtherPrograms.h"
 #include "../score/MIDI/ConvertedScore.h"
 #include "../score/Structure/StructureTestSupport.h"
@@ -97,6 +98,50 @@ TEST_F(VelocityDurationRoad, HalvedDurationsOfTheSelectedNotesAreSavedAsEighths)
         },
         5000);
     KeepScreenPicture("velocity-duration-halved.png");
+    // "pitch start length" of each note the piano roll shows, and how many
+    // of them are selected.
+    auto notesOf = [](const test::StateReport& r, int* selected) {
+        QStringList notes;
+        *selected = 0;
+        for (const QString& value : test::ReportValues(r, "midi note")) {
+            const QStringList parts = value.split(" | ");
+            notes << parts[0];
+            if (parts.size() >= 3 && parts[2] == "1")
+                ++*selected;
+        }
+        notes.sort();
+        return notes;
+    };
+    int selected = 0;
+    const QStringList halved = notesOf(report, &selected);
+    EXPECT_EQ(selected, halved.size()) << "the notes the step wrote are selected";
+
+    // Edit > Undo in the piano roll gives the old lengths back, the same
+    // notes selected; Edit > Redo the halves, selected.
+    ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
+    report = WaitFor(
+        [](const test::StateReport& r) {
+            for (const QString& value : test::ReportValues(r, "midi note"))
+                if (value.startsWith("60 0 120 "))
+                    return true;
+            return false;
+        },
+        5000);
+    const QStringList undone = notesOf(report, &selected);
+    EXPECT_EQ(undone, (QStringList{"60 0 120", "64 120 120", "65 480 480", "67 240 240"}));
+    EXPECT_EQ(selected, undone.size()) << "the undo selects the notes it gives back";
+    KeepScreenPicture("velocity-duration-undone.png");
+    ASSERT_TRUE(Menu({"&Edit", "&Redo"}));
+    report = WaitFor(
+        [](const test::StateReport& r) {
+            for (const QString& value : test::ReportValues(r, "midi note"))
+                if (value.startsWith("60 0 60 "))
+                    return true;
+            return false;
+        },
+        5000);
+    EXPECT_EQ(notesOf(report, &selected), halved);
+    EXPECT_EQ(selected, halved.size()) << "the redo selects the notes it writes again";
 
     // Save, and the notation of the file opened again holds the halves.
     report = WaitForKeyboardIn(mainTitle);

@@ -12,9 +12,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <climits>
+#include <memory>
 
 namespace qn {
 namespace {
@@ -232,6 +235,45 @@ TEST_F(NumericEditTest, ForgettingTheUndoHistoryKeepsCursorAndSelection)
     EXPECT_EQ(Line()->text(), QString("1234"));
     EXPECT_EQ(Line()->selectedText(), QString("23"));
     EXPECT_EQ(edit.Undo(), 0);
+}
+
+// The focus handlers of a dialog's field run only while the dialog object
+// lives and the field is whole: a form outliving its dialog object, or a
+// focused field being destroyed, calls nothing (either would reach a dialog
+// that is gone).
+TEST(NumericEditFocus, HandlersRunOnlyWhileTheOwnerAndTheFieldLive)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto owner = std::make_unique<QObject>();
+    int ins = 0;
+    int outs = 0;
+    CNumericEdit::WatchFocus(field, owner.get(), [&ins] { ++ins; }, [&outs] { ++outs; });
+    QFocusEvent in(QEvent::FocusIn);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(field, &in);
+    QCoreApplication::sendEvent(field, &out);
+    EXPECT_EQ(ins, 1);
+    EXPECT_EQ(outs, 1);
+
+    // A focused field destroyed loses the focus as it goes.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    const int before = outs;
+    const int insBefore = ins;
+    delete field;
+    EXPECT_EQ(outs, before) << "a field being destroyed calls no handler";
+
+    auto* second = new QLineEdit(&window);
+    CNumericEdit::WatchFocus(second, owner.get(), [&ins] { ++ins; }, [&outs] { ++outs; });
+    owner.reset();
+    QCoreApplication::sendEvent(second, &in);
+    QCoreApplication::sendEvent(second, &out);
+    EXPECT_EQ(ins, insBefore);
+    EXPECT_EQ(outs, before) << "no handler runs once the dialog object is gone";
 }
 
 } // namespace

@@ -675,7 +675,8 @@ void WritePianoRoll(const CMidiPianoRoll& roll, QTextStream& out)
             const QPoint corner = viewport->mapToGlobal(QPoint(bar.left, bar.top));
             out << "midi note: " << note->GetPitch() << ' ' << note->GetAbsDisplayTime() << ' '
                 << note->GetTotalDuration(kMidiDisplayTime) << " | "
-                << Place(QRect(corner.x(), corner.y(), bar.Width(), bar.Height())) << '\n';
+                << Place(QRect(corner.x(), corner.y(), bar.Width(), bar.Height())) << " | "
+                << (note->IsSelected() ? 1 : 0) << '\n';
         }
 }
 
@@ -817,7 +818,8 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
             if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
                 WriteScoreView(scoreView, out);
             // A piano roll: each note it shows, its pitch, start and
-            // length (display ticks) and its bar's place on the screen.
+            // length (display ticks), its bar's place on the screen and
+            // whether it is selected.
             if (auto* roll = dynamic_cast<CMidiPianoRoll*>(view))
                 WritePianoRoll(*roll, out);
             if (auto* eventList = dynamic_cast<CMidiEventList*>(view))

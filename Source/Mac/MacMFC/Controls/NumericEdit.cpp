@@ -116,12 +116,16 @@ void CNumericEdit::WatchFocus(QWidget* field, QObject* owner, std::function<void
         return;
     auto* filter = new LambdaEventFilter(field);
     const QPointer<QObject> alive(owner);
+    // A field being destroyed loses the focus too; by then it is no longer
+    // of its own class, and its dialog object may be half gone (a dialog
+    // object's window part goes before its QObject part).
+    const QMetaObject* kind = field->metaObject();
     for (const auto& entry : {std::pair{QEvent::FocusIn, std::move(focusIn)}, std::pair{QEvent::FocusOut, std::move(focusOut)}}) {
         const std::function<void()>& handler = entry.second;
         if (!handler)
             continue;
-        filter->RegisterLambdaFilterImpl(entry.first, [alive, handler](QObject*, QEvent*) {
-            if (!alive.isNull())
+        filter->RegisterLambdaFilterImpl(entry.first, [alive, handler, kind](QObject* watched, QEvent*) {
+            if (!alive.isNull() && watched->metaObject() == kind)
                 handler();
             return false;
         });
