@@ -67,21 +67,30 @@ bool ClickPoint(qn::CPoint& point)
     return true;
 }
 
-void BM_NoteEnteredByAClick(benchmark::State& state)
+// Insert mode with the quarter note tool, and the point to click; false,
+// the benchmark skipped, without a score view or a staff.
+bool PrepareClick(benchmark::State& state, qn::CPoint& point)
 {
     if (g_view == nullptr || g_view->GetScoreContext() == nullptr) {
         state.SkipWithError("no score view");
-        return;
+        return false;
     }
     qn::CEMFPalettes* palettes = qn::CEMFPalettes::GetInstance();
     palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
     if (!palettes->IsCommandOn(kQuarterNote))
         palettes->UpdateCommandsState(kQuarterNote);
-    qn::CPoint point;
     if (!ClickPoint(point)) {
         state.SkipWithError("no staff on the page");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_NoteEnteredByAClick(benchmark::State& state)
+{
+    qn::CPoint point;
+    if (!PrepareClick(state, point))
+        return;
     QWidget* widget = g_view->GetSafeHwnd();
     int entered = 0;
     for (auto _ : state) {
@@ -111,19 +120,9 @@ BENCHMARK(BM_NoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)
 // same frame (16 ms) however long the score.
 void BM_UndoOfANoteEnteredByAClick(benchmark::State& state)
 {
-    if (g_view == nullptr || g_view->GetScoreContext() == nullptr) {
-        state.SkipWithError("no score view");
-        return;
-    }
-    qn::CEMFPalettes* palettes = qn::CEMFPalettes::GetInstance();
-    palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
-    if (!palettes->IsCommandOn(kQuarterNote))
-        palettes->UpdateCommandsState(kQuarterNote);
     qn::CPoint point;
-    if (!ClickPoint(point)) {
-        state.SkipWithError("no staff on the page");
+    if (!PrepareClick(state, point))
         return;
-    }
     QWidget* widget = g_view->GetSafeHwnd();
     qn::CUndoManager& history = g_view->GetDocument()->GetUndoManager();
     int undone = 0;
