@@ -411,7 +411,7 @@ TEST(LayoutAfterEdit, TheUndoOfANoteMakesTheSameLinesHoweverLongTheScore)
 // The click makes again the pages of its own line only, and the second
 // pane takes the first pane's rectangles for them: the same work on a
 // score of 6 pages and of 30, and again for a click after an undo (the
-// times the undo sets up over the whole score are no edit).
+// systems the undo set up are no edit of the click's).
 TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
 {
     std::vector<long> lines;
