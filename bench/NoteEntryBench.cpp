@@ -2,13 +2,15 @@
 // what the program does after it: the insertion as one undo step, the
 // part laid out again, and the view painted.  Expected below 16 ms (a
 // frame).  Release build.  Each entered note is undone outside the timing,
-// so that every click finds the same score.
+// so that every click finds the same score; a second benchmark times that
+// undo, with the click outside the timing.
 #include "BenchOptions.h"
 #include "ScoreViewBenchSupport.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -65,21 +67,30 @@ bool ClickPoint(qn::CPoint& point)
     return true;
 }
 
-void BM_NoteEnteredByAClick(benchmark::State& state)
+// Insert mode with the quarter note tool, and the point to click; false,
+// the benchmark skipped, without a score view or a staff.
+bool PrepareClick(benchmark::State& state, qn::CPoint& point)
 {
     if (g_view == nullptr || g_view->GetScoreContext() == nullptr) {
         state.SkipWithError("no score view");
-        return;
+        return false;
     }
     qn::CEMFPalettes* palettes = qn::CEMFPalettes::GetInstance();
     palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
     if (!palettes->IsCommandOn(kQuarterNote))
         palettes->UpdateCommandsState(kQuarterNote);
-    qn::CPoint point;
     if (!ClickPoint(point)) {
         state.SkipWithError("no staff on the page");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_NoteEnteredByAClick(benchmark::State& state)
+{
+    qn::CPoint point;
+    if (!PrepareClick(state, point))
+        return;
     QWidget* widget = g_view->GetSafeHwnd();
     int entered = 0;
     for (auto _ : state) {
@@ -102,6 +113,40 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
     state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
 }
 BENCHMARK(BM_NoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The undo of one note entered by a click, with its re-layout and the
+// repaint; the click that enters the note is outside the timing.  Ctrl+Z
+// after one note is as local as the click, so it is expected within the
+// same frame (16 ms) however long the score.
+void BM_UndoOfANoteEnteredByAClick(benchmark::State& state)
+{
+    qn::CPoint point;
+    if (!PrepareClick(state, point))
+        return;
+    QWidget* widget = g_view->GetSafeHwnd();
+    qn::CUndoManager& history = g_view->GetDocument()->GetUndoManager();
+    int undone = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const unsigned int before = history.GetUndoStackLength();
+        g_view->OnLButtonDown(kLeftButton, point);
+        g_view->OnLButtonUp(0, point);
+        widget->repaint();
+        const bool entered = history.GetUndoStackLength() > before;
+        EvictCaches();
+        state.ResumeTiming();
+        if (entered) {
+            g_view->OnEditUndo();
+            widget->repaint();
+            ++undone;
+        }
+    }
+    if (undone == 0)
+        state.SkipWithError("the click entered no note");
+    state.counters["undone"] = undone;
+    state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
+}
+BENCHMARK(BM_UndoOfANoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

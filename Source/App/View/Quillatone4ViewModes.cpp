@@ -23,6 +23,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Structure/EditExtent.h"
 #include "Score/Structure/Score.h"
 
 #include <QtGui/QColor>
@@ -407,21 +408,18 @@ void CQuillatone4View::OnEditClear()
 // ---------------------------------------------------------------------------
 // Undo and redo
 
-// After a step of the history: texts measured again, the pages of every
-// part laid out, the time positions set up and the MIDI measures they
+// After steps of the history: the systems they changed (or the whole
+// score) measured, set up and laid out again, the MIDI measures that
 // marked performed (here, not in the next edit, which would otherwise pay
-// for the whole score), every view refreshed.
-static void AfterHistoryStep(CQuillatone4View* view)
+// for them), every view refreshed.
+static void AfterHistoryStep(CQuillatone4View* view, const CEditExtent& extent)
 {
     CScore* score = view->GetScore();
     if (score != nullptr) {
-        if (CDC* dc = view->GetDrawingContext()) {
-            score->RecalculateTextsSizes(dc);
+        CDC* dc = view->GetDrawingContext();
+        score->RearrangePagesAfterHistoryStep(extent, dc);
+        if (dc != nullptr)
             view->ReleaseDrawingContext(dc);
-        }
-        score->RearrangePages(nullptr);
-        score->RearrangePages(nullptr);
-        score->SetupTimePositionsOfNewLayout();
         if (CQuillatone4Doc* doc = view->GetDocument())
             if (CMidi* midi = doc->GetMidi())
                 midi->RecalculateAllParts(false);
@@ -440,10 +438,13 @@ bool CQuillatone4View::StepHistory(bool undo, int steps)
     CScore* score = GetScore();
     const COpImageAssociation::Associations scans =
         score != nullptr ? CurrentAssociations(*score) : COpImageAssociation::Associations();
-    for (int i = 0; i < steps; ++i)
+    CEditExtent extent;
+    for (int i = 0; i < steps; ++i) {
         if (!(undo ? history.Undo() : history.Redo()))
             break;
-    AfterHistoryStep(this);
+        extent.Merge(history.GetLastStepExtent());
+    }
+    AfterHistoryStep(this, extent);
     if (score != nullptr && GetScore() == score && CurrentAssociations(*score) != scans)
         doc->UpdateAllViews(nullptr, kHintZoomedImages, nullptr);
     return true;

@@ -5,9 +5,19 @@
 
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/MidiAtomOperation.h"
 #include "Score/Operations/Operation.h"
+#include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Operations/VerticalEventOperations.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/MeasureSetupDeferral.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
 
 #include <iterator>
 
@@ -66,7 +76,76 @@ void RecalculateMidi(CQuillatone4Doc* document)
         midi->RecalculateAllParts(false);
 }
 
+// The atoms that change notes, stems and rests inside one measure (a
+// vertical event, or what it holds), or show or hide the measure, and no
+// other system: a note entered, deleted or changed, with the measure rest
+// it hides or shows and the events it moves within the measure.
+bool ChangesNotesOfItsMeasure(const CScoreAtomOperation* atom)
+{
+    return dynamic_cast<const COpHideMeasure*>(atom) != nullptr ||
+           dynamic_cast<const COpHideDurationChunk*>(atom) != nullptr ||
+           dynamic_cast<const COpNoteIns*>(atom) != nullptr || dynamic_cast<const COpNoteDel*>(atom) != nullptr ||
+           dynamic_cast<const COpNoteParam*>(atom) != nullptr || dynamic_cast<const COpStemIns*>(atom) != nullptr ||
+           dynamic_cast<const COpStemDel*>(atom) != nullptr || dynamic_cast<const COpStemHeight*>(atom) != nullptr ||
+           dynamic_cast<const COpStemParamChg*>(atom) != nullptr ||
+           dynamic_cast<const COpRestBasePitch*>(atom) != nullptr ||
+           dynamic_cast<const COpDurationChunkVoice*>(atom) != nullptr ||
+           dynamic_cast<const COpVeReorderVoices*>(atom) != nullptr ||
+           dynamic_cast<const COpVeGrace*>(atom) != nullptr ||
+           dynamic_cast<const COpMeasureChunkIns*>(atom) != nullptr ||
+           dynamic_cast<const COpMeasureChunkMove*>(atom) != nullptr ||
+           dynamic_cast<const COpMeasureChunkDel*>(atom) != nullptr;
+}
+
+// Adds to the extent the systems whose notes and rests the operation's
+// atoms change, as the score stands now (asked before and after a step, so
+// that a chunk the step makes or deletes is found on one side); any other
+// change, or a chunk that is no vertical event, makes the extent whole.
+void AddReach(COperation* operation, CScore* score, CEditExtent& extent)
+{
+    if (extent.IsMarkedWhole())
+        return;
+    if (auto* multi = dynamic_cast<CMultiOperation*>(operation)) {
+        for (int i = 0; i < multi->GetCount(); ++i)
+            AddReach(multi->GetOperation(i), score, extent);
+        return;
+    }
+    if (dynamic_cast<CMidiAtomOperation*>(operation) != nullptr)
+        return;
+    auto* atom = dynamic_cast<CScoreAtomOperation*>(operation);
+    if (atom == nullptr || score == nullptr || !ChangesNotesOfItsMeasure(atom)) {
+        extent.MakeWhole();
+        return;
+    }
+    CScoreAtomOperation::PointerPath pointers{};
+    atom->FindPointers(score, atom->GetIDs(), pointers);
+    auto* measure = dynamic_cast<CMeasure*>(pointers[CScoreAtomOperation::kMeasure]);
+    CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    // A chunk-level path names the chunk (an insertion names it before it
+    // exists); only the measure's own atom names none.
+    const uint32_t chunkID = atom->GetIDs()[CScoreAtomOperation::kChunk];
+    const CChunk* chunk = measure != nullptr && chunkID != 0 ? measure->FindChunkByID(chunkID) : nullptr;
+    const bool ownAtom = dynamic_cast<const COpHideMeasure*>(atom) != nullptr;
+    if (system == nullptr || (chunkID == 0) != ownAtom ||
+        (chunk != nullptr && dynamic_cast<const CVerticalEventChunk*>(chunk) == nullptr)) {
+        extent.MakeWhole();
+        return;
+    }
+    extent.Add(system->GetPart(), system->GetPosition());
+}
+
 } // namespace
+
+void CUndoManager::StartStepExtent(COperation* operation)
+{
+    m_stepExtent.Clear();
+    AddReach(operation, GetDocumentScore(m_pDocument), m_stepExtent);
+}
+
+void CUndoManager::FinishStepExtent(COperation* operation)
+{
+    AddReach(operation, GetDocumentScore(m_pDocument), m_stepExtent);
+}
 
 bool CUndoManager::Undo()
 {
@@ -84,8 +163,10 @@ bool CUndoManager::Undo()
         // MIDI measures are set up together.
         const CMidiRecalculator::Deferral deferral(GetDocumentMidi(m_pDocument));
         const CMeasureSetupDeferral setups(GetDocumentScore(m_pDocument));
+        StartStepExtent(inverse.get());
         inverse->Execute();
     }
+    FinishStepExtent(inverse.get());
     inverse.reset();
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
     RecalculateMidi(m_pDocument);
@@ -98,7 +179,9 @@ bool CUndoManager::Redo()
         return false;
     CountAction();
     m_cursor = m_cursor == m_history.end() ? m_history.begin() : std::next(m_cursor);
+    StartStepExtent(m_cursor->get());
     (*m_cursor)->Execute();
+    FinishStepExtent(m_cursor->get());
     RecalculateMidi(m_pDocument);
     return true;
 }

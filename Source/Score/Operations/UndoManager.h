@@ -2,6 +2,8 @@
 // the last executed action, or before the first when nothing is executed.
 #pragma once
 
+#include "Score/Structure/EditExtent.h"
+
 #include <list>
 #include <memory>
 
@@ -43,6 +45,10 @@ public:
     // list, the next step on top, at most 1000 rows.
     void UpdateContentsList(CListBox* listBox, unsigned short command) const;
 
+    // The systems the last undo or redo changed (whole when it may have
+    // changed more than notes and rests inside measures).
+    const CEditExtent& GetLastStepExtent() const { return m_stepExtent; }
+
     static constexpr unsigned short kUndoCommand = 57643;
     static constexpr unsigned short kRedoCommand = 57644;
     static constexpr int kMaxListedCaptions = 1000;
@@ -50,10 +56,13 @@ public:
 private:
     using History = std::list<std::unique_ptr<COperation>>;
     void CountAction() const;
+    void StartStepExtent(COperation* operation);
+    void FinishStepExtent(COperation* operation);
 
     History m_history;
     History::iterator m_cursor;  // end(): before the first
     CQuillatone4Doc* m_pDocument = nullptr;
+    CEditExtent m_stepExtent;
 };
 
 } // namespace qn

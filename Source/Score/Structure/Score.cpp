@@ -26,6 +26,7 @@
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/EditExtent.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/RefitScope.h"
 #include "Score/Structure/Staff.h"
@@ -905,16 +906,55 @@ void CScore::RearrangePages(CPart* part)
     BumpLayoutGeneration();
 }
 
-void CScore::RearrangePagesAfterEdit(CPart* part, int first, int last)
+bool CScore::RearrangeEditedPages(CPart* part, int first, int last)
 {
     const unsigned int before = m_nLayoutGeneration;
-    if (part == nullptr || !part->RearrangePagesAfterEdit(first, last)) {
-        RearrangePages(part);
-        return;
-    }
+    if (part == nullptr || !part->RearrangePagesAfterEdit(first, last))
+        return false;
     BumpLayoutGeneration();
     m_nPagesKeptFrom = before;
     m_nPagesKeptTo = m_nLayoutGeneration;
+    return true;
+}
+
+void CScore::RearrangePagesAfterEdit(CPart* part, int first, int last)
+{
+    if (!RearrangeEditedPages(part, first, last))
+        RearrangePages(part);
+}
+
+void CScore::RearrangePagesAfterHistoryStep(const CEditExtent& extent, CDC* dc)
+{
+    // One part's notes and rests: the systems they stand in are set up as
+    // an edit sets them up, and the pages follow as after a click.  The
+    // systems must be those the pages hold (none added or taken away).
+    const auto local = [&]() {
+        if (extent.IsWhole() || extent.GetSpans().size() != 1)
+            return false;
+        const CEditExtent::Span& span = extent.GetSpans().front();
+        const auto owned = std::find_if(m_parts.begin(), m_parts.end(),
+                                        [&](const auto& part) { return part.get() == span.part; });
+        CSystemManager* manager = owned != m_parts.end() ? span.part->GetSystemManager() : nullptr;
+        if (manager == nullptr || span.first < 0 || span.last < span.first ||
+            static_cast<unsigned long>(span.last) >= manager->GetNumOfSystems())
+            return false;
+        for (int position = span.first; position <= span.last; ++position) {
+            CSystem* system = manager->GetSystemRef(static_cast<unsigned long>(position));
+            if (system == nullptr || system->GetPosition() != position)
+                return false;
+            if (dc != nullptr)
+                system->RecalculateTextsSizes(dc);
+            system->SetupTimePositions();
+        }
+        return RearrangeEditedPages(span.part, span.first, span.last);
+    };
+    if (local())
+        return;
+    if (dc != nullptr)
+        RecalculateTextsSizes(dc);
+    RearrangePages(nullptr);
+    RearrangePages(nullptr);
+    SetupTimePositionsOfNewLayout();
 }
 
 void CScore::BumpLayoutGeneration()

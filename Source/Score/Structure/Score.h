@@ -45,6 +45,7 @@ class CPageInfo;
 class CPageInfoManager;
 class CPart;
 class CDC;
+class CEditExtent;
 class CProgressInterface;
 class CQuillatone4Doc;
 class CRect;
@@ -219,6 +220,12 @@ public:
     // again (CSystemManager::ArrangeToPagesAfterEdit), or the whole part
     // when that cannot be.  The layout generation is renewed either way.
     void RearrangePagesAfterEdit(CPart* part, int first, int last);
+    // After an undo or redo that changed the systems of `extent`: their
+    // texts measured with `dc` (none when null), their times set up and
+    // the pages from them on laid out again as after an edit; when the
+    // extent is whole, or that cannot be, every text measured, every part
+    // laid out from nothing and every time set up.
+    void RearrangePagesAfterHistoryStep(const CEditExtent& extent, CDC* dc);
     // The layout generations before and after the last pagination that
     // kept pages: a drawing of the generation before may keep what it drew
     // of the pages still in the list (CENFPage::GetSerial).  0 and 0 after
@@ -427,6 +434,11 @@ public:
     void RenumberInFileOrder(uint32_t counter);
 
 private:
+    // The part's pages from the edit on made again, the others kept, and
+    // the generations of the kept pages noted; false, nothing changed,
+    // when the part must be laid out from nothing.
+    bool RearrangeEditedPages(CPart* part, int first, int last);
+
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
     static constexpr unsigned kCaptionAccelerandoProperties = 44108;  // "Accelerando/descelerando properties"

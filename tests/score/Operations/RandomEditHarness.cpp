@@ -19,6 +19,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Operations/UndoManager.h"
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiRecState.h"
 #include "MIDI/MidiRecalculator.h"
@@ -803,6 +804,14 @@ private:
     bool CheckKeptStates(const std::string& what);
     bool UndoSteps(int count);
     bool RedoSteps(int count);
+    // After a step, what the score view does: the systems the step changed
+    // (or every part) laid out again, the MIDI measures that marked played.
+    void LayOutAsTheViewDoes()
+    {
+        m_score.score().RearrangePagesAfterHistoryStep(m_score.undo().GetLastStepExtent(), nullptr);
+        if (m_midi != nullptr)
+            m_midi->RecalculateAllParts(false);
+    }
     void Fail(const std::string& what);
     // With QN_UNDO_TRACE=1 each line of the log goes to the error stream as
     // it is written (a run that crashes shows how far it came).
@@ -4216,6 +4225,7 @@ bool Run::UndoSteps(int count)
             Fail("undo refused");
             return false;
         }
+        LayOutAsTheViewDoes();
         --m_cursor;
         if (!CheckAgainst(m_cursor, "after undo of step " + std::to_string(m_cursor + 1)))
             return false;
@@ -4232,6 +4242,7 @@ bool Run::RedoSteps(int count)
             Fail("redo refused");
             return false;
         }
+        LayOutAsTheViewDoes();
         ++m_cursor;
         if (!CheckAgainst(m_cursor, "after redo of step " + std::to_string(m_cursor)))
             return false;

@@ -18,6 +18,7 @@
 #include "Score/Pagging/RectManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/EditExtent.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -183,13 +184,18 @@ public:
         return doc.GetUndoManager().GetUndoStackLength() == steps + 1 && measure->GetVerticalEvents().size() > before;
     }
 
-    // Undo as the score view steps back: the undo, the part laid out from
-    // nothing and its times set up, then both panes drawing.
-    void UndoAsTheViewDoes()
+    // Undo or redo as the score view steps: the step, the systems it
+    // changed (or the whole score) laid out again, then both panes
+    // drawing; the lines the layout made are counted.
+    void UndoAsTheViewDoes() { StepAsTheViewDoes(true); }
+    void RedoAsTheViewDoes() { StepAsTheViewDoes(false); }
+    void StepAsTheViewDoes(bool undo)
     {
-        ASSERT_TRUE(doc.GetUndoManager().Undo());
-        score().RearrangePages(nullptr);
-        score().SetupTimePositionsOfNewLayout();
+        CUndoManager& history = doc.GetUndoManager();
+        ASSERT_TRUE(undo ? history.Undo() : history.Redo());
+        const long lines = CSystemManager::GetLinesMade();
+        score().RearrangePagesAfterHistoryStep(history.GetLastStepExtent(), nullptr);
+        linesMade = CSystemManager::GetLinesMade() - lines;
         Paint();
     }
 
@@ -287,10 +293,125 @@ TEST(LayoutAfterEdit, PagesAndRectanglesAfterAnEditMatchALayoutFromNothing)
     }
 }
 
+// An undo or redo lays out again what it changed: the pages, lines,
+// staves, hit rectangles and both panes' drawing records then come out as
+// a layout made from nothing, for the undo of a note in the first and in
+// the last system and on a page's first line, a redo, a click after
+// either, and for the steps that change more than notes (a system made
+// wider or narrower, so that the following lines break again, a system
+// inserted), which lay the part out from nothing.
+TEST(LayoutAfterEdit, PagesAfterAnUndoOrRedoMatchALayoutFromNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LayoutAfterEdit&)> edit;
+    };
+    const auto resize = [](LayoutAfterEdit& s, int position, int width) {
+        {
+            CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
+            s.manager().GetSystemRef(static_cast<unsigned long>(position))->Resize(&s.doc.GetScoreOperator(), width);
+        }
+        s.score().RearrangePagesAfterEdit(&s.part(), position, position);
+        s.Paint();
+    };
+    const std::vector<Case> cases = {
+        {"the undo of a note in the first system",
+         [](LayoutAfterEdit& s) {
+             ASSERT_TRUE(s.Click(0));
+             s.UndoAsTheViewDoes();
+         }},
+        {"the undo of a note in the last system",
+         [](LayoutAfterEdit& s) {
+             ASSERT_TRUE(s.Click(59));
+             s.UndoAsTheViewDoes();
+         }},
+        {"the undo of a note on a page's first line",
+         [](LayoutAfterEdit& s) {
+             ASSERT_TRUE(s.Click(12));
+             s.UndoAsTheViewDoes();
+         }},
+        {"the redo of a note",
+         [](LayoutAfterEdit& s) {
+             ASSERT_TRUE(s.Click(33));
+             s.UndoAsTheViewDoes();
+             s.RedoAsTheViewDoes();
+         }},
+        {"a note clicked after an undo and a redo",
+         [](LayoutAfterEdit& s) {
+             ASSERT_TRUE(s.Click(33));
+             s.UndoAsTheViewDoes();
+             s.RedoAsTheViewDoes();
+             ASSERT_TRUE(s.Click(34));
+             s.UndoAsTheViewDoes();
+             ASSERT_TRUE(s.Click(5));
+         }},
+        {"the undo of a system made wider breaks the lines again",
+         [&](LayoutAfterEdit& s) {
+             resize(s, 20, 16000);
+             s.UndoAsTheViewDoes();
+             EXPECT_EQ(s.part().FindSystem(s.manager().GetSystemRef(20))->GetNumOfSystems(), 2);
+         }},
+        {"the undo of a system made narrower breaks the lines again",
+         [&](LayoutAfterEdit& s) {
+             resize(s, 12, 1000);
+             ASSERT_EQ(s.part().FindSystem(s.manager().GetSystemRef(12))->GetPage(), s.part().GetPage(1));
+             s.UndoAsTheViewDoes();
+             EXPECT_EQ(s.part().FindSystem(s.manager().GetSystemRef(12))->GetPage(), s.part().GetPage(2));
+         }},
+        {"the undo and redo of a system inserted",
+         [](LayoutAfterEdit& s) {
+             {
+                 CScopedScoreAction action(&s.doc.GetScoreOperator(), 44001);
+                 ASSERT_NE(s.manager().InsertNewSystem(&s.doc.GetScoreOperator(), 25, false), nullptr);
+             }
+             s.score().RearrangePages(&s.part());
+             s.Paint();
+             ASSERT_EQ(s.manager().GetNumOfSystems(), 61U);
+             s.UndoAsTheViewDoes();
+             EXPECT_EQ(s.manager().GetNumOfSystems(), 60U);
+             s.RedoAsTheViewDoes();
+             EXPECT_EQ(s.manager().GetNumOfSystems(), 61U);
+         }},
+    };
+    for (const double secondZoom : {100.0, 67.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(secondZoom));
+            LayoutAfterEdit s(60, secondZoom);
+            ASSERT_GE(s.part().GetNumberOfPages(), 10);
+            c.edit(s);
+            const auto [now, fromNothing] = s.NowAndFromNothing();
+            EXPECT_EQ(now, fromNothing);
+        }
+    }
+}
+
+// The undo and the redo of a note make again the lines of its own pages
+// only: the same on a score of 6 pages and of 30.
+TEST(LayoutAfterEdit, TheUndoOfANoteMakesTheSameLinesHoweverLongTheScore)
+{
+    std::vector<long> undone;
+    std::vector<long> redone;
+    for (const std::size_t systems : {36U, 180U}) {
+        LayoutAfterEdit s(systems);
+        ASSERT_TRUE(s.Click(8));
+        s.UndoAsTheViewDoes();
+        undone.push_back(s.linesMade);
+        s.RedoAsTheViewDoes();
+        redone.push_back(s.linesMade);
+    }
+    EXPECT_GT(undone[0], 0);
+    EXPECT_LE(undone[0], 6);
+    EXPECT_EQ(undone[1], undone[0]);
+    EXPECT_GT(redone[0], 0);
+    EXPECT_LE(redone[0], 6);
+    EXPECT_EQ(redone[1], redone[0]);
+}
+
 // The click makes again the pages of its own line only, and the second
 // pane takes the first pane's rectangles for them: the same work on a
 // score of 6 pages and of 30, and again for a click after an undo (the
-// times the undo sets up over the whole score are no edit).
+// systems the undo set up are no edit of the click's).
 TEST(LayoutAfterEdit, AClickMakesTheSameLinesAndRectanglesHoweverLongTheScore)
 {
     std::vector<long> lines;
