@@ -273,6 +273,10 @@ void CMidiMeasure::RecalculateGroups()
     if (styles != nullptr)
         styles->RecalculateFirst(this);
     std::vector<CMidiNoteGroup*> groups = m_groups;
+    // The order of the groups hangs on their first and last notes, which
+    // may have moved since they joined.
+    for (CMidiNoteGroup* group : groups)
+        group->RestoreNoteOrder();
     std::stable_sort(groups.begin(), groups.end(), MidiGroupRecalculationOrder);
     for (CMidiNoteGroup* group : groups)
         if (std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())

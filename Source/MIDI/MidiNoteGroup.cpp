@@ -101,6 +101,12 @@ void CMidiNoteGroup::SortNotes()
                      [](const CMidiNote* a, const CMidiNote* b) { return MidiTrackEventComparerSamePart(a, b); });
 }
 
+void CMidiNoteGroup::RestoreNoteOrder()
+{
+    if (SortsNotes())
+        SortNotes();
+}
+
 bool CMidiNoteGroup::InsertNoteOnly(CMidiNote* note)
 {
     if (note == nullptr)

@@ -570,6 +570,52 @@ TEST(MidiNoteGroupsTest, ADynamicMarkMovedPastNotesOrAnotherMarkChangesWhatTheyP
     }
 }
 
+// The first note under a hairpin moved behind the others stays under it:
+// the ramp runs from the note that now comes first, and of two hairpins
+// over the same notes the one that now starts later has the last word, as
+// a fresh conversion plays them, after the move, its undo and its redo.
+TEST(MidiNoteGroupsTest, AHairpinsFirstNoteMovedBehindTheOthersRampsFromTheNewFirst)
+{
+    const struct
+    {
+        const char* name;
+        bool second;  // a decrescendo from the second note on as well
+    } cases[] = {{"one hairpin", false}, {"two hairpins", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c;
+        std::vector<CVerticalEventChunk*> events;
+        const int pitches[] = {60, 62, 64, 65};
+        for (int i = 0; i < 4; ++i) {
+            events.push_back(c.s.AddEvent(c.s.measure(), 2000 + 7000 * i));
+            c.s.AddNote(c.s.AddStem(events.back(), 0), ConvertedScore::StaffPitchOf(pitches[i]));
+        }
+        c.s.staff(0)->RecalculateDynamicsInfo();
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        const auto add = [&](int from, LongChunkSubType kind) {
+            c.s.op().BeginOperation(44062);
+            CHairpinChunkData* hairpin =
+                CHairpinChunkData::Create(&c.s.op(), c.s.measure(), from, c.s.measure(), 30000, kind);
+            if (hairpin != nullptr)
+                hairpin->ChangeVoice(&c.s.op(), -1);
+            c.s.op().FinishOperation();
+            return hairpin;
+        };
+        ASSERT_NE(add(0, kLongChunkCrescendo), nullptr);
+        if (each.second)
+            ASSERT_NE(add(8000, kLongChunkDecrescendo), nullptr);
+        ExpectLikeAFreshConversion(c, "before");
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            events[0]->MoveTo(&c.s.op(), 27000);
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A group that performs nothing and lists the measures it was performed in.
 class RecalculationProbe : public CMidiNoteGroup
 {
