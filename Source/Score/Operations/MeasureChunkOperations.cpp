@@ -1,5 +1,6 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
+#include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 
 #include "Score/Chunks/ClefChunk.h"
@@ -308,6 +309,7 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
     CMeasure* measure = chunk->GetMeasure();
     const CMeasureChunk* before = measure != nullptr ? measure->GetPrevChunk(chunk) : nullptr;
     const CMeasureChunk* after = measure != nullptr ? measure->GetNextChunk(chunk) : nullptr;
+    const bool placeChanged = chunk->GetLogicalPos() != position;
     chunk->SetLogicalPos(position);
     if (measure != nullptr) {
         measure->SortChunks();
@@ -315,6 +317,15 @@ bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
             measure->SetRank(chunk, rank);
         measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
+        // The symbols timed by their place between the events (pedal steps
+        // and their copies, tempo marks) play elsewhere when one of them or
+        // an event beside them moves, also where the re-timing above had
+        // nothing to walk again (a spacing run that keeps the order).
+        if (placeChanged)
+            if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure()) {
+                twin->MarkForRecalculation(false);
+                measure->MarkPedalCopiesForRecalculation();
+            }
         // A chunk that passed another (an event past a crescendo's begin or
         // a dynamic mark) changes which stems the spanning symbols there
         // hold and the loudness the event plays at.

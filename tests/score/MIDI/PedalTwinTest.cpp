@@ -6,6 +6,7 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/PlacementScope.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,60 @@ TEST(PedalTwin, StepsOnBothStavesFollowTheEventTheyStandBy)
     ASSERT_TRUE(g.c.s.undo().Undo());
     EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), lowerBefore);
     ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
+// A step's time lies between the events on either side of it, in the
+// proportion of its place between theirs.  A spacing run moves the events
+// and then the symbols in a scope where a measure's re-timing has nothing
+// new to walk while the order stays; an event that passes a step performs
+// the pedal's measures at once.  The moves after it still put the step and
+// its copy on the other staff where they play, and undo and redo give back
+// each time.
+TEST(PedalTwin, AStepAndItsCopyPlayWhereASpacingRunMovesThemAndTheirEvents)
+{
+    GrandStaff g;
+    CVerticalEventChunk* second = g.upper[1]->GetStem()->GetVe();
+    CVerticalEventChunk* third = g.upper[2]->GetStem()->GetVe();
+    const int at = second->GetLogicalPos();
+    CLongPedalChunkData* pedal = g.AddPedal(at / 4);
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+    const std::vector<std::string> before = Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure());
+    ASSERT_FALSE(before.empty());
+    // 's': the pedal's first step, '2' and '3': the second and third events.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<char, int>> moves;
+    };
+    const Case cases[] = {
+        {"the step alone", {{'s', at / 2}}},
+        {"an event past the step, then the step", {{'2', at / 8}, {'s', at / 2}}},
+        {"an event past the step, then the next event", {{'2', at / 8}, {'3', at * 5 / 2}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ExpectUndoRedoWithMidi(g.c, [&] {
+            g.c.s.op().BeginOperation(44000);
+            {
+                const CPlacementScope placesOnly(g.c.s.system(0));
+                for (const auto& [which, position] : each.moves) {
+                    if (which == 's')
+                        pedal->GetBegin()->MoveTo(&g.c.s.op(), position);
+                    else
+                        (which == '2' ? second : third)->MoveTo_NoArpeggioMove(&g.c.s.op(), position);
+                }
+            }
+            g.c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(g.c, "after the moves");
+        });
+        EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()),
+                  Sustains(g.c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure()))
+            << "the copy on the lower staff stayed where the step was";
+        ASSERT_TRUE(g.c.s.undo().Undo());
+        EXPECT_EQ(Sustains(g.c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()), before);
+        ExpectLikeAFreshConversion(g.c, "after the undo");
+    }
 }
 
 // The barline between the first two systems deleted joins their measures:
