@@ -308,6 +308,8 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     // stable sort keeps that order from now on.
     if (chunk == m_pRankedChunk && !placedLast)
         SetRank(chunk, m_nRankedAt);
+    else if (appended && TrailsCopies(chunk))
+        SetRank(chunk, kLastRank);
     // A new event plays at the loudness in force where it stands.
     if (chunk->GetType() == CVerticalEventChunk::kType)
         SetupDynamicsOf(static_cast<CVerticalEventChunk*>(chunk));

@@ -874,6 +874,8 @@ public:
     // and before the rest (a rank past them, or a negative one: after all);
     // false, with nothing changed, for a chunk that is not listed.
     bool SetRank(CMeasureChunk* chunk, int rank);
+    // Whether a chunk of the file stands right after a copy at its position.
+    bool TrailsCopies(const CMeasureChunk* chunk) const;
 
     struct PlannedStart {
         CVerticalEventChunk* event;

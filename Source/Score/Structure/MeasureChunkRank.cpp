@@ -28,6 +28,24 @@ std::vector<CMeasureChunk*> CMeasure::GetChunksInFileOrder() const
     return chunks;
 }
 
+bool CMeasure::TrailsCopies(const CMeasureChunk* chunk) const
+{
+    if (IsCopyOfAnother(chunk))
+        return false;
+    ChunkIterator at;
+    if (FindIndexed(chunk, at))
+        return at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == chunk->GetLogicalPos() &&
+               IsCopyOfAnother(*std::prev(at));
+    const CMeasureChunk* previous = nullptr;
+    for (const CMeasureChunk* present : m_chunks) {
+        if (present == chunk)
+            return previous != nullptr && previous->GetLogicalPos() == chunk->GetLogicalPos() &&
+                   IsCopyOfAnother(previous);
+        previous = present;
+    }
+    return false;
+}
+
 int CMeasure::GetRank(const CMeasureChunk* chunk) const
 {
     // In a list in order the chunks at the position stand right before it.
@@ -64,6 +82,12 @@ bool CMeasure::SetRank(CMeasureChunk* chunk, int rank)
          ++at)
         if (!IsCopyOfAnother(*at))
             ++passed;
+    // A chunk of the file stands before the copies that trail the file's
+    // chunks at its position, as in a reopened measure: a clef filed last
+    // goes before an event's visiting copy there, which then reads it.
+    if (!IsCopyOfAnother(chunk))
+        while (at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == position && IsCopyOfAnother(*std::prev(at)))
+            --at;
     ListChunkAt(at, chunk);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -136,10 +137,12 @@ void CMeasure::ScaleChunksPositions(int from, int to, CScoreOperator* op)
     CScopedScoreAction action(op);
     const double factor = (static_cast<double>(to) - from) / kLogicalWidth;
     for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
-        // A pedal mark's copy on the other staff of its grand staff stands
-        // where its mark stands: the mark placed puts it there (scaled here
-        // as well, a copy whose mark was scaled first moved twice).
-        if (chunk->GetType() == CVisitingPedalChunk::kType)
+        // A pedal mark's copy on the other staff of its grand staff, and an
+        // event's visiting copy on the staff its notes are drawn in, stand
+        // where their originals stand: placing the original puts them there
+        // (scaled here as well, a copy whose original was scaled first, or
+        // that moved here with it, moved twice).
+        if (chunk->GetType() == CVisitingPedalChunk::kType || chunk->GetType() == CVisitingVe::kType)
             continue;
         const int64_t position = static_cast<int64_t>(TruncateToInt(chunk->GetLogicalPos() * factor)) + from;
         PlaceChunk(op, chunk, ClampToInt(position));
