@@ -18,10 +18,13 @@ void WatchFocus(QLineEdit* line, std::function<void()> in, std::function<void()>
             return false;
         });
     // A field being destroyed loses the focus too; by then it is no line
-    // edit any more, and its dialog is going.
+    // edit any more, and its dialog is going.  So does the field of a
+    // dialog already closed (its window waits to be deleted, the dialog
+    // object may be gone) when another window takes the focus.
     if (out)
         filter->RegisterLambdaFilterImpl(QEvent::FocusOut, [out](QObject* watched, QEvent*) {
-            if (qobject_cast<QLineEdit*>(watched) != nullptr)
+            auto* field = qobject_cast<QLineEdit*>(watched);
+            if (field != nullptr && field->window()->isVisible())
                 out();
             return false;
         });
