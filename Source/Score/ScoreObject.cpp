@@ -1,6 +1,7 @@
 #include "Score/ScoreObject.h"
 
 #include "IO/ScoreObjectList.h"
+#include "Score/Editor/Selection.h"
 #include "Score/HighlightedObjects.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ CScoreObject::~CScoreObject()
 {
     CScoreObjectTeardown::Forget(this);
     CHighlightedObjects::Forget(this);
+    CSelection::Forget(this);
 }
 
 bool CScoreObject::SelectedToCopy()

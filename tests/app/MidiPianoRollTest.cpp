@@ -32,6 +32,13 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "UI/SynchronizeHint.h"
@@ -54,6 +61,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -1291,6 +1299,147 @@ TEST_F(PianoRollTest, MidoHearsTheScaledVelocitiesAndReadsTheRenamedTrack)
     for (const auto& [pitch, velocity] : before.velocities)
         EXPECT_EQ(after.velocities.at(pitch), CMidiVelocityDurationDialog::ScaledVelocity(velocity, 0.5)) << pitch;
     EXPECT_NE(std::find(after.names.begin(), after.names.end(), "Oboe"), after.names.end());
+}
+
+// The score view's selection after a step of the history lists only
+// symbols and measures the score holds: a step that writes symbols anew
+// (the piano roll's velocity and duration, a cut, a paste over notes)
+// makes them, its undo destroys them and its redo makes others again.  A
+// Delete on the selection after the undo is one step its undo gives back.
+class ScoreSelectionHistoryTest : public PianoRollTest
+{
+protected:
+    struct Held
+    {
+        std::set<const CChunk*> chunks;
+        std::set<const CMeasure*> measures;
+    };
+    Held Everything() const
+    {
+        Held held;
+        CScore& score = *m_doc->GetScore();
+        for (int i = 0; i < score.GetPartCount(); ++i) {
+            CSelection all;
+            score.GetPart(i)->FindAllChunks(&all, -1, -1, -1);
+            held.chunks.insert(all.GetChunkList().begin(), all.GetChunkList().end());
+            held.measures.insert(all.GetMeasures().begin(), all.GetMeasures().end());
+        }
+        return held;
+    }
+    // True when the selection lists no symbol or measure the score no
+    // longer holds.
+    bool ExpectOnlyLiveEntries(const char* when) const
+    {
+        const CSelection* selection = m_view->GetScoreContext()->GetSelection();
+        if (selection == nullptr)
+            return true;
+        const Held held = Everything();
+        int deadChunks = 0, deadMeasures = 0;
+        for (const CChunk* chunk : selection->GetChunkList())
+            deadChunks += held.chunks.count(chunk) == 0 ? 1 : 0;
+        for (const CMeasure* measure : selection->GetMeasures())
+            deadMeasures += held.measures.count(measure) == 0 ? 1 : 0;
+        EXPECT_EQ(deadChunks, 0) << "destroyed symbols listed " << when;
+        EXPECT_EQ(deadMeasures, 0) << "destroyed measures listed " << when;
+        return deadChunks == 0 && deadMeasures == 0;
+    }
+    // Paints the score view as the window system does after a refresh.
+    void Paint()
+    {
+        QCoreApplication::processEvents();
+        m_view->GetSafeHwnd()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    CQuillatone4View* m_view = nullptr;
+};
+
+TEST_F(ScoreSelectionHistoryTest, UndoAndRedoLeaveOnlyLiveSymbolsSelected)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases{
+        {"velocity and duration from the piano roll",
+         [this] {
+             ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+                 FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
+                 Click(dialog, QDialogButtonBox::Ok);
+             }));
+             m_roll->OnEditVelocityDuration();
+         }},
+        {"cut in the score view", [this] { m_view->OnEditCut(); }},
+        {"paste over the first notes",
+         [this] {
+             CScoreContext* context = m_view->GetScoreContext();
+             context->CopySelection();
+             CMeasure* first = m_doc->GetScore()->GetPart(0)->GetSystemManager()->GetFirstSystem()->GetMeasure(0);
+             ASSERT_NE(first, nullptr);
+             CMeasureChunk* at = nullptr;
+             for (CMeasureChunk* chunk : first->GetChunks())
+                 if (chunk->GetType() == CVerticalEventChunk::kType) {
+                     at = chunk;
+                     break;
+                 }
+             ASSERT_NE(at, nullptr);
+             context->Paste(at, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        m_view = FindView<CQuillatone4View>();
+        ASSERT_NE(m_view, nullptr);
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> start = SaveBytes(score);
+        m_view->OnEditSelectAll();
+        Paint();
+        const unsigned recorded = m_doc->GetUndoManager().GetUndoStackLength();
+        c.edit();
+        ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), recorded + 1) << "one step";
+        const std::vector<char> edited = SaveBytes(score);
+        ASSERT_NE(edited, start);
+        Paint();
+        ExpectOnlyLiveEntries("after the edit");
+
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+        ExpectOnlyLiveEntries("after the undo");
+        Paint();
+        ExpectOnlyLiveEntries("after the undo, painted");
+
+        m_view->OnEditRedo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), edited), "same") << "the redo";
+        ExpectOnlyLiveEntries("after the redo");
+        Paint();
+        ExpectOnlyLiveEntries("after the redo, painted");
+
+        m_view->OnEditUndo();
+        Paint();
+        // Delete on what is selected now (never on destroyed symbols), and
+        // its undo.
+        if (!ExpectOnlyLiveEntries("before the Delete"))
+            continue;
+        const std::vector<char> beforeDelete = SaveBytes(score);
+        const unsigned steps = m_doc->GetUndoManager().GetUndoStackLength();
+        m_view->OnEditClear();
+        ExpectOnlyLiveEntries("after the Delete");
+        if (m_doc->GetUndoManager().GetUndoStackLength() == steps + 1) {
+            EXPECT_NE(SaveBytes(score), beforeDelete) << "the Delete took something";
+            m_view->OnEditUndo();
+            EXPECT_EQ(FirstDifference(SaveBytes(score), beforeDelete), "same") << "the Delete's undo";
+            ExpectOnlyLiveEntries("after the Delete's undo");
+        } else {
+            // Nothing selected is left to delete: nothing changes.
+            EXPECT_EQ(FirstDifference(SaveBytes(score), beforeDelete), "same") << "a Delete of nothing";
+        }
+        App()->CloseAllDocuments(1);
+        QCoreApplication::processEvents();
+        m_doc = nullptr;
+        m_roll = nullptr;
+    }
 }
 
 } // namespace

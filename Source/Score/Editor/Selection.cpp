@@ -15,7 +15,9 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <mutex>
 
 namespace qn {
 
@@ -62,7 +64,115 @@ int Extreme(const std::vector<CMeasure*>& measures, Value value, int none, Pick 
     return found;
 }
 
+// Every selection alive, so that a destroyed symbol or measure leaves them
+// all.  The lists change on the views' thread; an object may be destroyed on
+// any thread, so changes and the forgetting take the lock.
+struct SLiveSelections
+{
+    std::mutex lock;
+    std::vector<CSelection*> selections;
+    // Chunks and measures listed over all selections, read without the lock:
+    // the destructor of every score object asks it.
+    std::atomic<std::size_t> listed{0};
+};
+
+SLiveSelections& Live()
+{
+    static auto* live = new SLiveSelections;  // outlives the objects destroyed at exit
+    return *live;
+}
+
+std::size_t ListedIn(const CSelection& selection)
+{
+    return selection.GetChunkList().size() + selection.GetMeasures().size();
+}
+
+// A change of a selection's lists, under the lock, with the count kept.
+class CListsChange
+{
+public:
+    explicit CListsChange(const CSelection& selection)
+        : m_selection(selection), m_guard(Live().lock), m_before(ListedIn(selection))
+    {
+    }
+    ~CListsChange()
+    {
+        const std::size_t after = ListedIn(m_selection);
+        Live().listed.fetch_add(after - m_before, std::memory_order_relaxed);  // wraps for a decrease
+    }
+    CListsChange(const CListsChange&) = delete;
+    CListsChange& operator=(const CListsChange&) = delete;
+
+private:
+    const CSelection& m_selection;
+    std::lock_guard<std::mutex> m_guard;
+    std::size_t m_before;
+};
+
 } // namespace
+
+CSelection::CSelection()
+{
+    std::lock_guard<std::mutex> guard(Live().lock);
+    Live().selections.push_back(this);
+}
+
+CSelection::CSelection(const CSelection& other)
+    : m_staffRects(other.m_staffRects), m_pSelectionRect(other.m_pSelectionRect), m_bitmapRect(other.m_bitmapRect)
+{
+    const CListsChange change(*this);
+    m_chunks = other.m_chunks;
+    m_measures = other.m_measures;
+    Live().selections.push_back(this);
+}
+
+CSelection& CSelection::operator=(const CSelection& other)
+{
+    if (this == &other)
+        return *this;
+    const CListsChange change(*this);
+    m_staffRects = other.m_staffRects;
+    m_chunks = other.m_chunks;
+    m_measures = other.m_measures;
+    m_pSelectionRect = other.m_pSelectionRect;
+    m_bitmapRect = other.m_bitmapRect;
+    return *this;
+}
+
+CSelection::~CSelection()
+{
+    const CListsChange change(*this);
+    m_chunks.clear();
+    m_measures.clear();
+    auto& all = Live().selections;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void CSelection::Forget(const CScoreObject* object)
+{
+    SLiveSelections& live = Live();
+    if (object == nullptr || live.listed.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard<std::mutex> guard(live.lock);
+    for (CSelection* selection : live.selections) {
+        const std::size_t before = ListedIn(*selection);
+        auto& chunks = selection->m_chunks;
+        chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
+                                    [object](const CChunk* chunk) { return chunk == object; }),
+                     chunks.end());
+        auto& measures = selection->m_measures;
+        measures.erase(std::remove_if(measures.begin(), measures.end(),
+                                      [object](const CMeasure* measure) { return measure == object; }),
+                       measures.end());
+        live.listed.fetch_sub(before - ListedIn(*selection), std::memory_order_relaxed);
+    }
+}
+
+void CSelection::ClearChunks()
+{
+    const CListsChange change(*this);
+    m_chunks.clear();
+}
 
 CMeasure* CSelection::MeasureOfChunk(CChunk* chunk)
 {
@@ -90,14 +200,18 @@ void CSelection::RemoveStaffRect(CStaffRect* rect)
 
 void CSelection::AddChunk(CChunk* chunk)
 {
-    if (chunk != nullptr)
-        m_chunks.push_back(chunk);
+    if (chunk == nullptr)
+        return;
+    const CListsChange change(*this);
+    m_chunks.push_back(chunk);
 }
 
 void CSelection::AddMeasure(CMeasure* measure)
 {
-    if (measure != nullptr)
-        m_measures.push_back(measure);
+    if (measure == nullptr)
+        return;
+    const CListsChange change(*this);
+    m_measures.push_back(measure);
 }
 
 bool CSelection::IsInSelection(const CStaffRect* rect) const
@@ -113,6 +227,7 @@ bool CSelection::IsInSelection(const CMeasure* measure) const
 void CSelection::GetChunks(CEMFPalettes* palettes)
 {
     const CEMFPalettes& tools = PalettesOr(palettes);
+    const CListsChange change(*this);
     m_chunks.clear();
     for (CStaffRect* rect : m_staffRects)
         if (ToolActsOn(rect, tools) && rect->GetChunk() != nullptr)
@@ -121,6 +236,7 @@ void CSelection::GetChunks(CEMFPalettes* palettes)
 
 void CSelection::GetMeasuresFromChunks()
 {
+    const CListsChange change(*this);
     std::vector<CMeasure*> before;
     before.swap(m_measures);
     for (CChunk* chunk : m_chunks) {
@@ -169,7 +285,7 @@ std::unique_ptr<CSelection> CSelection::Substract(const CSelection* other) const
             rest->m_staffRects.push_back(rect);
     for (CMeasure* measure : m_measures)
         if (other == nullptr || !other->IsInSelection(measure))
-            rest->m_measures.push_back(measure);
+            rest->AddMeasure(measure);
     return rest;
 }
 
@@ -240,7 +356,7 @@ int CSelection::SelectMeasuresRange(CSystemManager* manager)
         bottom = std::max(bottom, staff);
     }
     const bool listed = !m_measures.empty();
-    m_measures.clear();
+    std::vector<CMeasure*> range;
     if (manager != nullptr && last >= 0 && bottom >= 0 && top <= bottom) {
         for (int s = top; s <= bottom; ++s) {
             const CStaff* staff = manager->GetStaffRef(s);
@@ -248,10 +364,14 @@ int CSelection::SelectMeasuresRange(CSystemManager* manager)
                 continue;
             for (int i = first; i <= last; ++i)
                 if (CMeasure* measure = staff->GetMeasure(i)) {
-                    m_measures.push_back(measure);
+                    range.push_back(measure);
                     CHighlightedObjects::HighlightMeasure(measure);
                 }
         }
+    }
+    {
+        const CListsChange change(*this);
+        m_measures.swap(range);
     }
     if (!listed)
         return -1;

@@ -5,7 +5,9 @@
 // takes.  The selection owns nothing it lists: the rectangles belong to
 // the layout, the chunks and measures to the score, so a selection is
 // built again whenever the layout is.  Lists keep the order things were
-// added in; a copy copies the lists and the band pointer.
+// added in; a copy copies the lists and the band pointer.  A symbol or
+// measure leaves every selection as it is destroyed (an undo or redo takes
+// away what its step made), so the lists name only live objects.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -20,6 +22,7 @@ class CChunk;
 class CEMFPalettes;
 class CMeasure;
 class CScoreContext;
+class CScoreObject;
 class CStaffRect;
 class CSystemManager;
 
@@ -29,6 +32,15 @@ public:
     // The voice queries' answers when there is no common voice.
     static constexpr int kMixedVoices = -1;
     static constexpr int kNoChunks = -2;
+
+    CSelection();
+    CSelection(const CSelection& other);
+    CSelection& operator=(const CSelection& other);
+    ~CSelection();
+
+    // The object goes (from its destructor, on any thread): every selection
+    // stops listing it.
+    static void Forget(const CScoreObject* object);
 
     // Hit rectangles (null is ignored).
     void AddStaffRect(CStaffRect* rect);
@@ -48,7 +60,7 @@ public:
 
     // Empties the rectangle list only; chunks and measures stay.
     void Clear() { m_staffRects.clear(); }
-    void ClearChunks() { m_chunks.clear(); }
+    void ClearChunks();
     // All three lists are empty.
     bool IsEmpty() const { return m_staffRects.empty() && m_chunks.empty() && m_measures.empty(); }
     bool IsInSelection(const CStaffRect* rect) const;

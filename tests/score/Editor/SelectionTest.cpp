@@ -123,6 +123,38 @@ TEST_F(SelectionTest, ClearEmptiesTheRectanglesOnlyAndACopyTakesEveryList)
     EXPECT_TRUE(CSelection().IsEmpty());
 }
 
+// A destroyed symbol or measure leaves every selection that lists it,
+// copies and assigned ones too; the rest keeps its order.
+TEST_F(SelectionTest, ADestroyedChunkOrMeasureLeavesEverySelection)
+{
+    ProbeChunk first(1), last(3);
+    auto middle = std::make_unique<ProbeChunk>(2);
+    auto measure = std::make_unique<CMeasure>(9);
+    CSelection selection;
+    selection.AddChunk(&first);
+    selection.AddChunk(middle.get());
+    selection.AddChunk(&last);
+    selection.AddMeasure(measure.get());
+    const CSelection copy = selection;
+    CSelection assigned;
+    assigned = selection;
+    middle.reset();
+    measure.reset();
+    for (const CSelection* s : std::vector<const CSelection*>{&selection, &copy, &assigned}) {
+        EXPECT_EQ(s->GetChunkList(), (std::vector<CChunk*>{&first, &last}));
+        EXPECT_TRUE(s->GetMeasures().empty());
+    }
+    // A selection gone first leaves nothing behind: destroying what it
+    // listed is quiet.
+    auto extra = std::make_unique<ProbeChunk>(4);
+    {
+        CSelection shortLived;
+        shortLived.AddChunk(extra.get());
+    }
+    extra.reset();
+    EXPECT_EQ(selection.GetChunkList().size(), 2u);
+}
+
 TEST_F(SelectionTest, ChunksComeFromTheRectanglesTheActiveToolActsOn)
 {
     ProbeChunk spanning{1}, refusing{2}, single{3};
