@@ -568,6 +568,11 @@ public:
     // on over the blob's columns toward that end.
     bool DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect& stick, bool flagsAtTop,
                           CLocStaveParams& params) const;
+    // Whether ink stands on three or more sides just round the dot's box
+    // (two to a tenth of a line distance out, rows of a staff or ledger line
+    // crossing the whole surroundings left out): the box is part of a larger
+    // sign, such as the foot of a fingering digit beside a head.
+    bool DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.
     vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
                             CLocStaveParams& params) const;
