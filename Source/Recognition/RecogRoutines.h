@@ -569,9 +569,10 @@ public:
     bool DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect& stick, bool flagsAtTop,
                           CLocStaveParams& params) const;
     // Whether ink stands on three or more sides just round the dot's box
-    // (two to a tenth of a line distance out, rows of a staff or ledger line
-    // crossing the whole surroundings left out): the box is part of a larger
-    // sign, such as the foot of a fingering digit beside a head.
+    // (two pixels to a tenth of a line distance out; rows that a staff line
+    // crosses from beyond that strip on one side to beyond it on the other
+    // left out): the box is part of a larger sign, such as the foot of a
+    // fingering digit beside a head.
     bool DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.
     vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
