@@ -568,6 +568,12 @@ public:
     // on over the blob's columns toward that end.
     bool DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect& stick, bool flagsAtTop,
                           CLocStaveParams& params) const;
+    // Whether ink stands on three or more sides just round the dot's box
+    // (two pixels to a tenth of a line distance out; rows that a staff line
+    // crosses from beyond that strip on one side to beyond it on the other
+    // left out): the box is part of a larger sign, such as the foot of a
+    // fingering digit beside a head.
+    bool DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.
     vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
                             CLocStaveParams& params) const;

@@ -204,6 +204,49 @@ TEST(Dots, ABlobContinuingAFlagAcrossALine)
     }
 }
 
+TEST(Dots, InkRoundTheBoxOnThreeSidesIsPartOfALargerSign)
+{
+    // The box of each row is what a dot finder gave; the question is only
+    // whether the paper just round it is clear enough for a dot.
+    struct Row
+    {
+        const char* name;
+        std::function<void(NoteDrawing&)> draw;
+        vireo::Rect box;
+        bool runsOn;
+    };
+    const std::vector<Row> rows = {
+        {"a dot in a space", [](NoteDrawing& d) { RoundDot(d, 340, 130, 4); }, {336, 126, 9, 9}, false},
+        {"a dot on a staff line", [](NoteDrawing& d) { RoundDot(d, 340, 140, 4); }, {336, 136, 9, 9}, false},
+        {"a dot hanging from a staff line", [](NoteDrawing& d) { RoundDot(d, 340, 126, 4); }, {336, 122, 9, 9},
+         false},
+        {"a dot on a ledger line ending under it",
+         [](NoteDrawing& d) {
+             d.page.Fill(300, 220, 339, 222);
+             RoundDot(d, 340, 220, 4);
+         },
+         {336, 216, 9, 9}, false},
+        {"a dot on a ledger line with a stem's flag above",
+         [](NoteDrawing& d) {
+             d.page.Fill(300, 220, 339, 222);
+             RoundDot(d, 340, 220, 4);
+             d.page.Fill(338, 200, 342, 214);
+         },
+         {336, 216, 9, 9}, false},
+        {"the foot and crossbar of a digit 4",
+         [](NoteDrawing& d) {
+             d.page.Fill(343, 108, 347, 139);   // upright
+             d.page.Fill(332, 130, 351, 132);   // crossbar
+             d.page.Fill(338, 137, 351, 140);   // foot
+         },
+         {340, 128, 9, 12}, true},
+    };
+    for (const Row& r : rows) {
+        NotePage p = Page(r.draw);
+        EXPECT_EQ(p.routines().DotInkRunsOn(r.box, p.params()), r.runsOn) << r.name;
+    }
+}
+
 TEST(Dots, SizesAtLineDistanceTwenty)
 {
     // Dots are 4 to 13 px wide and high, the shorter side at least 0.7 of

@@ -1,11 +1,15 @@
 // Dots of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Structure/Measure.h"
 
 #include "WholePageRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,45 @@ TEST(RealPageDots, AFlagsTailBesideItsHeadIsNoDot)
     });
     EXPECT_EQ(measure, 6);
     EXPECT_EQ(dotted, (std::vector<int>{0, 2, 4}));
+}
+
+// Two systems of a guitar study.  The first and last bars of the second
+// begin on a dotted quarter in the bass; the middle bar's rising sixteenths
+// carry no dot, but the fingering 4 of its E stands right beside the A
+// sharp's head, its foot and crossbar as wide and high as a dot.  The
+// digit's ink goes on round that part on three sides, which a dot's never
+// does: the A sharp stays a plain sixteenth, and the bass keeps its dots.
+TEST(RealPageDots, AFingeringDigitBesideAHeadIsNoDot)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-fingering-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    struct Value
+    {
+        int pitch;
+        ENF_DURATION duration;
+        int dots;
+    };
+    std::vector<std::vector<Value>> bars;   // the notes of each measure
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        bars.emplace_back();
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (const CNoteChunk* head = stem != nullptr ? stem->GetFirstNote() : nullptr)
+                bars.back().push_back({head->GetMidiPitch(false), d->GetDuration(), d->GetNumDots()});
+        }
+    });
+    ASSERT_EQ(bars.size(), 6U);
+    auto holds = [](const std::vector<Value>& bar, int pitch, ENF_DURATION duration, int dots) {
+        return std::any_of(bar.begin(), bar.end(), [&](const Value& v) {
+            return v.pitch == pitch && v.duration == duration && v.dots == dots;
+        });
+    };
+    const int aSharp = 70, firstBass = 44, lastBass = 43;
+    EXPECT_TRUE(holds(bars[4], aSharp, k16th, 0));
+    for (const Value& v : bars[4])
+        EXPECT_EQ(v.dots, 0) << "pitch " << v.pitch;
+    EXPECT_TRUE(holds(bars[3], firstBass, kQuarter, 1));
+    EXPECT_TRUE(holds(bars[5], lastBass, kQuarter, 1));
 }
 
 } // namespace

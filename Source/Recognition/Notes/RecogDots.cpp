@@ -45,6 +45,17 @@ constexpr double kDotLeastWidthSpaces = 1.0 / 3;
 constexpr int kFlagReachAlongTenths = 45;
 constexpr int kFlagReachAcrossTenths = 13;
 
+// How far round a dot's box its paper is looked at for ink running on, in
+// tenths of a line distance (at least three pixels): the box a finder gives
+// may leave out a dot's outermost pixel, so the strip begins two pixels out
+// and ends here.  A fingering digit beside a head, whose foot or crossbar a
+// finder takes for a dot, goes on within a few pixels on three sides.
+constexpr int kDotSurroundTenths = 1;
+// The sides of a dot's surroundings that may hold ink: a dot touches at
+// most a staff or ledger line ending beside it and something on one more
+// side; ink on three sides is a larger sign of which the box is a part.
+constexpr int kDotMostInkedSides = 2;
+
 bool Overlap(const vireo::Rect& a, const vireo::Rect& b)
 {
     return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x <= b.right() && b.x <= a.right() &&
@@ -132,6 +143,41 @@ bool CRecogRoutines::DotContinuesFlag(const vireo::Rect& dot, const vireo::Rect&
             return false;
     }
     return true;
+}
+
+bool CRecogRoutines::DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& params) const
+{
+    int d = 0, t = 0;
+    if (dot.width <= 0 || dot.height <= 0 || !StaveSizes(params, d, t))
+        return false;
+    const int m = std::max(3, (kDotSurroundTenths * d + 5) / 10);
+    const int left = dot.x, right = dot.right(), top = dot.y, bottom = dot.bottom();
+    // A row black from the box on out past the surroundings on both sides
+    // is a staff line running through or along the dot, not ink of its own;
+    // the crossbar of a digit ends within them.
+    const int across = right - left + 1 + 4 * m;
+    auto lineRow = [&](int y) { return noteimage::RowBlack(crle, y, left - 2 * m, right + 2 * m + 1) >= across; };
+    int sides = 0;
+    bool leftInk = false, rightInk = false;
+    for (int y = top; y <= bottom; ++y) {
+        if (lineRow(y))
+            continue;
+        leftInk = leftInk || noteimage::RowBlack(crle, y, left - m, left - 1) > 0;
+        rightInk = rightInk || noteimage::RowBlack(crle, y, right + 2, right + m + 1) > 0;
+    }
+    sides += leftInk ? 1 : 0;
+    sides += rightInk ? 1 : 0;
+    for (int direction : {-1, 1}) {
+        const int first = direction < 0 ? top - 2 : bottom + 2;
+        for (int k = 0; k < m - 1; ++k) {
+            const int y = first + direction * k;
+            if (!lineRow(y) && noteimage::RowBlack(crle, y, left, right + 1) > 0) {
+                ++sides;
+                break;
+            }
+        }
+    }
+    return sides > kDotMostInkedSides;
 }
 
 bool CRecogRoutines::DotVerify(const vireo::Rect& r, int size) const
