@@ -889,11 +889,19 @@ void CMidi2Score::ConvertNoteProperties(CMidiNote* note, CScoreOperator* op)
                     const int height = oldStem->GetRawStemHeight() != 0 && oldStem->GetDuration() > kWhole
                                            ? oldStem->GetRawStemHeight()
                                            : (longValue ? 0 : kDefaultStemHeight);
-                    stem->SetHeight(op, height);
-                    stem->SetArticulation(op, oldStem->GetArticulation());
-                    stem->SetDrawPriority(op, oldStem->GetDrawPriority());
-                    stem->SetFermata(op, static_cast<signed char>(oldStem->GetFermata()));
-                    stem->SetProperty(op, kStemParamFermataValue, oldStem->GetFermataValue());
+                    // The notes of a chord share their stem: the first sets
+                    // it, the others find it set (each setting lays the
+                    // stem's heads or the event's stems out again).
+                    if (stem->GetRawStemHeight() != height)
+                        stem->SetHeight(op, height);
+                    if (stem->GetArticulation() != oldStem->GetArticulation())
+                        stem->SetArticulation(op, oldStem->GetArticulation());
+                    if (stem->GetDrawPriority() != oldStem->GetDrawPriority())
+                        stem->SetDrawPriority(op, oldStem->GetDrawPriority());
+                    if (stem->GetFermata() != oldStem->GetFermata())
+                        stem->SetFermata(op, static_cast<signed char>(oldStem->GetFermata()));
+                    if (stem->GetFermataValue() != oldStem->GetFermataValue())
+                        stem->SetProperty(op, kStemParamFermataValue, oldStem->GetFermataValue());
                 }
             }
         }
