@@ -48,6 +48,10 @@ public:
     const std::vector<CMidiOutDev>& GetDevices();
     CMidiOutDev* GetDeviceRecord(int device);
     void SetDevices(const std::vector<CMidiOutDev>& devices);
+    // The list follows the timer core's count again, as on first use (it
+    // grows when the core counts more devices); a list given for a while
+    // is given back with SetDevices, then this.
+    void FollowCountedDevices() { m_bDevicesGiven = false; }
     // A new device list and mask from the device dialog: the echo stops,
     // the sound follows the mask, the echo starts again.
     bool OpenDevices(const std::vector<CMidiOutDev>& devices, std::uint32_t mask);

@@ -700,6 +700,7 @@ protected:
         CMidiDeviceDialog::SetDeviceSource(nullptr);
         App()->WriteProfileString(CMidiDeviceDialog::kSection, CMidiDeviceDialog::kEntry, nullptr);
         m_manager->SetDevices(m_devices);
+        m_manager->FollowCountedDevices();
         m_manager->SetOutputDeviceMask(m_mask);
         delete CMidiConsole::m_pInstance;
     }

@@ -39,6 +39,9 @@ protected:
     {
         Store(m_saved);
         m_manager->SetDevices(m_devices);
+        // The list taken at the start was the counted one: later tests
+        // whose timer core counts more devices must find them listed.
+        m_manager->FollowCountedDevices();
         m_manager->SetOutputDeviceMask(m_mask);
     }
 
