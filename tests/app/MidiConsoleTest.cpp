@@ -197,6 +197,7 @@ TEST_F(MidiConsoleTest, PortBoxesListEveryDeviceAsALetterAndDisableThoseOutsideT
     ASSERT_EQ(box.count(), 3);
     EXPECT_EQ(box.itemData(0).toInt(), -1) << "all devices first";
     manager->SetDevices(kept);
+    manager->FollowCountedDevices();
     manager->SetOutputDeviceMask(mask);
 }
 
@@ -597,6 +598,7 @@ TEST_F(MidiConsoleTest, MasterVolumeInPerCentOfTheDeviceVolumes)
         EXPECT_EQ(score.midi()->GetRVol(n), 32767);
     }
     manager->SetDevices(kept);
+    manager->FollowCountedDevices();
     manager->SetOutputDeviceMask(mask);
 }
 
