@@ -89,14 +89,19 @@ TEST_F(VelocityDurationRoad, HalvedDurationsOfTheSelectedNotesAreSavedAsEighths)
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, title); });
     ASSERT_FALSE(HasDialog(report, title)) << "OK left the dialog open";
-    report = WaitFor(
-        [](const test::StateReport& r) {
-            for (const QString& value : test::ReportValues(r, "midi note"))
-                if (value.startsWith("60 0 60"))
-                    return true;
-            return false;
-        },
-        5000);
+    // Waits until the piano roll shows a note whose "pitch start length"
+    // begins so.
+    const auto waitForNote = [this](const QString& note) {
+        return WaitFor(
+            [&note](const test::StateReport& r) {
+                for (const QString& value : test::ReportValues(r, "midi note"))
+                    if (value.startsWith(note))
+                        return true;
+                return false;
+            },
+            5000);
+    };
+    report = waitForNote("60 0 60 ");
     KeepScreenPicture("velocity-duration-halved.png");
     // "pitch start length" of each note the piano roll shows, and how many
     // of them are selected.
@@ -119,27 +124,13 @@ TEST_F(VelocityDurationRoad, HalvedDurationsOfTheSelectedNotesAreSavedAsEighths)
     // Edit > Undo in the piano roll gives the old lengths back, the same
     // notes selected; Edit > Redo the halves, selected.
     ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
-    report = WaitFor(
-        [](const test::StateReport& r) {
-            for (const QString& value : test::ReportValues(r, "midi note"))
-                if (value.startsWith("60 0 120 "))
-                    return true;
-            return false;
-        },
-        5000);
+    report = waitForNote("60 0 120 ");
     const QStringList undone = notesOf(report, &selected);
     EXPECT_EQ(undone, (QStringList{"60 0 120", "64 120 120", "65 480 480", "67 240 240"}));
     EXPECT_EQ(selected, undone.size()) << "the undo selects the notes it gives back";
     KeepScreenPicture("velocity-duration-undone.png");
     ASSERT_TRUE(Menu({"&Edit", "&Redo"}));
-    report = WaitFor(
-        [](const test::StateReport& r) {
-            for (const QString& value : test::ReportValues(r, "midi note"))
-                if (value.startsWith("60 0 60 "))
-                    return true;
-            return false;
-        },
-        5000);
+    report = waitForNote("60 0 60 ");
     EXPECT_EQ(notesOf(report, &selected), halved);
     EXPECT_EQ(selected, halved.size()) << "the redo selects the notes it writes again";
 
