@@ -136,8 +136,13 @@ void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface* progress)
         RemoveClefsOfAllMeasures(op, false);
         InsertFirstClef(op, wasTablature && lines < 6 ? kClefBass : kClefTreble);
         steps.Step();
+        // The conversion empties the events of their voices: an event left
+        // with none goes too, as it does from a tablature (and as a loaded
+        // file drops it), or it would stay in the measure with no time and
+        // time the symbols placed between the events wrongly.
         EachMeasure(m_measures, steps, [op](CMeasure* measure) {
             measure->Tabulature_ConvertChunks(op);
+            measure->Tabulature_RemoveIncorrectChunks(op);
             measure->AutoBeamStems(op);
         });
     }

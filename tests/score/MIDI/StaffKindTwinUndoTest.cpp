@@ -8,6 +8,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -98,6 +99,30 @@ TEST(StaffKindTwinUndo, AStaffTurnedIntoAMelodyStaffUndoesToItsFiles)
         EXPECT_FALSE(staff->IsTabulature() || staff->IsPercussionStaff());
         ExpectLikeAFreshConversion(c, "after redo");
     }
+}
+
+// A melody staff turned into a melody staff again: the conversion takes
+// every event's voices, and the events it leaves empty go with them, as a
+// loaded file drops them.  A tempo mark between the events then plays at
+// the place its position gives in the measure as it is now (the empty
+// events, all at time 0, once put it at the start of the measure while the
+// score reopened from its save put it further on).
+TEST(StaffKindTwinUndo, AStaffEmptiedByItsConversionKeepsItsTempoMarkInPlace)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    c.Line(c.s.measure(1), {{62, kHalf}, {65, kHalf}});
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(0), 7000, c.s.NewID());
+    ASSERT_NE(mark, nullptr);
+    mark->SetData(kQuarter, 0, 92, true);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "before");
+    ExpectUndoRedoWithMidi(c, [&] { c.s.staff(0)->MakeMelodyStaff(&c.s.op(), nullptr); });
+    EXPECT_TRUE(c.s.measure(0)->GetVerticalEvents().empty()) << "no event is left without a voice";
+    ExpectLikeAFreshConversion(c, "after redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after undo");
 }
 
 // The programs at the start of a track stand in the order of the staff's
