@@ -34,14 +34,18 @@ signed char FermataValueSetting()
 
 // A stem's new value or dots move the later events of its measure: the
 // measure is timed again and its MIDI twin plays the new times at once.
+// The new length alone moves the end of a tempo line that ends on the
+// event, when no time in the measure changed.
 void RetimeAfterLengthChange(CDurationChunk* chunk)
 {
     CMeasure* measure = chunk->GetParentMeasure();
     if (measure == nullptr)
         return;
     measure->SetupTimePositions(false);
-    if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
+    if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure()) {
+        measure->MarkTempoLineEndsForRecalculation();
         twin->RecalculateAll(true);
+    }
 }
 
 // A tuplet scales lengths by normal / actual; a count of 0 or less counts as 1:1.

@@ -159,10 +159,15 @@ void CTempoChunkData::SetEndValue(int value)
     RecalculateCorrespondingMidi();
 }
 
-void CTempoChunkData::RecalculateCorrespondingMidi()
+void CTempoChunkData::MarkCorrespondingMidi()
 {
     if (CMidiAccelerando* group = GetCorrespondingMidiAccelerando())
         group->MarkAllForRecalculation();
+}
+
+void CTempoChunkData::RecalculateCorrespondingMidi()
+{
+    MarkCorrespondingMidi();
     RecalculateAllMidi();
 }
 

@@ -67,6 +67,9 @@ public:
     // The MIDI model keeps no system times yet: both answer 0.
     unsigned GetBeginMidiAbsTime() const;
     unsigned GetEndMidiAbsTime() const;
+    // The twin's steps are made again at the next recalculation (one of the
+    // line's ends moved or changed its length).
+    void MarkCorrespondingMidi();
 
     void ReassociateMidi() override;
     void HighlightAssociated(bool on) override;

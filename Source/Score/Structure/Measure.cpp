@@ -14,6 +14,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Spanning/TempoChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
@@ -1505,6 +1506,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         if (!compare || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
             twin->MarkForRecalculation(false);
             MarkPedalCopiesForRecalculation();
+            MarkTempoLineEndsForRecalculation();
         }
     bool systemWide = false;
     m_bHasErrors = CheckForErrors(&systemWide);
@@ -1527,6 +1529,15 @@ void CMeasure::MarkPedalCopiesForRecalculation()
                 if (CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure())
                     twin->MarkForRecalculation(false);
     }
+}
+
+void CMeasure::MarkTempoLineEndsForRecalculation()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        if (const CVerticalEventChunk* event = AsEvent(chunk))
+            for (CTempoChunkData* line : event->GetTempoSymbols())
+                if (line != nullptr && (line->GetFirstVerticalEvent() == event || line->GetLastVerticalEvent() == event))
+                    line->MarkCorrespondingMidi();
 }
 
 void CMeasure::SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces)

@@ -343,6 +343,11 @@ public:
         TwinsMarkedWhenMoved& operator=(const TwinsMarkedWhenMoved&) = delete;
     };
     void MarkPedalCopiesForRecalculation();
+    // The MIDI twins of the tempo lines that begin or end on an event of
+    // the measure.  A line plays from its first event's time to the end of
+    // its last event, and that event may be a rest in a measure that holds
+    // none of the line's notes (so no mark of the measure reaches it).
+    void MarkTempoLineEndsForRecalculation();
     // The times of the grace events `graces` (the list's, in its order).
     void SetupGraceNotesTimePositions(const std::vector<CVerticalEventChunk*>& graces);
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);

@@ -391,6 +391,42 @@ TEST(MidiTempoGroupsTest, ATempoLineWhoseLastNoteIsDeletedPlaysNoTempo)
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// A tempo line over two systems that ends on a rest of the second, whose
+// measure holds none of the line's notes: a new value of the rest moves
+// the end of the line, and the steps in the first system are spaced for
+// the new end at once, through undo and redo (they once stayed spaced for
+// the old end, unlike a fresh conversion of the score).
+TEST(MidiTempoGroupsTest, ATempoLineEndingOnARestStepsForTheRestsNewValue)
+{
+    ConvertedScore c(2);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+    CRestChunk* rest = c.s.AddRestTo(c.s.AddEvent(c.s.measure(1), 4000), 0, kWhole);
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000,
+                                                CAccelerandoChunkData::kRitardando),
+                  nullptr);
+    }
+    c.s.staff()->CheckLongSymbols();
+    ExpectLikeAFreshConversion(c, "with the line");
+    const std::vector<std::string> before = Tempi(*c.midi);
+    for (const ENF_DURATION value : {kQuarter, kEighth}) {
+        SCOPED_TRACE(value);
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), 44001);
+            rest->SetDuration(&c.s.op(), value);
+        });
+        EXPECT_NE(Tempi(*c.midi), before) << "the line's steps follow its new end";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Tempi(*c.midi), before);
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A tempo line from `from` to `to` (measure positions), made as the editor
 // makes it.
 void AddTempoLine(ConvertedScore& c, CMeasure* from, int fromPosition, CMeasure* to, int toPosition,
