@@ -1374,15 +1374,17 @@ CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
 }
 
 // What the MIDI twin reads of a measure's timing: each event's time and the
-// lead its appoggiaturas take, in list order.
-std::vector<std::pair<int, int>> EventTimings(const std::vector<CMeasureChunk*>& events)
+// lead its appoggiaturas take, in list order (read from the block of the
+// list's chunks and types).
+template <typename ListedChunks>
+std::vector<std::pair<int, int>> EventTimings(const ListedChunks& chunks)
 {
     std::vector<std::pair<int, int>> timings;
-    timings.reserve(events.size());
-    for (const CMeasureChunk* chunk : events) {
-        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
-        timings.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
-    }
+    for (const auto& [chunk, type] : chunks)
+        if (type == CVerticalEventChunk::kType) {
+            const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+            timings.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
+        }
     return timings;
 }
 
@@ -1402,10 +1404,12 @@ uint32_t CMeasure::PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, 
     std::array<uint32_t, 4> cursors{};
     const CVerticalEventChunk* reference = nullptr;
     uint32_t referenceTime = 0;
-    // The events alone, from the list of them kept while the list stays as
-    // it was: a long measure's walk reads neither the list's nodes nor the
-    // other chunks (`visit` changes no list).
-    for (CMeasureChunk* chunk : ChunksOfTypeInOrder(CVerticalEventChunk::kType)) {
+    // The events picked from the block of the list's chunks and types: a
+    // long measure's walk reads neither the list's nodes nor the other
+    // chunks (`visit` changes no list).
+    for (const auto& [chunk, type] : ListedChunks()) {
+        if (type != CVerticalEventChunk::kType)
+            continue;
         auto* event = static_cast<CVerticalEventChunk*>(chunk);
         visit(event);
         if (event->GetGraceType() != kGraceNone)
@@ -1507,8 +1511,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace)
         SetupGraceNotesTimePositions(graces);
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        if (!compare || m_nTimeWidth != widthBefore ||
-            EventTimings(ChunksOfTypeInOrder(CVerticalEventChunk::kType)) != before) {
+        if (!compare || m_nTimeWidth != widthBefore || EventTimings(ListedChunks()) != before) {
             twin->MarkForRecalculation(false);
             MarkPedalCopiesForRecalculation();
         }
@@ -1625,7 +1628,9 @@ bool CMeasure::CheckForErrors(bool* systemWide) const
     std::array<long long, 4> cursors{-1, -1, -1, -1};
     bool wholeRest = false;
     int events = 0;
-    for (CMeasureChunk* chunk : ChunksOfTypeInOrder(CVerticalEventChunk::kType)) {
+    for (const auto& [chunk, type] : ListedChunks()) {
+        if (type != CVerticalEventChunk::kType)
+            continue;
         const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
         if (event->GetGraceType() != kGraceNone)
             continue;
