@@ -80,9 +80,11 @@ protected:
     CAccidentalModifiers& Before() { return m_before; }
 
 private:
-    CClefChunk* m_pClef = nullptr;  // not owned
     CAccidentalModifiers m_after;
     CAccidentalModifiers m_before;
+    // Last, next to the real event's voices: the walks over a long measure
+    // read these together.
+    CClefChunk* m_pClef = nullptr;  // not owned
 };
 
 // The clef that stands in wherever none is known: a treble clef, id 0.
@@ -400,17 +402,20 @@ public:
 private:
     static constexpr std::size_t kSlotRow = 2;
 
+    // First what the walks over every event of a measure read, just after
+    // the base's clef: the voices, the visiting events, the time and the
+    // grace kind, in as few cache lines as they fit.
     std::array<CDurationChunk*, kVoices> m_voices{};  // owned
-    CChunk* m_pArpeggio = nullptr;                    // owned
+    CVisitingVe* m_pVisitingUp = nullptr;             // not owned: its measure owns it
+    CVisitingVe* m_pVisitingDown = nullptr;           // not owned: its measure owns it
     int m_nTimePos = 0;
     int m_nAppoggiaturaShift = 0;
     unsigned char m_nGraceType = kGraceNone;
+    CChunk* m_pArpeggio = nullptr;  // owned
     int m_nEditedLyricLine = -1;
     unsigned m_nArrangements = 0;
     std::vector<CLyricSyllabe> m_lyrics;
-    CDynaSymbolChunk* m_pDyna = nullptr;  // not owned
-    CVisitingVe* m_pVisitingUp = nullptr;    // not owned: its measure owns it
-    CVisitingVe* m_pVisitingDown = nullptr;  // not owned: its measure owns it
+    CDynaSymbolChunk* m_pDyna = nullptr;         // not owned
     std::vector<CTempoChunkData*> m_tempoLines;  // not owned
 };
 

@@ -413,12 +413,25 @@ const std::vector<CMeasureChunk*>& CMeasure::ChunksOfTypeInOrder(uint32_t type) 
     const TypeStamp now = StampOf(type);
     if (made || !(madeAt == now)) {
         chunks.clear();
-        for (CMeasureChunk* chunk : m_chunks)
-            if (chunk->GetType() == type)
-                chunks.push_back(chunk);
+        for (const ListedChunk& listed : ListedChunks())
+            if (listed.type == type)
+                chunks.push_back(listed.chunk);
         madeAt = now;
     }
     return chunks;
+}
+
+const std::vector<CMeasure::ListedChunk>& CMeasure::ListedChunks() const
+{
+    if (!m_bListedMade || m_nListedAt != m_nListChanges) {
+        m_listed.clear();
+        m_listed.reserve(m_chunks.size());
+        for (CMeasureChunk* chunk : m_chunks)
+            m_listed.push_back({chunk, chunk->GetType()});
+        m_nListedAt = m_nListChanges;
+        m_bListedMade = true;
+    }
+    return m_listed;
 }
 
 CMeasure::TypeStamp CMeasure::StampOf(uint32_t type) const
@@ -1037,17 +1050,6 @@ void CMeasure::RunBatchedSetups()
 
 namespace {
 
-// The events of a measure's list: the two kinds of event are told by their
-// type codes, which the walks over every chunk of every measure read far
-// faster than a cast through the class hierarchy.
-CVeBaseChunk* AsEventOrVisitor(CMeasureChunk* chunk)
-{
-    const uint32_t type = chunk->GetType();
-    if (type != CVerticalEventChunk::kType && type != CVisitingVe::kType)
-        return nullptr;
-    return static_cast<CVeBaseChunk*>(chunk);
-}
-
 // A tied chain sounds as its first note: when the walk over the measure of
 // a chain's first note runs, the chain's notes in later measures may sound
 // another pitch, and their MIDI measures are performed again as well (the
@@ -1108,20 +1110,20 @@ void CMeasure::SetupClefAndSignaturesinVEs()
         count = 0;
         CClefChunk* clef = nullptr;
         bool prepare = false;
-        for (CMeasureChunk* chunk : m_chunks) {
+        for (const auto& [chunk, type] : ListedChunks()) {
+            if (type == CClefChunk::kType) {
+                clef = static_cast<CClefChunk*>(chunk);
+                continue;
+            }
+            if (type != CVerticalEventChunk::kType && type != CVisitingVe::kType)
+                continue;
             if (checking && CVisitingVe::NeedsPreparing(*chunk)) {
                 prepare = true;
                 break;
             }
-            if (chunk->GetType() == CClefChunk::kType) {
-                clef = static_cast<CClefChunk*>(chunk);
-                continue;
-            }
-            CVeBaseChunk* event = AsEventOrVisitor(chunk);
-            if (event == nullptr)
-                continue;
+            auto* event = static_cast<CVeBaseChunk*>(chunk);
             event->SetClef(clef);
-            if (event->GetType() == CVisitingVe::kType)
+            if (type == CVisitingVe::kType)
                 visiting.push_back(static_cast<const CVisitingVe*>(event));
             if (count < kOnStack)
                 onStack[count] = event;
@@ -1373,13 +1375,17 @@ CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
 }
 
 // What the MIDI twin reads of a measure's timing: each event's time and the
-// lead its appoggiaturas take, in the order of the chunks.
-std::vector<std::pair<int, int>> EventTimings(const std::list<CMeasureChunk*>& chunks)
+// lead its appoggiaturas take, in list order (read from the block of the
+// list's chunks and types).
+template <typename ListedChunks>
+std::vector<std::pair<int, int>> EventTimings(const ListedChunks& chunks)
 {
     std::vector<std::pair<int, int>> timings;
-    for (CMeasureChunk* chunk : chunks)
-        if (const CVerticalEventChunk* event = AsEvent(chunk))
+    for (const auto& [chunk, type] : chunks)
+        if (type == CVerticalEventChunk::kType) {
+            const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
             timings.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
+        }
     return timings;
 }
 
@@ -1399,10 +1405,13 @@ uint32_t CMeasure::PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, 
     std::array<uint32_t, 4> cursors{};
     const CVerticalEventChunk* reference = nullptr;
     uint32_t referenceTime = 0;
-    for (CMeasureChunk* chunk : m_chunks) {
-        CVerticalEventChunk* event = AsEvent(chunk);
-        if (event == nullptr)
+    // The events picked from the block of the list's chunks and types: a
+    // long measure's walk reads neither the list's nodes nor the other
+    // chunks (`visit` changes no list).
+    for (const auto& [chunk, type] : ListedChunks()) {
+        if (type != CVerticalEventChunk::kType)
             continue;
+        auto* event = static_cast<CVerticalEventChunk*>(chunk);
         visit(event);
         if (event->GetGraceType() != kGraceNone)
             continue;
@@ -1503,7 +1512,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     if (!skipGrace)
         SetupGraceNotesTimePositions(graces);
     if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
-        if (!compare || m_nTimeWidth != widthBefore || EventTimings(m_chunks) != before) {
+        if (!compare || m_nTimeWidth != widthBefore || EventTimings(ListedChunks()) != before) {
             twin->MarkForRecalculation(false);
             MarkPedalCopiesForRecalculation();
             MarkTempoLineEndsForRecalculation();
@@ -1630,9 +1639,11 @@ bool CMeasure::CheckForErrors(bool* systemWide) const
     std::array<long long, 4> cursors{-1, -1, -1, -1};
     bool wholeRest = false;
     int events = 0;
-    for (CMeasureChunk* chunk : m_chunks) {
-        const CVerticalEventChunk* event = AsEvent(chunk);
-        if (event == nullptr || event->GetGraceType() != kGraceNone)
+    for (const auto& [chunk, type] : ListedChunks()) {
+        if (type != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
             continue;
         ++events;
         const long long start = static_cast<long long>(event->GetTimePos()) - event->GetAppoggiaturaShift();

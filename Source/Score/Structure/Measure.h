@@ -948,6 +948,16 @@ private:
     // The chunks of the type in list order, kept while the list does not
     // change.
     const std::vector<CMeasureChunk*>& ChunksOfTypeInOrder(uint32_t type) const;
+    // Every chunk of the list with its type, in list order, made again
+    // after any change of the list: the walks that pick chunks by type read
+    // this block instead of the list's nodes and each chunk's type.  A walk
+    // over it changes no list.
+    struct ListedChunk
+    {
+        CMeasureChunk* chunk;
+        uint32_t type;
+    };
+    const std::vector<ListedChunk>& ListedChunks() const;
     // Takes every occurrence of the chunk out of the list.
     void UnlistChunk(const CMeasureChunk* chunk);
     // After the chunk's occurrences left the list.
@@ -1010,6 +1020,10 @@ private:
     // the loudness the measure begins with, found without a walk).
     int m_nListedDynamics = 0;
     mutable std::unordered_map<uint32_t, std::pair<TypeStamp, std::vector<CMeasureChunk*>>> m_typeLists;
+    // ListedChunks, made when the list's changes stood at m_nListedAt.
+    mutable std::vector<ListedChunk> m_listed;
+    mutable unsigned m_nListedAt = 0;
+    mutable bool m_bListedMade = false;
     // Of a long list, by identifier: how many listed chunks carry it and,
     // when one does and it is known, that chunk.  Made on the first search
     // by identifier, kept by every filing and removal, and made again after

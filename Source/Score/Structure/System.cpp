@@ -271,6 +271,41 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
     }
 }
 
+namespace {
+
+// Re-times every measure of the system in staff order.  A measure's rhythm
+// check reads the system's full time as the measures re-timed so far leave
+// it (an unlocked system's measures must all last that long), so a later
+// staff's new length can change what an earlier staff's check should have
+// found: when the full time moved after some measure's check, every check
+// runs again over the full time they all give, as a reload finds it.
+void SetupMeasureTimes(CSystem& system, const std::vector<CMeasure*>& measures)
+{
+    bool moved = false;
+    int seen = 0;
+    bool first = true;
+    for (CMeasure* measure : measures) {
+        if (measure == nullptr)
+            continue;
+        measure->SetupTimePositions(false);
+        moved = moved || (!first && system.GetFullTime() != seen);
+        seen = system.GetFullTime();
+        first = false;
+    }
+    if (!moved)
+        return;
+    for (CMeasure* measure : measures) {
+        if (measure == nullptr)
+            continue;
+        bool systemWide = false;
+        measure->SetHasErrorsDirect(measure->CheckForErrors(&systemWide));
+        if (systemWide)
+            system.MakeAllMeasuresError();
+    }
+}
+
+} // namespace
+
 void CSystem::SetupTimePositions()
 {
     if (m_pSystemManager != nullptr)
@@ -281,9 +316,7 @@ void CSystem::SetupTimePositions()
         return;
     }
     m_bTimesPending = false;
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetupTimePositions(false);
+    SetupMeasureTimes(*this, m_measures);
 }
 
 bool CSystem::HasHeldBackSetups() const
@@ -308,9 +341,7 @@ void CSystem::RunBatchedSetups()
 {
     if (m_bTimesPending) {
         m_bTimesPending = false;
-        for (CMeasure* measure : m_measures)
-            if (measure != nullptr)
-                measure->SetupTimePositions(false);
+        SetupMeasureTimes(*this, m_measures);
     }
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)

@@ -26,6 +26,7 @@ namespace {
 constexpr int kEvents = 60;
 constexpr int kStep = 32768 / (kEvents + 1);
 constexpr int kBassNote = 0x088002;
+constexpr unsigned kCaptionMiddleClef = 44000;  // "Clef"
 
 // Everything the set-ups leave in the score's measures, one line per
 // chunk of every list: its place; an event's time, lead, grace kind, clef
@@ -166,6 +167,57 @@ TEST(LongMeasureSetup, ABatchOfFilingLeavesWhatAReloadAndAFreshConversionMake)
         ASSERT_TRUE(g.c.s.undo().Undo());
         ExpectLikeAReload(g.c.s.score(), "after undo");
         ExpectLikeAFreshConversion(g.c, "after undo");
+    }
+}
+
+// The walks at a batch's end read the measure's chunks from a block kept
+// while the list stays as it was; each later change of the list, one after
+// the other on the same measure (a clef filed in the middle, the first,
+// last and a middle event leaving, the clef leaving), is set up as a
+// reload of the save sets it up, and the twin plays what a fresh
+// conversion plays.
+TEST(LongMeasureSetup, EachChangeOfTheListAfterTheBatchIsSetUpAsAReloadSetsItUp)
+{
+    GrandStaff g([](GrandStaff& g) {
+        for (int i : {0, kEvents / 2, kEvents - 1})
+            g.DrawAbove(i);
+        g.stemOf(10)->GetVe()->SetGraceTypeDirect(kGraceAcciaccatura);
+    });
+    // The clef in the middle, found again after each undo and redo.
+    const auto middleClef = [&]() -> CClefChunk* {
+        for (CMeasureChunk* chunk : g.bass()->GetChunks())
+            if (chunk->GetType() == CClefChunk::kType && chunk->GetLogicalPos() > 0)
+                return static_cast<CClefChunk*>(chunk);
+        return nullptr;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a treble clef filed in the middle",
+         [&] {
+             CScoreOperator& op = g.c.s.op();
+             op.BeginOperation(kCaptionMiddleClef);
+             if (CClefChunk* clef = CClefChunk::InsertClef(&op, g.bass(), kEvents / 3 * kStep + 1, op.GetNewID()))
+                 clef->SetClefType(&op, kClefTreble);
+             op.FinishOperation();
+             EXPECT_NE(middleClef(), nullptr);
+         }},
+        {"the first event's note deleted", [&] { g.notes.front()->Remove(&g.c.s.op(), nullptr); }},
+        {"the last event's note deleted", [&] { g.notes.back()->Remove(&g.c.s.op(), nullptr); }},
+        {"a middle event's note deleted", [&] { g.notes[kEvents / 2 + 3]->Remove(&g.c.s.op(), nullptr); }},
+        {"the clef deleted",
+         [&] {
+             ASSERT_NE(middleClef(), nullptr);
+             middleClef()->Remove(&g.c.s.op(), nullptr);
+         }},
+    };
+    for (const auto& step : changes) {
+        SCOPED_TRACE(step.name);
+        g.c.s.ExpectUndoAndRedo(step.change);
+        ExpectLikeAReload(g.c.s.score(), "after the change");
+        ExpectLikeAFreshConversion(g.c, "after the change");
     }
 }
 

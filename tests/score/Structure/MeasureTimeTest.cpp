@@ -6,12 +6,14 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -511,6 +513,64 @@ TEST_F(MeasureTimeTest, ABeamedGroupOfAppoggiaturasSoundsOneAfterTheOther)
     EXPECT_EQ(Times({graces[0], graces[1], graces[2], main}), (std::vector<int>{43008, 53760, 64512, 75264}));
     EXPECT_EQ(main->GetAppoggiaturaShift(), 32256);
 }
+
+} // namespace
+} // namespace qn
+
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// The rhythm errors of the first system's measures, staff by staff.
+std::string ErrorsOf(CScore& score)
+{
+    std::string errors;
+    const CSystem* system = score.GetPart(0)->GetSystemManager()->GetFirstSystem();
+    for (int staff = 0; staff < system->GetNumOfMeasures(); ++staff)
+        errors += system->GetMeasureRef(staff)->HasErrors() ? '1' : '0';
+    return errors;
+}
+
+struct TwoStavesCase
+{
+    const char* name;
+    int upperQuarters, lowerQuarters;
+    const char* errors;
+};
+
+class UnlockedTwoStaves : public ::testing::TestWithParam<TwoStavesCase>
+{
+};
+
+// Without a time signature every measure of the system must last as long
+// as its longest: filed in one batch, as an import files them, the staves
+// are checked against the full time of both, as a reload of the save
+// checks them, whichever staff is the longer.
+TEST_P(UnlockedTwoStaves, AreCheckedAgainstTheLongerAfterABatchAsAfterAReload)
+{
+    const TwoStavesCase& c = GetParam();
+    ChunkScore s;
+    s.AddStaff();
+    {
+        const CStaffCheckBatch batch(&s.manager());
+        for (int i = 0; i < c.upperQuarters; ++i)
+            s.AddStem(s.AddEvent(s.measureOf(0), 100 * (i + 1)), 0, kQuarter);
+        for (int i = 0; i < c.lowerQuarters; ++i)
+            s.AddStem(s.AddEvent(s.measureOf(1), 100 * (i + 1)), 0, kQuarter);
+    }
+    EXPECT_EQ(ErrorsOf(s.score()), c.errors) << "after the batch";
+    CQuillatone4Doc reloaded;
+    ASSERT_TRUE(LoadScore(reloaded, SaveBytes(s.score())).loaded);
+    EXPECT_EQ(ErrorsOf(*reloaded.GetScore()), c.errors) << "after a reload";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnlockedTwoStaves,
+                         ::testing::Values(TwoStavesCase{"TheUpperShorter", 1, 2, "11"},
+                                           TwoStavesCase{"TheLowerShorter", 2, 1, "11"},
+                                           TwoStavesCase{"BothAsLong", 2, 2, "00"}),
+                         [](const ::testing::TestParamInfo<TwoStavesCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace qn
