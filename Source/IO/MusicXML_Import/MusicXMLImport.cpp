@@ -532,6 +532,7 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
     m_nStaffLines = 5;
     m_openBeams.clear();
     m_tieStarts.clear();
+    m_pendingTime = PendingTime{};
 
     BeginProgress(element->m_nChildCount);
     int measure = 0;
@@ -576,6 +577,7 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_voiceEnds.clear();
     if (element->m_pFirstChild == nullptr)
         return false;
+    ApplyPendingTime(partIndex, measureIndex);
     SetupMeasureStaffLines(measureIndex, partIndex);
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (NameIs(child, "attributes")) {
