@@ -575,9 +575,9 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_openTuplets.clear();
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
+    ApplyPendingTime(element, partIndex, measureIndex);
     if (element->m_pFirstChild == nullptr)
         return false;
-    ApplyPendingTime(partIndex, measureIndex);
     SetupMeasureStaffLines(measureIndex, partIndex);
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (NameIs(child, "attributes")) {

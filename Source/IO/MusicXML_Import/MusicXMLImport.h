@@ -210,8 +210,8 @@ public:
     // system and the ticks of its length.
     void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType);
     // A time read in the middle of the measure before, set at this one's
-    // start.
-    void ApplyPendingTime(int partIndex, int measureIndex);
+    // start unless the measure states its own there.
+    void ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex);
     bool Import_measure_attributes_key(CQNXmlElement* element, int partIndex, int measureIndex);
     bool Import_measure_attributes_staves(CQNXmlElement* element, int partIndex, int measureIndex);
     bool Import_measure_attributes_staffdetails(CQNXmlElement* element);

@@ -151,12 +151,19 @@ bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int
     return true;
 }
 
-void CMusicXMLImport::ApplyPendingTime(int partIndex, int measureIndex)
+void CMusicXMLImport::ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex)
 {
     if (!m_pendingTime.waiting)
         return;
     const PendingTime pending = m_pendingTime;
     m_pendingTime = PendingTime{};
+    // A time the measure states before its first note is its own.
+    for (const CQNXmlElement* child = measure->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "note") || NameIs(child, "backup") || NameIs(child, "forward"))
+            break;
+        if (NameIs(child, "attributes") && FindChild(child, "time") != nullptr)
+            return;
+    }
     SetTime(partIndex, measureIndex, pending.valid, pending.beats, pending.beatType);
 }
 
