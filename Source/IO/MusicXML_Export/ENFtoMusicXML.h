@@ -148,12 +148,17 @@ public:
     // begun before them (they keep its number, and the bars after them
     // keep theirs); counted on.  `joined`: the next system completes the
     // bar this one begins and is written in the same measure, after a
-    // barline in its middle.
+    // barline in its middle.  `restateTime`: the measure written before
+    // began a time signature in its middle; the measure restates it,
+    // hidden, for readers that take a time at a measure's start only.
     void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions,
-                    bool joined = false);
+                    bool joined = false, bool restateTime = false);
+    // The system at the index begins a time signature of its own.
+    bool BeginsTimeSignature(const CMusicXMLPart& part, int measureIndex) const;
     // The system at the index completes the bar that the system before it
-    // begins (a barline inside the bar splits it), in the same line and
-    // under the same time signature: the two are one MusicXML measure.
+    // begins (a barline inside the bar splits it), in the same line: the
+    // two are one MusicXML measure (a time signature the second begins
+    // written after the barline in its middle).
     bool CompletesBarInLine(const CMusicXMLPart& part, int measureIndex) const;
     void MoveBy(CXMLCreator& writer, int delta);
     using NoteSpan = CMusicXmlNoteSpan;
@@ -171,12 +176,14 @@ public:
     // A model time (172032 a whole note) in divisions, rounded.
     int TimeToDivisions(long long time) const;
     void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
-    void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex,
+                                     bool restateTime = false);
     void SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
     void SaveKeySignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
-    void SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    // `shown` false: written with print-object="no" (a restatement).
+    void SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, bool shown = true);
     void AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* key, int number);
-    void AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number);
+    void AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number, bool shown = true);
     void AddClef(CXMLCreator& writer, CClefChunk* clef, int number);
     void AddStaffDetails(CXMLCreator& writer, CMeasure* measure, int number);
     void AddMeasureStyle(CXMLCreator& writer, CMeasure* measure, int number, bool start);

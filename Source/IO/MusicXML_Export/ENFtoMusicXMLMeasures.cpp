@@ -197,9 +197,11 @@ void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
     writer.FinishAttributeSection();
     const int measures = part.m_staves.front()->GetNumOfMeasures();
     int completions = 0;
+    bool restateTime = false;
     for (int i = 0; i < measures; ++i) {
         const bool joined = i + 1 < measures && CompletesBarInLine(part, i + 1);
-        AddMeasure(writer, part, i, completions, joined);
+        AddMeasure(writer, part, i, completions, joined, restateTime);
+        restateTime = joined && BeginsTimeSignature(part, i + 1);
         if (joined)
             ++i;
     }
@@ -221,12 +223,11 @@ bool CENFtoMusicXML::CompletesBarInLine(const CMusicXMLPart& part, int measureIn
     bool previousShort = false;
     MeasureLength(previous, &previousShort);
     // A pickup stays a measure of its own, and so does a part written as
-    // several bars of rest.
+    // several bars of rest.  A part that completes the bar while a new time
+    // signature begins at its barline (the last bar of an introduction and
+    // the pickup of the movement's new metre) is still that one bar: its
+    // time stands in the measure's middle, after the barline.
     if (!completes || previousShort || system->GetMultiRest() > 1 || previous->GetMultiRest() > 1)
-        return false;
-    // A new time signature begins a new bar.
-    const CTimeSignatureChunk* time = system->GetTimeSignature();
-    if (time != nullptr && time->IsFirst(system))
         return false;
     // A measure cannot begin a line or an ending in its middle.
     const CBarlineChunk* between = system->GetBegBarline();
@@ -236,6 +237,14 @@ bool CENFtoMusicXML::CompletesBarInLine(const CMusicXMLPart& part, int measureIn
     CPart* scorePart = system->GetPart();
     CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
     return line == nullptr || line->GetFirstSystem() != system;
+}
+
+bool CENFtoMusicXML::BeginsTimeSignature(const CMusicXMLPart& part, int measureIndex) const
+{
+    const CMeasure* top = MeasureOf(part, 0, measureIndex);
+    const CSystem* system = top != nullptr ? top->GetSystem() : nullptr;
+    const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
+    return measureIndex != 0 && time != nullptr && time->IsFirst(system);
 }
 
 int CENFtoMusicXML::TimeToDivisions(long long time) const
@@ -261,7 +270,9 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
     // A system that plays as long as its content, not its time signature's
     // bar (the parts of a bar a repeat barline splits), is written so long;
     // the part that completes a bar begun before it counts no bar of its
-    // own.
+    // own.  The bar completed is the one the part before began, under that
+    // part's time signature: a new time signature may begin at the barline
+    // between them.
     if (system == nullptr || system->GetFavouriteSystemParam(CSystem::kLockToTimeSignature) != 0)
         return length;
     const int own = TimeToDivisions(system->PlanContentTime());
@@ -270,13 +281,14 @@ int CENFtoMusicXML::MeasureLength(const CSystem* system, bool* pickup) const
     const CSystem* previous = system->GetPrevSystem();
     if (pickup != nullptr && own < length && previous != nullptr &&
         previous->GetFavouriteSystemParam(CSystem::kLockToTimeSignature) == 0 &&
-        std::abs(TimeToDivisions(previous->PlanContentTime()) + own - length) <= 1)
+        std::abs(TimeToDivisions(previous->PlanContentTime()) + own -
+                 MeasureDuration(previous->GetTimeSignature(), m_nDivisions)) <= 1)
         *pickup = true;
     return own;
 }
 
 void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int& completions,
-                                bool joined)
+                                bool joined, bool restateTime)
 {
     const CMeasure* firstMeasure = MeasureOf(part, 0, measureIndex);
     CSystem* system = firstMeasure != nullptr ? firstMeasure->GetSystem() : nullptr;
@@ -327,7 +339,7 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
                 AddPrintNoNewSystem(writer);
             if (system->IsFirst())
                 SaveInitialMeasureAttributes(writer, part, measureIndex);
-            SaveMeasureAttributeChanges(writer, part, measureIndex);
+            SaveMeasureAttributeChanges(writer, part, measureIndex, restateTime);
             if (begin != nullptr)
                 AddBarlineInfo(writer, begin, true);
         }
@@ -340,7 +352,8 @@ void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int me
         SaveMeasureAttributeEnd(writer, part, measureIndex);
         if (second != nullptr) {
             // The second part is written from the barline on, its times
-            // counted from there.
+            // counted from there, with a time signature it begins (stated
+            // again, hidden, at the next measure's start).
             AddMiddleBarline(writer, second->GetBegBarline());
             const int rest = MeasureLength(second, nullptr);
             SaveMeasureAttributeChanges(writer, part, measureIndex + 1);
@@ -645,13 +658,13 @@ void CENFtoMusicXML::SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXML
     writer.FinishElement();
 }
 
-void CENFtoMusicXML::SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+void CENFtoMusicXML::SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex,
+                                                  bool restateTime)
 {
     const size_t staves = part.m_staves.size();
     CMeasure* top = MeasureOf(part, 0, measureIndex);
-    const CSystem* system = top != nullptr ? top->GetSystem() : nullptr;
-    const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
-    bool timeChange = measureIndex != 0 && time != nullptr && time->IsFirst(system);
+    const bool timeBegins = BeginsTimeSignature(part, measureIndex);
+    bool timeChange = timeBegins || restateTime;
     bool sizeChange = false;
     for (size_t s = 0; s < staves; ++s) {
         const CMeasure* measure = MeasureOf(part, s, measureIndex);
@@ -674,7 +687,7 @@ void CENFtoMusicXML::SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLP
         if (keyChange)
             SaveKeySignatures(writer, part, measureIndex);
         if (timeChange)
-            SaveTimeSignatures(writer, part, measureIndex);
+            SaveTimeSignatures(writer, part, measureIndex, timeBegins);
         if (sizeChange) {
             for (size_t t = 0; t < staves; ++t) {
                 CMeasure* measure = MeasureOf(part, t, measureIndex);
@@ -730,7 +743,7 @@ void CENFtoMusicXML::SaveKeySignatures(CXMLCreator& writer, CMusicXMLPart& part,
     }
 }
 
-void CENFtoMusicXML::SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+void CENFtoMusicXML::SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, bool shown)
 {
     const size_t staves = part.m_staves.size();
     const CMeasure* top = MeasureOf(part, 0, measureIndex);
@@ -746,12 +759,13 @@ void CENFtoMusicXML::SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part
             shared = false;
     }
     if (shared) {
-        AddTimeSignature(writer, time, -1);
+        AddTimeSignature(writer, time, -1, shown);
         return;
     }
     for (size_t s = 0; s < staves; ++s) {
         const CMeasure* measure = MeasureOf(part, s, measureIndex);
-        AddTimeSignature(writer, measure != nullptr ? measure->GetTimeSignature() : nullptr, static_cast<int>(s));
+        AddTimeSignature(writer, measure != nullptr ? measure->GetTimeSignature() : nullptr, static_cast<int>(s),
+                         shown);
     }
 }
 
@@ -781,14 +795,16 @@ void CENFtoMusicXML::AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* ke
     writer.FinishElement();
 }
 
-void CENFtoMusicXML::AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number)
+void CENFtoMusicXML::AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number, bool shown)
 {
     const bool symbol = time != nullptr && time->GetDenominator() == 0;
-    writer.StartElement("time", false, number >= 0 || symbol);
+    writer.StartElement("time", false, number >= 0 || symbol || !shown);
     if (number >= 0)
         writer.AddAttribute("number", number + 1);
     if (symbol)
         writer.AddAttribute("symbol", CString(time->GetNumerator() == 2 ? "cut" : "common"));
+    if (!shown)
+        writer.AddAttribute("print-object", CString("no"));
     writer.FinishAttributeSection();
     writer.AddSimpleElement("beats", time != nullptr ? time->GetNumerator() : 4);
     writer.AddSimpleElement("beat-type", time != nullptr ? BeatTypeOf(time) : 4);

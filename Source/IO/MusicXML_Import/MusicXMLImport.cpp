@@ -532,6 +532,7 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
     m_nStaffLines = 5;
     m_openBeams.clear();
     m_tieStarts.clear();
+    m_pendingTime = PendingTime{};
 
     BeginProgress(element->m_nChildCount);
     int measure = 0;
@@ -574,6 +575,7 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_openTuplets.clear();
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
+    ApplyPendingTime(element, partIndex, measureIndex);
     if (element->m_pFirstChild == nullptr)
         return false;
     SetupMeasureStaffLines(measureIndex, partIndex);

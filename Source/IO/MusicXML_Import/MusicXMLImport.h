@@ -205,7 +205,13 @@ public:
     // Attributes, backup and forward.
     bool Import_measure_attributes(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
     bool Import_measure_attributes_clef(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
-    bool Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex);
+    bool Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
+    // The time of a measure from its start on: its signature on the
+    // system and the ticks of its length.
+    void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType);
+    // A time read in the middle of the measure before, set at this one's
+    // start unless the measure states its own there.
+    void ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex);
     bool Import_measure_attributes_key(CQNXmlElement* element, int partIndex, int measureIndex);
     bool Import_measure_attributes_staves(CQNXmlElement* element, int partIndex, int measureIndex);
     bool Import_measure_attributes_staffdetails(CQNXmlElement* element);
@@ -380,6 +386,15 @@ public:
     // beat type; 0 / 0 until a time is read).
     long long m_nBeats = 0;
     long long m_nBeatType = 0;
+    // A time met in a measure's middle, waiting for the next measure.
+    struct PendingTime
+    {
+        bool waiting = false;
+        bool valid = false;
+        long long beats = 0;
+        long long beatType = 0;
+    };
+    PendingTime m_pendingTime;
     bool m_bPrintObject = true;
     int m_nStaffLines = 5;
     std::map<int, CBeamChunkData*> m_openBeams;

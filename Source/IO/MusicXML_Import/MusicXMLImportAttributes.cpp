@@ -65,7 +65,7 @@ bool CMusicXMLImport::Import_measure_attributes(CQNXmlElement* element, int part
         } else if (NameIs(child, "key")) {
             Import_measure_attributes_key(child, partIndex, measureIndex);
         } else if (NameIs(child, "time")) {
-            Import_measure_attributes_time(child, partIndex, measureIndex);
+            Import_measure_attributes_time(child, partIndex, measureIndex, time);
         } else if (NameIs(child, "staves")) {
             Import_measure_attributes_staves(child, partIndex, measureIndex);
         } else if (NameIs(child, "clef")) {
@@ -131,13 +131,44 @@ bool CMusicXMLImport::ReadTimeLength(const CQNXmlElement* element, long long& nu
     return true;
 }
 
-bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex)
+bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                     long long time)
 {
     if (element->m_pFirstChild == nullptr)
         return false;
     long long beats = 4;
     long long beatType = 4;
     const bool valid = ReadTimeLength(element, beats, beatType);
+    // A time in a measure's middle (after a barline that splits the bar,
+    // where a new metre's pickup completes it) governs from the next bar:
+    // the model holds one time a bar, and this bar keeps the length it
+    // began with.
+    if (time > 0) {
+        m_pendingTime = PendingTime{true, valid, beats, beatType};
+        return true;
+    }
+    SetTime(partIndex, measureIndex, valid, beats, beatType);
+    return true;
+}
+
+void CMusicXMLImport::ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex)
+{
+    if (!m_pendingTime.waiting)
+        return;
+    const PendingTime pending = m_pendingTime;
+    m_pendingTime = PendingTime{};
+    // A time the measure states before its first note is its own.
+    for (const CQNXmlElement* child = measure->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "note") || NameIs(child, "backup") || NameIs(child, "forward"))
+            break;
+        if (NameIs(child, "attributes") && FindChild(child, "time") != nullptr)
+            return;
+    }
+    SetTime(partIndex, measureIndex, pending.valid, pending.beats, pending.beatType);
+}
+
+void CMusicXMLImport::SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType)
+{
     CMeasure* measure = GetEntryMeasure(partIndex, 0, measureIndex);
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     if (system != nullptr) {
@@ -153,7 +184,6 @@ bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int
     m_nBeats = valid ? beats : 0;
     m_nBeatType = valid ? beatType : 0;
     RecomputeTicks();
-    return true;
 }
 
 bool CMusicXMLImport::Import_measure_attributes_key(CQNXmlElement* element, int partIndex, int measureIndex)

@@ -375,6 +375,41 @@ void BuildTimingSplitBarInALineThenBar(ChunkScore& s)
     s.LayOutAtLineWidth(4 * s.system(0)->GetFavouriteWidth());
 }
 
+// 2/4 over four systems: two quarters; then a bar a double barline splits,
+// its first part a quarter (the last bar of an introduction), its second a
+// quarter under a new 4/4 (the pickup of the movement that follows), both
+// systems playing as long as their contents; then a 4/4 bar of four
+// quarters.
+void BuildTimingSplitBarNewTime(ChunkScore& s)
+{
+    TimingBegin(s, 2, 4);
+    TimingNoteAt(s, s.measure(0), 60, 0.0, kQuarter, 0);
+    TimingNoteAt(s, s.measure(0), 62, 0.5, kQuarter, 0);
+    TimingNoteAt(s, s.measure(1), 64, 0.0, kQuarter, 0);
+    CScoreOperator& op = s.op();
+    op.BeginOperation(kTimingCaptionTime);
+    CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(&op, s.system(2), op.GetNewID());
+    if (time != nullptr)
+        time->SetNumDenom(&op, 4, 4, true);
+    op.FinishOperation();
+    s.manager().SetupTimePositions();
+    TimingNoteAt(s, s.measure(2), 65, 0.0, kQuarter, 0);
+    TimingFourQuarters(s, s.measure(3), {67, 69, 71, 72});
+    op.BeginOperation(kTimingCaptionStaves);
+    s.system(1)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineDouble);
+    for (int i = 1; i <= 2; ++i)
+        s.system(i)->SetFavouriteSystemParam(&op, CSystem::kLockToTimeSignature, 0);
+    op.FinishOperation();
+    TimingFinish(s);
+}
+
+// The same with the four systems in one line.
+void BuildTimingSplitBarNewTimeInALine(ChunkScore& s)
+{
+    BuildTimingSplitBarNewTime(s);
+    s.LayOutAtLineWidth(4 * s.system(0)->GetFavouriteWidth());
+}
+
 // A piano grand staff, 4/4: the upper staff a whole C5 over a second voice
 // of two quarters G4 A4, written last and ending at the middle, then a
 // whole E5; the lower staff four quarters C3 E3 G3 C4 from the measure's
@@ -604,6 +639,19 @@ const std::vector<TimingCase>& TimingCases()
           TimingNote(0, 1, TimingQ(2), 69, q), TimingNote(0, 2, TimingQ(0), 72, q), TimingNote(0, 3, TimingQ(0), 74, q),
           TimingNote(0, 3, TimingQ(1), 76, q), TimingNote(0, 3, TimingQ(2), 77, q), TimingNote(0, 3, TimingQ(3), 79, q)},
          kTimingPlace | kNoteDuration, {w, TimingQ(3), q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1", "3"}},
+        {"a bar split where a new time signature begins inside a line is one measure, the time in its middle",
+         4, BuildTimingSplitBarNewTimeInALine,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 1, TimingQ(0), 64, q),
+          TimingNote(0, 1, TimingQ(1), 65, q), TimingNote(0, 2, TimingQ(0), 67, q), TimingNote(0, 2, TimingQ(1), 69, q),
+          TimingNote(0, 2, TimingQ(2), 71, q), TimingNote(0, 2, TimingQ(3), 72, q)},
+         kTimingPlace | kNoteDuration, {h, h, w}, false, {}, {}, 1, {}, {}, {"1", "2", "3"}},
+        {"a bar split where a new time signature begins at a line's start is its two parts, the second counting "
+         "no bar",
+         4, BuildTimingSplitBarNewTime,
+         {TimingNote(0, 0, TimingQ(0), 60, q), TimingNote(0, 0, TimingQ(1), 62, q), TimingNote(0, 1, TimingQ(0), 64, q),
+          TimingNote(0, 2, TimingQ(0), 65, q), TimingNote(0, 3, TimingQ(0), 67, q), TimingNote(0, 3, TimingQ(1), 69, q),
+          TimingNote(0, 3, TimingQ(2), 71, q), TimingNote(0, 3, TimingQ(3), 72, q)},
+         kTimingPlace | kNoteDuration, {h, q, q, w}, false, {}, {}, 1, {}, {2}, {"1", "2", "X1", "3"}},
         {"a grand staff of one instrument declares it once and no note names it", 2,
          BuildTimingGrandStaffOneInstrument,
          {TimingNote(0, 0, TimingQ(0), 72, w), TimingNote(0, 0, TimingQ(0), 67, q), TimingNote(0, 0, TimingQ(1), 69, q),
@@ -897,13 +945,19 @@ std::vector<int> TimingExpectedGraceOrder(const TimingCase& c)
 
 // Builds the case's score and exports it as the document's export command
 // does (rectangles rebuilt, then the file).
-bool ExportTimingCase(const TimingCase& c, const QString& path)
+// A score of so many systems made by the builder, exported to the path.
+bool ExportTimingScore(int systems, void (*build)(ChunkScore&), const QString& path)
 {
-    ChunkScore s(c.systems);
-    c.build(s);
+    ChunkScore s(systems);
+    build(s);
     s.score().CreateAllChunkRectangles();
     CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(path).constData()));
     return exporter.Export(nullptr, 0);
+}
+
+bool ExportTimingCase(const TimingCase& c, const QString& path)
+{
+    return ExportTimingScore(c.systems, c.build, path);
 }
 
 // The lines MuseScore printed in a job besides those that name each
@@ -1093,6 +1147,38 @@ std::vector<std::string> TimingMeasureOutline(const QString& path, int measureIn
     return outline;
 }
 
+// The time signatures a file writes: "<measure index> <beats>/<beat-type>",
+// " hidden" added for one written with print-object="no".
+std::vector<std::string> TimingTimeSignatures(const QString& path)
+{
+    std::vector<std::string> times;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {"cannot open " + path.toStdString()};
+    QXmlStreamReader xml(&file);
+    int measure = -1;
+    bool hidden = false;
+    std::string beats;
+    std::string beatType;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QString name = xml.name().toString();
+        if (token == QXmlStreamReader::StartElement) {
+            if (name == "measure")
+                ++measure;
+            else if (name == "time")
+                hidden = xml.attributes().value("print-object") == QLatin1String("no");
+            else if (name == "beats")
+                beats = xml.readElementText().toStdString();
+            else if (name == "beat-type")
+                beatType = xml.readElementText().toStdString();
+        } else if (token == QXmlStreamReader::EndElement && name == "time") {
+            times.push_back(std::to_string(measure) + " " + beats + "/" + beatType + (hidden ? " hidden" : ""));
+        }
+    }
+    return times;
+}
+
 // A bar that a begin repeat splits inside a line: one measure whose
 // barline stands between the first part's notes and the second's, showing
 // the repeat; the import reads the bar back as one, every note at its
@@ -1101,35 +1187,93 @@ std::vector<std::string> TimingMeasureOutline(const QString& path, int measureIn
 // bar late.)
 class ExportTimingSplitBar : public MusicXMLImportFixture
 {
+protected:
+    bool ImportFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        return Import(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+
+    // The times the measure plans for its events, in order.
+    static std::vector<uint32_t> PlannedTimes(const CMeasure* measure)
+    {
+        std::vector<CMeasure::PlannedStart> starts;
+        measure->PlanTimePositions(starts);
+        std::vector<uint32_t> times;
+        for (const CMeasure::PlannedStart& start : starts)
+            times.push_back(start.time);
+        return times;
+    }
 };
 
 TEST_F(ExportTimingSplitBar, TheBarlineStandsInTheMiddleAndTheImportReadsOneBar)
 {
     const QString path = m_dir.filePath(QStringLiteral("split.xml"));
-    {
-        ChunkScore s(3);
-        BuildTimingSplitBarInALine(s);
-        s.score().CreateAllChunkRectangles();
-        CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(path).constData()));
-        ASSERT_TRUE(exporter.Export(nullptr, 0));
-    }
+    ASSERT_TRUE(ExportTimingScore(3, BuildTimingSplitBarInALine, path));
     const std::vector<std::string> expected = {"note", "note", "note", "barline middle heavy-light forward", "note"};
     EXPECT_EQ(TimingMeasureOutline(path, 1), expected);
     EXPECT_EQ(TimingMeasureOutline(path, 2), std::vector<std::string>()) << "a third measure is written";
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_TRUE(Import(std::string(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    ASSERT_TRUE(ImportFile(path));
     ASSERT_EQ(Manager()->GetNumOfSystems(), 2u);
-    std::vector<CMeasure::PlannedStart> starts;
-    MeasureAt(0, 1)->PlanTimePositions(starts);
-    std::vector<uint32_t> times;
-    for (const CMeasure::PlannedStart& start : starts)
-        times.push_back(start.time);
     constexpr uint32_t kQuarterTime = kWholeNoteTime / 4;
-    EXPECT_EQ(times, (std::vector<uint32_t>{0, kQuarterTime, 2 * kQuarterTime, 3 * kQuarterTime}));
+    EXPECT_EQ(PlannedTimes(MeasureAt(0, 1)),
+              (std::vector<uint32_t>{0, kQuarterTime, 2 * kQuarterTime, 3 * kQuarterTime}));
     EXPECT_EQ(Stems(MeasureAt(0, 1)).size(), 4u);
+}
+
+// A bar split where a new time signature begins, inside a line: one
+// measure, the double barline and the new time in its middle; the import
+// reads the bar back as one under the time it began in, the new time from
+// the next bar on, so every later bar keeps its length.
+TEST_F(ExportTimingSplitBar, ANewTimeInTheMiddleBeginsWithTheNextBarOnImport)
+{
+    const QString path = m_dir.filePath(QStringLiteral("split-time.xml"));
+    ASSERT_TRUE(ExportTimingScore(4, BuildTimingSplitBarNewTimeInALine, path));
+    const std::vector<std::string> expected = {"note", "barline middle light-light", "note"};
+    EXPECT_EQ(TimingMeasureOutline(path, 1), expected);
+    // The new time where the edition prints it, and again at the next
+    // bar's start for readers that take a time only there.
+    EXPECT_EQ(TimingTimeSignatures(path), (std::vector<std::string>{"0 2/4", "1 4/4", "2 4/4 hidden"}));
+
+    ASSERT_TRUE(ImportFile(path));
+    ASSERT_EQ(Manager()->GetNumOfSystems(), 3u);
+    std::vector<std::pair<int, int>> times;
+    for (unsigned long i = 0; i < 3; ++i) {
+        const CTimeSignatureChunk* time = Manager()->GetSystemRef(i)->GetTimeSignature();
+        ASSERT_NE(time, nullptr) << "system " << i;
+        times.emplace_back(time->GetNumerator(), time->GetDenominator());
+    }
+    EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{2, 4}, {2, 4}, {4, 4}}));
+    constexpr uint32_t kQuarterTime = kWholeNoteTime / 4;
+    EXPECT_EQ(PlannedTimes(MeasureAt(0, 1)), (std::vector<uint32_t>{0, kQuarterTime}));
+}
+
+// MuseScore 3 takes a time signature only at a measure's start: it reads
+// the split bar's new time from the hidden restatement at the next bar, so
+// the bars after the split keep their metre there too.  (Written in the
+// middle only, the time was lost and every later bar read as 2/4.)
+TEST_F(ExportTimingSplitBar, MuseScoreReadsTheNewTimeFromTheNextBar)
+{
+    const QString museScore = FindMuseScore();
+    if (museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    const QString path = m_dir.filePath(QStringLiteral("split-time.xml"));
+    ASSERT_TRUE(ExportTimingScore(4, BuildTimingSplitBarNewTimeInALine, path));
+    const QString read = m_dir.filePath(QStringLiteral("split-time-musescore.musicxml"));
+    const ProgramRun run = RunMuseScoreJob(museScore, {{path, read}}, m_dir.path(), 180);
+    ASSERT_TRUE(run.ok) << run.failure;
+    EXPECT_EQ(TimingMuseScoreMessages(run.output), std::vector<std::string>());
+    std::vector<std::string> times = TimingTimeSignatures(read);
+    for (std::string& time : times) {
+        const size_t hidden = time.find(" hidden");
+        if (hidden != std::string::npos)
+            time.resize(hidden);
+    }
+    EXPECT_EQ(times, (std::vector<std::string>{"0 2/4", "2 4/4"}));
 }
 
 } // namespace

@@ -380,6 +380,48 @@ TEST_F(MusicXMLImportTest, PercussionStaffKeepsTheSharedPercussionInstrument)
     EXPECT_TRUE(again->IsPercussion());
 }
 
+// A time met after a measure's start (a new metre whose pickup completes
+// the bar, after a barline in its middle) governs from the next measure,
+// unless that measure states its own before its first note; the bar it
+// stands in keeps the time it began with, so it plays its own length.
+TEST_F(MusicXMLImportTest, ATimeInAMeasuresMiddleGovernsFromTheNextMeasure)
+{
+    const std::string quarter = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration></note>";
+    const std::string split = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>2</beats>"
+                              "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>" +
+                              quarter + "<barline location=\"middle\"><bar-style>light-light</bar-style></barline>"
+                                        "<attributes><time><beats>4</beats><beat-type>4</beat-type></time></attributes>" +
+                              quarter + "</measure>";
+    struct Case
+    {
+        const char* name;
+        std::string next;  // the second measure
+        std::pair<int, int> nextTime;
+    };
+    const Case cases[] = {
+        {"the next measure states none", "<measure number=\"2\">" + quarter + quarter + quarter + quarter + "</measure>",
+         {4, 4}},
+        {"the next measure states its own",
+         "<measure number=\"2\"><attributes><time><beats>3</beats><beat-type>4</beat-type></time></attributes>" +
+             quarter + quarter + quarter + "</measure>",
+         {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ImportThroughScore(Partwise(
+            "<part-list><score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list><part id=\"P1\">" +
+            split + c.next + "</part>")));
+        ASSERT_EQ(Manager()->GetNumOfSystems(), 2u);
+        std::vector<std::pair<int, int>> times;
+        for (unsigned long i = 0; i < 2; ++i) {
+            const CTimeSignatureChunk* time = Manager()->GetSystemRef(i)->GetTimeSignature();
+            ASSERT_NE(time, nullptr);
+            times.emplace_back(time->GetNumerator(), time->GetDenominator());
+        }
+        EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{2, 4}, c.nextTime}));
+    }
+}
+
 TEST_F(MusicXMLImportTest, TicksPerDivision)
 {
     // T as a fraction in lowest terms: 32768 over the divisions of a measure.
