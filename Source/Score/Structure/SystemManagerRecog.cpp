@@ -334,7 +334,10 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
 void CSystemManager::PostRecogCountUnbarredBars(CScoreOperator* op, const std::vector<CSystem*>& unbarred)
 {
     for (CSystem* system : unbarred) {
-        const long long bar = system->GetTimeSignature()->GetTimeDuration();
+        const CTimeSignatureChunk* signature = system != nullptr ? system->GetTimeSignature() : nullptr;
+        if (signature == nullptr)
+            continue;
+        const long long bar = signature->GetTimeDuration();
         std::vector<StaffTimes> staves;  // one per measure slot
         std::map<long long, int> votes;  // time filled -> staves filling it
         int withMusic = 0;
