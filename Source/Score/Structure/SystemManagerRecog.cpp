@@ -217,6 +217,12 @@ namespace {
 // The slack of the model's rounded times.
 constexpr long long kSlack = 5;
 
+// How far (a share of the bar) a bar of a line printed without barlines may
+// end from its time signature's moment, at the nearest moment no staff holds
+// a note across: less than half a bar, so that no bar ends nearer the next
+// bar's moment than its own.
+constexpr double kMostBarEndShift = 0.5;
+
 // One staff's plain events in one recognized system: where each begins in
 // time and logically, and the furthest end of its voices.
 struct StaffTimes
@@ -375,7 +381,7 @@ void CSystemManager::PostRecogCountUnbarredBars(CScoreOperator* op, const std::v
             for (const StaffTimes& candidates : staves)
                 for (const CMeasure::PlannedStart& start : candidates.starts) {
                     const long long moment = start.time;
-                    if (moment <= kSlack || std::llabs(moment - time) * 2 >= bar ||
+                    if (moment <= kSlack || std::llabs(moment - time) >= kMostBarEndShift * bar ||
                         (best >= 0 && std::llabs(moment - time) >= std::llabs(best - time)))
                         continue;
                     bool shared = true;
