@@ -84,5 +84,33 @@ TEST(RealPageBarlines, ADynamicAgainstABarlineInTheGapKeepsTheBarline)
     EXPECT_EQ(run.MeasuresPerLine(), (std::vector<int>{5}));
 }
 
+// The first line of a four-part chorale whose edition prints no barline at
+// all, in common time: the line is counted in bars as a reader counts them,
+// a half-note pickup and then whole bars, each bar ending where no voice
+// holds a note across it (the soprano's half note over the fourth bar's end
+// closes that bar early and the next bar late).  Every staff fills each bar.
+TEST(RealPageBarlines, ALinePrintedWithoutBarlinesIsCountedInBars)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/choir-line-without-barlines.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.MeasuresPerLine(), (std::vector<int>{7}));
+    const CENFSystem* line = run.Lines().front();
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<int> bars;
+    std::vector<CMeasure::PlannedStart> starts;
+    for (int k = 0; k < 7; ++k) {
+        const CSystem* system = line->GetSystem(k);
+        ASSERT_NE(system, nullptr);
+        ASSERT_EQ(system->GetNumOfMeasures(), 4);
+        bars.push_back(static_cast<int>(system->PlanContentTime()) / quarter);
+        for (int staff = 0; staff < 4; ++staff)
+            EXPECT_EQ(system->GetMeasureRef(staff)->PlanTimePositions(starts), system->PlanContentTime())
+                << "bar " << k << " staff " << staff;
+    }
+    EXPECT_EQ(bars, (std::vector<int>{2, 4, 4, 3, 5, 4, 4}));
+    EXPECT_EQ(line->GetSystem(0)->GetPickupTime(), static_cast<uint32_t>(2 * quarter));
+}
+
 } // namespace
 } // namespace qn

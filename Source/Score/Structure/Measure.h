@@ -630,6 +630,9 @@ public:
     // width; the recognition area is cut at the same fraction.  The split
     // is kept strictly inside (1..32767), also for an inside width below 1.
     void DivideMeasure(int x, CMeasure* right, CScoreOperator* op);
+    // The same split at a logical position (clamped to 1..32767), the
+    // recognition area cut at cutOf / cutPer of its width.
+    void DivideMeasureAtLogical(int logical, int64_t cutOf, int64_t cutPer, CMeasure* right, CScoreOperator* op);
     // Maps the whole logical width onto from..to.
     void ScaleChunksPositions(int from, int to, CScoreOperator* op);
     // Takes over every chunk of `other` (the measure of the next system on

@@ -103,7 +103,18 @@ void CMeasure::DivideMeasure(int x, CMeasure* right, CScoreOperator* op)
     const int begin = GetCurrentBeginZoneWidth();
     const int inside = std::max(1, GetCurrentInsideWidth());
     const double fraction = (static_cast<double>(x) - begin) / static_cast<double>(inside);
-    const int h = std::clamp(TruncateToInt(fraction * kLogicalWidth), 1, kLogicalWidth - 1);
+    const int h = TruncateToInt(fraction * kLogicalWidth);
+    const int favourite = m_pSystem != nullptr ? std::max(1, m_pSystem->GetFavouriteWidth()) : 1;
+    DivideMeasureAtLogical(h, x, favourite, right, op);
+}
+
+void CMeasure::DivideMeasureAtLogical(int logical, int64_t cutOf, int64_t cutPer, CMeasure* right,
+                                      CScoreOperator* op)
+{
+    if (right == nullptr || right == this)
+        return;
+    CScopedScoreAction action(op);
+    const int h = std::clamp(logical, 1, kLogicalWidth - 1);
 
     const std::vector<CMeasureChunk*> snapshot = Snapshot(m_chunks);
     for (CMeasureChunk* chunk : snapshot)
@@ -116,11 +127,10 @@ void CMeasure::DivideMeasure(int x, CMeasure* right, CScoreOperator* op)
     }
 
     if (m_recogRect.m_nPage != -1) {
-        const int favourite = m_pSystem != nullptr ? std::max(1, m_pSystem->GetFavouriteWidth()) : 1;
         CRecogRect leftPart = m_recogRect;
         CRecogRect rightPart = m_recogRect;
         const int64_t width = static_cast<int64_t>(m_recogRect.m_rect.right) - m_recogRect.m_rect.left;
-        const int cut = ClampToInt(m_recogRect.m_rect.left + width * x / favourite);
+        const int cut = ClampToInt(m_recogRect.m_rect.left + width * cutOf / std::max<int64_t>(1, cutPer));
         leftPart.m_rect.right = cut;
         rightPart.m_rect.left = cut;
         SetRecogRect(op, leftPart);

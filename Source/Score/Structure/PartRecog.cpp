@@ -33,6 +33,9 @@ void CPart::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* 
     if (manager == nullptr)
         return;
     CScoreOperator op(m_pScore != nullptr ? m_pScore->GetDocument() : nullptr, nullptr, &manager->GetIDGenerator());
+    // The atoms (a system the clean-up inserts) find their objects in this
+    // score, also one without a document.
+    op.m_pOverrideScore = m_pScore;
     op.BeginOperation(0);
     manager->PostRecogRecalculation(&op, dictionary, progress);
     // A first measure that is a pickup lasts as long as its notes: it ends

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -320,6 +321,10 @@ public:
     // this system's properties.  The new system; null, with nothing
     // changed, for an x not strictly inside the current width.
     CSystem* DivideSystem(int x, CScoreOperator* op);
+    // The same split with each staff's measure divided at its own logical
+    // position (one per measure slot, in slot order): the recognized bars
+    // of a line printed without barlines, divided where their times say.
+    CSystem* DivideSystemAtLogical(const std::vector<int>& logical, CScoreOperator* op);
     // Every measure's properties (CMeasure::CopyPropertiesTo), then the
     // parameters 0 to 3 and, without `withVisibility`, the top offset.
     void CopyPropertiesTo(CSystem* other, CScoreOperator* op, bool withVisibility, bool distancesOnly);
@@ -420,6 +425,11 @@ public:
     void SetupLockToTimeSignatureInMIDI();
 
 private:
+    // DivideSystem's edit of a system `width` wide at x, with `divide`
+    // splitting the measure of each slot (its index, the measure, the new
+    // system's measure).
+    CSystem* DivideSystemWith(int x, int width, CScoreOperator* op,
+                              const std::function<void(int, CMeasure*, CMeasure*)>& divide);
     // The time signature that begins here, the parameters, the lock and
     // the multi-measure rest, recorded so that undo restores them on a
     // system re-created with defaults.

@@ -5,6 +5,7 @@
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -16,6 +17,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace qn {
@@ -49,7 +51,31 @@ bool EmptyAlong(const CSystem* system, Step step)
 
 CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
 {
-    const int width = m_nCurrentWidth;
+    return DivideSystemWith(x, m_nCurrentWidth, op, [x, op](int, CMeasure* measure, CMeasure* right) {
+        measure->DivideMeasure(x, right, op);
+    });
+}
+
+CSystem* CSystem::DivideSystemAtLogical(const std::vector<int>& logical, CScoreOperator* op)
+{
+    if (logical.size() != m_measures.size() || logical.empty())
+        return nullptr;
+    // The new widths follow the first staff's split of the favourite width
+    // (a score not laid out yet has no current width).
+    const int width = std::max(m_nFavouriteWidth, m_nCurrentWidth);
+    if (width < 2)
+        return nullptr;
+    const int first = std::clamp(logical.front(), 1, kLogicalWidth - 1);
+    const int x = std::clamp(static_cast<int>(static_cast<int64_t>(width) * first / kLogicalWidth), 1, width - 1);
+    return DivideSystemWith(x, width, op, [&logical, op](int index, CMeasure* measure, CMeasure* right) {
+        const int h = logical[static_cast<std::size_t>(index)];
+        measure->DivideMeasureAtLogical(h, h, kLogicalWidth, right, op);
+    });
+}
+
+CSystem* CSystem::DivideSystemWith(int x, int width, CScoreOperator* op,
+                                   const std::function<void(int, CMeasure*, CMeasure*)>& divide)
+{
     CSystemManager* manager = m_pSystemManager;
     // A split at an edge would leave a system without width.
     if (manager == nullptr || x <= 0 || x >= width)
@@ -74,7 +100,7 @@ CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
         CMeasure* measure = GetMeasureRef(i);
         CMeasure* right = created->GetMeasureRef(i);
         if (measure != nullptr && right != nullptr)
-            measure->DivideMeasure(x, right, op);
+            divide(i, measure, right);
     }
     if (recordChecks)
         op->ExecuteAtom(new COpPartLongSymbolCheck(part));

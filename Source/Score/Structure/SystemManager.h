@@ -342,6 +342,16 @@ public:
     // signature (a line printed without barlines) follows its content too,
     // instead of losing all after its first bar.
     void PostRecogSplitBars(CScoreOperator* op);
+    // Lines printed without barlines (`unbarred`) are counted in bars of
+    // their time signature, as a reader counts them (a line breaks where a
+    // bar ends, printed or not): each is divided every bar's length of the
+    // time most of its staves with music fill, from its start (the line
+    // that opens the part from what is left over: that much is a pickup).
+    // A division falls at the nearest moment no event of any staff sounds
+    // across, less than half a bar away; a line with no such moment for one
+    // of its divisions, or whose staves fill no one time by majority, stays
+    // as read.
+    void PostRecogCountUnbarredBars(CScoreOperator* op, const std::vector<CSystem*>& unbarred);
     // Neighbouring ossia staves become one: the upper one's content moves
     // into the lower one.
     void PostRecogJoinOssias();

@@ -10,6 +10,7 @@
 #include "Mac/MacOthers/System/ProgressSink.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/ExistanceMap.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -22,7 +23,10 @@
 #include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <list>
+#include <map>
 #include <vector>
 
 namespace qn {
@@ -208,14 +212,94 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
     PostRecogGuessTABDurations();
 }
 
+namespace {
+
+// The slack of the model's rounded times.
+constexpr long long kSlack = 5;
+
+// How far (a share of the bar) a bar of a line printed without barlines may
+// end from its time signature's moment, at the nearest moment no staff holds
+// a note across: less than half a bar, so that no bar ends nearer the next
+// bar's moment than its own.
+constexpr double kMostBarEndShift = 0.5;
+
+// One staff's plain events in one recognized system: where each begins in
+// time and logically, and the furthest end of its voices.
+struct StaffTimes
+{
+    const CMeasure* measure = nullptr;
+    std::vector<CMeasure::PlannedStart> starts;
+    std::vector<long long> ends;
+    long long content = 0;
+};
+
+StaffTimes TimesOf(const CMeasure& measure)
+{
+    StaffTimes times;
+    times.measure = &measure;
+    times.content = measure.PlanTimePositions(times.starts);
+    for (const CMeasure::PlannedStart& start : times.starts) {
+        long long end = start.time;
+        for (int v = 0; v < 4; ++v)
+            if (const CDurationChunk* occupant = start.event->GetVoiceChunk(v))
+                end = std::max(end, static_cast<long long>(start.time) + occupant->GetLogTimeDur(true));
+        times.ends.push_back(end);
+    }
+    return times;
+}
+
+// Whether no event of the staff sounds across `time`.
+bool FreeAt(const StaffTimes& times, long long time)
+{
+    for (std::size_t i = 0; i < times.starts.size(); ++i)
+        if (times.starts[i].time + kSlack < time && time + kSlack < times.ends[i])
+            return false;
+    return true;
+}
+
+// The logical position that divides the staff's events at `time`: the
+// first event beginning there or later, with the grace events right before
+// it; -1 when the list's order does not part the events at that time (one
+// beginning earlier stands behind it).  A staff with nothing after the time
+// divides at its end.
+int LogicalSplitAt(const StaffTimes& times, long long time)
+{
+    const CVerticalEventChunk* first = nullptr;
+    for (const CMeasure::PlannedStart& start : times.starts)
+        if (start.time + kSlack >= time) {
+            first = start.event;
+            break;
+        }
+    if (first == nullptr)
+        return kLogicalWidth - 1;
+    int split = first->GetLogicalPos();
+    const std::list<CMeasureChunk*>& chunks = times.measure->GetChunks();
+    for (auto it = chunks.begin(); it != chunks.end() && *it != first; ++it) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(*it);
+        if (event == nullptr)
+            continue;
+        if (event->GetGraceType() == kGraceNone)
+            split = first->GetLogicalPos();
+        else
+            split = std::min(split, event->GetLogicalPos());
+    }
+    for (const CMeasure::PlannedStart& start : times.starts) {
+        const bool before = start.time + kSlack < time;
+        if (before != (start.event->GetLogicalPos() < split))
+            return -1;
+    }
+    return split;
+}
+
+} // namespace
+
 void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
 {
-    // The slack of the model's rounded times.
-    constexpr long long kSlack = 5;
     // A line printed without barlines: two staves or more with music, each
     // holding two bars or more (a lone staff that long is rather a voice
     // read after another than a missing barline).
     std::vector<CMeasure::PlannedStart> starts;
+    std::vector<CSystem*> unbarred;
     for (const auto& system : m_systems) {
         const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
         if (time == nullptr || time->GetTimeDuration() <= 0)
@@ -229,8 +313,10 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
                 else if (content > 0)
                     ++shortStaves;
             }
-        if (longStaves >= 2 && shortStaves == 0)
+        if (longStaves >= 2 && shortStaves == 0) {
             system->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
+            unbarred.push_back(system.get());
+        }
     }
     for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
         CSystem* first = m_systems[i].get();
@@ -247,6 +333,93 @@ void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
         first->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
         second->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature, 0);
         ++i;  // the second part belongs to this bar
+    }
+    PostRecogCountUnbarredBars(op, unbarred);
+}
+
+void CSystemManager::PostRecogCountUnbarredBars(CScoreOperator* op, const std::vector<CSystem*>& unbarred)
+{
+    for (CSystem* system : unbarred) {
+        const CTimeSignatureChunk* signature = system != nullptr ? system->GetTimeSignature() : nullptr;
+        if (signature == nullptr)
+            continue;
+        const long long bar = signature->GetTimeDuration();
+        std::vector<StaffTimes> staves;  // one per measure slot
+        std::map<long long, int> votes;  // time filled -> staves filling it
+        int withMusic = 0;
+        for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
+            const CMeasure* measure = system->GetMeasureRef(m);
+            staves.push_back(measure != nullptr ? TimesOf(*measure) : StaffTimes{});
+            if (staves.back().content > 0) {
+                ++withMusic;
+                ++votes[staves.back().content];
+            }
+        }
+        // The line's time: the one most of its staves with music fill (a
+        // staff that holds a value misread differs).
+        long long line = 0;
+        for (const auto& [time, count] : votes)
+            if (count * 2 > withMusic)
+                line = time;
+        if (line <= 0 || bar <= kSlack)
+            continue;
+        // The bars fall every bar's length from the line's start; the line
+        // that opens the part puts what is left over first, as a pickup.
+        long long first = bar;
+        if (system->IsFirst()) {
+            const long long left = line % bar;
+            if (left > kSlack && bar - left > kSlack)
+                first = left;
+        }
+        std::vector<long long> cuts;
+        bool divisible = true;
+        for (long long time = first; time + kSlack < line && divisible; time += bar) {
+            // The nearest moment every staff with music shares (no event
+            // sounding across it), less than half a bar away: a bar is
+            // never divided through a note.
+            long long best = -1;
+            for (const StaffTimes& candidates : staves)
+                for (const CMeasure::PlannedStart& start : candidates.starts) {
+                    const long long moment = start.time;
+                    if (moment <= kSlack || std::llabs(moment - time) >= kMostBarEndShift * bar ||
+                        (best >= 0 && std::llabs(moment - time) >= std::llabs(best - time)))
+                        continue;
+                    bool shared = true;
+                    for (const StaffTimes& staff : staves)
+                        shared = shared && (staff.content == 0 || FreeAt(staff, moment));
+                    if (shared)
+                        best = moment;
+                }
+            divisible = best >= 0 && (cuts.empty() || best > cuts.back() + kSlack);
+            for (const StaffTimes& staff : staves)
+                divisible = divisible && (staff.content == 0 || LogicalSplitAt(staff, best) >= 0);
+            cuts.push_back(best);
+        }
+        if (!divisible || cuts.empty())
+            continue;
+        // From the right, so that the system keeps the part before each cut
+        // and the times of its events stay as they were.
+        std::vector<CSystem*> pieces{system};
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+            std::vector<int> logical;
+            for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
+                const CMeasure* measure = system->GetMeasureRef(m);
+                const StaffTimes staff = measure != nullptr ? TimesOf(*measure) : StaffTimes{};
+                logical.push_back(staff.content > 0 ? LogicalSplitAt(staff, *cut) : kLogicalWidth - 1);
+            }
+            if (std::find(logical.begin(), logical.end(), -1) != logical.end())
+                break;
+            if (CSystem* created = system->DivideSystemAtLogical(logical, op))
+                pieces.push_back(created);
+        }
+        // A piece a bar long keeps to its time signature; a longer or
+        // shorter one (a pickup, a bar ended at the note across its length,
+        // one holding a misread value) follows its content.
+        for (CSystem* piece : pieces) {
+            const long long content = piece->PlanContentTime();
+            piece->SetFavouriteSystemParam(op, CSystem::kLockToTimeSignature,
+                                           std::llabs(content - bar) <= kSlack ? 1 : 0);
+        }
     }
 }
 

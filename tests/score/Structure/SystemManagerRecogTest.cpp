@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -867,16 +868,18 @@ TEST(RecogSystems, ALinePrintedWithoutBarlinesPlaysAllItHolds)
 {
     // Quarters in the staves of a 4/4 system: from two bars on in two
     // staves or more, and in every staff with music, it follows its
-    // content; a lone staff that long is rather a voice read after another,
-    // and the bar keeps it.
+    // content, and where most of its staves fill one time it is counted in
+    // bars of that time; a lone staff that long is rather a voice read
+    // after another, and the bar keeps it.
     struct Case
     {
         std::vector<int> quarters;  // per staff
-        bool locked;
+        bool locked;                // the line's first system
+        int bars;                   // systems the line becomes
     };
     const Case cases[] = {
-        {{4, 4}, true}, {{7, 8}, true}, {{8, 8}, false}, {{13, 9, 12}, false},
-        {{13, 4}, true}, {{12, 0}, true}, {{13}, true},
+        {{4, 4}, true, 1},       {{7, 8}, true, 1},  {{8, 8}, true, 2}, {{13, 9, 12}, false, 1},
+        {{13, 4}, true, 1},      {{12, 0}, true, 1}, {{13}, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.quarters));
@@ -896,7 +899,15 @@ TEST(RecogSystems, ALinePrintedWithoutBarlinesPlaysAllItHolds)
         s.manager().PostRecogSplitBars(&s.op());
         s.op().FinishOperation();
         EXPECT_EQ(s.system(0)->LockToTimeSignature(), c.locked);
-        EXPECT_TRUE(s.system(1)->LockToTimeSignature());
+        const int systems = static_cast<int>(s.manager().GetNumOfSystems());
+        EXPECT_EQ(systems - 1, c.bars);
+        EXPECT_TRUE(s.system(systems - 1)->LockToTimeSignature());
+        // The line keeps all it holds.
+        uint32_t held = 0;
+        for (int i = 0; i + 1 < systems; ++i)
+            held += s.system(i)->PlanContentTime();
+        const int most = *std::max_element(c.quarters.begin(), c.quarters.end());
+        EXPECT_EQ(held, static_cast<uint32_t>(most * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
     }
 }
 

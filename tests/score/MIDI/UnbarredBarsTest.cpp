@@ -1,0 +1,100 @@
+// A recognized line printed without barlines, counted in bars of its time
+// signature after recognition: where the bars fall, where the line stays as
+// read, and the division undone and redone by whole score and MIDI files.
+#include "ConvertedScore.h"
+
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+struct Case
+{
+    const char* name;
+    std::vector<std::vector<ENF_DURATION>> staves;  // the values each staff holds, one after the other
+    bool opening;                                   // the line opens the part
+    std::vector<int> bars;                          // the lengths (quarters) of the line's systems after
+};
+
+class UnbarredBars : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(UnbarredBars, FallWhereTheTimeSignatureSays)
+{
+    const Case& c = GetParam();
+    // A later line follows an empty system.
+    const int index = c.opening ? 0 : 1;
+    ConvertedScore score(index + 1);
+    for (std::size_t staff = 1; staff < c.staves.size(); ++staff)
+        score.s.AddStaff();
+    score.s.op().BeginOperation(0);
+    score.s.system(0)->SetTimeSignature(&score.s.op(), 4, 4);
+    score.s.op().FinishOperation();
+    CSystem* line = score.s.system(index);
+    for (std::size_t staff = 0; staff < c.staves.size(); ++staff) {
+        std::vector<std::pair<int, ENF_DURATION>> notes;
+        for (const ENF_DURATION value : c.staves[staff])
+            notes.emplace_back(60 + 2 * static_cast<int>(staff % 3), value);
+        score.Line(score.s.measureOf(static_cast<int>(staff), index), notes);
+    }
+    line->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    score.Link();
+    ASSERT_NE(line->GetTimeSignature(), nullptr);
+    const auto count = [&] {
+        score.s.op().BeginOperation(0);
+        score.s.manager().PostRecogCountUnbarredBars(&score.s.op(), {line});
+        score.s.op().FinishOperation();
+    };
+    const bool divides = c.bars.size() > 1;
+    if (divides)
+        ExpectUndoRedoWithMidi(score, count, false);
+    else
+        count();
+    std::vector<int> bars;
+    constexpr int kQuarterTime = 43008;
+    for (unsigned long k = static_cast<unsigned long>(index); k < score.s.manager().GetNumOfSystems(); ++k)
+        bars.push_back(static_cast<int>(score.s.system(static_cast<int>(k))->PlanContentTime()) / kQuarterTime);
+    EXPECT_EQ(bars, c.bars);
+    // A bar a bar long keeps to its time signature, any other follows its
+    // content.
+    for (unsigned long k = static_cast<unsigned long>(index); k < score.s.manager().GetNumOfSystems(); ++k) {
+        const CSystem* system = score.s.system(static_cast<int>(k));
+        EXPECT_EQ(system->GetFavouriteSystemParam(CSystem::kLockToTimeSignature),
+                  bars[k - static_cast<unsigned long>(index)] == 4 && divides ? 1 : 0)
+            << "system " << k;
+    }
+}
+
+constexpr ENF_DURATION q = kQuarter;
+constexpr ENF_DURATION h = kHalf;
+constexpr ENF_DURATION w = kWhole;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnbarredBars,
+    ::testing::Values(
+        Case{"two_whole_bars", {{q, q, q, q, q, q, q, q}, {h, h, h, h}}, false, {4, 4}},
+        Case{"a_pickup_opens_the_part", {{h, q, q, q, q, q, q, q, q}, {h, h, h, h, h}}, true, {2, 4, 4}},
+        Case{"what_is_left_over_ends_a_later_line", {{h, q, q, q, q, q, q, q, q}, {h, h, h, h, h}}, false,
+             {4, 4, 2}},
+        Case{"the_bar_ends_at_the_note_across_it", {{q, q, q, h, q, q, q}, {q, q, q, q, q, q, q, q}}, false,
+             {3, 5}},
+        Case{"no_moment_free_within_half_a_bar", {{h, w, h}, {q, q, q, q, q, q, q, q}}, false, {8}},
+        Case{"the_staves_fill_different_times", {{q, q, q, q, q, q, q, q}, {q, q, q, q, q, q, q, q, q}}, false,
+             {9}},
+        Case{"most_staves_give_the_line_its_time",
+             {{q, q, q, q, q, q, q, q}, {h, h, h, h}, {q, q, q, q, h, h, q}}, false, {4, 5}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace qn
