@@ -192,5 +192,34 @@ TEST(RealPageRests, TheLettersOfATempoWordInBoldAreNoRests)
     EXPECT_TRUE(rests.front().empty());
 }
 
+// Two systems of a guitar study, its bars of two voices in 6/8.  Four of
+// them open a voice with a sixteenth rest: in the first system's last bar
+// the lower voice's, before its falling sixteenths, and in each bar of the
+// second system the upper voice's, over the bass's dotted quarter.  Right
+// of each rest stands the next note's fingering digit or accidental, part
+// of which is as wide and high as a dot; its ink runs on round that part,
+// which a dot's never does.  No rest of the page is dotted, and each
+// sixteenth rest lasts a sixteenth.
+TEST(RealPageRests, ASignRightOfARestIsNoDotOfIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-fingering-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    int measure = 0, sixteenths = 0;
+    std::vector<int> dotted;   // the measure of each dotted rest
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            if (d->GetType() != CRestChunk::kType)
+                continue;
+            sixteenths += d->GetDuration() == k16th ? 1 : 0;
+            if (d->GetNumDots() > 0)
+                dotted.push_back(measure);
+        }
+        ++measure;
+    });
+    EXPECT_EQ(measure, 6);
+    EXPECT_GE(sixteenths, 4);
+    EXPECT_TRUE(dotted.empty()) << "first in measure " << (dotted.empty() ? -1 : dotted.front());
+}
+
 } // namespace
 } // namespace qn
