@@ -192,6 +192,25 @@ TEST(RealPageRests, TheLettersOfATempoWordInBoldAreNoRests)
     EXPECT_TRUE(rests.front().empty());
 }
 
+// The first system of a piano piece in 4/4.  In its first and fifth bars
+// the right hand's second voice is a quarter rest and a dotted half chord
+// under the stave, the fingering 3 standing left of the chord's upper
+// head, where the network reads half a quarter rest.  The digit is no rest:
+// each of those bars holds the one quarter rest of the upper stave.
+TEST(RealPageRests, AFingeringDigitBesideAChordIsNoRest)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-fingering-beside-a-chord.tif");
+    ASSERT_TRUE(run.recognized);
+    const auto rests = RestsPerMeasure(*run.creator);
+    ASSERT_EQ(rests.size(), 7U);
+    for (size_t m : {1U, 5U}) {
+        std::vector<int> values;
+        for (const auto& rest : rests[m])
+            values.push_back(rest.first);
+        EXPECT_EQ(values, (std::vector<int>{kQuarter})) << "measure " << m;
+    }
+}
+
 // Two systems of a guitar study, its bars of two voices in 6/8.  Four of
 // them open a voice with a sixteenth rest: in the first system's last bar
 // the lower voice's, before its falling sixteenths, and in each bar of the
