@@ -574,6 +574,11 @@ public:
     // left out): the box is part of a larger sign, such as the foot of a
     // fingering digit beside a head.
     bool DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& params) const;
+    // Whether a blob the geometric finder gave is a dot of its own: the dot
+    // network calls it a dot (a square of the stave's height) and no ink
+    // runs on round it (DotInkRunsOn).  The test every dot beside a note or
+    // a rest passes.
+    bool IsFreeDot(const vireo::Rect& dot, CLocStaveParams& params) const;
     // The first dot found probing the area's rows from its middle outwards.
     vireo::Rect IsDotInRect(const vireo::Rect& area, const vireo::Rect* excluded, int excludedCount,
                             CLocStaveParams& params) const;

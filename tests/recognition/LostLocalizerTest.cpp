@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -394,7 +395,16 @@ TEST(LostLocalizer, TheStoredBitmapIsSwappedBackWhenANeuralPassThrows)
 
 struct NeuralPage
 {
-    NeuralPage() : page(1, [](test::TestPage& p) { p.Fill(400, 318, 420, 328); })
+    // `halves`: ink just above and just below the candidate at x 500 to 513,
+    // rows 330 to 373, as the other half of a quarter rest leaves there.
+    explicit NeuralPage(bool halves = false)
+        : page(1, [halves](test::TestPage& p) {
+              p.Fill(400, 318, 420, 328);
+              if (halves) {
+                  p.Fill(503, 329, 509, 330);
+                  p.Fill(505, 374, 511, 375);
+              }
+          })
     {
         page.ctx.context.locPage.SetStaveParams(0, &page.ctx.page().staves[0], &page.ctx.context.pageHeader, 20, 20, 0);
     }
@@ -403,7 +413,7 @@ struct NeuralPage
 
 TEST(RestNeural, TheNetworksClassesGiveDurationsAndWholeRectangles)
 {
-    NeuralPage f;
+    NeuralPage f(true);
     CLocRest rest(&f.page.ctx.context.locPage, f.page.ctx.rle(), nullptr, f.page.ctx.page());
     ASSERT_TRUE(rest.InitNeural(0, 500));
     const int q = (9 * 20 + 2) / 4;   // 45
@@ -432,6 +442,42 @@ TEST(RestNeural, TheNetworksClassesGiveDurationsAndWholeRectangles)
         EXPECT_EQ(static_cast<int>(got.type), c.type) << c.answer;
         EXPECT_EQ(got.rect.y, c.y) << c.answer;
         EXPECT_EQ(got.rect.height, c.height) << c.answer;
+    }
+}
+
+// A quarter rest's upper or lower part shorter than the rest becomes the
+// whole rest only where the rows it gains hold the other half; over blank
+// rows, or rows a staff line crosses from side to side, it is a sign of
+// its own (a fingering digit beside a chord) and no rest.
+TEST(RestNeural, APartOfAQuarterRestWithoutItsOtherHalfIsNoRest)
+{
+    const int q = (9 * 20 + 2) / 4;   // 45
+    struct Case
+    {
+        bool halves;
+        int answer, y, code;
+    };
+    const Case cases[] = {
+        {true, 197, 330, 4},
+        {true, 198, 330, 4},
+        {false, 197, 330, CLocRest::kNoRest},
+        {false, 198, 330, CLocRest::kNoRest},
+        // the rows gained below are the staff line at 340 and 341
+        {false, 197, 340 - q + 2, CLocRest::kNoRest},
+        // tall enough already: nothing to gain
+        {false, 197, 330, 4},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        NeuralPage f(c.halves);
+        CLocRest rest(&f.page.ctx.context.locPage, f.page.ctx.rle(), nullptr, f.page.ctx.page());
+        ASSERT_TRUE(rest.InitNeural(0, 500));
+        const int height = k + 1 == std::size(cases) ? q : (c.y == 330 ? q - 1 : q - 2);
+        vireo::SymbolData answer;
+        answer.type = static_cast<vireo::SymbolType>(c.answer);
+        int code = 0;
+        rest.ApplyNetAnswer(answer, vireo::Rect{500, c.y, 14, height}, code);
+        EXPECT_EQ(code, c.code) << "case " << k;
     }
 }
 

@@ -192,5 +192,53 @@ TEST(RealPageRests, TheLettersOfATempoWordInBoldAreNoRests)
     EXPECT_TRUE(rests.front().empty());
 }
 
+// The first system of a piano piece in 4/4.  In its first and fifth bars
+// the right hand's second voice is a quarter rest and a dotted half chord
+// under the stave, the fingering 3 standing left of the chord's upper
+// head, where the network reads half a quarter rest.  The digit is no rest:
+// each of those bars holds the one quarter rest of the upper stave.
+TEST(RealPageRests, AFingeringDigitBesideAChordIsNoRest)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-fingering-beside-a-chord.tif");
+    ASSERT_TRUE(run.recognized);
+    const auto rests = RestsPerMeasure(*run.creator);
+    ASSERT_EQ(rests.size(), 7U);
+    for (size_t m : {1U, 5U}) {
+        std::vector<int> values;
+        for (const auto& rest : rests[m])
+            values.push_back(rest.first);
+        EXPECT_EQ(values, (std::vector<int>{kQuarter})) << "measure " << m;
+    }
+}
+
+// Two systems of a guitar study, its bars of two voices in 6/8.  Four of
+// them open a voice with a sixteenth rest: in the first system's last bar
+// the lower voice's, before its falling sixteenths, and in each bar of the
+// second system the upper voice's, over the bass's dotted quarter.  Right
+// of each rest stands the next note's fingering digit or accidental, part
+// of which is as wide and high as a dot; its ink runs on round that part,
+// which a dot's never does.  No rest of the page is dotted, and each
+// sixteenth rest lasts a sixteenth.
+TEST(RealPageRests, ASignRightOfARestIsNoDotOfIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-fingering-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    int measure = 0, sixteenths = 0;
+    std::vector<int> dotted;   // the measure of each dotted rest
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            if (d->GetType() != CRestChunk::kType)
+                continue;
+            sixteenths += d->GetDuration() == k16th ? 1 : 0;
+            if (d->GetNumDots() > 0)
+                dotted.push_back(measure);
+        }
+        ++measure;
+    });
+    EXPECT_EQ(measure, 6);
+    EXPECT_GE(sixteenths, 4);
+    EXPECT_TRUE(dotted.empty()) << "first in measure " << (dotted.empty() ? -1 : dotted.front());
+}
+
 } // namespace
 } // namespace qn

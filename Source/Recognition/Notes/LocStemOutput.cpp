@@ -165,8 +165,7 @@ void CLocStem::RecognizeNotesDots_old(CLocStaveParams& params)
                                         &dot) == 0)
                     break;
                 const vireo::Rect box{dot.left, dot.top, dot.right - dot.left + 1, dot.bottom - dot.top};
-                if (!context.DotVerify(box, params.m_nStaveHeight) || FlagTipBeside(context, box, params) ||
-                    context.DotInkRunsOn(box, params))
+                if (!context.IsFreeDot(box, params) || FlagTipBeside(context, box, params))
                     break;
                 const CRect found(dot.left, dot.top, dot.right + 1, dot.bottom);
                 all = count == 0 ? found : CRect(std::min(all.left, found.left), std::min(all.top, found.top),

@@ -180,6 +180,11 @@ bool CRecogRoutines::DotInkRunsOn(const vireo::Rect& dot, CLocStaveParams& param
     return sides > kDotMostInkedSides;
 }
 
+bool CRecogRoutines::IsFreeDot(const vireo::Rect& dot, CLocStaveParams& params) const
+{
+    return DotVerify(dot, params.m_nStaveHeight) && !DotInkRunsOn(dot, params);
+}
+
 bool CRecogRoutines::DotVerify(const vireo::Rect& r, int size) const
 {
     if (size <= 0)

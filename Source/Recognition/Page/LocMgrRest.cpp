@@ -115,6 +115,26 @@ bool CLocMgrRest::IsFermata(const CRect& r) const
     return false;
 }
 
+bool CLocMgrRest::IsWritten(const TLocMgrRestData& rest)
+{
+    // Half of an eighth rest that never met its other half is a lone stroke
+    // (a letter of a word above the stave, a flag's tip), not a rest.
+    return !(OneOf(rest.symbolType, {kEighthUpperPart, kEighthLowerPart}) && !rest.joined);
+}
+
+bool CLocMgrRest::InAnotherRest(const vireo::Rect& dot, const CRect& own, int stave) const
+{
+    for (const auto& held : m_symbols) {
+        const auto* rest = dynamic_cast<const TLocMgrRestData*>(held.get());
+        if (rest == nullptr || rest->stave != stave || rest->rect == own || !IsWritten(*rest))
+            continue;
+        const CRect& r = rest->rect;
+        if (Overlap(dot.x, dot.width, r.left, r.right - r.left) && Overlap(dot.y, dot.height, r.top, r.bottom - r.top))
+            return true;
+    }
+    return false;
+}
+
 int CLocMgrRest::CountDots(const CRect& rect, int stave) const
 {
     CRecogRoutines* context = m_pLocPage->GetContext();
@@ -141,7 +161,7 @@ int CLocMgrRest::CountDots(const CRect& rect, int stave) const
             if (p == 0)
                 break;
             const vireo::Rect box{dot.left, dot.top, dot.right - dot.left + 1, dot.bottom - dot.top};
-            if (!context->DotVerify(box, params.m_nStaveHeight))
+            if (!context->IsFreeDot(box, params) || InAnotherRest(box, rect, stave))
                 break;
             ++dots;
             window.left = p;
@@ -155,7 +175,7 @@ int CLocMgrRest::CountDots(const CRect& rect, int stave) const
         m_pLocPage->FitToBoundaries(area);
         if (area.width > 0 && area.height > 0) {
             const vireo::Rect dot = context->IsDotInRect(area, nullptr, 0, params);
-            if (dot.width != 0 && dot.height != 0)
+            if (dot.width != 0 && dot.height != 0 && !InAnotherRest(dot, rect, stave))
                 dots = 1;
         }
     }
@@ -168,9 +188,7 @@ void CLocMgrRest::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
     if (rest == nullptr)
         return;   // a bare rectangle has no duration to write
     TLocMgrRestData& e = *rest;
-    // Half of an eighth rest that never met its other half is a lone stroke
-    // (a letter of a word above the stave, a flag's tip), not a rest.
-    if (OneOf(e.symbolType, {kEighthUpperPart, kEighthLowerPart}) && !e.joined)
+    if (!IsWritten(e))
         return;
     CLocStave* s = m_pLocPage->GetLocStave(e.stave);
     CLocStaveParams& params = s->GetParams();

@@ -29,8 +29,18 @@ public:
     // every side, holds r.
     bool IsFermata(const CRect& r) const;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
-    // The dots found right of a rest box on the stave (0 to 3).
+    // The dots found right of a rest box on the stave (0 to 3).  A blob that
+    // is part of another rest written on the stave (the ball of an eighth
+    // rest right after a sixteenth) is none.
     int CountDots(const CRect& rect, int stave) const;
+
+private:
+    // Whether the rest is written into the score (a lone half of an eighth
+    // rest is not).
+    static bool IsWritten(const TLocMgrRestData& rest);
+    // Whether the dot box meets the box of a written rest of the stave other
+    // than `own`.
+    bool InAnotherRest(const vireo::Rect& dot, const CRect& own, int stave) const;
 };
 
 } // namespace qn

@@ -64,7 +64,13 @@ public:
     // The network's answer for the candidate turned into the result: the
     // duration code into type, the rectangle corrected for the classes
     // that leave it short.
+    // A quarter rest's upper or lower part shorter than the whole rest is
+    // lengthened into it only where the rows it gains hold the other half.
     vireo::SymbolData ApplyNetAnswer(const vireo::SymbolData& answer, const vireo::Rect& rect, int& type);
+    // Whether at least kLengthenedRowsWithInkPercent of the rows from
+    // firstRow on hold ink over the columns x to x + width - 1 without
+    // being black across all of them (a staff line); true for no rows.
+    bool OtherHalfInRows(int x, int width, int firstRow, int rows) const;
     // Whole (2) or half (3) rest, by the white break between the rest and
     // its neighbouring staff lines.
     int DecideRest1OrRest2(const vireo::Rect& rect);

@@ -24,6 +24,12 @@ bool OneOf(int v, std::initializer_list<int> set)
 
 constexpr int kLongestBand = 1000;
 
+// Of the rows by which a quarter rest's upper or lower part is lengthened
+// into the whole rest, the least share (in hundredths) that must hold ink
+// other than a staff line crossing all its columns: the rest's other half.
+// A fingering digit the network calls such a part has none there.
+constexpr int kLengthenedRowsWithInkPercent = 50;
+
 } // namespace
 
 bool CLocRest::InitNeural(int stave, int x)
@@ -107,6 +113,11 @@ vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, cons
             if (t == 198)
                 longer.y -= q - rect.height;
             if (m_page != nullptr && m_page->IsWithinPageBoundaries(longer) && OnPage(longer)) {
+                const int firstAdded = t == 198 ? longer.y : rect.y + rect.height;
+                if (!OtherHalfInRows(rect.x, rect.width, firstAdded, q - rect.height)) {
+                    type = kNoRest;
+                    return result;
+                }
                 result.rect = longer;
                 result.type = static_cast<vireo::SymbolType>(114);
             }
@@ -130,6 +141,19 @@ vireo::SymbolData CLocRest::ApplyNetAnswer(const vireo::SymbolData& answer, cons
     if (OneOf(t, {114, 115, 116, 117, 195}) && m_d > 0 && rect.height < MinimumHeightInSpaces(type) * m_d)
         type = kNoRest;
     return result;
+}
+
+bool CLocRest::OtherHalfInRows(int x, int width, int firstRow, int rows) const
+{
+    if (rows <= 0 || width <= 0)
+        return true;
+    int inked = 0;
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        const int black = Black(vireo::Rect{x, y, width, 1});
+        if (black > 0 && black < width)
+            ++inked;
+    }
+    return 100 * inked >= kLengthenedRowsWithInkPercent * rows;
 }
 
 double CLocRest::MinimumHeightInSpaces(int type)
