@@ -1218,6 +1218,52 @@ void CMeasure::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
             event->CreateNoteMidiPitchList(list);
 }
 
+namespace {
+
+// Whether the event has a note drawn on the staff above or below, or a
+// stand-in there.
+bool ReachesOtherStaves(const CVerticalEventChunk& event)
+{
+    if (event.GetVisitingVeAbove() != nullptr || event.GetVisitingVeBelow() != nullptr)
+        return true;
+    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
+        const CDurationChunk* chunk = event.GetVoiceChunk(voice);
+        if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+            continue;
+        for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
+            if ((note->GetPitch() & (kPitchStaffBelow | kPitchStaffAbove)) != 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CMeasure::CreateNoteMidiPitchListFrom(const CMeasureChunk* event, NoteMidiPitchList& list) const
+{
+    // The accidentals' walk goes through the chunks in order, each event
+    // reading those in force after the events before it: an accidental at
+    // the event leaves the notes before it as they sound.
+    auto from = m_chunks.end();
+    for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+        const uint32_t type = (*it)->GetType();
+        if (type == CVisitingVe::kType ||
+            (type == CVerticalEventChunk::kType && ReachesOtherStaves(*static_cast<const CVerticalEventChunk*>(*it)))) {
+            CreateNoteMidiPitchList(list);
+            return;
+        }
+        if (*it == event)
+            from = it;
+    }
+    if (from == m_chunks.end()) {
+        CreateNoteMidiPitchList(list);
+        return;
+    }
+    for (auto it = from; it != m_chunks.end(); ++it)
+        if (CVeBaseChunk* chunk = AsEventOrVisitor(*it))
+            chunk->CreateNoteMidiPitchList(list);
+}
+
 void CMeasure::RecalculateNumLyricLines()
 {
     int lines = 0;
