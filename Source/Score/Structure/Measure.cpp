@@ -6,6 +6,7 @@
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/CrossStaffNotes.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -1224,17 +1225,8 @@ namespace {
 // stand-in there.
 bool ReachesOtherStaves(const CVerticalEventChunk& event)
 {
-    if (event.GetVisitingVeAbove() != nullptr || event.GetVisitingVeBelow() != nullptr)
-        return true;
-    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
-        const CDurationChunk* chunk = event.GetVoiceChunk(voice);
-        if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
-            continue;
-        for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
-            if ((note->GetPitch() & (kPitchStaffBelow | kPitchStaffAbove)) != 0)
-                return true;
-    }
-    return false;
+    return event.GetVisitingVeAbove() != nullptr || event.GetVisitingVeBelow() != nullptr ||
+           HasNotesOfOtherStaves(event);
 }
 
 } // namespace
