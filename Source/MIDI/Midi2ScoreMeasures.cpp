@@ -13,6 +13,7 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/CrossStaffNotes.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -97,14 +98,8 @@ bool HoldsNotesOfOtherStaves(const std::vector<CMeasure*>& measures)
 {
     for (const CMeasure* measure : measures)
         for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
-            for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
-                const CDurationChunk* chunk = event->GetVoiceChunk(voice);
-                if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
-                    continue;
-                for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
-                    if ((note->GetPitch() & (kPitchStaffBelow | kPitchStaffAbove)) != 0)
-                        return true;
-            }
+            if (HasNotesOfOtherStaves(*event))
+                return true;
     return false;
 }
 

@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <map>
 #include <string>
@@ -1343,6 +1344,25 @@ protected:
         EXPECT_EQ(deadMeasures, 0) << "destroyed measures listed " << when;
         return deadChunks == 0 && deadMeasures == 0;
     }
+    struct Edit
+    {
+        const char* name;
+        std::function<void()> edit;
+    };
+    // Steps that destroy the selected notes and write others: the piano
+    // roll's velocity and duration (durations at 50 %) and a cut.
+    std::vector<Edit> EditsThatDestroySelectedSymbols()
+    {
+        return {{"velocity and duration from the piano roll",
+                 [this] {
+                     ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
+                         FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
+                         Click(dialog, QDialogButtonBox::Ok);
+                     }));
+                     m_roll->OnEditVelocityDuration();
+                 }},
+                {"cut in the score view", [this] { m_view->OnEditCut(); }}};
+    }
     // Paints the score view as the window system does after a refresh.
     void Paint()
     {
@@ -1356,21 +1376,8 @@ protected:
 
 TEST_F(ScoreSelectionHistoryTest, UndoAndRedoLeaveOnlyLiveSymbolsSelected)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void()> edit;
-    };
-    const std::vector<Case> cases{
-        {"velocity and duration from the piano roll",
-         [this] {
-             ScopedModalAnswerer answers(RunDialog("CMidiVelocityDurationDialog", [](CDialog* dialog) {
-                 FormChild<QLineEdit>(dialog, "editDuration")->setText(QStringLiteral("50"));
-                 Click(dialog, QDialogButtonBox::Ok);
-             }));
-             m_roll->OnEditVelocityDuration();
-         }},
-        {"cut in the score view", [this] { m_view->OnEditCut(); }},
+    std::vector<Edit> cases = EditsThatDestroySelectedSymbols();
+    cases.push_back(
         {"paste over the first notes",
          [this] {
              CScoreContext* context = m_view->GetScoreContext();
@@ -1385,9 +1392,8 @@ TEST_F(ScoreSelectionHistoryTest, UndoAndRedoLeaveOnlyLiveSymbolsSelected)
                  }
              ASSERT_NE(at, nullptr);
              context->Paste(at, true);
-         }},
-    };
-    for (const Case& c : cases) {
+         }});
+    for (const Edit& c : cases) {
         SCOPED_TRACE(c.name);
         Open();
         m_view = FindView<CQuillatone4View>();
@@ -1435,6 +1441,98 @@ TEST_F(ScoreSelectionHistoryTest, UndoAndRedoLeaveOnlyLiveSymbolsSelected)
             // Nothing selected is left to delete: nothing changes.
             EXPECT_EQ(FirstDifference(SaveBytes(score), beforeDelete), "same") << "a Delete of nothing";
         }
+        App()->CloseAllDocuments(1);
+        QCoreApplication::processEvents();
+        m_doc = nullptr;
+        m_roll = nullptr;
+    }
+}
+
+// After an undo the symbols it gave back are selected as they were before
+// the step, in the chunks' marks and in the view's list, whichever view
+// undid it and with no paint between; a Delete then takes what it took
+// from that selection before; the redo selects what the step left
+// selected.
+TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSymbolsItGivesBackAsBeforeTheStep)
+{
+    using Ids = std::set<uint32_t>;
+    const auto listed = [this] {
+        Ids ids;
+        if (const CSelection* selection = m_view->GetScoreContext()->GetSelection())
+            for (const CChunk* chunk : selection->GetChunkList())
+                ids.insert(chunk->GetID());
+        return ids;
+    };
+    const auto marked = [this] {
+        CSelection found;
+        m_doc->GetScore()->GetPart(0)->FindSelectedChunks(&found);
+        Ids ids;
+        for (const CChunk* chunk : found.GetChunkList())
+            ids.insert(chunk->GetID());
+        return ids;
+    };
+    const auto live = [this] {
+        Ids ids;
+        for (const CChunk* chunk : Everything().chunks)
+            ids.insert(chunk->GetID());
+        return ids;
+    };
+    const auto among = [](const Ids& ids, const Ids& of) {
+        Ids both;
+        std::set_intersection(ids.begin(), ids.end(), of.begin(), of.end(), std::inserter(both, both.end()));
+        return both;
+    };
+    for (const Edit& c : EditsThatDestroySelectedSymbols()) {
+        SCOPED_TRACE(c.name);
+        Open();
+        m_view = FindView<CQuillatone4View>();
+        ASSERT_NE(m_view, nullptr);
+        CUndoManager& history = m_doc->GetUndoManager();
+        const Ids start = live();
+        m_view->OnEditSelectAll();
+        Paint();
+        const Ids chosen = listed();
+        ASSERT_FALSE(chosen.empty());
+        const Ids chosenMarks = marked();
+
+        // What a Delete takes from this selection (its own undo selects
+        // the symbols again).
+        const unsigned before = history.GetUndoStackLength();
+        m_view->OnEditClear();
+        ASSERT_EQ(history.GetUndoStackLength(), before + 1);
+        const Ids keptByDelete = among(live(), start);
+        ASSERT_NE(keptByDelete, start) << "the Delete took something";
+        m_view->OnEditUndo();
+        EXPECT_EQ(listed(), chosen) << "after the Delete's undo";
+        EXPECT_EQ(marked(), chosenMarks) << "after the Delete's undo";
+        Paint();
+
+        c.edit();
+        ASSERT_EQ(history.GetUndoStackLength(), before + 1) << "one step";
+        Paint();
+        const Ids afterStep = listed();
+        const Ids afterStepMarks = marked();
+
+        m_view->OnEditUndo();
+        EXPECT_EQ(listed(), chosen) << "after the undo";
+        EXPECT_EQ(marked(), chosenMarks) << "after the undo";
+        Paint();
+        EXPECT_EQ(listed(), chosen) << "after the undo, painted";
+
+        m_view->OnEditRedo();
+        EXPECT_EQ(listed(), afterStep) << "after the redo";
+        EXPECT_EQ(marked(), afterStepMarks) << "after the redo";
+        Paint();
+
+        // The undo from the piano roll selects them in the score view too.
+        m_roll->OnEditUndo();
+        EXPECT_EQ(marked(), chosenMarks) << "after the piano roll's undo";
+        EXPECT_EQ(listed(), chosen) << "after the piano roll's undo";
+        m_view->OnEditClear();
+        ASSERT_EQ(history.GetUndoStackLength(), before + 1) << "the Delete is one step";
+        EXPECT_EQ(among(live(), start), keptByDelete) << "the Delete took what it took before the step";
+        m_view->OnEditUndo();
+        EXPECT_EQ(live(), start);
         App()->CloseAllDocuments(1);
         QCoreApplication::processEvents();
         m_doc = nullptr;

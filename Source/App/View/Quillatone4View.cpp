@@ -287,6 +287,8 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
     }
     if (!m_pScoreContext->ValidateIfNeeded())
         return;
+    // Whichever view stepped the history, this one's selection follows.
+    m_pScoreContext->FollowHistorySteps();
 
     switch (lHint) {
     case kHintRefresh: {

@@ -586,13 +586,19 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
     // until the barline, so those of the measures the chain's notes are in.
     // (Measures tied to them further on hear only the tied notes, which all
     // take the new pitch.)
+    // A note alone (as every note written from MIDI is, before its ties)
+    // changes only the notes from its own event on.
     NoteMidiPitchList before;
     std::vector<const CMeasure*> measures;
     for (const CNoteChunk* note : chain) {
         const CMeasure* measure = note->GetParentMeasure();
         if (measure != nullptr && std::find(measures.begin(), measures.end(), measure) == measures.end()) {
             measures.push_back(measure);
-            measure->CreateNoteMidiPitchList(before);
+            const CVerticalEventChunk* event = note->m_pStem != nullptr ? note->m_pStem->GetVe() : nullptr;
+            if (chain.size() == 1 && event != nullptr)
+                measure->CreateNoteMidiPitchListFrom(event, before);
+            else
+                measure->CreateNoteMidiPitchList(before);
         }
     }
     for (CNoteChunk* note : chain)

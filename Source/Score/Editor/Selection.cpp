@@ -123,6 +123,7 @@ CSelection::CSelection(const CSelection& other)
     const CListsChange change(*this);
     m_chunks = other.m_chunks;
     m_measures = other.m_measures;
+    m_pForgotten = other.m_pForgotten;
     Live().selections.push_back(this);
 }
 
@@ -136,6 +137,7 @@ CSelection& CSelection::operator=(const CSelection& other)
     m_measures = other.m_measures;
     m_pSelectionRect = other.m_pSelectionRect;
     m_bitmapRect = other.m_bitmapRect;
+    m_pForgotten = other.m_pForgotten;
     return *this;
 }
 
@@ -157,15 +159,37 @@ void CSelection::Forget(const CScoreObject* object)
     for (CSelection* selection : live.selections) {
         const std::size_t before = ListedIn(*selection);
         auto& chunks = selection->m_chunks;
-        chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
-                                    [object](const CChunk* chunk) { return chunk == object; }),
-                     chunks.end());
+        const auto gone = std::remove_if(chunks.begin(), chunks.end(),
+                                         [object](const CChunk* chunk) { return chunk == object; });
+        if (gone != chunks.end() && selection->m_pForgotten != nullptr)
+            selection->m_pForgotten->push_back(object->GetID());
+        chunks.erase(gone, chunks.end());
         auto& measures = selection->m_measures;
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [object](const CMeasure* measure) { return measure == object; }),
                        measures.end());
         live.listed.fetch_sub(before - ListedIn(*selection), std::memory_order_relaxed);
     }
+}
+
+void CSelection::KeepForgottenChunksIn(std::shared_ptr<ForgottenChunks> sink)
+{
+    std::lock_guard<std::mutex> guard(Live().lock);
+    m_pForgotten = std::move(sink);
+}
+
+CSelection::ForgottenChunks CSelection::TakeForgotten(ForgottenChunks& sink)
+{
+    std::lock_guard<std::mutex> guard(Live().lock);
+    ForgottenChunks taken;
+    taken.swap(sink);
+    return taken;
+}
+
+void CSelection::AddForgotten(ForgottenChunks& sink, const ForgottenChunks& ids)
+{
+    std::lock_guard<std::mutex> guard(Live().lock);
+    sink.insert(sink.end(), ids.begin(), ids.end());
 }
 
 void CSelection::ClearChunks()

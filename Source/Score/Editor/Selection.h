@@ -7,12 +7,15 @@
 // built again whenever the layout is.  Lists keep the order things were
 // added in; a copy copies the lists and the band pointer.  A symbol or
 // measure leaves every selection as it is destroyed (an undo or redo takes
-// away what its step made), so the lists name only live objects.
+// away what its step made), so the lists name only live objects; the
+// identifiers of the chunks that left so can be kept for the selection's
+// owner, which selects them again when a history step gives them back.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Editor/SelectionRect.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,16 @@ public:
     // The object goes (from its destructor, on any thread): every selection
     // stops listing it.
     static void Forget(const CScoreObject* object);
+
+    // The identifiers of listed chunks that were destroyed, gathered for the
+    // owner of the selection: the selection and its copies add to the one
+    // given (none: nothing is kept).
+    using ForgottenChunks = std::vector<uint32_t>;
+    void KeepForgottenChunksIn(std::shared_ptr<ForgottenChunks> sink);
+    // What the sink holds, taken out of it (under the lock the forgetting
+    // takes: chunks may be destroyed on any thread).
+    static ForgottenChunks TakeForgotten(ForgottenChunks& sink);
+    static void AddForgotten(ForgottenChunks& sink, const ForgottenChunks& ids);
 
     // Hit rectangles (null is ignored).
     void AddStaffRect(CStaffRect* rect);
@@ -125,6 +138,7 @@ private:
     std::vector<CMeasure*> m_measures;      // not owned
     CSelectionRect* m_pSelectionRect = nullptr;  // not owned
     CRect m_bitmapRect{0, 0, 0, 0};
+    std::shared_ptr<ForgottenChunks> m_pForgotten;  // shared with the owner
 };
 
 } // namespace qn

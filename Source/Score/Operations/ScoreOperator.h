@@ -38,6 +38,8 @@ public:
     void CancelOperation();
     // The next object identifier.
     uint32_t GetNewID();
+    // The history the operator records into (null: none).
+    CUndoManager* GetUndoManager() const { return m_pUndoManager; }
 
     int m_nDepth = 0;
     CQuillatone4Doc* m_pDocument = nullptr;

@@ -169,6 +169,7 @@ bool CUndoManager::Undo()
     FinishStepExtent(inverse.get());
     inverse.reset();
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
+    ++m_nHistorySteps;
     RecalculateMidi(m_pDocument);
     return true;
 }
@@ -182,6 +183,7 @@ bool CUndoManager::Redo()
     StartStepExtent(m_cursor->get());
     (*m_cursor)->Execute();
     FinishStepExtent(m_cursor->get());
+    ++m_nHistorySteps;
     RecalculateMidi(m_pDocument);
     return true;
 }

@@ -37,6 +37,9 @@ public:
 
     // Actions from the first through the cursor.
     unsigned int GetUndoStackLength() const;
+    // Undo and redo steps made so far: a view that holds objects of the
+    // model tells by it that a step took some away and gave others back.
+    unsigned int GetHistorySteps() const { return m_nHistorySteps; }
     // Actions after the cursor.
     unsigned int GetRedoStackLength() const;
     // The action at the cursor, or null.
@@ -63,6 +66,7 @@ private:
     History::iterator m_cursor;  // end(): before the first
     CQuillatone4Doc* m_pDocument = nullptr;
     CEditExtent m_stepExtent;
+    unsigned int m_nHistorySteps = 0;
 };
 
 } // namespace qn

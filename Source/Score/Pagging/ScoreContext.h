@@ -599,6 +599,10 @@ public:
     void ActivateSelectionRect(bool on);
     void DrawSelectionRectangle();
     void UpdateSelectionFromChunks();
+    // After undo or redo steps (from any view): the symbols they gave back
+    // that the selection listed before they went are selected again, and
+    // the list is made again from the symbols' selection; true when it was.
+    bool FollowHistorySteps();
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateAllRectangles();
@@ -1584,6 +1588,13 @@ private:
     std::vector<std::vector<CBitmap*>> m_ZoomedImages;
     CScoreContextHost* m_pHost = nullptr;
     std::unique_ptr<CSelection> m_pTempSelection;
+    // The identifiers of the listed symbols that were destroyed (an edit,
+    // an undo or a redo took them away), which the selections add to.
+    std::shared_ptr<std::vector<uint32_t>> m_pForgottenChunks = std::make_shared<std::vector<uint32_t>>();
+    unsigned int m_nHistoryStepsSeen = 0;
+    // The selections keep their destroyed symbols' identifiers for this
+    // context.
+    void KeepForgottenChunks();
     std::unique_ptr<CSelectionRect> m_pSelectionRect;
     std::unique_ptr<CShadowNote> m_pShadowNote;
     // The press point, then the last point a move handled.

@@ -10,6 +10,8 @@
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -23,6 +25,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qn {
@@ -212,8 +215,53 @@ void CScoreContext::UpdateSelectionFromRect(bool rects, bool measures)
     }
 }
 
+void CScoreContext::KeepForgottenChunks()
+{
+    for (CSelection* selection : {m_pSelection.get(), m_pTempSelection.get()})
+        if (selection != nullptr)
+            selection->KeepForgottenChunksIn(m_pForgottenChunks);
+}
+
+bool CScoreContext::FollowHistorySteps()
+{
+    const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
+    if (history == nullptr || history->GetHistorySteps() == m_nHistoryStepsSeen)
+        return false;
+    m_nHistoryStepsSeen = history->GetHistorySteps();
+    std::vector<uint32_t> forgotten = CSelection::TakeForgotten(*m_pForgottenChunks);
+    std::sort(forgotten.begin(), forgotten.end());
+    forgotten.erase(std::unique(forgotten.begin(), forgotten.end()), forgotten.end());
+    if (CPart* part = GetCurrentPart(); part != nullptr && !forgotten.empty()) {
+        // A symbol an undo or redo makes again has the identifier it had.
+        CSelection all;
+        part->FindAllChunks(&all, -1, -1, -1);
+        std::vector<bool> back(forgotten.size(), false);
+        for (CChunk* chunk : all.GetChunkList()) {
+            const auto at = std::lower_bound(forgotten.begin(), forgotten.end(), chunk->GetID());
+            if (at != forgotten.end() && *at == chunk->GetID()) {
+                chunk->Select();
+                back[static_cast<std::size_t>(at - forgotten.begin())] = true;
+            }
+        }
+        // The others may come back with a later step.
+        std::vector<uint32_t> waiting;
+        for (std::size_t i = 0; i < forgotten.size(); ++i)
+            if (!back[i])
+                waiting.push_back(forgotten[i]);
+        forgotten.swap(waiting);
+    }
+    CSelection::AddForgotten(*m_pForgottenChunks, forgotten);
+    // The band's list names what the step took away, not what it gave back.
+    m_pTempSelection.reset();
+    UpdateSelectionFromChunks();
+    return true;
+}
+
 void CScoreContext::UpdateSelectionFromChunks()
 {
+    if (FollowHistorySteps())
+        return;
+    KeepForgottenChunks();
     const bool valid = m_pScore == nullptr || m_nLayoutGeneration == m_pScore->GetLayoutGeneration() ||
                        Validate_Correct();
     const CRect bitmap = m_pSelection != nullptr ? m_pSelection->GetBitmapRect() : CRect(0, 0, 0, 0);
@@ -232,6 +280,7 @@ void CScoreContext::UpdateSelectionFromChunks()
     } else {
         m_pSelection.reset();
     }
+    KeepForgottenChunks();
 }
 
 CSelection* CScoreContext::SelectAllInCurrPart(int first, int last, int staff)

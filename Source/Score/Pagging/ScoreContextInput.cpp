@@ -131,6 +131,7 @@ void CScoreContext::Cut()
     }
     if (m_pScore == nullptr || m_pOperator == nullptr)
         return;
+    KeepForgottenChunks();
     if (m_pSelection != nullptr) {
         CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
         const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
@@ -159,6 +160,7 @@ void CScoreContext::DeleteSelected()
 {
     if (m_pScore == nullptr || m_pOperator == nullptr)
         return;
+    KeepForgottenChunks();
     DropCurrentRect();
     {
         CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);

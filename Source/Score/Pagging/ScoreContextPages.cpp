@@ -10,6 +10,8 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFPage.h"
@@ -39,6 +41,9 @@ CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuil
       m_pShadowNote(std::make_unique<CShadowNote>())
 {
     m_pScore = score;
+    if (const CUndoManager* history = scoreOperator != nullptr ? scoreOperator->GetUndoManager() : nullptr)
+        m_nHistoryStepsSeen = history->GetHistorySteps();
+    KeepForgottenChunks();
     Validate_Correct();
 }
 

@@ -6,6 +6,7 @@
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/CrossStaffNotes.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -1219,6 +1220,43 @@ void CMeasure::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
     for (CMeasureChunk* chunk : m_chunks)
         if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
             event->CreateNoteMidiPitchList(list);
+}
+
+namespace {
+
+// Whether the event has a note drawn on the staff above or below, or a
+// stand-in there.
+bool ReachesOtherStaves(const CVerticalEventChunk& event)
+{
+    return event.GetVisitingVeAbove() != nullptr || event.GetVisitingVeBelow() != nullptr ||
+           HasNotesOfOtherStaves(event);
+}
+
+} // namespace
+
+void CMeasure::CreateNoteMidiPitchListFrom(const CMeasureChunk* event, NoteMidiPitchList& list) const
+{
+    // The accidentals' walk goes through the chunks in order, each event
+    // reading those in force after the events before it: an accidental at
+    // the event leaves the notes before it as they sound.
+    auto from = m_chunks.end();
+    for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+        const uint32_t type = (*it)->GetType();
+        if (type == CVisitingVe::kType ||
+            (type == CVerticalEventChunk::kType && ReachesOtherStaves(*static_cast<const CVerticalEventChunk*>(*it)))) {
+            CreateNoteMidiPitchList(list);
+            return;
+        }
+        if (*it == event)
+            from = it;
+    }
+    if (from == m_chunks.end()) {
+        CreateNoteMidiPitchList(list);
+        return;
+    }
+    for (auto it = from; it != m_chunks.end(); ++it)
+        if (CVeBaseChunk* chunk = AsEventOrVisitor(*it))
+            chunk->CreateNoteMidiPitchList(list);
 }
 
 void CMeasure::RecalculateNumLyricLines()

@@ -367,6 +367,13 @@ public:
     // pitch) pairs of the measure's notes.
     void GetTiedRegion(CMeasure*& first, CMeasure*& last);
     void CreateNoteMidiPitchList(NoteMidiPitchList& list) const;
+    // The pairs of the notes whose sound an accidental written at the event
+    // (a chunk of this measure) may change: those of the event and of the
+    // events after it, in the measure's order.  Every note of the measure
+    // when the event is not here or the measure shares events with another
+    // staff (a visiting event, a note drawn on the staff above or below),
+    // whose accidentals reach these notes too.
+    void CreateNoteMidiPitchListFrom(const CMeasureChunk* event, NoteMidiPitchList& list) const;
 
     int GetNumLyricLines() const { return m_nLyricLines; }
     // The largest number of lyric lines of the measure's events.

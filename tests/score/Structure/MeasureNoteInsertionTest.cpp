@@ -203,6 +203,69 @@ TEST(MeasureNoteInsertionTest, AnEqualStemAtThatTimeTakesTheNoteAsAChord)
     EXPECT_EQ(second->GetMidiPitch(true), 66);
 }
 
+// A note written in a second voice beside a first voice of Fs and Es: its
+// sharp (or flat) holds to the barline, so the first voice's notes of its
+// letter after its event are spelled again to sound as they did, and the
+// ones before it keep their spelling.  Each note sounds what it was written for, through undo and
+// redo.
+TEST(MeasureNoteInsertionTest, ASecondVoicesAccidentalRespellsTheNotesFromItsEventOn)
+{
+    struct Case
+    {
+        const char* name;
+        int pitch;        // the second voice's note
+        double fraction;  // and its place
+        int event;        // the first voice's event it joins
+    };
+    const std::vector<Case> cases{
+        {"F sharp at the second beat", 66, 0.25, 1},
+        {"E flat at the first beat", 63, 0.0, 0},
+        {"E flat at the third beat", 63, 0.5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        SetTime(s, 4);
+        WithClef(s);
+        std::vector<uint32_t> firstVoice;
+        s.op().BeginOperation(0);
+        for (int beat = 0; beat < 4; ++beat) {
+            const int pitch = beat % 2 == 0 ? 65 : 64;  // F E F E
+            CNoteBaseChunk* note = s.measure()->InsertNoteAtPercentPos(&s.op(), pitch, beat / 4.0, 0x80, 0);
+            ASSERT_NE(note, nullptr);
+            firstVoice.push_back(note->GetID());
+        }
+        s.op().FinishOperation();
+        const auto accidentals = [&] {
+            std::vector<int> shown;
+            for (uint32_t id : firstVoice)
+                shown.push_back(static_cast<CNoteChunk*>(Again<CNoteBaseChunk>(s.measure(), id))->GetAccidental());
+            return shown;
+        };
+        const std::vector<int> before = accidentals();
+        uint32_t id = 0;
+        s.ExpectUndoAndRedo(AsOneAction(s, [&] {
+            CNoteBaseChunk* note = s.measure()->InsertNoteAtPercentPos(&s.op(), c.pitch, c.fraction, 0x80, 1);
+            id = note != nullptr ? note->GetID() : 0;
+        }));
+        const auto* added = static_cast<CNoteChunk*>(Again<CNoteBaseChunk>(s.measure(), id));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetMidiPitch(true), c.pitch);
+        EXPECT_NE(added->GetAccidental(), kAccidentalNone);
+        const std::vector<int> after = accidentals();
+        bool respelled = false;
+        for (int beat = 0; beat < 4; ++beat) {
+            SCOPED_TRACE("beat " + std::to_string(beat + 1));
+            const auto* note = static_cast<CNoteChunk*>(Again<CNoteBaseChunk>(s.measure(), firstVoice[beat]));
+            EXPECT_EQ(note->GetMidiPitch(true), beat % 2 == 0 ? 65 : 64);
+            if (beat < c.event)
+                EXPECT_EQ(after[beat], before[beat]) << "a note before the accidental is spelled again";
+            respelled = respelled || after[beat] != before[beat];
+        }
+        EXPECT_TRUE(respelled) << "no note after the accidental needed a natural";
+    }
+}
+
 TEST(MeasureNoteInsertionTest, AnOccupiedSlotOfAnotherKindRefusesTheNote)
 {
     struct Case
