@@ -58,6 +58,9 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangeControl(CScoreOperator* op, int controller, int value);
+    // The score's controller chunk, when one drives the event, moves to
+    // the time (the twin follows it); else the event moves as any other.
+    void OpChangeTime(CScoreOperator* op, long absoluteTime) override;
 
     // 5 the (coarse) value, 6 the fine part of controllers 0..31.
     int GetParamCount() const override;

@@ -137,12 +137,12 @@ void CMidiTempo::OpChangeTime(CScoreOperator* op, long absoluteTime)
         CMidiMetaEvent::OpChangeTime(op, absoluteTime);
         return;
     }
-    CMidiSystem* system = track->GetPart()->GetSystemForTime(absoluteTime, false);
+    unsigned scoreTime = 0;
+    CMidiSystem* system = GetScoreTimeAt(absoluteTime, scoreTime);
     if (system == nullptr)
         return;
     CScopedScoreAction action(op, kCaptionTempo);
-    score->OpSetMidiTimePos(op, system,
-                            static_cast<unsigned>(system->GetScoreTimePos(absoluteTime - system->GetStartTime())));
+    score->OpSetMidiTimePos(op, system, scoreTime);
 }
 
 void CMidiTempo::OpRemove(CScoreOperator* op)

@@ -10,10 +10,7 @@
 
 namespace qn {
 
-namespace {
-
-// The measure of the staff whose twin lies in the MIDI system, or null.
-CMeasure* MeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
+CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
 {
     const CStaff* staff = measure->GetStaff();
     const CSystemManager* manager = measure->GetSystemManager();
@@ -27,8 +24,6 @@ CMeasure* MeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSy
     }
     return nullptr;
 }
-
-} // namespace
 
 ITempoChange* AsTempoChange(CMeasureChunk* chunk)
 {
@@ -47,7 +42,7 @@ void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSy
         return;
     const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
     if (twin != nullptr && midiSystem != nullptr && twin->GetSystem() != midiSystem) {
-        CMeasure* target = MeasureInMidiSystem(measure, midiSystem);
+        CMeasure* target = StaffMeasureInMidiSystem(measure, midiSystem);
         if (target == nullptr)
             return;
         chunk->ChangeMeasure(op, target);

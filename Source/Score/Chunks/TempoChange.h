@@ -6,6 +6,7 @@
 
 namespace qn {
 
+class CMeasure;
 class CMeasureChunk;
 class CMidiSystem;
 class CMidiTempo;
@@ -35,6 +36,10 @@ public:
 // null for any other chunk.
 ITempoChange* AsTempoChange(CMeasureChunk* chunk);
 const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
+
+// The measure of the measure's staff whose MIDI twin lies in the MIDI
+// system, or null (none, or a system that plays a repeat of another).
+CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem);
 
 // The shared body of the tempo changes' moves from a MIDI edit: nothing
 // without a measure.  A chunk whose measure's twin lies in another MIDI
