@@ -1072,6 +1072,8 @@ std::unique_ptr<CMidiParam> CMidiMetaKeySignature::GetParam(int id)
     case kParamP1:
         return Made(std::make_unique<CMidiKeySignatureParam>(this, id, CString()));
     case kParamP2:
+        if (TonalityIn(GetMeasure(), kMinor) != kMinor)
+            return nullptr;
         return Made(std::make_unique<CMidiTonalityParam>(this, id, CString()));
     case kParamTime:
         if (SystemIsLinked(this))
@@ -1119,7 +1121,7 @@ bool CMidiMetaKeySignature::SetParam(CScoreOperator* op, CMidiParam* param)
     if (param == nullptr)
         return false;
     const int id = param->GetIndex();
-    if (id == kParamTime && SystemIsLinked(this))
+    if ((id == kParamTime && SystemIsLinked(this)) || (id == kParamP2 && TonalityIn(GetMeasure(), kMinor) != kMinor))
         return false;
     if (id != kParamP1 && id != kParamP2)
         return CMidiMetaEvent::SetParam(op, param);

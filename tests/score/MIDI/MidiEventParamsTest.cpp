@@ -577,6 +577,43 @@ TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNo
     EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalKind(), 32);
 }
 
+// The notation holds a key and no tonality: a key it gives plays major
+// whatever the MIDI views ask (else the next conversion of the measure, an
+// undo or the file opened again, would play it major behind the user's
+// back).  The key still changes the notation.
+TEST(EventParamsLinked, AKeyTheNotationGivesOffersNoTonalityAndStaysMajor)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.s.measure()->SetKeySignature(nullptr, 1, 128, false);  // one sharp
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CMidiMeasure* measure = c.Track()->GetFirstMeasure();
+    auto* key = dynamic_cast<CMidiMetaKeySignature*>(measure->GetSystem()->GetKeySignature(1));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetParam(6), nullptr);
+    CMidiTonalityParam minor(key, 6, CString());
+    minor.SetValue(CMidiMetaKeySignature::kMinor);
+    const unsigned recorded = c.s.undo().GetUndoStackLength();
+    EXPECT_FALSE(key->SetParam(&c.s.op(), &minor));
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_EQ(key->GetTonality(), CMidiMetaKeySignature::kMajor);
+
+    // The key dialog's minor key: the notation takes the key, the twin
+    // plays it major, as a fresh conversion does.
+    ExpectUndoRedoWithMidi(
+        c,
+        [&] {
+            c.s.op().BeginOperation(44001);
+            measure->OpChangeKeySignature(&c.s.op(), -3, true);
+            c.s.op().FinishOperation();
+        },
+        false);
+    ASSERT_NE(c.s.measure()->GetKeySignature(), nullptr);
+    EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalCount(), 3);
+    ExpectLikeAFreshConversion(c, "after the minor key");
+}
+
 // The name of a staff's track stands where the staff writes it, the
 // model's default tempo at the start of the piece: neither offers a time,
 // and a time given directly changes nothing (moved, each would play apart
