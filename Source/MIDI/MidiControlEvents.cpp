@@ -209,20 +209,16 @@ void CMidiControlEvent::OpChangeControl(CScoreOperator* op, int controller, int 
     op->ExecuteAtom(new COpMidiControlChg(this, controller, value));
 }
 
-void CMidiControlEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
+bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteTime)
 {
-    // A pedal's steps move with the MIDI edits that write their measures
-    // back into the notation.
-    if (dynamic_cast<CMidiChunk*>(m_pScoreControl) == nullptr) {
-        CMidiEvent::OpChangeTime(op, absoluteTime);
-        return;
-    }
+    if (dynamic_cast<CMidiChunk*>(m_pScoreControl) == nullptr)
+        return false;
     if (op == nullptr || absoluteTime == GetAbsTime())
-        return;
+        return true;
     unsigned scoreTime = 0;
     CMidiSystem* system = GetScoreTimeAt(absoluteTime, scoreTime);
     if (system == nullptr)
-        return;
+        return false;
     // Within the event's own system the score object keeps its measure
     // (the event may play a repeat of it); another system is found by its
     // score measure.
@@ -230,6 +226,7 @@ void CMidiControlEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
     CScopedScoreAction action(op, 44149);
     m_pScoreControl->OpSetMidiTimePos(op, measure != nullptr && measure->GetSystem() == system ? nullptr : system,
                                       m_nScoreControlIndex, scoreTime);
+    return true;
 }
 
 CMidiControlEvent* CMidiControlEvent::OpInsert(CScoreOperator* op, CMidiMeasure* measure,

@@ -11,6 +11,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 
 #include <algorithm>
@@ -486,6 +487,11 @@ bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param)
     const int id = param->GetIndex();
     if (id == kParamChannel)
         return SetVoiceOrChannel(op, param, m_pScoreControl != nullptr);
+    if (id == kParamTime && op != nullptr && IsTimeParam(param) && GetMeasure() != nullptr &&
+        dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr) {
+        CScopedScoreAction action(op, kCaptionStartTime);
+        return OpMoveScoreController(op, static_cast<CMidiTimeParam*>(param)->GetValue());
+    }
     if (id != kParamP1 && id != kParamP2)
         return CMidiEvent::SetParam(op, param);
     long part = 0;
