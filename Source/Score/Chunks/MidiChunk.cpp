@@ -146,21 +146,9 @@ void CMidiChunk::SetVoiceDirect(int voice)
 
 void CMidiChunk::SetTimePos(CScoreOperator* op, CMidiSystem* system, uint32_t timePos)
 {
-    CMeasure* measure = GetMeasure();
-    if (measure == nullptr)
-        return;
     // A time in the MIDI system of another measure of the staff: the chunk
     // goes to that measure first (nothing without one).
-    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
-    if (system != nullptr && twin != nullptr && twin->GetSystem() != system) {
-        CMeasure* target = StaffMeasureInMidiSystem(measure, system);
-        if (target == nullptr)
-            return;
-        ChangeMeasure(op, target);
-        if (GetMeasure() != target)
-            return;
-    }
-    if (timePos == m_nTimePos)
+    if (TakeChunkToMidiSystem(this, op, system) == nullptr || timePos == m_nTimePos)
         return;
     CMidiChunkData data = GetData();
     data.nTimePos = timePos;

@@ -37,9 +37,12 @@ public:
 ITempoChange* AsTempoChange(CMeasureChunk* chunk);
 const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
 
-// The measure of the measure's staff whose MIDI twin lies in the MIDI
-// system, or null (none, or a system that plays a repeat of another).
-CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem);
+// A chunk of a measure whose twin lies in another MIDI system than the
+// one given (null: none) taken, undoably, to the measure of its staff whose
+// twin lies there; the chunk's measure then, or null when it has none or
+// the staff has no measure there (none, or a system that plays a repeat of
+// another).
+CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem);
 
 // The shared body of the tempo changes' moves from a MIDI edit: nothing
 // without a measure.  A chunk whose measure's twin lies in another MIDI
