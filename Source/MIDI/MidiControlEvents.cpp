@@ -209,6 +209,26 @@ void CMidiControlEvent::OpChangeControl(CScoreOperator* op, int controller, int 
     op->ExecuteAtom(new COpMidiControlChg(this, controller, value));
 }
 
+bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteTime)
+{
+    if (dynamic_cast<CMidiChunk*>(m_pScoreControl) == nullptr)
+        return false;
+    if (op == nullptr || absoluteTime == GetAbsTime())
+        return true;
+    unsigned scoreTime = 0;
+    CMidiSystem* system = GetScoreTimeAt(absoluteTime, scoreTime);
+    if (system == nullptr)
+        return false;
+    // Within the event's own system the score object keeps its measure
+    // (the event may play a repeat of it); another system is found by its
+    // score measure.
+    const CMidiMeasure* measure = GetMeasure();
+    CScopedScoreAction action(op, 44149);
+    m_pScoreControl->OpSetMidiTimePos(op, measure != nullptr && measure->GetSystem() == system ? nullptr : system,
+                                      m_nScoreControlIndex, scoreTime);
+    return true;
+}
+
 CMidiControlEvent* CMidiControlEvent::OpInsert(CScoreOperator* op, CMidiMeasure* measure,
                                                CMidiInstrument* instrument, long time, int controller, int value)
 {

@@ -58,6 +58,12 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
     void OpChangeControl(CScoreOperator* op, int controller, int value);
+    // A new time from the event list or dialog: the score's controller
+    // chunk, when one drives the event, moves to the time (the twin
+    // follows it); false without one, or for a time the part has no system
+    // for.  The MIDI edits that write their measures back into the notation
+    // (snap, paste) move the event itself.
+    bool OpMoveScoreController(CScoreOperator* op, long absoluteTime);
 
     // 5 the (coarse) value, 6 the fine part of controllers 0..31.
     int GetParamCount() const override;

@@ -11,6 +11,7 @@
 #include "MIDI/MidiParams.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 
 #include <algorithm>
@@ -486,6 +487,11 @@ bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param)
     const int id = param->GetIndex();
     if (id == kParamChannel)
         return SetVoiceOrChannel(op, param, m_pScoreControl != nullptr);
+    if (id == kParamTime && op != nullptr && IsTimeParam(param) && GetMeasure() != nullptr &&
+        dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr) {
+        CScopedScoreAction action(op, kCaptionStartTime);
+        return OpMoveScoreController(op, static_cast<CMidiTimeParam*>(param)->GetValue());
+    }
     if (id != kParamP1 && id != kParamP2)
         return CMidiEvent::SetParam(op, param);
     long part = 0;
@@ -1072,6 +1078,8 @@ std::unique_ptr<CMidiParam> CMidiMetaKeySignature::GetParam(int id)
     case kParamP1:
         return Made(std::make_unique<CMidiKeySignatureParam>(this, id, CString()));
     case kParamP2:
+        if (TonalityIn(GetMeasure(), kMinor) != kMinor)
+            return nullptr;
         return Made(std::make_unique<CMidiTonalityParam>(this, id, CString()));
     case kParamTime:
         if (SystemIsLinked(this))
@@ -1119,7 +1127,7 @@ bool CMidiMetaKeySignature::SetParam(CScoreOperator* op, CMidiParam* param)
     if (param == nullptr)
         return false;
     const int id = param->GetIndex();
-    if (id == kParamTime && SystemIsLinked(this))
+    if ((id == kParamTime && SystemIsLinked(this)) || (id == kParamP2 && TonalityIn(GetMeasure(), kMinor) != kMinor))
         return false;
     if (id != kParamP1 && id != kParamP2)
         return CMidiMetaEvent::SetParam(op, param);

@@ -239,6 +239,16 @@ void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
     RepairInstrumentsAfterMove(op);
 }
 
+CMidiSystem* CMidiTrackEvent::GetScoreTimeAt(long absoluteTime, unsigned& scoreTime) const
+{
+    const CMidiTrack* track = GetTrack();
+    CMidiSystem* system =
+        track != nullptr && track->GetPart() != nullptr ? track->GetPart()->GetSystemForTime(absoluteTime, false) : nullptr;
+    if (system != nullptr)
+        scoreTime = static_cast<unsigned>(system->GetScoreTimePos(absoluteTime - system->GetStartTime()));
+    return system;
+}
+
 void CMidiTrackEvent::OpRemove(CScoreOperator* op)
 {
     CMidiTrack* track = GetTrack();

@@ -156,6 +156,9 @@ public:
     virtual void OpRemove(CScoreOperator* op);
     // The undoable move to an absolute time (nothing when it is there).
     virtual void OpChangeTime(CScoreOperator* op, long absoluteTime);
+    // The part's system at an absolute time and the score time in its
+    // score system that stands for it; null when the part has none there.
+    CMidiSystem* GetScoreTimeAt(long absoluteTime, unsigned& scoreTime) const;
     // Lets the event follow the instrument in effect at its new place.
     virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
     // Asks the event's measure to reorder the voices of its score twin.

@@ -137,12 +137,12 @@ void CMidiTempo::OpChangeTime(CScoreOperator* op, long absoluteTime)
         CMidiMetaEvent::OpChangeTime(op, absoluteTime);
         return;
     }
-    CMidiSystem* system = track->GetPart()->GetSystemForTime(absoluteTime, false);
+    unsigned scoreTime = 0;
+    CMidiSystem* system = GetScoreTimeAt(absoluteTime, scoreTime);
     if (system == nullptr)
         return;
     CScopedScoreAction action(op, kCaptionTempo);
-    score->OpSetMidiTimePos(op, system,
-                            static_cast<unsigned>(system->GetScoreTimePos(absoluteTime - system->GetStartTime())));
+    score->OpSetMidiTimePos(op, system, scoreTime);
 }
 
 void CMidiTempo::OpRemove(CScoreOperator* op)
@@ -343,6 +343,11 @@ bool CMidiMetaKeySignature::Read(int length, CMidiFileHelper* file)
     return true;
 }
 
+int CMidiMetaKeySignature::TonalityIn(const CMidiMeasure* measure, int tonality)
+{
+    return measure != nullptr && measure->GetCorrespondingScoreMeasure() != nullptr ? kMajor : tonality;
+}
+
 void CMidiMetaKeySignature::OpChangeKey(CScoreOperator* op, int key)
 {
     CMidiMeasure* measure = GetMeasure();
@@ -358,7 +363,10 @@ void CMidiMetaKeySignature::OpChangeKey(CScoreOperator* op, int key)
 
 void CMidiMetaKeySignature::OpChangeTonality(CScoreOperator* op, int tonality)
 {
-    if (op == nullptr || tonality == m_nTonality || GetMeasure() == nullptr)
+    if (op == nullptr || GetMeasure() == nullptr)
+        return;
+    tonality = TonalityIn(GetMeasure(), tonality);
+    if (tonality == m_nTonality)
         return;
     CScopedScoreAction action(op, kCaptionKeySignature);
     op->ExecuteAtom(new COpMidiKeySignatureChg(this, m_nKey, tonality));
@@ -367,6 +375,7 @@ void CMidiMetaKeySignature::OpChangeTonality(CScoreOperator* op, int tonality)
 void CMidiMetaKeySignature::OpChangeData(CScoreOperator* op, int key, int tonality)
 {
     CMidiMeasure* measure = GetMeasure();
+    tonality = TonalityIn(measure, tonality);
     if (op == nullptr || measure == nullptr || (key == m_nKey && tonality == m_nTonality))
         return;
     CScopedScoreAction action(op, kCaptionKeySignature);
@@ -399,8 +408,8 @@ CMidiTrackEvent* CMidiMetaKeySignature::OpInsert(CScoreOperator* op, CMidiMeasur
         const CMidiSystem* system = measure->GetSystem();
         const int index = system != nullptr ? system->FindMeasure(measure) : -1;
         auto* event = dynamic_cast<CMidiMetaKeySignature*>(system != nullptr ? system->GetKeySignature(index) : nullptr);
-        if (event != nullptr && event->GetTonality() != tonality)
-            op->ExecuteAtom(new COpMidiKeySignatureChg(event, event->GetKey(), tonality));
+        if (event != nullptr)
+            event->OpChangeTonality(op, tonality);
         return event;
     }
     auto* event = dynamic_cast<CMidiMetaKeySignature*>(InsertUnlinked(op, measure, time, kKeySignature));

@@ -144,12 +144,19 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int length, CMidiFileHelper* file) override;
 
+    // The tonality a key signature in the measure may take: one the
+    // notation gives (its measure has a score measure) stays major, as the
+    // conversion makes it, for the notation holds no tonality; any other
+    // the one asked.
+    static int TonalityIn(const CMidiMeasure* measure, int tonality);
+
     void OpChangeKey(CScoreOperator* op, int key);
+    // Nothing for a key the notation gives (see TonalityIn).
     void OpChangeTonality(CScoreOperator* op, int tonality);
     void OpChangeData(CScoreOperator* op, int key, int tonality);
 
     // 5 the key, 6 the tonality; no time while the system has a score
-    // system.
+    // system, no tonality while the notation gives the key.
     int GetParamCount() const override;
     std::unique_ptr<CMidiParam> GetParam(int id) override;
     CString GetParamName(int id) const override;

@@ -6,6 +6,7 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/MidiChunkOperations.h"
@@ -143,9 +144,11 @@ void CMidiChunk::SetVoiceDirect(int voice)
         event->SetInstrument(staff->GetInstrument(m_nVoice));
 }
 
-void CMidiChunk::SetTimePos(CScoreOperator* op, CMidiSystem*, uint32_t timePos)
+void CMidiChunk::SetTimePos(CScoreOperator* op, CMidiSystem* system, uint32_t timePos)
 {
-    if (GetMeasure() == nullptr || timePos == m_nTimePos)
+    // A time in the MIDI system of another measure of the staff: the chunk
+    // goes to that measure first (nothing without one).
+    if (TakeChunkToMidiSystem(this, op, system) == nullptr || timePos == m_nTimePos)
         return;
     CMidiChunkData data = GetData();
     data.nTimePos = timePos;

@@ -86,7 +86,10 @@ public:
     void ChangeData(CScoreOperator* op, const CMidiChunkData& data);
     // The voice, and the twin's instrument of that voice of the staff.
     void SetVoiceDirect(int voice);
-    // A new time (recorded); nothing without a measure or when unchanged.
+    // A new time (recorded) in the score system of the MIDI system: a
+    // system other than that of the measure's twin takes the chunk to the
+    // staff's measure there first (nothing when there is none); nothing
+    // without a measure or when unchanged.  A null system keeps the measure.
     void SetTimePos(CScoreOperator* op, CMidiSystem* system, uint32_t timePos);
     // A new time and the logical position that stands for it.
     void SetTimePosDirect(uint32_t timePos);

@@ -12,8 +12,7 @@ namespace qn {
 
 namespace {
 
-// The measure of the staff whose twin lies in the MIDI system, or null.
-CMeasure* MeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
+CMeasure* StaffMeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
 {
     const CStaff* staff = measure->GetStaff();
     const CSystemManager* manager = measure->GetSystemManager();
@@ -30,6 +29,21 @@ CMeasure* MeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSy
 
 } // namespace
 
+CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem)
+{
+    CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    if (measure == nullptr)
+        return nullptr;
+    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
+    if (twin == nullptr || midiSystem == nullptr || twin->GetSystem() == midiSystem)
+        return measure;
+    CMeasure* target = StaffMeasureInMidiSystem(measure, midiSystem);
+    if (target == nullptr)
+        return nullptr;
+    chunk->ChangeMeasure(op, target);
+    return chunk->GetMeasure();
+}
+
 ITempoChange* AsTempoChange(CMeasureChunk* chunk)
 {
     return dynamic_cast<ITempoChange*>(chunk);
@@ -42,19 +56,9 @@ const ITempoChange* AsTempoChange(const CMeasureChunk* chunk)
 
 void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
 {
-    CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    CMeasure* measure = TakeChunkToMidiSystem(chunk, op, midiSystem);
     if (measure == nullptr)
         return;
-    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
-    if (twin != nullptr && midiSystem != nullptr && twin->GetSystem() != midiSystem) {
-        CMeasure* target = MeasureInMidiSystem(measure, midiSystem);
-        if (target == nullptr)
-            return;
-        chunk->ChangeMeasure(op, target);
-        measure = chunk->GetMeasure();
-        if (measure == nullptr)
-            return;
-    }
     int position = measure->GetXPosForTimePos(timePos);
     if (position == chunk->GetLogicalPos())
         return;

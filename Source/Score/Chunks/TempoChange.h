@@ -6,6 +6,7 @@
 
 namespace qn {
 
+class CMeasure;
 class CMeasureChunk;
 class CMidiSystem;
 class CMidiTempo;
@@ -35,6 +36,13 @@ public:
 // null for any other chunk.
 ITempoChange* AsTempoChange(CMeasureChunk* chunk);
 const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
+
+// A chunk of a measure whose twin lies in another MIDI system than the
+// one given (null: none) taken, undoably, to the measure of its staff whose
+// twin lies there; the chunk's measure then, or null when it has none or
+// the staff has no measure there (none, or a system that plays a repeat of
+// another).
+CMeasure* TakeChunkToMidiSystem(CMeasureChunk* chunk, CScoreOperator* op, const CMidiSystem* midiSystem);
 
 // The shared body of the tempo changes' moves from a MIDI edit: nothing
 // without a measure.  A chunk whose measure's twin lies in another MIDI

@@ -1,9 +1,15 @@
 // The undoable change of a MIDI event chunk's data: old and new data kept,
-// the chunk found again by its identifier path.
+// the chunk found again by its identifier path.  A new time moves the
+// chunk's MIDI twins; undone, each goes back after the event it followed
+// among the events of its moment.
 #pragma once
 
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/ScoreAtomOperation.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace qn {
 
@@ -21,6 +27,10 @@ private:
 
     CMidiChunkData m_old;
     CMidiChunkData m_new;
+    // For each twin, the identifier of the event listed before it: before
+    // the last execution moved them, and where an inverse puts them back.
+    std::vector<uint32_t> m_placesBefore;
+    std::optional<std::vector<uint32_t>> m_placesAfter;
 };
 
 } // namespace qn

@@ -15,6 +15,7 @@
 #include "MIDI/MidiTempo.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Structure/Measure.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -576,6 +577,43 @@ TEST(EventParamsLinked, SignaturesOfAScoreSystemOfferNoTimeAndTheKeyChangesTheNo
     EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalKind(), 32);
 }
 
+// The notation holds a key and no tonality: a key it gives plays major
+// whatever the MIDI views ask (else the next conversion of the measure, an
+// undo or the file opened again, would play it major behind the user's
+// back).  The key still changes the notation.
+TEST(EventParamsLinked, AKeyTheNotationGivesOffersNoTonalityAndStaysMajor)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.s.measure()->SetKeySignature(nullptr, 1, 128, false);  // one sharp
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    CMidiMeasure* measure = c.Track()->GetFirstMeasure();
+    auto* key = dynamic_cast<CMidiMetaKeySignature*>(measure->GetSystem()->GetKeySignature(1));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetParam(6), nullptr);
+    CMidiTonalityParam minor(key, 6, CString());
+    minor.SetValue(CMidiMetaKeySignature::kMinor);
+    const unsigned recorded = c.s.undo().GetUndoStackLength();
+    EXPECT_FALSE(key->SetParam(&c.s.op(), &minor));
+    EXPECT_EQ(c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_EQ(key->GetTonality(), CMidiMetaKeySignature::kMajor);
+
+    // The key dialog's minor key: the notation takes the key, the twin
+    // plays it major, as a fresh conversion does.
+    ExpectUndoRedoWithMidi(
+        c,
+        [&] {
+            c.s.op().BeginOperation(44001);
+            measure->OpChangeKeySignature(&c.s.op(), -3, true);
+            c.s.op().FinishOperation();
+        },
+        false);
+    ASSERT_NE(c.s.measure()->GetKeySignature(), nullptr);
+    EXPECT_EQ(c.s.measure()->GetKeySignature()->GetAccidentalCount(), 3);
+    ExpectLikeAFreshConversion(c, "after the minor key");
+}
+
 // The name of a staff's track stands where the staff writes it, the
 // model's default tempo at the start of the piece: neither offers a time,
 // and a time given directly changes nothing (moved, each would play apart
@@ -626,6 +664,56 @@ TEST(EventParamsLinked, TheDefaultTempoChangesTheScoresTempoAndTheTwinPlaysIt)
     EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 150);
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 100);
+}
+
+// A new time of a controller the score holds moves the score's controller
+// (within its measure or into the next one): the score file holds the
+// time, the twin plays it as a fresh conversion of the save does, and undo
+// and redo give back both files.
+TEST(EventParamsLinked, ANewTimeOfTheScoresControllerMovesItInTheScore)
+{
+    const struct
+    {
+        const char* what;
+        long time;
+    } rows[] = {{"later in its measure", 240}, {"into the next measure", 600}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{62, kWhole}});
+        c.s.op().BeginOperation(44000);
+        CControlEvChunk* chunk = CControlEvChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 0, 0, 7, 3 << 7);
+        c.s.op().FinishOperation();
+        ASSERT_NE(chunk, nullptr);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        CMidiControlEvent* event = chunk->GetCorrespondingMidiControlEv();
+        ASSERT_NE(event, nullptr);
+        std::unique_ptr<CMidiParam> param = event->GetParam(2);
+        auto* time = dynamic_cast<CMidiTimeParam*>(param.get());
+        ASSERT_NE(time, nullptr);
+        time->SetTimeType(kMidiDisplayTime);
+        time->UpdateFromEvent();
+        time->SetValue(row.time);
+        ExpectLikeAFreshConversion(c, "before");
+        const std::vector<char> before = SaveBytes(c.s.score());
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            EXPECT_TRUE(time->UpdateInEvent(&c.s.op()));
+            c.s.op().FinishOperation();
+        });
+        EXPECT_FALSE(SaveBytes(c.s.score()) == before) << "the score holds the new time";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        bool found = false;
+        for (CMidiMeasure* m = c.Track()->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* each : m->GetEvents())
+                if (dynamic_cast<const CMidiControlEvent*>(each) != nullptr && each->GetSubType() == 7)
+                    found = found || each->GetAbsTime() == row.time;
+        EXPECT_TRUE(found) << "the controller plays at its new time";
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 } // namespace

@@ -163,14 +163,19 @@ private:
              << "; steps so far:\n";
         for (const std::string& line : m_log)
             text << "  " << line << "\n";
-        if (m_cursor < m_states.size()) {
+        if (m_cursor < m_states.size() && DumpMidi(*m_d.midi) == m_states[m_cursor].dump) {
+            text << "the model is as it was; only its played file differs\n";
+        } else if (m_cursor < m_states.size()) {
             const std::string now = DumpMidi(*m_d.midi);
             const std::string& then = m_states[m_cursor].dump;
             std::size_t at = 0;
             while (at < now.size() && at < then.size() && now[at] == then[at])
                 ++at;
-            const std::size_t from = then.rfind('\n', at) == std::string::npos ? 0 : then.rfind('\n', at) + 1;
-            text << "expected: " << then.substr(from, then.find('\n', at) - from) << "\nnow:      "
+            // The whole line of each holding the first difference (which
+            // may be the break that ends one of them).
+            const std::size_t before = at == 0 ? std::string::npos : then.rfind('\n', at - 1);
+            const std::size_t from = before == std::string::npos ? 0 : before + 1;
+            text << "expected: " << then.substr(from, then.find('\n', from) - from) << "\nnow:      "
                  << now.substr(from, now.find('\n', from) - from) << "\n";
         }
         return text.str();
