@@ -1254,9 +1254,11 @@ void CMeasure::CreateNoteMidiPitchListFrom(const CMeasureChunk* event, NoteMidiP
         CreateNoteMidiPitchList(list);
         return;
     }
+    // No visiting event is listed here (one sends the walk above to the
+    // whole measure), so the events are the vertical events.
     for (auto it = from; it != m_chunks.end(); ++it)
-        if (CVeBaseChunk* chunk = AsEventOrVisitor(*it))
-            chunk->CreateNoteMidiPitchList(list);
+        if ((*it)->GetType() == CVerticalEventChunk::kType)
+            static_cast<CVerticalEventChunk*>(*it)->CreateNoteMidiPitchList(list);
 }
 
 void CMeasure::RecalculateNumLyricLines()
