@@ -246,6 +246,8 @@ bool CMidiTrackEvent::SetParam(CScoreOperator* op, CMidiParam* param)
         return false;
     const long time = static_cast<CMidiTimeParam*>(param)->GetValue();
     CScopedScoreAction action(op, kCaptionStartTime);
+    if (OpMoveScoreChunk(op, time))
+        return true;
     OpChangeTime(op, time);
     if (m_pMeasure != nullptr && m_pMeasure->GetCorrespondingScoreMeasure() == nullptr)
         RepairInstrumentsAfterMove(op);

@@ -15,6 +15,7 @@
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -247,6 +248,23 @@ CMidiSystem* CMidiTrackEvent::GetScoreTimeAt(long absoluteTime, unsigned& scoreT
     if (system != nullptr)
         scoreTime = static_cast<unsigned>(system->GetScoreTimePos(absoluteTime - system->GetStartTime()));
     return system;
+}
+
+bool CMidiTrackEvent::OpMoveScoreChunk(CScoreOperator* op, long absoluteTime)
+{
+    // A meta event's chunk stays where it is: the event alone moves.
+    auto* chunk = dynamic_cast<CMidiChunk*>(GetCorrespondingScoreObject());
+    if (op == nullptr || chunk == nullptr || dynamic_cast<CMetaEvChunk*>(chunk) != nullptr)
+        return false;
+    if (absoluteTime == GetAbsTime())
+        return true;
+    unsigned scoreTime = 0;
+    CMidiSystem* system = GetScoreTimeAt(absoluteTime, scoreTime);
+    if (system == nullptr)
+        return false;
+    CScopedScoreAction action(op, 44149);
+    chunk->SetTimePos(op, system, scoreTime);
+    return true;
 }
 
 void CMidiTrackEvent::OpRemove(CScoreOperator* op)

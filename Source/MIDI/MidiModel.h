@@ -159,6 +159,11 @@ public:
     // The part's system at an absolute time and the score time in its
     // score system that stands for it; null when the part has none there.
     CMidiSystem* GetScoreTimeAt(long absoluteTime, unsigned& scoreTime) const;
+    // A new time typed for an event whose twin is a MIDI chunk of the score
+    // (not a meta event's): the chunk moves (into the staff's measure of
+    // another system when the time lies there) and the conversion brings the
+    // event after it. False, with nothing done, for any other event.
+    bool OpMoveScoreChunk(CScoreOperator* op, long absoluteTime);
     // Lets the event follow the instrument in effect at its new place.
     virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
     // Asks the event's measure to reorder the voices of its score twin.

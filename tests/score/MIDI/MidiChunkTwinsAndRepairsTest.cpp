@@ -9,6 +9,7 @@
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNoteGroup.h"
+#include "MIDI/MidiParams.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
@@ -909,6 +910,76 @@ TEST(MidiRepairsTest, TrillNotesFollowTheScoresEventsOfTheirMoment)
     EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "after the deletion's undo and redo";
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(EventOrder(c.Track()), played) << "after the deletion's undo";
+}
+
+// A new time typed for the twin of a score's MIDI chunk (a controller, a
+// pitch bend) moves the chunk in the score, into the measure of the later
+// system when the time lies there: the twin follows the chunk, and what is
+// saved plays as the twin does.
+TEST(MidiChunkTwinsTest, ANewTimeOfATwinMovesItsChunkAlsoIntoALaterSystem)
+{
+    struct Case
+    {
+        const char* what;
+        bool controller;
+        int system;  // of the new time
+        long offset; // ticks into that system
+    };
+    const Case cases[] = {
+        {"controller, same measure", true, 0, 360},
+        {"controller, next system", true, 1, 240},
+        {"pitch bend, same measure", false, 0, 360},
+        {"pitch bend, next system", false, 1, 240},
+    };
+    // A controller chunk keeps its twin among the controls it drives.
+    const auto twinOf = [](CMidiChunk* chunk) -> CMidiTrackEvent* {
+        if (auto* control = dynamic_cast<CControlEvChunk*>(chunk))
+            return control->GetCorrespondingMidiControlEv();
+        return chunk != nullptr ? chunk->GetCorrespondingMidiEvent() : nullptr;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kHalf}, {62, kHalf}});
+        c.Line(c.s.measure(1), {{64, kHalf}, {65, kHalf}});
+        c.Link();
+        c.s.op().BeginOperation(44000);
+        CMidiChunk* chunk = nullptr;
+        if (each.controller)
+            chunk = CControlEvChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 10752, 0, 10, 40 << 7);
+        else
+            chunk = CPitchBendChunk::Create(&c.s.op(), c.s.measure(0), c.s.op().GetNewID(), 10752, 0, 1200);
+        c.s.op().FinishOperation();
+        ASSERT_NE(chunk, nullptr);
+        CMidiTrackEvent* twin = twinOf(chunk);
+        ASSERT_NE(twin, nullptr);
+        const uint32_t id = chunk->GetID();
+        CMidiMeasure* target = c.s.measure(each.system)->GetCorrespondingMidiMeasure();
+        ASSERT_NE(target, nullptr);
+        const long time = target->GetSystem()->GetStartTime() + each.offset;
+        EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "before the move";
+        ExpectUndoRedoWithMidi(c, [&] {
+            std::unique_ptr<CMidiParam> param = twin->GetParam(2);
+            ASSERT_NE(param, nullptr);
+            auto* at = dynamic_cast<CMidiTimeParam*>(param.get());
+            ASSERT_NE(at, nullptr);
+            at->SetValue(time);
+            EXPECT_TRUE(param->UpdateInEvent(&c.s.op()));
+        });
+        EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "after the move";
+        CChunk* moved = c.s.measure(each.system)->FindChunkByID(id);
+        ASSERT_NE(moved, nullptr) << "the chunk is in the measure of the new time";
+        auto* movedChunk = dynamic_cast<CMidiChunk*>(moved);
+        ASSERT_NE(movedChunk, nullptr);
+        CMidiTrackEvent* movedTwin = twinOf(movedChunk);
+        ASSERT_NE(movedTwin, nullptr);
+        EXPECT_EQ(movedTwin->GetMeasure(), target);
+        EXPECT_EQ(movedTwin->GetAbsTime(), time);
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "after the undo";
+        ASSERT_TRUE(c.s.undo().Redo());
+        EXPECT_EQ(EventOrder(c.Track()), FreshEventOrder(c.s)) << "after the redo";
+    }
 }
 
 TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)
