@@ -1314,6 +1314,30 @@ TEST_F(EditorRoads, PaletteBarsNoteToolRubberBandAndZoomOnATwoStaffScore)
     Key(XK_Control_L, false);
     report = WaitForValue("zoom", [&](const QString& zoom) { return zoom.toDouble() < larger / 1.1; });
     EXPECT_NEAR(test::ReportValue(report, "zoom").toDouble(), before, before * 0.01);
+
+    // Delete takes the band's symbols away; Edit > Undo gives them back
+    // with their stems selected as they were, and Edit > Redo takes them
+    // away again.
+    const QStringList selected = SelectionParts(report);
+    const QString stemsSelected = QRegularExpression("stem \\d+").match(selected.value(2)).captured(0);
+    ASSERT_FALSE(stemsSelected.isEmpty());
+    const auto stemsBack = [&](const test::StateReport& r) {
+        const QStringList now = SelectionParts(r);
+        return now.value(1) == selected.value(1) &&
+               QRegularExpression("stem \\d+").match(now.value(2)).captured(0) == stemsSelected;
+    };
+    MoveTo(centre);
+    ASSERT_TRUE(test::PressKeys(m_display, "Delete"));
+    report = WaitFor([&](const test::StateReport& r) { return !stemsBack(r); });
+    ASSERT_FALSE(stemsBack(report)) << "Delete left the selection as it was";
+    ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
+    report = WaitFor(stemsBack);
+    EXPECT_TRUE(stemsBack(report)) << "the undo selects the stems it gives back: "
+                                   << test::ReportValue(report, "selection").toStdString();
+    KeepPicture("selection-after-undo.png");
+    ASSERT_TRUE(Menu({"&Edit", "&Redo"}));
+    report = WaitFor([&](const test::StateReport& r) { return !stemsBack(r); });
+    EXPECT_FALSE(stemsBack(report)) << "the redo deleted nothing";
 }
 
 // Control with a click on a half note makes its tool, Note 1/2, the
