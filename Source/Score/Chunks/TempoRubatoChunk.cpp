@@ -109,11 +109,15 @@ int CTempoRubatoChunk::GetBaseBPM() const
         return kFallbackBPM;
     const PartPlace own = PlaceOf(measure, GetLogicalPos());
     // The latest tempo mark or word strictly before the mark in each staff;
-    // of those the latest (the first met of equal places).
+    // of those the latest (the first met of equal places).  An ossia staff
+    // is not played: its marks set no tempo in force.
     const CMeasureChunk* best = nullptr;
     PartPlace bestPlace;
     for (int staff = 0; staff < system->GetNumOfMeasures(); ++staff) {
-        for (const CMeasure* m = system->GetMeasure(staff); m != nullptr; m = m->GetPrevMeasure()) {
+        const CMeasure* last = system->GetMeasure(staff);
+        if (last == nullptr || last->IsOssia())
+            continue;
+        for (const CMeasure* m = last; m != nullptr; m = m->GetPrevMeasure()) {
             if (best != nullptr && PlaceOf(m, 0).first < bestPlace.first)
                 break;
             const std::list<CMeasureChunk*>& chunks = m->GetChunks();

@@ -2,7 +2,8 @@
 // (100 is ten percent faster).  Shown as "R=%i‰"; edited as a height in
 // the staff's tempo controller lane.  The tempo a mark bends is that of the
 // latest tempo mark or tempo word strictly before it in its part, never
-// another rubato mark's.
+// another rubato mark's, nor one of an ossia staff (the ossia is not
+// played).
 //
 // Record payload after the free-place chunk's (measure, position, base
 // pitch, the hidden flag from version 582): per mille (4, signed).
@@ -46,7 +47,7 @@ public:
     void ChangeData(CScoreOperator* op, int perMille);
 
     // The tempo the mark bends: the latest tempo mark or word strictly
-    // before it, else the score's default tempo.
+    // before it off the ossia staves, else the score's default tempo.
     int GetBaseBPM() const;
 
     // ITempoChange: the base bent by the per mille, rounded half up.

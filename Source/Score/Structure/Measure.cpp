@@ -923,6 +923,11 @@ bool CMeasure::IsTabulatureMeasure() const
     return m_pStaff != nullptr && m_pStaff->IsTabulature();
 }
 
+bool CMeasure::IsOssia() const
+{
+    return m_pStaff != nullptr && m_pStaff->IsOssia();
+}
+
 int CMeasure::GetMidiPitchForTabulature(int string, int fret) const
 {
     const CClefChunk* clef = GetBeginingClef();

@@ -231,6 +231,8 @@ public:
     // The staff pitch of the bottom line.
     int GetBottomLinePitch() const { return m_params[kLineOffset]; }
     bool IsTabulatureMeasure() const;
+    // The measure lies on an ossia staff.
+    bool IsOssia() const;
     // The MIDI pitch of a tablature string (0 the lowest) at a fret: the
     // beginning tablature clef's tuning, else the standard tuning for the
     // measure's line count.

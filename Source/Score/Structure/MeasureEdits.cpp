@@ -21,11 +21,6 @@ namespace {
 constexpr int kHighestDurationBit = 0x400;  // the breve
 constexpr int kLowestDurationBit = 0x4;     // the 128th
 
-bool IsOssiaMeasure(const CMeasure* measure)
-{
-    return measure->GetStaff() != nullptr && measure->GetStaff()->IsOssia();
-}
-
 } // namespace
 
 int ScaleByPercent(int value, int percent)
@@ -86,8 +81,8 @@ void CMeasure::CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withV
     int top = m_params[kTopDistance];
     int bottom = m_params[kBottomDistance];
     int line = m_params[kLineDistance];
-    const bool fromOssia = IsOssiaMeasure(this);
-    const bool toOssia = IsOssiaMeasure(target);
+    const bool fromOssia = IsOssia();
+    const bool toOssia = target->IsOssia();
     // Products in 64 bits: a distance near the int range must not wrap.
     if (toOssia && !fromOssia) {
         top /= 4;

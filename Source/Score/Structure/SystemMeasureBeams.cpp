@@ -3,26 +3,16 @@
 #include "Score/Structure/System.h"
 
 #include "Score/Structure/Measure.h"
-#include "Score/Structure/Staff.h"
 
 #include <vector>
 
 namespace qn {
 
-namespace {
-
-bool IsOnOssia(const CMeasure& measure)
-{
-    return measure.GetStaff() != nullptr && measure.GetStaff()->IsOssia();
-}
-
-} // namespace
-
 bool CSystem::ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op)
 {
     bool any = false;
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && !IsOnOssia(*measure) && measure->IsMeasureSelected()) {
+        if (measure != nullptr && !measure->IsOssia() && measure->IsMeasureSelected()) {
             measure->RegenerateAutoBeams(op);
             any = true;
         }
@@ -32,7 +22,7 @@ bool CSystem::ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op)
 void CSystem::RegenerateAutoBeams(CScoreOperator* op)
 {
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && !IsOnOssia(*measure))
+        if (measure != nullptr && !measure->IsOssia())
             measure->RegenerateAutoBeams(op);
 }
 

@@ -287,6 +287,58 @@ TEST(MidiRepairsTest, TheTempoChangesOfALaterSystemFollowANewTempoMarkBeforeThem
     }
 }
 
+// An ossia is not played: a tempo mark put into an ossia measure, before a
+// rubato mark of the staff above in an earlier system or earlier in the
+// rubato's own system, changes neither what the rubato bends nor the
+// performance, live and in a fresh conversion alike, and the undo and redo
+// give both files back.  Before, the fresh conversion's rubato bent the
+// ossia's tempo while the twin kept the one it was set up with.
+TEST(MidiRepairsTest, ATempoMarkInAnOssiaMeasureIsNoBaseOfTheRubatoMarksAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        int system;
+        int position;
+    } cases[] = {{"in an earlier system", 0, 12000}, {"earlier in the rubato's system", 2, 4000}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(3);
+        c.s.AddStaff(kStaffOssiaBelow);
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        for (int system = 0; system < 3; ++system)
+            c.Line(c.s.measureOf(0, system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        CDurationChunk* stem = c.s.measureOf(0, 2)->GetVerticalEvents()[1]->GetVoices()[0];
+        CTempoRubatoChunk* rubato =
+            CTempoRubatoChunk::Create(nullptr, c.s.measureOf(0, 2), stem->GetLogicalPos(), c.s.NewID(), -40.0f);
+        ASSERT_NE(rubato, nullptr);
+        ASSERT_TRUE(each.system < 2 || each.position < stem->GetLogicalPos()) << "the mark stands after the rubato";
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ASSERT_EQ(c.s.measureOf(1, each.system)->GetCorrespondingMidiMeasure(), nullptr) << "the ossia got a twin";
+        ExpectLikeAFreshConversion(c, "before the mark");
+        const SmfBytes played = c.Smf(0);
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                {
+                    CScopedScoreAction action(&c.s.op(), 44082);
+                    CTempoMarkChunk* mark =
+                        CTempoMarkChunk::Create(&c.s.op(), c.s.measureOf(1, each.system), each.position, c.s.NewID());
+                    ASSERT_NE(mark, nullptr);
+                    mark->ChangeData(&c.s.op(), kQuarter, 1, 179);
+                }
+                EXPECT_EQ(rubato->GetBaseBPM(), 100) << "the rubato bends the ossia's tempo";
+                ExpectLikeAFreshConversion(c, "after the mark");
+            },
+            false);
+        EXPECT_EQ(c.Smf(0), played) << "the ossia's tempo mark is played";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // Two tempo marks at one moment of the score: the twin of the one after
 // plays.  A new value for either keeps the twins' order, so that the same
 // one plays, as in a fresh conversion of the score; before, the changed
