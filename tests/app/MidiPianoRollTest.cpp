@@ -33,8 +33,17 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
@@ -65,6 +74,7 @@
 #include <set>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qn::test {
@@ -1371,6 +1381,119 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A score of two measures: four quarters, then a whole note; a slur
+    // from the second quarter over the bar line to the whole note, a tie
+    // from the last quarter to it and a crescendo under the quarters.
+    // Each of the three draws and hit-tests through a piece in every
+    // measure it covers, pieces that are built anew whenever the symbol
+    // is.  Opened in the score view, in select mode.
+    void OpenSpanned()
+    {
+        ConvertedScore c(2);
+        ChunkScore& s = c.s;
+        std::vector<CNoteChunk*> quarters;
+        for (int i = 0; i < 4; ++i)
+            quarters.push_back(s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000 + i * 6000), 0, kQuarter),
+                                         ConvertedScore::StaffPitchOf(i < 3 ? 60 + 2 * i : 65)));
+        CNoteChunk* whole = s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 3000), 0, kWhole),
+                                      ConvertedScore::StaffPitchOf(65));
+        s.op().BeginOperation(0);
+        CSlurChunkData* slur = CSlurChunkData::Create(&s.op(), s.measure(0), 8999, s.measure(1), 3001);
+        CTieChunkData* tie = quarters.back()->TieWith(&s.op(), whole, false, true);
+        CHairpinChunkData* hairpin =
+            CHairpinChunkData::Create(&s.op(), s.measure(0), 2999, s.measure(0), 21001, kLongChunkCrescendo);
+        s.op().FinishOperation();
+        ASSERT_NE(slur, nullptr);
+        ASSERT_NE(tie, nullptr);
+        ASSERT_NE(hairpin, nullptr);
+        hairpin->SetBasePitchExDirect(0x087FF600);
+        s.manager().GetStaffRef(0)->CheckLongSymbols();
+        slur->GetPositionFromStems(nullptr, true);
+        s.Settle();
+        s.score().RearrangePages(&s.part());
+        OpenScore(c);
+        // The score pane (the scan pane takes no band).
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr)
+            if (auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
+                m_view = view;
+        ASSERT_NE(m_view, nullptr);
+        ResizeFrameOf(m_view, 1100, 800);
+        CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kEditModeMask, CEMFPalettes::kModeSelect);
+        Paint();
+    }
+    // The client rectangle around every symbol of the current page's first
+    // staff.
+    CRect AroundTheFirstStaffsSymbols()
+    {
+        CScoreContext* context = m_view->GetScoreContext();
+        CENFPage* page = context->GetCurrentPage();
+        CRect around(0, 0, 0, 0);
+        const CENFSystem* system = page != nullptr && page->GetNumOfSystems() > 0 ? page->GetENFSystem(0) : nullptr;
+        CENFStaff* staff = system != nullptr && system->GetNumOfStaffs() > 0 ? system->GetStaff(0) : nullptr;
+        if (staff == nullptr)
+            return around;
+        for (int index : staff->GetSymbolRects()) {
+            const CStaffRect* rect = staff->GetStaffRectAt(index);
+            if (rect == nullptr || rect->GetChunk() == nullptr)
+                continue;
+            const CRect device = context->GetDeviceRect(rect);
+            const CPoint topLeft = m_view->FromPageArea(CPoint(device.left, device.top));
+            const CPoint bottomRight = m_view->FromPageArea(CPoint(device.right, device.bottom));
+            const CRect client(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+            if (around.IsRectEmpty())
+                around = client;
+            else
+                around.UnionRect(&around, &client);
+        }
+        return around;
+    }
+    // A band dragged in the view from one client point to the other with
+    // the left button, as the mouse does.
+    void DragBand(const CPoint& from, const CPoint& to)
+    {
+        m_view->OnMouseMove(0, from);
+        m_view->OnLButtonDown(1, from);
+        for (int step = 1; step <= 4; ++step)
+            m_view->OnMouseMove(1, CPoint(from.x + (to.x - from.x) * step / 4,
+                                                   from.y + (to.y - from.y) * step / 4));
+        m_view->OnLButtonUp(0, to);
+        Paint();
+    }
+    // The symbols of a list by what stays when a step builds them anew:
+    // kind, measure and the symbol's identifier (a piece of a spanning
+    // symbol by its symbol's), one entry each.
+    using Described = std::multiset<std::tuple<uint32_t, uint32_t, uint32_t>>;
+    template <typename Chunks>
+    static Described Describe(const Chunks& chunks)
+    {
+        Described described;
+        for (const CChunk* chunk : chunks) {
+            const auto* inMeasure = dynamic_cast<const CMeasureChunk*>(chunk);
+            const CMeasure* measure = inMeasure != nullptr ? inMeasure->GetMeasure() : nullptr;
+            described.emplace(chunk->GetType(), measure != nullptr ? measure->GetID() : 0, chunk->GetImportantID());
+        }
+        return described;
+    }
+    std::set<const CChunk*> LiveChunks() const { return Everything().chunks; }
+    Described Listed() const
+    {
+        const CSelection* selection = m_view->GetScoreContext()->GetSelection();
+        return selection != nullptr ? Describe(selection->GetChunkList()) : Described();
+    }
+    Described Marked() const
+    {
+        CSelection found;
+        m_doc->GetScore()->GetPart(0)->FindSelectedChunks(&found);
+        return Describe(found.GetChunkList());
+    }
+    static std::size_t CountOf(const Described& described, uint32_t type)
+    {
+        return static_cast<std::size_t>(std::count_if(described.begin(), described.end(), [type](const auto& entry) {
+            return std::get<0>(entry) == type;
+        }));
+    }
+
     CQuillatone4View* m_view = nullptr;
 };
 
@@ -1537,6 +1660,105 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSymbolsItGivesBackAsBeforeTheS
         QCoreApplication::processEvents();
         m_doc = nullptr;
         m_roll = nullptr;
+    }
+}
+
+
+// A band over slurred notes selects their stems and the slur (the select
+// tool takes neither heads, ties nor crescendos), Select All everything
+// with the tie and the crescendo.  Delete takes the selection, and its
+// undo gives every symbol back selected as it was, the slur, the tie and
+// the crescendo too, though their pieces are built anew with identifiers
+// of their own.  The redo leaves nothing destroyed selected, and a Delete
+// after the next undo takes what the first one took.
+TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSlursTiesAndCrescendosItGivesBack)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> select;
+        std::size_t stems, slurPieces, tiePieces, hairpinPieces;
+    } cases[] = {
+        {"a band over the first measure",
+         [this] {
+             const CRect around = AroundTheFirstStaffsSymbols();
+             ASSERT_FALSE(around.IsRectEmpty());
+             DragBand(CPoint(around.left - 3, around.top - 3), CPoint(around.right + 3, around.bottom + 3));
+         },
+         4, 2, 0, 0},
+        {"select all", [this] { m_view->OnEditSelectAll(); Paint(); }, 5, 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenSpanned());
+        CScore& score = *m_doc->GetScore();
+        CUndoManager& history = m_doc->GetUndoManager();
+        const std::vector<char> start = SaveBytes(score);
+        const std::vector<SmfBytes> startMidi = SavedFiles(*m_doc->GetMidi());
+        const Described startSymbols = Describe(LiveChunks());
+        ASSERT_NO_FATAL_FAILURE(c.select());
+        const Described chosen = Listed();
+        ASSERT_EQ(CountOf(chosen, CStemChunk::kType), c.stems);
+        // A slur is selected as a whole: both its pieces.
+        ASSERT_EQ(CountOf(chosen, CSlurChunkData::kPieceType), c.slurPieces);
+        ASSERT_EQ(CountOf(chosen, CTieChunkData::kPieceType), c.tiePieces);
+        ASSERT_EQ(CountOf(chosen, CHairpinChunkData::kPieceType), c.hairpinPieces);
+        const Described chosenMarks = Marked();
+        const bool listsMeasures = !m_view->GetScoreContext()->GetSelection()->GetMeasures().empty();
+
+        const unsigned before = history.GetUndoStackLength();
+        m_view->OnEditClear();
+        ASSERT_EQ(history.GetUndoStackLength(), before + 1) << "one step";
+        const std::vector<char> deleted = SaveBytes(score);
+        const auto leftOfStart = [&] {
+            Described left;
+            const Described live = Describe(LiveChunks());
+            std::set_intersection(live.begin(), live.end(), startSymbols.begin(), startSymbols.end(),
+                                  std::inserter(left, left.end()));
+            return left;
+        };
+        const Described left = leftOfStart();
+        ASSERT_NE(deleted, start);
+        ASSERT_TRUE(score.GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetLongChunks().empty())
+            << "the Delete took the slur, the tie and the crescendo";
+        ExpectOnlyLiveEntries("after the Delete");
+
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+        EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the undo, the MIDI twin";
+        EXPECT_EQ(Listed(), chosen) << "after the undo";
+        EXPECT_EQ(Marked(), chosenMarks) << "after the undo";
+        Paint();
+        EXPECT_EQ(Listed(), chosen) << "after the undo, painted";
+        ExpectOnlyLiveEntries("after the undo");
+
+        m_view->OnEditRedo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), deleted), "same") << "the redo";
+        ExpectOnlyLiveEntries("after the redo");
+        EXPECT_EQ(CountOf(Listed(), CSlurChunkData::kPieceType), 0u) << "after the redo";
+        Paint();
+        ExpectOnlyLiveEntries("after the redo, painted");
+
+        m_view->OnEditUndo();
+        Paint();
+        EXPECT_EQ(Listed(), chosen) << "after the second undo";
+        m_view->OnEditClear();
+        ASSERT_EQ(history.GetUndoStackLength(), before + 1) << "the Delete is one step";
+        EXPECT_EQ(leftOfStart(), left) << "the Delete took the symbols it took before";
+        // Measures that Select All lists as a whole are not selected again
+        // (only symbols are), so the systems the first Delete took stay.
+        if (!listsMeasures)
+            EXPECT_EQ(FirstDifference(SaveBytes(score), deleted), "same") << "the Delete took what it took before";
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the Delete's undo";
+        EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the Delete's undo, the MIDI twin";
+        EXPECT_EQ(Listed(), chosen) << "after the Delete's undo";
+
+        CEMFPalettes::GetInstance()->Reset();
+        App()->CloseAllDocuments(1);
+        QCoreApplication::processEvents();
+        m_doc = nullptr;
+        m_view = nullptr;
     }
 }
 

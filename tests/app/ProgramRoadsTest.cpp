@@ -997,6 +997,19 @@ QStringList SelectionParts(const test::StateReport& report)
     return test::ReportValue(report, "selection").split(" | ");
 }
 
+// The first "score line" of the report as its fields by name ("slurs",
+// "hairpins", "notes"...).
+std::map<QString, int> ScoreLineCounts(const test::StateReport& report)
+{
+    std::map<QString, int> counts;
+    for (const QString& field : test::ReportValues(report, "score line").value(0).split(" | ")) {
+        const QStringList words = field.split(' ');
+        if (words.size() == 2)
+            counts[words[0]] = words[1].toInt();
+    }
+    return counts;
+}
+
 // The stems of a measure ("staff.system") with where they stand: "time T
 // pitch P..." of each, left to right.
 QStringList StemsIn(const test::StateReport& report, const QString& measure)
@@ -1316,28 +1329,64 @@ TEST_F(EditorRoads, PaletteBarsNoteToolRubberBandAndZoomOnATwoStaffScore)
     EXPECT_NEAR(test::ReportValue(report, "zoom").toDouble(), before, before * 0.01);
 
     // Delete takes the band's symbols away; Edit > Undo gives them back
-    // with their stems selected as they were, and Edit > Redo takes them
-    // away again.
+    // with their stems and the slur over the second measure's eighths
+    // selected as they were, and Edit > Redo takes them away again.
     const QStringList selected = SelectionParts(report);
-    const QString stemsSelected = QRegularExpression("stem \\d+").match(selected.value(2)).captured(0);
+    const auto counted = [](const QString& kinds, const char* kind) {
+        return QRegularExpression(QString("%1 \\d+").arg(QRegularExpression::escape(kind))).match(kinds).captured(0);
+    };
+    const QString stemsSelected = counted(selected.value(2), "stem");
+    const QString slurSelected = counted(selected.value(2), "slu~");
     ASSERT_FALSE(stemsSelected.isEmpty());
+    ASSERT_FALSE(slurSelected.isEmpty()) << "the band selects the slur: " << selected.join(" | ").toStdString();
     const auto stemsBack = [&](const test::StateReport& r) {
         const QStringList now = SelectionParts(r);
-        return now.value(1) == selected.value(1) &&
-               QRegularExpression("stem \\d+").match(now.value(2)).captured(0) == stemsSelected;
+        return now.value(1) == selected.value(1) && counted(now.value(2), "stem") == stemsSelected;
     };
+    const auto slurBack = [&](const test::StateReport& r) {
+        return counted(SelectionParts(r).value(2), "slu~") == slurSelected;
+    };
+    const auto allBack = [&](const test::StateReport& r) { return stemsBack(r) && slurBack(r); };
+    const std::map<QString, int> counts = ScoreLineCounts(report);
+    ASSERT_EQ(counts.at("slurs"), 1);
     MoveTo(centre);
     ASSERT_TRUE(test::PressKeys(m_display, "Delete"));
     report = WaitFor([&](const test::StateReport& r) { return !stemsBack(r); });
     ASSERT_FALSE(stemsBack(report)) << "Delete left the selection as it was";
+    report = WaitFor([](const test::StateReport& r) { return ScoreLineCounts(r)["slurs"] == 0; });
+    const std::map<QString, int> deleted = ScoreLineCounts(report);
+    EXPECT_EQ(deleted.at("slurs"), 0) << "the slur went with its notes";
+    EXPECT_FALSE(slurBack(report));
     ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
-    report = WaitFor(stemsBack);
+    report = WaitFor(allBack);
     EXPECT_TRUE(stemsBack(report)) << "the undo selects the stems it gives back: "
                                    << test::ReportValue(report, "selection").toStdString();
+    EXPECT_TRUE(slurBack(report)) << "the undo selects the slur it gives back: "
+                                  << test::ReportValue(report, "selection").toStdString();
+    EXPECT_EQ(ScoreLineCounts(report), counts);
+    MoveTo(notes.bottomRight() + QPoint(40, 60));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("selection-after-undo.png");
     ASSERT_TRUE(Menu({"&Edit", "&Redo"}));
-    report = WaitFor([&](const test::StateReport& r) { return !stemsBack(r); });
+    report = WaitFor([&](const test::StateReport& r) { return !stemsBack(r) && !slurBack(r); });
     EXPECT_FALSE(stemsBack(report)) << "the redo deleted nothing";
+    EXPECT_FALSE(slurBack(report)) << "the redo left the slur selected";
+    EXPECT_EQ(ScoreLineCounts(report), deleted);
+
+    // After the next undo, Delete takes what it took the first time, and
+    // its undo gives everything back selected.
+    ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
+    report = WaitFor(allBack);
+    ASSERT_TRUE(allBack(report)) << test::ReportValue(report, "selection").toStdString();
+    MoveTo(centre);
+    ASSERT_TRUE(test::PressKeys(m_display, "Delete"));
+    report = WaitFor([&](const test::StateReport& r) { return ScoreLineCounts(r) == deleted; });
+    EXPECT_EQ(ScoreLineCounts(report), deleted) << "the second Delete took what the first took";
+    ASSERT_TRUE(Menu({"&Edit", "&Undo"}));
+    report = WaitFor(allBack);
+    EXPECT_TRUE(allBack(report)) << test::ReportValue(report, "selection").toStdString();
+    EXPECT_EQ(ScoreLineCounts(report), counts);
 }
 
 // Control with a click on a half note makes its tool, Note 1/2, the
@@ -2108,19 +2157,6 @@ QString SelectorButton(const test::StateReport& report, unsigned int id)
         if (value.section(" | ", 0, 0) == QString::number(id))
             return value.section(" | ", 1);
     return {};
-}
-
-// The first "score line" of the report as its fields by name ("slurs",
-// "hairpins", "notes"...).
-std::map<QString, int> ScoreLineCounts(const test::StateReport& report)
-{
-    std::map<QString, int> counts;
-    for (const QString& field : test::ReportValues(report, "score line").value(0).split(" | ")) {
-        const QStringList words = field.split(' ');
-        if (words.size() == 2)
-            counts[words[0]] = words[1].toInt();
-    }
-    return counts;
 }
 
 // A note tool turned off again: Note 1/4 chosen on the palette bar opens

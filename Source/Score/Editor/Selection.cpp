@@ -9,6 +9,8 @@
 #include "Score/HighlightedObjects.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -150,7 +152,25 @@ CSelection::~CSelection()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+CSelection::SRecall CSelection::RecallOf(const CChunk* chunk)
+{
+    if (chunk == nullptr)
+        return {};
+    if (chunk->IsMeasureChunk() && static_cast<const CMeasureChunk*>(chunk)->IsLongChunk()) {
+        const auto* piece = static_cast<const CLongChunk*>(chunk);
+        if (piece->GetData() != nullptr && piece->GetMeasure() != nullptr)
+            return {piece->GetData()->GetID(), piece->GetMeasure()->GetID()};
+    }
+    return {chunk->GetID(), 0};
+}
+
 void CSelection::Forget(const CScoreObject* object)
+{
+    if (object != nullptr)
+        Forget(object, {object->GetID(), 0});
+}
+
+void CSelection::Forget(const CScoreObject* object, const SRecall& recall)
 {
     SLiveSelections& live = Live();
     if (object == nullptr || live.listed.load(std::memory_order_relaxed) == 0)
@@ -162,7 +182,7 @@ void CSelection::Forget(const CScoreObject* object)
         const auto gone = std::remove_if(chunks.begin(), chunks.end(),
                                          [object](const CChunk* chunk) { return chunk == object; });
         if (gone != chunks.end() && selection->m_pForgotten != nullptr)
-            selection->m_pForgotten->push_back(object->GetID());
+            selection->m_pForgotten->push_back(recall);
         chunks.erase(gone, chunks.end());
         auto& measures = selection->m_measures;
         measures.erase(std::remove_if(measures.begin(), measures.end(),

@@ -41,14 +41,33 @@ public:
     CSelection& operator=(const CSelection& other);
     ~CSelection();
 
-    // The object goes (from its destructor, on any thread): every selection
-    // stops listing it.
-    static void Forget(const CScoreObject* object);
+    // What finds a destroyed chunk again once a history step makes it anew:
+    // its identifier; for a piece of a spanning symbol, which the symbol
+    // builds anew with an identifier of its own whenever the symbol is made
+    // again, the symbol's identifier with that of the piece's measure.
+    struct SRecall
+    {
+        uint32_t id = 0;
+        uint32_t measure = 0;  // 0: the chunk with the identifier itself
 
-    // The identifiers of listed chunks that were destroyed, gathered for the
-    // owner of the selection: the selection and its copies add to the one
-    // given (none: nothing is kept).
-    using ForgottenChunks = std::vector<uint32_t>;
+        friend bool operator<(const SRecall& a, const SRecall& b)
+        {
+            return a.id != b.id ? a.id < b.id : a.measure < b.measure;
+        }
+        friend bool operator==(const SRecall& a, const SRecall& b) { return a.id == b.id && a.measure == b.measure; }
+    };
+    static SRecall RecallOf(const CChunk* chunk);
+
+    // The object goes (from its destructor, on any thread): every selection
+    // stops listing it.  A chunk that knows more of itself than its
+    // identifier leaves before it goes, with what finds it again.
+    static void Forget(const CScoreObject* object);
+    static void Forget(const CScoreObject* object, const SRecall& recall);
+
+    // What finds the listed chunks that were destroyed again, gathered for
+    // the owner of the selection: the selection and its copies add to the
+    // one given (none: nothing is kept).
+    using ForgottenChunks = std::vector<SRecall>;
     void KeepForgottenChunksIn(std::shared_ptr<ForgottenChunks> sink);
     // What the sink holds, taken out of it (under the lock the forgetting
     // takes: chunks may be destroyed on any thread).

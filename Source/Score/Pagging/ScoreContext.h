@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Editor/PointEx.h"
+#include "Score/Editor/Selection.h"
 #include "Score/Pagging/PropertyDialogValues.h"
 #include "Score/Pagging/RulerMarker.h"
 #include "Score/Pagging/ScoreCommandValues.h"
@@ -1588,9 +1589,9 @@ private:
     std::vector<std::vector<CBitmap*>> m_ZoomedImages;
     CScoreContextHost* m_pHost = nullptr;
     std::unique_ptr<CSelection> m_pTempSelection;
-    // The identifiers of the listed symbols that were destroyed (an edit,
-    // an undo or a redo took them away), which the selections add to.
-    std::shared_ptr<std::vector<uint32_t>> m_pForgottenChunks = std::make_shared<std::vector<uint32_t>>();
+    // What finds the listed symbols that were destroyed (an edit, an undo
+    // or a redo took them away) again, which the selections add to.
+    std::shared_ptr<CSelection::ForgottenChunks> m_pForgottenChunks = std::make_shared<CSelection::ForgottenChunks>();
     unsigned int m_nHistoryStepsSeen = 0;
     // The selections keep their destroyed symbols' identifiers for this
     // context.

@@ -228,23 +228,25 @@ bool CScoreContext::FollowHistorySteps()
     if (history == nullptr || history->GetHistorySteps() == m_nHistoryStepsSeen)
         return false;
     m_nHistoryStepsSeen = history->GetHistorySteps();
-    std::vector<uint32_t> forgotten = CSelection::TakeForgotten(*m_pForgottenChunks);
+    CSelection::ForgottenChunks forgotten = CSelection::TakeForgotten(*m_pForgottenChunks);
     std::sort(forgotten.begin(), forgotten.end());
     forgotten.erase(std::unique(forgotten.begin(), forgotten.end()), forgotten.end());
     if (CPart* part = GetCurrentPart(); part != nullptr && !forgotten.empty()) {
-        // A symbol an undo or redo makes again has the identifier it had.
+        // A symbol an undo or redo makes again has the identifier it had; a
+        // spanning symbol's piece is found by its symbol and measure.
         CSelection all;
         part->FindAllChunks(&all, -1, -1, -1);
         std::vector<bool> back(forgotten.size(), false);
         for (CChunk* chunk : all.GetChunkList()) {
-            const auto at = std::lower_bound(forgotten.begin(), forgotten.end(), chunk->GetID());
-            if (at != forgotten.end() && *at == chunk->GetID()) {
+            const CSelection::SRecall recall = CSelection::RecallOf(chunk);
+            const auto at = std::lower_bound(forgotten.begin(), forgotten.end(), recall);
+            if (at != forgotten.end() && *at == recall) {
                 chunk->Select();
                 back[static_cast<std::size_t>(at - forgotten.begin())] = true;
             }
         }
         // The others may come back with a later step.
-        std::vector<uint32_t> waiting;
+        CSelection::ForgottenChunks waiting;
         for (std::size_t i = 0; i < forgotten.size(); ++i)
             if (!back[i])
                 waiting.push_back(forgotten[i]);

@@ -1,5 +1,6 @@
 #include "Score/Spanning/LongChunk.h"
 
+#include "Score/Editor/Selection.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
@@ -13,8 +14,22 @@ CLongChunk::CLongChunk(uint32_t id, uint32_t type, CLongChunkData* data) : CMeas
 
 CLongChunk::~CLongChunk()
 {
-    if (m_pData != nullptr)
+    if (m_pData != nullptr) {
+        LeaveSelections();
         m_pData->RemoveMeasureAssociation(this);
+    }
+}
+
+void CLongChunk::ForgetData()
+{
+    if (m_pData != nullptr)
+        LeaveSelections();
+    m_pData = nullptr;
+}
+
+void CLongChunk::LeaveSelections()
+{
+    CSelection::Forget(this, CSelection::RecallOf(this));
 }
 
 bool CLongChunk::IsHidden() const

@@ -85,8 +85,9 @@ public:
     // Written only by the data's extent pass.
     void SetExtents(int beginX, int endX) { m_nBeginX = beginX; m_nEndX = endX; }
     void SetLengths(int previous, int next) { m_nPrevLength = previous; m_nNextLength = next; }
-    // The data is going: the piece forgets it.
-    void ForgetData() { m_pData = nullptr; }
+    // The data is going, and the piece with it: the piece leaves the
+    // selections and forgets the data.
+    void ForgetData();
 
 protected:
     // One hit rectangle over the piece's extent (plus `extraRight`) from
@@ -95,6 +96,10 @@ protected:
                        std::vector<int>& list);
 
 private:
+    // Leaves every selection as the piece of its data in its measure, which
+    // an undo or redo that makes the symbol again selects again.
+    void LeaveSelections();
+
     CLongChunkData* m_pData;
     int m_nBeginX = 0;
     int m_nEndX = 0;
