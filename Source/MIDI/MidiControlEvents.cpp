@@ -6,6 +6,7 @@
 #include "MIDI/MidiInstruments.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
@@ -209,9 +210,15 @@ void CMidiControlEvent::OpChangeControl(CScoreOperator* op, int controller, int 
     op->ExecuteAtom(new COpMidiControlChg(this, controller, value));
 }
 
+bool CMidiControlEvent::HasMovableScoreControl() const
+{
+    return dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr ||
+           dynamic_cast<CPedalBaseChunk*>(m_pScoreControl) != nullptr;
+}
+
 bool CMidiControlEvent::OpMoveScoreController(CScoreOperator* op, long absoluteTime)
 {
-    if (dynamic_cast<CMidiChunk*>(m_pScoreControl) == nullptr)
+    if (!HasMovableScoreControl())
         return false;
     if (op == nullptr || absoluteTime == GetAbsTime())
         return true;

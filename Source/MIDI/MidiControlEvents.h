@@ -64,6 +64,10 @@ public:
     // for.  The MIDI edits that write their measures back into the notation
     // (snap, paste) move the event itself.
     bool OpMoveScoreController(CScoreOperator* op, long absoluteTime);
+    // Whether a new time moves the score object that drives the event: a
+    // controller chunk or a pedal mark does; a pedal line's step keeps its
+    // place among the line's steps (its twin offers no time to edit).
+    bool HasMovableScoreControl() const;
 
     // 5 the (coarse) value, 6 the fine part of controllers 0..31.
     int GetParamCount() const override;

@@ -447,6 +447,8 @@ std::unique_ptr<CMidiParam> CMidiControlEvent::GetParam(int id)
         GetParamValue(id, kMidiPlayTime, value);
         return Made(std::make_unique<CMidiNumericBoundParam>(this, id, CString(), value, 0, 127));
     }
+    if (id == kParamTime && m_pScoreControl != nullptr && !HasMovableScoreControl())
+        return nullptr;
     return CMidiEvent::GetParam(id);
 }
 
@@ -489,8 +491,10 @@ bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param)
     const int id = param->GetIndex();
     if (id == kParamChannel)
         return SetVoiceOrChannel(op, param, m_pScoreControl != nullptr);
+    if (id == kParamTime && m_pScoreControl != nullptr && !HasMovableScoreControl())
+        return false;
     if (id == kParamTime && op != nullptr && IsTimeParam(param) && GetMeasure() != nullptr &&
-        dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr) {
+        HasMovableScoreControl()) {
         CScopedScoreAction action(op, kCaptionStartTime);
         return OpMoveScoreController(op, static_cast<CMidiTimeParam*>(param)->GetValue());
     }

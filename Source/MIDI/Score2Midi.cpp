@@ -971,8 +971,14 @@ void CScore2Midi::ConvertTie(CNoteChunk* first, CNoteChunk* second)
     };
     CMidiNote* a = twinOf(first);
     CMidiNote* b = twinOf(second);
-    if (a != nullptr && b != nullptr && a->GetPitch() == b->GetPitch() && AreNotesSequential(a, b))
+    if (a != nullptr && b != nullptr && a->GetPitch() == b->GetPitch() && AreNotesSequential(a, b)) {
+        // What the groups laid out after the first note while it was untied
+        // (a tenuto's spill over the barline) gives way to the tied note:
+        // cut out of the chain, it would sound on alone.
+        if (a->GetNextTiedNote() != b)
+            RemoveAutomaticTiedNotes(a);
         a->SetNextTiedNote(b);
+    }
     // A tied note sounds its chain's first pitch: both measures play again.
     for (CMidiNote* twin : {a, b})
         if (twin != nullptr && twin->GetMeasure() != nullptr)

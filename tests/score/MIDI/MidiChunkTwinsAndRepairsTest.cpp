@@ -616,6 +616,54 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
     }
 }
 
+// A note held on by a tenuto at the end of a measure, tied to the same
+// pitch in the next one: untied, the tenuto lengthens it over the barline
+// into a continuation; tied again (by a new tie, or by the undo of the
+// tie's deletion), the tied note takes the continuation's place, which
+// goes.  Before, the continuation stayed in the second measure, cut out of
+// the chain, and sounded on its own beside the tied note.
+TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAgain)
+{
+    for (const bool tiedFirst : {true, false}) {
+        SCOPED_TRACE(tiedFirst ? "the tie's deletion undone" : "a tie made");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+        CStemArticulation tenuto;
+        tenuto.SetByte(CStemArticulation::kTenuto, 1);
+        tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+        first[3]->GetStem()->SetArticulationDirect(tenuto);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        const std::vector<std::string> untied = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
+        EXPECT_EQ(untied, (std::vector<std::string>{"65@0+120", "65@0+36", "67@120+120"}))
+            << "untied, the tenuto holds the note on over the barline";
+        const auto tie = [&] {
+            c.s.op().BeginOperation(44002);
+            ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+            c.s.op().FinishOperation();
+        };
+        const auto untie = [&] {
+            c.s.op().BeginOperation(44003);
+            first[3]->DeleteTie(&c.s.op());
+            c.s.op().FinishOperation();
+        };
+        if (tiedFirst)
+            tie();
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            tiedFirst ? untie() : tie();
+            ExpectLikeAFreshConversion(c, "after the edit");
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+        EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()).size(), tiedFirst ? 2U : 3U)
+            << "after undo";
+    }
+}
+
 // Slurred notes of a measure whose last note is tied into the next one:
 // an edit that sets up only the second measure runs the first measure's
 // groups again along the tie chain.  The slur lengthens the notes as the

@@ -16,6 +16,8 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Measure.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -713,6 +715,76 @@ TEST(EventParamsLinked, ANewTimeOfTheScoresControllerMovesItInTheScore)
         EXPECT_TRUE(found) << "the controller plays at its new time";
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
+// A new time of a pedal mark's sustain event moves the mark in the score,
+// as a controller's does: the twin plays what the score holds, as a fresh
+// conversion of the save plays it, and undo and redo give back both files.
+// Before, the event alone moved; the score kept the mark where it was, and
+// every later conversion of the measure put the event back.
+TEST(EventParamsLinked, ANewTimeOfAPedalMarksEventMovesTheMarkInTheScore)
+{
+    const struct
+    {
+        const char* what;
+        long time;
+    } rows[] = {{"later in its measure", 240}, {"into the next measure", 600}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ConvertedScore c(2);
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{62, kWhole}});
+        c.s.op().BeginOperation(44000);
+        CPedalChunk* mark = CPedalChunk::Create(&c.s.op(), c.s.measure(0), CPedalChunk::kPress, 0);
+        c.s.op().FinishOperation();
+        ASSERT_NE(mark, nullptr);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ASSERT_FALSE(mark->GetCorrespondingMidiControls().empty());
+        CMidiControlEvent* event = mark->GetCorrespondingMidiControls().front();
+        std::unique_ptr<CMidiParam> param = event->GetParam(2);
+        auto* time = dynamic_cast<CMidiTimeParam*>(param.get());
+        ASSERT_NE(time, nullptr);
+        time->SetTimeType(kMidiDisplayTime);
+        time->UpdateFromEvent();
+        time->SetValue(row.time);
+        ExpectLikeAFreshConversion(c, "before");
+        const std::vector<char> before = SaveBytes(c.s.score());
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            EXPECT_TRUE(time->UpdateInEvent(&c.s.op()));
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the new time");
+        });
+        EXPECT_FALSE(SaveBytes(c.s.score()) == before) << "the score holds the new time";
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
+// A pedal line's step keeps its place among the line's steps: its twins
+// offer no time to edit (moved alone, a twin played what the score does
+// not hold; moved with it, the step could pass the line's next step).
+TEST(EventParamsLinked, APedalLinesStepOffersNoTime)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Line(c.s.measure(1), {{62, kWhole}});
+    c.s.op().BeginOperation(44000);
+    CLongPedalChunkData* line = CLongPedalChunkData::CreateLongPedal(&c.s.op(), CLongPedalChunkData::kKindLine,
+                                                                     c.s.measure(0), 0, c.s.measure(1), 30000);
+    c.s.op().FinishOperation();
+    ASSERT_NE(line, nullptr);
+    c.Link();
+    for (IControlChange* step : {static_cast<IControlChange*>(line->GetBegin()), static_cast<IControlChange*>(line->GetEnd())}) {
+        ASSERT_NE(step, nullptr);
+        ASSERT_FALSE(step->GetCorrespondingMidiControls().empty());
+        for (CMidiControlEvent* event : step->GetCorrespondingMidiControls()) {
+            EXPECT_EQ(event->GetParam(2), nullptr);
+            EXPECT_NE(event->GetParam(5), nullptr) << "the value stays on offer";
+        }
     }
 }
 
