@@ -435,6 +435,20 @@ bool CMidiNote::SetParam(CScoreOperator* op, CMidiParam* param)
 // ---------------------------------------------------------------------------
 // Controllers, programs, bends and pressure
 
+namespace {
+
+// A pedal mark's or a pedal step's events play where the mark stands among
+// the notes of its measure: their time is the notation's, not the user's
+// to edit (a new time of the event alone would be lost, or would come back,
+// at the measure's next conversion).
+bool IsPedalTimed(const CMidiControlEvent& event)
+{
+    const IControlChange* control = event.GetCorrespondingScoreControl();
+    return control != nullptr && dynamic_cast<const CMidiChunk*>(control) == nullptr;
+}
+
+} // namespace
+
 int CMidiControlEvent::GetParamCount() const
 {
     return IsMSB() ? 7 : 6;
@@ -447,6 +461,8 @@ std::unique_ptr<CMidiParam> CMidiControlEvent::GetParam(int id)
         GetParamValue(id, kMidiPlayTime, value);
         return Made(std::make_unique<CMidiNumericBoundParam>(this, id, CString(), value, 0, 127));
     }
+    if (id == kParamTime && IsPedalTimed(*this))
+        return nullptr;
     return CMidiEvent::GetParam(id);
 }
 
@@ -489,6 +505,8 @@ bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param)
     const int id = param->GetIndex();
     if (id == kParamChannel)
         return SetVoiceOrChannel(op, param, m_pScoreControl != nullptr);
+    if (id == kParamTime && IsPedalTimed(*this))
+        return false;
     if (id == kParamTime && op != nullptr && IsTimeParam(param) && GetMeasure() != nullptr &&
         dynamic_cast<CMidiChunk*>(m_pScoreControl) != nullptr) {
         CScopedScoreAction action(op, kCaptionStartTime);
