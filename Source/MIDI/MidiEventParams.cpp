@@ -435,6 +435,14 @@ bool CMidiNote::SetParam(CScoreOperator* op, CMidiParam* param)
 // ---------------------------------------------------------------------------
 // Controllers, programs, bends and pressure
 
+namespace {
+
+// A pedal mark's or a pedal step's events play where the mark stands among
+// the notes of its measure: their time is the notation's, not the user's
+// to edit (a new time of the event alone would be lost, or would come back,
+// at the measure's next conversion).
+} // namespace
+
 int CMidiControlEvent::GetParamCount() const
 {
     return IsMSB() ? 7 : 6;

@@ -290,8 +290,32 @@ COperation* COpMeasureChunkMove::CreateInverted()
     inverse->m_nOldPosition = m_nNewPosition;
     inverse->m_nNewPosition = m_nOldPosition;
     inverse->m_nRank = m_nSourceRank;
+    inverse->m_bAmongOthers = m_bAmongOthers;
     return inverse;
 }
+
+namespace {
+
+// Whether another chunk of the file (not a copy) stands at the chunk's
+// position in its measure.
+bool SharesItsPlace(const CMeasureChunk* chunk)
+{
+    const CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    if (measure == nullptr)
+        return false;
+    const int position = chunk->GetLogicalPos();
+    for (const CMeasureChunk* other = measure->GetPrevChunk(chunk);
+         other != nullptr && other->GetLogicalPos() == position; other = measure->GetPrevChunk(other))
+        if (!CMeasure::IsCopyOfAnother(other))
+            return true;
+    for (const CMeasureChunk* other = measure->GetNextChunk(chunk);
+         other != nullptr && other->GetLogicalPos() == position; other = measure->GetNextChunk(other))
+        if (!CMeasure::IsCopyOfAnother(other))
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool COpMeasureChunkMove::Execute()
 {
@@ -299,7 +323,10 @@ bool COpMeasureChunkMove::Execute()
         return false;
     CMeasureChunk* chunk = Chunk(*this);
     m_nSourceRank = chunk != nullptr ? RankOf(chunk) : -1;
-    return DoIt(chunk, m_nNewPosition, m_nRank);
+    const bool sharedBefore = SharesItsPlace(chunk);
+    const bool done = DoIt(chunk, m_nNewPosition, m_nRank);
+    m_bAmongOthers = sharedBefore || SharesItsPlace(chunk);
+    return done;
 }
 
 bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
@@ -354,11 +381,18 @@ bool COpMeasureChunkMove::IsJoinableWith(COperation* newer)
     return move != nullptr && IsTheSameKind(move) && move->m_nOldPosition == m_nNewPosition;
 }
 
+bool COpMeasureChunkMove::JoinsAcrossOtherChanges(COperation* newer)
+{
+    auto* move = dynamic_cast<COpMeasureChunkMove*>(newer);
+    return move != nullptr && !m_bAmongOthers && !move->m_bAmongOthers;
+}
+
 bool COpMeasureChunkMove::JoinWith(COperation* newer)
 {
     auto* move = dynamic_cast<COpMeasureChunkMove*>(newer);
     if (move == nullptr)
         return false;
+    m_bAmongOthers = m_bAmongOthers || move->m_bAmongOthers;
     // Among chunks of one position the chunk keeps the place a later step
     // to another position left it in, which depends on where it came from:
     // a redo of the joined move from the first position puts it there

@@ -124,6 +124,11 @@ public:
     bool Execute() override;
     bool IsJoinableWith(COperation* newer) override;
     bool JoinWith(COperation* newer) override;
+    // Only moves whose chunk stood alone where they took it from and where
+    // they put it: the changes in between may have filed other chunks by
+    // their rank among the chunks at those places, which the joined move
+    // would no longer leave as it found them when undone or redone.
+    bool JoinsAcrossOtherChanges(COperation* newer) override;
     // Places the chunk and lets its measure sort (with a rank of 0 or more
     // the chunk goes after that many chunks of its new position), set up
     // its events' clefs and accidentals, and re-time.
@@ -139,6 +144,8 @@ private:
     int m_nNewPosition = 0;
     int m_nRank = -1;        // at the new position; -1: sorted in
     int m_nSourceRank = -1;  // at the position it leaves
+    // Other chunks (not copies) stood at the position it left or reached.
+    bool m_bAmongOthers = false;
 };
 
 // A move of the same chunk object into another measure, where it goes

@@ -91,6 +91,8 @@ void CMultiOperation::AddOperation(COperation* operation)
     for (int at = slot.newest; at >= 0; at = m_joinChain[static_cast<std::size_t>(at)].older) {
         COperation* candidate = m_joinChain[static_cast<std::size_t>(at)].operation;
         if (candidate->IsJoinableWith(operation)) {
+            if (candidate != m_operations.back() && !candidate->JoinsAcrossOtherChanges(operation))
+                break;
             candidate->JoinWith(operation);
             candidate->InvalidatePointers();
             return;

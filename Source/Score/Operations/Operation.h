@@ -40,6 +40,9 @@ public:
     virtual bool IsJoinableWith(COperation*) { return false; }
     // Merges the newer operation into this one and destroys it.
     virtual bool JoinWith(COperation*) { return false; }
+    // Whether a newer operation that continues this one may still join it
+    // when other changes were made in between (asked after IsJoinableWith).
+    virtual bool JoinsAcrossOtherChanges(COperation*) { return true; }
     // Makes the next Execute find its objects again from their identifiers.
     virtual void InvalidatePointers() {}
 

@@ -3,6 +3,8 @@
 // grand staff follow the events they stand between.
 #include "ConvertedScore.h"
 
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiParams.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Part.h"
@@ -256,6 +258,63 @@ TEST(PedalTwin, ThePedalVisitsTheLowerStaffAgainWhenAnOssiaBetweenThemIsUndone)
         ASSERT_TRUE(g.c.s.undo().Undo());
         EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
         EXPECT_EQ(Sustains(lower->GetCorrespondingMidiMeasure()), lowerBefore);
+        ExpectLikeAFreshConversion(g.c, "after the undo");
+    }
+}
+
+// The sustain events of a pedal line play where its step stands among the
+// notes: the event list offers no time for them, and a time given directly,
+// as the list and the event dialog apply it, changes nothing (moved alone,
+// the event played apart from its step until the measure's next conversion
+// put it back, so that a later edit's undo gave another file).  A later edit
+// of the measure then undoes and redoes to the very files, on both staves of
+// the grand staff.  (A pedal mark's event moves the mark: the event
+// parameters' tests.)
+TEST(PedalTwin, ThePedalLinesEventsOfferNoTimeAndANewTimeChangesNothing)
+{
+    {
+        GrandStaff g;
+        const int at = g.upper[1]->GetStem()->GetVe()->GetLogicalPos();
+        ASSERT_NE(g.AddPedal(at), nullptr);
+        ExpectLikeAFreshConversion(g.c, "with the pedal");
+        std::vector<CMidiControlEvent*> sustains;
+        for (int staff : {0, 1})
+            for (CMidiTrackEvent* event : g.c.s.measureOf(staff, 0)->GetCorrespondingMidiMeasure()->GetEvents())
+                if (auto* control = dynamic_cast<CMidiControlEvent*>(event);
+                    control != nullptr && control->GetControllerNumber() == CMidiTrackEvent::kSustainController)
+                    sustains.push_back(control);
+        ASSERT_GE(sustains.size(), 2u) << "the step and its copy on the lower staff";
+        for (CMidiControlEvent* event : sustains) {
+            ASSERT_NE(event->GetCorrespondingScoreControl(), nullptr);
+            SCOPED_TRACE("the event at " + std::to_string(event->GetAbsTime()));
+            EXPECT_EQ(event->GetParam(2), nullptr);
+            const std::vector<char> before = SaveBytes(g.c.s.score());
+            const SmfBytes played = g.c.Smf(0);
+            const SmfBytes shown = g.c.Smf(1);
+            const long time = event->GetAbsTime();
+            CMidiTimeParam param(event, 2, CString());
+            param.SetTimeType(kMidiDisplayTime);
+            param.UpdateFromEvent();
+            param.SetValue(time + 120);
+            g.c.s.op().BeginOperation(44001);
+            EXPECT_FALSE(param.UpdateInEvent(&g.c.s.op()));
+            g.c.s.op().FinishOperation();
+            EXPECT_EQ(event->GetAbsTime(), time);
+            EXPECT_TRUE(SaveBytes(g.c.s.score()) == before);
+            EXPECT_TRUE(g.c.Smf(0) == played);
+            EXPECT_TRUE(g.c.Smf(1) == shown);
+            ExpectLikeAFreshConversion(g.c, "after the new time");
+        }
+        // The last note moves within the measure: the measure is converted
+        // again, with the pedal's events where the notation has them.
+        CVerticalEventChunk* third = g.upper[2]->GetStem()->GetVe();
+        ExpectUndoRedoWithMidi(g.c, [&] {
+            g.c.s.op().BeginOperation(44000);
+            third->MoveTo(&g.c.s.op(), third->GetLogicalPos() + 1000);
+            g.c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(g.c, "after the move");
+        }, false);
+        ASSERT_TRUE(g.c.s.undo().Undo());
         ExpectLikeAFreshConversion(g.c, "after the undo");
     }
 }

@@ -208,6 +208,41 @@ TEST_F(MeasureChunkOperationsTest, AJoinedStepThatStaysWhereItIsKeepsTheOrderOfI
     EXPECT_EQ(order(), done);
 }
 
+// A spacing run moves an event away and back to its place while another
+// chunk of that place follows it away: the other chunk was filed by its
+// rank among chunks the event was not among.  The event's two steps stay
+// apart, so that undo and redo file every chunk back in its order and give
+// the very files.
+TEST_F(MeasureChunkOperationsTest, AMoveAwayAndBackStaysApartFromAnotherChunkLeavingItsPlace)
+{
+    CMeasure* measure = scoreDoc.measure();
+    CVerticalEventChunk* staying = scoreDoc.AddEvent(measure, 16384);
+    CVerticalEventChunk* leaving = scoreDoc.AddEvent(measure, 16384);
+    CVerticalEventChunk* moved = scoreDoc.AddEvent(measure, 16384);
+    const auto order = [&] {
+        return std::vector<CMeasureChunk*>(measure->GetChunks().begin(), measure->GetChunks().end());
+    };
+    const std::vector<CMeasureChunk*> start = order();
+    ASSERT_EQ(start, (std::vector<CMeasureChunk*>{staying, leaving, moved}));
+    const std::vector<char> before = SaveBytes(scoreDoc.score());
+    op().BeginOperation(44000);
+    moved->MoveTo(&op(), 1412);
+    leaving->MoveTo(&op(), 1412);
+    moved->MoveTo(&op(), 16384);
+    op().FinishOperation();
+    const std::vector<CMeasureChunk*> done = order();
+    const std::vector<char> after = SaveBytes(scoreDoc.score());
+    ASSERT_EQ(leaving->GetLogicalPos(), 1412);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(order(), start);
+    EXPECT_TRUE(SaveBytes(scoreDoc.score()) == before) << FirstDifference(SaveBytes(scoreDoc.score()), before);
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(order(), done);
+    EXPECT_TRUE(SaveBytes(scoreDoc.score()) == after) << FirstDifference(SaveBytes(scoreDoc.score()), after);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(order(), start);
+}
+
 TEST_F(MeasureChunkOperationsTest, AnAtomWhoseChunkIsGoneFailsAndChangesNothing)
 {
     CVerticalEventChunk* event = scoreDoc.AddEvent(scoreDoc.measure(), 700);
