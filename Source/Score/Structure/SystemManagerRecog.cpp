@@ -328,6 +328,23 @@ void ForEachHeldAcross(const StaffTimes& times, long long time, Held&& held)
     }
 }
 
+// Where a new event right after `event` goes in its measure: halfway to
+// the next event (the markers placed by an event stand right after it);
+// -1 where the next event stands right after it.
+int ContinuationPosition(const CMeasure& measure, const CVerticalEventChunk& event)
+{
+    const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
+    auto at = std::find(chunks.begin(), chunks.end(), &event);
+    int next = kLogicalWidth;
+    for (auto it = at == chunks.end() ? at : std::next(at); it != chunks.end(); ++it)
+        if ((*it)->GetType() == CVerticalEventChunk::kType && (*it)->GetLogicalPos() > event.GetLogicalPos()) {
+            next = (*it)->GetLogicalPos();
+            break;
+        }
+    const int position = event.GetLogicalPos() + (next - event.GetLogicalPos()) / 2;
+    return position > event.GetLogicalPos() ? position : -1;
+}
+
 // A bar's moment the line's own notes mark: some staff begins an event
 // there, and whatever the others hold across it can be tied over it.  The
 // moment, or -1.
@@ -343,7 +360,8 @@ long long TiedBarMoment(const std::vector<StaffTimes>& staves, long long time)
     bool tied = true;
     for (const StaffTimes& staff : staves)
         ForEachHeldAcross(staff, moment, [&](const CDurationChunk& occupant, long long start, long long end) {
-            tied = tied && CanTieOver(occupant, moment - start, end - moment);
+            tied = tied && CanTieOver(occupant, moment - start, end - moment) && staff.measure != nullptr &&
+                   ContinuationPosition(*staff.measure, *occupant.GetVe()) >= 0;
         });
     return tied ? moment : -1;
 }
@@ -377,18 +395,8 @@ bool TieOverMoment(CScoreOperator* op, CMeasure& measure, long long time)
             return false;
         CVerticalEventChunk*& continuation = continuations[event];
         if (continuation == nullptr) {
-            // Halfway to the next chunk of the measure: the new event comes
-            // after the note's own and before anything after it.
-            const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
-            auto at = std::find(chunks.begin(), chunks.end(), event);
-            int next = kLogicalWidth;
-            for (auto it = at == chunks.end() ? at : std::next(at); it != chunks.end(); ++it)
-                if ((*it)->GetLogicalPos() > event->GetLogicalPos()) {
-                    next = (*it)->GetLogicalPos();
-                    break;
-                }
-            const int position = event->GetLogicalPos() + (next - event->GetLogicalPos()) / 2;
-            if (position <= event->GetLogicalPos())
+            const int position = ContinuationPosition(measure, *event);
+            if (position < 0)
                 return false;
             continuation = CVerticalEventChunk::Create(op, &measure, position);
             if (continuation == nullptr)

@@ -126,6 +126,45 @@ TEST(UnbarredBarsTie, TheNoteAcrossTheBarEndsItTiedToTheRestOfItsLength)
     EXPECT_EQ(rest->GetStem(), score.s.measureOf(0, 2)->GetNextStem(nullptr));
 }
 
+// A grace note right after the half note across the bar's moment leaves no
+// logical place between them for the tied rest of its length: the bar ends
+// at the half note's start, and the rest of the line is still counted in
+// bars (the whole line stayed as read when the tie was found impossible
+// only while dividing).
+TEST(UnbarredBarsTie, WithoutRoomForTheTiedRestTheBarEndsAtTheNotesStart)
+{
+    ConvertedScore score(2);
+    score.s.AddStaff();
+    score.s.op().BeginOperation(0);
+    score.s.system(0)->SetTimeSignature(&score.s.op(), 4, 4);
+    score.s.op().FinishOperation();
+    CSystem* line = score.s.system(1);
+    const std::vector<CNoteChunk*> upper = score.Line(
+        score.s.measureOf(0, 1), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kHalf}, {67, kQuarter},
+                                  {69, kQuarter}, {71, kQuarter}, {72, kWhole}});
+    CVerticalEventChunk* half = upper[3]->GetStem()->GetVe();
+    CVerticalEventChunk* grace = score.s.AddEvent(score.s.measureOf(0, 1), half->GetLogicalPos() + 1);
+    grace->SetGraceTypeDirect(kGraceAcciaccatura);
+    score.s.AddNote(score.s.AddStem(grace, 0, kEighth), ConvertedScore::StaffPitchOf(67));
+    std::vector<std::pair<int, ENF_DURATION>> quarters(12, {60, kQuarter});
+    score.Line(score.s.measureOf(1, 1), quarters);
+    line->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    score.Link();
+    ExpectUndoRedoWithMidi(
+        score,
+        [&] {
+            score.s.op().BeginOperation(0);
+            score.s.manager().PostRecogCountUnbarredBars(&score.s.op(), {line});
+            score.s.op().FinishOperation();
+        },
+        false);
+    std::vector<int> bars;
+    constexpr int kQuarterTime = 43008;
+    for (unsigned long k = 1; k < score.s.manager().GetNumOfSystems(); ++k)
+        bars.push_back(static_cast<int>(score.s.system(static_cast<int>(k))->PlanContentTime()) / kQuarterTime);
+    EXPECT_EQ(bars, (std::vector<int>{3, 5, 4}));
+}
+
 constexpr ENF_DURATION q = kQuarter;
 constexpr ENF_DURATION h = kHalf;
 constexpr ENF_DURATION w = kWhole;
