@@ -1,5 +1,7 @@
 // Barlines and measures of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -86,9 +88,11 @@ TEST(RealPageBarlines, ADynamicAgainstABarlineInTheGapKeepsTheBarline)
 
 // The first line of a four-part chorale whose edition prints no barline at
 // all, in common time: the line is counted in bars as a reader counts them,
-// a half-note pickup and then whole bars, each bar ending where no voice
-// holds a note across it (the soprano's half note over the fourth bar's end
-// closes that bar early and the next bar late).  Every staff fills each bar.
+// a half-note pickup and then whole bars.  The soprano's half note that the
+// edition lets run over the third whole bar's end is written as two quarters
+// tied over it, so that this bar and the next are whole bars too (before,
+// the bar ended at the half note's start, a quarter early).  Every staff
+// fills each bar.
 TEST(RealPageBarlines, ALinePrintedWithoutBarlinesIsCountedInBars)
 {
     test::WholePageRun run(std::string(QN_SOURCE_DIR) +
@@ -108,8 +112,22 @@ TEST(RealPageBarlines, ALinePrintedWithoutBarlinesIsCountedInBars)
             EXPECT_EQ(system->GetMeasureRef(staff)->PlanTimePositions(starts), system->PlanContentTime())
                 << "bar " << k << " staff " << staff;
     }
-    EXPECT_EQ(bars, (std::vector<int>{2, 4, 4, 3, 5, 4, 4}));
+    EXPECT_EQ(bars, (std::vector<int>{2, 4, 4, 4, 4, 4, 4}));
     EXPECT_EQ(line->GetSystem(0)->GetPickupTime(), static_cast<uint32_t>(2 * quarter));
+    // That bar's last soprano note goes on, tied, as the next bar's first.
+    const CMeasure* fourth = line->GetSystem(3)->GetMeasureRef(0);
+    const CMeasure* fifth = line->GetSystem(4)->GetMeasureRef(0);
+    CDurationChunk* last = nullptr;
+    for (CDurationChunk* d = fourth->GetNextStem(nullptr); d != nullptr; d = fourth->GetNextStem(d))
+        last = d;
+    ASSERT_NE(last, nullptr);
+    const auto* held = dynamic_cast<const CNoteChunk*>(last->GetFirstNote());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(last->GetDuration(), kQuarter);
+    const CNoteChunk* next = held->GetNextTiedNote();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetStem(), fifth->GetNextStem(nullptr));
+    EXPECT_EQ(next->GetStem()->GetDuration(), kQuarter);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include "WholePageRun.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -73,6 +76,33 @@ TEST(RealPageDots, AFingeringDigitBesideAHeadIsNoDot)
         EXPECT_EQ(v.dots, 0) << "pitch " << v.pitch;
     EXPECT_TRUE(holds(bars[3], firstBass, kQuarter, 1));
     EXPECT_TRUE(holds(bars[5], lastBass, kQuarter, 1));
+}
+
+// A line of a nocturne whose left hand plays beamed groups of three eighths
+// (triplets the piece marks in its first bar only).  In the second and the
+// last bar an eighth stands just left of the next group's natural, whose
+// left stroke comes within a dot's place of its head.  A stroke of the
+// accidental is no dot: every eighth of the left hand is plain.
+TEST(RealPageDots, AnAccidentalsStrokeBesideTheHeadBeforeItIsNoDot)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-accidental-beside-a-head.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 4);
+    std::vector<std::pair<int, int>> counts;  // notes, of them plain eighths
+    for (int m = 0; m < 4; ++m) {
+        const CMeasure* left = lines.front()->GetSystem(m)->GetMeasureRef(1);
+        ASSERT_NE(left, nullptr);
+        int notes = 0, plain = 0;
+        for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d))
+            if (d->GetType() == CStemChunk::kType) {
+                ++notes;
+                plain += d->GetDuration() == kEighth && d->GetNumDots() == 0 ? 1 : 0;
+            }
+        counts.emplace_back(notes, plain);
+    }
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}, {12, 12}}));
 }
 
 } // namespace

@@ -227,6 +227,10 @@ public:
     void CorrectCollisionsRestDot();
     // A staccato mark that is a note's dot, or a dot that is a staccato mark.
     void CorrectCollisionsStaccatoDot();
+    // A dot whose middle lies in the accidental of another stem's note on
+    // the stave is a stroke of that accidental (a natural's or a sharp's
+    // end beside the head before it), no dot.
+    void CorrectCollisionsAccidentalDot();
     void CorrectCollisionsKeySignAccidental();
     void CorrectCollisionsKeySignStems();
     // Marks that are guitar frames, beams, rests or dynamics, and marks two

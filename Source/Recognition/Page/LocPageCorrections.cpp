@@ -159,6 +159,36 @@ void CLocPage::CorrectCollisionsStaccatoDot()
     }
 }
 
+void CLocPage::CorrectCollisionsAccidentalDot()
+{
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        for (int a = 0; a < stave.m_nFirstEmptyStem; ++a) {
+            CLocStem& A = stave.m_LocStems[a];
+            if (A.m_nNumDots <= 0)
+                continue;
+            for (int n = 0; n < A.m_nFirstEmptyNote; ++n) {
+                const CLocNote& dotted = A.GetLocNote(n);
+                if (dotted.m_nNumDots <= 0)
+                    continue;
+                const CRect& dots = dotted.m_rcDots;
+                const int x = (dots.left + dots.right) / 2, y = (dots.top + dots.bottom) / 2;
+                for (int b = 0; b < stave.m_nFirstEmptyStem; ++b) {
+                    const CLocStem& B = stave.m_LocStems[b];
+                    if (b == a)
+                        continue;
+                    for (int m = 0; m < B.m_nFirstEmptyNote; ++m) {
+                        const CLocNote& other = B.GetLocNote(m);
+                        const CRect& acc = other.m_rcAccidental;
+                        if (other.HasAccidental() && x >= acc.left && x < acc.right && y >= acc.top && y < acc.bottom)
+                            A.CorrectDotCollisionWith(acc);
+                    }
+                }
+            }
+        }
+    }
+}
+
 void CLocPage::CorrectCollisionsKeySignAccidental()
 {
     int s = 0, k = 0;

@@ -30,6 +30,7 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* page
     m_mgrClef.Sort();
     CorrectCollisionsRestDot();
     CorrectCollisionsStaccatoDot();
+    CorrectCollisionsAccidentalDot();
     m_mgrKeySign.RemoveKeySignStems();
     CorrectCollisionsKeySignAccidental();
     CorrectArticulation();

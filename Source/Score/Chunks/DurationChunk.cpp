@@ -94,6 +94,18 @@ int CDurationChunk::GetLogTimeDur(ENF_DURATION value, int dots)
     return length;
 }
 
+bool CDurationChunk::ValueFor(long long time, ENF_DURATION& value, int& dots)
+{
+    for (int v = kBreve; v <= k128th; ++v)
+        for (int d = 0; d <= 2; ++d)
+            if (GetLogTimeDur(static_cast<ENF_DURATION>(v), d) == time) {
+                value = static_cast<ENF_DURATION>(v);
+                dots = d;
+                return true;
+            }
+    return false;
+}
+
 ENF_DURATION CDurationChunk::GetUsableDuration() const
 {
     return static_cast<ENF_DURATION>(std::clamp(m_nDuration, static_cast<int>(kBreve), static_cast<int>(k128th)));

@@ -71,6 +71,9 @@ public:
     // The length of a note value with dots: each dot n adds length >> n.
     // 0 for a value outside 1 to 9; dots are limited to 0 to 6.
     static int GetLogTimeDur(ENF_DURATION value, int dots);
+    // The value and dots (at most two) of one note or rest lasting `time`;
+    // false when no single one does.
+    static bool ValueFor(long long time, ENF_DURATION& value, int& dots);
     // The chunk's logical duration (see above).
     int GetLogTimeDur(bool whole) const;
     // The divisions per quarter that MusicXML needs for this chunk, and its

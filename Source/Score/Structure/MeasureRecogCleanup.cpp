@@ -477,20 +477,6 @@ constexpr double kSilentStartHeads = 4.0;
 // page and a few units, and their ratio says nothing of the bar's scale.
 constexpr double kScaleSpanHeads = 1.0;
 
-// The value and dots (at most two) of one rest lasting `time`; false when no
-// single rest does.
-bool RestValueFor(uint32_t time, ENF_DURATION& value, int& dots)
-{
-    for (int v = kBreve; v <= k128th; ++v)
-        for (int d = 0; d <= 2; ++d)
-            if (CDurationChunk::GetLogTimeDur(static_cast<ENF_DURATION>(v), d) == static_cast<int>(time)) {
-                value = static_cast<ENF_DURATION>(v);
-                dots = d;
-                return true;
-            }
-    return false;
-}
-
 } // namespace
 
 bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
@@ -548,11 +534,11 @@ bool CSystem::PostRecogFillSilentStart(CScoreOperator* op)
     int dots = 0;
     for (const Filling& filling : fillings)
         if (filling.first->GetLogicalPos() * pixels / units < kSilentStartHeads * head ||
-            !RestValueFor(filling.missing, value, dots))
+            !CDurationChunk::ValueFor(filling.missing, value, dots))
             return false;
     // Each voice of the bar begins with a hidden rest of the silent time.
     for (const Filling& filling : fillings) {
-        RestValueFor(filling.missing, value, dots);
+        CDurationChunk::ValueFor(filling.missing, value, dots);
         CVerticalEventChunk* event = CVerticalEventChunk::Create(op, filling.measure, 1);
         if (event == nullptr)
             continue;

@@ -13,6 +13,8 @@
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/ExistanceMap.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
@@ -291,6 +293,129 @@ int LogicalSplitAt(const StaffTimes& times, long long time)
     return split;
 }
 
+// Whether the voice's chunk, sounding `before` up to a bar's moment and
+// `after` past it, can be written as two tied notes there: a stem of notes
+// (no rest, no grace note) in no tuplet and under no beam, none of its notes
+// tied on already, each part one value.
+bool CanTieOver(const CDurationChunk& occupant, long long before, long long after)
+{
+    const auto* stem = dynamic_cast<const CStemChunk*>(&occupant);
+    if (stem == nullptr || stem->GetNotesCount() == 0 || occupant.GetTupletCount() != 0 ||
+        occupant.GetBeam() != nullptr || stem->GetVe() == nullptr || stem->GetVe()->GetGraceType() != kGraceNone)
+        return false;
+    for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+        if (note->GetTie(1) != nullptr)
+            return false;
+    ENF_DURATION value = kQuarter;
+    int dots = 0;
+    return CDurationChunk::ValueFor(before, value, dots) && CDurationChunk::ValueFor(after, value, dots);
+}
+
+// Calls `held` with each voice's chunk of the staff that sounds across
+// `time`, its event's start and its end.
+template <typename Held>
+void ForEachHeldAcross(const StaffTimes& times, long long time, Held&& held)
+{
+    for (const CMeasure::PlannedStart& start : times.starts) {
+        if (start.time + kSlack >= time)
+            continue;
+        for (int v = 0; v < 4; ++v)
+            if (CDurationChunk* occupant = start.event->GetVoiceChunk(v)) {
+                const long long end = static_cast<long long>(start.time) + occupant->GetLogTimeDur(true);
+                if (time + kSlack < end)
+                    held(*occupant, static_cast<long long>(start.time), end);
+            }
+    }
+}
+
+// Where a new event right after `event` goes in its measure: halfway to
+// the next event (the markers placed by an event stand right after it);
+// -1 where the next event stands right after it.
+int ContinuationPosition(const CMeasure& measure, const CVerticalEventChunk& event)
+{
+    const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
+    auto at = std::find(chunks.begin(), chunks.end(), &event);
+    int next = kLogicalWidth;
+    for (auto it = at == chunks.end() ? at : std::next(at); it != chunks.end(); ++it)
+        if ((*it)->GetType() == CVerticalEventChunk::kType && (*it)->GetLogicalPos() > event.GetLogicalPos()) {
+            next = (*it)->GetLogicalPos();
+            break;
+        }
+    const int position = event.GetLogicalPos() + (next - event.GetLogicalPos()) / 2;
+    return position > event.GetLogicalPos() ? position : -1;
+}
+
+// A bar's moment the line's own notes mark: some staff begins an event
+// there, and whatever the others hold across it can be tied over it.  The
+// moment, or -1.
+long long TiedBarMoment(const std::vector<StaffTimes>& staves, long long time)
+{
+    long long moment = -1;
+    for (const StaffTimes& staff : staves)
+        for (const CMeasure::PlannedStart& start : staff.starts)
+            if (std::llabs(static_cast<long long>(start.time) - time) <= kSlack && start.time > kSlack)
+                moment = start.time;
+    if (moment < 0)
+        return -1;
+    bool tied = true;
+    for (const StaffTimes& staff : staves)
+        ForEachHeldAcross(staff, moment, [&](const CDurationChunk& occupant, long long start, long long end) {
+            tied = tied && CanTieOver(occupant, moment - start, end - moment) && staff.measure != nullptr &&
+                   ContinuationPosition(*staff.measure, *occupant.GetVe()) >= 0;
+        });
+    return tied ? moment : -1;
+}
+
+// Writes each note the measure holds across `time` as two notes tied over
+// it: the note ends there, and a new event right after its own takes the
+// rest of its length.  False when a note could not be divided.
+bool TieOverMoment(CScoreOperator* op, CMeasure& measure, long long time)
+{
+    const StaffTimes times = TimesOf(measure);
+    struct Held {
+        CDurationChunk* occupant;
+        long long before;
+        long long after;
+    };
+    std::vector<Held> held;
+    ForEachHeldAcross(times, time, [&](CDurationChunk& occupant, long long start, long long end) {
+        held.push_back({&occupant, time - start, end - time});
+    });
+    if (held.empty())
+        return true;
+    std::map<CVerticalEventChunk*, CVerticalEventChunk*> continuations;
+    for (const Held& note : held) {
+        auto* stem = dynamic_cast<CStemChunk*>(note.occupant);
+        CVerticalEventChunk* event = note.occupant->GetVe();
+        ENF_DURATION first = kQuarter, second = kQuarter;
+        int firstDots = 0, secondDots = 0;
+        if (stem == nullptr || event == nullptr || !CanTieOver(*stem, note.before, note.after) ||
+            !CDurationChunk::ValueFor(note.before, first, firstDots) ||
+            !CDurationChunk::ValueFor(note.after, second, secondDots))
+            return false;
+        CVerticalEventChunk*& continuation = continuations[event];
+        if (continuation == nullptr) {
+            const int position = ContinuationPosition(measure, *event);
+            if (position < 0)
+                return false;
+            continuation = CVerticalEventChunk::Create(op, &measure, position);
+            if (continuation == nullptr)
+                return false;
+        }
+        auto* tail = dynamic_cast<CStemChunk*>(CStemChunk::Create(op, continuation, stem->GetVoice(), second));
+        if (tail == nullptr)
+            return false;
+        tail->ChangeDots(op, secondDots, false);
+        stem->SetDuration(op, first);
+        stem->ChangeDots(op, firstDots, false);
+        for (CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+            if (CNoteChunk* made = CNoteChunk::Create(op, tail, note->GetPitch()))
+                note->TieWith(op, made, false);
+    }
+    measure.SetupTimePositions(false);
+    return true;
+}
+
 } // namespace
 
 void CSystemManager::PostRecogSplitBars(CScoreOperator* op)
@@ -374,10 +499,13 @@ void CSystemManager::PostRecogCountUnbarredBars(CScoreOperator* op, const std::v
         std::vector<long long> cuts;
         bool divisible = true;
         for (long long time = first; time + kSlack < line && divisible; time += bar) {
-            // The nearest moment every staff with music shares (no event
+            // The bar's own moment where a staff begins an event there and
+            // the notes the others hold across it can be tied over it (the
+            // edition lets them run on where it prints no barline); else the
+            // nearest moment every staff with music shares (no event
             // sounding across it), less than half a bar away: a bar is
-            // never divided through a note.
-            long long best = -1;
+            // never divided through a note it cannot tie.
+            long long best = TiedBarMoment(staves, time);
             for (const StaffTimes& candidates : staves)
                 for (const CMeasure::PlannedStart& start : candidates.starts) {
                     const long long moment = start.time;
@@ -402,6 +530,12 @@ void CSystemManager::PostRecogCountUnbarredBars(CScoreOperator* op, const std::v
         std::vector<CSystem*> pieces{system};
         for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
             std::vector<int> logical;
+            bool tied = true;
+            for (int m = 0; m < system->GetNumOfMeasures() && tied; ++m)
+                if (CMeasure* measure = system->GetMeasureRef(m))
+                    tied = TieOverMoment(op, *measure, *cut);
+            if (!tied)
+                break;
             for (int m = 0; m < system->GetNumOfMeasures(); ++m) {
                 const CMeasure* measure = system->GetMeasureRef(m);
                 const StaffTimes staff = measure != nullptr ? TimesOf(*measure) : StaffTimes{};
