@@ -936,6 +936,42 @@ TEST(Midi2ScoreTest, ATablatureNoteOnALineBeyondTheTuningComesBackWithItsPitch)
     }
 }
 
+// The same note in a score whose staves have no name chunks yet: the load
+// makes them and numbers the objects again in the order of their records,
+// through a save into memory.  That save refreshes nothing: the note keeps
+// the pitch it stored, and the twin the opened score converts plays it.
+TEST(Midi2ScoreTest, ATablatureNoteOnALineBeyondTheTuningKeepsItsPitchThroughALoadThatNumbersAgain)
+{
+    CTabulatureStemChunk* stem = nullptr;
+    Reconversion r(1, 4, 4, [&stem](ConvertedScore& c) {
+        c.AddTablatureStaff(1);
+        c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 7);
+        stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 0), 0);
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44009);
+        CTabulatureNoteChunk* note = CTabulatureNoteChunk::CreateOnLine(&r.c.s.op(), stem, 2);
+        ASSERT_NE(note, nullptr);
+        note->SetParam(&r.c.s.op(), kNoteParamLine, 6);
+        ASSERT_NE(Twin(note), nullptr);
+        ASSERT_EQ(Twin(note)->GetPitch(), 50);
+    }
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(r.c.s.score())).loaded);
+    const CMeasure* loaded = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_FALSE(loaded->GetVerticalEvents().empty());
+    const auto* chord = dynamic_cast<const CTabulatureStemChunk*>(loaded->GetVerticalEvents().front()->GetVoiceChunk(0));
+    ASSERT_NE(chord, nullptr);
+    ASSERT_EQ(chord->GetNoteList().size(), 1U);
+    const CTabulatureNoteChunk* back = chord->GetNoteList().front();
+    EXPECT_EQ(back->GetLine(), 6);
+    EXPECT_EQ(back->GetStoredMidiPitch(), 50);
+    ConvertAsOpened(doc);
+    ASSERT_NE(Twin(back), nullptr);
+    EXPECT_EQ(Twin(back)->GetPitch(), 50);
+}
+
 // A note the score refuses in the middle of a reconversion (the first
 // note, a later note, a note of a triplet): the action is cancelled with the MIDI edit that led to it, so
 // the score file and both MIDI files are those of before, nothing is
