@@ -101,6 +101,9 @@ public:
     // Record identifiers: while a list is given (null stops it), every
     // record opened appends its identifier to it, in file order.
     void ListRecordIDs(std::vector<unsigned>* ids) { m_pRecordIDs = ids; }
+    // True while a list is given: a save made for the record order, whose
+    // writers refresh nothing of the model.
+    bool ListsRecordIDs() const { return m_pRecordIDs != nullptr; }
 
 private:
     void Append(const void* bytes, int size);

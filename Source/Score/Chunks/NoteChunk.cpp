@@ -36,10 +36,6 @@ namespace qn {
 namespace {
 
 constexpr unsigned short kFirstVersionWithStoredMidiPitch = 579;
-// The pitch a note plays when its clef tells none (a tablature clef, or
-// none): its twin's, kept in the stored MIDI pitch when saved.  A value of
-// the note's own, past the tablature notes' line and fret.
-constexpr NoteParamType kNoteParamTwinPitch = static_cast<NoteParamType>(7);
 constexpr int kStepsPerOctave = 7;
 constexpr std::array<int, kStepsPerOctave> kStepSemitones = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kStepEx = 256;
@@ -147,11 +143,24 @@ int CNoteBaseChunk::GetParam(NoteParamType param) const
 
 int CNoteBaseChunk::GetParamValue(NoteParamType param) const
 {
+    if (param == kNoteParamTwinPitch) {
+        const CMidiNote* twin = GetCorrespondingMidiNote();
+        return twin != nullptr ? twin->GetPitch() : m_nStoredMidiPitch;
+    }
     return param == kNoteParamBaseVelocity ? m_nBaseVelocity : 0;
 }
 
 void CNoteBaseChunk::SetParamDirect(NoteParamType param, int value)
 {
+    if (param == kNoteParamTwinPitch) {
+        m_nStoredMidiPitch = value;
+        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && !TellsPitch()) {
+            twin->SetPitch(value);
+            if (CMidiMeasure* measure = twin->GetMeasure())
+                measure->MarkForRecalculation(true);
+        }
+        return;
+    }
     if (param == kNoteParamBaseVelocity)
         SetBaseVelocityDirect(value);
 }
@@ -258,6 +267,16 @@ void CNoteBaseChunk::StoreMidiPitch()
     m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
 }
 
+void CNoteBaseChunk::StoreMidiPitchForSave(const CENFSaver& saver)
+{
+    // A save that only lists the records' order (the load numbering a
+    // score again, before its MIDI model is made) leaves the stored pitch:
+    // without a twin, a note whose notation tells no pitch would lose the
+    // one it plays.
+    if (!saver.ListsRecordIDs())
+        StoreMidiPitch();
+}
+
 void CNoteBaseChunk::PlaySelf() const
 {
     if (const CMidiNote* twin = GetCorrespondingMidiNote())
@@ -330,10 +349,6 @@ int CNoteChunk::GetParam(NoteParamType param) const
 
 int CNoteChunk::GetParamValue(NoteParamType param) const
 {
-    if (param == kNoteParamTwinPitch) {
-        const CMidiNote* twin = GetCorrespondingMidiNote();
-        return twin != nullptr ? twin->GetPitch() : m_nStoredMidiPitch;
-    }
     switch (param) {
     case kNoteParamAccidental:
         return m_nAccidental;
@@ -349,15 +364,6 @@ int CNoteChunk::GetParamValue(NoteParamType param) const
 
 void CNoteChunk::SetParamDirect(NoteParamType param, int value)
 {
-    if (param == kNoteParamTwinPitch) {
-        m_nStoredMidiPitch = value;
-        if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && !TellsPitch()) {
-            twin->SetPitch(value);
-            if (CMidiMeasure* measure = twin->GetMeasure())
-                measure->MarkForRecalculation(true);
-        }
-        return;
-    }
     switch (param) {
     case kNoteParamAccidental:
         SetAccidentalDirect(static_cast<unsigned char>(value));
@@ -1395,7 +1401,7 @@ void CNoteChunk::ConnectSelfTo(CScoreObject* object)
 
 void CNoteChunk::Save(CENFSaver& saver, bool recomputeSpelling)
 {
-    StoreMidiPitch();
+    StoreMidiPitchForSave(saver);
     if (recomputeSpelling)
         CalculateMusicPitch();
     CNoteBaseChunk::Save(saver, recomputeSpelling);

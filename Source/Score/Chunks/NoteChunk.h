@@ -52,6 +52,11 @@ enum NoteParamType : int
     kNoteParamHeadShape = 4
 };
 
+// The pitch a note plays when its notation tells none (a tablature clef or
+// none, a tablature line without a string): its twin's, kept in the stored
+// MIDI pitch when saved.  Past the tablature notes' fret and line (5, 6).
+inline constexpr NoteParamType kNoteParamTwinPitch = static_cast<NoteParamType>(7);
+
 class CNoteBaseChunk : public CChunk
 {
 public:
@@ -67,7 +72,8 @@ public:
     virtual void RemoveSelf();
     // The value of a parameter (3: the played velocity).
     virtual int GetParam(NoteParamType param) const;
-    // The stored value that SetParamDirect takes back (3: the base velocity).
+    // The stored value that SetParamDirect takes back (3: the base velocity,
+    // 7: the twin's pitch, or the stored one without a twin).
     virtual int GetParamValue(NoteParamType param) const;
     virtual void SetParamDirect(NoteParamType param, int value);
     // The sounding MIDI pitch (see CNoteChunk).
@@ -115,6 +121,9 @@ public:
     int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
     // Refreshes the stored MIDI pitch from the twin, or from the pitch.
     void StoreMidiPitch();
+    // The same before the note's record is written, unless the save only
+    // lists the records' order.
+    void StoreMidiPitchForSave(const CENFSaver& saver);
     // Sounds the note at once (through its twin).
     void PlaySelf() const;
     int GetTimePos() const;

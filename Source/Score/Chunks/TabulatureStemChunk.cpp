@@ -300,6 +300,12 @@ void CTabulatureNoteChunk::Delete(CScoreOperator* op)
     }
     // What a re-created note lacks comes back through these changes'
     // inverses (the velocity too, which a new note has at its default).
+    // A note whose line tells no pitch plays its twin's, or the one it
+    // stored when a reconversion let go of the twin: taken back last, after
+    // its line, it is what the note made again plays.  (The new note's
+    // line does tell one, which the deletion would keep instead.)
+    if (!TellsPitch())
+        SetParam(op, kNoteParamTwinPitch, GetParamValue(kNoteParamTwinPitch));
     SetParam(op, kNoteParamLine, 0);
     SetParam(op, kNoteParamFret, 0);
     SetParam(op, kNoteParamBaseVelocity, kDefaultVelocity);
@@ -414,7 +420,7 @@ void CTabulatureNoteChunk::ConnectSelfTo(CScoreObject* object)
 
 void CTabulatureNoteChunk::Save(CENFSaver& saver, bool copyMode)
 {
-    StoreMidiPitch();
+    StoreMidiPitchForSave(saver);
     CNoteBaseChunk::Save(saver, copyMode);
 }
 

@@ -861,6 +861,117 @@ TEST(Midi2ScoreTest, ANoteWhoseClefTellsNoPitchComesBackWithItsPitchWhenTheRecon
     EXPECT_EQ(Twin(back)->GetPitch(), 63);
 }
 
+// A tablature note on the seventh line of a seven-line staff under the six
+// strings of the standard tuning: its clef tells no pitch there, and it
+// plays what its twin played on the line it was entered on (line 2, 50).
+// Its deletion first gives it the line and fret of a new note (line 0,
+// which does tell a pitch); the track's reconversion lets go of the twin
+// before.  Undo gives the note back with the pitch it played, in the score
+// file (its stored pitch) and in a twin converted afresh.  (The note entered
+// last has the highest identifier: the load numbers the records again, and
+// keeps the stored pitch.)
+TEST(Midi2ScoreTest, ATablatureNoteOnALineBeyondTheTuningComesBackWithItsPitch)
+{
+    const struct
+    {
+        const char* name;
+        bool reconverted;  // else the note alone is deleted
+    } rows[] = {
+        {"reconversion of its track", true},
+        {"deletion of the note", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTabulatureStemChunk* stem = nullptr;
+        Reconversion r(1, 4, 4, [&stem](ConvertedScore& c) {
+            c.AddTablatureStaff(1);
+            c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 7);
+            stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 0), 0);
+            c.s.AddTabNote(stem, 1, 2);
+            c.s.part().UpdateStaffNameChunks();
+        });
+        CTabulatureNoteChunk* note = nullptr;
+        {
+            CScopedScoreAction action(&r.c.s.op(), 44009);
+            note = CTabulatureNoteChunk::CreateOnLine(&r.c.s.op(), stem, 2);
+            ASSERT_NE(note, nullptr);
+            note->SetParam(&r.c.s.op(), kNoteParamLine, 6);
+        }
+        ASSERT_EQ(note->GetMidiPitch(false), 0) << "the tuning has no seventh string";
+        ASSERT_NE(Twin(note), nullptr);
+        ASSERT_EQ(Twin(note)->GetPitch(), 50);
+        ExpectLikeAFreshConversion(r.c, "before");
+        const std::vector<char> before = SaveBytes(r.c.s.score());
+        ExpectUndoRedoWithMidi(r.c, [&] {
+            if (row.reconverted) {
+                CScopedScoreAction action(&r.c.s.op(), 44154);
+                CMidiNote* twin = Twin(stem->GetNoteList().front());
+                std::vector<CMidiMeasure*> touched;
+                CMidi2Score::AddNotesMeasures(twin, touched);
+                twin->OpChangeDuration(&r.c.s.op(), 240);
+                CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+                r.c.midi->RearrangeScorePages();
+            } else {
+                CScopedScoreAction action(&r.c.s.op(), CTabulatureNoteChunk::kCaptionDeleteNotehead);
+                note->Delete(&r.c.s.op());
+            }
+            ExpectLikeAFreshConversion(r.c, "after");
+        });
+        ASSERT_TRUE(r.c.s.undo().Undo());
+        ExpectLikeAFreshConversion(r.c, "undo");
+        EXPECT_TRUE(SaveBytes(r.c.s.score()) == before) << "undo: score file differs";
+        // The reconversion's undo gives the stem back as a new object.
+        const CTabulatureNoteChunk* back = nullptr;
+        for (CVerticalEventChunk* event : r.c.s.measureOf(1, 0)->GetVerticalEvents())
+            if (const auto* chord = dynamic_cast<const CTabulatureStemChunk*>(event->GetVoiceChunk(0)))
+                for (const CTabulatureNoteChunk* each : chord->GetNoteList())
+                    if (each->GetLine() == 6)
+                        back = each;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetStoredMidiPitch(), 50);
+        ASSERT_NE(Twin(back), nullptr);
+        EXPECT_EQ(Twin(back)->GetPitch(), 50);
+        ASSERT_TRUE(r.c.s.undo().Redo());
+        ExpectLikeAFreshConversion(r.c, "redo");
+    }
+}
+
+// The same note in a score whose staves have no name chunks yet: the load
+// makes them and numbers the objects again in the order of their records,
+// through a save into memory.  That save refreshes nothing: the note keeps
+// the pitch it stored, and the twin the opened score converts plays it.
+TEST(Midi2ScoreTest, ATablatureNoteOnALineBeyondTheTuningKeepsItsPitchThroughALoadThatNumbersAgain)
+{
+    CTabulatureStemChunk* stem = nullptr;
+    Reconversion r(1, 4, 4, [&stem](ConvertedScore& c) {
+        c.AddTablatureStaff(1);
+        c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 7);
+        stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 0), 0);
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44009);
+        CTabulatureNoteChunk* note = CTabulatureNoteChunk::CreateOnLine(&r.c.s.op(), stem, 2);
+        ASSERT_NE(note, nullptr);
+        note->SetParam(&r.c.s.op(), kNoteParamLine, 6);
+        ASSERT_NE(Twin(note), nullptr);
+        ASSERT_EQ(Twin(note)->GetPitch(), 50);
+    }
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(r.c.s.score())).loaded);
+    const CMeasure* loaded = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_FALSE(loaded->GetVerticalEvents().empty());
+    const auto* chord = dynamic_cast<const CTabulatureStemChunk*>(loaded->GetVerticalEvents().front()->GetVoiceChunk(0));
+    ASSERT_NE(chord, nullptr);
+    ASSERT_EQ(chord->GetNoteList().size(), 1U);
+    const CTabulatureNoteChunk* back = chord->GetNoteList().front();
+    EXPECT_EQ(back->GetLine(), 6);
+    EXPECT_EQ(back->GetStoredMidiPitch(), 50);
+    ConvertAsOpened(doc);
+    ASSERT_NE(Twin(back), nullptr);
+    EXPECT_EQ(Twin(back)->GetPitch(), 50);
+}
+
 // A note the score refuses in the middle of a reconversion (the first
 // note, a later note, a note of a triplet): the action is cancelled with the MIDI edit that led to it, so
 // the score file and both MIDI files are those of before, nothing is
