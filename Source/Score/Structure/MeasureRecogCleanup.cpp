@@ -624,14 +624,15 @@ bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
     std::vector<PlannedStart> starts;
     uint32_t width = PlanTimePositions(starts);
     bool moved = false;
+    // Where each slot's voice ends before the event; an event's own move
+    // changes nothing before it.
+    std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
     for (std::size_t i = 0; i < starts.size() && width > length; ++i) {
-        // Where each slot's voice ends before the event.
-        std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
-        for (std::size_t k = 0; k < i; ++k)
+        if (i > 0)
             for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
-                if (const CDurationChunk* occupant = starts[k].event->GetVoiceChunk(v))
+                if (const CDurationChunk* occupant = starts[i - 1].event->GetVoiceChunk(v))
                     ends[static_cast<std::size_t>(v)] =
-                        starts[k].time + static_cast<uint32_t>(occupant->GetLogTimeDur(true));
+                        starts[i - 1].time + static_cast<uint32_t>(occupant->GetLogTimeDur(true));
         CVerticalEventChunk* event = starts[i].event;
         const uint32_t time = starts[i].time;
         int waiting = -1;
