@@ -419,10 +419,13 @@ ENF_DURATION CLocStem::WrittenDuration(TVertDirection beamEnd) const
 {
     if (m_bIsWholeNoteStem)
         return kWhole;
-    if (!m_bSolidNotes)
-        return kHalf;
     const int end = beamEnd == LOWER ? LOWER : UPPER;
     const int beams = std::max(m_aBeams[end].numBeams[LEFT], m_aBeams[end].numBeams[RIGHT]);
+    // An open head on a beamed stem is the head that a half note of the
+    // other voice shares with this stem (a half is never beamed): the
+    // beam gives this stem's value.
+    if (!m_bSolidNotes && beams <= 0)
+        return kHalf;
     const int shorter = beams > 0 ? beams : std::max(0, static_cast<int>(m_nNumFlags));
     return static_cast<ENF_DURATION>(std::min(kQuarter + shorter, static_cast<int>(k128th)));
 }

@@ -839,6 +839,12 @@ public:
     // outside tuplets, has those groups made triplets (3 in the time of 2);
     // the measure is timed again.  True when it made any.
     bool PostRecogImpliedTriplets(CScoreOperator* op);
+    // A measure that holds more than its bar because an event waits for
+    // one voice's long note to end while another of its voices is free
+    // earlier: the chunk that makes it wait (not beamed, tied or fixed to
+    // its voice) is a new voice begun under that note and goes to a free
+    // slot, where that makes the measure shorter.  True when any moved.
+    bool PostRecogReleaseWaitingVoices(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
     // The average recognized note-head width (page pixels) of the non-grace

@@ -590,6 +590,85 @@ bool HoldsTripletGroup(const CMeasure* measure, int voice)
 
 } // namespace
 
+namespace {
+
+// A chunk that may leave its slot for another: none that a beam, a long
+// tremolo or a fixed voice holds in its voice.
+bool MayChangeSlot(const CDurationChunk* chunk)
+{
+    return chunk->GetPermanentVoice() == -1 && chunk->GetBeam() == nullptr && chunk->GetLongTremolo() == nullptr;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    const auto length = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    bool moved = false;
+    // Where each slot's voice ends before the event; an event's own move
+    // changes nothing before it.
+    std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+    for (std::size_t i = 0; i < starts.size() && width > length; ++i) {
+        if (i > 0)
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                if (const CDurationChunk* occupant = starts[i - 1].event->GetVoiceChunk(v))
+                    ends[static_cast<std::size_t>(v)] =
+                        starts[i - 1].time + static_cast<uint32_t>(occupant->GetLogTimeDur(true));
+        CVerticalEventChunk* event = starts[i].event;
+        const uint32_t time = starts[i].time;
+        int waiting = -1;
+        uint32_t earliest = time;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            const uint32_t end = ends[static_cast<std::size_t>(v)];
+            earliest = std::min(earliest, end);
+            if (end == time && time > 0 && MayChangeSlot(occupant))
+                waiting = v;
+        }
+        if (waiting < 0 || earliest >= time)
+            continue;
+        // A free slot whose voice has ended by the time the event's other
+        // voices go on; a chunk tied from another goes on in that one's slot.
+        auto isFree = [&](int v) {
+            return v >= 0 && v < CVerticalEventChunk::kVoices && event->GetVoiceChunk(v) == nullptr &&
+                   ends[static_cast<std::size_t>(v)] <= earliest;
+        };
+        int free = -1;
+        if (const CDurationChunk* tiedFrom = event->GetVoiceChunk(waiting)->GetProperlyTiedStem(0))
+            free = isFree(tiedFrom->GetVoice()) ? tiedFrom->GetVoice() : -1;
+        else
+            for (int v = 0; v < CVerticalEventChunk::kVoices && free < 0; ++v)
+                if (isFree(v))
+                    free = v;
+        if (free < 0)
+            continue;
+        int perm[CVerticalEventChunk::kVoices] = {0, 1, 2, 3};
+        perm[waiting] = free;
+        perm[free] = waiting;
+        event->ApplyVoicePermutation(op, perm, true);
+        std::vector<PlannedStart> after;
+        const uint32_t widthAfter = PlanTimePositions(after);
+        if (widthAfter < width) {
+            starts = std::move(after);
+            width = widthAfter;
+            moved = true;
+        } else {
+            // The swap is its own inverse.
+            event->ApplyVoicePermutation(op, perm, true);
+        }
+    }
+    if (moved && m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    return moved;
+}
+
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();

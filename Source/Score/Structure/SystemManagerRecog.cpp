@@ -690,6 +690,15 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
 {
     for (CMeasure* measure = GetFirstMeasure(true); measure != nullptr; measure = measure->GetDownMeasure(true))
         measure->ReorderVoices(op, false, false, false);
+    // The tracer fills the slots of the voices sounding before an event
+    // first, also one that still holds a long note while the event's other
+    // voices go on: a measure that then runs past its bar takes that
+    // event's new voice apart.
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            for (int j = 0; j < system->GetNumOfMeasures(); ++j)
+                if (CMeasure* measure = system->GetMeasure(j))
+                    measure->PostRecogReleaseWaitingVoices(op);
 }
 
 void CSystemManager::PostRecogJoinOssias()

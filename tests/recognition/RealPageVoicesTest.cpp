@@ -1,0 +1,99 @@
+// Voices of real editions (pages/real, README there): two voices of a staff
+// that share a head keep each its own value; a voice begun under a held
+// note does not wait for it.
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A piano intermezzo in 3/4 whose first full bar opens with a half note
+// (stem up) on a chord whose lower head, an open one, is also the first
+// eighth of a beam going down into the left hand (stem down).  The beamed
+// stem is an eighth: the beam's next note follows it an eighth later, and
+// the bar's two eighth chords on the third beat stay inside the bar.
+TEST(RealPageVoices, ABeamedStemOnTheOpenHeadOfAHalfNoteIsAnEighth)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-half-sharing-a-head-with-an-eighth.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 2);
+    const CSystem* bar = lines.front()->GetSystem(1);
+    ASSERT_NE(bar, nullptr);
+    const CMeasure* upper = bar->GetMeasureRef(0);
+    ASSERT_NE(upper, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    std::vector<int> downAtStart;  // values of the stems going down at the bar's start
+    std::vector<int> starts;
+    for (const CMeasureChunk* chunk : upper->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        starts.push_back(event->GetTimePos());
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = event->GetVoiceChunk(v))
+                if (event->GetTimePos() == 0 && d->GetType() == CStemChunk::kType && d->IsStemDown())
+                    downAtStart.push_back(d->GetDuration());
+    }
+    EXPECT_EQ(downAtStart, std::vector<int>{kEighth});
+    ASSERT_GE(starts.size(), 3U);
+    EXPECT_EQ(starts[1], eighth);
+    // The last two events, the eighth chords of the third beat.
+    EXPECT_EQ(starts[starts.size() - 2], 4 * eighth);
+    EXPECT_EQ(starts.back(), 5 * eighth);
+}
+
+// A piano piece in 9/8 whose fourteenth bar opens the left hand with an
+// eighth rest over a dotted half (stem down); after the rest come a quarter
+// with its stem up and, under it, a chord with its stem down, a third voice
+// begun while the dotted half sounds on.  The chord comes an eighth into
+// the bar with the quarter, not after the dotted half, and every event of
+// the staff begins inside the bar.
+TEST(RealPageVoices, AChordBegunUnderAHeldNoteIsANewVoice)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-new-voice-under-a-held-note.tif");
+    ASSERT_TRUE(run.recognized);
+    const CMeasure* lower = nullptr;
+    int index = 0;
+    for (const CENFSystem* line : run.Lines())
+        for (int m = 0; m < line->GetNumOfSystems(); ++m, ++index)
+            if (index == 13 && line->GetSystem(m) != nullptr)
+                lower = line->GetSystem(m)->GetMeasureRef(1);
+    ASSERT_NE(lower, nullptr);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    const int bar = 9 * eighth;
+    std::vector<int> chordStarts;  // the quarter chords with their stems down
+    int lastStart = -1;
+    for (const CMeasureChunk* chunk : lower->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        lastStart = std::max(lastStart, event->GetTimePos());
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* d = event->GetVoiceChunk(v))
+                if (d->GetType() == CStemChunk::kType && d->IsStemDown() && d->GetDuration() == kQuarter)
+                    chordStarts.push_back(event->GetTimePos());
+    }
+    EXPECT_EQ(chordStarts, std::vector<int>{eighth});
+    EXPECT_LT(lastStart, bar);
+}
+
+} // namespace
+} // namespace qn
