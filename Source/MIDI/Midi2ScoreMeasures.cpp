@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -298,8 +299,16 @@ void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures, const AutoP
         // Each measure is marked as often as its chunks ask, and set up
         // once, below, as a whole conversion does.
         const CMidiRecalculator::Hold hold;
-        for (CMidiMeasure* measure : measures)
-            CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+        // Every measure was emptied above: one that follows the measure
+        // converted just before keeps its key from there, as in a whole
+        // conversion (each measure's look back along the track for the key
+        // in force would cost as much as the track is long).
+        const CMeasure* before = nullptr;
+        for (CMidiMeasure* measure : measures) {
+            CMeasure* score = measure->GetCorrespondingScoreMeasure();
+            CScore2Midi::InternalConvertMeasure(score, measure, before);
+            before = score;
+        }
     }
     std::vector<CMidiRecalculator*> recalculators;
     for (CMidiMeasure* measure : measures)
@@ -412,6 +421,12 @@ bool UndoGivesTheTwinsBack(const CMultiOperation& action)
         return false;  // no edit of the dialog's kinds: as any other
     for (int i = 0; i < action.GetCount(); ++i) {
         const COperation* atom = action.GetOperation(i);
+        // Most atoms are of the two kinds themselves: those without a cast.
+        if (atom == nullptr)
+            return false;
+        const std::type_info& kind = typeid(*atom);
+        if (kind == typeid(COpNoteParam) || kind == typeid(COpMidiEventDurationChg))
+            continue;
         if (dynamic_cast<const COpNoteParam*>(atom) == nullptr &&
             dynamic_cast<const COpMidiEventDurationChg*>(atom) == nullptr)
             return false;

@@ -5,6 +5,7 @@
 #include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -308,13 +309,13 @@ CMidiNote* CMidi2Score::NoteOf(CMidiTrackEvent* event)
 {
     if (event == nullptr || event->GetStatus() != CMidiTrackEvent::kNoteOn)
         return nullptr;
-    return dynamic_cast<CMidiNote*>(event);
+    return AsMidiNote(event);
 }
 
 CMidiNote* CMidi2Score::EndOwnerOf(CMidiTrackEvent* event)
 {
-    auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
-    return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
+    const CMidiDurationEndEvent* end = event != nullptr ? event->AsDurationEnd() : nullptr;
+    return end != nullptr ? AsMidiNote(end->GetOwner()) : nullptr;
 }
 
 bool CMidi2Score::WritesNotes(const CMidiNote* note, const CMidiMeasure* midiMeasure)

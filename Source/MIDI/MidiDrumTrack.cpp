@@ -171,8 +171,11 @@ void CMidiTrack::UpdateDrumControls(const CMidiInstrument* instrument)
 
 bool CMidiTrack::IsDrumStartControl(const CMidiTrackEvent* event) const
 {
+    // The cheap questions first: the cast is asked of every event.
+    if (event == nullptr || event->GetTime() != 0 || !IsAutoDrums())
+        return false;
     const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
-    return control != nullptr && control->GetTime() == 0 && IsAutoDrums() &&
+    return control != nullptr &&
            (control->GetControllerNumber() == kPanController || control->GetControllerNumber() == kVolumeController);
 }
 

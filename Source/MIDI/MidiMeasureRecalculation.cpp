@@ -5,6 +5,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/ControlChange.h"
@@ -172,7 +173,8 @@ void CMidiMeasure::PutMomentsInScoreOrder()
             return -1;
         const CScoreSyncObject* partner = event->GetCorrespondingScoreObject();
         int index = 0;
-        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+        // A note is no control event: the cast is spared the notes.
+        if (const auto* control = AsMidiNote(event) == nullptr ? dynamic_cast<const CMidiControlEvent*>(event) : nullptr)
             if (IControlChange* change = control->GetCorrespondingScoreControl()) {
                 partner = dynamic_cast<const CScoreSyncObject*>(change);
                 index = std::max(control->GetScoreControlIndex(), 0);
@@ -195,7 +197,7 @@ void CMidiMeasure::PutMomentsInScoreOrder()
             return rankOf(event);
         if (score == nullptr)
             return std::numeric_limits<long long>::max();
-        const auto* note = dynamic_cast<const CMidiNote*>(made);
+        const auto* note = AsMidiNote(made);
         // Back along the added and tied notes to the score's (bounded:
         // a damaged chain must not hang the run).
         for (int steps = 0; note != nullptr && note->IsAutomatic() && steps < 4096; ++steps)
@@ -352,7 +354,7 @@ void RepairOverlappedNotes(CMidiMeasure* measure)
 {
     std::vector<CMidiNote*> notes;
     for (CMidiTrackEvent* event : measure->GetEvents())
-        if (auto* note = dynamic_cast<CMidiNote*>(event))
+        if (auto* note = AsMidiNote(event))
             if (note->GetPrevTiedNote() == nullptr || note->GetPrevTiedNote()->GetMeasure() != measure)
                 notes.push_back(note);
     std::array<std::array<CMidiNote*, 128>, 4> last{};

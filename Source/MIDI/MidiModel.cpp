@@ -232,7 +232,7 @@ void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
     // end, which the move would otherwise reach by systems made on the
     // side, beyond the undo); a time beyond those a part may have changes
     // nothing.
-    const auto* note = dynamic_cast<const CMidiNote*>(this);
+    const auto* note = AsMidiNote(this);
     const long reach = note != nullptr ? absoluteTime + note->GetDurationFromHere(kMidiPlayTime) : absoluteTime;
     if (part->OpCreateSystemForTime(op, reach, atEnd || note != nullptr) == nullptr)
         return;
@@ -638,7 +638,7 @@ void CMidiMeasure::ResetVoicesFromNotes()
 {
     m_voicesUsed.fill(0);
     for (int i = 0; i < m_events.size(); ++i)
-        if (const auto* note = dynamic_cast<const CMidiNote*>(m_events.at(i))) {
+        if (const auto* note = AsMidiNote(m_events.at(i))) {
             const int voice = note->GetVoice();
             if (voice >= 0 && voice < 4)
                 m_voicesUsed[static_cast<std::size_t>(voice)] = 1;
@@ -716,7 +716,7 @@ void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool onlySelec
     CScopedScoreAction action(op, 44149);
     std::vector<CMidiNote*> notes;
     for (int i = 0; i < m_events.size(); ++i)
-        if (auto* note = dynamic_cast<CMidiNote*>(m_events.at(i));
+        if (auto* note = AsMidiNote(m_events.at(i));
             note != nullptr && !note->IsAutomatic() && note->GetPrevTiedNote() == nullptr)
             notes.push_back(note);
     for (CMidiNote* note : notes)
@@ -757,7 +757,7 @@ void CMidiMeasure::SelectRange(long start, long end, unsigned int mask)
             break;
         const int status = event->GetStatus();
         if (status >= CMidiTrackEvent::kNoteOff && status < CMidiTrackEvent::kSysEx) {
-            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            const auto* note = AsMidiNote(event);
             const int voice = note != nullptr ? note->GetVoice() : 0;
             if (voice < 0 || voice >= 32 || (mask & (1u << voice)) == 0)
                 continue;

@@ -1,4 +1,5 @@
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiNoteGroup.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MidiOperations.h"
@@ -196,7 +198,7 @@ void CMidiNote::SetOffVelocities(int velocity, int displayVelocity, bool chain)
 
 CNoteBaseChunk* CMidiNote::GetCorrespondingScoreNote() const
 {
-    return dynamic_cast<CNoteBaseChunk*>(GetCorrespondingScoreObject());
+    return AsNoteBase(GetCorrespondingScoreObject());
 }
 
 int CMidiNote::GetVoice() const
@@ -579,7 +581,7 @@ CMidiNote* CMidiNote::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiI
     const uint32_t id = op->GetNewID();
     if (!op->ExecuteAtom(new COpMidiEventIns(measure, id, time, kNoteOn, 0)))
         return nullptr;
-    auto* note = dynamic_cast<CMidiNote*>(measure->GetEventByID(id));
+    auto* note = AsMidiNote(measure->GetEventByID(id));
     if (note == nullptr)
         return nullptr;
     note->OpChangeInstrument(op, instrument);

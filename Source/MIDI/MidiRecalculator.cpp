@@ -3,6 +3,7 @@
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
 
@@ -131,7 +132,7 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<C
         for (CMidiTrackEvent* event : measure->GetEvents()) {
             // Only duration events may be notes: the ends, half of the
             // events, are passed over without a cast.
-            const auto* note = event->HasDuration() ? dynamic_cast<const CMidiNote*>(event) : nullptr;
+            const auto* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
             if (note == nullptr || note->GetPrevTiedNote() == nullptr)
                 continue;
             CMidiMeasure* start = note->GetFirstTiedNote()->GetMeasure();

@@ -4,6 +4,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
@@ -47,10 +48,12 @@ bool PlaysOn(const CMidiInstrument* instrument, int channel, int device)
 
 void CMidiMeasure::CountUsage(CMidiTrackEvent* event, int delta, bool restCounted)
 {
-    auto* channel = dynamic_cast<CMidiEvent*>(event);
+    // Most events counted are notes: those are channel events without a cast.
+    CMidiNote* asNote = AsMidiNote(event);
+    CMidiEvent* channel = asNote != nullptr ? asNote : dynamic_cast<CMidiEvent*>(event);
     if (m_pTrack == nullptr || channel == nullptr || channel->GetInstrument() == nullptr)
         return;
-    const bool note = event->GetStatus() == CMidiTrackEvent::kNoteOn && dynamic_cast<CMidiNote*>(event) != nullptr;
+    const bool note = event->GetStatus() == CMidiTrackEvent::kNoteOn && asNote != nullptr;
     CMidiInstrument* instrument = channel->GetInstrument();
     const CMidiTrackEvent* arriving = restCounted ? event : nullptr;
     if (delta > 0) {
@@ -319,7 +322,7 @@ CMidiInstrument* CMidiTrack::GetDefaultInstrumentForTrack()
                 return change->GetInstrument();
     for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
         for (int i = 0; i < m->GetNumEvents(); ++i)
-            if (auto* note = dynamic_cast<CMidiNote*>(m->GetEvent(i)))
+            if (auto* note = AsMidiNote(m->GetEvent(i)))
                 return note->GetInstrument();
     if (CStaff* staff = GetCorrespondingStaff())
         return staff->GetInstrument(0, nullptr);

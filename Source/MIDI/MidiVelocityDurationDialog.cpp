@@ -4,6 +4,7 @@
 #include "MIDI/Midi2Score.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSelectionKeeper.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -163,7 +164,7 @@ bool CMidiVelocityDurationDialog::ChangeVDMeasure(CScoreOperator* op, CMidiMeasu
     // A copy first: a new length lays the tie chain out again.
     std::vector<CMidiNote*> notes;
     for (CMidiTrackEvent* event : measure->GetEvents()) {
-        auto* note = dynamic_cast<CMidiNote*>(event);
+        auto* note = AsMidiNote(event);
         if (note != nullptr && note->IsSelected() && note->GetPrevTiedNote() == nullptr)
             notes.push_back(note);
     }

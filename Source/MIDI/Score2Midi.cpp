@@ -6,6 +6,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteCast.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSysExEvents.h"
@@ -18,6 +19,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
@@ -1011,7 +1013,7 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         return nullptr;
     const uint32_t type = chunk->GetType();
     if (type == Code('n', 'o', 't', 'e') || type == Code('t', 'n', 'o', 't'))
-        return ConvertNote(dynamic_cast<CNoteBaseChunk*>(chunk), midiMeasure, dynamic_cast<CMidiNote*>(event));
+        return ConvertNote(AsNoteBase(chunk), midiMeasure, AsMidiNote(event));
     if (type == Code('s', 't', 'e', 'm') || type == Code('r', 'e', 's', 't') || type == Code('t', 's', 't', 'm')) {
         auto* duration = dynamic_cast<CDurationChunk*>(chunk);
         if (duration == nullptr)
@@ -1075,7 +1077,7 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CMidiTrackEvent* event)
     CMidiMeasure* measure = event->GetMeasure();
     switch (event->GetStatus()) {
     case CMidiTrackEvent::kNoteOn:
-        if (auto* note = dynamic_cast<CMidiNote*>(event))
+        if (auto* note = AsMidiNote(event))
             return ConvertNote(note);
         return event;
     case CMidiTrackEvent::kControlChange:

@@ -30,6 +30,7 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <typeinfo>
 
 namespace qn {
 
@@ -253,7 +254,11 @@ void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem)
 
 CMidiNote* CNoteBaseChunk::GetCorrespondingMidiNote() const
 {
-    return dynamic_cast<CMidiNote*>(GetCorrespondingMidiObject());
+    // Most twins are plain notes: those without the cast's hierarchy walk.
+    CMidiSyncObject* twin = GetCorrespondingMidiObject();
+    if (twin != nullptr && typeid(*twin) == typeid(CMidiNote))
+        return static_cast<CMidiNote*>(twin);
+    return dynamic_cast<CMidiNote*>(twin);
 }
 
 void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)

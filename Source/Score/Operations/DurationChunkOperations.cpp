@@ -3,6 +3,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
 
+#include "Score/Chunks/NoteChunkCast.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
@@ -10,6 +11,8 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+
+#include <typeinfo>
 
 namespace qn {
 
@@ -27,7 +30,7 @@ CDurationChunk* DurationChunk(const CScoreAtomOperation& op)
 
 CNoteBaseChunk* Note(const CScoreAtomOperation& op)
 {
-    return dynamic_cast<CNoteBaseChunk*>(op.GetChunkPtr(CScoreAtomOperation::kSubSubChunk));
+    return AsNoteBase(op.GetChunkPtr(CScoreAtomOperation::kSubSubChunk));
 }
 
 // The classes the stem insertion creates, by type code.
@@ -189,7 +192,8 @@ bool COpNoteParam::DoIt(CNoteBaseChunk* note, ParamType param, int value)
 
 bool COpNoteParam::IsJoinableWith(COperation* newer)
 {
-    auto* change = dynamic_cast<COpNoteParam*>(newer);
+    auto* change = newer != nullptr && typeid(*newer) == typeid(COpNoteParam) ? static_cast<COpNoteParam*>(newer)
+                                                                              : dynamic_cast<COpNoteParam*>(newer);
     return change != nullptr && IsTheSameKind(change) && change->m_nParam == m_nParam &&
            change->m_nOldValue == m_nNewValue;
 }

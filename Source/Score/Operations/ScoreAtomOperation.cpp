@@ -11,6 +11,8 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <typeinfo>
+
 namespace qn {
 
 namespace {
@@ -28,7 +30,10 @@ bool CScoreAtomOperation::IsTheSameKind(CAtomOperation* other)
 {
     if (!CAtomOperation::IsTheSameKind(other))
         return false;
-    auto* scoreAtom = dynamic_cast<CScoreAtomOperation*>(other);
+    // An atom of this one's own class is one without the cast's walk (the
+    // joins ask it of every atom recorded).
+    auto* scoreAtom = typeid(*other) == typeid(*this) ? static_cast<CScoreAtomOperation*>(other)
+                                                      : dynamic_cast<CScoreAtomOperation*>(other);
     return scoreAtom && scoreAtom->m_nIDs == m_nIDs;
 }
 

@@ -21,6 +21,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -131,6 +132,83 @@ INSTANTIATE_TEST_SUITE_P(Selections, VelocityDurationTwin,
                                            Case{"AThird", 3, -1, 150, 200}, Case{"AHalf", 2, -1, 50, 350},
                                            Case{"UpperTrack", 1, 0, 1, 350}, Case{"LowerTrack", 1, 1, 1, 350}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A two-staff piece of quarter chords whose key changes at some measures
+// (the fifths by measure index; the others keep the key before).
+std::string KeyChangingPiece(int measures, const std::vector<std::pair<int, int>>& keys)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\">"
+                      "<part-list><score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list>"
+                      "<part id=\"P1\">";
+    for (int m = 0; m < measures; ++m) {
+        xml += "<measure number=\"" + std::to_string(m + 1) + "\">";
+        std::string attributes;
+        if (m == 0)
+            attributes += "<divisions>1</divisions>";
+        for (const auto& [at, fifths] : keys)
+            if (at == m)
+                attributes += "<key><fifths>" + std::to_string(fifths) + "</fifths></key>";
+        if (m == 0)
+            attributes += "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                          "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                          "<clef number=\"2\"><sign>F</sign><line>4</line></clef>";
+        if (!attributes.empty())
+            xml += "<attributes>" + attributes + "</attributes>";
+        for (int staff = 1; staff <= 2; ++staff) {
+            if (staff == 2)
+                xml += "<backup><duration>4</duration></backup>";
+            for (int e = 0; e < 4; ++e)
+                for (int n = 0; n < 2; ++n) {
+                    xml += "<note>";
+                    if (n == 1)
+                        xml += "<chord/>";
+                    xml += detail::PitchOf((staff == 1 ? 30 : 17) + (m * 3 + e * 2) % 7 + n * 2);
+                    xml += "<duration>1</duration><voice>" + std::to_string(staff == 1 ? 1 : 5) +
+                           "</voice><type>quarter</type><staff>" + std::to_string(staff) + "</staff></note>";
+                }
+        }
+        xml += "</measure>";
+    }
+    xml += "</part></score-partwise>\n";
+    return xml;
+}
+
+// The step writes the part's notation again and makes its MIDI measures
+// again from it, each measure's key from the measure converted before it
+// when that one holds the same key: the key events stand where a fresh
+// conversion of the save puts them, in the measures where the key changes
+// (to sharps, to flats, back to none) and after them, through undo and
+// redo.
+TEST(VelocityDurationTwinKeys, TheMeasuresMadeAgainHoldTheKeysOfAFreshConversion)
+{
+    std::unique_ptr<CQuillatone4Doc> doc =
+        bench::ImportedText(KeyChangingPiece(10, {{0, 2}, {3, -3}, {4, -3}, {6, 0}, {8, 1}}));
+    ASSERT_NE(doc, nullptr);
+    CMidi& midi = ConvertAsOpened(*doc);
+    CMidiPart* part = midi.GetPart(0);
+    for (int t = 0; t < part->GetNumTracks(); ++t)
+        for (CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (CMidiTrackEvent* event : m->GetEvents())
+                if (event->GetStatus() == 0x90)
+                    event->Select();
+    const Files before = FilesOf(*doc);
+    ExpectFresh(before, "before");
+    CScoreOperator& op = doc->GetScoreOperator();
+    op.BeginOperation(44200);
+    ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5));
+    ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+    op.FinishOperation();
+    const Files after = FilesOf(*doc);
+    EXPECT_FALSE(after.score == before.score);
+    ExpectFresh(after, "after");
+    for (int round = 0; round < 2; ++round) {
+        const std::string r = " " + std::to_string(round + 1);
+        ASSERT_TRUE(doc->GetUndoManager().Undo());
+        ExpectSame(FilesOf(*doc), before, "undo" + r);
+        ASSERT_TRUE(doc->GetUndoManager().Redo());
+        ExpectSame(FilesOf(*doc), after, "redo" + r);
+    }
+}
 
 } // namespace
 } // namespace qn::test
