@@ -1142,15 +1142,22 @@ void CMeasure::SetupClefAndSignaturesinVEs()
                 clef = static_cast<CClefChunk*>(chunk);
                 continue;
             }
-            if (checking && CVisitingVe::NeedsPreparing(*chunk)) {
+            if (checking && CVisitingVe::NeedsPreparing(*chunk, type)) {
                 prepare = true;
                 break;
             }
-            auto* event = static_cast<CVeBaseChunk*>(chunk);
-            event->SetClef(clef);
-            event->SetupAccidentalModifiers(running);
-            if (type == CVisitingVe::kType)
-                visiting.push_back(static_cast<const CVisitingVe*>(event));
+            // Called by the block's type: a long measure's walk reads no
+            // event's first line for its type or its virtual table.
+            if (type == CVerticalEventChunk::kType) {
+                auto* event = static_cast<CVerticalEventChunk*>(chunk);
+                event->SetClef(clef);
+                event->CVerticalEventChunk::SetupAccidentalModifiers(running);
+            } else {
+                auto* event = static_cast<CVisitingVe*>(chunk);
+                event->SetClef(clef);
+                event->CVisitingVe::SetupAccidentalModifiers(running);
+                visiting.push_back(event);
+            }
         }
         if (!prepare)
             break;
