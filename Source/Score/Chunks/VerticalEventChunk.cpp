@@ -735,6 +735,15 @@ void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running
 void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running, int band,
                                                    CAccidentalModifiers& after, CAccidentalModifiers& before)
 {
+    before = running;
+    // An event without notes leaves the accidentals as they were (and a
+    // long measure's walk reads nothing of its measure for it).
+    if (std::none_of(m_voices.begin(), m_voices.end(), [](const CDurationChunk* chunk) {
+            return chunk != nullptr && chunk->GetType() == CStemChunk::kType;
+        })) {
+        after = running;
+        return;
+    }
     // Notes drawn above the top staff or below the bottom one have no
     // visiting event to run their band: they belong to the own staff.
     std::array<int, 3> bands{band, 0, 0};
@@ -743,7 +752,6 @@ void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running
         for (int neighbour : {kPitchStaffAbove, kPitchStaffBelow})
             if (!HasStaffForBand(neighbour))
                 bands[count++] = neighbour;
-    before = running;
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
             for (std::size_t i = 0; i < count; ++i)

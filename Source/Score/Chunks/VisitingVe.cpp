@@ -168,9 +168,14 @@ void AddOnce(std::vector<CMeasure*>& list, CMeasure* measure)
 
 bool CVisitingVe::NeedsPreparing(const CMeasureChunk& chunk)
 {
-    if (chunk.GetType() == kType)
+    return NeedsPreparing(chunk, chunk.GetType());
+}
+
+bool CVisitingVe::NeedsPreparing(const CMeasureChunk& chunk, uint32_t type)
+{
+    if (type == kType)
         return !InPlace(static_cast<const CVisitingVe&>(chunk));
-    if (chunk.GetType() == CVerticalEventChunk::kType)
+    if (type == CVerticalEventChunk::kType)
         return NeedsVisiting(static_cast<const CVerticalEventChunk&>(chunk));
     return false;
 }

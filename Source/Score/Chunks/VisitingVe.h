@@ -55,6 +55,9 @@ public:
     // out of its place, or an event whose visiting events are missing or
     // out of place.  The set-up's walk asks each chunk in turn.
     static bool NeedsPreparing(const CMeasureChunk& chunk);
+    // The same with the chunk's type as the measure's block of its chunks
+    // gives it (a long measure's walk then reads no chunk's type).
+    static bool NeedsPreparing(const CMeasureChunk& chunk, uint32_t type);
     // The preparation, for a measure one of whose chunks needs it: its
     // orphans and the visiting events of a staff no longer next to their
     // owner's leave it, and each of its events with notes drawn in a

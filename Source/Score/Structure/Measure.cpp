@@ -1099,64 +1099,79 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     if (IsWalkCurrent(kSignatureWalk) || CMeasureSetupDeferral::Take(this))
         return;
     const unsigned start = WalkInputsNow();
-    // One walk gives every event the clef in force and copies the events
-    // (on the stack for the usual sizes) and the visiting events: nothing
-    // the accidentals' walk calls may change what it walks.  Giving a clef
+    // One walk over the events gives each the clef in force and takes the
+    // running accidentals through it.  It walks copies of the events, the
+    // visiting events and the clefs, taken from the block of the list (on
+    // the stack for the usual sizes), so that what the accidentals call may
+    // change in the list changes nothing the walk meets; giving a clef
     // changes no list.  The same walk asks each chunk whether the visiting
     // events need preparing first; the first that does ends it, and after
-    // the preparation the walk starts again.
+    // the preparation the walk starts again from the key's accidentals.
     constexpr std::size_t kOnStack = 48;
-    std::array<CVeBaseChunk*, kOnStack> onStack;
-    std::vector<CVeBaseChunk*> onHeap;
+    std::array<ListedChunk, kOnStack> onStack;
+    std::vector<ListedChunk> onHeap;
     std::vector<const CVisitingVe*> visiting;
     std::size_t count = 0;
+    unsigned listed = m_nListChanges;
+    const auto copyAt = [&](std::size_t i) -> const ListedChunk& {
+        return i < kOnStack ? onStack[i] : onHeap[i - kOnStack];
+    };
     for (bool checking = true;;) {
         onHeap.clear();
         visiting.clear();
         count = 0;
+        for (const ListedChunk& entry : ListedChunks()) {
+            if (entry.type != CClefChunk::kType && entry.type != CVerticalEventChunk::kType &&
+                entry.type != CVisitingVe::kType)
+                continue;
+            if (count < kOnStack)
+                onStack[count] = entry;
+            else
+                onHeap.push_back(entry);
+            ++count;
+        }
+        listed = m_nListChanges;
+        CAccidentalModifiers running;
+        if (m_pKeySignature != nullptr)
+            m_pKeySignature->SetupAccidentalModifiers(running);
         CClefChunk* clef = nullptr;
         bool prepare = false;
-        for (const auto& [chunk, type] : ListedChunks()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& [chunk, type] = copyAt(i);
             if (type == CClefChunk::kType) {
                 clef = static_cast<CClefChunk*>(chunk);
                 continue;
             }
-            if (type != CVerticalEventChunk::kType && type != CVisitingVe::kType)
-                continue;
-            if (checking && CVisitingVe::NeedsPreparing(*chunk)) {
+            if (checking && CVisitingVe::NeedsPreparing(*chunk, type)) {
                 prepare = true;
                 break;
             }
-            auto* event = static_cast<CVeBaseChunk*>(chunk);
-            event->SetClef(clef);
-            if (type == CVisitingVe::kType)
-                visiting.push_back(static_cast<const CVisitingVe*>(event));
-            if (count < kOnStack)
-                onStack[count] = event;
-            else
-                onHeap.push_back(event);
-            ++count;
+            // Called by the block's type: a long measure's walk reads no
+            // event's first line for its type or its virtual table.
+            if (type == CVerticalEventChunk::kType) {
+                auto* event = static_cast<CVerticalEventChunk*>(chunk);
+                event->SetClef(clef);
+                event->CVerticalEventChunk::SetupAccidentalModifiers(running);
+            } else {
+                auto* event = static_cast<CVisitingVe*>(chunk);
+                event->SetClef(clef);
+                event->CVisitingVe::SetupAccidentalModifiers(running);
+                visiting.push_back(event);
+            }
         }
         if (!prepare)
             break;
         CVisitingVe::PrepareFoundWork(*this);
         checking = false;
     }
-    const auto eventAt = [&](std::size_t i) { return i < kOnStack ? onStack[i] : onHeap[i - kOnStack]; };
-    const unsigned listed = m_nListChanges;
-    CAccidentalModifiers running;
-    if (m_pKeySignature != nullptr)
-        m_pKeySignature->SetupAccidentalModifiers(running);
-    for (std::size_t i = 0; i < count; ++i)
-        eventAt(i)->SetupAccidentalModifiers(running);
     // The copies stand for the list while the list stays as it was.
     const bool copiesCurrent = m_nListChanges == listed;
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
         midi->MarkForRecalculation(false);
         if (copiesCurrent) {
             for (std::size_t i = 0; i < count; ++i)
-                if (eventAt(i)->GetType() == CVerticalEventChunk::kType)
-                    MarkTiedOnMidiMeasures(*this, *static_cast<const CVerticalEventChunk*>(eventAt(i)));
+                if (copyAt(i).type == CVerticalEventChunk::kType)
+                    MarkTiedOnMidiMeasures(*this, *static_cast<const CVerticalEventChunk*>(copyAt(i).chunk));
         } else {
             for (CMeasureChunk* chunk : m_chunks)
                 if (chunk->GetType() == CVerticalEventChunk::kType)
@@ -1515,6 +1530,105 @@ uint32_t CMeasure::PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, 
     return *std::max_element(cursors.begin(), cursors.end());
 }
 
+namespace {
+
+// The voices' run through a measure's plain events, fed in list order with
+// each event's start: whether a voice leaves a gap or overlaps, and where
+// each voice ends.  Once a voice broke, later events change nothing.
+class RhythmRun
+{
+public:
+    void Add(const CVerticalEventChunk& event, long long start)
+    {
+        if (m_bBroken)
+            return;
+        ++m_nEvents;
+        for (int v = 0; v < 4; ++v) {
+            const CDurationChunk* occupant = event.GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            long long& cursor = m_cursors[static_cast<std::size_t>(v)];
+            const long long duration = event.GetVoiceTimeDur(v, true);
+            if (cursor == -1 && IsRest(occupant) && occupant->GetDuration() == kWhole) {
+                cursor = duration;
+                m_bWholeRest = true;
+                continue;
+            }
+            if (IsLongRest(occupant)) {
+                cursor = std::max(cursor, 0LL) + duration;
+                continue;
+            }
+            if (v == 0 && IsRest(occupant) && event.GetVoicesCount(false) == 1 &&
+                std::all_of(m_cursors.begin() + 1, m_cursors.end(),
+                            [&](long long other) { return other == -1 || other == m_cursors[0]; })) {
+                // A lone short rest brings every started voice to its end.
+                const long long end = start + event.GetVoiceTimeDur(0, true);
+                for (long long& other : m_cursors)
+                    if (other != -1)
+                        other = end;
+                cursor = end;
+                continue;
+            }
+            if (cursor != -1 && cursor != start) {
+                m_bBroken = true;  // a gap or an overlap
+                return;
+            }
+            cursor = start + duration;
+        }
+    }
+
+    bool Broken() const { return m_bBroken; }
+    // A lone whole rest fills any measure.
+    bool OnlyAWholeRest() const { return m_bWholeRest && m_nEvents == 1; }
+    const std::array<long long, 4>& Ends() const { return m_cursors; }
+
+private:
+    std::array<long long, 4> m_cursors{-1, -1, -1, -1};
+    bool m_bWholeRest = false;
+    bool m_bBroken = false;
+    int m_nEvents = 0;
+};
+
+// The rhythm check of the measure over the voices' run that `run()` gives,
+// asked for only once the measure's and the system's state call for it.
+template <typename Run>
+bool CheckForErrorsOf(const CMeasure& measure, Run&& run, bool* systemWide)
+{
+    if (systemWide != nullptr)
+        *systemWide = false;
+    const CStaff* staff = measure.GetStaff();
+    const CSystem* system = measure.GetSystem();
+    if (staff == nullptr || staff->IsOssia() || system == nullptr || measure.IsRepeatLast() ||
+        system->GetMultiRest() != 0)
+        return false;
+    const CTimeSignatureChunk* signature = system->GetTimeSignature();
+    const bool locked = system->LockToTimeSignature() && signature != nullptr;
+    long long expected = 0;
+    if (locked) {
+        expected = signature->GetTimeDuration();
+    } else {
+        if (system->HasErrorsOver(staff->GetIndex()))
+            return true;
+        expected = system->GetFullTime();
+    }
+    const RhythmRun& rhythm = run();
+    if (rhythm.Broken())
+        return true;
+    if (expected == -1 || rhythm.OnlyAWholeRest())
+        return false;
+    for (long long cursor : rhythm.Ends()) {
+        if (cursor == -1 || std::llabs(cursor - expected) < 5)
+            continue;
+        if (locked)
+            return true;
+        if (systemWide != nullptr)
+            *systemWide = true;
+    }
+    return false;
+}
+
+} // namespace
+
 thread_local int CMeasure::s_nTwinsMarkedWhenMoved = 0;
 
 void CMeasure::SetupTimePositions(bool skipGrace)
@@ -1539,19 +1653,34 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     // alone), takes the timings before and picks out the grace events.
     std::vector<CVerticalEventChunk*> graces;
     std::vector<PlannedStart> starts;
+    // Each planned time is set as the walk comes to the next event (the
+    // planning reads durations, never the times it sets), and the voices
+    // are run for the rhythm check there too: without grace events
+    // nothing moves a time after it (an appoggiatura delays its main event
+    // and its lead alike, but a beamed group may move a plain event, so
+    // with grace events the check walks the events again once their times
+    // are set up).
+    RhythmRun rhythm;
+    std::size_t set = 0;
+    const auto setPlanned = [&]() {
+        for (; set < starts.size(); ++set) {
+            const PlannedStart& planned = starts[set];
+            planned.event->SetTimePos(static_cast<int>(planned.time));
+            for (int v = 0; v < 4; ++v)
+                if (CDurationChunk* occupant = planned.event->GetVoiceChunk(v))
+                    occupant->RecalcMidiVelocityAsMod();
+            rhythm.Add(*planned.event, static_cast<long long>(static_cast<int>(planned.time)));
+        }
+    };
     m_nTimeWidth = PlanTimePositionsVisiting(starts, [&](CVerticalEventChunk* event) {
+        setPlanned();
         if (compare)
             before.emplace_back(event->GetTimePos(), event->GetAppoggiaturaShift());
         event->ResetGraceDurationData();
         if (event->GetGraceType() != kGraceNone)
             graces.push_back(event);
     });
-    for (const PlannedStart& planned : starts) {
-        planned.event->SetTimePos(static_cast<int>(planned.time));
-        for (int v = 0; v < 4; ++v)
-            if (CDurationChunk* occupant = planned.event->GetVoiceChunk(v))
-                occupant->RecalcMidiVelocityAsMod();
-    }
+    setPlanned();
     if (m_pSystem != nullptr)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)
@@ -1563,7 +1692,8 @@ void CMeasure::SetupTimePositions(bool skipGrace)
             MarkTempoLineEndsForRecalculation();
         }
     bool systemWide = false;
-    m_bHasErrors = CheckForErrors(&systemWide);
+    m_bHasErrors = graces.empty() ? CheckForErrorsOf(*this, [&]() -> const RhythmRun& { return rhythm; }, &systemWide)
+                                  : CheckForErrors(&systemWide);
     if (systemWide && m_pSystem != nullptr)
         m_pSystem->MakeAllMeasuresError();
     // Without the grace notes' times the re-timing is not the whole one.
@@ -1666,74 +1796,20 @@ void CMeasure::ArrangeVerticalEvents()
 
 bool CMeasure::CheckForErrors(bool* systemWide) const
 {
-    if (systemWide != nullptr)
-        *systemWide = false;
-    if (m_pStaff == nullptr || m_pStaff->IsOssia() || m_pSystem == nullptr || m_bRepeatLast ||
-        m_pSystem->GetMultiRest() != 0)
-        return false;
-    const CTimeSignatureChunk* signature = m_pSystem->GetTimeSignature();
-    const bool locked = m_pSystem->LockToTimeSignature() && signature != nullptr;
-    long long expected = 0;
-    if (locked) {
-        expected = signature->GetTimeDuration();
-    } else {
-        if (m_pSystem->HasErrorsOver(m_pStaff->GetIndex()))
-            return true;
-        expected = m_pSystem->GetFullTime();
-    }
-    std::array<long long, 4> cursors{-1, -1, -1, -1};
-    bool wholeRest = false;
-    int events = 0;
-    for (const auto& [chunk, type] : ListedChunks()) {
-        if (type != CVerticalEventChunk::kType)
-            continue;
-        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
-        if (event->GetGraceType() != kGraceNone)
-            continue;
-        ++events;
-        const long long start = static_cast<long long>(event->GetTimePos()) - event->GetAppoggiaturaShift();
-        for (int v = 0; v < 4; ++v) {
-            const CDurationChunk* occupant = event->GetVoiceChunk(v);
-            if (occupant == nullptr)
-                continue;
-            long long& cursor = cursors[static_cast<std::size_t>(v)];
-            const long long duration = event->GetVoiceTimeDur(v, true);
-            if (cursor == -1 && IsRest(occupant) && occupant->GetDuration() == kWhole) {
-                cursor = duration;
-                wholeRest = true;
-                continue;
+    RhythmRun rhythm;
+    return CheckForErrorsOf(
+        *this,
+        [&]() -> const RhythmRun& {
+            for (const auto& [chunk, type] : ListedChunks()) {
+                if (type != CVerticalEventChunk::kType)
+                    continue;
+                const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+                if (event->GetGraceType() == kGraceNone)
+                    rhythm.Add(*event, static_cast<long long>(event->GetTimePos()) - event->GetAppoggiaturaShift());
             }
-            if (IsLongRest(occupant)) {
-                cursor = std::max(cursor, 0LL) + duration;
-                continue;
-            }
-            if (v == 0 && IsRest(occupant) && event->GetVoicesCount(false) == 1 &&
-                std::all_of(cursors.begin() + 1, cursors.end(),
-                            [&](long long other) { return other == -1 || other == cursors[0]; })) {
-                // A lone short rest brings every started voice to its end.
-                const long long end = start + event->GetVoiceTimeDur(0, true);
-                for (long long& other : cursors)
-                    if (other != -1)
-                        other = end;
-                cursor = end;
-                continue;
-            }
-            if (cursor != -1 && cursor != start)
-                return true;  // a gap or an overlap
-            cursor = start + duration;
-        }
-    }
-    if (expected == -1 || (wholeRest && events == 1))
-        return false;
-    for (long long cursor : cursors) {
-        if (cursor == -1 || std::llabs(cursor - expected) < 5)
-            continue;
-        if (locked)
-            return true;
-        if (systemWide != nullptr)
-            *systemWide = true;
-    }
-    return false;
+            return rhythm;
+        },
+        systemWide);
 }
 
 namespace {

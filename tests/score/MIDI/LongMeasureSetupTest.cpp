@@ -57,9 +57,15 @@ std::vector<std::string> SetUpState(const CScore& score)
                     line << " time " << event->GetTimePos() << " lead " << event->GetAppoggiaturaShift() << " grace "
                          << event->GetGraceType() << " clef " << (clef != nullptr ? int(clef->GetClefType()) : -1)
                          << " accidentals";
-                    for (int letter = 0; letter < 7; ++letter)
-                        line << " " << event->GetAccidentalModifiersBefore().Get(letter) << "/"
-                             << event->GetAccidentalModifiersAfter().Get(letter);
+                    // Every letter of every octave that holds an alteration
+                    // before or after the event.
+                    constexpr int kLetters = CAccidentalModifiers::kOctaves * CAccidentalModifiers::kSteps;
+                    for (int letter = 0; letter < kLetters; ++letter) {
+                        const int before = event->GetAccidentalModifiersBefore().Get(letter);
+                        const int after = event->GetAccidentalModifiersAfter().Get(letter);
+                        if (before != 0 || after != 0)
+                            line << " " << letter << ":" << before << "/" << after;
+                    }
                     for (const CDurationChunk* voice : event->GetVoices()) {
                         if (voice == nullptr || voice->GetType() != CStemChunk::kType)
                             continue;
@@ -149,6 +155,15 @@ TEST(LongMeasureSetup, ABatchOfFilingLeavesWhatAReloadAndAFreshConversionMake)
          }},
         {"the last note tied into the next system",
          [](GrandStaff& g) { g.notes.back()->TieWith(nullptr, g.next, false, false); }},
+        // The visiting event is made once the walk has taken the sharps
+        // through the events before it: the walk after the preparation
+        // starts again from the measure's start, without them.
+        {"sharps in the bass line before a note drawn above in the last event",
+         [](GrandStaff& g) {
+             for (int i : {3, 17, 40})
+                 g.c.s.AddNote(g.stemOf(i), kBassNote + 7, kAccidentalSharp);
+             g.DrawAbove(kEvents - 1);
+         }},
         {"a flat drawn above and a tie over the barline",
          [](GrandStaff& g) {
              g.DrawAbove(kEvents - 1);
