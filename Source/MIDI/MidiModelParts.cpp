@@ -343,13 +343,21 @@ CMidiTrackEvent* CMidiSystem::GetKeySignature(int trackIndex) const
     // The system's own key first: a system without length (its measures
     // emptied, not locked to its metre) ends where it starts, and a look
     // back from its end passes its own events by.
+    // The same goes for the systems before it that end where it ends (empty
+    // ones between): their keys stand at this end time too.
     const CMidiMeasure* measure = GetMeasure(trackIndex);
-    if (measure != nullptr && measure->GetTrack() == track && measure->MayHoldStatus(CMidiTrackEvent::kMeta))
-        for (int i = measure->GetNumEvents() - 1; i >= 0; --i) {
-            CMidiTrackEvent* event = measure->GetEvent(i);
+    const long end = GetEndTime();
+    for (const CMidiSystem* system = this; system != nullptr && (system == this || system->GetEndTime() == end);
+         system = system->GetPrevSystem()) {
+        const CMidiMeasure* own = system->GetMeasure(trackIndex);
+        if (own == nullptr || own->GetTrack() != track || !own->MayHoldStatus(CMidiTrackEvent::kMeta))
+            continue;
+        for (int i = own->GetNumEvents() - 1; i >= 0; --i) {
+            CMidiTrackEvent* event = own->GetEvent(i);
             if (event->GetStatus() == CMidiTrackEvent::kMeta && event->GetSubType() == kKeySignatureMeta)
                 return event;
         }
+    }
     if (CMidiTrackEvent* last = track->GetLastEventForTime(GetEndTime(), CMidiTrackEvent::kMeta, kKeySignatureMeta))
         return last;
     return measure != nullptr ? measure->GetNextEventForTime(LONG_MIN, CMidiTrackEvent::kMeta, kKeySignatureMeta)

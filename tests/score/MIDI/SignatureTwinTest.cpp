@@ -279,9 +279,6 @@ TEST(SignatureTwinTest, AClefSetOnATablatureStaffUndoesToTheSavedFiles)
     }
 }
 
-} // namespace
-} // namespace qn::test
-
 namespace qn::test {
 namespace {
 
@@ -514,6 +511,44 @@ TEST(SignatureTwinTest, AMultiMeasureRestTakenAwayGivesTheSystemItsOwnLength)
         ExpectLikeAFreshConversion(c, "after the rest's removal");
     });
     ExpectLikeAFreshConversion(c, "after undo and redo");
+}
+
+} // namespace
+} // namespace qn::test
+
+// Two empty unlocked systems between two of notes, the first of them with a
+// key of its own that the second and the last go on with: a change that
+// converts the last measure again finds that key in force where the empty
+// systems end, and adds none but the change's own.
+TEST(SignatureTwinTest, AKeyOfAnEmptySystemGoesOnPastTheEmptySystemsAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ChunkScore&)> edit;
+    } cases[] = {
+        {"the last key changed", [](ChunkScore& s) { SetKey(s, 3, 3, CKeySignatureChunk::kFlats, false); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(4);
+        c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+        c.Line(c.s.measure(3), {{65, kQuarter}, {71, kQuarter}, {60, kHalf}});
+        c.s.measure(0)->SetKeySignature(nullptr, 1, CKeySignatureChunk::kSharps, false);
+        c.s.measure(1)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kFlats, false);
+        for (int system : {1, 2})
+            c.s.system(system)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "as opened");
+        ExpectUndoRedoWithMidi(c, [&] {
+            each.edit(c.s);
+            ExpectLikeAFreshConversion(c, "after the edit");
+        }, false);
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+    }
 }
 
 } // namespace
