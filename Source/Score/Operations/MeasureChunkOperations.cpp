@@ -304,15 +304,15 @@ bool SharesItsPlace(const CMeasureChunk* chunk)
     if (measure == nullptr)
         return false;
     const int position = chunk->GetLogicalPos();
-    for (const CMeasureChunk* other = measure->GetPrevChunk(chunk);
-         other != nullptr && other->GetLogicalPos() == position; other = measure->GetPrevChunk(other))
-        if (!CMeasure::IsCopyOfAnother(other))
-            return true;
-    for (const CMeasureChunk* other = measure->GetNextChunk(chunk);
-         other != nullptr && other->GetLogicalPos() == position; other = measure->GetNextChunk(other))
-        if (!CMeasure::IsCopyOfAnother(other))
-            return true;
-    return false;
+    const auto sharedToward = [&](auto step) {
+        for (const CMeasureChunk* other = step(chunk); other != nullptr && other->GetLogicalPos() == position;
+             other = step(other))
+            if (!CMeasure::IsCopyOfAnother(other))
+                return true;
+        return false;
+    };
+    return sharedToward([measure](const CMeasureChunk* c) { return measure->GetPrevChunk(c); }) ||
+           sharedToward([measure](const CMeasureChunk* c) { return measure->GetNextChunk(c); });
 }
 
 } // namespace
