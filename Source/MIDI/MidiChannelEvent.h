@@ -154,6 +154,9 @@ public:
     // end event moved onto the chain's last piece.
     CMidiNote* GetChainStart() const { return m_pChainStart; }
     void SetChainStart(CMidiNote* note) { Assign(m_pChainStart, note); }
+    // The identifier of the end it stands for again, when the undo of its
+    // owner's deletion makes it anew.
+    void TakeIdentifier(uint32_t id) { SetID(id); }
 
     int GetNumMessages() const override;
     unsigned GetStatus(int message) const override;

@@ -5,6 +5,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/MidiOperations.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -16,6 +17,30 @@ namespace {
 CMidi* ModelOf(const CMidiTrackEvent* event)
 {
     return event != nullptr ? event->GetMidi() : nullptr;
+}
+
+// The staff of the identifier in the score; null without one.
+CStaff* ScoreStaffOfId(const CScore* score, uint32_t id)
+{
+    for (int i = 0; score != nullptr && id != 0 && i < score->GetPartCount(); ++i)
+        if (const CPart* part = score->GetPart(i))
+            if (CStaff* staff = part->FindStaffByID(id))
+                return staff;
+    return nullptr;
+}
+
+// What the instrument is made of again, with the staff voice it plays.
+CMidiInstrumentValues ValuesOf(const CMidiInstrument& instrument)
+{
+    CMidiInstrumentValues values{instrument.GetStoredBasicInstrument(), instrument.GetDevice(),
+                                 instrument.GetChannel(),               instrument.GetPercussion(),
+                                 instrument.GetLock(),                  instrument.GetStoredTransposition()};
+    int voice = -1;
+    if (const CStaff* staff = instrument.GetCorrespondingScoreStaff(&voice); staff != nullptr && voice >= 0) {
+        values.staffID = staff->GetID();
+        values.voice = voice;
+    }
+    return values;
 }
 
 } // namespace
@@ -121,10 +146,12 @@ bool COpMidiEventTimeChg::Execute()
 
 bool COpMidiEventTimeChg::PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const
 {
-    // The time alone puts an event at a measure's end into the next
-    // measure; undone or done again, the event goes back into the measure
-    // it was in, at its end, when that is where it was (a note of no length
-    // that ends its measure).
+    // The time alone puts an event at a measure's end, or past it in a
+    // measure longer than its signature (an end of track after the
+    // signature was shortened), into a later measure; undone or done
+    // again, the event goes back into the measure it was in, at the same
+    // place, when that is where it was (a note of no length that ends its
+    // measure).
     if (m_nMeasureAfter == 0 || event->GetMeasure() == nullptr)
         return false;
     if (const auto* note = dynamic_cast<const CMidiNote*>(event);
@@ -139,15 +166,15 @@ bool COpMidiEventTimeChg::PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const
         there.pMeasure->GetTrack() != event->GetTrack())
         return false;
     const CMidiSystem* system = there.pMeasure->GetSystem();
-    const long length = system->GetMeasureDuration();
-    if (m_nAfter != system->GetStartTime() + length)
+    const long offset = m_nAfter - system->GetStartTime();
+    if (offset < system->GetMeasureDuration())
         return false;
     if (event->GetMeasure() != there.pMeasure) {
         event->RemoveSelfFromMeasure(event->GetMeasure(), false);
-        event->SetTimes(length, length);
+        event->SetTimes(offset, offset);
         there.pMeasure->InsertEvent(event);
     } else {
-        event->SetTimes(length, length);
+        event->SetTimes(offset, offset);
         there.pMeasure->SortEvent(event, nullptr);
     }
     if (auto* note = dynamic_cast<CMidiNote*>(event))
@@ -417,12 +444,7 @@ COpMidiInstrumentPlaceChg::COpMidiInstrumentPlaceChg(CMidi* midi, uint32_t id, s
 
 CStaff* COpMidiInstrumentPlaceChg::ScoreStaff(uint32_t id) const
 {
-    CScore* score = m_pMidi != nullptr ? m_pMidi->GetCorrespondingScore() : nullptr;
-    for (int i = 0; score != nullptr && id != 0 && i < score->GetPartCount(); ++i)
-        if (const CPart* part = score->GetPart(i))
-            if (CStaff* staff = part->FindStaffByID(id))
-                return staff;
-    return nullptr;
+    return ScoreStaffOfId(m_pMidi != nullptr ? m_pMidi->GetCorrespondingScore() : nullptr, id);
 }
 
 bool COpMidiInstrumentPlaceChg::Execute()
@@ -453,8 +475,7 @@ COpMidiInstrumentDel::COpMidiInstrumentDel(CMidiInstrument* instrument)
                             instrument != nullptr ? instrument->GetID() : 0)
 {
     if (instrument != nullptr)
-        m_values = {instrument->GetStoredBasicInstrument(), instrument->GetDevice(), instrument->GetChannel(),
-                    instrument->GetPercussion(), instrument->GetLock(), instrument->GetStoredTransposition()};
+        m_values = ValuesOf(*instrument);
 }
 
 COpMidiInstrumentDel::COpMidiInstrumentDel(CMidi* midi, uint32_t id, const CMidiInstrumentValues& values)
@@ -469,8 +490,7 @@ bool COpMidiInstrumentDel::Execute()
     // dangling instrument.
     if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr || instrument->GetEventCount() > 0)
         return false;
-    m_values = {instrument->GetStoredBasicInstrument(), instrument->GetDevice(), instrument->GetChannel(),
-                instrument->GetPercussion(), instrument->GetLock(), instrument->GetStoredTransposition()};
+    m_values = ValuesOf(*instrument);
     instrument->GetOwnerList()->DeleteInstrument(instrument);
     return true;
 }
@@ -506,6 +526,14 @@ bool COpMidiInstrumentIns::Execute()
     instrument->SetLock(m_values.lock);
     instrument->SetStoredTransposition(m_values.transposition);
     list->AddInstrument(instrument);
+    // The staff voice it played plays it again: a later undo of that
+    // voice's program or values reaches it through the staff (a file
+    // without twin shares the document's list with its score).
+    const CScore* score = list->GetDocument() != nullptr ? GetDocumentScore(list->GetDocument()) : nullptr;
+    if (score == nullptr)
+        score = m_pMidi->GetCorrespondingScore();
+    if (CStaff* staff = ScoreStaffOfId(score, m_values.staffID))
+        instrument->SetCorrespondingScoreStaff(staff, m_values.voice);
     return true;
 }
 

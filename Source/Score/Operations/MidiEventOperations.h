@@ -301,6 +301,8 @@ struct CMidiInstrumentValues
     bool percussion = false;
     bool lock = false;
     int transposition = 100;  // as stored: the undo of a deletion keeps it too
+    uint32_t staffID = 0;     // the score staff whose voice it plays; 0: none
+    int voice = -1;
 };
 
 class COpMidiInstrumentDel : public COpMidiInstrumentBase

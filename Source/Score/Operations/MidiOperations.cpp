@@ -315,6 +315,7 @@ CMidiEventValues CMidiEventValues::Of(const CMidiTrackEvent& event)
         values.duration = note->GetDuration();
         values.displayDuration = note->GetDisplayDuration();
         values.voice = note->GetVoice();
+        values.endId = note->GetEnd() != nullptr ? note->GetEnd()->GetID() : 0;
     }
     if (const auto* control = dynamic_cast<const CMidiControlEvent*>(&event)) {
         values.controller = control->GetControllerNumber();
@@ -413,6 +414,11 @@ CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, 
     }
     measure->InsertEvent(event);
     if (values != nullptr) {
+        // The end made with the note is the one it had: the recorded
+        // places of other events' ends may follow it.
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && values->endId != 0)
+            if (CMidiDurationEndEvent* end = note->GetEnd())
+                end->TakeIdentifier(values->endId);
         // The default tempo is the model's again before it takes its place,
         // which is first of its moment.
         if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo != nullptr && values->defaultTempo)

@@ -111,6 +111,7 @@ struct CMidiEventValues
     long duration = 0;
     long displayDuration = 0;
     int voice = -1;
+    uint32_t endId = 0;  // the note's end event (0: none), which the layouts of other notes may name
     // Program changes, pitch bends, pressure.
     int program = 0;
     bool isDefault = false;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace qn {
 namespace {
 
@@ -453,6 +455,105 @@ TEST(MidiEventOperations, ANewKeyPutsTheEndAgainAmongTheEndsOfItsMoment)
         ASSERT_TRUE(d.undo().Undo());
         EXPECT_EQ(ends(), before) << "after the change's undo";
     }
+}
+
+// Two notes of one key ending at one moment, deleted one after the other
+// (or with their track): the undo gives every end its place among the
+// ends of that moment again, so the note-offs play in the order they had.
+TEST(MidiEventOperations, DeletedNotesOfOneKeyEndingTogetherComeBackInTheirEndsOrder)
+{
+    enum class Deletion { kListedFirstFirst, kListedFirstLast, kTrack };
+    for (const bool firstEndsFirst : {true, false})
+        for (const Deletion deletion : {Deletion::kListedFirstFirst, Deletion::kListedFirstLast, Deletion::kTrack}) {
+            SCOPED_TRACE(std::string(firstEndsFirst ? "first end listed first" : "second end listed first") +
+                         ", deletion " + std::to_string(static_cast<int>(deletion)));
+            MidiDocument d;
+            CMidiPart* part = d.AddPart(3, 2);
+            CMidiTrack* track = part->GetTrack(1);
+            CMidiMeasure* measure = track->GetMeasure(0);
+            CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(0);
+            CMidiNote* first = d.AddNote(measure, 0, 65);
+            CMidiNote* second = d.AddNote(measure, 0, 65);
+            first->SetVelocities(80, 80, false);
+            second->SetVelocities(85, 85, false);
+            first->SetOffVelocities(64, 64, false);
+            second->SetOffVelocities(0, 0, false);
+            first->SetInstrument(instrument);
+            second->SetInstrument(instrument);
+            (firstEndsFirst ? first : second)->SetDurations(480, 480);
+            (firstEndsFirst ? second : first)->SetDurations(480, 480);
+            ASSERT_EQ(first->GetEnd()->GetTime(), second->GetEnd()->GetTime());
+            ExpectFilesUndoAndRedo(d, [&] {
+                d.Act([&] {
+                    if (deletion == Deletion::kTrack) {
+                        track->OpRemove(&d.op());
+                        return;
+                    }
+                    CMidiNote* one = deletion == Deletion::kListedFirstFirst ? first : second;
+                    CMidiNote* other = one == first ? second : first;
+                    one->OpRemove(&d.op());
+                    other->OpRemove(&d.op());
+                });
+            });
+        }
+}
+
+// An event left past the end of its measure by a shorter time signature
+// (an end of track, a marker) goes back there when its move is undone,
+// not into the later measure its time alone falls in.
+TEST(MidiEventOperations, AnEventPastItsMeasuresEndMovesBackThere)
+{
+    for (const bool endOfTrack : {true, false}) {
+        SCOPED_TRACE(endOfTrack ? "end of track" : "marker");
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiMeasure* first = track->GetMeasure(0);
+        CMidiTrackEvent* event = nullptr;
+        if (endOfTrack) {
+            event = d.Add(first, 1500, new CMidiMetaEOT(d.midi->GenID()));
+        } else {
+            auto* marker = d.Add(first, 1500, new CMidiMetaText(d.midi->GenID(), CMidiMetaEvent::kMarker));
+            marker->SetText("A");
+            event = marker;
+        }
+        part->GetFirstSystem()->SetSignature(2, 4, 24, 8);
+        ASSERT_GT(event->GetTime(), first->GetMeasureDuration());
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { event->OpChangeTime(&d.op(), 100); }); });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(event->GetMeasure(), first);
+        EXPECT_EQ(event->GetTime(), 1500);
+    }
+}
+
+// The instrument of a staff's voice that no event plays, given a program
+// and then taken out of the list: the removal's undo links it to its
+// staff voice again, so that the program's undo reaches it.
+TEST(MidiEventOperations, AStaffsInstrumentTakenOutAndBackKeepsItsStaffVoice)
+{
+    MidiDocument d;
+    d.AddPart(1, 1);
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CMidiInstrument* voice = d.s.staff()->GetInstrument(0);
+    ASSERT_EQ(voice->GetEventCount(), 0);
+    const uint32_t id = voice->GetID();
+    const std::string dumpBefore = DumpMidi(*d.midi);
+    const MidiFiles before = TakeFiles(d);
+    d.Act([&] { voice->OpChangeInstrument(&d.op(), 56); });
+    const std::string dumpProgram = DumpMidi(*d.midi);
+    const MidiFiles program = TakeFiles(d);
+    ASSERT_NE(dumpProgram, dumpBefore);
+    ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { list.GetInstrumentByID(id)->OpRemove(&d.op()); }); });
+    ASSERT_TRUE(d.undo().Undo());
+    ASSERT_NE(list.GetInstrumentByID(id), nullptr);
+    EXPECT_EQ(d.s.staff()->GetInstrument(0), list.GetInstrumentByID(id)) << "the staff plays it again";
+    EXPECT_EQ(DumpMidi(*d.midi), dumpProgram);
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(DumpMidi(*d.midi), dumpBefore) << "the program's undo";
+    EXPECT_TRUE(TakeFiles(d) == before) << "the program's undo: the played file or the save differs";
+    ASSERT_TRUE(d.undo().Redo());
+    EXPECT_EQ(DumpMidi(*d.midi), dumpProgram) << "the program's redo";
+    EXPECT_TRUE(TakeFiles(d) == program) << "the program's redo: the played file or the save differs";
 }
 
 // A note left beyond the end of its measure by a shorter time signature
