@@ -703,6 +703,9 @@ public:
     explicit Run(const RandomUndoOptions& options) : m_options(options), m_random(options.seed) {}
 
     RandomUndoResult Go();
+    // The starting score as the recognizer leaves it (the run's option);
+    // false, with the failure, when it could not be made.
+    bool StartAsRecognized();
 
     using Edit = std::function<std::string(Run&, CScoreOperator&)>;
     struct Kind
@@ -4308,13 +4311,48 @@ bool Run::EditOnce(int step)
     return true;
 }
 
+bool Run::StartAsRecognized()
+{
+    // A slur over the first staff's first two events, with the extra flag
+    // a file of the recognizer may set, made outside the history.
+    Inventory all = Take();
+    std::vector<CVerticalEventChunk*> first;
+    for (CVerticalEventChunk* event : all.events)
+        if (event->GetMeasure() == all.measures.front())
+            first.push_back(event);
+    if (first.size() < 2) {
+        Fail("the starting score has no two events for the recognized slur");
+        return false;
+    }
+    CScoreOperator plain(&m_score.doc, nullptr, &m_score.doc.GetIdGenerator());
+    plain.BeginOperation(0);
+    CSlurChunkData* slur = CSlurChunkData::Create(&plain, first[0]->GetMeasure(), first[0]->GetLogicalPos(),
+                                                  first[1]->GetMeasure(), first[1]->GetLogicalPos());
+    plain.FinishOperation();
+    if (slur == nullptr) {
+        Fail("the recognized slur was not made");
+        return false;
+    }
+    slur->SetExtraFlagDirect(true);
+    m_score.score().SetScoreParamDirect(kScoreParamScanSynchronised, 1);
+    // As a file gives it back.
+    LoadScore(m_score.doc, SaveBytes(m_score.score()));
+    if (m_score.undo().GetUndoStackLength() != 0) {
+        Fail("the recognized start left a history");
+        return false;
+    }
+    return true;
+}
+
 RandomUndoResult Run::Go()
 {
     std::vector<std::string> names = m_options.kinds.empty() ? AllEditKinds() : m_options.kinds;
     for (const Kind& kind : Kinds())
         if (std::find(names.begin(), names.end(), kind.name) != names.end() &&
             (!m_options.kinds.empty() ||
-             (kind.byDefault && (m_options.midi || std::string(kind.name).rfind("midi-", 0) != 0))))
+             ((kind.byDefault || std::find(m_options.alsoKinds.begin(), m_options.alsoKinds.end(), kind.name) !=
+                                     m_options.alsoKinds.end()) &&
+              (m_options.midi || std::string(kind.name).rfind("midi-", 0) != 0))))
             m_kinds.push_back(&kind);  // the MIDI views' kinds join every kind only with the MIDI twin
     if (m_kinds.empty()) {
         Fail("no kind of edit to make");
@@ -4324,6 +4362,8 @@ RandomUndoResult Run::Go()
         Fail("the starting score has a history");
         return m_result;
     }
+    if (m_options.recognizedStart && !StartAsRecognized())
+        return m_result;
     if (m_options.midi) {
         // The twin the document converts when it opens the score.
         m_score.Settle();
@@ -4473,6 +4513,13 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.midi = EnvInt("QN_UNDO_MIDI", options.midi ? 1 : 0) != 0;
     options.fresh = EnvInt("QN_UNDO_FRESH", options.fresh ? 1 : 0) != 0;
     options.changeCounts = EnvInt("QN_UNDO_CHANGE_COUNTS", options.changeCounts ? 1 : 0) != 0;
+    options.recognizedStart = EnvInt("QN_UNDO_RECOGNIZED", options.recognizedStart ? 1 : 0) != 0;
+    if (const char* also = std::getenv("QN_UNDO_ALSO"); also != nullptr && *also != '\0') {
+        std::vector<std::string> unknown;
+        options.alsoKinds = ParseEditKinds(also, &unknown);
+        for (const std::string& name : unknown)
+            ADD_FAILURE() << "QN_UNDO_ALSO: no edit kind " << name;
+    }
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

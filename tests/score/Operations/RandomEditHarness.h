@@ -30,6 +30,9 @@ struct RandomUndoOptions
                                      // against that of a twin converted afresh from the save
     bool changeCounts = false;       // with midi: after every edit, undo and redo, a MIDI measure whose
                                      // events differ from before has a new change count
+    bool recognizedStart = false;    // the score starts as the recognizer leaves it in a file: marked as
+                                     // laid out like its scans, with a slur whose extra flag is set
+    std::vector<std::string> alsoKinds;  // with every kind: kinds that otherwise run only when named
 };
 
 struct RandomUndoResult
@@ -63,8 +66,9 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
 // QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
-// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH, QN_UNDO_CHANGE_COUNTS) over the defaults
-// given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
+// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI, QN_UNDO_FRESH, QN_UNDO_CHANGE_COUNTS,
+// QN_UNDO_RECOGNIZED, QN_UNDO_ALSO=kinds joined to every kind) over the
+// defaults given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
 bool OptionsFromEnvironment(RandomUndoOptions& options);
 

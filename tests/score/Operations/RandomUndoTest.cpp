@@ -19,10 +19,9 @@ using namespace test;
 
 // The operation classes the default runs of every kind make (recorded, or
 // made by undoing them).  A class that no run makes any more means that an
-// edit kind stopped reaching what a user can do.  Left out, as no edit of a
-// user makes them on the runs' score:
-//   COpLongChunkKindValue: the abstract base of the spanning symbols' kind
-//     values (a trill's value and accidental, a slur's extra flag);
+// edit kind stopped reaching what a user can do.  Three of them are made
+// only by the run from the score as the recognizer leaves it, with the
+// Re-link dialog's and the System Manager's kinds:
 //   COpSlurExtraFlag: the deletion of a slur read from a file that sets its
 //     extra flag; no command sets the flag, and a new slur has it clear;
 //   COpScoreParam: a score made by the recognizer is marked as laid out
@@ -31,6 +30,9 @@ using namespace test;
 //   COpLongChunkChangeStaff: the Re-link dialog's Apply (a tie, beam,
 //     glissando or two-note tremolo follows its notes onto another staff);
 //     the "relink" kind runs only when named, as the System Manager's.
+// Left out, as it cannot be made: COpLongChunkKindValue, the abstract base
+// of the spanning symbols' kind values (a trill's value and accidental, a
+// slur's extra flag).
 const char* const kOperationClassesReached[] = {
     "CMultiOperation", "COpAccelBeginEndValues", "COpArcChangePoint", "COpArpeggioChangePitches",
     "COpArpeggioConnect", "COpArpeggioDel", "COpArpeggioIns", "COpArpeggioProperty", "COpBarlineAltRepeatEnd",
@@ -42,15 +44,17 @@ const char* const kOperationClassesReached[] = {
     "COpHideMeasure", "COpHideTimeSignature", "COpJumpSymbolDel", "COpJumpSymbolIns", "COpJumpSymbolPos",
     "COpKeySignatureChg", "COpKeySignatureDel", "COpKeySignatureIns", "COpLongChunkAssociate",
     "COpLongChunkBasePitchEx", "COpLongChunkCreate", "COpLongChunkDeassociate", "COpLongChunkDel",
-    "COpLongChunkEndCreate", "COpLongChunkEndDel", "COpLongChunkProperty", "COpLongChunkUncommonName",
+    "COpLongChunkChangeStaff", "COpLongChunkEndCreate", "COpLongChunkEndDel", "COpLongChunkProperty",
+    "COpLongChunkUncommonName",
     "COpLongChunkVoice", "COpMeasureChunkChangeMeasure", "COpMeasureChunkDel", "COpMeasureChunkIns",
     "COpMeasureChunkMove", "COpMeasureChunkSetUncommonName", "COpMeasureChunkSimplePosPitch", "COpMeasureCreate",
     "COpMeasureDel", "COpMeasureMakeRepeatLast", "COpMeasureParam", "COpMeasureRecogRect", "COpMidiChunkChg",
     "COpNoteDel", "COpNoteIns", "COpNoteParam", "COpPartClefRecalculation", "COpPartDel", "COpPartIns",
     "COpPartLongSymbolCheck",
-    "COpPartName", "COpPartPageTemplates", "COpPartParam", "COpRestBasePitch", "COpScoreDefaultTempo",
+    "COpPartName", "COpPartPageTemplates", "COpPartParam", "COpRestBasePitch", "COpScoreDefaultTempo", "COpScoreParam",
     "COpScoreDrumTrack", "COpScoreTextStylesChange", "COpScoreTitleComposer", "COpScoreVoicesChange",
-    "COpSimpleMeasureChunkDel", "COpSimpleMeasureChunkIns", "COpSlurExtendDurationValue", "COpStaffBracketing",
+    "COpSimpleMeasureChunkDel", "COpSimpleMeasureChunkIns", "COpSlurExtendDurationValue", "COpSlurExtraFlag",
+    "COpStaffBracketing",
     "COpStaffDel", "COpStaffDrumSet", "COpStaffIns", "COpStaffNameAbbr", "COpStaffTemplate",
     "COpStaffVoiceInstr", "COpStemArticulationChg", "COpStemDel", "COpStemHeight", "COpStemIns",
     "COpStemParamChg", "COpSystemDel", "COpSystemFavSysParam", "COpSystemIns", "COpSystemResize",
@@ -81,16 +85,26 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // and a pedal's steps checked again after a visited measure is emptied,
     // since the kinds of arpeggios over two staves, vertical alignment,
     // staff properties and repeats in visited measures moved them again.
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 33u}) {
+    const auto run = [&](uint32_t seed) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
         made.insert(result.operations.begin(), result.operations.end());
         passed = passed && result.passed;
-        if (!result.passed)
+        return result.passed;
+    };
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 33u})
+        if (!run(seed))
             break;
-    }
+    // From the score as the recognizer leaves it (its slur with the extra
+    // flag, its mark of a layout like the scans), with the Re-link dialog's
+    // and the System Manager's kinds among the others: seed 28 moves a
+    // spanning symbol onto another staff.
+    options.recognizedStart = true;
+    options.alsoKinds = {"relink", "system-manager"};
+    if (passed)
+        run(28u);
     if (!passed)
         return;
     for (const char* name : kOperationClassesReached)
