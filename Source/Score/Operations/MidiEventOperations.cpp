@@ -127,7 +127,7 @@ bool COpMidiEventTimeChg::Execute()
     auto* note = dynamic_cast<CMidiNote*>(event);
     CMidiChainLayout before = note != nullptr ? found.pTrack->GetChainLayout(note) : CMidiChainLayout();
     if (!GiveChainBack(*found.pTrack, note, m_layout)) {
-        if (!PutAtEndOfKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
+        if (!PutIntoKnownMeasure(event) && !found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) &&
             event->GetAbsTime() != m_nAfter)
             return false;
         // Events of one moment keep the order they had: moved back, the
@@ -144,13 +144,14 @@ bool COpMidiEventTimeChg::Execute()
     return true;
 }
 
-bool COpMidiEventTimeChg::PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const
+bool COpMidiEventTimeChg::PutIntoKnownMeasure(CMidiTrackEvent* event) const
 {
     // The time alone puts an event at a measure's end, or past it in a
     // measure longer than its signature (an end of track after the
-    // signature was shortened), into a later measure; undone or done
-    // again, the event goes back into the measure it was in, at the same
-    // place, when that is where it was (a note of no length that ends its
+    // signature was shortened), into a later measure, and an end of track
+    // at a measure's start at the end of the measure before; undone or
+    // done again, the event goes back into the measure it was in, at the
+    // same place (a note only when it has no length: a note that ends its
     // measure).
     if (m_nMeasureAfter == 0 || event->GetMeasure() == nullptr)
         return false;
@@ -167,7 +168,7 @@ bool COpMidiEventTimeChg::PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const
         return false;
     const CMidiSystem* system = there.pMeasure->GetSystem();
     const long offset = m_nAfter - system->GetStartTime();
-    if (offset < system->GetMeasureDuration())
+    if (offset < 0)
         return false;
     if (event->GetMeasure() != there.pMeasure) {
         event->RemoveSelfFromMeasure(event->GetMeasure(), false);

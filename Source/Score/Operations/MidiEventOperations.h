@@ -64,7 +64,7 @@ public:
     CAtomOperation* CreateInverted() override;
 
 private:
-    bool PutAtEndOfKnownMeasure(CMidiTrackEvent* event) const;
+    bool PutIntoKnownMeasure(CMidiTrackEvent* event) const;
 
     long m_nBefore;
     long m_nAfter;

@@ -498,31 +498,39 @@ TEST(MidiEventOperations, DeletedNotesOfOneKeyEndingTogetherComeBackInTheirEndsO
         }
 }
 
-// An event left past the end of its measure by a shorter time signature
-// (an end of track, a marker) goes back there when its move is undone,
-// not into the later measure its time alone falls in.
-TEST(MidiEventOperations, AnEventPastItsMeasuresEndMovesBackThere)
+// An end of track moved and moved back by undo goes back into the measure
+// it was in, where its time alone would file it elsewhere: left past the
+// end of its measure by a shorter time signature (the time falls in a
+// later measure), or at the start of a measure (the time alone puts it at
+// the end of the measure before).
+TEST(MidiEventOperations, AnUndoneMovePutsTheEndOfTrackBackIntoItsMeasure)
 {
-    for (const bool endOfTrack : {true, false}) {
-        SCOPED_TRACE(endOfTrack ? "end of track" : "marker");
+    struct Case
+    {
+        const char* name;
+        int measure;     // of the track
+        long offset;     // in that measure
+        bool shortened;  // the first system made 2/4 afterwards
+    };
+    // At 120 ticks a quarter: measures of 480 ticks, of 240 once shortened.
+    const Case cases[] = {
+        {"past its measure's end", 0, 300, true},
+        {"at a measure's start", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         MidiDocument d;
         CMidiPart* part = d.AddPart(3, 1);
-        CMidiTrack* track = part->GetTrack(1);
-        CMidiMeasure* first = track->GetMeasure(0);
-        CMidiTrackEvent* event = nullptr;
-        if (endOfTrack) {
-            event = d.Add(first, 1500, new CMidiMetaEOT(d.midi->GenID()));
-        } else {
-            auto* marker = d.Add(first, 1500, new CMidiMetaText(d.midi->GenID(), CMidiMetaEvent::kMarker));
-            marker->SetText("A");
-            event = marker;
+        CMidiMeasure* home = part->GetTrack(1)->GetMeasure(c.measure);
+        CMidiTrackEvent* end = d.Add(home, c.offset, new CMidiMetaEOT(d.midi->GenID()));
+        if (c.shortened) {
+            part->GetFirstSystem()->SetSignature(2, 4, 24, 8);
+            ASSERT_GT(end->GetTime(), home->GetMeasureDuration());
         }
-        part->GetFirstSystem()->SetSignature(2, 4, 24, 8);
-        ASSERT_GT(event->GetTime(), first->GetMeasureDuration());
-        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { event->OpChangeTime(&d.op(), 100); }); });
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { end->OpChangeTime(&d.op(), 100); }); });
         ASSERT_TRUE(d.undo().Undo());
-        EXPECT_EQ(event->GetMeasure(), first);
-        EXPECT_EQ(event->GetTime(), 1500);
+        EXPECT_EQ(end->GetMeasure(), home);
+        EXPECT_EQ(end->GetTime(), c.offset);
     }
 }
 

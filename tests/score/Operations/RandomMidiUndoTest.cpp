@@ -497,12 +497,12 @@ void ExpectMidiRunsPass(bool eventsOnly, std::vector<uint32_t> seeds, std::initi
 // score (CMidiSystem::OpRemove has no caller).
 TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
 {
-    // Seeds 25, 27, 29, 55 and 56 for a staff voice's instrument taken out
-    // and back before its program's undo, a move of an end of track from
-    // past its measure's end, and notes of one key ending together
-    // deleted with their track.
-    ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u,
-                               15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u},
+    // Seeds 25, 27, 29, 55, 56 and 62 for a staff voice's instrument taken
+    // out and back before its program's undo, a move of an end of track
+    // from past its measure's end or from a measure's start, and notes of
+    // one key ending together deleted with their track.
+    ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u,
+                               16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u, 62u},
                        {"COpMidiChannelPressureChg", "COpMidiControlChg", "COpMidiEventChanChg", "COpMidiEventDel",
                         "COpMidiEventIns", "COpMidiInstrumentChg", "COpMidiInstrumentDel", "COpMidiInstrumentIns",
                         "COpMidiKeyPressureChg", "COpMidiKeySignatureChg", "COpMidiMeasureDel", "COpMidiMeasureIns",
