@@ -11,6 +11,9 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -287,6 +290,50 @@ TEST(StructureTwinUndo, ADynamicMarkActsOnTheNextSystemAgainAfterAJoinIsUndone)
     ExpectLikeAFreshConversion(c, "after undo");
     ASSERT_TRUE(c.s.undo().Redo());
     ExpectLikeAFreshConversion(c, "after redo");
+}
+
+// A rubato mark of the first staff bends the tempo mark the second staff
+// holds two systems before it.  A system inserted between them gets its
+// measures staff by staff; once it is whole the rubato bends that mark
+// again, as a fresh conversion plays it, and the undo and redo give both
+// files back.  Before, the twin kept what the rubato bent while the second
+// staff's measure of the new system was still missing (the default tempo).
+TEST(StructureTwinUndo, ARubatoBendsTheSameTempoMarkAfterASystemIsInsertedBeforeIt)
+{
+    for (const bool keepAfter : {false, true}) {
+        SCOPED_TRACE(keepAfter ? "keeping the barline after" : "the new barline after");
+        ConvertedScore c(3);
+        c.s.AddStaff();
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        for (int system = 0; system < 3; ++system) {
+            c.Line(c.s.measureOf(0, system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+            c.Line(c.s.measureOf(1, system), {{55, kHalf}, {59, kHalf}});
+        }
+        CDurationChunk* stem = c.s.measureOf(0, 2)->GetVerticalEvents()[1]->GetVoices()[0];
+        CTempoRubatoChunk* rubato =
+            CTempoRubatoChunk::Create(nullptr, c.s.measureOf(0, 2), stem->GetLogicalPos(), c.s.NewID(), -40.0f);
+        ASSERT_NE(rubato, nullptr);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), 44082);
+            CTempoMarkChunk* mark = CTempoMarkChunk::Create(&c.s.op(), c.s.measureOf(1, 0), 12000, c.s.NewID());
+            ASSERT_NE(mark, nullptr);
+            mark->ChangeData(&c.s.op(), kQuarter, 0, 150);
+        }
+        ASSERT_EQ(rubato->GetBaseBPM(), 150) << "the rubato bends the second staff's mark";
+        ExpectLikeAFreshConversion(c, "before the insertion");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertSystem);
+            ASSERT_NE(c.s.manager().InsertNewSystem(&c.s.op(), 1, keepAfter), nullptr);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(rubato->GetBaseBPM(), 150) << "the rubato bends another tempo";
+            ExpectLikeAFreshConversion(c, "after the insertion");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 } // namespace
