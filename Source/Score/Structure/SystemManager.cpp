@@ -515,9 +515,16 @@ void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, C
     RenumberBarlines();
     if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())) {
         system->SetCorrespondingMidiObject(nullptr);
-        if (CMidiPart* part = twin->GetPart())
+        CMidiPart* part = twin->GetPart();
+        const long start = twin->GetStartTime();
+        if (part != nullptr)
             part->RemoveSystem(twin, true);
         delete twin;
+        // The rubato marks after the system were set up while its measures
+        // went one by one, with some staff's run of measures broken off
+        // here: now that it is gone they bend the tempo in force again.
+        if (part != nullptr)
+            CScore2Midi::MarkTempoFollowers(part->GetMidi(), start);
     }
 }
 
