@@ -143,6 +143,25 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<C
     return starts;
 }
 
+void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
+{
+    // A system as long as its content: the ones after it start where it
+    // ends now, and the tracks end with the last one.  The first unlocked
+    // system of the sorted measures is found before any start moves (the
+    // move marks measures, which may join the list).
+    CMidiSystem* first = nullptr;
+    for (CMidiMeasure* measure : measures)
+        if (CMidiSystem* system = measure->GetSystem(); system != nullptr && !system->IsLockedToTimeSignature()) {
+            first = system;
+            break;
+        }
+    if (first == nullptr)
+        return;
+    first->UpdateStartTime();
+    if (CMidiPart* part = first->GetPart())
+        part->UpdateEOTsFromScore();
+}
+
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
 {
     // With the conversion switched off (the notation being written from
@@ -153,24 +172,36 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
         return;
     ++m_nRuns;
     // Expansion: what a marked measure marks is expanded in the next pass.
-    while (!m_new.empty()) {
-        std::vector<CMidiMeasure*> batch;
-        batch.swap(m_new);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-            CMidiMeasure* measure = *it;
-            if (m_members.count(measure) == 0)
-                continue;  // removed meanwhile
-            if (withGroups) {
-                measure->MarkGroupsForRecalculation();
-                MarkStyleNeighbours(measure);
+    // With the groups, once it is done, the system starts move (the groups
+    // of the systems that move are marked then and expanded with the rest,
+    // so that they work from the new starts in this run, not the old ones).
+    bool startsDone = !withGroups;
+    for (;;) {
+        while (!m_new.empty()) {
+            std::vector<CMidiMeasure*> batch;
+            batch.swap(m_new);
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+                CMidiMeasure* measure = *it;
+                if (m_members.count(measure) == 0)
+                    continue;  // removed meanwhile
+                if (withGroups) {
+                    measure->MarkGroupsForRecalculation();
+                    MarkStyleNeighbours(measure);
+                }
+                if (CMidiSystem* system = measure->GetSystem())
+                    AddDirtyMeasure(system->GetTempoMeasure());
             }
-            if (CMidiSystem* system = measure->GetSystem())
-                AddDirtyMeasure(system->GetTempoMeasure());
         }
+        // Systems may have been renumbered since the measures were marked.
+        SortDirty();
+        std::stable_sort(m_dirty.begin(), m_dirty.end(), MidiMeasureComparer);
+        if (startsDone)
+            break;
+        startsDone = true;
+        MoveSystemStarts(m_dirty);
     }
-    // Systems may have been renumbered since the measures were marked.
-    SortDirty();
-    std::stable_sort(m_dirty.begin(), m_dirty.end(), MidiMeasureComparer);
+    if (m_dirty.empty())
+        return;
     // Marks made while the measures are worked on wait for the next run.
     const std::vector<CMidiMeasure*> dirty = std::move(m_dirty);
     m_dirty.clear();
@@ -181,19 +212,11 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     EmptyOf(m_neighbours, dirty);
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
-    bool startsDone = false;
+    if (!withGroups)
+        MoveSystemStarts(dirty);
     for (CMidiMeasure* measure : dirty) {
         if (m_processing.count(measure) == 0)
             continue;
-        CMidiSystem* system = measure->GetSystem();
-        if (!startsDone && system != nullptr && !system->IsLockedToTimeSignature()) {
-            // A system as long as its content: the ones after it start
-            // where it ends now, and the tracks end with the last one.
-            system->UpdateStartTime();
-            if (CMidiPart* part = system->GetPart())
-                part->UpdateEOTsFromScore();
-            startsDone = true;
-        }
         measure->SetupTimePosFromScore(false);
         ++m_nMeasureRecalculations;
     }

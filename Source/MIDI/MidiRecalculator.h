@@ -27,10 +27,12 @@ public:
     // Expands the marks (each marked measure marks its groups' measures,
     // its system's tempo measure and, when its track's styles pair notes
     // across barlines, the measures before and after it in the track,
-    // which do not pass that mark on), puts the default tempo back, moves
-    // the system start times from the first unlocked dirty system on,
-    // converts each measure's events again from the score and, with
-    // `withGroups`, performs the groups of each; empties the lists.
+    // which do not pass that mark on), moves the system start times from
+    // the first unlocked dirty system on (with `withGroups` before the
+    // expansion ends, so that the groups of the systems moved are
+    // performed in this run), puts the default tempo back, converts each
+    // measure's events again from the score and, with `withGroups`,
+    // performs the groups of each; empties the lists.
     // Nothing while a hold runs on this thread or the score's conversion
     // is switched off (CScore2Midi::SwitchedOff): the marks wait for the
     // first run after it.
@@ -94,6 +96,9 @@ public:
     long GetMeasureRecalculations() const { return m_nMeasureRecalculations; }
 
 private:
+    // The start times from the system of the first of the (sorted)
+    // measures that is not locked to its metre on, and the tracks' ends.
+    void MoveSystemStarts(const std::vector<CMidiMeasure*>& measures);
     // A measure's neighbours in its track, marked without passing the mark on.
     void MarkStyleNeighbours(CMidiMeasure* measure);
     // The measures, none of `measures`, where the tie chains that reach

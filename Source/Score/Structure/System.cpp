@@ -181,7 +181,15 @@ void CSystem::UpdateFullTime()
     for (const CMeasure* measure : m_measures)
         if (measure != nullptr)
             full = std::max(full, static_cast<int>(measure->GetContentTimeWidth()));
+    if (full == m_nFullTime)
+        return;
     m_nFullTime = full;
+    // The twin plays an unlocked system as long as its content: the systems
+    // after it start elsewhere now, even when the measure that set the new
+    // length has no twin to mark (an ossia's) or kept its events' times.
+    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
+        if (CMidiMeasure* tempo = twin->GetTempoMeasure())
+            tempo->MarkForRecalculation(false);
 }
 
 uint32_t CSystem::GetPickupTime() const

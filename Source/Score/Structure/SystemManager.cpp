@@ -408,6 +408,14 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index
             COpMeasureCreate::DoIt(staff.get(), system, measureId);
         staff->RecalculateLongSymbols();
     }
+    // The staves got their measures one by one: a rubato mark after the
+    // system was set up again while some staff's run of measures still broke
+    // off there, so that it bent an earlier tempo than the one in force.
+    // Now that the system is whole, the rubato marks from it on (and the
+    // fermatas that read the tempo) are set up again.
+    if (const auto* twin = dynamic_cast<const CMidiSystem*>(system->GetCorrespondingMidiObject()))
+        if (const CMidiPart* part = twin->GetPart())
+            CScore2Midi::MarkTempoFollowers(part->GetMidi(), twin->GetStartTime());
     return system;
 }
 
@@ -507,9 +515,16 @@ void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, C
     RenumberBarlines();
     if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())) {
         system->SetCorrespondingMidiObject(nullptr);
-        if (CMidiPart* part = twin->GetPart())
+        CMidiPart* part = twin->GetPart();
+        const long start = twin->GetStartTime();
+        if (part != nullptr)
             part->RemoveSystem(twin, true);
         delete twin;
+        // The rubato marks after the system were set up while its measures
+        // went one by one, with some staff's run of measures broken off
+        // here: now that it is gone they bend the tempo in force again.
+        if (part != nullptr)
+            CScore2Midi::MarkTempoFollowers(part->GetMidi(), start);
     }
 }
 

@@ -339,6 +339,60 @@ TEST(MidiRepairsTest, ATempoMarkInAnOssiaMeasureIsNoBaseOfTheRubatoMarksAfterIt)
     }
 }
 
+// An ossia measure longer than the staff above it makes its system, which
+// is not locked to its metre, as long as itself (the twin's system is as
+// long as the score system's content):
+// a dot put on or taken off an ossia note, which the twin does not play,
+// still moves the systems after it: a crescendo from the first system into
+// the next ramps over the new distance and the next system's fermata
+// holds where it stands now, as in a fresh conversion, and the undo and
+// redo give both files back.  Before, the twin kept the later systems'
+// starts, and the groups worked from them.
+TEST(MidiRepairsTest, ADotOnAnOssiaNoteMovesTheSystemsAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        int before;
+        int after;
+    } cases[] = {{"a dot lengthens the ossia", 0, 1}, {"the ossia's dot taken off", 1, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(3);
+        c.s.AddStaff(kStaffOssiaBelow);
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        for (int system = 0; system < 3; ++system)
+            c.Line(c.s.measureOf(0, system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        const std::vector<CNoteChunk*> ossia =
+            c.Line(c.s.measureOf(1, 0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        CDurationChunk* dotted = ossia[1]->GetStem();
+        ASSERT_NE(dotted, nullptr);
+        dotted->SetNumDotsDirect(each.before);
+        CDurationChunk* held = c.s.measureOf(0, 1)->GetVerticalEvents()[1]->GetVoices()[0];
+        held->SetFermataValueDirect(50);
+        held->SetFermataDirect(1);
+        c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ASSERT_EQ(c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure(), nullptr) << "the ossia got a twin";
+        c.s.op().BeginOperation(44000);
+        ASSERT_NE(CHairpinChunkData::Create(&c.s.op(), c.s.measureOf(0, 0), 0, c.s.measureOf(0, 1), 30000,
+                                            kLongChunkCrescendo),
+                  nullptr);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "before the dot");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(CDurationChunk::kCaptionChangeDots);
+            dotted->ChangeDots(&c.s.op(), each.after, false);
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the dot");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // Two tempo marks at one moment of the score: the twin of the one after
 // plays.  A new value for either keeps the twins' order, so that the same
 // one plays, as in a fresh conversion of the score; before, the changed

@@ -11,6 +11,9 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -287,6 +290,83 @@ TEST(StructureTwinUndo, ADynamicMarkActsOnTheNextSystemAgainAfterAJoinIsUndone)
     ExpectLikeAFreshConversion(c, "after undo");
     ASSERT_TRUE(c.s.undo().Redo());
     ExpectLikeAFreshConversion(c, "after redo");
+}
+
+// A rubato mark of the first staff in the fourth system bends the latest
+// tempo mark before it, of either staff, in the first or second system.
+// A system inserted after the first gets its
+// measures staff by staff, and the second system removed loses them staff
+// by staff (a rest of the third staff re-times its measure on the way,
+// as the rest's values go back to the defaults first); once the edit is done the rubato bends the
+// mark in force, as a fresh conversion plays it, and the undo and redo give
+// both files back.  Before, the twin kept what the rubato bent while some
+// staff's run of measures broke off at the system (the default tempo).
+TEST(StructureTwinUndo, ARubatoBendsTheTempoMarkInForceAfterASystemBeforeItIsInsertedOrRemoved)
+{
+    const struct
+    {
+        const char* name;
+        // The first staff's mark in the first system and the second staff's
+        // in the second, or only the second staff's in the first system.
+        bool markBetween;
+        int base;          // the tempo the rubato bends after the edit
+        std::function<void(ChunkScore&)> edit;
+    } cases[] = {
+        {"a system inserted, the new barline after it", false, 150,
+         [](ChunkScore& s) { ASSERT_NE(s.manager().InsertNewSystem(&s.op(), 1, false), nullptr); }},
+        {"a system inserted, keeping the barline after it", false, 150,
+         [](ChunkScore& s) { ASSERT_NE(s.manager().InsertNewSystem(&s.op(), 1, true), nullptr); }},
+        {"a system inserted before a mark between them", true, 120,
+         [](ChunkScore& s) { ASSERT_NE(s.manager().InsertNewSystem(&s.op(), 1, false), nullptr); }},
+        {"the system between them removed", false, 150, [](ChunkScore& s) { s.system(1)->Remove(&s.op()); }},
+        {"the system between them removed with its mark", true, 150,
+         [](ChunkScore& s) { s.system(1)->Remove(&s.op()); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(4);
+        c.s.AddStaff();
+        c.s.AddStaff();
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        for (int system = 0; system < 4; ++system) {
+            c.Line(c.s.measureOf(0, system), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+            c.Line(c.s.measureOf(1, system), {{55, kHalf}, {59, kHalf}});
+            if (system != 1)
+                c.Line(c.s.measureOf(2, system), {{53, kWhole}});
+        }
+        ASSERT_NE(c.s.AddRestTo(c.s.AddEvent(c.s.measureOf(2, 1), 0), 0, kWhole), nullptr);
+        CDurationChunk* stem = c.s.measureOf(0, 3)->GetVerticalEvents()[1]->GetVoices()[0];
+        CTempoRubatoChunk* rubato =
+            CTempoRubatoChunk::Create(nullptr, c.s.measureOf(0, 3), stem->GetLogicalPos(), c.s.NewID(), -40.0f);
+        ASSERT_NE(rubato, nullptr);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), 44082);
+            CTempoMarkChunk* mark =
+                CTempoMarkChunk::Create(&c.s.op(), c.s.measureOf(each.markBetween ? 0 : 1, 0), 12000, c.s.NewID());
+            ASSERT_NE(mark, nullptr);
+            mark->ChangeData(&c.s.op(), kQuarter, 0, 150);
+            if (each.markBetween) {
+                CTempoMarkChunk* between =
+                    CTempoMarkChunk::Create(&c.s.op(), c.s.measureOf(1, 1), 4000, c.s.NewID());
+                ASSERT_NE(between, nullptr);
+                between->ChangeData(&c.s.op(), kQuarter, 0, 120);
+            }
+        }
+        ASSERT_EQ(rubato->GetBaseBPM(), each.markBetween ? 120 : 150) << "the rubato bends another mark";
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertSystem);
+            each.edit(c.s);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(rubato->GetBaseBPM(), each.base) << "the rubato bends another tempo";
+            ExpectLikeAFreshConversion(c, "after the edit");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
 }
 
 } // namespace
