@@ -422,9 +422,14 @@ const std::vector<CMeasureChunk*>& CMeasure::ChunksOfTypeInOrder(uint32_t type) 
     return chunks;
 }
 
+bool CMeasure::ListedChunksCurrent() const
+{
+    return m_bListedMade && m_nListedAt == m_nListChanges;
+}
+
 const std::vector<CMeasure::ListedChunk>& CMeasure::ListedChunks() const
 {
-    if (!m_bListedMade || m_nListedAt != m_nListChanges) {
+    if (!ListedChunksCurrent()) {
         m_listed.clear();
         m_listed.reserve(m_chunks.size());
         for (CMeasureChunk* chunk : m_chunks)
@@ -499,10 +504,21 @@ void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
     if (m_bInOrder && ((at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() > position) ||
                        (at != m_chunks.end() && (*at)->GetLogicalPos() < position)))
         m_bInOrder = false;
+    // A block current before a chunk filed last (as filing in time order
+    // files it) stays current with the chunk added at its end; an empty
+    // list's block is empty.  Any other change makes it again when read.
+    const bool blockKept = at == m_chunks.end() && (m_chunks.empty() || ListedChunksCurrent());
     const ChunkIterator placed = m_chunks.insert(at, chunk);
     if (chunk->GetType() == CDynaSymbolChunk::kType)
         ++m_nListedDynamics;
     NoteListChange();
+    if (blockKept) {
+        if (m_chunks.size() == 1)
+            m_listed.clear();
+        m_listed.push_back({chunk, chunk->GetType()});
+        m_nListedAt = m_nListChanges;
+        m_bListedMade = true;
+    }
     NoteTypeChange(chunk->GetType());
     if (IdIndexCurrent()) {
         IdEntry& entry = (*m_pIdIndex)[chunk->GetID()];
@@ -1120,7 +1136,10 @@ void CMeasure::SetupClefAndSignaturesinVEs()
         onHeap.clear();
         visiting.clear();
         count = 0;
-        for (const ListedChunk& entry : ListedChunks()) {
+        const std::vector<ListedChunk>& block = ListedChunks();
+        if (block.size() > kOnStack)
+            onHeap.reserve(block.size() - kOnStack);
+        for (const ListedChunk& entry : block) {
             if (entry.type != CClefChunk::kType && entry.type != CVerticalEventChunk::kType &&
                 entry.type != CVisitingVe::kType)
                 continue;

@@ -967,15 +967,16 @@ private:
     // change.
     const std::vector<CMeasureChunk*>& ChunksOfTypeInOrder(uint32_t type) const;
     // Every chunk of the list with its type, in list order, made again
-    // after any change of the list: the walks that pick chunks by type read
-    // this block instead of the list's nodes and each chunk's type.  A walk
-    // over it changes no list.
+    // after any change of the list (a chunk filed last is added to it): the
+    // walks that pick chunks by type read this block instead of the list's
+    // nodes and each chunk's type.  A walk over it changes no list.
     struct ListedChunk
     {
         CMeasureChunk* chunk;
         uint32_t type;
     };
     const std::vector<ListedChunk>& ListedChunks() const;
+    bool ListedChunksCurrent() const;
     // Takes every occurrence of the chunk out of the list.
     void UnlistChunk(const CMeasureChunk* chunk);
     // After the chunk's occurrences left the list.

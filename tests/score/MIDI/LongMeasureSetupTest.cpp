@@ -236,5 +236,46 @@ TEST(LongMeasureSetup, EachChangeOfTheListAfterTheBatchIsSetUpAsAReloadSetsItUp)
     }
 }
 
+// A chunk filed last keeps the block of the list's chunks as it was, with
+// the chunk at its end; any other filing makes it again.  Chunks filed in
+// batches of their own after the first batch, last (events, a clef, an
+// event after the clef) and in the middle, are each set up as a reload
+// sets them up.
+TEST(LongMeasureSetup, ChunksFiledLastAndInTheMiddleAfterTheBatchAreSetUpAsAReloadSetsThemUp)
+{
+    GrandStaff g([](GrandStaff& g) { g.DrawAbove(kEvents / 2); });
+    const int last = kEvents * kStep;
+    const struct
+    {
+        const char* name;
+        std::function<void()> file;
+    } steps[] = {
+        {"an event filed last",
+         [&] { g.c.s.AddNote(g.c.s.AddStem(g.c.s.AddEvent(g.bass(), last + 10), 0), kBassNote + 1); }},
+        {"a sharp filed last",
+         [&] {
+             g.c.s.AddNote(g.c.s.AddStem(g.c.s.AddEvent(g.bass(), last + 20), 0), kBassNote + 3, kAccidentalSharp);
+         }},
+        {"a treble clef filed last", [&] { g.c.s.AddClef(g.bass(), last + 30, kClefTreble); }},
+        {"an event after the clef",
+         [&] { g.c.s.AddNote(g.c.s.AddStem(g.c.s.AddEvent(g.bass(), last + 40), 0), kBassNote + 3); }},
+        {"an event with a flat in the middle",
+         [&] {
+             g.c.s.AddNote(g.c.s.AddStem(g.c.s.AddEvent(g.bass(), kEvents / 3 * kStep + 1), 0), kBassNote + 3,
+                           kAccidentalFlat);
+         }},
+        {"an event filed last after the middle",
+         [&] { g.c.s.AddNote(g.c.s.AddStem(g.c.s.AddEvent(g.bass(), last + 50), 0), kBassNote + 3); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        {
+            const CStaffCheckBatch batch(&g.c.s.manager());
+            step.file();
+        }
+        ExpectLikeAReload(g.c.s.score(), "after the filing");
+    }
+}
+
 } // namespace
 } // namespace qn::test
