@@ -561,12 +561,17 @@ namespace qn {
 
 namespace {
 
-// A beamed group of three stems of the measure's voice, none of them a grace
-// note or already in a tuplet.
+// The stems of a beamed group of triplets: three, or six under one beam (two
+// triplets, as a page prints sixteenths in a beat or a half).
+constexpr std::size_t kTripletStems = 3;
+constexpr std::size_t kTwoTripletsStems = 6;
+
+// A beamed group of three (or six) stems of the measure's voice, none of
+// them a grace note or already in a tuplet.
 bool IsGroupOfThree(const CBeamChunkData& beam, const CMeasure* measure, int voice)
 {
     const std::vector<CDurationChunk*>& stems = beam.GetStems();
-    if (stems.size() != 3)
+    if (stems.size() != kTripletStems && stems.size() != kTwoTripletsStems)
         return false;
     for (const CDurationChunk* stem : stems)
         if (stem->GetParentMeasure() != measure || stem->GetVoice() != voice || stem->GetTupletCount() != 0 ||
@@ -583,7 +588,7 @@ bool HoldsTripletGroup(const CMeasure* measure, int voice)
         return false;
     for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
         if (d->GetVoice() == voice && d->GetTupletCount() != 0 && d->GetBeam() != nullptr &&
-            d->GetBeam()->GetStems().size() == 3)
+            d->GetBeam()->GetStems().size() == kTripletStems)
             return true;
     return false;
 }
@@ -801,7 +806,7 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             if (!plain)
                 continue;
             groups.push_back(beam);
-            third += occupant->GetLogTimeDur(true);
+            third += sum / 3;
         }
         if (total <= bar + kSlack)
             continue;
@@ -825,14 +830,17 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             continue;
         for (CBeamChunkData* beam : *chosen) {
             const std::vector<CDurationChunk*> stems = beam->GetStems();
-            const int from = std::max(0, stems.front()->GetVe()->GetLogicalPos() - 1);
-            const int to = stems.back()->GetVe()->GetLogicalPos() + 1;
-            CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
-            if (tuplet == nullptr)
-                continue;
-            tuplet->ChangeVoice(op, v);
-            tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
-            made = true;
+            // A group of six holds two triplets.
+            for (std::size_t first = 0; first + kTripletStems <= stems.size(); first += kTripletStems) {
+                const int from = std::max(0, stems[first]->GetVe()->GetLogicalPos() - 1);
+                const int to = stems[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
+                CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
+                if (tuplet == nullptr)
+                    continue;
+                tuplet->ChangeVoice(op, v);
+                tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
+                made = true;
+            }
         }
     }
     if (made) {
