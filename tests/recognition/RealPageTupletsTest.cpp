@@ -1,6 +1,7 @@
 // Tuplets of real editions (pages/real, README there).
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,39 @@ TEST(RealPageTuplets, ALetterOfAWordUnderAGroupIsNoTupletNumber)
         counts.emplace_back(notes, inTuplet);
     });
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 0}, {12, 0}, {12, 0}}));
+}
+
+// The first four lines of a sonata for violin alone in 4/4, whose eighth
+// bar ends with two beamed groups of six sixteenths: the page prints a
+// bracket with a 3 under the first three and leaves the rest implied.  Each
+// group of six is two triplets, and the bar's last sixteenth begins a
+// triplet sixteenth before its end.
+TEST(RealPageTuplets, AGroupOfSixSixteenthsIsTwoImpliedTriplets)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/violin-triplets-under-six-beamed.tif");
+    ASSERT_TRUE(run.recognized);
+    const CMeasure* bar = nullptr;
+    int index = 0;
+    run.ForEachMeasure([&](const CMeasure& measure) {
+        if (index++ == 7)
+            bar = &measure;
+    });
+    ASSERT_NE(bar, nullptr);
+    int sixteenths = 0, inTuplet = 0;
+    for (CDurationChunk* d = bar->GetNextStem(nullptr); d != nullptr; d = bar->GetNextStem(d))
+        if (d->GetType() != CRestChunk::kType && d->GetDuration() == k16th) {
+            ++sixteenths;
+            inTuplet += d->GetTupletCount() != 0 ? 1 : 0;
+        }
+    EXPECT_EQ(sixteenths, 14);
+    EXPECT_EQ(inTuplet, 12);
+    int lastStart = -1;
+    for (const CMeasureChunk* chunk : bar->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            lastStart = std::max(lastStart, static_cast<const CVerticalEventChunk*>(chunk)->GetTimePos());
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    EXPECT_EQ(lastStart, 4 * quarter - quarter / 6);
 }
 
 } // namespace

@@ -95,5 +95,45 @@ TEST(RealPageVoices, AChordBegunUnderAHeldNoteIsANewVoice)
     EXPECT_LT(lastStart, bar);
 }
 
+// A guitar piece in 3/4 whose bars 1, 2, 5 and 6 hold a melody (stems up)
+// over a dotted half in the bass (stem down) and, on the third beat, a
+// quarter chord with its stem down: a third voice whose rests are not
+// printed.  The chord sounds on the third beat, not after the bass's
+// dotted half at the bar's end.
+TEST(RealPageVoices, AVoiceBegunWithoutRestsUnderAHeldNoteEndsWithTheBar)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-third-voice-without-rests.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 6);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    for (int bar : {0, 1, 4, 5}) {
+        SCOPED_TRACE(bar);
+        const CSystem* column = lines.front()->GetSystem(bar);
+        ASSERT_NE(column, nullptr);
+        const CMeasure* measure = column->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        std::vector<int> chordStarts;  // the quarter chords with their stems down
+        int lastStart = -1;
+        for (const CMeasureChunk* chunk : measure->GetChunks()) {
+            if (chunk->GetType() != CVerticalEventChunk::kType)
+                continue;
+            const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+            if (event->GetGraceType() != kGraceNone)
+                continue;
+            lastStart = std::max(lastStart, event->GetTimePos());
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                if (const CDurationChunk* d = event->GetVoiceChunk(v))
+                    if (d->GetType() == CStemChunk::kType && d->IsStemDown() && d->GetDuration() == kQuarter &&
+                        static_cast<const CStemChunk*>(d)->GetNotesCount() >= 2)
+                        chordStarts.push_back(event->GetTimePos());
+        }
+        EXPECT_EQ(chordStarts, std::vector<int>{2 * quarter});
+        EXPECT_LT(lastStart, 3 * quarter);
+    }
+}
+
 } // namespace
 } // namespace qn

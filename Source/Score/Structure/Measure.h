@@ -845,6 +845,12 @@ public:
     // its voice) is a new voice begun under that note and goes to a free
     // slot, where that makes the measure shorter.  True when any moved.
     bool PostRecogReleaseWaitingVoices(CScoreOperator* op);
+    // A measure that holds more than its bar because a voice begun under
+    // another's long note, its rests not printed, was traced into that
+    // note's slot and starts at or past the bar's end: that voice's chunks
+    // go to an empty slot, after a hidden rest that ends them with the bar,
+    // where that makes the measure shorter.  True when any moved.
+    bool PostRecogEndLateVoicesWithBar(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
     // The average recognized note-head width (page pixels) of the non-grace

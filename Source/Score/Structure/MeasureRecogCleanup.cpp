@@ -561,12 +561,17 @@ namespace qn {
 
 namespace {
 
-// A beamed group of three stems of the measure's voice, none of them a grace
-// note or already in a tuplet.
+// The stems of a beamed group of triplets: three, or six under one beam (two
+// triplets, as a page prints sixteenths in a beat or a half).
+constexpr std::size_t kTripletStems = 3;
+constexpr std::size_t kTwoTripletsStems = 6;
+
+// A beamed group of three (or six) stems of the measure's voice, none of
+// them a grace note or already in a tuplet.
 bool IsGroupOfThree(const CBeamChunkData& beam, const CMeasure* measure, int voice)
 {
     const std::vector<CDurationChunk*>& stems = beam.GetStems();
-    if (stems.size() != 3)
+    if (stems.size() != kTripletStems && stems.size() != kTwoTripletsStems)
         return false;
     for (const CDurationChunk* stem : stems)
         if (stem->GetParentMeasure() != measure || stem->GetVoice() != voice || stem->GetTupletCount() != 0 ||
@@ -583,7 +588,7 @@ bool HoldsTripletGroup(const CMeasure* measure, int voice)
         return false;
     for (CDurationChunk* d = measure->GetNextStem(nullptr); d != nullptr; d = measure->GetNextStem(d))
         if (d->GetVoice() == voice && d->GetTupletCount() != 0 && d->GetBeam() != nullptr &&
-            d->GetBeam()->GetStems().size() == 3)
+            d->GetBeam()->GetStems().size() == kTripletStems)
             return true;
     return false;
 }
@@ -669,6 +674,91 @@ bool CMeasure::PostRecogReleaseWaitingVoices(CScoreOperator* op)
     return moved;
 }
 
+bool CMeasure::PostRecogEndLateVoicesWithBar(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    const auto length = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    if (width <= length || starts.empty())
+        return false;
+    // An empty slot: no event of the measure, grace notes too, holds a
+    // chunk in it.
+    int empty = -1;
+    for (int w = CVerticalEventChunk::kVoices - 1; w >= 0; --w) {
+        bool used = false;
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+            used = used || event->GetVoiceChunk(w) != nullptr;
+        if (!used)
+            empty = w;
+    }
+    if (empty < 0)
+        return false;
+    CVerticalEventChunk* first = starts.front().event;
+    bool moved = false;
+    for (std::size_t i = 1; i < starts.size() && empty >= 0; ++i) {
+        if (starts[i].time < length)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* occupant = starts[i].event->GetVoiceChunk(v);
+            if (occupant == nullptr || occupant->GetType() != CStemChunk::kType ||
+                occupant->GetProperlyTiedStem(0) != nullptr)
+                continue;
+            // The note the chunk waited for: the slot's chunk before it,
+            // held over at least one event of the other voices.
+            std::size_t held = i;
+            for (std::size_t j = i; j-- > 0 && held == i;)
+                if (starts[j].event->GetVoiceChunk(v) != nullptr)
+                    held = j;
+            if (held == i || held + 1 == i)
+                continue;
+            // The voice's chunks from here to the bar's end.
+            long long tail = 0;
+            bool movable = true;
+            for (std::size_t j = i; j < starts.size(); ++j)
+                if (const CDurationChunk* d = starts[j].event->GetVoiceChunk(v)) {
+                    tail += d->GetLogTimeDur(true);
+                    movable = movable && MayChangeSlot(d);
+                }
+            const long long rest = static_cast<long long>(length) - tail;
+            ENF_DURATION value = kQuarter;
+            int dots = 0;
+            // The voice begins after the event before it and before it
+            // started as traced.
+            if (!movable || rest <= static_cast<long long>(starts[i - 1].time) ||
+                !CDurationChunk::ValueFor(rest, value, dots))
+                continue;
+            int perm[CVerticalEventChunk::kVoices] = {0, 1, 2, 3};
+            perm[v] = empty;
+            perm[empty] = v;
+            for (std::size_t j = i; j < starts.size(); ++j)
+                starts[j].event->ApplyVoicePermutation(op, perm, true);
+            CRestChunk* silence = CRestChunk::Create(op, first, empty, value);
+            if (silence != nullptr) {
+                silence->ChangeDots(op, dots, false);
+                silence->SetHidden(op, true);
+            }
+            std::vector<PlannedStart> after;
+            const uint32_t widthAfter = silence != nullptr ? PlanTimePositions(after) : width;
+            if (widthAfter < width) {
+                width = widthAfter;
+                moved = true;
+                empty = -1;
+                break;
+            }
+            if (silence != nullptr)
+                silence->Remove(op, nullptr);
+            for (std::size_t j = i; j < starts.size(); ++j)
+                starts[j].event->ApplyVoicePermutation(op, perm, true);
+        }
+    }
+    if (moved && m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    return moved;
+}
+
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
@@ -716,7 +806,7 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             if (!plain)
                 continue;
             groups.push_back(beam);
-            third += occupant->GetLogTimeDur(true);
+            third += sum / 3;
         }
         if (total <= bar + kSlack)
             continue;
@@ -740,14 +830,17 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
             continue;
         for (CBeamChunkData* beam : *chosen) {
             const std::vector<CDurationChunk*> stems = beam->GetStems();
-            const int from = std::max(0, stems.front()->GetVe()->GetLogicalPos() - 1);
-            const int to = stems.back()->GetVe()->GetLogicalPos() + 1;
-            CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
-            if (tuplet == nullptr)
-                continue;
-            tuplet->ChangeVoice(op, v);
-            tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
-            made = true;
+            // A group of six holds two triplets.
+            for (std::size_t first = 0; first + kTripletStems <= stems.size(); first += kTripletStems) {
+                const int from = std::max(0, stems[first]->GetVe()->GetLogicalPos() - 1);
+                const int to = stems[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
+                CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
+                if (tuplet == nullptr)
+                    continue;
+                tuplet->ChangeVoice(op, v);
+                tuplet->SetData(op, 3, 2, CTupletChunkData::GetStringFor(2, 3));
+                made = true;
+            }
         }
     }
     if (made) {

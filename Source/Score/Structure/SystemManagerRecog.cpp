@@ -697,8 +697,10 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
     for (std::size_t i = 0; i < m_systems.size(); ++i)
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
-                if (CMeasure* measure = system->GetMeasure(j))
+                if (CMeasure* measure = system->GetMeasure(j)) {
                     measure->PostRecogReleaseWaitingVoices(op);
+                    measure->PostRecogEndLateVoicesWithBar(op);
+                }
 }
 
 void CSystemManager::PostRecogJoinOssias()

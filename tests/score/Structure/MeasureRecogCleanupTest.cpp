@@ -467,8 +467,9 @@ TEST(MeasureRecogCleanup, TheSystemCleansEveryMeasure)
 namespace qn {
 namespace {
 
-// Beamed groups of three eighths in one voice of a measure of the time
-// signature, the first `marked` of them triplets as the page prints them.
+// Beamed groups of three eighths (or six, two triplets under one beam) in
+// one voice of a measure of the time signature, the first `marked` of them
+// triplets as the page prints them.
 struct TripletCase
 {
     const char* name;
@@ -477,6 +478,7 @@ struct TripletCase
     int marked;
     bool implied;  // the other groups become triplets
     bool quarterAfter = false;  // a quarter after the groups
+    int stems = 3;              // the stems of each group
 };
 
 TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
@@ -488,6 +490,10 @@ TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
         {"4/4 of four groups, all marked", 4, 4, 4, 4, false},
         {"3/4 of three groups", 3, 4, 3, 0, true},
         {"4/4 of four groups and a quarter: their third leaves it overfull", 4, 4, 4, 0, false, true},
+        {"4/4, two groups of six", 4, 4, 2, 0, true, false, 6},
+        {"2/4, one group of six", 2, 4, 1, 0, true, false, 6},
+        {"3/4 of one group of six: plain eighths that fit", 3, 4, 1, 0, false, false, 6},
+        {"4/4, two groups of four: no triplets", 4, 4, 2, 0, false, true, 4},
     };
     for (const TripletCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,7 +506,7 @@ TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
         for (int g = 0; g < c.groups; ++g) {
             CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
             groups.emplace_back();
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < c.stems; ++i) {
                 CStemChunk* stem = s.AddStem(s.AddEvent(m, position), 0, kEighth);
                 s.AddNote(stem, 0x8004);
                 beam->AssociateDirect(stem);
@@ -525,6 +531,13 @@ TEST(MeasureRecogCleanup, TripletsPrintedOnceAreImpliedInTheGroupsThatFollow)
         for (int g = 0; g < c.groups; ++g)
             for (const CStemChunk* stem : groups[g])
                 EXPECT_EQ(stem->GetTupletCount(), g < c.marked || c.implied ? 1 : 0) << "group " << g;
+        // Each triplet holds three stems: a group of six two of them.
+        if (c.implied && c.stems == 6)
+            for (const std::vector<CStemChunk*>& group : groups) {
+                EXPECT_EQ(group[0]->GetTuplet(0), group[2]->GetTuplet(0));
+                EXPECT_EQ(group[3]->GetTuplet(0), group[5]->GetTuplet(0));
+                EXPECT_NE(group[2]->GetTuplet(0), group[3]->GetTuplet(0));
+            }
         if (c.implied)
             EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
     }
