@@ -105,5 +105,30 @@ TEST(RealPageDots, AnAccidentalsStrokeBesideTheHeadBeforeItIsNoDot)
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{12, 12}, {12, 12}, {12, 12}, {12, 12}}));
 }
 
+// The second system of a piano piece in 4/4, bars 7 to 11.  Bar 11 opens
+// the right hand with two voices a third apart: a dotted quarter with its
+// stem down on a line and, over it on the next line, the first eighth of a
+// beam going up.  The one dot stands in the space between them, the space
+// above the dotted quarter's head, where a dot of the eighth's head on its
+// line never stands.  The eighth is no dotted eighth: of the system's
+// upper stave only the two quarters of bar 7, the chord of bar 9 and the
+// two quarters of bar 11 are dotted.
+TEST(RealPageDots, ADotBetweenTwoVoicesIsTheLowerHeadsOnly)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-dot-between-two-voices.tif");
+    ASSERT_TRUE(run.recognized);
+    std::vector<std::pair<int, int>> dotted;   // measure and value of each dotted stem
+    int measure = 0;
+    test::ForEachPageMeasure(*run.creator, [&](const CMeasure& m) {
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d))
+            if (d->GetNumDots() > 0)
+                dotted.emplace_back(measure, d->GetDuration());
+        ++measure;
+    });
+    EXPECT_EQ(measure, 5);
+    EXPECT_EQ(dotted, (std::vector<std::pair<int, int>>{
+                          {0, kQuarter}, {0, kQuarter}, {2, kHalf}, {4, kQuarter}, {4, kQuarter}}));
+}
+
 } // namespace
 } // namespace qn

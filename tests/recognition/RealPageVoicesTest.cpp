@@ -135,5 +135,40 @@ TEST(RealPageVoices, AVoiceBegunWithoutRestsUnderAHeldNoteEndsWithTheBar)
     }
 }
 
+// The first system of a piano piece in 4/4 (a quarter's pickup, then bars 1
+// to 6).  Bars 1 and 5 open the left hand with a whole note and a quarter
+// (stem down) on one low F; the next beat's chord, a dotted half with its
+// stem up a fifth and a tenth above, stands so close beside them that its
+// heads touch the quarter's.  Heads that far apart never stand aside for
+// each other: the chord comes a quarter into the bar, not with the F.
+TEST(RealPageVoices, AChordBesideTheHeadsBeforeItIsTheNextBeat)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-fingering-beside-a-chord.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.front()->GetNumOfSystems(), 6);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    for (int bar : {1, 5}) {
+        const CSystem* system = lines.front()->GetSystem(bar);
+        ASSERT_NE(system, nullptr);
+        const CMeasure* lower = system->GetMeasureRef(1);
+        ASSERT_NE(lower, nullptr);
+        std::vector<int> chordStarts;  // the stems up holding two heads
+        for (const CMeasureChunk* chunk : lower->GetChunks()) {
+            if (chunk->GetType() != CVerticalEventChunk::kType)
+                continue;
+            const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+            if (event->GetGraceType() != kGraceNone)
+                continue;
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                    if (!stem->IsStemDown() && stem->GetNotesCount() == 2)
+                        chordStarts.push_back(event->GetTimePos());
+        }
+        EXPECT_EQ(chordStarts, std::vector<int>{quarter}) << "bar " << bar;
+    }
+}
+
 } // namespace
 } // namespace qn

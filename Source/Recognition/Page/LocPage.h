@@ -231,6 +231,11 @@ public:
     // the stave is a stroke of that accidental (a natural's or a sharp's
     // end beside the head before it), no dot.
     void CorrectCollisionsAccidentalDot();
+    // A dot that the notes of two stems of a stave take, in the space below
+    // the head of one and in the space of the other's head or just above it,
+    // is the other's (two voices a third or a second apart, one of them
+    // dotted): the first loses it.
+    void CorrectCollisionsSharedDot();
     void CorrectCollisionsKeySignAccidental();
     void CorrectCollisionsKeySignStems();
     // Marks that are guitar frames, beams, rests or dynamics, and marks two

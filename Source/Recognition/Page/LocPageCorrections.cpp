@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace qn {
@@ -182,6 +183,72 @@ void CLocPage::CorrectCollisionsAccidentalDot()
                         const CRect& acc = other.m_rcAccidental;
                         if (other.HasAccidental() && x >= acc.left && x < acc.right && y >= acc.top && y < acc.bottom)
                             A.CorrectDotCollisionWith(acc);
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// How well a dot sits for a head, from where its middle lies in steps of
+// half a line spacing above the head's middle: in the head's own space
+// (a head in a space), in the space above a head on a line, or in the
+// space below one (where only a lower voice's dots go).  Lower is better;
+// a dot two or more steps away from the head is placed for another one.
+enum DotPlace { kDotInOwnSpace, kDotInSpaceAbove, kDotInSpaceBelow, kDotElsewhere };
+
+DotPlace PlaceOfDot(const CRect& head, const CRect& dot, int lineSpacing)
+{
+    if (lineSpacing <= 0)
+        return kDotElsewhere;
+    // Twice the rise of the dot's middle over the head's, in half spacings,
+    // rounded to the nearest step.
+    const int rise = (head.top + head.bottom) - (dot.top + dot.bottom);
+    const int steps = static_cast<int>(std::lround(static_cast<double>(rise) / lineSpacing));
+    if (steps == 0)
+        return kDotInOwnSpace;
+    if (steps == 1)
+        return kDotInSpaceAbove;
+    if (steps == -1)
+        return kDotInSpaceBelow;
+    return kDotElsewhere;
+}
+
+} // namespace
+
+void CLocPage::CorrectCollisionsSharedDot()
+{
+    for (int s = 0; s < GetStaveCount(); ++s) {
+        CLocStave& stave = *m_apStaves[s];
+        const int spacing = stave.GetParams().GetLineSpacing();
+        for (int a = 0; a < stave.m_nFirstEmptyStem; ++a) {
+            CLocStem& A = stave.m_LocStems[a];
+            if (A.m_nNumDots <= 0)
+                continue;
+            bool lost = false;
+            for (int n = 0; n < A.m_nFirstEmptyNote && !lost; ++n) {
+                const CLocNote& mine = A.GetLocNote(n);
+                if (mine.m_nNumDots <= 0)
+                    continue;
+                const DotPlace myPlace = PlaceOfDot(mine.m_rcNoteHead, mine.m_rcDots, spacing);
+                if (myPlace != kDotInSpaceBelow)
+                    continue;
+                for (int b = 0; b < stave.m_nFirstEmptyStem && !lost; ++b) {
+                    if (b == a)
+                        continue;
+                    const CLocStem& B = stave.m_LocStems[b];
+                    for (int m = 0; m < B.m_nFirstEmptyNote; ++m) {
+                        const CLocNote& other = B.GetLocNote(m);
+                        if (other.m_nNumDots <= 0 || !Overlaps(other.m_rcDots, mine.m_rcDots) ||
+                            Overlaps(other.m_rcNoteHead, mine.m_rcNoteHead))
+                            continue;
+                        if (PlaceOfDot(other.m_rcNoteHead, other.m_rcDots, spacing) < kDotInSpaceBelow) {
+                            A.CorrectDotCollisionWith(other.m_rcDots);
+                            lost = true;
+                            break;
+                        }
                     }
                 }
             }

@@ -31,6 +31,7 @@ void CLocPage::RecognizeOtherSymbols(RECOGNIZED_PAGE_INFO* page, PageDescr* page
     CorrectCollisionsRestDot();
     CorrectCollisionsStaccatoDot();
     CorrectCollisionsAccidentalDot();
+    CorrectCollisionsSharedDot();
     m_mgrKeySign.RemoveKeySignStems();
     CorrectCollisionsKeySignAccidental();
     CorrectArticulation();

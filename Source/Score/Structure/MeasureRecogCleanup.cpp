@@ -25,6 +25,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace qn {
@@ -46,6 +47,50 @@ std::vector<CVerticalEventChunk*> EventsOf(const std::list<CMeasureChunk*>& chun
 int ClampToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The pitches (staff steps) of the heads of an event's stems.
+std::vector<int> HeadPitches(const CVerticalEventChunk& event)
+{
+    std::vector<int> pitches;
+    for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(event.GetVoiceChunk(slot)))
+            for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                pitches.push_back(note->GetPitch());
+    return pitches;
+}
+
+// The share of a head's width by which the heads of a later event may reach
+// back over those of the event before and still stand beside them: the
+// next beat squeezed against the heads before it touches them, while two
+// voices of one moment that an engraver moves apart a little still share
+// half a head or more.
+constexpr double kBesideOverlapShare = 0.25;
+
+// Whether `event` is the next moment after `receiver` rather than a voice of
+// it shifted aside: its heads stand right of the receiver's, reaching back
+// over them by less than a quarter of a head, and none of them comes within a step
+// of a head of the receiver.  Two voices of one moment stand side by side
+// only where their heads would meet (a unison or a second); heads a third
+// or more apart share a column.  Events with a rest say nothing here.
+bool StandsBesideAsNextMoment(const CVerticalEventChunk& event, const CVerticalEventChunk& receiver,
+                              double headWidth)
+{
+    if (headWidth <= 0.0 || event.GetVoicesCount(false) != event.GetVoicesCount(true) ||
+        receiver.GetVoicesCount(false) != receiver.GetVoicesCount(true))
+        return false;
+    const double overlap =
+        static_cast<double>(receiver.GetRecogPosRight()) - static_cast<double>(event.GetRecogPosLeft());
+    if (overlap >= headWidth * kBesideOverlapShare)
+        return false;
+    const std::vector<int> mine = HeadPitches(event), before = HeadPitches(receiver);
+    if (mine.empty() || before.empty())
+        return false;
+    for (int a : mine)
+        for (int b : before)
+            if (std::abs(a - b) <= 1)
+                return false;
+    return true;
 }
 
 } // namespace
@@ -253,6 +298,7 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
     if (first == events.end())
         return;
     CVerticalEventChunk* receiver = *first;
+    const double headWidth = CalcRecogNoteheadWidth();
     unsigned char counter = 0;
     for (auto it = first + 1; it != events.end(); ++it) {
         CVerticalEventChunk* event = *it;
@@ -260,7 +306,8 @@ void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
             continue;
         const long long gap =
             static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
-        if (gap > threshold || !event->CanBeJoinedWith(receiver)) {
+        if (gap > threshold || !event->CanBeJoinedWith(receiver) ||
+            StandsBesideAsNextMoment(*event, *receiver, headWidth)) {
             receiver = event;
             counter = 0;
             continue;

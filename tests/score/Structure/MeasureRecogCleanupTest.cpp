@@ -31,11 +31,12 @@ struct RecognizedStem
     std::vector<CNoteChunk*> notes;
 };
 
-RecognizedStem AddRecognized(ChunkScore& s, CMeasure* measure, int position, const std::vector<CRect>& heads)
+RecognizedStem AddRecognized(ChunkScore& s, CMeasure* measure, int position, const std::vector<CRect>& heads,
+                             int top = 0x8008)
 {
     RecognizedStem made{s.AddEvent(measure, position), nullptr, {}};
     made.stem = s.AddStem(made.event, 0);
-    int pitch = 0x8008;
+    int pitch = top;
     for (const CRect& head : heads) {
         CNoteChunk* note = s.AddNote(made.stem, pitch--);
         note->SetRecogRect(CRecogRect(0, head));
@@ -151,6 +152,40 @@ TEST(MeasureRecogCleanup, CloseEventsAreJoinedWithinTheSettingsDistance)
             EXPECT_EQ(second.stem->GetVe(), first.event);
             EXPECT_EQ(first.event->GetVoicesCount(false), 2);
         }
+    }
+}
+
+// Two voices of one moment stand side by side only where their heads would
+// meet: a unison or a second.  An event whose heads stand beside those
+// before it (reaching back over them by less than a quarter of a head) and a third
+// or more away from each of them is the next moment, however close.
+TEST(MeasureRecogCleanup, AnEventBesideTheHeadsBeforeItJoinsOnlyWithinAStepOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        int secondLeft;  // the first head spans 100..140
+        int steps;       // the second head's pitch above the first's
+        int events;      // events left
+    };
+    const std::vector<Case> cases = {
+        {"touching, unison", 140, 0, 1},          {"touching, a second", 140, 1, 1},
+        {"touching, a second below", 140, -1, 1}, {"touching, a third", 140, 2, 2},
+        {"reaching back 9, a fifth", 131, 4, 2},  {"reaching back 10, a fifth", 130, 4, 1},
+        {"reaching back half a head, a fourth", 120, 3, 1},
+        {"under it, a tenth", 100, 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinSetting setting(1);
+        ChunkScore s;
+        CMeasure* measure = s.measure();
+        RecognizedStem first = AddRecognized(s, measure, 4000, {Head(100)});
+        RecognizedStem second = AddRecognized(s, measure, 9000, {Head(c.secondLeft, 80)}, 0x8008 + c.steps);
+        s.Settle();
+        measure->PostRecogRecalculation(&s.op());
+        ASSERT_EQ(Events(measure).size(), static_cast<std::size_t>(c.events));
+        EXPECT_EQ(second.stem->GetVe() == first.event, c.events == 1);
     }
 }
 
