@@ -17,6 +17,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MidiAtomOperation.h"
@@ -101,6 +102,21 @@ bool HoldsNotesOfOtherStaves(const std::vector<CMeasure*>& measures)
         for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
             if (HasNotesOfOtherStaves(*event))
                 return true;
+    return false;
+}
+
+// Whether the measure shares events with another staff: a note of its own
+// drawn on a staff beside it, or a visiting event that draws notes of
+// another staff in it.
+bool SharesEventsWithOtherStaves(const CMeasure& measure)
+{
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        const uint32_t type = chunk->GetType();
+        if (type == CVisitingVe::kType ||
+            (type == CVerticalEventChunk::kType &&
+             HasNotesOfOtherStaves(*static_cast<const CVerticalEventChunk*>(chunk))))
+            return true;
+    }
     return false;
 }
 
@@ -641,7 +657,20 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         TieNotes(pair.midi, op, ties);
     for (const Pair& pair : pairs) {
         if (pair.copy != nullptr) {
-            pair.score->SetupLogicalPositions(op, pair.copy);
+            {
+                // Each event moved to its old place asks for the measure's
+                // clef and accidental walk twice; the moves read none of
+                // it (the music is switched off, the events keep their
+                // times), so the measure walks once, after the last move.
+                // A measure that shares events with another staff walks at
+                // each move as before.
+                std::optional<CMeasureSetupDeferral> moves;
+                if (!SharesEventsWithOtherStaves(*pair.score))
+                    moves.emplace(pair.score->GetStaff()->GetPart() != nullptr
+                                      ? pair.score->GetStaff()->GetPart()->GetScore()
+                                      : nullptr);
+                pair.score->SetupLogicalPositions(op, pair.copy);
+            }
             pair.score->SetupBeams(op, pair.copy);
         }
     }

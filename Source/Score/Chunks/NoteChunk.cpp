@@ -669,6 +669,12 @@ void CNoteChunk::SetMidiPitchFinal(int midi, CScoreOperator* op)
     else if (shown == kAccidentalNone && inForce != 0)
         shown = kAccidentalNatural;
     SetPitch(op, (staffPitch & 0xFFFF) | (m_nPitch & kPitchBandMask), true);
+    // A note without ties that already shows the accidental has nothing to
+    // set: the pitch just set asked for its measure's walk, and no tied note
+    // takes the accidental on (every note written from MIDI is such a note
+    // when its pitch is set, most often without an accidental).
+    if (shown == m_nAccidental && m_pTieIn == nullptr && m_pTieOut == nullptr)
+        return;
     ChangeAccidental(op, shown);
 }
 

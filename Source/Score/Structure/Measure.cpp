@@ -1114,6 +1114,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     m_bSignaturesPending = false;
     if (IsWalkCurrent(kSignatureWalk) || CMeasureSetupDeferral::Take(this))
         return;
+    ++s_nSignatureWalksRun;
     const unsigned start = WalkInputsNow();
     // One walk over the events gives each the clef in force and takes the
     // running accidentals through it.  It walks copies of the events, the
@@ -1479,6 +1480,8 @@ template <typename Visit>
 uint32_t CMeasure::PlanTimePositionsVisiting(std::vector<PlannedStart>& starts, Visit&& visit) const
 {
     starts.clear();
+    // At most one start a listed chunk: the list grows no further inside.
+    starts.reserve(ListedChunks().size());
     const CTimeSignatureChunk* signature = GetTimeSignature();
     const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
     std::array<uint32_t, 4> cursors{};
@@ -1649,6 +1652,7 @@ bool CheckForErrorsOf(const CMeasure& measure, Run&& run, bool* systemWide)
 } // namespace
 
 thread_local int CMeasure::s_nTwinsMarkedWhenMoved = 0;
+thread_local long CMeasure::s_nSignatureWalksRun = 0;
 
 void CMeasure::SetupTimePositions(bool skipGrace)
 {

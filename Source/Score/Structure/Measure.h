@@ -324,6 +324,9 @@ public:
     // While the system manager batches (CStaffCheckBatch) the walk waits
     // for the batch's end or for RunBatchedSetups.
     void SetupClefAndSignaturesinVEs();
+    // The clef and accidental walks run on this thread so far (for tests
+    // and figures).
+    static long GetSignatureWalksRun() { return s_nSignatureWalksRun; }
     // Runs the walk a batch held back.
     void RunBatchedSetups();
     bool HasHeldBackSetups() const { return m_bSignaturesPending; }
@@ -931,6 +934,7 @@ private:
                     const std::function<bool()>& stopped, bool endWhereUnchanged);
     static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
     static thread_local long s_nMeasuresWalkedByReorders;
+    static thread_local long s_nSignatureWalksRun;
 
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;

@@ -56,6 +56,26 @@ void CMeasureSetupDeferral::RunWaiting()
     // system of the score holds any more is not walked.
     std::unordered_set<const CMeasure*> waiting;
     waiting.swap(m_waiting);
+    // One measure has no order to keep: when a system of the score still
+    // holds it, it walks without the look along every system before it (a
+    // deferral over one measure's edits is common).
+    if (waiting.size() == 1) {
+        auto* measure = const_cast<CMeasure*>(*waiting.begin());
+        const CSystem* system = measure->GetSystem();
+        const CSystemManager* manager = system != nullptr ? system->GetSystemManager() : nullptr;
+        const CPart* part = system != nullptr ? system->GetPart() : nullptr;
+        if (manager != nullptr && part != nullptr && part->GetSystemManager() == manager &&
+            part->GetScore() == m_pScore && m_pScore->FindPartByID(part->GetID()) == part &&
+            manager->FindSystemByID(system->GetID()) == system) {
+            for (int m = 0; m < system->GetNumOfMeasures(); ++m)
+                if (system->GetMeasureRef(m) == measure) {
+                    ++s_nRun;
+                    measure->SetupClefAndSignaturesinVEs();
+                    break;
+                }
+            return;
+        }
+    }
     for (int p = 0; p < m_pScore->GetPartCount() && !waiting.empty(); ++p) {
         const CPart* part = m_pScore->GetPart(p);
         const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;

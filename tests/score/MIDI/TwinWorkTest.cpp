@@ -277,6 +277,39 @@ TEST(TwinWork, TheUndoOfAVelocityDurationStepSetsEachMeasureUpOnce)
     }
 }
 
+// The step writes every note of the chord piece again (each quarter an
+// eighth and a rest): each note written asked its measure for its clef and
+// accidental walk for its placeholder pitch, its pitch and again for an
+// accidental it already showed, and each event moved back to its old place
+// asked twice more, about 4.6 walks a note.  Now a note that shows no new
+// accidental asks twice, and the moves of a measure end in one walk.  Undo
+// and redo give the files of the score and of its twin back.
+TEST(TwinWork, TheStepWalksTheMeasuresOfTheNotesItWritesAtMostThreeTimesANote)
+{
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
+        CMidi& midi = *doc->GetMidi();
+        CMidiPart* part = midi.GetPart(0);
+        SelectEveryEvent(*part);
+        const long notes = measures * 4L * (4 + 3);
+        const TwinFiles before = TwinFilesOf(*doc);
+        CScoreOperator& op = doc->GetScoreOperator();
+        const long walked = CMeasure::GetSignatureWalksRun();
+        op.BeginOperation(44200);
+        ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5));
+        ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+        op.FinishOperation();
+        EXPECT_LE(CMeasure::GetSignatureWalksRun() - walked, 3 * notes);
+        const TwinFiles after = TwinFilesOf(*doc);
+        ASSERT_FALSE(after == before);
+        ASSERT_TRUE(doc->GetUndoManager().Undo());
+        EXPECT_TRUE(TwinFilesOf(*doc) == before);
+        ASSERT_TRUE(doc->GetUndoManager().Redo());
+        EXPECT_TRUE(TwinFilesOf(*doc) == after);
+    }
+}
+
 // The same undo on the piano piece (a key of two sharps, chords tied over
 // the barlines): every pitch and accidental given back asked its measure
 // for its clef and accidental walk, so that a measure of n notes walked

@@ -11,6 +11,7 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/Operation.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,66 @@ TEST(MeasureNoteInsertionTest, ASecondVoicesAccidentalRespellsTheNotesFromItsEve
             respelled = respelled || after[beat] != before[beat];
         }
         EXPECT_TRUE(respelled) << "no note after the accidental needed a natural";
+    }
+}
+
+// The accidental changes an action records, nested actions included.
+int AccidentalChanges(const COperation* operation)
+{
+    if (const auto* action = dynamic_cast<const CMultiOperation*>(operation)) {
+        int count = 0;
+        for (int i = 0; i < action->GetCount(); ++i)
+            count += AccidentalChanges(action->GetOperation(i));
+        return count;
+    }
+    const auto* param = dynamic_cast<const COpNoteParam*>(operation);
+    return param != nullptr && param->GetParam() == kNoteParamAccidental ? 1 : 0;
+}
+
+// Each note written shows what the accidentals in force before it ask for;
+// only a note whose shown accidental changes records the change, and the
+// undo and redo give the same score back.
+TEST(MeasureNoteInsertionTest, OnlyTheNotesThatShowAnAccidentalRecordOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> pitches;          // one a beat, voice 0
+        std::vector<unsigned char> shown;  // the accidental each shows
+        int changes;                       // accidental changes recorded
+    };
+    const std::vector<Case> cases{
+        {"naturals only", {64, 65, 67, 69}, {kAccidentalNone, kAccidentalNone, kAccidentalNone, kAccidentalNone}, 0},
+        {"a sharp held, then cancelled",
+         {66, 66, 65, 64},
+         {kAccidentalSharp, kAccidentalNone, kAccidentalNatural, kAccidentalNone},
+         2},
+        {"a flat, another letter, the flat again",
+         {70, 69, 70, 71},
+         {kAccidentalFlat, kAccidentalNone, kAccidentalNone, kAccidentalNatural},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        SetTime(s, 4);
+        WithClef(s);
+        std::vector<uint32_t> ids;
+        s.ExpectUndoAndRedo(AsOneAction(s, [&] {
+            for (std::size_t beat = 0; beat < c.pitches.size(); ++beat) {
+                CNoteBaseChunk* note = s.measure()->InsertNoteAtPercentPos(&s.op(), c.pitches[beat],
+                                                                           static_cast<double>(beat) / 4.0, 0x80, 0);
+                ids.push_back(note != nullptr ? note->GetID() : 0);
+            }
+        }));
+        EXPECT_EQ(AccidentalChanges(s.undo().GetLastOperation()), c.changes);
+        for (std::size_t beat = 0; beat < c.pitches.size(); ++beat) {
+            SCOPED_TRACE("beat " + std::to_string(beat + 1));
+            const auto* note = static_cast<CNoteChunk*>(Again<CNoteBaseChunk>(s.measure(), ids[beat]));
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetMidiPitch(true), c.pitches[beat]);
+            EXPECT_EQ(note->GetAccidental(), c.shown[beat]);
+        }
     }
 }
 
