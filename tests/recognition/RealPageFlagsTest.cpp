@@ -53,5 +53,39 @@ TEST(RealPageFlags, AFingeringDigitUnderAStemsEndIsNoFlag)
     EXPECT_EQ(bass.front(), (std::vector<int>{kQuarter, kQuarter, kQuarter}));
 }
 
+// The first system of a mazurka: a pickup quarter and four bars of 3/4.  In
+// the second and the fourth bar the right hand's lower voice begins under a
+// half note with a rest, a quarter in the second bar and a sixteenth and a
+// quarter in the fourth, standing just under the half note's head.  The
+// rest's hook at its top passes for a notehead and its thick body for a
+// stem, its strokes for flags; no flagged stem is that short and that wide:
+// the rests stay rests, and the bar holds no note shorter than a sixteenth.
+TEST(RealPageFlags, ARestsBodyUnderAHeadIsNoFlaggedStem)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-rest-under-a-half-note.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front()->GetNumOfSystems(), 5);
+    for (int m = 0; m < 5; ++m) {
+        const CMeasure* measure = lines.front()->GetSystem(m)->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        for (int v : StemValues(*measure))
+            EXPECT_LE(v, k16th) << "measure " << m;
+    }
+    // The second bar: the half note, the rest, the chord after it, the tied
+    // eighth and its neighbour, the rest between them.
+    const CMeasure* second = lines.front()->GetSystem(2)->GetMeasureRef(0);
+    int quarterRests = 0;
+    for (CDurationChunk* d = second->GetNextStem(nullptr); d != nullptr; d = second->GetNextStem(d))
+        quarterRests += d->GetType() != CStemChunk::kType && d->GetDuration() == kQuarter ? 1 : 0;
+    EXPECT_EQ(quarterRests, 2);
+    EXPECT_EQ(StemValues(*second), (std::vector<int>{kHalf, kQuarter, kEighth, kEighth}));
+    // The fourth bar: the beamed eighth and sixteenth, the half note over the
+    // rests, the chord after them; the rest under the half note no eighth.
+    EXPECT_EQ(StemValues(*lines.front()->GetSystem(4)->GetMeasureRef(0)),
+              (std::vector<int>{kEighth, k16th, kHalf, kQuarter}));
+}
+
 } // namespace
 } // namespace qn
