@@ -512,8 +512,14 @@ public:
     // Flags are looked for right of the stem; top: they hang from its top.
     // The number of flags (0 to 5): found by the outline and the flag
     // network (only its answers for one to five flags count), counted by
-    // the profile's bumps where they show any, else by the network.
+    // the profile's bumps where they show any, else by the network, and
+    // then only where ink joins the stem's end (FlagJoinsStemEnd).
     int CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
+    // Whether ink runs on from the stem's right edge, no wider than `limit`
+    // (a staff line's run is wider), over a quarter of a line spacing of the
+    // rows at its free end (top: the stem's top): a flag grows out of its
+    // stem there; a digit or a rest beside the end stands apart.
+    bool FlagJoinsStemEnd(const CRect& stem, bool top, int limit, int spacing) const;
     // The number of dense bands next to the stem end (0 to 5), without the
     // network.
     int CheckForFlagBeamLike(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;

@@ -231,6 +231,37 @@ TEST(Flags, TracedFlagLengthAndWidth)
     EXPECT_FALSE(p.routines().FinalFlagLookingFor(block, -21, 10, 3, p.params(), false));
 }
 
+TEST(Flags, AFlagJoinsTheStemsEnd)
+{
+    // H 80, a spacing of 20: ink running on from the stem's right edge, two
+    // columns or more and no wider than a staff line's run (H / 5 = 16), over
+    // five rows (a quarter of a spacing) of the 30 rows at the stem's free
+    // end.  A digit beside the end, apart from the stem by a gap, joins none.
+    struct Row
+    {
+        int gap, rows, columns;
+        bool joins;
+    };
+    for (const Row& r : {Row{0, 10, 8, true}, Row{0, 5, 8, true}, Row{0, 4, 8, false}, Row{2, 10, 8, false},
+                         Row{0, 10, 1, false}, Row{0, 10, 40, false}}) {
+        for (const bool top : {false, true}) {
+            NotePage p = Page([&](NoteDrawing& d) {
+                d.page.Fill(300, 250, 303, 340);
+                const int y = top ? 252 : 338 - r.rows;
+                d.page.Fill(303 + r.gap, y, 303 + r.gap + r.columns, y + r.rows);
+            });
+            EXPECT_EQ(p.routines().FlagJoinsStemEnd(CRect(300, 250, 303, 340), top, 16, 20), r.joins)
+                << r.gap << " " << r.rows << " " << r.columns << " " << top;
+        }
+    }
+    // Ink joining the stem away from its free end is no flag there.
+    NotePage p = Page([](NoteDrawing& d) {
+        d.page.Fill(300, 250, 303, 340);
+        d.page.Fill(303, 260, 311, 275);
+    });
+    EXPECT_FALSE(p.routines().FlagJoinsStemEnd(CRect(300, 250, 303, 340), false, 16, 20));
+}
+
 TEST(Flags, PotentialFlagNeedsTwoSpacingsOfStem)
 {
     // Thin strokes right of the stem over its whole height.

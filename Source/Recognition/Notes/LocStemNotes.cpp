@@ -28,6 +28,15 @@ namespace {
 constexpr int kLineCapacity = 32;
 constexpr int kSolidHeadClass = 170;
 constexpr int kOpenHeadClass = 169;
+// The stem of a flagged note runs on past its heads by two line spacings and
+// more (a grace note's by one and a half and more); the body of a quarter or
+// an eighth rest, its hook at the top taken for a head and its strokes for
+// flags, by about one and a quarter ...
+constexpr double kFlaggedStemMinSpacings = 1.4;
+// ... and is wider than the stave's stems: five columns where they have three
+// on a 300-dpi page.  A stick this many times as wide as the stave's
+// stems or wider is no stem of a flagged note where it is that short.
+constexpr double kRestBodyWidthRatio = 1.5;
 
 int LineCount(const StaveVCut& cut)
 {
@@ -890,6 +899,21 @@ void ReleaseForeignBeam(CLocStem& stem)
     stem.CalcNotesRect();
 }
 
+// A flagged stick that runs on past its heads by less than a flagged
+// note's stem does and is wider than the stave's stems is a rest's body.
+bool IsRestBody(const CLocStem& stem, const CLocStaveParams& params)
+{
+    const int s = params.GetLineSpacing();
+    const CRect& stick = stem.m_rcVertStick;
+    if (s <= 0 || params.m_nStemWidth <= 0 || stem.m_nFirstEmptyNote == 0)
+        return false;
+    if (stick.Width() < kRestBodyWidthRatio * params.m_nStemWidth)
+        return false;
+    const CRect& heads = stem.m_rcNotes;
+    const int past = stem.m_dirStem == CLocStem::UPPER ? heads.top - stick.top : stick.bottom - heads.bottom;
+    return past < kFlaggedStemMinSpacings * s;
+}
+
 int RunPass(CLocStem& stem, CLocStaveParams& params)
 {
     const CRect& stick = stem.m_rcVertStick;
@@ -926,6 +950,13 @@ int RunPass(CLocStem& stem, CLocStaveParams& params)
             else
                 stem.m_rcFlag.bottom = stick.bottom;
             DropHeadsAmongFlags(stem);
+            if (IsRestBody(stem, params)) {
+                stem.m_nNumFlags = 0;
+                stem.m_rcFlag = CRect(0, 0, 0, 0);
+                stem.m_nFirstEmptyNote = 0;
+                stem.SortNotesByPitch();
+                return 0;
+            }
         }
     }
     stem.CalcFullRect(1);

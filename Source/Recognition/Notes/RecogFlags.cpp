@@ -18,6 +18,14 @@ namespace {
 
 constexpr unsigned kBeamLikeFlagsSetting = 520;
 constexpr int kMaxFlags = 5;
+// A flag grows out of its stem's free end: over the rows there, this many
+// line spacings from the end, its ink runs on from the stem's right edge ...
+constexpr double kFlagJoinWindowSpacings = 1.5;
+// ... for at least this many line spacings of rows (an eighth's flag on a
+// 300-dpi page joins its stem over 11 to 14 rows of the window's 31, spacing
+// 21).  A fingering digit beside the stem's end stands apart from it and
+// joins it over none.
+constexpr double kFlagJoinSpacings = 0.25;
 
 short ClipShort(int v, int limit)
 {
@@ -373,8 +381,31 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
         return 0;
     // The network tells a flag from other ink; the bumps of the profile
     // count the flags (the network's count of flags hanging from a stem's
-    // bottom is often one or three too many).
+    // bottom is often one or three too many).  Without a bump the network
+    // alone says there is a flag, and it answers so for a fingering digit
+    // beside the stem's end as well: only where ink joins that end.
+    if (bumps == 0 && !FlagJoinsStemEnd(stem, top, limit, s))
+        return 0;
     return bumps > 0 ? bumps : net;
+}
+
+bool CRecogRoutines::FlagJoinsStemEnd(const CRect& stem, bool top, int limit, int spacing) const
+{
+    const int needed = std::max(1, static_cast<int>(kFlagJoinSpacings * spacing + 0.5));
+    const int rows = std::min<int>(static_cast<int>(kFlagJoinWindowSpacings * spacing), stem.bottom - stem.top);
+    int joined = 0;
+    for (int k = 0; k < rows; ++k) {
+        const int y = top ? stem.top + k : stem.bottom - 1 - k;
+        int a, b;
+        if (noteimage::HSection(crle, stem.right - 1, y, a, b))
+            continue;
+        // Two columns of ink or more right of the stem, not as far as a
+        // staff line's run.
+        const int run = b - (stem.right - 1);
+        if (run >= 3 && run <= limit && ++joined >= needed)
+            return true;
+    }
+    return false;
 }
 
 int CRecogRoutines::CountProfileFlags(const short* profile, int n, bool top, int spacing)
