@@ -162,6 +162,48 @@ TEST(RealPageGraceNotes, ShortStemsOfFullSizeEighthsAreNoGraceNotes)
     EXPECT_EQ(measure->PlanTimePositions(starts), static_cast<uint32_t>(4 * CDurationChunk::GetLogTimeDur(kQuarter, 0)));
 }
 
+// The first line of an aria with piano (2/4): the left hand's last bar
+// has an eighth rest, an eighth chord and four beamed sixteenth chords
+// with their stems down, the second of them (E, G sharp) a third whose
+// heads stand close left of the third chord's.  The grace search
+// beside the third chord reached into the second's heads and fitted its
+// box to the column through them, so that the second chord was taken for
+// a grace note and the bar's last two sixteenths came a sixteenth early.
+// The bar holds no grace note and its chords come a sixteenth apart.
+TEST(RealPageGraceNotes, ABeamedChordCloseBeforeTheNextIsNoGraceNote)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-close-beamed-chords.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 2);
+    const CSystem* last = line->GetSystem(line->GetNumOfSystems() - 1);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetNumOfMeasures(), 3);
+    const CMeasure* left = last->GetMeasureRef(2);
+    ASSERT_NE(left, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    int graces = 0;
+    std::vector<int> starts;  // the sixteenth chords' starts, in sixteenths
+    std::vector<int> sizes;   // and their notes
+    for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d)) {
+        if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone) {
+            ++graces;
+            continue;
+        }
+        const auto* stem = dynamic_cast<const CStemChunk*>(d);
+        if (stem == nullptr || d->GetVe() == nullptr || d->GetLogTimeDur(false) != sixteenth)
+            continue;
+        starts.push_back(d->GetVe()->GetTimePos() / sixteenth);
+        sizes.push_back(stem->GetNotesCount());
+    }
+    EXPECT_EQ(graces, 0);
+    EXPECT_EQ(starts, (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(sizes, (std::vector<int>{3, 2, 2, 1}));
+}
+
 // The second line of a guitar study (treble clef with an octave below, four
 // sharps): a beamed grace pair A, B before its bar's second group, then two
 // single slashed grace eighths over the stave, the first in the space above

@@ -1,7 +1,10 @@
 // Rests of real editions (pages/real, README there): what is left of a
 // grace note and a slur crossing its main note's stem are no rests.
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -238,6 +241,47 @@ TEST(RealPageRests, ASignRightOfARestIsNoDotOfIt)
     EXPECT_EQ(measure, 6);
     EXPECT_GE(sixteenths, 4);
     EXPECT_TRUE(dotted.empty()) << "first in measure " << (dotted.empty() ? -1 : dotted.front());
+}
+
+// The third line of an aria with piano (2/4).  The left hand's last bar
+// ends in two voices: four sixteenths with their stems up, and under them
+// a sixteenth rest and three staccato sixteenths with their stems down,
+// each dot under the beam.  The first dot stands right of the rest, where
+// the rest's own dot would, and the rest took it: the lower voice's notes
+// came a thirty-second late.  The dot is the staccato mark of the note
+// after the rest: the rest lasts a sixteenth and the notes after it come a
+// sixteenth apart from the bar's sixth sixteenth on.
+TEST(RealPageRests, AStaccatoUnderTheNextNotesBeamIsNoDotOfTheRest)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-song-staccato-beside-a-rest.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_EQ(lines.size(), 1U);
+    const CENFSystem* line = lines.front();
+    ASSERT_GE(line->GetNumOfSystems(), 2);
+    const CSystem* last = line->GetSystem(line->GetNumOfSystems() - 1);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetNumOfMeasures(), 3);
+    const CMeasure* left = last->GetMeasureRef(2);
+    ASSERT_NE(left, nullptr);
+    const int sixteenth = CDurationChunk::GetLogTimeDur(k16th, 0);
+    int rests = 0, dotted = 0;
+    std::vector<int> down;   // starts of the stems going down after the rest, in 32nds
+    for (CDurationChunk* d = left->GetNextStem(nullptr); d != nullptr; d = left->GetNextStem(d)) {
+        if (d->GetVe() == nullptr)
+            continue;
+        if (d->GetType() == CRestChunk::kType) {
+            ++rests;
+            dotted += d->GetNumDots() > 0 ? 1 : 0;
+            continue;
+        }
+        if (d->IsStemDown() && d->GetVe()->GetTimePos() >= 4 * sixteenth)
+            down.push_back(2 * d->GetVe()->GetTimePos() / sixteenth);
+    }
+    EXPECT_EQ(rests, 1);
+    EXPECT_EQ(dotted, 0);
+    EXPECT_EQ(down, (std::vector<int>{10, 12, 14}));
 }
 
 } // namespace

@@ -295,6 +295,13 @@ public:
     // The box about the stem's own stick when it is short enough for a
     // grace note's; empty otherwise.
     CRect OwnGraceNoteBox(const CLocStaveParams& params) const;
+    // Whether a head is of a note's full size (wider than four fifths of a
+    // quarter head).
+    bool HasNoteSizedHead(const CLocStaveParams& params) const;
+    // Whether a grace box fitted beside the stem lies on a full-size head of
+    // another stem of the stave (at least half of the smaller of the two)
+    // to whose stick it was not fitted.
+    bool IsOnNeighboursHeads(const CLocStaveParams& params, const CRect& box) const;
     // Whether the stem is of cue size, as the notes of a beamed group of
     // grace notes are: a stick of at most three line spacings and heads
     // each holding clearly less ink than a full-size head, or a stick of a

@@ -1,6 +1,7 @@
 // The grace note a stem may have on its left: the search box beside it,
 // its fitting to the grace note's own stick, the classification of the cut
 // and the one-note stem handed to the page's grace-note manager.
+#include "Mac/MacMFC/Core/VireoUtil.h"
 #include "Mac/MacOthers/Imaging/Image.h"
 #include "Recognition/Notes/GraceNoteRecognizer.h"
 #include "Recognition/Notes/InkImage.h"
@@ -48,6 +49,16 @@ constexpr int kStickGapTenthsOfSpacing = 3;
 // head on both sides and fills 76 to 100 of the box (the real pages' grace
 // notes), the head's own lowest rows above it 30 to 62.
 constexpr int kLineUnderHeadPercent = 75;
+// The share, in hundredths, of the smaller of a fitted grace box and a
+// full-size head of another stem that their overlap covers where the box
+// is taken for that head: the share at which a grace note found takes a
+// regular head away (the page's collision check), so that a box this much
+// on a note's head is that note's and never becomes a grace note.
+constexpr int kHeadUnderBoxPercent = 50;
+// The pixels a fitted grace box's middle column may stand beside a stem's
+// stick and still be fitted to it (the box's half width is rounded, the
+// stick found a pixel or two narrower than its ink).
+constexpr int kStickColumnSlack = 2;
 
 // The shortest bar of an equals sign, in tenths of a line spacing (a
 // metronome mark's "=" is 1.1 spacings wide; the horizontal strokes of its
@@ -138,6 +149,13 @@ int BottomAboveLineUnderHead(const CRLE& rle, const CRect& fitted, int lineThick
     return top;
 }
 
+// A head wider than four fifths of a quarter head is of a note's full size.
+bool IsNoteSizedHead(const CRect& head, const CLocStaveParams& params)
+{
+    const int full = params.m_nQuarterNoteWidth > 0 ? params.m_nQuarterNoteWidth : params.m_nHalfNoteWidth;
+    return 5 * head.Width() > 4 * full;
+}
+
 } // namespace
 
 CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
@@ -149,14 +167,49 @@ CRect CLocStem::OwnGraceNoteBox(const CLocStaveParams& params) const
     // with a head of a note's size.
     if (h <= 0 || s <= 0 || stick.IsRectEmpty() || 10 * stick.Height() > 31 * s || m_nFirstEmptyNote <= 0)
         return CRect(0, 0, 0, 0);
-    const int full = params.m_nQuarterNoteWidth > 0 ? params.m_nQuarterNoteWidth : h;
-    for (int i = 0; i < m_nFirstEmptyNote; ++i)
-        if (5 * m_LocNotes[i].m_rcNoteHead.Width() > 4 * full)
-            return CRect(0, 0, 0, 0);
+    if (HasNoteSizedHead(params))
+        return CRect(0, 0, 0, 0);
     // The stick's rows and its heads'.
     const int top = m_rcFull.IsRectEmpty() ? stick.top : std::min(stick.top, m_rcFull.top);
     const int bottom = m_rcFull.IsRectEmpty() ? stick.bottom : std::max(stick.bottom, m_rcFull.bottom);
     return CRect(std::max(0, static_cast<int>(stick.left) - h), top, stick.right + h, bottom);
+}
+
+bool CLocStem::HasNoteSizedHead(const CLocStaveParams& params) const
+{
+    for (int i = 0; i < m_nFirstEmptyNote; ++i)
+        if (IsNoteSizedHead(m_LocNotes[i].m_rcNoteHead, params))
+            return true;
+    return false;
+}
+
+bool CLocStem::IsOnNeighboursHeads(const CLocStaveParams& params, const CRect& box) const
+{
+    const CLocStave* stave = m_pLocPage != nullptr ? m_pLocPage->GetLocStave(params) : nullptr;
+    if (stave == nullptr || box.IsRectEmpty())
+        return false;
+    const vireo::Rect g = VireoUtil::toVireoRect(box);
+    // The box stands centred on the column it was fitted to.
+    const int column = (box.left + box.right) / 2;
+    for (int k = 0; k < stave->m_nFirstEmptyStem; ++k) {
+        const CLocStem& other = stave->m_LocStems[k];
+        // A box fitted to the other stem's stick (its middle column on it)
+        // is a grace note's stick and head taken for a stem of their own.
+        const CRect& stick = other.m_rcVertStick;
+        if (stick == m_rcVertStick || (column >= stick.left - kStickColumnSlack && column < stick.right + kStickColumnSlack))
+            continue;
+        for (int i = 0; i < other.m_nFirstEmptyNote; ++i) {
+            const CRect& head = other.m_LocNotes[i].m_rcNoteHead;
+            if (!IsNoteSizedHead(head, params))
+                continue;
+            const vireo::Rect n = VireoUtil::toVireoRect(head);
+            const long long least = std::min(static_cast<long long>(n.width) * n.height,
+                                             static_cast<long long>(g.width) * g.height);
+            if (least > 0 && static_cast<long long>(n.intersectionArea(g)) * 100 >= kHeadUnderBoxPercent * least)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
@@ -343,7 +396,11 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     // heads, accidentals: no part of a grace note).
     char answer = CGraceNoteRecognizer::kBlank;
     CRect box = GraceNoteSearchBox(params);
-    if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1)
+    // Where the note before stands close, the box may reach into its heads
+    // and fit itself to a column through them (two heads a second apart
+    // stacked make a stroke of a grace note's height): heads of a note's
+    // full size are no grace note.
+    if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1 && !IsOnNeighboursHeads(params, box))
         answer = ClassifyGraceCut(*m_pLocPage, box, m_rcFull);
     // A grace note's stick may have been taken for a stem of its own: the
     // box fitted about the stick itself.

@@ -135,6 +135,25 @@ bool CLocMgrRest::InAnotherRest(const vireo::Rect& dot, const CRect& own, int st
     return false;
 }
 
+bool CLocMgrRest::IsStaccatoOfAStem(const vireo::Rect& dot, int stave) const
+{
+    const CLocStave* s = m_pLocPage->GetLocStave(stave);
+    if (s == nullptr)
+        return false;
+    constexpr int kMarks[] = {CLocStem::ART_STACCATO_UP, CLocStem::ART_STACCATO_DOWN};
+    for (int k = 0; k < s->m_nFirstEmptyStem; ++k) {
+        const CLocStem& stem = s->m_LocStems[k];
+        for (int bit = 10; bit <= 11; ++bit) {
+            if ((stem.m_nArticulation & kMarks[bit - 10]) == 0)
+                continue;
+            const CRect& r = stem.m_rcArticulation[bit];
+            if (Overlap(dot.x, dot.width, r.left, r.right - r.left) && Overlap(dot.y, dot.height, r.top, r.bottom - r.top))
+                return true;
+        }
+    }
+    return false;
+}
+
 int CLocMgrRest::CountDots(const CRect& rect, int stave) const
 {
     CRecogRoutines* context = m_pLocPage->GetContext();
@@ -161,7 +180,7 @@ int CLocMgrRest::CountDots(const CRect& rect, int stave) const
             if (p == 0)
                 break;
             const vireo::Rect box{dot.left, dot.top, dot.right - dot.left + 1, dot.bottom - dot.top};
-            if (!context->IsFreeDot(box, params) || InAnotherRest(box, rect, stave))
+            if (!context->IsFreeDot(box, params) || InAnotherRest(box, rect, stave) || IsStaccatoOfAStem(box, stave))
                 break;
             ++dots;
             window.left = p;
@@ -175,7 +194,7 @@ int CLocMgrRest::CountDots(const CRect& rect, int stave) const
         m_pLocPage->FitToBoundaries(area);
         if (area.width > 0 && area.height > 0) {
             const vireo::Rect dot = context->IsDotInRect(area, nullptr, 0, params);
-            if (dot.width != 0 && dot.height != 0 && !InAnotherRest(dot, rect, stave))
+            if (dot.width != 0 && dot.height != 0 && !InAnotherRest(dot, rect, stave) && !IsStaccatoOfAStem(dot, stave))
                 dots = 1;
         }
     }

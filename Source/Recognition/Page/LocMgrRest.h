@@ -41,6 +41,10 @@ private:
     // Whether the dot box meets the box of a written rest of the stave other
     // than `own`.
     bool InAnotherRest(const vireo::Rect& dot, const CRect& own, int stave) const;
+    // Whether the dot box meets the staccato mark of a stem of the stave (a
+    // mark under the beam of the note after a rest stands in the rest's dot
+    // window).
+    bool IsStaccatoOfAStem(const vireo::Rect& dot, int stave) const;
 };
 
 } // namespace qn
