@@ -206,7 +206,9 @@ void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int velocity)
 
 void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int velocity)
 {
-    SetParam(op, kNoteParamBaseVelocity, velocity);
+    // A velocity asked for under a soft mark may need a base past what the
+    // note holds: it keeps the nearest it can, the one its save gives back.
+    SetParam(op, kNoteParamBaseVelocity, ClampBaseVelocity(velocity));
     if (CMidiNote* twin = GetCorrespondingMidiNote())
         twin->RecalculateAll();
     if (CDurationChunk* stem = GetParent())
@@ -215,7 +217,7 @@ void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int velocity)
 
 void CNoteBaseChunk::SetBaseVelocityDirect(int velocity)
 {
-    m_nBaseVelocity = velocity;
+    m_nBaseVelocity = ClampBaseVelocity(velocity);
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
         // As the conversion sets them: the note-off velocities too, so
         // that an undone change gives the twin's old release back.

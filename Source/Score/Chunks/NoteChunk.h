@@ -61,6 +61,12 @@ class CNoteBaseChunk : public CChunk
 {
 public:
     static constexpr int kDefaultVelocity = 85;
+    // The largest base velocity a note holds: the file keeps it in a byte.
+    static constexpr int kMaxBaseVelocity = 255;
+    static int ClampBaseVelocity(int velocity)
+    {
+        return velocity < 0 ? 0 : velocity > kMaxBaseVelocity ? kMaxBaseVelocity : velocity;
+    }
 
     CNoteBaseChunk(uint32_t type, uint32_t id);
     // The MIDI twin goes with the note.

@@ -751,5 +751,60 @@ TEST(MidiNoteGroupsTest, ANewEventPlaysAtTheMarkInForce)
     }
 }
 
+// A velocity given to a chord under a soft dynamic mark asks for a base
+// velocity of many times the velocity (none at all plays under a mark of
+// no volume).  The note keeps the base the file holds: before, it kept the
+// whole figure and the save wrapped it round to a byte, so that a hairpin
+// over the chord, which ramps from its first note's base, played other
+// velocities live than once the file was opened again.  Each step is
+// compared with a fresh conversion, and the edit's undo and redo with the
+// saves and MIDI files before and after it.
+TEST(MidiNoteGroupsTest, AVelocityUnderASoftMarkKeepsABaseTheFileHolds)
+{
+    const struct
+    {
+        const char* what;
+        int kind;  // of the dynamic mark
+        int velocity;
+    } cases[] = {
+        {"a mark of no volume", 0, 17},
+        {"a mark of no volume, the loudest velocity", 0, 127},
+        {"pppp", 13, 127},
+        {"mf", 7, 100},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        ConvertedScore c(2);
+        std::vector<CVerticalEventChunk*> events;
+        for (int m = 0; m < 2; ++m)
+            for (int i = 0; i < 2; ++i) {
+                CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(m), 4000 + 14000 * i);
+                c.s.AddNote(c.s.AddStem(event, 0, kHalf), ConvertedScore::StaffPitchOf(i == 0 ? 65 : 67));
+                events.push_back(event);
+            }
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        {
+            CScopedScoreAction action(&c.s.op(), 44000);
+            ASSERT_NE(CDynaSymbolChunk::Create(&c.s.op(), c.s.measure(0), row.kind, 1000), nullptr);
+        }
+        ASSERT_NE(AddHairpin(c, c.s.measure(0), c.s.measure(1)), nullptr);
+        c.s.staff()->CheckLongSymbols();
+        ExpectLikeAFreshConversion(c, "with the hairpin");
+        ExpectUndoRedoWithMidi(
+            c,
+            [&] {
+                CScopedScoreAction action(&c.s.op(), 44000);
+                events[0]->SetVelocity(&c.s.op(), row.velocity);
+            },
+            false);
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+        ASSERT_TRUE(c.s.undo().Redo());
+        ExpectLikeAFreshConversion(c, "after the second redo");
+    }
+}
+
 } // namespace
 } // namespace qn::test
