@@ -4,6 +4,7 @@
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -434,9 +435,15 @@ void COpPartClefRecalculation::DoIt(CPart* part)
     CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
     if (manager == nullptr)
         return;
+    // Measures moved onto another staff keep naming the key of the staff
+    // they left: each staff's measures take the keys in force on it again
+    // before their events' clefs and accidentals are worked out, once.
+    const CStaffCheckBatch setups(manager, CStaffCheckBatch::Holds::MeasureSetups);
     for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
-        if (CStaff* staff = manager->GetStaffRef(i))
+        if (CStaff* staff = manager->GetStaffRef(i)) {
+            staff->CheckKeySignatures();
             staff->RecalculateClefInfo();
+        }
 }
 
 COpPartLongSymbolCheck::COpPartLongSymbolCheck(CPart* part)

@@ -322,8 +322,9 @@ private:
     bool m_bNewBarlineEndsFirst = false;
 };
 
-// Sets the clefs of every staff of a part up again (its measures' first and
-// last clefs and their events' clefs).  It changes nothing of its own and is
+// Sets the keys and clefs of every staff of a part up again (each measure
+// takes the key in force on its staff, then its first and last clefs and its
+// events' clefs and accidentals).  It changes nothing of its own and is
 // its own inverse: an edit that moves events between measures records one
 // before and one after its steps, so that undo and redo both end with the
 // events' clefs worked out from where the events are then.

@@ -351,6 +351,10 @@ void CStaff::CheckKeySignatures()
             // Read as the current key's from here on, as after joining.
             measure->SetKeySignatureDirect(current);
             joining.push_back(measure);
+        } else if (current == nullptr && key != nullptr) {
+            // Before the staff's first key a measure has none: a key it
+            // still names came with it from another staff.
+            key->DeassociateFromMeasure(measure, true, nullptr);
         }
     }
     join();

@@ -7,6 +7,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Structure/Staff.h"
@@ -334,6 +335,48 @@ TEST(StaffKindTwinUndo, RelinkedMeasuresTakeTheirTwinsToTheirNewStaves)
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after undo");
     }
+}
+
+// The lower staff of two starts in four sharps, the upper one has no key; a
+// D in each staff's second measure.  Relinking the first system alone puts
+// the measure that starts the key on the upper staff: from there the key
+// governs the upper staff, and the lower one has none.  Each D plays as the
+// key of the staff it stands on tells, as after loading the save, after the
+// relinking, its undo and its redo, and undo and redo give back the files.
+TEST(StaffKindTwinUndo, RelinkedMeasuresTakeTheKeysOfTheirNewStaves)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.part().UpdateStaffNameChunks();
+    for (int system = 0; system < 2; ++system)
+        for (int staff = 0; staff < 2; ++staff)
+            c.s.measureOf(staff, system)->SetVisibleDirect(true);
+    CKeySignatureChunk::InsertKeySignature(nullptr, c.s.NewID(), c.s.measureOf(1, 0))
+        ->Set(nullptr, 4, CKeySignatureChunk::kSharps, false);
+    c.s.staff(1)->CheckKeySignatures();
+    c.Line(c.s.measureOf(0, 0), {{72, kHalf}});
+    c.Line(c.s.measureOf(1, 0), {{60, kHalf}});
+    CNoteChunk* upper = c.Line(c.s.measureOf(0, 1), {{62, kHalf}}).front();
+    CNoteChunk* lower = c.Line(c.s.measureOf(1, 1), {{62, kHalf}}).front();
+    c.Link();
+    ASSERT_EQ(Twin(upper)->GetPitch(), 62);
+    ASSERT_EQ(Twin(lower)->GetPitch(), 63);
+    ExpectLikeAFreshConversion(c, "before");
+    const int map[] = {1, 0};
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionRelink);
+        c.s.system(0)->RelinkStaves(map, 2, &c.s.op(), 0);
+        c.s.op().FinishOperation();
+    });
+    EXPECT_EQ(Twin(upper)->GetPitch(), 63) << "the upper staff's D is in four sharps now";
+    EXPECT_EQ(Twin(lower)->GetPitch(), 62) << "the lower staff has no key now";
+    EXPECT_EQ(c.s.measureOf(1, 1)->GetKeySignature(), nullptr);
+    ExpectLikeAFreshConversion(c, "after redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(upper)->GetPitch(), 62);
+    EXPECT_EQ(Twin(lower)->GetPitch(), 63);
+    EXPECT_EQ(c.s.measureOf(0, 1)->GetKeySignature(), nullptr);
+    ExpectLikeAFreshConversion(c, "after undo");
 }
 
 } // namespace
