@@ -108,6 +108,10 @@ int Letter(const CClefChunk& clef, int pitch)
     return clef.GetLetterPitchForStaffPitch(pitch & ~kPitchBandMask);
 }
 
+// The note whose values are set, on the undo's behalf, just before its
+// deletion (see CNoteChunk::Remove).
+thread_local const CNoteChunk* s_pLeaving = nullptr;
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -427,9 +431,10 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
 
 void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
 {
+    const bool same = pitch == m_nPitch;
     m_nPitch = pitch;
     if (CStemChunk* stem = GetStem()) {
-        stem->OnNotePitchAccidentalChange();
+        RefreshStem(*stem, same);
         if (GetCorrespondingMidiNote() != nullptr)
             CScore2Midi::ReassociateArpeggio(stem);
     }
@@ -447,10 +452,22 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
 
 void CNoteChunk::SetAccidentalDirect(unsigned char accidental)
 {
+    const bool same = accidental == m_nAccidental;
     m_nAccidental = accidental;
     if (CStemChunk* stem = GetStem())
-        stem->OnNotePitchAccidentalChange();
+        RefreshStem(*stem, same);
     RefreshTiedFollowers();
+}
+
+void CNoteChunk::RefreshStem(CStemChunk& stem, bool same) const
+{
+    // A note about to go that keeps its value changes neither the order of
+    // its stem's heads nor their sides, and its deletion sets both again
+    // for the heads that stay: only the beam and the measure's walk follow.
+    if (same && s_pLeaving == this)
+        stem.OnPositionChange();
+    else
+        stem.OnNotePitchAccidentalChange();
 }
 
 void CNoteChunk::RefreshTiedFollowers()
@@ -1165,10 +1182,15 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     if (m_pGlissIn != nullptr)
         m_pGlissIn->Remove(op, nullptr);
     // What a re-created note lacks comes back through these changes' inverses.
-    SetParam(op, kNoteParamAccidental, kAccidentalNone);
-    SetParam(op, kNoteParamBaseVelocity, 0);
-    SetParam(op, kNoteParamHeadShape, 0);
-    SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
+    {
+        const CNoteChunk* outer = s_pLeaving;
+        s_pLeaving = this;
+        SetParam(op, kNoteParamAccidental, kAccidentalNone);
+        SetParam(op, kNoteParamBaseVelocity, 0);
+        SetParam(op, kNoteParamHeadShape, 0);
+        SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
+        s_pLeaving = outer;
+    }
     // The ties go later-listed first, so that undo lists them as before.
     CTieChunkData* ties[2] = {m_pTieIn, m_pTieOut};
     if (ties[0] != nullptr && ties[1] != nullptr && ListIndex(ties[0]) < ListIndex(ties[1]))

@@ -333,6 +333,9 @@ private:
 
     int HeadWidth(int lineDistance) const;
     void RefreshTiedFollowers();
+    // The stem's heads set up again after this note's pitch or accidental
+    // was set; `same` when the value did not change.
+    void RefreshStem(CStemChunk& stem, bool same) const;
     void PassMusicAccidentalAlongTies();
     // The alteration the note sounds with: its own in the measure, else the
     // one of the note tied into it; none without a clef or an event.
