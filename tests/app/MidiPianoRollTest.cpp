@@ -1494,6 +1494,64 @@ protected:
         }));
     }
 
+    // A score of `staves` staves by `systems` systems with a quarter, a
+    // half and a quarter in every measure, opened in the score view.
+    void OpenMeasures(int staves, int systems)
+    {
+        ConvertedScore c(systems);
+        for (int staff = 1; staff < staves; ++staff)
+            c.s.AddStaff();
+        for (int staff = 0; staff < staves; ++staff)
+            for (int system = 0; system < systems; ++system) {
+                c.s.measureOf(staff, system)->SetVisibleDirect(true);
+                c.Line(c.s.measureOf(staff, system), {{60 + 2 * system, kQuarter}, {64, kHalf}, {67 - 2 * staff, kQuarter}});
+            }
+        c.s.score().RearrangePages(&c.s.part());
+        OpenScore(c);
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr)
+            if (auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
+                m_view = view;
+        ASSERT_NE(m_view, nullptr);
+        ResizeFrameOf(m_view, 1100, 800);
+        Paint();
+    }
+    // A save as a load numbers its objects, afresh in file order: the saves
+    // of one score that edits gave other identifiers are the same.
+    static std::vector<char> Renumbered(const std::vector<char>& bytes)
+    {
+        CQuillatone4Doc doc;
+        if (!LoadScore(doc, bytes).loaded)
+            return {};
+        return SaveBytes(*doc.GetScore());
+    }
+    void Close()
+    {
+        App()->CloseAllDocuments(1);
+        QCoreApplication::processEvents();
+        m_doc = nullptr;
+        m_view = nullptr;
+    }
+    // The measures selected as a whole: those the view's selection lists,
+    // and those the score marks so, by identifier.
+    using MeasureIds = std::set<uint32_t>;
+    MeasureIds ListedMeasures() const
+    {
+        MeasureIds ids;
+        if (const CSelection* selection = m_view->GetScoreContext()->GetSelection())
+            for (const CMeasure* measure : selection->GetMeasures())
+                ids.insert(measure->GetID());
+        return ids;
+    }
+    MeasureIds MarkedMeasures() const
+    {
+        MeasureIds ids;
+        for (const CMeasure* measure : Everything().measures)
+            if (measure->IsMeasureSelected())
+                ids.insert(measure->GetID());
+        return ids;
+    }
+
     CQuillatone4View* m_view = nullptr;
 };
 
@@ -1635,6 +1693,8 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSymbolsItGivesBackAsBeforeTheS
         Paint();
         const Ids afterStep = listed();
         const Ids afterStepMarks = marked();
+        EXPECT_TRUE(std::includes(afterStepMarks.begin(), afterStepMarks.end(), afterStep.begin(), afterStep.end()))
+            << "the list after the step names only selected symbols";
 
         m_view->OnEditUndo();
         EXPECT_EQ(listed(), chosen) << "after the undo";
@@ -1642,8 +1702,13 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSymbolsItGivesBackAsBeforeTheS
         Paint();
         EXPECT_EQ(listed(), chosen) << "after the undo, painted";
 
+        // What the step left selected is what the score marks: the
+        // measures Select All chose whole stay selected through an edit
+        // that writes new notes into them, though the list the edit left
+        // still names only the symbols it kept; the redo's list is made
+        // from the marks.
         m_view->OnEditRedo();
-        EXPECT_EQ(listed(), afterStep) << "after the redo";
+        EXPECT_EQ(listed(), afterStepMarks) << "after the redo";
         EXPECT_EQ(marked(), afterStepMarks) << "after the redo";
         Paint();
 
@@ -1704,7 +1769,6 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSlursTiesAndCrescendosItGivesB
         ASSERT_EQ(CountOf(chosen, CTieChunkData::kPieceType), c.tiePieces);
         ASSERT_EQ(CountOf(chosen, CHairpinChunkData::kPieceType), c.hairpinPieces);
         const Described chosenMarks = Marked();
-        const bool listsMeasures = !m_view->GetScoreContext()->GetSelection()->GetMeasures().empty();
 
         const unsigned before = history.GetUndoStackLength();
         m_view->OnEditClear();
@@ -1745,10 +1809,11 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSlursTiesAndCrescendosItGivesB
         m_view->OnEditClear();
         ASSERT_EQ(history.GetUndoStackLength(), before + 1) << "the Delete is one step";
         EXPECT_EQ(leftOfStart(), left) << "the Delete took the symbols it took before";
-        // Measures that Select All lists as a whole are not selected again
-        // (only symbols are), so the systems the first Delete took stay.
-        if (!listsMeasures)
-            EXPECT_EQ(FirstDifference(SaveBytes(score), deleted), "same") << "the Delete took what it took before";
+        // Measures that Select All lists as a whole are selected again with
+        // the symbols, so the Delete takes the systems the first one took
+        // (making again, with new identifiers, what the first one made).
+        EXPECT_EQ(FirstDifference(Renumbered(SaveBytes(score)), Renumbered(deleted)), "same")
+            << "the Delete took what it took before";
         m_view->OnEditUndo();
         EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the Delete's undo";
         EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the Delete's undo, the MIDI twin";
@@ -1760,6 +1825,160 @@ TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsTheSlursTiesAndCrescendosItGivesB
         m_doc = nullptr;
         m_view = nullptr;
     }
+}
+
+// Measures selected as a whole come back selected after the undo of the
+// Delete or Cut that took them (a system it removed, or a measure it
+// emptied and hid), in the view's list and in the score's marks, though the
+// view painted between; a second Delete then takes what the first took, and
+// so after a redo (which leaves them unselected, as the Delete did) and
+// another undo.
+TEST_F(ScoreSelectionHistoryTest, AnUndoSelectsAgainTheMeasuresSelectedWholeThatTheDeleteTook)
+{
+    const struct
+    {
+        const char* name;
+        int staves, systems;
+        std::function<void()> select;
+        std::size_t measures;
+        bool cut = false;  // Cut instead of Delete
+    } cases[] = {
+        {"select all, one staff", 1, 2, [this] { m_view->OnEditSelectAll(); }, 2},
+        {"select all, two staves", 2, 3, [this] { m_view->OnEditSelectAll(); }, 6},
+        {"the second system's measures", 2, 3,
+         [this] { m_view->GetScoreContext()->SelectAllMeasuresInCurrPart(1, 1, -1); }, 2},
+        {"the upper staff's measure of the second system", 2, 3,
+         [this] { m_view->GetScoreContext()->SelectAllMeasuresInCurrPart(1, 1, 0); }, 1},
+        {"select all, two staves, cut", 2, 3, [this] { m_view->OnEditSelectAll(); }, 6, true},
+        {"the upper staff's measure of the second system, cut", 2, 3,
+         [this] { m_view->GetScoreContext()->SelectAllMeasuresInCurrPart(1, 1, 0); }, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto take = [this, &c] { c.cut ? m_view->OnEditCut() : m_view->OnEditClear(); };
+        ASSERT_NO_FATAL_FAILURE(OpenMeasures(c.staves, c.systems));
+        CScore& score = *m_doc->GetScore();
+        const std::vector<char> start = SaveBytes(score);
+        const std::vector<SmfBytes> startMidi = SavedFiles(*m_doc->GetMidi());
+        c.select();
+        Paint();
+        const MeasureIds chosen = ListedMeasures();
+        ASSERT_EQ(chosen.size(), c.measures);
+        ASSERT_EQ(MarkedMeasures(), chosen);
+        const Described chosenSymbols = Listed();
+
+        take();
+        Paint();
+        const std::vector<char> deleted = SaveBytes(score);
+        ASSERT_NE(deleted, start);
+        EXPECT_TRUE(MarkedMeasures().empty()) << "after the Delete";
+        ExpectOnlyLiveEntries("after the Delete");
+
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+        EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the undo, the MIDI twin";
+        EXPECT_EQ(ListedMeasures(), chosen) << "after the undo";
+        EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo";
+        EXPECT_EQ(Listed(), chosenSymbols) << "after the undo";
+        Paint();
+        EXPECT_EQ(ListedMeasures(), chosen) << "after the undo, painted";
+
+        // A Delete may make objects (the empty measure left of a score
+        // emptied), each time with new identifiers.
+        const std::vector<char> deletedFirst = Renumbered(deleted);
+        ASSERT_FALSE(deletedFirst.empty());
+        take();
+        Paint();
+        const std::vector<char> deletedAgain = SaveBytes(score);
+        EXPECT_EQ(FirstDifference(Renumbered(deletedAgain), deletedFirst), "same")
+            << "the second Delete took what the first took";
+        m_view->OnEditUndo();
+        Paint();
+        EXPECT_EQ(ListedMeasures(), chosen) << "after the second undo";
+
+        m_view->OnEditRedo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), deletedAgain), "same") << "the redo";
+        EXPECT_TRUE(MarkedMeasures().empty()) << "after the redo, as after the Delete";
+        Paint();
+        ExpectOnlyLiveEntries("after the redo");
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo after the redo";
+        EXPECT_EQ(ListedMeasures(), chosen) << "after the undo after the redo";
+        EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo after the redo";
+        Paint();
+        take();
+        EXPECT_EQ(FirstDifference(Renumbered(SaveBytes(score)), deletedFirst), "same")
+            << "the Delete after the redo's undo";
+        m_view->OnEditUndo();
+        EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the last undo";
+        EXPECT_EQ(SavedFiles(*m_doc->GetMidi()), startMidi) << "the last undo, the MIDI twin";
+        Close();
+    }
+}
+
+// A step that gives back nothing that was selected leaves the selection as
+// it was, its undo and its redo alike; and the undo of a step after a
+// Delete does not select what the Delete unselected: only the Delete's own
+// undo does.
+TEST_F(ScoreSelectionHistoryTest, AStepThatGivesBackNothingSelectedLeavesTheMeasuresSelectedAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMeasures(2, 3));
+    CScore& score = *m_doc->GetScore();
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    const auto insertSystem = [&] {
+        op.BeginOperation(44001);
+        score.GetPart(0)->GetSystemManager()->InsertNewSystem(&op, 3, false);
+        op.FinishOperation();
+        score.RearrangePages(nullptr);
+        m_view->RefreshAllViews();
+        Paint();
+    };
+    m_view->GetScoreContext()->SelectAllMeasuresInCurrPart(0, 0, -1);
+    Paint();
+    const MeasureIds chosen = ListedMeasures();
+    ASSERT_EQ(chosen.size(), 2u);
+    const Described chosenSymbols = Listed();
+    const std::vector<char> start = SaveBytes(score);
+    insertSystem();
+    const std::vector<char> inserted = SaveBytes(score);
+    ASSERT_NE(inserted, start);
+    ASSERT_EQ(ListedMeasures(), chosen);
+    m_view->OnEditUndo();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the undo";
+    EXPECT_EQ(ListedMeasures(), chosen) << "after the undo";
+    EXPECT_EQ(MarkedMeasures(), chosen) << "after the undo";
+    EXPECT_EQ(Listed(), chosenSymbols) << "after the undo";
+    m_view->OnEditRedo();
+    Paint();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), inserted), "same") << "the redo";
+    EXPECT_EQ(ListedMeasures(), chosen) << "after the redo";
+    EXPECT_EQ(MarkedMeasures(), chosen) << "after the redo";
+    m_view->OnEditUndo();
+    Paint();
+
+    // The upper staff's measure of the second system, emptied and hidden by
+    // a Delete; a system inserted after.
+    m_view->GetScoreContext()->CancelSelectionRect(false);
+    m_view->GetScoreContext()->SelectAllMeasuresInCurrPart(1, 1, 0);
+    Paint();
+    const MeasureIds hidden = ListedMeasures();
+    ASSERT_EQ(hidden.size(), 1u);
+    m_view->OnEditClear();
+    Paint();
+    const std::vector<char> deleted = SaveBytes(score);
+    ASSERT_NE(deleted, start);
+    ASSERT_TRUE(MarkedMeasures().empty());
+    insertSystem();
+    m_view->OnEditUndo();
+    Paint();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), deleted), "same") << "the insertion's undo";
+    EXPECT_TRUE(ListedMeasures().empty()) << "after the insertion's undo";
+    EXPECT_TRUE(MarkedMeasures().empty()) << "after the insertion's undo";
+    m_view->OnEditUndo();
+    EXPECT_EQ(FirstDifference(SaveBytes(score), start), "same") << "the Delete's undo";
+    EXPECT_EQ(ListedMeasures(), hidden) << "after the Delete's undo";
+    EXPECT_EQ(MarkedMeasures(), hidden) << "after the Delete's undo";
+    Close();
 }
 
 } // namespace

@@ -164,6 +164,16 @@ CSelection::SRecall CSelection::RecallOf(const CChunk* chunk)
     return {chunk->GetID(), 0};
 }
 
+CSelection::SRecall CSelection::RecallOf(const CMeasure* measure)
+{
+    SRecall recall;
+    if (measure != nullptr) {
+        recall.id = measure->GetID();
+        recall.wholeMeasure = true;
+    }
+    return recall;
+}
+
 void CSelection::Forget(const CScoreObject* object)
 {
     if (object != nullptr)
@@ -185,9 +195,16 @@ void CSelection::Forget(const CScoreObject* object, const SRecall& recall)
             selection->m_pForgotten->push_back(recall);
         chunks.erase(gone, chunks.end());
         auto& measures = selection->m_measures;
-        measures.erase(std::remove_if(measures.begin(), measures.end(),
-                                      [object](const CMeasure* measure) { return measure == object; }),
-                       measures.end());
+        const auto measureGone = std::remove_if(measures.begin(), measures.end(),
+                                                [object](const CMeasure* measure) { return measure == object; });
+        if (measureGone != measures.end() && selection->m_pForgotten != nullptr) {
+            // The measure is going: its identifier is all it still has.
+            SRecall measure;
+            measure.id = object->GetID();
+            measure.wholeMeasure = true;
+            selection->m_pForgotten->push_back(measure);
+        }
+        measures.erase(measureGone, measures.end());
         live.listed.fetch_sub(before - ListedIn(*selection), std::memory_order_relaxed);
     }
 }

@@ -7,9 +7,10 @@
 // built again whenever the layout is.  Lists keep the order things were
 // added in; a copy copies the lists and the band pointer.  A symbol or
 // measure leaves every selection as it is destroyed (an undo or redo takes
-// away what its step made), so the lists name only live objects; the
-// identifiers of the chunks that left so can be kept for the selection's
-// owner, which selects them again when a history step gives them back.
+// away what its step made), so the lists name only live objects; what
+// finds the chunks and measures that left so can be kept for the
+// selection's owner, which selects them again when a history step gives
+// them back.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -44,19 +45,27 @@ public:
     // What finds a destroyed chunk again once a history step makes it anew:
     // its identifier; for a piece of a spanning symbol, which the symbol
     // builds anew with an identifier of its own whenever the symbol is made
-    // again, the symbol's identifier with that of the piece's measure.
+    // again, the symbol's identifier with that of the piece's measure.  A
+    // measure selected as a whole is found by its identifier.
     struct SRecall
     {
         uint32_t id = 0;
         uint32_t measure = 0;  // 0: the chunk with the identifier itself
+        bool wholeMeasure = false;
 
         friend bool operator<(const SRecall& a, const SRecall& b)
         {
+            if (a.wholeMeasure != b.wholeMeasure)
+                return b.wholeMeasure;
             return a.id != b.id ? a.id < b.id : a.measure < b.measure;
         }
-        friend bool operator==(const SRecall& a, const SRecall& b) { return a.id == b.id && a.measure == b.measure; }
+        friend bool operator==(const SRecall& a, const SRecall& b)
+        {
+            return a.id == b.id && a.measure == b.measure && a.wholeMeasure == b.wholeMeasure;
+        }
     };
     static SRecall RecallOf(const CChunk* chunk);
+    static SRecall RecallOf(const CMeasure* measure);
 
     // The object goes (from its destructor, on any thread): every selection
     // stops listing it.  A chunk that knows more of itself than its
@@ -64,9 +73,9 @@ public:
     static void Forget(const CScoreObject* object);
     static void Forget(const CScoreObject* object, const SRecall& recall);
 
-    // What finds the listed chunks that were destroyed again, gathered for
-    // the owner of the selection: the selection and its copies add to the
-    // one given (none: nothing is kept).
+    // What finds the listed chunks and measures that were destroyed again,
+    // gathered for the owner of the selection: the selection and its copies
+    // add to the one given (none: nothing is kept).
     using ForgottenChunks = std::vector<SRecall>;
     void KeepForgottenChunksIn(std::shared_ptr<ForgottenChunks> sink);
     // What the sink holds, taken out of it (under the lock the forgetting

@@ -206,6 +206,12 @@ COperation* CUndoManager::GetLastOperation() const
     return m_cursor == m_history.end() ? nullptr : m_cursor->get();
 }
 
+COperation* CUndoManager::GetNextOperation() const
+{
+    const auto next = m_cursor == m_history.end() ? m_history.begin() : std::next(m_cursor);
+    return next == m_history.end() ? nullptr : next->get();
+}
+
 void CUndoManager::UpdateContentsList(CListBox* listBox, unsigned short command) const
 {
     if (!listBox)

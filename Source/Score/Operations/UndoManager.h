@@ -44,6 +44,8 @@ public:
     unsigned int GetRedoStackLength() const;
     // The action at the cursor, or null.
     COperation* GetLastOperation() const;
+    // The action after the cursor (the next redo), or null.
+    COperation* GetNextOperation() const;
     // Fills the list with the captions of the undo (57643) or redo (57644)
     // list, the next step on top, at most 1000 rows.
     void UpdateContentsList(CListBox* listBox, unsigned short command) const;

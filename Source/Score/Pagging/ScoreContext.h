@@ -53,6 +53,8 @@ class CQuillatone4View;
 class CRect;
 class CScoreDC;
 class CScoreOperator;
+class COperation;
+class CUndoManager;
 class CBitmap;
 class CSelection;
 class CENFStaff;
@@ -600,9 +602,12 @@ public:
     void ActivateSelectionRect(bool on);
     void DrawSelectionRectangle();
     void UpdateSelectionFromChunks();
-    // After undo or redo steps (from any view): the symbols they gave back
-    // that the selection listed before they went are selected again, and
-    // the list is made again from the symbols' selection; true when it was.
+    // After undo or redo steps (from any view): the symbols and the
+    // measures selected as a whole they gave back that the selection listed
+    // before they went are selected again, and so are the measures a Delete
+    // or Cut unselected but left in the score once it is undone (its redo
+    // unselects them again); the list is made again from the symbols' and
+    // measures' selection; true when it was.
     bool FollowHistorySteps();
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
@@ -1589,13 +1594,42 @@ private:
     std::vector<std::vector<CBitmap*>> m_ZoomedImages;
     CScoreContextHost* m_pHost = nullptr;
     std::unique_ptr<CSelection> m_pTempSelection;
-    // What finds the listed symbols that were destroyed (an edit, an undo
-    // or a redo took them away) again, which the selections add to.
+    // What finds the listed symbols and measures that were destroyed (an
+    // edit, an undo or a redo took them away) again, which the selections
+    // add to.
     std::shared_ptr<CSelection::ForgottenChunks> m_pForgottenChunks = std::make_shared<CSelection::ForgottenChunks>();
     unsigned int m_nHistoryStepsSeen = 0;
     // The selections keep their destroyed symbols' identifiers for this
     // context.
     void KeepForgottenChunks();
+    // The measures selected as a whole that a Delete or Cut left in the
+    // score but unselected, with the edit's place in the history: its undo
+    // selects them again, its redo unselects them as the edit did.  Dropped
+    // once the history stands elsewhere below the edit or the edit is no
+    // longer in it.
+    struct SUnselectedByEdit
+    {
+        std::vector<uint32_t> measures;
+        const COperation* edit = nullptr;  // compared, never followed
+        unsigned int before = 0;           // the undo list's length before the edit
+    };
+    std::vector<SUnselectedByEdit> m_unselectedByEdits;
+    // The undo list's length as the last history step left it.
+    unsigned int m_nUndoLengthSeen = 0;
+    // Before an edit that unselects what it takes: the measures selected as
+    // a whole that the selections list, and the undo list's length.
+    struct SSelectedMeasures
+    {
+        std::vector<const CMeasure*> measures;  // not followed after the edit
+        unsigned int undoLength = 0;
+    };
+    SSelectedMeasures MeasuresSelectedWhole() const;
+    // After it: those of the measures it left in the score unselected are
+    // kept with the edit.
+    void KeepMeasuresTheEditUnselected(const SSelectedMeasures& before);
+    // Selects or unselects the kept measures as the step to where the
+    // history stands asks.
+    void FollowEditsUnselectedMeasures(const CUndoManager& history, CPart* part);
     std::unique_ptr<CSelectionRect> m_pSelectionRect;
     std::unique_ptr<CShadowNote> m_pShadowNote;
     // The press point, then the last point a move handled.

@@ -222,29 +222,109 @@ void CScoreContext::KeepForgottenChunks()
             selection->KeepForgottenChunksIn(m_pForgottenChunks);
 }
 
+CScoreContext::SSelectedMeasures CScoreContext::MeasuresSelectedWhole() const
+{
+    SSelectedMeasures selected;
+    const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
+    selected.undoLength = history != nullptr ? history->GetUndoStackLength() : 0;
+    for (const CSelection* selection : {m_pSelection.get(), m_pTempSelection.get()})
+        if (selection != nullptr)
+            for (const CMeasure* measure : selection->GetMeasures())
+                if (measure->IsMeasureSelected())
+                    selected.measures.push_back(measure);
+    return selected;
+}
+
+void CScoreContext::KeepMeasuresTheEditUnselected(const SSelectedMeasures& before)
+{
+    const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
+    if (history == nullptr || before.measures.empty() || history->GetUndoStackLength() != before.undoLength + 1)
+        return;
+    // The lists name only live measures: those the edit took away left
+    // them for the forgotten ones.
+    SUnselectedByEdit kept;
+    kept.edit = history->GetLastOperation();
+    kept.before = before.undoLength;
+    for (const CSelection* selection : {m_pSelection.get(), m_pTempSelection.get()})
+        if (selection != nullptr)
+            for (const CMeasure* measure : selection->GetMeasures())
+                if (!measure->IsMeasureSelected() &&
+                    std::find(before.measures.begin(), before.measures.end(), measure) != before.measures.end() &&
+                    std::find(kept.measures.begin(), kept.measures.end(), measure->GetID()) == kept.measures.end())
+                    kept.measures.push_back(measure->GetID());
+    m_nUndoLengthSeen = history->GetUndoStackLength();
+    if (!kept.measures.empty())
+        m_unselectedByEdits.push_back(std::move(kept));
+}
+
+void CScoreContext::FollowEditsUnselectedMeasures(const CUndoManager& history, CPart* part)
+{
+    const unsigned int now = history.GetUndoStackLength();
+    const unsigned int seen = m_nUndoLengthSeen;
+    m_nUndoLengthSeen = now;
+    if (m_unselectedByEdits.empty())
+        return;
+    std::vector<CMeasure*> measures;
+    if (part != nullptr) {
+        CSelection all;
+        part->FindAllMeasures(&all, -1, -1, -1);
+        measures = all.GetMeasures();
+    }
+    const auto each = [&measures](const SUnselectedByEdit& kept, void (CMeasure::*change)()) {
+        for (CMeasure* measure : measures)
+            if (std::find(kept.measures.begin(), kept.measures.end(), measure->GetID()) != kept.measures.end())
+                (measure->*change)();
+    };
+    std::vector<SUnselectedByEdit> still;
+    for (SUnselectedByEdit& kept : m_unselectedByEdits) {
+        if (now == kept.before && history.GetNextOperation() == kept.edit) {
+            // The edit undone: as before it.
+            each(kept, &CMeasure::SelectMeasure);
+        } else if (now == kept.before + 1 && history.GetLastOperation() == kept.edit) {
+            // The edit redone: as after it; the undo of a later step leaves
+            // the selection alone.
+            if (seen == kept.before)
+                each(kept, &CMeasure::UnselectMeasure);
+        } else if (now <= kept.before + 1) {
+            continue;  // elsewhere below the edit, or the edit is gone
+        }
+        still.push_back(std::move(kept));
+    }
+    m_unselectedByEdits.swap(still);
+}
+
 bool CScoreContext::FollowHistorySteps()
 {
     const CUndoManager* history = m_pOperator != nullptr ? m_pOperator->GetUndoManager() : nullptr;
     if (history == nullptr || history->GetHistorySteps() == m_nHistoryStepsSeen)
         return false;
     m_nHistoryStepsSeen = history->GetHistorySteps();
+    CPart* part = GetCurrentPart();
+    FollowEditsUnselectedMeasures(*history, part);
     CSelection::ForgottenChunks forgotten = CSelection::TakeForgotten(*m_pForgottenChunks);
     std::sort(forgotten.begin(), forgotten.end());
     forgotten.erase(std::unique(forgotten.begin(), forgotten.end()), forgotten.end());
-    if (CPart* part = GetCurrentPart(); part != nullptr && !forgotten.empty()) {
-        // A symbol an undo or redo makes again has the identifier it had; a
-        // spanning symbol's piece is found by its symbol and measure.
+    if (part != nullptr && !forgotten.empty()) {
+        // A symbol or measure an undo or redo makes again has the identifier
+        // it had; a spanning symbol's piece is found by its symbol and
+        // measure.
         CSelection all;
         part->FindAllChunks(&all, -1, -1, -1);
         std::vector<bool> back(forgotten.size(), false);
-        for (CChunk* chunk : all.GetChunkList()) {
-            const CSelection::SRecall recall = CSelection::RecallOf(chunk);
+        const auto find = [&forgotten](const CSelection::SRecall& recall) -> std::ptrdiff_t {
             const auto at = std::lower_bound(forgotten.begin(), forgotten.end(), recall);
-            if (at != forgotten.end() && *at == recall) {
+            return at != forgotten.end() && *at == recall ? at - forgotten.begin() : -1;
+        };
+        for (CChunk* chunk : all.GetChunkList())
+            if (const std::ptrdiff_t at = find(CSelection::RecallOf(chunk)); at >= 0) {
                 chunk->Select();
-                back[static_cast<std::size_t>(at - forgotten.begin())] = true;
+                back[static_cast<std::size_t>(at)] = true;
             }
-        }
+        for (CMeasure* measure : all.GetMeasures())
+            if (const std::ptrdiff_t at = find(CSelection::RecallOf(measure)); at >= 0) {
+                measure->SelectMeasure();
+                back[static_cast<std::size_t>(at)] = true;
+            }
         // The others may come back with a later step.
         CSelection::ForgottenChunks waiting;
         for (std::size_t i = 0; i < forgotten.size(); ++i)

@@ -146,10 +146,12 @@ void CScoreContext::Cut()
             CopyBitmapFromSelection(&rect, clipboard);
         }
     }
+    const SSelectedMeasures selected = MeasuresSelectedWhole();
     {
         CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
         m_pScore->DeleteSelected(m_pOperator);
     }
+    KeepMeasuresTheEditUnselected(selected);
     DropCurrentRect();
     m_pTempSelection.reset();
     UpdateSelectionFromRect(true, true);
@@ -162,10 +164,12 @@ void CScoreContext::DeleteSelected()
         return;
     KeepForgottenChunks();
     DropCurrentRect();
+    const SSelectedMeasures selected = MeasuresSelectedWhole();
     {
         CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
         m_pScore->DeleteSelected(m_pOperator);
     }
+    KeepMeasuresTheEditUnselected(selected);
     // The band's list names symbols that are gone; the selection keeps its
     // measures and place but no longer the deleted symbols.
     m_pTempSelection.reset();

@@ -41,8 +41,10 @@ CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuil
       m_pShadowNote(std::make_unique<CShadowNote>())
 {
     m_pScore = score;
-    if (const CUndoManager* history = scoreOperator != nullptr ? scoreOperator->GetUndoManager() : nullptr)
+    if (const CUndoManager* history = scoreOperator != nullptr ? scoreOperator->GetUndoManager() : nullptr) {
         m_nHistoryStepsSeen = history->GetHistorySteps();
+        m_nUndoLengthSeen = history->GetUndoStackLength();
+    }
     KeepForgottenChunks();
     Validate_Correct();
 }
