@@ -1389,6 +1389,74 @@ TEST_F(EditorRoads, PaletteBarsNoteToolRubberBandAndZoomOnATwoStaffScore)
     EXPECT_EQ(ScoreLineCounts(report), counts);
 }
 
+// The measures selected as a whole, those the view lists and those the
+// score marks, each as "staff.system ..." (sorted as text).
+std::pair<QString, QString> WholeMeasures(const test::StateReport& report)
+{
+    const QString value = test::ReportValue(report, "whole measures");
+    return {value.section('|', 0, 0).trimmed(), value.section('|', 1, 1).trimmed()};
+}
+
+// Select All (Ctrl+A) takes every measure of the study whole; Delete
+// empties the score; Ctrl+Z gives it back with every measure and symbol
+// selected again, so that the next Delete empties it as the first did.
+TEST_F(EditorRoads, SelectAllDeleteUndoAndDeleteAgainEmptiesTheScoreAsTheFirstDelete)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const QStringList lines = test::ReportValues(report, "score line");
+    ASSERT_FALSE(lines.isEmpty());
+    QRect symbols;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        symbols |= symbol.place;
+    ASSERT_FALSE(symbols.isNull());
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+    report = WaitFor([](const test::StateReport& r) { return !WholeMeasures(r).second.isEmpty(); });
+    const std::pair<QString, QString> chosen = WholeMeasures(report);
+    ASSERT_EQ(chosen.first.split(' ').size(), 6) << chosen.first.toStdString();
+    ASSERT_EQ(chosen.second, chosen.first);
+    const QString chosenSymbols = test::ReportValue(report, "selection");
+    ASSERT_NE(SelectionParts(report).value(0), "0");
+
+    MoveTo(symbols.center());
+    ASSERT_TRUE(test::PressKeys(m_display, "Delete"));
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValues(r, "score line") != lines; });
+    report = WaitFor([](const test::StateReport& r) { return WholeMeasures(r).second.isEmpty(); });
+    const QStringList deleted = test::ReportValues(report, "score line");
+    ASSERT_NE(deleted, lines) << "Delete took nothing";
+    EXPECT_EQ(ScoreLineCounts(report)["notes"], 0) << deleted.join("\n").toStdString();
+    EXPECT_EQ(ScoreLineCounts(report)["measures"], 1) << deleted.join("\n").toStdString();
+    EXPECT_TRUE(WholeMeasures(report).second.isEmpty()) << "after the Delete";
+
+    const auto allBack = [&](const test::StateReport& r) {
+        return test::ReportValues(r, "score line") == lines && WholeMeasures(r) == chosen &&
+               test::ReportValue(r, "selection") == chosenSymbols;
+    };
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor(allBack);
+    EXPECT_EQ(test::ReportValues(report, "score line"), lines) << "the undo";
+    EXPECT_EQ(WholeMeasures(report), chosen) << "the undo selects the measures again: "
+                                             << test::ReportValue(report, "whole measures").toStdString();
+    EXPECT_EQ(test::ReportValue(report, "selection"), chosenSymbols) << "the undo selects the symbols again";
+    MoveTo(symbols.bottomRight() + QPoint(40, 60));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("undo-reselects-measures.png");
+
+    MoveTo(symbols.center());
+    ASSERT_TRUE(test::PressKeys(m_display, "Delete"));
+    report = WaitFor([&](const test::StateReport& r) { return test::ReportValues(r, "score line") == deleted; });
+    EXPECT_EQ(test::ReportValues(report, "score line"), deleted) << "the second Delete empties the score as the first";
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor(allBack);
+    EXPECT_TRUE(allBack(report)) << test::ReportValue(report, "whole measures").toStdString();
+}
+
 // Control with a click on a half note makes its tool, Note 1/2, the
 // palettes' tool.
 TEST_F(EditorRoads, ControlClickOnAHalfNotePicksItsTool)

@@ -68,6 +68,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -566,6 +567,30 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
         out << " 0";
     }
     out << '\n';
+    // The measures selected as a whole: those the selection lists, then
+    // those the score marks (what a Delete takes), by "staff.system".
+    {
+        const auto name = [](const CMeasure* measure) {
+            return measure->GetStaff() != nullptr && measure->GetSystem() != nullptr
+                       ? QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition())
+                       : QString("?");
+        };
+        QStringList listed;
+        if (const CSelection* selection = context->GetSelection())
+            for (const CMeasure* measure : selection->GetMeasures())
+                listed << name(measure);
+        QStringList marked;
+        if (CPart* part = context->GetCurrentPart()) {
+            CSelection all;
+            part->FindAllMeasures(&all, -1, -1, -1);
+            for (const CMeasure* measure : all.GetMeasures())
+                if (measure->IsMeasureSelected())
+                    marked << name(measure);
+        }
+        listed.sort();
+        marked.sort();
+        out << "whole measures: " << listed.join(' ') << " | " << marked.join(' ') << '\n';
+    }
     QWidget* widget = view->GetSafeHwnd();
     const auto onScreen = [&](const CRect& device) {
         const CPoint topLeft = view->FromPageArea(CPoint(device.left, device.top));
