@@ -1140,6 +1140,14 @@ CMidiTrackEvent* CMidiTrack::GetNextEventForTime(long time, int status, int subt
     const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, false) : nullptr;
     if (system == nullptr)
         return nullptr;
+    // The system found is the last to start at or before the time: systems
+    // of no length before it that start at the time come first in the track
+    // and hold their events at the time (an empty first system that is not
+    // locked to its metre keeps the drum track's pan and volume).
+    for (const CMidiSystem* before = system->GetPrevSystem();
+         before != nullptr && before->GetStartTime() == time && before->GetMeasureDuration() <= 0;
+         before = before->GetPrevSystem())
+        system = before;
     for (const CMidiMeasure* m = MeasureOfSystem(system, m_pFirstMeasure); m != nullptr; m = m->GetNextMeasure()) {
         if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber() ||
             !m->MayHoldStatus(status))

@@ -598,6 +598,15 @@ void CNoteChunk::RecordUntoldPitch(CScoreOperator* op)
         SetParam(op, kNoteParamTwinPitch, twin->GetPitch());
 }
 
+void CNoteChunk::RecordUntoldPitchesTiedOn(CScoreOperator* op)
+{
+    if (!OperatorRecords(op))
+        return;
+    std::set<const CNoteChunk*> seen;
+    for (CNoteChunk* note = this; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote())
+        note->RecordUntoldPitch(op);
+}
+
 std::vector<CNoteChunk*> CNoteChunk::TiedChain()
 {
     std::vector<CNoteChunk*> chain{this};
@@ -1055,6 +1064,9 @@ CTieChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bo
     auto* tie = found != nullptr && found->GetType() == CTieChunkData::kType ? static_cast<CTieChunkData*>(found)
                                                                               : nullptr;
     if (tie != nullptr) {
+        // Tied on, the partner's chain sounds as this note's: its notes whose
+        // clef tells no pitch play their own again after the undo.
+        partner->RecordUntoldPitchesTiedOn(op);
         for (CNoteChunk* note : {this, partner}) {
             if (records)
                 op->ExecuteAtom(new COpLongChunkAssociate(tie, note));

@@ -208,6 +208,11 @@ public:
     // plays it again.  Nothing for a note that tells its pitch or has no
     // twin.
     void RecordUntoldPitch(CScoreOperator* op);
+    // The same for the note and the notes tied on from it, before a tie
+    // into the note is made or removed: the chain then sounds as another
+    // first note, and the notes whose clef tells no pitch play another
+    // pitch until the undo gives them theirs back.
+    void RecordUntoldPitchesTiedOn(CScoreOperator* op);
     // Gives the note (and its tied chain) the MIDI pitch, re-spelling the
     // notes around it whose sound the new accidentals would change.
     void SetMidiPitch(int midi, CScoreOperator* op) override;

@@ -406,6 +406,11 @@ void CTieChunkData::RecordDefaults(CScoreOperator* op)
     if (CLongChunkData::IsHidden())
         SetHidden(op, false);
     RecordShape(op);
+    // Cut from the first note, the second and the notes tied on from it
+    // sound as themselves: those whose clef tells no pitch get back the
+    // pitch the chain played when the undo ties them on again.
+    if (CNoteChunk* second = GetLastNote())
+        second->RecordUntoldPitchesTiedOn(op);
     for (CNoteChunk* note : {GetLastNote(), GetFirstNote()})
         if (note != nullptr)
             op->ExecuteAtom(new COpLongChunkDeassociate(this, note));

@@ -626,5 +626,50 @@ TEST(AutoDrumTrackTest, AnUnlockedSystemsDrumsFollowItsNewLength)
     ExpectLikeAFreshConversion(c, "after the redo");
 }
 
+// A first system of no length (unlocked and empty) starts at the time of
+// the second: the console's pan or volume, recorded as a controller at time
+// 0, changes the drum track's own one in that first measure.  Before, the
+// look for it began at the second system, and a second controller went into
+// the drum measure there: a fresh conversion has none, and the next fill of
+// the track dropped it unrecorded, so that the undo of the fill played
+// without it.
+TEST(AutoDrumTrackTest, TheConsolesPanAndVolumeChangeTheFirstMeasuresOnesBeforeASecondSystemAtTheSameTime)
+{
+    for (const int controller : {7, 10}) {
+        SCOPED_TRACE("controller " + std::to_string(controller));
+        ConvertedScore c(3);
+        for (int system = 1; system < 3; ++system)
+            c.Line(c.s.measure(system), {{60, kHalf}, {64, kHalf}});
+        c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+        CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+        ASSERT_NE(drums, nullptr);
+        ASSERT_EQ(drums->GetFirstMeasure()->GetSystem()->GetMeasureDuration(), 0);
+        ASSERT_EQ(drums->GetFirstMeasure()->GetNextMeasure()->GetSystem()->GetStartTime(), 0);
+        CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+        ASSERT_NE(percussion, nullptr);
+        ExpectUndoRedoWithMidi(c, [&] {
+            CScopedScoreAction action(&c.s.op(), kChangeControllerCaption);
+            percussion->OpSetControlAtTime(&c.s.op(), 0, controller, 23 << 7);
+            RecordInstrumentChanges(&c.s.op(), percussion, kChangeControllerCaption, [&] {
+                if (controller == 7)
+                    percussion->SetVolume(23);
+                else
+                    percussion->SetPan(23);
+            });
+        });
+        EXPECT_EQ(Controllers(drums->GetFirstMeasure()), (std::vector<int>{10, 7}));
+        for (const CMidiMeasure* m = drums->GetFirstMeasure()->GetNextMeasure(); m != nullptr; m = m->GetNextMeasure())
+            EXPECT_TRUE(Controllers(m).empty());
+        ExpectLikeAFreshConversion(c, "after the change");
+        ExpectUndoRedoWithMidi(c, [&] { SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part()); });
+        ExpectLikeAFreshConversion(c, "after the fill");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the fill's undo");
+    }
+}
+
 } // namespace
 } // namespace qn::test

@@ -281,5 +281,42 @@ TEST(NoteSnappingTest, ANoteRoundedToNothingTakesItsTremoloStrokesWithIt)
     });
 }
 
+// The end of a track that follows its score is where the score's last
+// system ends.  A take's snapping (to quarters, each track whole, then
+// written back into the score) leaves it there: two 7/16 systems end off
+// the quarter grid, and the end snapped a quarter on grew the part a
+// system the score does not have (a fresh conversion has none, and a
+// staff deleted and given back by undo came back without a measure there).
+TEST(NoteSnappingTest, TheEndOfATrackThatFollowsItsScoreStaysWhereItsLastSystemEnds)
+{
+    ConvertedScore c(2);
+    for (int system = 0; system < 2; ++system)
+        c.Line(c.s.measure(system), {{60, kEighth}, {64, k16th}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    {
+        CScopedScoreAction action(&c.s.op(), 44068);
+        c.s.system(0)->SetTimeSignature(&c.s.op(), 7, 16);
+    }
+    CMidiTrack* track = c.Track(0);
+    CMidiPart* part = track->GetPart();
+    const long grid = CNoteSnapping::GetSnapDuration(c.midi, 22406);
+    ASSERT_NE(part->GetLastSystem()->GetEndTime() % grid, 0) << "the part ends off the grid";
+    ExpectLikeAFreshConversion(c, "before");
+    ExpectUndoRedoWithMidi(c, [&] {
+        CScopedScoreAction action(&c.s.op(), 44198);
+        CNoteSnapping snapping;
+        snapping.SetOperator(&c.s.op());
+        snapping.SnapBeginDuration(track, grid, grid);
+        CMidi2Score::ReconvertTrack(track, &c.s.op());
+        c.midi->RearrangeScorePages();
+    });
+    EXPECT_EQ(part->GetNumSystems(), 2);
+    EXPECT_EQ(track->GetEOT()->GetAbsTime(), part->GetLastSystem()->GetEndTime());
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+}
+
 } // namespace
 } // namespace qn::test

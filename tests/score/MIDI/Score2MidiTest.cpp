@@ -16,6 +16,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
@@ -736,6 +737,76 @@ TEST(Score2MidiTest, ANoteWhoseClefTellsNoPitchComesBackWithItsDeletedSystem)
         CScopedScoreAction action(&c.s.op(), 44002);
         c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
     });
+}
+
+// A tie between a tablature clef, which tells no pitch, and a treble clef
+// at the next barline, over notes written where the treble clef reads G4
+// (67): a tied chain sounds as its first note.  The notes after the barline
+// (two, tied to each other) play 62, the pitch their twins were given,
+// while the chain begins with them or with the untold note before the
+// barline; cut from that note, or tied on to the told one, they play 67.
+// Undo gives them 62 back, in the score file (their stored pitch) and in the
+// twin, as a fresh conversion does.
+TEST(Score2MidiTest, NotesTiedOnOrCutFromANoteThatTellsNoPitchPlayTheirPitchAgainAfterUndo)
+{
+    const struct
+    {
+        const char* name;
+        ClefType before, after;  // the clefs of the two measures
+        bool tied;               // the tie over the barline is there at first (and is deleted), or made
+    } rows[] = {
+        {"tie deleted", kClefTablature, kClefTreble, true},
+        {"tie made", kClefTreble, kClefTablature, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        c.s.AddStaff()->SetTabulatureDirect(true);
+        for (int system = 0; system < 2; ++system) {
+            c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+            c.s.AddClef(c.s.measureOf(1, system), 0, system == 0 ? row.before : row.after);
+        }
+        const int line = ConvertedScore::StaffPitchOf(67);
+        CNoteChunk* first = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measureOf(1, 0), 0), 0, kWhole), line);
+        CNoteChunk* second = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measureOf(1, 1), 0), 0, kHalf), line);
+        CNoteChunk* third = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measureOf(1, 1), 16384), 0, kHalf), line);
+        for (CNoteChunk* note : {first, second, third})
+            note->SetParamDirect(kNoteParamTwinPitch, 62);  // as a file saved while they played 62 holds it
+        if (row.tied)
+            ASSERT_NE(first->TieWith(nullptr, second, false, false), nullptr);
+        ASSERT_NE(second->TieWith(nullptr, third, false, false), nullptr);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        for (const CNoteChunk* note : {second, third}) {
+            ASSERT_FALSE(note->TellsPitch());
+            ASSERT_NE(Twin(note), nullptr);
+            ASSERT_EQ(Twin(note)->GetPitch(), 62);
+        }
+        ExpectLikeAFreshConversion(c, "before");
+        ExpectUndoRedoWithMidi(c, [&] {
+            {
+                CScopedScoreAction action(&c.s.op(), row.tied ? CTieChunkData::kCaptionDelete
+                                                              : CTieChunkData::kCaptionInsert);
+                if (row.tied)
+                    first->DeleteTie(&c.s.op());
+                else
+                    ASSERT_NE(first->TieWith(&c.s.op(), second, false, false), nullptr);
+            }
+            for (const CNoteChunk* note : {second, third}) {
+                ASSERT_TRUE(note->TellsPitch());
+                EXPECT_EQ(Twin(note)->GetPitch(), 67);
+            }
+            ExpectLikeAFreshConversion(c, "after");
+        });
+        ASSERT_TRUE(c.s.undo().Undo());
+        for (const CNoteChunk* note : {second, third}) {
+            EXPECT_EQ(note->GetStoredMidiPitch(), 62);
+            EXPECT_EQ(Twin(note)->GetPitch(), 62);
+        }
+        ExpectLikeAFreshConversion(c, "undo");
+        ASSERT_TRUE(c.s.undo().Redo());
+        ExpectLikeAFreshConversion(c, "redo");
+    }
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
