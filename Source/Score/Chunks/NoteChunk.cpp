@@ -1181,13 +1181,17 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
         m_pGlissOut->Remove(op, nullptr);
     if (m_pGlissIn != nullptr)
         m_pGlissIn->Remove(op, nullptr);
-    // What a re-created note lacks comes back through these changes' inverses.
+    // What a re-created note lacks comes back through these changes' inverses;
+    // a note is made with no accidental and the plain head, so a note that
+    // has those needs neither given back.
     {
         const CNoteChunk* outer = s_pLeaving;
         s_pLeaving = this;
-        SetParam(op, kNoteParamAccidental, kAccidentalNone);
+        if (m_nAccidental != kAccidentalNone)
+            SetParam(op, kNoteParamAccidental, kAccidentalNone);
         SetParam(op, kNoteParamBaseVelocity, 0);
-        SetParam(op, kNoteParamHeadShape, 0);
+        if (m_nHeadShape != 0)
+            SetParam(op, kNoteParamHeadShape, 0);
         SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
         s_pLeaving = outer;
     }

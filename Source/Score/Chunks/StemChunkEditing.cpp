@@ -119,16 +119,24 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
         op->BeginOperation(kCaptionDeleteNote);
     if (records) {
         // A stem re-created by undo has only its value and voice: these
-        // changes' inverses give back the rest.
+        // changes' inverses give back the rest.  A value that already is
+        // the one a stem is made with (no dots, no fermata, the partial
+        // beams to the right, shown) needs nothing given back.  The
+        // articulations' and the fermata value's defaults come from the
+        // settings, which may differ by the time of the undo: always kept.
         SetArticulation(op, CStemArticulation());
         SetHeight(op, m_nStemHeight);
-        SetProperty(op, kStemParamDots, 0);
+        if (GetNumDots() != 0)
+            SetProperty(op, kStemParamDots, 0);
         SetDrawPriority(op, 0);
-        SetFermata(op, 0);
+        if (GetFermata() != 0)
+            SetFermata(op, 0);
         SetProperty(op, kStemParamFermataValue, kDefaultFermataValue);
-        SetProperty(op, kStemParamPartialBeam, 1);
+        if (GetPartialBeamDirection() != 1)
+            SetProperty(op, kStemParamPartialBeam, 1);
         SetPermanentVoice(op, -1);
-        SetHidden(op, false);
+        if (IsHidden())
+            SetHidden(op, false);
     }
     // A two-note tremolo is no tremolo without this stem: it goes first, as
     // steps of its own, so that undo gives it back once the stem and its
@@ -136,8 +144,13 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     if (CLongTremoloChunkData* tremolo = m_pLongTremolo)
         tremolo->Remove(op, nullptr);
     const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
-    for (CNoteChunk* note : notes)
-        note->Remove(op, nullptr);
+    {
+        // The heads' sides of a stem on its way out are laid out for
+        // nothing: the stem's deletion lays its event out again.
+        const LeavingWhole leaving(records ? this : nullptr);
+        for (CNoteChunk* note : notes)
+            note->Remove(op, nullptr);
+    }
     // The stem leaves its beam as a step of its own, so that undo puts it
     // back in its place there.  The staff's clean-up of beams and spanning
     // data left without stems is the spanning symbols' side of the stem.
