@@ -330,36 +330,13 @@ bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
         return false;
     list.erase(found);
     m_notes.SortChunks();
-    if (!LeavingWhole::Holds(this))
-        ManageNoteSides();
+    ManageNoteSides();
     if (GetBeam() != nullptr)
         GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     CScore2Midi::ConvertNoteLeftStem(this);
     return true;
-}
-
-namespace {
-
-// The stem whose notes go before it (see CStemChunk::LeavingWhole).
-thread_local const CStemChunk* s_pLeavingWhole = nullptr;
-
-} // namespace
-
-CStemChunk::LeavingWhole::LeavingWhole(const CStemChunk* stem) : m_pOuter(s_pLeavingWhole)
-{
-    s_pLeavingWhole = stem;
-}
-
-CStemChunk::LeavingWhole::~LeavingWhole()
-{
-    s_pLeavingWhole = m_pOuter;
-}
-
-bool CStemChunk::LeavingWhole::Holds(const CStemChunk* stem)
-{
-    return stem != nullptr && stem == s_pLeavingWhole;
 }
 
 CNoteChunk* CStemChunk::CreateNote(uint32_t id)
@@ -755,6 +732,10 @@ void CStemChunk::ClearColumns()
 
 void CStemChunk::ManageNoteSides()
 {
+    // A stem on its way out is laid out for nothing: its deletion lays its
+    // event out again.
+    if (LeavingWhole::Holds(this))
+        return;
     m_bHasSecondColumn = 0;
     ClearColumns();
     const bool down = IsStemDown();

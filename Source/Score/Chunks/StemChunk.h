@@ -86,8 +86,7 @@ public:
     int GetNotesCount() const { return m_notes.GetCount(); }
     // Takes a note head (type 'note' only) into the sorted list.
     bool InsertNote(CNoteBaseChunk* note) override;
-    // Takes the note out and lays the heads that stay out again (not while
-    // the stem itself is on its way out, see LeavingWhole).
+    // Takes the note out and lays the heads that stay out again.
     bool RemoveNote(CNoteBaseChunk* note) override;
     // A new note of the identifier at pitch 0, in the stem.
     CNoteChunk* CreateNote(uint32_t id) override;
@@ -341,21 +340,6 @@ public:
     void InsertMultiTie(CScoreOperator* op, bool flip);
 
 private:
-    // Marks, for its lifetime on this thread, the stem whose notes are
-    // deleted one by one before the stem itself (nullptr: none).
-    class LeavingWhole
-    {
-    public:
-        explicit LeavingWhole(const CStemChunk* stem);
-        ~LeavingWhole();
-        LeavingWhole(const LeavingWhole&) = delete;
-        LeavingWhole& operator=(const LeavingWhole&) = delete;
-        static bool Holds(const CStemChunk* stem);
-
-    private:
-        const CStemChunk* m_pOuter;
-    };
-
     static constexpr std::size_t kNoteRow = 1;
     static constexpr std::size_t kLongChunkRow = 2;
     static constexpr int kBands = 3;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace qn {
 
@@ -117,6 +118,14 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     const bool records = OperatorRecords(op);
     if (op != nullptr)
         op->BeginOperation(kCaptionDeleteNote);
+    // Until the stem itself goes, its own layout waits: the values set back
+    // and the notes deleted below would lay its heads and its event out
+    // again for nothing, and the stem's deletion lays the event out.  A
+    // stem of a two-note tremolo is laid out as before (the tremolo's
+    // removal sets its partner up from it).
+    std::optional<LeavingWhole> leaving;
+    if (records && m_pLongTremolo == nullptr)
+        leaving.emplace(this);
     if (records) {
         // A stem re-created by undo has only its value and voice: these
         // changes' inverses give back the rest.  A value that already is
@@ -144,13 +153,9 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     if (CLongTremoloChunkData* tremolo = m_pLongTremolo)
         tremolo->Remove(op, nullptr);
     const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
-    {
-        // The heads' sides of a stem on its way out are laid out for
-        // nothing: the stem's deletion lays its event out again.
-        const LeavingWhole leaving(records ? this : nullptr);
-        for (CNoteChunk* note : notes)
-            note->Remove(op, nullptr);
-    }
+    for (CNoteChunk* note : notes)
+        note->Remove(op, nullptr);
+    leaving.reset();
     // The stem leaves its beam as a step of its own, so that undo puts it
     // back in its place there.  The staff's clean-up of beams and spanning
     // data left without stems is the spanning symbols' side of the stem.

@@ -150,6 +150,39 @@ TEST(StemDeletionTest, EachValueAwayFromItsDefaultComesBack)
     EXPECT_LT(atoms.front(), atoms.back());
 }
 
+// A stem laid out only once it has gone (its values set back and its
+// notes deleted first): the event's other voice stands where a deletion
+// without history, which lays the stem out at each step, leaves it.  The
+// voices' heads touch (seconds, a unison, accidentals), so that the
+// deleted stem's heads and its place move the other's.
+TEST(StemDeletionTest, TheOtherVoiceStandsWhereADeletionWithoutHistoryLeavesIt)
+{
+    for (const int gone : {0, 1}) {
+        SCOPED_TRACE("voice " + std::to_string(gone) + " deleted");
+        const auto build = [](ChunkScore& s) {
+            CVerticalEventChunk* event = s.AddEvent(s.measure(0), 4000);
+            CStemChunk* upper = s.AddStem(event, 0, kEighth);
+            for (int step : {4, 5, 7})
+                s.AddNote(upper, kOwnE4 + step, step == 5 ? kAccidentalSharp : kAccidentalNone);
+            upper->SetStemHeightDirect(3000);
+            CStemChunk* lower = s.AddStem(event, 1, kHalf, 1);
+            for (int step : {0, 1, 4})
+                s.AddNote(lower, kOwnE4 + step, step == 1 ? kAccidentalFlat : kAccidentalNone);
+            lower->SetStemHeightDirect(-3000);
+            s.Settle();
+        };
+        ExpectSameWithoutHistory(build, [gone](ChunkScore& s, CScoreOperator& op) {
+            CVerticalEventChunk* event = nullptr;
+            for (CMeasureChunk* chunk : s.measure(0)->GetChunks())
+                if (chunk->GetType() == CVerticalEventChunk::kType)
+                    event = static_cast<CVerticalEventChunk*>(chunk);
+            ASSERT_NE(event, nullptr);
+            ASSERT_NE(event->GetVoiceChunk(gone), nullptr);
+            EXPECT_TRUE(event->GetVoiceChunk(gone)->Remove(&op, nullptr));
+        });
+    }
+}
+
 TEST_F(StemOperationsTest, WithoutUndoTheStemGoesDirectly)
 {
     const uint32_t stemId = stem->GetID();
