@@ -474,7 +474,10 @@ void CNoteChunk::RefreshTiedFollowers()
 {
     // The notes tied after this one take their spelled alteration from it:
     // their measures set up their accidentals again, whatever the order in
-    // which changes along the chain are made or undone.
+    // which changes along the chain are made or undone.  A note tied to
+    // nothing after it (most) has none to look for.
+    if (GetNextTiedNote() == nullptr)
+        return;
     std::set<const CNoteChunk*> seen{this};
     const CMeasure* own = GetParentMeasure();
     for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
