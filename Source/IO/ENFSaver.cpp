@@ -2,6 +2,7 @@
 
 #include "IO/WriteFileAtomically.h"
 
+#include <QtCore/QtEndian>
 #include <QtCore/QtGlobal>
 
 #include <cstring>
@@ -47,19 +48,42 @@ void CENFSaver::Append(const void* bytes, int size)
 {
     if (size <= 0)
         return;
-    CheckSize(size);
+    if (static_cast<long long>(m_length) + size >= m_capacity)
+        CheckSize(size);
     std::memcpy(m_buffer.data() + m_length, bytes, static_cast<std::size_t>(size));
     m_length += size;
 }
 
 void CENFSaver::AppendNumber(unsigned long long value, int size)
 {
-    char bytes[8];
-    for (int i = size - 1; i >= 0; --i) {
-        bytes[i] = static_cast<char>(value & 0xFF);
-        value >>= 8;
+    // Most of a record is numbers of a few bytes: written in place, one
+    // swap each.
+    if (size <= 0)
+        return;
+    if (static_cast<long long>(m_length) + size >= m_capacity)
+        CheckSize(size);
+    char* out = m_buffer.data() + m_length;
+    switch (size) {
+    case 1:
+        *out = static_cast<char>(value & 0xFF);
+        break;
+    case 2:
+        qToBigEndian<quint16>(static_cast<quint16>(value), out);
+        break;
+    case 4:
+        qToBigEndian<quint32>(static_cast<quint32>(value), out);
+        break;
+    case 8:
+        qToBigEndian<quint64>(static_cast<quint64>(value), out);
+        break;
+    default:
+        for (int i = size - 1; i >= 0; --i) {
+            out[i] = static_cast<char>(value & 0xFF);
+            value >>= 8;
+        }
+        break;
     }
-    Append(bytes, size);
+    m_length += size;
 }
 
 unsigned long long CENFSaver::HostValue(const char* source, int size)

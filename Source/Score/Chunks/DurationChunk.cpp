@@ -249,10 +249,32 @@ void CDurationChunk::SetFermataValueDirect(signed char value)
             midi->RecalculateAll(true);
 }
 
+namespace {
+
+// The chunk on its way out (see CDurationChunk::LeavingWhole).
+thread_local const CDurationChunk* s_pLeavingWhole = nullptr;
+
+} // namespace
+
+CDurationChunk::LeavingWhole::LeavingWhole(const CDurationChunk* chunk) : m_pOuter(s_pLeavingWhole)
+{
+    s_pLeavingWhole = chunk;
+}
+
+CDurationChunk::LeavingWhole::~LeavingWhole()
+{
+    s_pLeavingWhole = m_pOuter;
+}
+
+bool CDurationChunk::LeavingWhole::Holds(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk == s_pLeavingWhole;
+}
+
 void CDurationChunk::SetDrawPriorityDirect(int priority)
 {
     m_nDrawPriority = static_cast<unsigned char>(priority);
-    if (m_pVe != nullptr)
+    if (m_pVe != nullptr && !LeavingWhole::Holds(this))
         m_pVe->ManageStemPositions();
 }
 

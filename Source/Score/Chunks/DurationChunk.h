@@ -252,6 +252,22 @@ public:
     uint32_t GetVEID_Load() const;
 
 protected:
+    // Marks, for its lifetime on this thread, the chunk whose values are set
+    // back and whose notes are deleted one by one before the chunk itself
+    // goes (nullptr: none): its own layout waits for its deletion.
+    class LeavingWhole
+    {
+    public:
+        explicit LeavingWhole(const CDurationChunk* chunk);
+        ~LeavingWhole();
+        LeavingWhole(const LeavingWhole&) = delete;
+        LeavingWhole& operator=(const LeavingWhole&) = delete;
+        static bool Holds(const CDurationChunk* chunk);
+
+    private:
+        const CDurationChunk* m_pOuter;
+    };
+
     // For the event: forgets the slot link without touching the event.
     friend class CVerticalEventChunk;
     void SetVeDirect(CVerticalEventChunk* event) { m_pVe = event; }

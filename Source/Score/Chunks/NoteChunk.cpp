@@ -474,7 +474,10 @@ void CNoteChunk::RefreshTiedFollowers()
 {
     // The notes tied after this one take their spelled alteration from it:
     // their measures set up their accidentals again, whatever the order in
-    // which changes along the chain are made or undone.
+    // which changes along the chain are made or undone.  A note tied to
+    // nothing after it (most) has none to look for.
+    if (GetNextTiedNote() == nullptr)
+        return;
     std::set<const CNoteChunk*> seen{this};
     const CMeasure* own = GetParentMeasure();
     for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
@@ -1193,13 +1196,17 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
         m_pGlissOut->Remove(op, nullptr);
     if (m_pGlissIn != nullptr)
         m_pGlissIn->Remove(op, nullptr);
-    // What a re-created note lacks comes back through these changes' inverses.
+    // What a re-created note lacks comes back through these changes' inverses;
+    // a note is made with no accidental and the plain head, so a note that
+    // has those needs neither given back.
     {
         const CNoteChunk* outer = s_pLeaving;
         s_pLeaving = this;
-        SetParam(op, kNoteParamAccidental, kAccidentalNone);
+        if (m_nAccidental != kAccidentalNone)
+            SetParam(op, kNoteParamAccidental, kAccidentalNone);
         SetParam(op, kNoteParamBaseVelocity, 0);
-        SetParam(op, kNoteParamHeadShape, 0);
+        if (m_nHeadShape != 0)
+            SetParam(op, kNoteParamHeadShape, 0);
         SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
         s_pLeaving = outer;
     }

@@ -732,6 +732,10 @@ void CStemChunk::ClearColumns()
 
 void CStemChunk::ManageNoteSides()
 {
+    // A stem on its way out is laid out for nothing: its deletion lays its
+    // event out again.
+    if (LeavingWhole::Holds(this))
+        return;
     m_bHasSecondColumn = 0;
     ClearColumns();
     const bool down = IsStemDown();

@@ -86,6 +86,7 @@ public:
     int GetNotesCount() const { return m_notes.GetCount(); }
     // Takes a note head (type 'note' only) into the sorted list.
     bool InsertNote(CNoteBaseChunk* note) override;
+    // Takes the note out and lays the heads that stay out again.
     bool RemoveNote(CNoteBaseChunk* note) override;
     // A new note of the identifier at pitch 0, in the stem.
     CNoteChunk* CreateNote(uint32_t id) override;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace qn {
 
@@ -117,18 +118,34 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     const bool records = OperatorRecords(op);
     if (op != nullptr)
         op->BeginOperation(kCaptionDeleteNote);
+    // Until the stem itself goes, its own layout waits: the values set back
+    // and the notes deleted below would lay its heads and its event out
+    // again for nothing, and the stem's deletion lays the event out.  A
+    // stem of a two-note tremolo is laid out as before (the tremolo's
+    // removal sets its partner up from it).
+    std::optional<LeavingWhole> leaving;
+    if (records && m_pLongTremolo == nullptr)
+        leaving.emplace(this);
     if (records) {
         // A stem re-created by undo has only its value and voice: these
-        // changes' inverses give back the rest.
+        // changes' inverses give back the rest.  A value that already is
+        // the one a stem is made with (no dots, no fermata, the partial
+        // beams to the right, shown) needs nothing given back.  The
+        // articulations' and the fermata value's defaults come from the
+        // settings, which may differ by the time of the undo: always kept.
         SetArticulation(op, CStemArticulation());
         SetHeight(op, m_nStemHeight);
-        SetProperty(op, kStemParamDots, 0);
+        if (GetNumDots() != 0)
+            SetProperty(op, kStemParamDots, 0);
         SetDrawPriority(op, 0);
-        SetFermata(op, 0);
+        if (GetFermata() != 0)
+            SetFermata(op, 0);
         SetProperty(op, kStemParamFermataValue, kDefaultFermataValue);
-        SetProperty(op, kStemParamPartialBeam, 1);
+        if (GetPartialBeamDirection() != 1)
+            SetProperty(op, kStemParamPartialBeam, 1);
         SetPermanentVoice(op, -1);
-        SetHidden(op, false);
+        if (IsHidden())
+            SetHidden(op, false);
     }
     // A two-note tremolo is no tremolo without this stem: it goes first, as
     // steps of its own, so that undo gives it back once the stem and its
@@ -138,6 +155,7 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
     for (CNoteChunk* note : notes)
         note->Remove(op, nullptr);
+    leaving.reset();
     // The stem leaves its beam as a step of its own, so that undo puts it
     // back in its place there.  The staff's clean-up of beams and spanning
     // data left without stems is the spanning symbols' side of the stem.

@@ -88,6 +88,101 @@ TEST_F(StemOperationsTest, DeletingAStemComesBackWithEverythingItHad)
     EXPECT_EQ(event->FindSubChunkByID(stemId), nullptr);
 }
 
+// The atoms an action records, nested actions included.
+int AtomsOf(const COperation* operation)
+{
+    if (const auto* action = dynamic_cast<const CMultiOperation*>(operation)) {
+        int count = 0;
+        for (int i = 0; i < action->GetCount(); ++i)
+            count += AtomsOf(action->GetOperation(i));
+        return count;
+    }
+    return operation != nullptr ? 1 : 0;
+}
+
+// A deleted stem and its notes are made again by the undo with the values a
+// new stem and note have; the deletion records what differs from those.
+// Each value on its own, away from its default, comes back through undo
+// and redo, and the plain stem records less than one that differs in all.
+TEST(StemDeletionTest, EachValueAwayFromItsDefaultComesBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CStemChunk&)> set;
+    };
+    const auto first = [](CStemChunk& stem) { return stem.GetFirstNote(); };
+    const std::vector<Case> cases{
+        {"all defaults", [](CStemChunk&) {}},
+        {"hidden", [](CStemChunk& stem) { stem.SetHiddenDirect(true); }},
+        {"a dot", [](CStemChunk& stem) { stem.SetNumDotsDirect(1); }},
+        {"a fermata below", [](CStemChunk& stem) { stem.SetFermataDirect(1); }},
+        {"the partial beams to the left", [](CStemChunk& stem) { stem.SetParamDirect(kStemParamPartialBeam, 0); }},
+        {"a sharp", [&](CStemChunk& stem) { first(stem)->SetAccidentalDirect(kAccidentalSharp); }},
+        {"a flat in parentheses",
+         [&](CStemChunk& stem) { first(stem)->SetAccidentalDirect(kAccidentalFlat | kAccidentalParenthesis); }},
+        {"an x head", [&](CStemChunk& stem) { first(stem)->SetParamDirect(kNoteParamHeadShape, 3); }},
+        {"all of them",
+         [&](CStemChunk& stem) {
+             stem.SetHiddenDirect(true);
+             stem.SetNumDotsDirect(1);
+             stem.SetFermataDirect(-1);
+             stem.SetParamDirect(kStemParamPartialBeam, 0);
+             for (CNoteChunk* note : stem.GetNotes().GetList()) {
+                 note->SetAccidentalDirect(kAccidentalNatural);
+                 note->SetParamDirect(kNoteParamHeadShape, 2);
+             }
+         }},
+    };
+    std::vector<int> atoms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(2);
+        CVerticalEventChunk* event = s.AddEvent(s.measure(0), 4000);
+        CStemChunk* stem = s.AddStem(event, 0);
+        for (int step : {0, 2, 4, 7})
+            s.AddNote(stem, kOwnE4 + step);
+        c.set(*stem);
+        s.Settle();
+        s.ExpectUndoAndRedo([&] { EXPECT_TRUE(stem->Remove(&s.op(), nullptr)); });
+        atoms.push_back(AtomsOf(s.undo().GetLastOperation()));
+    }
+    EXPECT_LT(atoms.front(), atoms.back());
+}
+
+// A stem laid out only once it has gone (its values set back and its
+// notes deleted first): the event's other voice stands where a deletion
+// without history, which lays the stem out at each step, leaves it.  The
+// voices' heads touch (seconds, a unison, accidentals), so that the
+// deleted stem's heads and its place move the other's.
+TEST(StemDeletionTest, TheOtherVoiceStandsWhereADeletionWithoutHistoryLeavesIt)
+{
+    for (const int gone : {0, 1}) {
+        SCOPED_TRACE("voice " + std::to_string(gone) + " deleted");
+        const auto build = [](ChunkScore& s) {
+            CVerticalEventChunk* event = s.AddEvent(s.measure(0), 4000);
+            CStemChunk* upper = s.AddStem(event, 0, kEighth);
+            for (int step : {4, 5, 7})
+                s.AddNote(upper, kOwnE4 + step, step == 5 ? kAccidentalSharp : kAccidentalNone);
+            upper->SetStemHeightDirect(3000);
+            CStemChunk* lower = s.AddStem(event, 1, kHalf, 1);
+            for (int step : {0, 1, 4})
+                s.AddNote(lower, kOwnE4 + step, step == 1 ? kAccidentalFlat : kAccidentalNone);
+            lower->SetStemHeightDirect(-3000);
+            s.Settle();
+        };
+        ExpectSameWithoutHistory(build, [gone](ChunkScore& s, CScoreOperator& op) {
+            CVerticalEventChunk* event = nullptr;
+            for (CMeasureChunk* chunk : s.measure(0)->GetChunks())
+                if (chunk->GetType() == CVerticalEventChunk::kType)
+                    event = static_cast<CVerticalEventChunk*>(chunk);
+            ASSERT_NE(event, nullptr);
+            ASSERT_NE(event->GetVoiceChunk(gone), nullptr);
+            EXPECT_TRUE(event->GetVoiceChunk(gone)->Remove(&op, nullptr));
+        });
+    }
+}
+
 TEST_F(StemOperationsTest, WithoutUndoTheStemGoesDirectly)
 {
     const uint32_t stemId = stem->GetID();
