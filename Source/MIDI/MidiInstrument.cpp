@@ -306,6 +306,14 @@ void CMidiInstrument::SetMixDirect(const Mix& mix)
         m_pOwnerList->SetSoloInstrument(nullptr);
 }
 
+void CMidiInstrument::LeaveScoreStaff()
+{
+    SetCorrespondingScoreStaffDirect(nullptr, 0);
+    m_bSolo = false;
+    if (m_pOwnerList != nullptr && m_pOwnerList->GetSoloInstrument() == this)
+        m_pOwnerList->SetSoloInstrument(nullptr);
+}
+
 void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice)
 {
     if (staff == m_pStaff && voice == m_nVoice)

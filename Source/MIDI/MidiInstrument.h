@@ -129,6 +129,10 @@ public:
         m_pStaff = staff;
         m_nVoice = voice;
     }
+    // The staff goes from the score: the instrument forgets it and gives
+    // up a solo mark (an instrument without staff plays nothing, and the
+    // staves that stay would keep silent for it).
+    void LeaveScoreStaff();
     int GetVoiceOrChannel() const { return m_pStaff != nullptr ? m_nVoice : m_nChannel; }
 
     // The list that owns the instrument (null: free-standing) and its

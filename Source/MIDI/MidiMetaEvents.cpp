@@ -330,6 +330,18 @@ void CMidiMetaEOT::OpChangeTime(CScoreOperator* op, long absoluteTime)
 {
     if (op == nullptr || absoluteTime == GetAbsTime())
         return;
+    CMidiTrack* track = GetTrack();
+    CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    // A score's twin ends where the score's last system ends, and its track
+    // puts the end there whenever the score changes: moved, it would play
+    // another length than the score's, and moved past the last system it
+    // would make a MIDI system the score does not have.
+    if (part != nullptr && part->GetCorrespondingPart() != nullptr)
+        return;
+    // Past the last system, the systems up to the time come first and
+    // undoably: the move alone would append them beyond the undo.
+    if (part != nullptr && part->OpCreateSystemForTime(op, absoluteTime, true) == nullptr)
+        return;
     op->ExecuteAtom(new COpMidiEventTimeChg(this, absoluteTime, true));
 }
 

@@ -87,17 +87,10 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
     const CMidiSystem* system = measure->GetSystem();
     const long systemStart = system != nullptr ? system->GetStartTime() : 0;
 
-    // The end of a track that follows its score stays where the score's
-    // last system ends: snapped past it, it would grow the part a system
-    // the score does not have.
-    const CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
-    const CMidiTrackEvent* scoredEnd =
-        part != nullptr && part->GetCorrespondingPart() != nullptr ? track->GetEOT() : nullptr;
-
     std::vector<CMidiTrackEvent*> events = measure->GetEvents();
     events.erase(std::remove_if(events.begin(), events.end(),
-                                [scoredEnd](CMidiTrackEvent* event) {
-                                    if (event == scoredEnd || dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
+                                [](CMidiTrackEvent* event) {
+                                    if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
                                         return true;
                                     const auto* note = dynamic_cast<CMidiNote*>(event);
                                     return note != nullptr && note->GetPrevTiedNote() != nullptr;

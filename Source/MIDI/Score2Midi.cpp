@@ -779,7 +779,11 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     }
     note->SetCorrespondingMidiNote(midiNote);
 
-    // Ties forward.
+    // Ties forward.  The note tied on from this one before is looked for
+    // again below: cut off from the chain, it sounds on alone.
+    const CMidiNote* tiedBefore = midiNote->GetNextTiedNote();
+    CNoteBaseChunk* released =
+        tiedBefore != nullptr && !tiedBefore->IsAutomatic() ? tiedBefore->GetCorrespondingScoreNote() : nullptr;
     CMidiNote* next = nullptr;
     if (CNoteBaseChunk* tied = note->GetNextTiedNote())
         next = tied->GetCorrespondingMidiNote();
@@ -829,6 +833,13 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     if (CStaff* staff = StaffOf(midiMeasure))
         if (CMidiInstrument* instrument = staff->GetInstrument(voice < 0 ? 0 : voice))
             midiNote->SetInstrument(instrument);
+    // A note the chain no longer reaches heads its own now, on the
+    // instrument of its own voice rather than the one it took from this
+    // note (its measure need not be converted again).
+    if (released != nullptr)
+        if (CMidiNote* alone = released->GetCorrespondingMidiNote();
+            alone != nullptr && alone != next && alone->GetPrevTiedNote() == nullptr && alone->GetMeasure() != nullptr)
+            TakeStaffInstrument(alone, alone->GetMeasure(), std::max(released->GetVoice(), 0));
     return midiNote;
 }
 

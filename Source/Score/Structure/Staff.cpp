@@ -45,10 +45,12 @@ CStaff::CStaff(uint32_t id) : CScoreObject(kType, id) {}
 
 CStaff::~CStaff()
 {
-    // Instruments a list holds outlive the staff: they forget it.
+    // Instruments a list holds outlive the staff: they forget it (and a
+    // solo mark; the staff's record keeps it for an undo that brings the
+    // staff back).
     for (CMidiInstrument* instrument : m_instruments)
         if (instrument != nullptr && instrument->GetCorrespondingScoreStaff() == this)
-            instrument->SetCorrespondingScoreStaffDirect(nullptr, 0);
+            instrument->LeaveScoreStaff();
     RemoveLongChunksDirect(nullptr);
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)

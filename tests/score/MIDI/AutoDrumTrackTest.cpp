@@ -592,6 +592,40 @@ TEST(AutoDrumTrackTest, ASoloStaffMutesTheDrumsAlsoInTheScoreReadBack)
     EXPECT_TRUE(opened.GetInstrumentList()->GetPercussionInstrument()->GetMute());
 }
 
+// A staff marked solo that leaves the score takes its mark along: the
+// staves that stay and the drums sound again, as in the score read back
+// (whose staves hold no solo mark); the staff's return on undo mutes them
+// again.
+TEST(AutoDrumTrackTest, ASoloStaffThatGoesLeavesTheOthersSounding)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    for (int system = 0; system < 2; ++system)
+        c.Line(c.s.measureOf(1, system), {{67, kHalf}, {72, kHalf}});
+    LinkWithNotes(c, 2);
+    const std::vector<CMidiInstrument*> used = c.Track(1)->GetUsedInstruments();
+    ASSERT_FALSE(used.empty());
+    used[0]->SetSolo(true);
+    SetDrumTrack(c, Plan({{"Swing Two Bars", 0}}), &c.s.part());
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrument();
+    ASSERT_TRUE(percussion->GetMute());
+    ExpectLikeAFreshConversion(c, "with the staff solo");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(CStaff::kCaptionDeleteStaff);
+        c.s.staff(1)->Remove(&c.s.op());
+        c.s.op().FinishOperation();
+    });
+    EXPECT_FALSE(percussion->GetMute()) << "the solo staff is gone";
+    ExpectLikeAFreshConversion(c, "after the staff went");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_TRUE(percussion->GetMute()) << "the solo staff is back";
+    ExpectLikeAFreshConversion(c, "after its undo");
+    ASSERT_TRUE(c.s.undo().Redo());
+    EXPECT_FALSE(percussion->GetMute());
+    ExpectLikeAFreshConversion(c, "after its redo");
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
 // An unlocked system is as long as its content: a note's dots that change
 // its length fill its drum measure again for the new length, in the same
 // action, and both files come back on undo and redo.

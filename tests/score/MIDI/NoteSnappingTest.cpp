@@ -318,5 +318,89 @@ TEST(NoteSnappingTest, TheEndOfATrackThatFollowsItsScoreStaysWhereItsLastSystemE
     ExpectLikeAFreshConversion(c, "after the undo");
 }
 
+// A twin's end of track stands where its score's last system ends: a snap
+// of a selection that holds it leaves it there, whether the grid would put
+// it earlier in the system or past the part's end (where it made a MIDI
+// system the score does not have, which no undo took away).  Score file and
+// both MIDI files before, after, on undo and on redo, and the twin like one
+// converted afresh from the save at each.
+TEST(NoteSnappingTest, ATwinsEndOfTrackStaysAtTheEndOfItsScore)
+{
+    const struct
+    {
+        const char* name;
+        unsigned command;
+        bool notesToo;  // the note selected beside the end of track
+    } kCases[] = {
+        {"half grid, the note too: into the system", 22403, true},
+        {"whole grid, the end alone: past the part's end", 22402, false},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c;
+        c.s.system(0)->SetTimeSignature(nullptr, 3, 4);
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        CMidiTrack* track = c.Track();
+        ASSERT_NE(track->GetEOT(), nullptr);
+        const long end = track->GetEOT()->GetAbsTime();
+        ASSERT_EQ(end, 360);
+        ExpectLikeAFreshConversion(c, "before");
+        const auto snap = [&] {
+            track->GetEOT()->Select();
+            if (each.notesToo)
+                Twin(notes[0])->Select();
+            c.midi->SetNoteSnap(each.command);
+            const long grid = c.midi->GetNoteSnapDuration();
+            c.s.op().BeginOperation(44198);
+            CNoteSnapping snapping;
+            snapping.SetOperator(&c.s.op());
+            snapping.SetSelectedOnly(true);
+            snapping.SetRoundingMode(CNoteSnapping::kRoundUp);
+            snapping.SnapBeginDuration(track, grid, grid);
+            CMidi2Score::ReconvertTrack(track, &c.s.op());
+            c.s.op().FinishOperation();
+        };
+        const std::vector<char> enfBefore = SaveBytes(c.s.score());
+        const std::vector<SmfBytes> before = SavedFiles(*c.midi);
+        snap();
+        EXPECT_EQ(c.midi->GetPart(0)->GetNumSystems(), 1);
+        EXPECT_EQ(track->GetEOT()->GetAbsTime(), end);
+        ExpectLikeAFreshConversion(c, "after");
+        const std::vector<char> enfAfter = SaveBytes(c.s.score());
+        const std::vector<SmfBytes> after = SavedFiles(*c.midi);
+        if (c.s.undo().GetUndoStackLength() > 0) {
+            ASSERT_TRUE(c.s.undo().Undo());
+            EXPECT_TRUE(SaveBytes(c.s.score()) == enfBefore) << "undo: score file differs";
+            EXPECT_TRUE(SavedFiles(*c.midi) == before) << "undo: a MIDI file differs";
+            ExpectLikeAFreshConversion(c, "undo");
+            ASSERT_TRUE(c.s.undo().Redo());
+            EXPECT_TRUE(SaveBytes(c.s.score()) == enfAfter) << "redo: score file differs";
+            EXPECT_TRUE(SavedFiles(*c.midi) == after) << "redo: a MIDI file differs";
+            ExpectLikeAFreshConversion(c, "redo");
+        }
+        EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    }
+}
+
+// In a part of its own (a MIDI file's) the end of track moves, and past the
+// last system the systems it needs come with the move, undoably.
+TEST(NoteSnappingTest, AnEndOfTrackSnappedPastThePartsEndTakesItsSystemsAlongUndoably)
+{
+    Snapped s;
+    CMidiTrack* track = s.measure->GetTrack();
+    CMidiPart* part = track->GetPart();
+    track->SetEOT(part->GetTotalTicks() - 200);
+    ASSERT_NE(track->GetEOT(), nullptr);
+    const int systems = part->GetNumSystems();
+    ExpectMidiUndoAndRedo(*s.d.midi, s.d.undo(), [&] {
+        s.d.Act([&] { track->GetEOT()->OpChangeTime(&s.d.op(), part->GetTotalTicks() + 100); });
+        EXPECT_EQ(part->GetNumSystems(), systems + 1);
+    });
+    ASSERT_TRUE(s.d.undo().Undo());
+    EXPECT_EQ(part->GetNumSystems(), systems);
+}
+
 } // namespace
 } // namespace qn::test

@@ -365,6 +365,39 @@ TEST(Score2MidiTest, ATiedChainAcrossVoicesPlaysOnItsFirstNotesInstrument)
     EXPECT_EQ(c.Smf(0), live) << "a fresh conversion plays the chain otherwise";
 }
 
+// The same chain over the barline, cut when its first note is made too
+// short to reach the next measure: the note tied on from it sounds on
+// alone, on the instrument of its own voice, as in a fresh conversion,
+// although only the first note's measure is converted again.
+TEST(Score2MidiTest, ANoteTheChainNoLongerReachesPlaysOnItsOwnVoicesInstrument)
+{
+    ConvertedScore c(2);
+    CStemChunk* stem = c.s.AddStem(c.s.AddEvent(c.s.measure(0), 0), 1, kWhole);
+    CNoteChunk* first = c.s.AddNote(stem, ConvertedScore::StaffPitchOf(60));
+    CNoteChunk* second =
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 0), 0, kQuarter), ConvertedScore::StaffPitchOf(60));
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44050);
+    ASSERT_NE(first->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    c.midi->RecalculateAllParts(false);
+    ASSERT_EQ(Twin(first)->GetNextTiedNote(), Twin(second)) << "one chain over the barline";
+    ExpectLikeAFreshConversion(c, "the chain");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        stem->SetDuration(&c.s.op(), kHalf);
+        c.s.op().FinishOperation();
+        c.midi->RecalculateAllParts(false);
+    });
+    EXPECT_EQ(Twin(first)->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(Twin(second)->GetInstrument(), c.s.staff(0)->GetInstrument(second->GetVoice()));
+    ExpectLikeAFreshConversion(c, "after the change");
+    ASSERT_TRUE(c.s.undo().Undo());
+    c.midi->RecalculateAllParts(false);
+    ExpectLikeAFreshConversion(c, "after its undo");
+}
+
 TEST(Score2MidiTest, AControllerInsertedThroughTheOperatorComesAndGoesWithUndo)
 {
     ConvertedScore c;
