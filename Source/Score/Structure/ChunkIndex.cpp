@@ -6,15 +6,21 @@ namespace qn {
 
 namespace {
 
-// Fibonacci hashing: the product's top bits spread neighbouring addresses
-// over the whole table.
-constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+// Fibonacci hashing after folding the address's higher bits into its
+// lower ones: the product's top bits pick the slot.  Without the fold,
+// chunks allocated at some fixed distances from each other (as a run of
+// events of one size is) line up into long runs of the table.
+std::uint64_t Mix(std::uint64_t key)
+{
+    key ^= key >> 11;
+    return key * 0x9E3779B97F4A7C15ull;
+}
 
 } // namespace
 
 std::size_t CChunkIndex::Home(std::uintptr_t key) const
 {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(key >> 3) * kGolden) >> m_nShift);
+    return static_cast<std::size_t>(Mix(static_cast<std::uint64_t>(key)) >> m_nShift);
 }
 
 std::size_t CChunkIndex::FindSlot(const CMeasureChunk* chunk) const
