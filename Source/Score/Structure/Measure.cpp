@@ -398,13 +398,7 @@ void CMeasure::OnChunkMoved(const CMeasureChunk* chunk, unsigned changesBefore)
 
 bool CMeasure::FindIndexed(const CMeasureChunk* chunk, ChunkIterator& at) const
 {
-    if (!m_pChunkIndex)
-        return false;
-    const auto indexed = m_pChunkIndex->find(chunk);
-    if (indexed == m_pChunkIndex->end() || indexed->second.count != 1)
-        return false;
-    at = indexed->second.at;
-    return true;
+    return m_pChunkIndex && m_pChunkIndex->FindSingle(chunk, at);
 }
 
 const std::vector<CMeasureChunk*>& CMeasure::ChunksOfTypeInOrder(uint32_t type) const
@@ -486,7 +480,7 @@ bool CMeasure::Contains(const CMeasureChunk* chunk) const
     // The pointer is only compared: callers ask about chunks that may be
     // gone.
     if (m_pChunkIndex)
-        return m_pChunkIndex->count(chunk) != 0;
+        return m_pChunkIndex->Contains(chunk);
     return std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end();
 }
 
@@ -527,17 +521,12 @@ void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
         m_pIdIndex.reset();
     }
     if (m_pChunkIndex) {
-        IndexEntry& entry = (*m_pChunkIndex)[chunk];
-        if (entry.count++ == 0)
-            entry.at = placed;
+        m_pChunkIndex->Add(chunk, placed);
     } else if (m_chunks.size() > kIndexedListSize) {
-        m_pChunkIndex = std::make_unique<std::unordered_map<const CMeasureChunk*, IndexEntry>>();
-        m_pChunkIndex->reserve(m_chunks.size() * 2);
-        for (auto listed = m_chunks.begin(); listed != m_chunks.end(); ++listed) {
-            IndexEntry& entry = (*m_pChunkIndex)[*listed];
-            if (entry.count++ == 0)
-                entry.at = listed;
-        }
+        m_pChunkIndex = std::make_unique<CChunkIndex>();
+        m_pChunkIndex->Reserve(m_chunks.size() * 2);
+        for (auto listed = m_chunks.begin(); listed != m_chunks.end(); ++listed)
+            m_pChunkIndex->Add(*listed, listed);
     }
 }
 
@@ -551,11 +540,9 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
             NoteUnlisted(chunk, static_cast<int>(before - m_chunks.size()));
         return;
     }
-    const auto indexed = m_pChunkIndex->find(chunk);
-    if (indexed == m_pChunkIndex->end())
+    int left = m_pChunkIndex->Remove(chunk);
+    if (left == 0)
         return;
-    int left = indexed->second.count;
-    m_pChunkIndex->erase(indexed);
     NoteUnlisted(chunk, left);
     // Searched from both ends: the chunks that come and go are mostly the
     // first or the last ones.

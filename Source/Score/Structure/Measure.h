@@ -19,6 +19,7 @@
 
 #include "Score/RecogRect.h"
 #include "Score/ScoreObject.h"
+#include "Score/Structure/ChunkIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -1020,12 +1021,7 @@ private:
     // Of each chunk in a list longer than a few chunks: its occurrences and
     // the place of one (a list keeps its places through insertions, sorts
     // and erasures of other chunks).
-    struct IndexEntry
-    {
-        int count = 0;
-        ChunkIterator at;
-    };
-    std::unique_ptr<std::unordered_map<const CMeasureChunk*, IndexEntry>> m_pChunkIndex;
+    std::unique_ptr<CChunkIndex> m_pChunkIndex;
     // Counts the changes of the list.
     unsigned m_nListChanges = 0;
     // A list per type changes only when a chunk of its type comes or goes

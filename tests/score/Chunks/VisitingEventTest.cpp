@@ -26,10 +26,9 @@ int CountVisiting(const CMeasure* measure)
 int Altered(const CAccidentalModifiers& state)
 {
     int count = 0;
-    for (const auto& octave : state.m_values)
-        for (int value : octave)
-            if (value != 0)
-                ++count;
+    for (int letter = 0; letter < CAccidentalModifiers::kOctaves * CAccidentalModifiers::kSteps; ++letter)
+        if (state.Get(letter) != 0)
+            ++count;
     return count;
 }
 
