@@ -17,11 +17,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr int kMeasures = 2000;
+
+// The part's length: 2,000 measures, or QN_VD_BENCH_MEASURES (a shorter
+// piece for an instruction profile).
+int MeasuresWanted()
+{
+    if (const char* value = std::getenv("QN_VD_BENCH_MEASURES"))
+        if (const int measures = std::atoi(value); measures > 0)
+            return measures;
+    return kMeasures;
+}
 
 // Selects every event of the part; the notes selected.
 long SelectEverything(qn::CMidiPart* part)
@@ -43,7 +54,7 @@ long SelectEverything(qn::CMidiPart* part)
 // or the runs after the first would scale nothing.
 void ScaleSelection(benchmark::State& state, bool reconvert, bool timeUndo = false)
 {
-    std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(kMeasures, 4, 3);
+    std::unique_ptr<qn::CQuillatone4Doc> doc = qn::bench::BuildChordPiece(MeasuresWanted(), 4, 3);
     qn::CScoreOperator& op = doc->GetScoreOperator();
     qn::CMidiPart* part = doc->GetMidi()->GetPart(0);
     state.counters["notes"] = static_cast<double>(SelectEverything(part));
