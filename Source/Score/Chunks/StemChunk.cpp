@@ -333,10 +333,7 @@ bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
         return false;
     list.erase(found);
     m_notes.SortChunks();
-    if (s_pLayoutHeld == this)
-        s_bLayoutWaiting = true;
-    else
-        ManageNoteSides();
+    ManageNoteSides();
     if (GetBeam() != nullptr)
         GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
