@@ -662,13 +662,23 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 // clef and accidental walk twice; the moves read none of
                 // it (the music is switched off, the events keep their
                 // times), so the measure walks once, after the last move.
-                // A measure that shares events with another staff walks at
-                // each move as before.
+                // Each move re-times the system as well: the targets are
+                // all read from the times before the first move, and a
+                // move reads no time, error or walk (it files the event in
+                // its new place, sets its loudness from the marks before
+                // it and the spanning symbols over it follow the order),
+                // so the system is re-timed once, after the last move.  A
+                // measure that shares events with another staff walks and
+                // is re-timed at each move as before.
                 std::optional<CMeasureSetupDeferral> moves;
-                if (!SharesEventsWithOtherStaves(*pair.score))
+                std::optional<CStaffCheckBatch> retimings;
+                if (!SharesEventsWithOtherStaves(*pair.score)) {
                     moves.emplace(pair.score->GetStaff()->GetPart() != nullptr
                                       ? pair.score->GetStaff()->GetPart()->GetScore()
                                       : nullptr);
+                    if (CSystemManager* manager = pair.score->GetStaff()->GetSystemManager())
+                        retimings.emplace(manager, CStaffCheckBatch::Holds::MeasureSetups);
+                }
                 pair.score->SetupLogicalPositions(op, pair.copy);
             }
             pair.score->SetupBeams(op, pair.copy);

@@ -509,6 +509,8 @@ void CNoteChunk::SetNotehead(CScoreOperator* op, int shape)
 
 CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch)
 {
+    // The head is laid out on its line, not on the line it is made on.
+    const CStemChunk::InsertionLayoutHold hold(stem);
     auto* note = dynamic_cast<CNoteChunk*>(COpNoteIns::CreateNew(op, stem));
     if (note != nullptr)
         note->SetPitch(op, pitch, false);

@@ -312,7 +312,10 @@ bool CStemChunk::InsertNote(CNoteBaseChunk* note)
     if (std::find(list.begin(), list.end(), head) == list.end())
         list.push_back(head);
     m_notes.SortChunks();
-    ManageNoteSides();
+    if (s_pLayoutHeld == this)
+        s_bLayoutWaiting = true;
+    else
+        ManageNoteSides();
     if (GetBeam() != nullptr)
         GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
@@ -1070,8 +1073,35 @@ void CStemChunk::OnPositionChange()
 void CStemChunk::OnNotePitchAccidentalChange()
 {
     m_notes.SortChunks();
+    // The layout a held insertion asked for is this one.
+    if (s_pLayoutHeld == this)
+        s_bLayoutWaiting = false;
     ManageNoteSides();
     OnPositionChange();
+}
+
+thread_local CStemChunk* CStemChunk::s_pLayoutHeld = nullptr;
+thread_local bool CStemChunk::s_bLayoutWaiting = false;
+
+CStemChunk::InsertionLayoutHold::InsertionLayoutHold(CStemChunk* stem)
+    : m_pStem(stem != nullptr && stem->GetBeam() == nullptr ? stem : nullptr), m_pOuter(s_pLayoutHeld),
+      m_bOuterWaiting(s_bLayoutWaiting)
+{
+    if (m_pStem == nullptr)
+        return;
+    s_pLayoutHeld = m_pStem;
+    s_bLayoutWaiting = false;
+}
+
+CStemChunk::InsertionLayoutHold::~InsertionLayoutHold()
+{
+    if (m_pStem == nullptr)
+        return;
+    const bool waiting = s_bLayoutWaiting;
+    s_pLayoutHeld = m_pOuter;
+    s_bLayoutWaiting = m_bOuterWaiting;
+    if (waiting)
+        m_pStem->ManageNoteSides();
 }
 
 CRecogRect CStemChunk::GetRecogRectUnion() const

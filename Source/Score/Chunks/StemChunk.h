@@ -186,6 +186,25 @@ public:
     // Note-head sides: the heads stand on one side of the stem, a head a
     // second or unison from the one before it on the other.
     void ManageNoteSides();
+    // While a note is made on a stem without a beam and put on its first
+    // line (CNoteChunk::Create), the sides and the event's arrangement that
+    // the head's insertion asks for wait: nothing reads them before the
+    // line is set, whose change lays the stem out again from the heads as
+    // they are then.  The heads are sorted at once as before.  A scope
+    // whose note got no new line lays the stem out at its end.
+    class InsertionLayoutHold
+    {
+    public:
+        explicit InsertionLayoutHold(CStemChunk* stem);
+        ~InsertionLayoutHold();
+        InsertionLayoutHold(const InsertionLayoutHold&) = delete;
+        InsertionLayoutHold& operator=(const InsertionLayoutHold&) = delete;
+
+    private:
+        CStemChunk* m_pStem;
+        CStemChunk* m_pOuter;
+        bool m_bOuterWaiting;
+    };
     bool HasSecondColumn() const { return m_bHasSecondColumn != 0; }
     // Per band (0 above, 1 own, 2 below) the heads' band-free limits left
     // and right of the stem (highest 0 and lowest 0x7FFFFFFF: none).
@@ -368,6 +387,11 @@ private:
         unsigned arrangements = 0;
         uint64_t inputs = 0;
     };
+
+    // The stem of the innermost InsertionLayoutHold, and whether its
+    // layout waits.
+    static thread_local CStemChunk* s_pLayoutHeld;
+    static thread_local bool s_bLayoutWaiting;
 
     CNoteChunksStorageType m_notes;
     std::array<int, kBands> m_leftHighest{};

@@ -1640,6 +1640,7 @@ bool CheckForErrorsOf(const CMeasure& measure, Run&& run, bool* systemWide)
 
 thread_local int CMeasure::s_nTwinsMarkedWhenMoved = 0;
 thread_local long CMeasure::s_nSignatureWalksRun = 0;
+thread_local long CMeasure::s_nTimeWalksRun = 0;
 
 void CMeasure::SetupTimePositions(bool skipGrace)
 {
@@ -1652,6 +1653,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     }
     if (!skipGrace && IsWalkCurrent(kTimeWalk))
         return;
+    ++s_nTimeWalksRun;
     const unsigned start = WalkInputsNow();
     // The events' timings before are only wanted for a twin marked when
     // they move; they are read in the walk that resets the grace shares.

@@ -337,6 +337,8 @@ public:
     // with it the twins of the measures that hold copies of its pedal
     // steps (their events stand at the steps' times).
     void SetupTimePositions(bool skipGrace);
+    // The re-timings run on this thread so far (for tests and figures).
+    static long GetTimeWalksRun() { return s_nTimeWalksRun; }
     // While one lives on this thread, a re-timing marks the MIDI twin only
     // when it moved an event or changed the measure's length (measures
     // whose voices stayed as they were, timed again along a chain).
@@ -936,6 +938,7 @@ private:
     static thread_local int s_nTwinsMarkedWhenMoved;  // TwinsMarkedWhenMoved alive
     static thread_local long s_nMeasuresWalkedByReorders;
     static thread_local long s_nSignatureWalksRun;
+    static thread_local long s_nTimeWalksRun;
 
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;

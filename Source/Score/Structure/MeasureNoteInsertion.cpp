@@ -3,6 +3,7 @@
 // symbols removed, the repeat-last-measure sign and multi-measure rests.
 #include "Score/Structure/Measure.h"
 
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
@@ -13,13 +14,16 @@
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Pagging/TabulatureVEOrganizer.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace qn {
@@ -64,14 +68,35 @@ bool IsSlot(int voice)
     return voice >= 0 && voice < CVerticalEventChunk::kVoices;
 }
 
+// The set-ups a new event asks for before its first chunk is in.  Its
+// insertion re-times its system and walks its measure's clefs and
+// accidentals, and the chunk's insertion re-times the system again right
+// after: nothing between reads a time, an error state or a walk (the event
+// is given its time, the chunk is filed in its slot and the event
+// arranged), so with the MIDI twin switched off (the notation written from
+// MIDI) they wait for the chunk and run once.  While the twin follows the
+// notation, the chunk's insertion regenerates the spanning symbols over the
+// event from the times, and each set-up runs when asked as before.
+using NewEventSetups = std::optional<CStaffCheckBatch>;
+
+void HoldNewEventSetups(CMeasure& measure, NewEventSetups& held)
+{
+    if (CScore2Midi::IsOn() || measure.GetSystem() == nullptr)
+        return;
+    if (CSystemManager* manager = measure.GetSystem()->GetSystemManager())
+        held.emplace(manager, CStaffCheckBatch::Holds::MeasureSetups);
+}
+
 // The vertical event at the time (the first or, `fromEnd`, the last one),
-// else a new one at the position given that time; `made` tells which.
+// else a new one at the position given that time; `made` tells which.  A
+// new event's set-ups wait in `held` (see NewEventSetups).
 CVerticalEventChunk* EventAt(CScoreOperator* op, CMeasure& measure, int time, int position, bool fromEnd,
-                             bool& made)
+                             bool& made, NewEventSetups& held)
 {
     made = false;
     if (CVerticalEventChunk* event = measure.FindVEforTime(time, fromEnd))
         return event;
+    HoldNewEventSetups(measure, held);
     CVerticalEventChunk* event = CVerticalEventChunk::Create(op, &measure, position);
     if (event == nullptr)
         return nullptr;
@@ -102,7 +127,8 @@ CDurationChunk* StemForNote(CScoreOperator* op, CMeasure& measure, double fracti
     if (!measure.GetPercentPlace(fraction, time, position))
         return nullptr;
     bool made = false;
-    CVerticalEventChunk* event = EventAt(op, measure, time, position, true, made);
+    NewEventSetups held;
+    CVerticalEventChunk* event = EventAt(op, measure, time, position, true, made, held);
     if (event == nullptr)
         return nullptr;
     if (!made && IsSlot(voice)) {
@@ -121,6 +147,7 @@ CDurationChunk* StemForNote(CScoreOperator* op, CMeasure& measure, double fracti
         DropIfEmpty(op, measure, event, made);
         return nullptr;
     }
+    held.reset();
     if (dots > 0)
         stem->ChangeDots(op, dots, false);
     return stem;
@@ -200,12 +227,14 @@ CDurationChunk* CMeasure::InsertRestAtPercentPos(CScoreOperator* op, double frac
     if (!GetPercentPlace(fraction, time, position))
         return nullptr;
     bool made = false;
-    CVerticalEventChunk* event = EventAt(op, *this, time, position, false, made);
+    NewEventSetups held;
+    CVerticalEventChunk* event = EventAt(op, *this, time, position, false, made, held);
     if (event == nullptr || (!made && IsSlot(voice) && event->GetVoiceChunk(voice) != nullptr))
         return nullptr;
     CRestChunk* rest = CRestChunk::Create(op, event, voice, static_cast<ENF_DURATION>(value));
     if (rest == nullptr)
         DropIfEmpty(op, *this, event, made);
+    held.reset();
     if (rest != nullptr && dots > 0)
         rest->ChangeDots(op, dots, false);
     return rest;

@@ -57,6 +57,69 @@ TEST(StemChunk, HeadsOfSecondsTakeTurnsFromTheStemsBase)
     }
 }
 
+// A note made on a stem and put on its line waits for its line before its
+// heads are laid out (CNoteChunk::Create): the sides, the second column and
+// the stems' shifts in the event are those a fresh layout gives, also when
+// the note is made on the line it already stands on (its layout is then the
+// one the insertion asked for), and for the chord's other stem.
+TEST(StemChunk, NotesMadeOnTheirLinesStandAsAFreshLayoutPutsThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> up;    // made in turn on an up stem
+        std::vector<int> down;  // then on a down stem of the same event
+        std::vector<bool> left;  // the up stem's heads, lowest first
+    };
+    const Case cases[] = {
+        {"C-D-E", {kC4, kD4, kE4}, {}, {true, false, true}},
+        {"seconds made top down", {kE4 + 1, kE4, kD4}, {}, {true, false, true}},
+        {"a head on the line it is made on", {kC4, 0}, {}, {false, true}},
+        {"two voices sharing seconds", {kE4, kE4 + 1}, {kD4, kE4}, {true, false}},
+    };
+    struct Layout
+    {
+        std::vector<std::vector<bool>> sides;
+        std::vector<bool> secondColumns;
+        std::vector<int> shifts;
+        bool operator==(const Layout& other) const
+        {
+            return sides == other.sides && secondColumns == other.secondColumns && shifts == other.shifts;
+        }
+    };
+    for (const Case& c : cases) {
+        ChunkScore s;
+        CVerticalEventChunk* event = s.AddEvent(s.measure(), 0);
+        CStemChunk* up = s.AddStem(event, 0);
+        up->SetStemHeightDirect(1792);
+        CStemChunk* down = c.down.empty() ? nullptr : s.AddStem(event, 1);
+        if (down != nullptr)
+            down->SetStemHeightDirect(-1792);
+        s.op().BeginOperation(0);
+        for (int pitch : c.up)
+            ASSERT_NE(CNoteChunk::Create(&s.op(), up, pitch), nullptr) << c.name;
+        for (int pitch : c.down)
+            ASSERT_NE(CNoteChunk::Create(&s.op(), down, pitch), nullptr) << c.name;
+        s.op().FinishOperation();
+        const auto layout = [&]() {
+            Layout now;
+            for (CStemChunk* stem : {up, down})
+                if (stem != nullptr) {
+                    now.sides.push_back(Sides(*stem));
+                    now.secondColumns.push_back(stem->HasSecondColumn());
+                    now.shifts.push_back(stem->GetShift());
+                }
+            return now;
+        };
+        const Layout made = layout();
+        EXPECT_EQ(made.sides.front(), c.left) << c.name;
+        for (CStemChunk* stem : {up, down})
+            if (stem != nullptr)
+                stem->OnNotePitchAccidentalChange();
+        EXPECT_TRUE(made == layout()) << c.name;
+    }
+}
+
 TEST(StemChunk, DirectionEndsAndFlags)
 {
     ChunkScore s;

@@ -310,6 +310,31 @@ TEST(TwinWork, TheStepWalksTheMeasuresOfTheNotesItWritesAtMostThreeTimesANote)
     }
 }
 
+// Each stem written re-timed its system twice when it made a new event
+// (the empty event went in, then its stem), and each event moved back to
+// its old place re-timed it again.  The new event's set-ups wait for its
+// chunk and the moves' re-timings for the last move of the measure (the
+// chord piece of 12 measures: 1,464 re-timings for its 336 notes with the
+// set-up batches switched off, 936 now).
+TEST(TwinWork, TheStepReTimesTheMeasuresOfTheNotesItWritesAtMostThreeTimesANote)
+{
+    for (const int measures : {12, 48}) {
+        SCOPED_TRACE(measures);
+        std::unique_ptr<CQuillatone4Doc> doc = bench::BuildChordPiece(measures, 4, 3);
+        CMidiPart* part = doc->GetMidi()->GetPart(0);
+        SelectEveryEvent(*part);
+        const long notes = measures * 4L * (4 + 3);
+        CScoreOperator& op = doc->GetScoreOperator();
+        const long timed = CMeasure::GetTimeWalksRun();
+        op.BeginOperation(44200);
+        ASSERT_TRUE(CMidiVelocityDurationDialog::ChangeVDPart(&op, part, 0.8, 0.5));
+        ASSERT_TRUE(CMidi2Score::ReconvertPart(part, &op));
+        op.FinishOperation();
+        const long retimings = CMeasure::GetTimeWalksRun() - timed;
+        EXPECT_LE(retimings, 3 * notes);
+    }
+}
+
 // The same undo on the piano piece (a key of two sharps, chords tied over
 // the barlines): every pitch and accidental given back asked its measure
 // for its clef and accidental walk, so that a measure of n notes walked

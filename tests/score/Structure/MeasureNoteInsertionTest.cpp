@@ -13,6 +13,8 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/Operation.h"
+#include "Score/Structure/StaffCheckBatch.h"
+#include "MIDI/Score2Midi.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,64 @@ TEST(MeasureNoteInsertionTest, ANoteGoesIntoANewEventAtItsPosition)
     EXPECT_EQ(stem->GetVe()->GetID(), n + 1);
     EXPECT_EQ(stem->GetID(), n + 2);
     EXPECT_EQ(note->GetID(), n + 3);
+}
+
+// With the MIDI twin switched off (the notation written from MIDI) a new
+// event's re-timing and clef walk wait for its first chunk; every step of a
+// sequence of notes and rests, voices with gaps, dots and chords among
+// them, leaves the events' times, the measure's error state, the notes'
+// MIDI pitches and the score file as the same steps with each set-up run
+// when asked (the batches off).
+TEST(MeasureNoteInsertionTest, ANewEventsSetUpsWaitingForItsChunkChangeNoStep)
+{
+    struct Step
+    {
+        bool rest;
+        int pitch;
+        double fraction;
+        int flags;
+        int voice;
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        {{false, 60, 0.0, 0x80, 0}, {false, 64, 0.0, 0x80, 0}, {false, 62, 0.25, 0x80, 0}, {true, 0, 0.5, 0x100, 0}},
+        {{false, 67, 0.5, 0xC0, 0}, {false, 61, 0.0, 0x40, 1}, {true, 0, 0.25, 0x80, 1}, {false, 66, 0.75, 0x80, 0}},
+        {{false, 70, 0.0, 0x1C, 0}, {false, 63, 0.375, 0x80, 0}, {false, 68, 0.1, 0x1C, 1}, {true, 0, 0.0, 0x200, 2}},
+    };
+    const auto run = [](const std::vector<Step>& steps, std::vector<std::string>& states) {
+        ChunkScore s;
+        SetTime(s, 4);
+        WithClef(s);
+        const CScore2Midi::SwitchedOff off;
+        for (const Step& step : steps) {
+            s.op().BeginOperation(44136);
+            if (step.rest)
+                s.measure()->InsertRestAtPercentPos(&s.op(), step.fraction, step.flags, step.voice);
+            else
+                s.measure()->InsertNoteAtPercentPos(&s.op(), step.pitch, step.fraction, step.flags, step.voice);
+            s.op().FinishOperation();
+            std::string state = MeasureContents(s.measure()) + (s.measure()->HasErrors() ? " errors" : " fine");
+            for (const CVerticalEventChunk* event : s.measure()->GetVerticalEvents()) {
+                state += " t" + std::to_string(event->GetTimePos());
+                for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                    if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                        for (const CNoteChunk* note : stem->GetNotes().GetList())
+                            state += " p" + std::to_string(note->GetMidiPitch(true));
+            }
+            const std::vector<char> save = SaveBytes(s.score());
+            states.push_back(state + " " + std::string(save.begin(), save.end()));
+        }
+    };
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        std::vector<std::string> held;
+        run(sequences[i], held);
+        std::vector<std::string> asked;
+        CStaffCheckBatch::SetEnabled(false);
+        run(sequences[i], asked);
+        CStaffCheckBatch::SetEnabled(true);
+        ASSERT_EQ(held.size(), asked.size());
+        for (std::size_t step = 0; step < held.size(); ++step)
+            EXPECT_TRUE(held[step] == asked[step]) << "sequence " << i << ", step " << step;
+    }
 }
 
 TEST(MeasureNoteInsertionTest, AnEqualStemAtThatTimeTakesTheNoteAsAChord)
