@@ -498,6 +498,51 @@ TEST(MidiEventOperations, DeletedNotesOfOneKeyEndingTogetherComeBackInTheirEndsO
         }
 }
 
+// A tied piece deleted: the note before it ends where the piece began
+// (with a piece left longer than its measure by a shorter time signature
+// too), but a note left past its measure's end, which starts after the
+// next measure's start, keeps the length of its own piece rather than one
+// less than nothing, so its end stays after it; the deletion's undo and
+// the undo of its track's deletion give the files back.
+TEST(MidiEventOperations, ADeletedTiedPieceCutsTheChainWhereItBegan)
+{
+    struct Case
+    {
+        const char* name;
+        long length;    // from 300, in 4/4 measures of 480 ticks
+        int shortened;  // the system made 2/4 afterwards (and those after it)
+        int deleted;    // the piece of the chain deleted
+        long kept;      // the note's length then
+    };
+    const Case cases[] = {
+        {"a note past its measure's end", 400, 0, 1, 180},
+        {"a piece longer than its measure", 800, 1, 2, 420},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiNote* note = d.AddNote(track->GetMeasure(0), 300, 60);
+        note->SetVelocities(80, 80, false);
+        note->SetInstrument(d.midi->CreateInstrumentForChannel(0));
+        ASSERT_TRUE(track->SetNoteLength(note, c.length));
+        part->GetSystem(c.shortened)->SetSignature(2, 4, 24, 8);
+        CMidiNote* piece = note;
+        for (int i = 0; i < c.deleted && piece != nullptr; ++i)
+            piece = piece->GetNextTiedNote();
+        ASSERT_NE(piece, nullptr);
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { piece->OpRemove(&d.op()); }); });
+        EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), c.kept);
+        CMidiNote* last = note;
+        while (last->GetNextTiedNote() != nullptr)
+            last = last->GetNextTiedNote();
+        ASSERT_NE(last->GetEnd(), nullptr);
+        EXPECT_EQ(last->GetEnd()->GetAbsTime(), note->GetAbsTime() + c.kept) << "the end after the note";
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { track->OpRemove(&d.op()); }); });
+    }
+}
+
 // An end of track moved and moved back by undo goes back into the measure
 // it was in, where its time alone would file it elsewhere: left past the
 // end of its measure by a shorter time signature (the time falls in a
