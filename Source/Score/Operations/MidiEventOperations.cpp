@@ -136,6 +136,10 @@ bool COpMidiEventTimeChg::Execute()
         if (m_place.has_value() && event->GetMeasure() != nullptr)
             CMidiEventValues::PlaceAfter(*event->GetMeasure(), *event, *m_place);
     }
+    // A staffless track is named by its first name event, which a name
+    // event moved later, or moved back before another, may no longer be.
+    if (auto* name = dynamic_cast<CMidiTrackNameText*>(event))
+        name->OnPlacedInMoment();
     m_layoutBefore = std::move(before);
     CMidiMeasure* measure = event->GetMeasure();
     m_nPreviousAfter = PreviousEventId(*event);

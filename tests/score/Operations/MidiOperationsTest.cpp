@@ -539,5 +539,37 @@ TEST(MidiOperations, AnUndoneTrackDeletionNamesTheTrackByItsFirstNameEvent)
     EXPECT_EQ(part->GetTrack(1)->GetName(), CString("Bass"));
 }
 
+// A staffless track is named by its first name event: the first of two
+// at one moment moved later (into another system or within its measure)
+// leaves the track the other's name, and the move's undo gives it its own
+// name back.
+TEST(MidiOperations, AMovedNameEventNamesTheTrackByTheFirstNameEventLeft)
+{
+    struct Case
+    {
+        const char* name;
+        int system;   // where the name event goes
+        long offset;  // in that system
+    };
+    const Case cases[] = {{"into a later system", 1, 120}, {"within its measure", 0, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiMeasure* measure = track->GetFirstMeasure();
+        auto* bass = d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()));
+        bass->SetText(CString("Bass"));
+        d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString("Low"));
+        ASSERT_EQ(track->GetName(), CString("Bass"));
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+            d.Act([&] { bass->OpChangeTime(&d.op(), part->GetSystem(c.system)->GetStartTime() + c.offset); });
+            EXPECT_EQ(track->GetName(), CString("Low"));
+        });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(track->GetName(), CString("Bass"));
+    }
+}
+
 } // namespace
 } // namespace qn
