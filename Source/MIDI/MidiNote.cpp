@@ -654,6 +654,13 @@ void CMidiNote::OpRemove(CScoreOperator* op)
             for (const CMidiNote* piece = first; piece != nullptr && piece != this; piece = piece->GetNextTiedNote())
                 kept += piece->GetDuration(kMidiPlayTime);
         }
+        if (kept == first->GetDurationFromHere(kMidiPlayTime)) {
+            // Pieces that end before their barlines (the measures grew)
+            // may be as long together as the cut chain: the chain is laid
+            // out anew all the same, without the piece.
+            op->ExecuteAtom(new COpMidiEventDurationChg(first, kept));
+            return;
+        }
         first->OpChangeDuration(op, kept);
         return;
     }

@@ -499,35 +499,39 @@ TEST(MidiEventOperations, DeletedNotesOfOneKeyEndingTogetherComeBackInTheirEndsO
 }
 
 // A tied piece deleted: the note before it ends where the piece began
-// (with a piece left longer than its measure by a shorter time signature
-// too), but a note left past its measure's end, which starts after the
-// next measure's start, keeps the length of its own piece rather than one
-// less than nothing, so its end stays after it; the deletion's undo and
-// the undo of its track's deletion give the files back.
+// (with a piece left longer than its measure by a shorter time signature,
+// or with pieces that end before their barlines after the measures grew,
+// where that is as long as the chain was), but a note left past its
+// measure's end, which starts after the next measure's start, keeps the
+// length of its own piece rather than one less than nothing, so its end
+// stays after it; the deletion's undo and the undo of its track's
+// deletion give the files back.
 TEST(MidiEventOperations, ADeletedTiedPieceCutsTheChainWhereItBegan)
 {
     struct Case
     {
         const char* name;
-        long length;    // from 300, in 4/4 measures of 480 ticks
-        int shortened;  // the system made 2/4 afterwards (and those after it)
-        int deleted;    // the piece of the chain deleted
-        long kept;      // the note's length then
+        long start, length;  // in 4/4 measures of 480 ticks
+        int changed;         // the system given a new signature afterwards (and those after it)
+        int numerator;       // of quarters
+        int deleted;         // the piece of the chain deleted
+        long kept;           // the note's length then
     };
     const Case cases[] = {
-        {"a note past its measure's end", 400, 0, 1, 180},
-        {"a piece longer than its measure", 800, 1, 2, 420},
+        {"a note past its measure's end", 300, 400, 0, 2, 1, 180},
+        {"a piece longer than its measure", 300, 800, 1, 2, 2, 420},
+        {"pieces that end before their barlines", 240, 480, 0, 6, 1, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MidiDocument d;
         CMidiPart* part = d.AddPart(3, 1);
         CMidiTrack* track = part->GetTrack(1);
-        CMidiNote* note = d.AddNote(track->GetMeasure(0), 300, 60);
+        CMidiNote* note = d.AddNote(track->GetMeasure(0), c.start, 60);
         note->SetVelocities(80, 80, false);
         note->SetInstrument(d.midi->CreateInstrumentForChannel(0));
         ASSERT_TRUE(track->SetNoteLength(note, c.length));
-        part->GetSystem(c.shortened)->SetSignature(2, 4, 24, 8);
+        part->GetSystem(c.changed)->SetSignature(c.numerator, 4, 24, 8);
         CMidiNote* piece = note;
         for (int i = 0; i < c.deleted && piece != nullptr; ++i)
             piece = piece->GetNextTiedNote();
