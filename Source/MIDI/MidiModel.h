@@ -791,7 +791,7 @@ public:
     }
     void SetSignature(const CMidiTimeSignatureData& data) { ApplySignature(data, 0); }
     // `overwritten` takes the metres of the later systems reached that
-    // had another one.
+    // differed from this one's.
     CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
                                     std::vector<CMidiSystemSignature>* overwritten = nullptr);
     // The later systems get back the metres a new signature of this one

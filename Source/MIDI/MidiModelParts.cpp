@@ -259,13 +259,17 @@ long CMidiSystem::GetScoreTimePos(long ticks) const
 CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
                                               std::vector<CMidiSystemSignature>* overwritten)
 {
+    const CMidiTimeSignatureData old = GetSignature();
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         if (system != this && system->GetSignatureEvent() != nullptr)
             break;
-        if (overwritten != nullptr && system != this && system->GetSignature() != data)
+        // Every one reached that had another metre than this one had: the
+        // undo's run over the same systems gives that one back to the rest
+        // (a system that had the new metre already is not left out).
+        if (overwritten != nullptr && system != this && system->GetSignature() != old)
             overwritten->push_back({system->GetID(), system->GetSignature()});
         // The measures' lengths follow the metre, and a metre event shows it.
-        if (system->GetSignature() != data)
+        if (system->GetSignature() != old)
             for (CMidiMeasure* measure : system->m_measures)
                 if (measure != nullptr)
                     measure->RaiseChangeCount();

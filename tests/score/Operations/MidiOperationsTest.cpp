@@ -133,30 +133,34 @@ TEST(MidiOperations, AnUndoneMoveGivesTheEventItsPlaceInItsMoment)
 
 // A system whose time-signature event was moved into the system before
 // keeps its own metre without an event; a new signature of the system
-// before reaches it, and the undo gives it its own metre back (with the
-// measures' lengths and the played file).
+// before reaches it (another one, or the one it kept), and the undo gives
+// it its own metre back (with the measures' lengths and the played file).
 TEST(MidiOperations, AnUndoneSignatureGivesALaterSystemItsOwnMetreBack)
 {
-    MidiDocument d;
-    CMidiPart* part = d.AddPart(3, 1);
-    CMidiSystem* middle = part->GetSystem(1);
-    CMidiSystem* last = part->GetSystem(2);
-    d.AddNote(last->GetMeasure(1), 0, 60)->SetDurations(240, 240);
-    last->SetSignature(6, 2, 24, 8);
-    CMidiTrackEvent* mark = last->GetSignatureEvent();
-    ASSERT_NE(mark, nullptr);
-    d.Act([&] { mark->OpChangeTime(&d.op(), middle->GetStartTime()); });
-    ASSERT_EQ(last->GetSignatureEvent(), nullptr);
-    ASSERT_EQ(last->GetNumerator(), 6) << "the metre stays with the system";
-    const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
-    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-        d.Act([&] { middle->OpChangeTimeSignature(&d.op(), 3, 4); });
-        EXPECT_EQ(last->GetNumerator(), 3) << "the new metre reaches the system after";
-    });
-    ASSERT_TRUE(d.undo().Undo());
-    EXPECT_EQ(last->GetNumerator(), 6);
-    EXPECT_EQ(last->GetDenominator(), 2);
-    EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+    for (const int numerator : {3, 6}) {
+        SCOPED_TRACE(numerator == 6 ? "the metre it kept" : "another metre");
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiSystem* middle = part->GetSystem(1);
+        CMidiSystem* last = part->GetSystem(2);
+        d.AddNote(last->GetMeasure(1), 0, 60)->SetDurations(240, 240);
+        last->SetSignature(6, 2, middle->GetClocks(), middle->GetThirtySeconds());
+        CMidiTrackEvent* mark = last->GetSignatureEvent();
+        ASSERT_NE(mark, nullptr);
+        d.Act([&] { mark->OpChangeTime(&d.op(), middle->GetStartTime()); });
+        ASSERT_EQ(last->GetSignatureEvent(), nullptr);
+        ASSERT_EQ(last->GetNumerator(), 6) << "the metre stays with the system";
+        const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+            d.Act([&] { middle->OpChangeTimeSignature(&d.op(), numerator, 2); });
+            EXPECT_EQ(last->GetNumerator(), numerator) << "the new metre reaches the system after";
+        });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(last->GetNumerator(), 6);
+        EXPECT_EQ(last->GetDenominator(), 2);
+        EXPECT_EQ(middle->GetNumerator(), 4);
+        EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+    }
 }
 
 // A track the track dialog's New Track names is named by a name event:
