@@ -794,6 +794,9 @@ public:
     // differed from this one's.
     CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
                                     std::vector<CMidiSystemSignature>* overwritten = nullptr);
+    // The signature alone, over the same systems, with no event made.
+    void SpreadSignature(const CMidiTimeSignatureData& data,
+                         std::vector<CMidiSystemSignature>* overwritten = nullptr);
     // The later systems get back the metres a new signature of this one
     // overwrote.
     void GiveBackSignatures(const std::vector<CMidiSystemSignature>& signatures);

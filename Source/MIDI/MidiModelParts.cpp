@@ -256,8 +256,7 @@ long CMidiSystem::GetScoreTimePos(long ticks) const
     return division > 0 ? ticks * 344064 / (division * 8) : 0;
 }
 
-CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
-                                              std::vector<CMidiSystemSignature>* overwritten)
+void CMidiSystem::SpreadSignature(const CMidiTimeSignatureData& data, std::vector<CMidiSystemSignature>* overwritten)
 {
     const CMidiTimeSignatureData old = GetSignature();
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
@@ -269,7 +268,7 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
         if (overwritten != nullptr && system != this && system->GetSignature() != old)
             overwritten->push_back({system->GetID(), system->GetSignature()});
         // The measures' lengths follow the metre, and a metre event shows it.
-        if (system->GetSignature() != old)
+        if (system->GetSignature() != data)
             for (CMidiMeasure* measure : system->m_measures)
                 if (measure != nullptr)
                     measure->RaiseChangeCount();
@@ -279,6 +278,12 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
         system->m_nThirtySeconds = data.m_nThirtySeconds;
     }
     UpdateStartTime();
+}
+
+CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
+                                              std::vector<CMidiSystemSignature>* overwritten)
+{
+    SpreadSignature(data, overwritten);
     CMidiMeasure* tempo = GetTempoMeasure();
     if (tempo == nullptr || GetSignatureEvent() != nullptr)
         return nullptr;

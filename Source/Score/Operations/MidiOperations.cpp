@@ -547,10 +547,14 @@ bool COpMidiTimeSignatureChg::Execute()
     std::vector<CMidiSystemSignature> overwritten;
     std::vector<CMidiSystemSignature>* record = m_bGivesBack ? nullptr : &overwritten;
     if (m_bRemoveEvent) {
-        found.pSystem->ApplySignature(m_after, 0, record);
+        found.pSystem->SpreadSignature(m_after, record);
         CMidiMeasure* tempo = found.pSystem->GetTempoMeasure();
         if (CMidiTrackEvent* mark = tempo != nullptr ? tempo->GetEventByID(m_nEventId) : nullptr)
             mark->RemoveSelfFromMeasure(tempo, true);
+    } else if (m_bGivesBack) {
+        // An undo marks no start the change did not mark: a system that
+        // kept its own metre without an event had none before it either.
+        found.pSystem->SpreadSignature(m_after);
     } else if (CMidiTrackEvent* mark = found.pSystem->ApplySignature(m_after, m_nEventId, record)) {
         // A redo marks the start with the same event as the first run did.
         m_nEventId = mark->GetID();

@@ -132,13 +132,26 @@ TEST(MidiOperations, AnUndoneMoveGivesTheEventItsPlaceInItsMoment)
 }
 
 // A system whose time-signature event was moved into the system before
-// keeps its own metre without an event; a new signature of the system
+// keeps its own metre without an event.  A new signature of the system
 // before reaches it (another one, or the one it kept), and the undo gives
-// it its own metre back (with the measures' lengths and the played file).
-TEST(MidiOperations, AnUndoneSignatureGivesALaterSystemItsOwnMetreBack)
+// it its own metre back; its own new signature of the metre before it
+// needs no event, and the undo puts none there either (with the measures'
+// lengths and the played file).
+TEST(MidiOperations, AnUndoneSignatureGivesASystemThatKeptItsMetreItBack)
 {
-    for (const int numerator : {3, 6}) {
-        SCOPED_TRACE(numerator == 6 ? "the metre it kept" : "another metre");
+    struct Case
+    {
+        const char* name;
+        bool itself;  // the system that kept its metre is changed, else the one before
+        int numerator, denominator;
+    };
+    const Case cases[] = {
+        {"another metre before it", false, 3, 2},
+        {"the metre it kept before it", false, 6, 2},
+        {"the metre before it", true, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         MidiDocument d;
         CMidiPart* part = d.AddPart(3, 1);
         CMidiSystem* middle = part->GetSystem(1);
@@ -152,12 +165,13 @@ TEST(MidiOperations, AnUndoneSignatureGivesALaterSystemItsOwnMetreBack)
         ASSERT_EQ(last->GetNumerator(), 6) << "the metre stays with the system";
         const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
         ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
-            d.Act([&] { middle->OpChangeTimeSignature(&d.op(), numerator, 2); });
-            EXPECT_EQ(last->GetNumerator(), numerator) << "the new metre reaches the system after";
+            d.Act([&] { (c.itself ? last : middle)->OpChangeTimeSignature(&d.op(), c.numerator, c.denominator); });
+            EXPECT_EQ(last->GetNumerator(), c.numerator);
         });
         ASSERT_TRUE(d.undo().Undo());
         EXPECT_EQ(last->GetNumerator(), 6);
         EXPECT_EQ(last->GetDenominator(), 2);
+        EXPECT_EQ(last->GetSignatureEvent(), nullptr);
         EXPECT_EQ(middle->GetNumerator(), 4);
         EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
     }

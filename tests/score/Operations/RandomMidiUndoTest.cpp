@@ -516,7 +516,8 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
     // one key ending together deleted with their track; 63, 706 and 1033
     // for a system that kept its own metre after its time-signature event
     // was moved away, reached by a new signature of the system before
-    // (another metre or the one it kept); 91 for the
+    // (another metre or the one it kept), 1997 for such a system given the
+    // metre before it and back; 91 for the
     // tied piece of a note left past its measure's end by a shorter
     // signature deleted, then the note's track deleted and given back;
     // 161, 182 and 197 for a track's first name event moved after another
@@ -524,7 +525,7 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
     // before its barlines after its measure grew.
     ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u, 16u,
                                17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u, 62u, 63u, 91u,
-                               161u, 182u, 185u, 197u, 706u, 1033u},
+                               161u, 182u, 185u, 197u, 706u, 1033u, 1997u},
                        {"COpMidiChannelPressureChg", "COpMidiControlChg", "COpMidiEventChanChg", "COpMidiEventDel",
                         "COpMidiEventIns", "COpMidiInstrumentChg", "COpMidiInstrumentDel", "COpMidiInstrumentIns",
                         "COpMidiKeyPressureChg", "COpMidiKeySignatureChg", "COpMidiMeasureDel", "COpMidiMeasureIns",
