@@ -3,6 +3,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -531,6 +532,10 @@ bool COpMidiInstrumentIns::Execute()
     instrument->SetLock(m_values.lock);
     instrument->SetStoredTransposition(m_values.transposition);
     list->AddInstrument(instrument);
+    // A transposition of its own reaches the channel it plays on.
+    if (m_values.transposition != CMidiInstrument::kNoTransposition)
+        if (CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance())
+            manager->UpdateTransposition(instrument->GetTransposition(), instrument);
     // The staff voice it played plays it again: a later undo of that
     // voice's program or values reaches it through the staff (a file
     // without twin shares the document's list with its score).

@@ -2,9 +2,14 @@
 // and atom done, undone and redone, compared by full model dumps.
 #include "../MIDI/MidiTestSupport.h"
 
+#include "App/MidiViews/MidiEventListBox.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/NewEventDialog.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/MidiOperations.h"
 
 #include <gtest/gtest.h>
@@ -581,6 +586,36 @@ TEST(MidiEventOperations, AnUndoneMovePutsTheEndOfTrackBackIntoItsMeasure)
         EXPECT_EQ(end->GetMeasure(), home);
         EXPECT_EQ(end->GetTime(), c.offset);
     }
+}
+
+// The event list's New of a channel event in a file left without any
+// instrument: the instrument it makes for channel 0 transposes by nothing
+// of its own, and the redo makes it again so (with its save).
+TEST(MidiEventOperations, TheEventListsNewInstrumentComesBackWithRedoAsMade)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CInstrumentList* list = d.midi->GetInstrumentList();
+    ASSERT_NE(list, nullptr);
+    while (list->GetCount() > 0)
+        d.Act([&] { list->GetInstrument(0)->OpRemove(&d.op()); });
+    CMidiEventListBox box;
+    box.SetTrack(part->GetTrack(1));
+    box.SetFilter(0x3FF);
+    box.SetTimeType(kMidiDisplayTime);
+    ScopedModalAnswerer answer([](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CNewEventDialog"))
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
+            if (auto* chooser = dynamic_cast<CNewEventDialog*>(dialog)) {
+                chooser->m_nEventType = CMidiTrackEvent::kPitchBend;
+                chooser->EndDialog(IDOK);
+            }
+        }));
+    });
+    ExpectFilesUndoAndRedo(d, [&] { box.OnNew(); });
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetInstrument(0)->GetStoredTransposition(), 0);
 }
 
 // The instrument of a staff's voice that no event plays, given a program

@@ -522,10 +522,11 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
     // signature deleted, then the note's track deleted and given back;
     // 161, 182 and 197 for a track's first name event moved after another
     // and back; 185 for a track deleted with a tied piece whose chain ends
-    // before its barlines after its measure grew.
+    // before its barlines after its measure grew; 737, 782 and 1462 for an
+    // instrument the event list's New makes, undone and redone.
     ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u, 16u,
                                17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u, 62u, 63u, 91u,
-                               161u, 182u, 185u, 197u, 706u, 1033u, 1997u},
+                               161u, 182u, 185u, 197u, 706u, 737u, 782u, 1033u, 1462u, 1997u},
                        {"COpMidiChannelPressureChg", "COpMidiControlChg", "COpMidiEventChanChg", "COpMidiEventDel",
                         "COpMidiEventIns", "COpMidiInstrumentChg", "COpMidiInstrumentDel", "COpMidiInstrumentIns",
                         "COpMidiKeyPressureChg", "COpMidiKeySignatureChg", "COpMidiMeasureDel", "COpMidiMeasureIns",
