@@ -449,7 +449,7 @@ void CMidiInstrument::OpChangeInstrument(CScoreOperator* op, int program)
 }
 
 CMidiInstrument* CMidiInstrument::OpInsert(CScoreOperator* op, CMidi* midi, int program, int device, int channel,
-                                           bool percussion, bool lock)
+                                           bool percussion, bool lock, int transposition)
 {
     CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
     if (op == nullptr || list == nullptr)
@@ -458,7 +458,7 @@ CMidiInstrument* CMidiInstrument::OpInsert(CScoreOperator* op, CMidi* midi, int 
     uint32_t id = op->GetNewID();
     while (id == 0 || list->GetInstrumentByID(id) != nullptr)
         id = op->GetNewID();
-    op->ExecuteAtom(new COpMidiInstrumentIns(midi, id, program, device, channel, percussion, lock));
+    op->ExecuteAtom(new COpMidiInstrumentIns(midi, id, {program, device, channel, percussion, lock, transposition}));
     return list->GetInstrumentByID(id);
 }
 

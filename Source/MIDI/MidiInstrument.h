@@ -208,8 +208,10 @@ public:
 
     // Undoable operations.
     void OpChangeInstrument(CScoreOperator* op, int program);
+    // `transposition` as stored (kNoTransposition: the staff voice's, none
+    // without one), made with the instrument so that a redo makes it again.
     static CMidiInstrument* OpInsert(CScoreOperator* op, CMidi* midi, int program, int device, int channel,
-                                     bool percussion, bool lock);
+                                     bool percussion, bool lock, int transposition = kNoTransposition);
     void OpRemove(CScoreOperator* op);
     void OpSetControlAtTime(CScoreOperator* op, long time, int controller, int value);
 

@@ -713,6 +713,15 @@ struct CMidiTimeSignatureData
     bool operator!=(const CMidiTimeSignatureData& o) const { return !(*this == o); }
 };
 
+// The metre a later system had when a new signature of an earlier one
+// reached it (a system keeps its own metre without an event of its own
+// once its time-signature event was moved away).
+struct CMidiSystemSignature
+{
+    uint32_t systemId = 0;
+    CMidiTimeSignatureData signature;
+};
+
 class CMidiSystem : public CMidiObject, private ILinkedItem
 {
 public:
@@ -781,7 +790,16 @@ public:
         ApplySignature({numerator, denominator, clocks, thirtySeconds}, 0);
     }
     void SetSignature(const CMidiTimeSignatureData& data) { ApplySignature(data, 0); }
-    CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId);
+    // `overwritten` takes the metres of the later systems reached that
+    // differed from this one's.
+    CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
+                                    std::vector<CMidiSystemSignature>* overwritten = nullptr);
+    // The signature alone, over the same systems, with no event made.
+    void SpreadSignature(const CMidiTimeSignatureData& data,
+                         std::vector<CMidiSystemSignature>* overwritten = nullptr);
+    // The later systems get back the metres a new signature of this one
+    // overwrote.
+    void GiveBackSignatures(const std::vector<CMidiSystemSignature>& signatures);
     CMidiTimeSignatureData GetSignature() const
     {
         return {m_nNumerator, m_nDenominator, m_nClocks, m_nThirtySeconds};

@@ -256,11 +256,17 @@ long CMidiSystem::GetScoreTimePos(long ticks) const
     return division > 0 ? ticks * 344064 / (division * 8) : 0;
 }
 
-CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId)
+void CMidiSystem::SpreadSignature(const CMidiTimeSignatureData& data, std::vector<CMidiSystemSignature>* overwritten)
 {
+    const CMidiTimeSignatureData old = GetSignature();
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         if (system != this && system->GetSignatureEvent() != nullptr)
             break;
+        // Every one reached that had another metre than this one had: the
+        // undo's run over the same systems gives that one back to the rest
+        // (a system that had the new metre already is not left out).
+        if (overwritten != nullptr && system != this && system->GetSignature() != old)
+            overwritten->push_back({system->GetID(), system->GetSignature()});
         // The measures' lengths follow the metre, and a metre event shows it.
         if (system->GetSignature() != data)
             for (CMidiMeasure* measure : system->m_measures)
@@ -272,6 +278,12 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
         system->m_nThirtySeconds = data.m_nThirtySeconds;
     }
     UpdateStartTime();
+}
+
+CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId,
+                                              std::vector<CMidiSystemSignature>* overwritten)
+{
+    SpreadSignature(data, overwritten);
     CMidiMeasure* tempo = GetTempoMeasure();
     if (tempo == nullptr || GetSignatureEvent() != nullptr)
         return nullptr;
@@ -288,6 +300,25 @@ CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data,
         first->GetMeasure() == tempo)
         tempo->SortEvent(first);
     return event;
+}
+
+void CMidiSystem::GiveBackSignatures(const std::vector<CMidiSystemSignature>& signatures)
+{
+    if (signatures.empty() || m_pPart == nullptr)
+        return;
+    for (const CMidiSystemSignature& kept : signatures) {
+        CMidiSystem* system = m_pPart->GetSystemByID(kept.systemId);
+        if (system == nullptr || system->GetSignature() == kept.signature)
+            continue;
+        for (CMidiMeasure* measure : system->m_measures)
+            if (measure != nullptr)
+                measure->RaiseChangeCount();
+        system->m_nNumerator = kept.signature.m_nNumerator;
+        system->m_nDenominator = kept.signature.m_nDenominator;
+        system->m_nClocks = kept.signature.m_nClocks;
+        system->m_nThirtySeconds = kept.signature.m_nThirtySeconds;
+    }
+    UpdateStartTime();
 }
 
 CMidiTrackEvent* CMidiSystem::GetSignatureEvent() const

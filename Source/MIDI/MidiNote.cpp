@@ -644,8 +644,24 @@ void CMidiNote::OpRemove(CScoreOperator* op)
         // A piece that continues a tie: the chain is cut where the piece
         // begins (the piece and those after it go), so the note before it
         // keeps its pitch and simply ends there; undone, the chain comes
-        // back whole.
-        first->OpChangeDuration(op, GetAbsTime() - first->GetAbsTime());
+        // back whole.  A note left past its measure's end by a shorter time
+        // signature starts after the next measure's start, where the piece
+        // begins: it keeps the lengths of its pieces before this one
+        // instead of a length less than nothing.
+        long kept = GetAbsTime() - first->GetAbsTime();
+        if (kept < 0) {
+            kept = 0;
+            for (const CMidiNote* piece = first; piece != nullptr && piece != this; piece = piece->GetNextTiedNote())
+                kept += piece->GetDuration(kMidiPlayTime);
+        }
+        if (kept == first->GetDurationFromHere(kMidiPlayTime)) {
+            // Pieces that end before their barlines (the measures grew)
+            // may be as long together as the cut chain: the chain is laid
+            // out anew all the same, without the piece.
+            op->ExecuteAtom(new COpMidiEventDurationChg(first, kept));
+            return;
+        }
+        first->OpChangeDuration(op, kept);
         return;
     }
     if (OperatorRecords(op)) {

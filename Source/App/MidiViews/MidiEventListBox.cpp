@@ -716,11 +716,8 @@ CMidiTrackEvent* CMidiEventListBox::InsertEvent(CScoreOperator* op, int status, 
                 instrument = staff->GetInstrument(0, nullptr);
         if (instrument == nullptr && midi->GetInstrumentList() != nullptr)
             instrument = midi->GetInstrumentForChannel(0);
-        if (instrument == nullptr) {
-            instrument = CMidiInstrument::OpInsert(op, midi, 0, device, 0, false, false);
-            if (instrument != nullptr)
-                instrument->SetTransposition(0);
-        }
+        if (instrument == nullptr)
+            instrument = CMidiInstrument::OpInsert(op, midi, 0, device, 0, false, false, 0);
     }
     CMidiMeasure* measure = m_pTrack->OpCreateMeasureForTime(op, time, false);
     if (measure == nullptr || measure->GetSystem() == nullptr)

@@ -857,9 +857,7 @@ CMidiNote* CMidiPianoRoll::InsertNote(long start, long end, int pitch)
     if (measure != nullptr && instrument == nullptr) {
         const CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
         instrument = CMidiInstrument::OpInsert(op, midi, 0, manager != nullptr ? manager->GetDefaultDevice() : 0, 0,
-                                               false, true);
-        if (instrument != nullptr)
-            instrument->SetTransposition(0);
+                                               false, true, 0);
     }
     CMidiNote* note = measure != nullptr && instrument != nullptr
                           ? CMidiNote::OpInsert(op, measure, instrument, start - measure->GetSystem()->GetStartTime(),

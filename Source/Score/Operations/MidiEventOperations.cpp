@@ -3,6 +3,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -136,6 +137,10 @@ bool COpMidiEventTimeChg::Execute()
         if (m_place.has_value() && event->GetMeasure() != nullptr)
             CMidiEventValues::PlaceAfter(*event->GetMeasure(), *event, *m_place);
     }
+    // A staffless track is named by its first name event, which a name
+    // event moved later, or moved back before another, may no longer be.
+    if (auto* name = dynamic_cast<CMidiTrackNameText*>(event))
+        name->OnPlacedInMoment();
     m_layoutBefore = std::move(before);
     CMidiMeasure* measure = event->GetMeasure();
     m_nPreviousAfter = PreviousEventId(*event);
@@ -527,6 +532,10 @@ bool COpMidiInstrumentIns::Execute()
     instrument->SetLock(m_values.lock);
     instrument->SetStoredTransposition(m_values.transposition);
     list->AddInstrument(instrument);
+    // A transposition of its own reaches the channel it plays on.
+    if (m_values.transposition != CMidiInstrument::kNoTransposition)
+        if (CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance())
+            manager->UpdateTransposition(instrument->GetTransposition(), instrument);
     // The staff voice it played plays it again: a later undo of that
     // voice's program or values reaches it through the staff (a file
     // without twin shares the document's list with its score).

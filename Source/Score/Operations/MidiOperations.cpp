@@ -526,8 +526,10 @@ COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent
 COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId,
                                                  const CMidiTimeSignatureData& before,
                                                  const CMidiTimeSignatureData& after, uint32_t eventId,
-                                                 bool removeEvent)
-    : m_before(before), m_after(after), m_nEventId(eventId), m_bRemoveEvent(removeEvent)
+                                                 bool removeEvent, std::vector<CMidiSystemSignature> giveBack,
+                                                 bool givesBack)
+    : m_before(before), m_after(after), m_nEventId(eventId), m_bRemoveEvent(removeEvent),
+      m_overwritten(std::move(giveBack)), m_bGivesBack(givesBack)
 {
     m_nIDs = Path(partId, systemId, 0, 0, 0);
     m_pMidi = midi;
@@ -539,23 +541,37 @@ bool COpMidiTimeSignatureChg::Execute()
     MidiPathPointers found;
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pSystem == nullptr)
         return false;
+    // The signature runs on over the later systems up to one with its own
+    // event; a later system that kept its own metre without one gets it
+    // back from the undo.
+    std::vector<CMidiSystemSignature> overwritten;
+    std::vector<CMidiSystemSignature>* record = m_bGivesBack ? nullptr : &overwritten;
     if (m_bRemoveEvent) {
-        found.pSystem->SetSignature(m_after);
+        found.pSystem->SpreadSignature(m_after, record);
         CMidiMeasure* tempo = found.pSystem->GetTempoMeasure();
         if (CMidiTrackEvent* mark = tempo != nullptr ? tempo->GetEventByID(m_nEventId) : nullptr)
             mark->RemoveSelfFromMeasure(tempo, true);
-        return true;
-    }
-    // A redo marks the start with the same event as the first run did.
-    if (CMidiTrackEvent* mark = found.pSystem->ApplySignature(m_after, m_nEventId))
+    } else if (m_bGivesBack) {
+        // An undo marks no start the change did not mark: a system that
+        // kept its own metre without an event had none before it either.
+        found.pSystem->SpreadSignature(m_after);
+    } else if (CMidiTrackEvent* mark = found.pSystem->ApplySignature(m_after, m_nEventId, record)) {
+        // A redo marks the start with the same event as the first run did.
         m_nEventId = mark->GetID();
+    }
+    if (m_bGivesBack)
+        found.pSystem->GiveBackSignatures(m_overwritten);
+    else
+        m_overwritten = std::move(overwritten);
     return true;
 }
 
 CAtomOperation* COpMidiTimeSignatureChg::CreateInverted()
 {
     return new COpMidiTimeSignatureChg(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_after, m_before, m_nEventId,
-                                       !m_bRemoveEvent && m_nEventId != 0);
+                                       !m_bRemoveEvent && m_nEventId != 0,
+                                       m_bGivesBack ? std::vector<CMidiSystemSignature>{} : m_overwritten,
+                                       !m_bGivesBack);
 }
 
 COpMidiNoteChg::COpMidiNoteChg(CMidiNote* note, int pitch, int velocity)

@@ -202,8 +202,11 @@ public:
     COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent, const CMidiTimeSignatureData& signature);
     // eventId: the time-signature event the change marked its start with
     // (0: none); the inverse of such a change takes it away again.
+    // giveBack: the later systems' own metres the change overwrote, which
+    // the inverse gives back after its signature.
     COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId, const CMidiTimeSignatureData& before,
-                            const CMidiTimeSignatureData& after, uint32_t eventId, bool removeEvent);
+                            const CMidiTimeSignatureData& after, uint32_t eventId, bool removeEvent,
+                            std::vector<CMidiSystemSignature> giveBack = {}, bool givesBack = false);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -212,6 +215,10 @@ private:
     CMidiTimeSignatureData m_after;
     uint32_t m_nEventId = 0;
     bool m_bRemoveEvent = false;
+    // A change: the later systems' metres it overwrote (found anew on
+    // every run); an inverse: those it gives back.
+    std::vector<CMidiSystemSignature> m_overwritten;
+    bool m_bGivesBack = false;
 };
 
 // The pitch (held to 0..127) and velocity of a note.

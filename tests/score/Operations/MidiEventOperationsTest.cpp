@@ -2,9 +2,14 @@
 // and atom done, undone and redone, compared by full model dumps.
 #include "../MIDI/MidiTestSupport.h"
 
+#include "App/MidiViews/MidiEventListBox.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/NewEventDialog.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/MidiOperations.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +503,55 @@ TEST(MidiEventOperations, DeletedNotesOfOneKeyEndingTogetherComeBackInTheirEndsO
         }
 }
 
+// A tied piece deleted: the note before it ends where the piece began
+// (with a piece left longer than its measure by a shorter time signature,
+// or with pieces that end before their barlines after the measures grew,
+// where that is as long as the chain was), but a note left past its
+// measure's end, which starts after the next measure's start, keeps the
+// length of its own piece rather than one less than nothing, so its end
+// stays after it; the deletion's undo and the undo of its track's
+// deletion give the files back.
+TEST(MidiEventOperations, ADeletedTiedPieceCutsTheChainWhereItBegan)
+{
+    struct Case
+    {
+        const char* name;
+        long start, length;  // in 4/4 measures of 480 ticks
+        int changed;         // the system given a new signature afterwards (and those after it)
+        int numerator;       // of quarters
+        int deleted;         // the piece of the chain deleted
+        long kept;           // the note's length then
+    };
+    const Case cases[] = {
+        {"a note past its measure's end", 300, 400, 0, 2, 1, 180},
+        {"a piece longer than its measure", 300, 800, 1, 2, 2, 420},
+        {"pieces that end before their barlines", 240, 480, 0, 6, 1, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiNote* note = d.AddNote(track->GetMeasure(0), c.start, 60);
+        note->SetVelocities(80, 80, false);
+        note->SetInstrument(d.midi->CreateInstrumentForChannel(0));
+        ASSERT_TRUE(track->SetNoteLength(note, c.length));
+        part->GetSystem(c.changed)->SetSignature(c.numerator, 4, 24, 8);
+        CMidiNote* piece = note;
+        for (int i = 0; i < c.deleted && piece != nullptr; ++i)
+            piece = piece->GetNextTiedNote();
+        ASSERT_NE(piece, nullptr);
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { piece->OpRemove(&d.op()); }); });
+        EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), c.kept);
+        CMidiNote* last = note;
+        while (last->GetNextTiedNote() != nullptr)
+            last = last->GetNextTiedNote();
+        ASSERT_NE(last->GetEnd(), nullptr);
+        EXPECT_EQ(last->GetEnd()->GetAbsTime(), note->GetAbsTime() + c.kept) << "the end after the note";
+        ExpectFilesUndoAndRedo(d, [&] { d.Act([&] { track->OpRemove(&d.op()); }); });
+    }
+}
+
 // An end of track moved and moved back by undo goes back into the measure
 // it was in, where its time alone would file it elsewhere: left past the
 // end of its measure by a shorter time signature (the time falls in a
@@ -532,6 +586,36 @@ TEST(MidiEventOperations, AnUndoneMovePutsTheEndOfTrackBackIntoItsMeasure)
         EXPECT_EQ(end->GetMeasure(), home);
         EXPECT_EQ(end->GetTime(), c.offset);
     }
+}
+
+// The event list's New of a channel event in a file left without any
+// instrument: the instrument it makes for channel 0 transposes by nothing
+// of its own, and the redo makes it again so (with its save).
+TEST(MidiEventOperations, TheEventListsNewInstrumentComesBackWithRedoAsMade)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CInstrumentList* list = d.midi->GetInstrumentList();
+    ASSERT_NE(list, nullptr);
+    while (list->GetCount() > 0)
+        d.Act([&] { list->GetInstrument(0)->OpRemove(&d.op()); });
+    CMidiEventListBox box;
+    box.SetTrack(part->GetTrack(1));
+    box.SetFilter(0x3FF);
+    box.SetTimeType(kMidiDisplayTime);
+    ScopedModalAnswerer answer([](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CNewEventDialog"))
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([](CDialog* dialog) {
+            if (auto* chooser = dynamic_cast<CNewEventDialog*>(dialog)) {
+                chooser->m_nEventType = CMidiTrackEvent::kPitchBend;
+                chooser->EndDialog(IDOK);
+            }
+        }));
+    });
+    ExpectFilesUndoAndRedo(d, [&] { box.OnNew(); });
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetInstrument(0)->GetStoredTransposition(), 0);
 }
 
 // The instrument of a staff's voice that no event plays, given a program

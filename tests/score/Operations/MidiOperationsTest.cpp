@@ -131,6 +131,52 @@ TEST(MidiOperations, AnUndoneMoveGivesTheEventItsPlaceInItsMoment)
     EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
 }
 
+// A system whose time-signature event was moved into the system before
+// keeps its own metre without an event.  A new signature of the system
+// before reaches it (another one, or the one it kept), and the undo gives
+// it its own metre back; its own new signature of the metre before it
+// needs no event, and the undo puts none there either (with the measures'
+// lengths and the played file).
+TEST(MidiOperations, AnUndoneSignatureGivesASystemThatKeptItsMetreItBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool itself;  // the system that kept its metre is changed, else the one before
+        int numerator, denominator;
+    };
+    const Case cases[] = {
+        {"another metre before it", false, 3, 2},
+        {"the metre it kept before it", false, 6, 2},
+        {"the metre before it", true, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(3, 1);
+        CMidiSystem* middle = part->GetSystem(1);
+        CMidiSystem* last = part->GetSystem(2);
+        d.AddNote(last->GetMeasure(1), 0, 60)->SetDurations(240, 240);
+        last->SetSignature(6, 2, middle->GetClocks(), middle->GetThirtySeconds());
+        CMidiTrackEvent* mark = last->GetSignatureEvent();
+        ASSERT_NE(mark, nullptr);
+        d.Act([&] { mark->OpChangeTime(&d.op(), middle->GetStartTime()); });
+        ASSERT_EQ(last->GetSignatureEvent(), nullptr);
+        ASSERT_EQ(last->GetNumerator(), 6) << "the metre stays with the system";
+        const std::vector<unsigned char> played = CMidiFileWriter(d.midi).WriteToMemory(0);
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+            d.Act([&] { (c.itself ? last : middle)->OpChangeTimeSignature(&d.op(), c.numerator, c.denominator); });
+            EXPECT_EQ(last->GetNumerator(), c.numerator);
+        });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(last->GetNumerator(), 6);
+        EXPECT_EQ(last->GetDenominator(), 2);
+        EXPECT_EQ(last->GetSignatureEvent(), nullptr);
+        EXPECT_EQ(middle->GetNumerator(), 4);
+        EXPECT_EQ(CMidiFileWriter(d.midi).WriteToMemory(0), played);
+    }
+}
+
 // A track the track dialog's New Track names is named by a name event:
 // the name reaches the file, and a second name event put in and taken out
 // again by undo leaves the name as it was.
@@ -509,6 +555,38 @@ TEST(MidiOperations, AnUndoneTrackDeletionNamesTheTrackByItsFirstNameEvent)
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { track->OpRemove(&d.op()); }); });
     ASSERT_TRUE(d.undo().Undo());
     EXPECT_EQ(part->GetTrack(1)->GetName(), CString("Bass"));
+}
+
+// A staffless track is named by its first name event: the first of two
+// at one moment moved later (into another system or within its measure)
+// leaves the track the other's name, and the move's undo gives it its own
+// name back.
+TEST(MidiOperations, AMovedNameEventNamesTheTrackByTheFirstNameEventLeft)
+{
+    struct Case
+    {
+        const char* name;
+        int system;   // where the name event goes
+        long offset;  // in that system
+    };
+    const Case cases[] = {{"into a later system", 1, 120}, {"within its measure", 0, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 1);
+        CMidiTrack* track = part->GetTrack(1);
+        CMidiMeasure* measure = track->GetFirstMeasure();
+        auto* bass = d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()));
+        bass->SetText(CString("Bass"));
+        d.Add(measure, 0, new CMidiTrackNameText(d.midi->GenID()))->SetText(CString("Low"));
+        ASSERT_EQ(track->GetName(), CString("Bass"));
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+            d.Act([&] { bass->OpChangeTime(&d.op(), part->GetSystem(c.system)->GetStartTime() + c.offset); });
+            EXPECT_EQ(track->GetName(), CString("Low"));
+        });
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(track->GetName(), CString("Bass"));
+    }
 }
 
 } // namespace

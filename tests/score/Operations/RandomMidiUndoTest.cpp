@@ -149,9 +149,22 @@ private:
     }
 
     State Now() const { return {DumpMidi(*m_d.midi), CMidiFileWriter(m_d.midi).WriteToMemory(0)}; }
-    void Record() { m_states.push_back(Now()); }
+    void Record()
+    {
+        m_states.push_back(Now());
+        Trace();
+    }
+    // With QN_MIDI_UNDO_TRACE set, the whole model after every step, undo
+    // and redo, on the error stream (to find the first wrong step).
+    void Trace() const
+    {
+        if (std::getenv("QN_MIDI_UNDO_TRACE") == nullptr)
+            return;
+        std::cerr << "=== " << (m_log.empty() ? std::string("start") : m_log.back()) << "\n" << DumpMidi(*m_d.midi);
+    }
     bool Check()
     {
+        Trace();
         const State now = Now();
         const State& then = m_states[m_cursor];
         m_playedDiffers = now.played != then.played;
@@ -466,7 +479,7 @@ private:
 // The runs of the seeds (QN_MIDI_UNDO_SEED=N runs seed N alone,
 // QN_MIDI_UNDO_SEEDS=N seeds 1 to N) of 60 edits each; every class of the
 // table is made by one of them.  QN_MIDI_UNDO_CLASSES=1 lists the classes
-// the runs made.
+// the runs made, QN_MIDI_UNDO_TRACE=1 the model after every step.
 void ExpectMidiRunsPass(bool eventsOnly, std::vector<uint32_t> seeds, std::initializer_list<const char*> classes)
 {
     std::set<std::string> made;
@@ -500,9 +513,20 @@ TEST(RandomMidiUndo, EditsOfAMidiFileUndoAndRedoToTheModelAndItsPlayedFile)
     // Seeds 25, 27, 29, 55, 56 and 62 for a staff voice's instrument taken
     // out and back before its program's undo, a move of an end of track
     // from past its measure's end or from a measure's start, and notes of
-    // one key ending together deleted with their track.
-    ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u,
-                               16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u, 62u},
+    // one key ending together deleted with their track; 63, 706 and 1033
+    // for a system that kept its own metre after its time-signature event
+    // was moved away, reached by a new signature of the system before
+    // (another metre or the one it kept), 1997 for such a system given the
+    // metre before it and back; 91 for the
+    // tied piece of a note left past its measure's end by a shorter
+    // signature deleted, then the note's track deleted and given back;
+    // 161, 182 and 197 for a track's first name event moved after another
+    // and back; 185 for a track deleted with a tied piece whose chain ends
+    // before its barlines after its measure grew; 737, 782 and 1462 for an
+    // instrument the event list's New makes, undone and redone.
+    ExpectMidiRunsPass(false, {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u, 16u,
+                               17u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 27u, 29u, 55u, 56u, 62u, 63u, 91u,
+                               161u, 182u, 185u, 197u, 706u, 737u, 782u, 1033u, 1462u, 1997u},
                        {"COpMidiChannelPressureChg", "COpMidiControlChg", "COpMidiEventChanChg", "COpMidiEventDel",
                         "COpMidiEventIns", "COpMidiInstrumentChg", "COpMidiInstrumentDel", "COpMidiInstrumentIns",
                         "COpMidiKeyPressureChg", "COpMidiKeySignatureChg", "COpMidiMeasureDel", "COpMidiMeasureIns",
