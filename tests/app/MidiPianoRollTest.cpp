@@ -1320,6 +1320,19 @@ TEST_F(PianoRollTest, MidoHearsTheScaledVelocitiesAndReadsTheRenamedTrack)
 class ScoreSelectionHistoryTest : public PianoRollTest
 {
 protected:
+    // The opened score's own pane (not the scan's) as m_view, its frame at
+    // a size that shows the first page; false without one.
+    bool TakeTheScorePane()
+    {
+        POSITION pos = m_doc->GetFirstViewPosition();
+        while (pos != nullptr)
+            if (auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
+                m_view = view;
+        if (m_view == nullptr)
+            return false;
+        ResizeFrameOf(m_view, 1100, 800);
+        return true;
+    }
     struct Held
     {
         std::set<const CChunk*> chunks;
@@ -1413,12 +1426,7 @@ protected:
         s.score().RearrangePages(&s.part());
         OpenScore(c);
         // The score pane (the scan pane takes no band).
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr)
-            if (auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
-                m_view = view;
-        ASSERT_NE(m_view, nullptr);
-        ResizeFrameOf(m_view, 1100, 800);
+        ASSERT_TRUE(TakeTheScorePane());
         CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kEditModeMask, CEMFPalettes::kModeSelect);
         Paint();
     }
@@ -1508,12 +1516,7 @@ protected:
             }
         c.s.score().RearrangePages(&c.s.part());
         OpenScore(c);
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr)
-            if (auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
-                m_view = view;
-        ASSERT_NE(m_view, nullptr);
-        ResizeFrameOf(m_view, 1100, 800);
+        ASSERT_TRUE(TakeTheScorePane());
         Paint();
     }
     // A save as a load numbers its objects, afresh in file order: the saves
