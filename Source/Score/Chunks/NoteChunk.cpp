@@ -625,6 +625,11 @@ std::vector<CNoteChunk*> CNoteChunk::TiedChain()
 
 void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
 {
+    SetMidiPitch(midi, op, {});
+}
+
+void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op, const std::function<void()>& ownSet)
+{
     const std::vector<CNoteChunk*> chain = TiedChain();
     // The notes whose sound new accidentals may change: accidentals hold
     // until the barline, so those of the measures the chain's notes are in.
@@ -647,6 +652,8 @@ void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
     }
     for (CNoteChunk* note : chain)
         note->SetMidiPitchFinal(midi, op);
+    if (ownSet)
+        ownSet();
     // The notes whose sound the new accidentals changed are spelled again.
     for (const auto& [note, pitch] : before) {
         if (std::find(chain.begin(), chain.end(), note) != chain.end())

@@ -25,6 +25,7 @@
 #include "Score/RecogRect.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -216,6 +217,10 @@ public:
     // Gives the note (and its tied chain) the MIDI pitch, re-spelling the
     // notes around it whose sound the new accidentals would change.
     void SetMidiPitch(int midi, CScoreOperator* op) override;
+    // The same, running ownSet (when given) once the note's own pitch and
+    // accidental are written and before the notes around it are read again:
+    // a caller that holds the measure's set-ups back lets them go there.
+    void SetMidiPitch(int midi, CScoreOperator* op, const std::function<void()>& ownSet);
     // Spells the MIDI pitch in the key in force and writes pitch and
     // accidental (a percussion staff takes the drum set's place).
     void SetMidiPitchFinal(int midi, CScoreOperator* op);

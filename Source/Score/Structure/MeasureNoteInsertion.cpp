@@ -181,9 +181,18 @@ CNoteBaseChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int pitch, 
     auto* stem = static_cast<CStemChunk*>(StemForNote(op, *this, fraction, flags, voice, CStemChunk::kType));
     if (stem == nullptr)
         return nullptr;
+    // The measure's clef and accidental walk for the placeholder line waits
+    // for the note's own line: the placeholder carries no accidental and no
+    // tie, so the clefs and the accidentals in force that the pitch is
+    // spelled from are those of the walk before it.  The walk runs once the
+    // note's pitch and accidental are written, before the notes it may
+    // respell are read.
+    std::optional<CStaffCheckBatch> setups;
+    if (CSystemManager* manager = m_pSystem != nullptr ? m_pSystem->GetSystemManager() : nullptr)
+        setups.emplace(manager, CStaffCheckBatch::Holds::MeasureSetups);
     CNoteChunk* note = CNoteChunk::Create(op, stem, kPlaceholderPitch);
     if (note != nullptr)
-        note->SetMidiPitch(pitch, op);
+        note->SetMidiPitch(pitch, op, [&setups]() { setups.reset(); });
     return note;
 }
 

@@ -5,6 +5,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -239,6 +240,101 @@ TEST(MeasureNoteInsertionTest, ANewEventsSetUpsWaitingForItsChunkChangeNoStep)
         ASSERT_EQ(held.size(), asked.size());
         for (std::size_t step = 0; step < held.size(); ++step)
             EXPECT_TRUE(held[step] == asked[step]) << "sequence " << i << ", step " << step;
+    }
+}
+
+// A note written from its MIDI pitch is made on a placeholder line and then
+// spelled on its own: its measure's clef and accidental walk runs once for
+// both (the placeholder changes no clef and no accidental in force).  In a
+// key of two sharps, with a tenor clef from the middle of the measure, notes
+// in new events, chords on present stems and a second voice, sharps, flats
+// and naturals among them, each step leaves the events' clefs, the notes'
+// lines, accidentals and MIDI pitches and the score file as with every
+// set-up run when asked (the batches off), through undo and redo; and a
+// note that joins a present stem walks its measure once, also when it shows
+// a natural.
+TEST(MeasureNoteInsertionTest, ANoteSpelledFromItsPlaceholderLineWalksItsMeasureOnce)
+{
+    struct Step
+    {
+        int pitch;
+        double fraction;
+        int flags;
+        int voice;
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        {{62, 0.0, 0x80, 0}, {66, 0.0, 0x80, 0}, {65, 0.25, 0x80, 0}, {66, 0.5, 0x80, 0}, {61, 0.5, 0x80, 0}},
+        {{70, 0.0, 0x80, 0}, {58, 0.25, 0x80, 1}, {70, 0.75, 0x80, 0}, {69, 0.75, 0x80, 0}, {60, 0.5, 0x100, 1}},
+        {{63, 0.5, 0x80, 0}, {51, 0.5, 0x80, 0}, {61, 0.625, 0x40, 0}, {60, 0.75, 0x80, 0}, {73, 0.0, 0xC0, 1}},
+    };
+    const auto state = [](ChunkScore& s) {
+        std::string text = MeasureContents(s.measure());
+        for (const CVerticalEventChunk* event : s.measure()->GetVerticalEvents()) {
+            text += " t" + std::to_string(event->GetTimePos());
+            for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+                if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                    for (const CNoteChunk* note : stem->GetNotes().GetList())
+                        text += " l" + std::to_string(note->GetPitch()) + " a" +
+                                std::to_string(note->GetAccidental()) + " p" +
+                                std::to_string(note->GetMidiPitch(true)) + " m" +
+                                std::to_string(note->GetMusicAccidental());
+        }
+        const std::vector<char> save = SaveBytes(s.score());
+        return text + " " + std::string(save.begin(), save.end());
+    };
+    const auto run = [&](const std::vector<Step>& steps, std::vector<std::string>& states, bool undo) {
+        ChunkScore s;
+        SetTime(s, 4);
+        CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure());
+        key->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
+        WithClef(s);
+        s.AddClef(s.measure(), 0x5000, kClefTenor);
+        s.Settle();
+        const CScore2Midi::SwitchedOff off;
+        for (const Step& step : steps) {
+            const auto write = [&] {
+                s.op().BeginOperation(44136);
+                s.measure()->InsertNoteAtPercentPos(&s.op(), step.pitch, step.fraction, step.flags, step.voice);
+                s.op().FinishOperation();
+            };
+            if (undo)
+                s.ExpectUndoAndRedo(write);
+            else
+                write();
+            states.push_back(state(s));
+        }
+    };
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        SCOPED_TRACE("sequence " + std::to_string(i));
+        std::vector<std::string> held;
+        run(sequences[i], held, true);
+        std::vector<std::string> asked;
+        CStaffCheckBatch::SetEnabled(false);
+        run(sequences[i], asked, false);
+        CStaffCheckBatch::SetEnabled(true);
+        ASSERT_EQ(held.size(), asked.size());
+        for (std::size_t step = 0; step < held.size(); ++step)
+            EXPECT_TRUE(held[step] == asked[step]) << "step " << step;
+    }
+
+    // Joining a present stem, without an accidental to show and with one.
+    for (const int pitch : {69, 65}) {
+        SCOPED_TRACE("pitch " + std::to_string(pitch));
+        ChunkScore s;
+        SetTime(s, 4);
+        CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure());
+        key->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
+        WithClef(s);
+        const CScore2Midi::SwitchedOff off;
+        s.op().BeginOperation(44136);
+        ASSERT_NE(s.measure()->InsertNoteAtPercentPos(&s.op(), 62, 0.0, 0x80, 0), nullptr);
+        const long walks = CMeasure::GetSignatureWalksRun();
+        CNoteBaseChunk* note = s.measure()->InsertNoteAtPercentPos(&s.op(), pitch, 0.0, 0x80, 0);
+        const long run = CMeasure::GetSignatureWalksRun() - walks;
+        s.op().FinishOperation();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetMidiPitch(true), pitch);
+        EXPECT_EQ(run, 1);
     }
 }
 
