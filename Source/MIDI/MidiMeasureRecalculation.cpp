@@ -119,11 +119,56 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         left.events.clear();
     }
     CScore2Midi::UpdateKeySignatures(this);
-    SortEvents();
-    PutMomentsInScoreOrder();
+    PutEventsInOrder();
 }
 
-void CMidiMeasure::PutMomentsInScoreOrder()
+namespace {
+
+// The run an order found is good for (CMidiMeasure::PutEventsInOrder).
+std::uint64_t g_orderRun = 1;
+
+} // namespace
+
+void CMidiMeasure::StartOrderRun()
+{
+    ++g_orderRun;
+}
+
+bool CMidiMeasure::OrderReadsOwnEventsOnly() const
+{
+    // The tempo track's measure reads every staff of its system, the drum
+    // track's start its track's fill; a note's end ranks by its note, an
+    // added note by the chain back to the score's note.
+    if (GetCorrespondingScoreMeasure() == nullptr || m_pTrack == nullptr || m_pTrack->IsAutoDrums())
+        return false;
+    for (int i = 0; i < m_events.size(); ++i) {
+        const CMidiTrackEvent* event = m_events.at(i);
+        if (const CMidiDurationEndEvent* end = event->AsDurationEnd()) {
+            if (const CMidiDurationEvent* owner = end->GetOwner();
+                owner != nullptr && (owner->GetMeasure() != this || owner->IsAutomatic()))
+                return false;
+        } else if (event->IsAutomatic() && AsMidiNote(event) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMidiMeasure::PutEventsInOrder()
+{
+    if (m_nInOrderRun == g_orderRun && m_nInOrderAt == GetChangeCount())
+        return;
+    SortEvents();
+    // Sorting sorted events changes nothing, and the moments' order of
+    // events it leaves alone leaves them alone again while what it reads
+    // stays: the same events and values need neither again.
+    if (!PutMomentsInScoreOrder() && OrderReadsOwnEventsOnly()) {
+        m_nInOrderAt = GetChangeCount();
+        m_nInOrderRun = g_orderRun;
+    }
+}
+
+bool CMidiMeasure::PutMomentsInScoreOrder()
 {
     // The events of one moment that the score made keep the order of the
     // score (a fresh conversion's order: an event's notes, then the event,
@@ -137,14 +182,14 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     if (score == nullptr && m_pTrack != nullptr && m_pTrack->IsTempoTrack() && m_pSystem != nullptr)
         scoreSystem = m_pSystem->GetCorrespondingScoreSystem();
     if (score == nullptr && scoreSystem == nullptr)
-        return;
+        return false;
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();
     // Only a moment of more than one event has an order to keep.
     bool shared = false;
     for (std::size_t i = 1; i < events.size() && !shared; ++i)
         shared = !MidiTrackEventComparerSameSystem(events[i - 1], events[i]);
     if (!shared)
-        return;
+        return false;
     std::unordered_map<const CScoreSyncObject*, int> rank;
     const auto rankChunks = [&rank](const CMeasure& measure) {
         for (const CMeasureChunk* chunk : measure.GetChunksInFileOrder()) {
@@ -265,6 +310,7 @@ void CMidiMeasure::PutMomentsInScoreOrder()
     }
     if (reordered)
         m_events.assign(events);
+    return reordered;
 }
 
 void CMidiMeasure::RecalculateGroups()
@@ -289,13 +335,11 @@ void CMidiMeasure::RecalculateGroups()
         // The repair keeps the first of two overlapping notes of a moment:
         // the moment is put in the order a fresh conversion gives it first,
         // so that the same note stays whatever order the notes were made in.
-        SortEvents();
-        PutMomentsInScoreOrder();
+        PutEventsInOrder();
         RepairOverlappedNotes(this);
         RepairOverlappedFermatas(this);
     }
-    SortEvents();
-    PutMomentsInScoreOrder();
+    PutEventsInOrder();
 }
 
 void CMidiTrack::RecalculateAll(bool withGroups)

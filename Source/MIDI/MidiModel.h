@@ -342,8 +342,18 @@ public:
     // Performs the groups registered here, by type and start time.
     void RecalculateGroups();
     // The events of each moment that the score made in the score's order,
-    // the events the groups added after them.
-    void PutMomentsInScoreOrder();
+    // the events the groups added after them; true when the order changed.
+    bool PutMomentsInScoreOrder();
+    // The events sorted (SortEvents) and their moments put in the score's
+    // order.  Within one recalculation run, a measure that this left as it
+    // found it, and that has not changed since, is not ordered again: the
+    // order reads its own events and its score measure only, and neither
+    // has moved (a measure whose order reads other measures' events, a
+    // note's end or an added note's chain, is ordered every time).
+    void PutEventsInOrder();
+    // A recalculation run starts or ends: orders found before are read
+    // again.
+    static void StartOrderRun();
 
     // Time: the system's lengths and conversions.
     long GetMeasureDuration() const;
@@ -455,6 +465,12 @@ private:
     int m_nMaxPitch = -1;
     // The change count the pitches were found at (0: never).
     std::uint64_t m_nPitchesAt = 0;
+    // The change count and run the events were last found in order at
+    // (PutEventsInOrder; 0: never).
+    std::uint64_t m_nInOrderAt = 0;
+    std::uint64_t m_nInOrderRun = 0;
+    // False when the order of the events reads another measure's.
+    bool OrderReadsOwnEventsOnly() const;
     bool m_bRepeatLast = false;
     std::array<int, 4> m_voicesUsed{};
 };

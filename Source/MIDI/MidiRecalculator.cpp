@@ -202,6 +202,12 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     }
     if (m_dirty.empty())
         return;
+    // Orders found before the run are read again; so are the run's after it.
+    CMidiMeasure::StartOrderRun();
+    struct RunEnd
+    {
+        ~RunEnd() { CMidiMeasure::StartOrderRun(); }
+    } runEnd;
     // Marks made while the measures are worked on wait for the next run.
     const std::vector<CMidiMeasure*> dirty = std::move(m_dirty);
     m_dirty.clear();
