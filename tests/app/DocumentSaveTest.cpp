@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -554,7 +555,9 @@ TEST_F(DocumentSaveTest, AReadOnlyScoreInAWritableFolderIsNotReplaced)
 
 // A save killed during its write leaves its new file beside the score: the
 // next save of that score removes it, and keeps every file of another name
-// or pattern (another score's, another program's).
+// or pattern (another score's, another program's).  One of them is stamped
+// a few seconds ahead, as a file clock running ahead of time() stamps a
+// file written just now: it goes too.
 TEST_F(DocumentSaveTest, TheNextSaveRemovesTheNewFilesAKilledSaveLeft)
 {
     ScoreDocument d;
@@ -570,6 +573,11 @@ TEST_F(DocumentSaveTest, TheNextSaveRemovesTheNewFilesAKilledSaveLeft)
         QFile file(Path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("left over");
+    }
+    {
+        QFile ahead(Path(stale.front()));
+        ASSERT_TRUE(ahead.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(ahead.setFileTime(QDateTime::currentDateTime().addSecs(3), QFileDevice::FileModificationTime));
     }
     ASSERT_TRUE(d.doc.SaveDocument(CPath("song.enf"), kSaveDocEnf, false));
     for (const QString& name : stale)

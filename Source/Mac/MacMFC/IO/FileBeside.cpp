@@ -116,10 +116,27 @@ bool IsOwnNewFile(const std::string& entry, const std::string& stem, const std::
            entry.compare(0, stem.size(), stem) == 0 && IsNewFileName(entry, prefix);
 }
 
+// The time as the folder's file system stamps a file written now: the
+// modification time of an unnamed file made there, which leaves no trace.
+// The kernel's file clock may run a second ahead of time(), so a file's age
+// is only measured against this one; time() where no such file can be made.
+std::time_t FileSystemNow(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::time(nullptr);
+    struct stat status;
+    const bool stamped = fstat(fd, &status) == 0;
+    ::close(fd);
+    return stamped ? std::max(status.st_mtime, std::time(nullptr)) : std::time(nullptr);
+}
+
 // Removes the folder's entries that `ours` accepts and that are regular
-// files unchanged for `olderThanSeconds` and not locked by a write under
-// way (a write holds its file's lock until it ends; a killed one's lock went
-// with its process).  With `ownerOnly`, only the user's own files.
+// files unchanged for `olderThanSeconds` (by the file system's own clock;
+// 0 takes any age, a file stamped ahead of the clock too) and not locked by
+// a write under way (a write holds its file's lock until it ends; a killed
+// one's lock went with its process).  With `ownerOnly`, only the user's own
+// files.
 int RemoveLeftNewFiles(const std::string& folder, const std::function<bool(const std::string&)>& ours,
                        long olderThanSeconds, bool ownerOnly)
 {
@@ -132,7 +149,9 @@ int RemoveLeftNewFiles(const std::string& folder, const std::function<bool(const
             candidates.push_back(folder + entry->d_name);
     }
     closedir(entries);
-    const std::time_t now = std::time(nullptr);
+    if (candidates.empty())
+        return 0;
+    const std::time_t now = olderThanSeconds > 0 ? FileSystemNow(folder) : 0;
     int removed = 0;
     for (const std::string& path : candidates) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -140,7 +159,8 @@ int RemoveLeftNewFiles(const std::string& folder, const std::function<bool(const
             continue;
         struct stat status;
         const bool old = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                         (!ownerOnly || status.st_uid == geteuid()) && now - status.st_mtime >= olderThanSeconds;
+                         (!ownerOnly || status.st_uid == geteuid()) &&
+                         (olderThanSeconds <= 0 || now - status.st_mtime >= olderThanSeconds);
         // A file whose lock is held is still being written: it stays.
         if (old && flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
             ++removed;
