@@ -507,5 +507,87 @@ TEST(MidiFileWriter, ReadByMido)
     }
 }
 
+// Every track mido reads ends with one end of track, its last message, at
+// the track's own end: the end the model gives it where that comes after
+// its last event (a silent last measure plays out), else at the last event
+// (a note sounding past that end is not cut).  A file of format 0 ends once,
+// at the latest end of its tracks.
+TEST(MidiFileWriter, EveryTrackEndsOnceAtItsEnd)
+{
+    QTemporaryDir folder;
+    const QString python = FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    Piece piece;
+    CMidiPart* part = piece.part;
+    const long pieceEnd = part->GetLastSystem()->GetEndTime();
+    const auto lastEventOf = [](const CMidiTrack* track) {
+        long last = 0;
+        for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* e : m->GetEvents())
+                if (dynamic_cast<const CMidiMetaEOT*>(e) == nullptr)
+                    last = std::max(last, e->GetAbsTime());
+        return last;
+    };
+    // The flute's note is held to the piece's end, tied over the barline;
+    // the first track's end is put before its tied note ends.
+    CMidiTrack* flute = part->GetTrack(2);
+    CMidiNote* held = nullptr;
+    for (CMidiTrackEvent* e : flute->GetMeasure(1)->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(e))
+            held = note;
+    ASSERT_NE(held, nullptr);
+    flute->SetNoteLength(held, pieceEnd - held->GetAbsTime());
+    const long tiedEnd = lastEventOf(part->GetTrack(1));
+    ASSERT_LT(tiedEnd, pieceEnd);
+    ASSERT_GT(tiedEnd, 10);
+    part->GetTrack(1)->SetEOT(tiedEnd - 10);
+    const std::vector<long> expected = {pieceEnd, tiedEnd, pieceEnd};
+    for (const bool format1 : {true, false}) {
+        SCOPED_TRACE(format1 ? "format 1" : "format 0");
+        const QString path = folder.filePath(format1 ? "ends1.mid" : "ends0.mid");
+        piece.d.midi->m_bFormat1 = format1;
+        ASSERT_TRUE(CMidiFileWriter(piece.d.midi).WriteToMIDIFile(0, path.toUtf8().constData()));
+        const ProgramRun run = RunProgram(
+            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path}, folder.path(), 120);
+        ASSERT_TRUE(run.ok) << run.failure << run.output;
+        std::istringstream lines(run.output);
+        std::vector<std::vector<std::pair<long, std::string>>> tracks;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("track ", 0) == 0) {
+                tracks.emplace_back();
+            } else if (line.rfind("length ", 0) != 0 && !tracks.empty()) {
+                const std::size_t space = line.find(' ');
+                tracks.back().emplace_back(std::stol(line.substr(0, space)), line.substr(space + 1));
+            }
+        }
+        ASSERT_EQ(tracks.size(), format1 ? 3u : 1u);
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            SCOPED_TRACE(t);
+            ASSERT_FALSE(tracks[t].empty());
+            const long ends = std::count_if(tracks[t].begin(), tracks[t].end(),
+                                            [](const auto& message) { return message.second == "end_of_track"; });
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(tracks[t].back().second, "end_of_track");
+            EXPECT_EQ(tracks[t].back().first, format1 ? expected[t] : pieceEnd);
+            // Every note struck is released before the end.
+            std::map<std::string, int> sounding;
+            for (const auto& [time, message] : tracks[t]) {
+                std::istringstream words(message);
+                std::string kind;
+                int channel = 0, key = 0, velocity = 0;
+                words >> kind >> channel >> key >> velocity;
+                const std::string note = std::to_string(channel) + " " + std::to_string(key);
+                if (kind == "note_on" && velocity > 0)
+                    ++sounding[note];
+                else if (kind == "note_off" || kind == "note_on")
+                    --sounding[note];
+            }
+            for (const auto& [note, count] : sounding)
+                EXPECT_EQ(count, 0) << "note " << note;
+        }
+    }
+}
+
 } // namespace
 } // namespace qn::test
