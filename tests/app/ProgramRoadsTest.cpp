@@ -771,6 +771,40 @@ TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
     EXPECT_TRUE(test::ReportValue(report, "active").startsWith("Good")) << test::ReportValue(report, "active").toStdString();
 }
 
+// Every damaged score file of the test set opened alone in the real
+// program: a file that is refused gives its message, one that loads is shown
+// (its pages laid out and painted), and the program stays up either way.  In
+// a sanitizer build the program is built with the sanitizers too, so a fault
+// in the open, the layout or the drawing ends it here.
+TEST_F(ProgramRoads, EveryDamagedScoreFileIsRefusedOrShownAndTheProgramStaysUp)
+{
+    const QDir fixtures(QString::fromUtf8(QN_SOURCE_DIR) + "/tests/io/fixtures/damaged");
+    const QStringList names = fixtures.entryList({"*.enf"}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 6);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = Path(name);
+        ASSERT_TRUE(WriteBytes(path, ReadBytes(fixtures.filePath(name))));
+        ASSERT_TRUE(Start({path}, false));
+        const QString stem = QFileInfo(name).completeBaseName();
+        test::StateReport report = WaitFor([&stem](const test::StateReport& r) {
+            return !test::ReportValues(r, "message").isEmpty() ||
+                   test::ReportValue(r, "active").startsWith(stem);
+        });
+        const bool refused = !test::ReportValues(report, "message").isEmpty();
+        ASSERT_TRUE(refused || test::ReportValue(report, "active").startsWith(stem)) << "neither shown nor refused";
+        if (refused) {
+            EXPECT_TRUE(test::ReportValues(report, "message")[0].contains(name))
+                << test::ReportValues(report, "message")[0].toStdString();
+            report = AnswerMessage("Return");
+            ASSERT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+        }
+        // Time for the pages to be painted.
+        QThread::msleep(800);
+        EXPECT_EQ(m_program->Process().state(), QProcess::Running);
+    }
+}
+
 // A piano part of `measures` measures of four quarter-note chords each.
 QByteArray LongMusicXML(int measures)
 {

@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/GDI/Rgn.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemArticulations.h"
+#include "Score/IntRange.h"
 #include "Score/OrlaneFont.h"
 
 #include <algorithm>
@@ -144,7 +145,10 @@ void CScoreDC::DrawStem(int x, int value, int lowestPitch, int highestPitch, int
     if (m_pDC == nullptr)
         return;
     const bool up = height > 0;
-    const int end = GetScaledPosForPitchEx((up ? highestPitch : lowestPitch) * 256 + height);
+    // The pitch words and the length come from the file: the stem's end is
+    // held within the range, as the layout holds the stem's rectangle.
+    const long long endEx = static_cast<long long>(up ? highestPitch : lowestPitch) * 256 + height;
+    const int end = GetScaledPosForPitchEx(ClampToInt(endEx));
     const int other = GetScaledPosForPitch(up ? lowestPitch : highestPitch);
     const int t = m_nLineThickness;
     const int xs = DeviceX(x) - t / 2;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace qn::test {
 namespace {
@@ -84,6 +86,26 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// Pitch words and lengths of a damaged file may be of any size: the stem's
+// end is worked out in 64 bits and held at the end of the extended pitches'
+// range, where it would wrap round to another place in 32.
+TEST(Stems, AStemOfAbsurdPitchWordsEndsAtTheEndOfTheRange)
+{
+    OnePage page;
+    const int top = page.dc.GetScaledPosForPitchEx(std::numeric_limits<int>::max());
+    const int bottom = page.dc.GetScaledPosForPitchEx(std::numeric_limits<int>::min());
+    const int maxPitch = std::numeric_limits<int>::max();
+    const int minPitch = std::numeric_limits<int>::min();
+    page.device.calls.clear();
+    page.dc.DrawStem(1000, 4, maxPitch, maxPitch, 1792, 0, 0, false);
+    page.dc.DrawStem(1000, 4, minPitch, minPitch, -1792, 0, 0, false);
+    const int up = page.dc.GetScaledPosForPitch(maxPitch);
+    const int down = page.dc.GetScaledPosForPitch(minPitch);
+    EXPECT_EQ(page.device.Only("rect"),
+              (Calls{"rect 97 " + std::to_string(top) + " 103 " + std::to_string(up),
+                     "rect 97 " + std::to_string(bottom) + " 103 " + std::to_string(down)}));
+}
 
 // --- Marks of a stem ----------------------------------------------------------------
 
