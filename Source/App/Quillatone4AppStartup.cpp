@@ -53,6 +53,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QShortcut>
@@ -480,6 +483,18 @@ void CQuillatone4App::RunStartCounter()
 
 void CQuillatone4App::PostStartPrompts()
 {
+    // Settings that did not read were kept beside before the start-up's
+    // first write and the program runs on defaults: the user hears it once.
+    const QStringList kept = CMacPreferences::TakeKeptDamagedCopies();
+    if (!kept.isEmpty()) {
+        PostTask([kept] {
+            const QString text =
+                QObject::tr("The settings file could not be read, so Quillatone started with its default "
+                            "settings. The damaged file was kept as %1.")
+                    .arg(kept.join(QStringLiteral(", ")));
+            AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
+        });
+    }
     if (CAutoSave::IsAnythingToRetrieve()) {
         PostTask([] {
             if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))

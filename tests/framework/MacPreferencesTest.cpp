@@ -207,12 +207,17 @@ TEST_F(MacPreferencesTest, ADamagedSettingsFileIsKeptBesideBeforeItIsWrittenOver
     ASSERT_EQ(log.warnings.size(), 1);
     EXPECT_TRUE(log.warnings.first().contains(copy.fileName())) << log.warnings.first().toStdString();
 
+    // The application tells the user of the copy once.
+    EXPECT_EQ(CMacPreferences::TakeKeptDamagedCopies(), QStringList{copy.fileName()});
+    EXPECT_TRUE(CMacPreferences::TakeKeptDamagedCopies().isEmpty());
+
     // The new file reads again; later writes keep no further copies.
     EXPECT_EQ(store.GetInt("Settings", "146", -1), 5);
     ASSERT_EQ(store.SetInt("Settings", "147", 6), 1);
     ASSERT_EQ(store.RemoveKey("Settings", "147"), 1);
     EXPECT_EQ(DamagedCopies().size(), 1);
     EXPECT_EQ(log.warnings.size(), 1);
+    EXPECT_TRUE(CMacPreferences::TakeKeptDamagedCopies().isEmpty());
 }
 
 TEST_F(MacPreferencesTest, EveryKindOfWriteKeepsADamagedFileFirst)

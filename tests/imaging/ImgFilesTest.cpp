@@ -527,8 +527,8 @@ TEST_F(ImageFiles, DamagedOrCompressedBmpFilesAreRefused)
         std::string bytes;
         unsigned short report;
     } cases[] = {
-        {"under 54 bytes", shortFile, 1024}, {"zero width", zeroWidth, 1024},
-        {"top-down", negative, 1024},        {"over the caps", huge, 1024},
+        {"under 54 bytes", shortFile, 1024}, {"zero width", zeroWidth, 1027},
+        {"top-down", negative, 1024},        {"over the caps", huge, 1028},
         {"pixels short", shortPixels, 1026}, {"offset past the end", badOffset, 1026},
         {"stated size too big", fileSize, 1026},
         {"RLE", BmpBytes(8, 2, 8, palette, std::vector<unsigned char>(16), 1), 1025},

@@ -333,6 +333,49 @@ void CImageDoc::OnDeletePage()
 
 // --- opening -----------------------------------------------------------------------
 
+namespace {
+
+// What the user is told of a file the reader refused, naming the page and
+// what is wrong with it; empty where the general message says it (a depth
+// the editor does not take).
+QString LoadProblemText(const ImageLoadProblem& problem, const QString& file)
+{
+    const QString page = QObject::tr("Page %1 of %2").arg(problem.page).arg(file);
+    const QString nothing = QObject::tr("Nothing of the file was opened.");
+    switch (problem.kind) {
+    case ImageLoadFailure::kUnreadableHeader:
+        return QObject::tr("%1 is damaged: its header or the directory of its first page cannot be read. %2")
+            .arg(file, nothing);
+    case ImageLoadFailure::kDamagedPage:
+        return QObject::tr("%1 is damaged: its size or layout is missing or contradicts itself. %2").arg(page, nothing);
+    case ImageLoadFailure::kPageTooLarge:
+        return QObject::tr("%1 is %2 x %3 pixels, larger than the image editor opens. %4")
+            .arg(page)
+            .arg(problem.width)
+            .arg(problem.height)
+            .arg(nothing);
+    case ImageLoadFailure::kUndecodablePixels:
+        return QObject::tr("%1 is damaged: its pixels do not decode. %2").arg(page, nothing);
+    case ImageLoadFailure::kUnsupportedCompression:
+        return QObject::tr("%1 is compressed by a method (TIFF compression %2) that cannot be decoded here. %3")
+            .arg(page)
+            .arg(problem.compression)
+            .arg(nothing);
+    case ImageLoadFailure::kNoMemory:
+        return QObject::tr("%1 (%2 x %3 pixels) does not fit in the memory left. %4")
+            .arg(page)
+            .arg(problem.width)
+            .arg(problem.height)
+            .arg(nothing);
+    case ImageLoadFailure::kUnsupportedDepth:
+    case ImageLoadFailure::kNone:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 void CImageDoc::ShowMessage(unsigned int stringId, unsigned int type)
 {
     AfxMessageBox(stringId, type);
@@ -360,6 +403,7 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
     // A page the reader could not read whole opens nothing of the file.
     const int damaged = set == nullptr ? LastDamagedPage() : 0;
     const bool noImage = set == nullptr && LastFileWasNoImage();
+    const ImageLoadProblem problem = set == nullptr ? LastLoadProblem() : ImageLoadProblem{};
     bool ok = set != nullptr;
     if (ok) {
         const int count = GetNbImages(set);
@@ -397,6 +441,11 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
                                              "and the picture files Qt reads.")
                                      .arg(info.fileName());
             AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
+            return 0;
+        }
+        const QString why = LoadProblemText(problem, info.fileName());
+        if (!why.isEmpty()) {
+            AfxMessageBox(why.toUtf8().constData(), MB_ICONEXCLAMATION);
             return 0;
         }
         ShowMessage(code == kCompressedBitmapCode ? kIdsCompressedBitmap : kIdsCannotOpen, MB_ICONEXCLAMATION);

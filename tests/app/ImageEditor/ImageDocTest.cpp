@@ -540,6 +540,114 @@ TEST_F(ImageDocTest, OpeningColourPagesAndFilesThatAreNoImage)
     }
 }
 
+// A little-endian TIFF file of one page written byte by byte, so that its
+// fields can say what no writer would: one strip of `pixels`.
+QByteArray HandMadeTiff(unsigned width, unsigned height, unsigned compression, const QByteArray& pixels,
+                        unsigned directoryAt = 8)
+{
+    QByteArray bytes("II*\0", 4);
+    const auto put16 = [&bytes](unsigned v) { bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto put32 = [&put16](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    put32(directoryAt);
+    const unsigned entries = 9;
+    const unsigned stripAt = 8 + 2 + entries * 12 + 4;
+    put16(entries);
+    const auto entry = [&](unsigned tag, unsigned type, unsigned value) {
+        put16(tag);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(value);
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    entry(256, 4, width);
+    entry(257, 4, height);
+    entry(258, 3, 1);
+    entry(259, 3, compression);
+    entry(262, 3, 0);
+    entry(273, 4, stripAt);
+    entry(277, 3, 1);
+    entry(278, 4, height);
+    entry(279, 4, static_cast<unsigned>(pixels.size()));
+    put32(0);
+    bytes.append(pixels);
+    return bytes;
+}
+
+// A BMP file of one page of 8-bit grey, its header's fields as given.
+QByteArray HandMadeBmp(int width, int height, unsigned pixelOffset, unsigned bitCount = 8)
+{
+    QByteArray bytes;
+    const auto put16 = [&bytes](unsigned v) { bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto put32 = [&put16](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const unsigned pixels = 64;
+    bytes.append("BM");
+    put32(14 + 40 + 1024 + pixels);
+    put32(0);
+    put32(pixelOffset);
+    put32(40);
+    put32(static_cast<unsigned>(width));
+    put32(static_cast<unsigned>(height));
+    put16(1);
+    put16(bitCount);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (unsigned i = 0; i < 256; ++i)
+        put32(i * 0x010101);
+    bytes.append(QByteArray(int(pixels), '\x40'));
+    return bytes;
+}
+
+// Damaged files and pages the library cannot take: nothing opens and the
+// message names the file, the page and what is wrong with it, not a depth
+// the file does not have.
+TEST_F(ImageDocTest, AFileThatCannotBeReadSaysWhatIsWrongWithIt)
+{
+    const QByteArray strip(16, '\xA5');
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* said;
+    } cases[] = {
+        {"directory.tif", HandMadeTiff(8, 8, 1, QByteArray(8, '\0'), 0x7FFFFF00),
+         "directory.tif is damaged: its header or the directory of its first page cannot be read"},
+        {"lzw.tif", HandMadeTiff(64, 64, 5, strip), "Page 1 of lzw.tif is damaged: its pixels do not decode"},
+        {"jpeg2000.tif", HandMadeTiff(8, 8, 34712, strip),
+         "Page 1 of jpeg2000.tif is compressed by a method (TIFF compression 34712) that cannot be decoded here"},
+        {"huge.tif", HandMadeTiff(200000, 200000, 4, strip),
+         "Page 1 of huge.tif is 200000 x 200000 pixels, larger than the image editor opens"},
+        {"offset.bmp", HandMadeBmp(8, 8, 20), "Page 1 of offset.bmp is damaged: its size or layout"},
+        {"nowidth.bmp", HandMadeBmp(0, 8, 14 + 40 + 1024), "Page 1 of nowidth.bmp is damaged: its size or layout"},
+        {"huge.bmp", HandMadeBmp(200000, 200000, 14 + 40 + 1024),
+         "Page 1 of huge.bmp is 200000 x 200000 pixels, larger than the image editor opens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        m_doc = std::make_unique<CImageDoc>();
+        test::RecordingAnswerer answers(IDOK);
+        EXPECT_EQ(m_doc->OnOpenDocument(path.toUtf8().constData()), 0);
+        EXPECT_EQ(m_doc->GetNumPages(), 0);
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_NE(answers.calls[0].find(c.said), std::string::npos) << answers.calls[0];
+        EXPECT_NE(answers.calls[0].find("Nothing of the file was opened."), std::string::npos) << answers.calls[0];
+    }
+}
+
 // A file cut short in its second page (TIFF) or in its only page (BMP)
 // opens no page and says which page is damaged.
 TEST_F(ImageDocTest, AFileCutShortOpensNoPageAndNamesTheDamagedPage)

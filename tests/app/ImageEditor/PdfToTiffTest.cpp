@@ -19,6 +19,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -483,6 +485,37 @@ TEST_F(PdfToTiffDrawnTest, AFileAtThePageLimitIsConverted)
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(GetNbImages(set), CImageDoc::kMaxPages);
     FreeMultipleImg(set);
+}
+
+// A PDF file whose page tree announces 2^31-1 pages and holds none: it
+// says so before anything is rendered, and nothing is left.
+TEST_F(PdfToTiffDrawnTest, AFileOfNoReadablePageSaysSo)
+{
+    const QByteArray objects[] = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                  "<< /Type /Pages /Kids [] /Count 2147483647 >>"};
+    QByteArray bytes = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < 2; ++i) {
+        offsets << bytes.size();
+        bytes += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = bytes.size();
+    bytes += "xref\n0 3\n0000000000 65535 f \n";
+    for (const int offset : offsets)
+        bytes += QString("%1 00000 n \n").arg(offset, 10, 10, QChar('0')).toLatin1();
+    bytes += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    const QString pdf = m_dir.filePath("nopages.pdf");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString tiff = m_dir.filePath("nopages.tif");
+    test::RecordingAnswerer answers(IDOK);
+    EXPECT_FALSE(PDFtoTiff(pdf, tiff));
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_NE(answers.calls[0].find("holds no page that can be read"), std::string::npos) << answers.calls[0];
+    EXPECT_EQ(answers.calls[0].find("could not be written"), std::string::npos) << answers.calls[0];
+    EXPECT_FALSE(QFile::exists(tiff));
 }
 
 // Cancel while the pages are rendered: the conversion stops at the next

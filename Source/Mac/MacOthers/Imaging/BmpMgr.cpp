@@ -139,8 +139,10 @@ int CBmpMgr::CheckBmpData()
         return 0;
     }
     const std::uint64_t paletteStart = 14ULL + m_info.biSize;
-    if (m_pixelOffset < paletteStart)
+    if (m_pixelOffset < paletteStart) {
+        m_compression = kDamagedHeaderReport;
         return 0;
+    }
     if (m_pixelOffset > m_byteCount) {
         m_compression = kTruncatedReport;
         return 0;
@@ -157,9 +159,21 @@ int CBmpMgr::CheckBmpData()
     }
     // Bottom-up pictures of a size the library takes, whose pixels are all
     // in the file.
-    if (m_info.biWidth <= 0 || m_info.biHeight <= 0 || !ImageSizeAcceptable(m_info.biWidth, m_info.biHeight) ||
-        TypeOfBitCount(m_info.biBitCount) < 0)
+    // A top-down picture (a negative height) is left to the other readers.
+    if (m_info.biHeight < 0)
         return 0;
+    if (m_info.biWidth <= 0 || m_info.biHeight == 0) {
+        m_compression = kDamagedHeaderReport;
+        return 0;
+    }
+    if (!ImageSizeAcceptable(m_info.biWidth, m_info.biHeight)) {
+        m_compression = kTooLargeReport;
+        return 0;
+    }
+    if (TypeOfBitCount(m_info.biBitCount) < 0) {
+        m_compression = kBitCountReport;
+        return 0;
+    }
     if (static_cast<std::uint64_t>(DibRowSize(m_info.biWidth, m_info.biBitCount)) * m_info.biHeight > m_pixelSize) {
         m_compression = kTruncatedReport;
         return 0;

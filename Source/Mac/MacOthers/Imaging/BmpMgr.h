@@ -46,8 +46,18 @@ public:
     void FreeBuffer();
 
     // 1024, 1025 for compressed pixels, kTruncatedReport for a file that
-    // ends before the pixels its headers give.
+    // ends before the pixels its headers give, kDamagedHeaderReport for
+    // headers that contradict themselves (pixels before the headers' end, a
+    // size of no pixels), kTooLargeReport for a picture larger than the
+    // library takes and kBitCountReport for a depth it does not read.
     static constexpr unsigned short kTruncatedReport = 1026;
+    static constexpr unsigned short kDamagedHeaderReport = 1027;
+    static constexpr unsigned short kTooLargeReport = 1028;
+    static constexpr unsigned short kBitCountReport = 1029;
+    // The picture's size as its header gives it.
+    long long GetHeaderWidth() const { return m_info.biWidth; }
+    long long GetHeaderHeight() const { return m_info.biHeight; }
+    int GetHeaderBitCount() const { return m_info.biBitCount; }
     unsigned short GetCompressionReport() const { return m_compression; }
 
 private:

@@ -286,6 +286,17 @@ bool MakeBitonal(IMGSTRUCT* page, int ask)
 thread_local int t_damagedPage = 0;
 // Whether the last load of this thread met bytes that no reader knows.
 thread_local bool t_noImage = false;
+// What else the last load of this thread met.
+thread_local ImageLoadProblem t_problem;
+
+void Refuse(ImageLoadFailure kind, long long width = 0, long long height = 0, int bits = 0, int compression = 0)
+{
+    t_problem.kind = kind;
+    t_problem.width = width;
+    t_problem.height = height;
+    t_problem.bits = bits;
+    t_problem.compression = compression;
+}
 
 // Whether every strip (or tile) of the current page lies inside the file:
 // a file cut short decodes its last page only in part.
@@ -318,6 +329,7 @@ tagSETOFIMGSTRUCT* ReadSet(tagTIFFHANDLER* handler, bool bitonal, int ask)
             return nullptr;
         }
         if (GetTIFF(handler, &page) != 0) {
+            t_problem.page = number;
             FreeSetofimgstruct(set);
             return nullptr;
         }
@@ -424,8 +436,22 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
 {
     t_damagedPage = 0;
     t_noImage = false;
+    t_problem = ImageLoadProblem{};
     unsigned short bmpCode = 1024;
-    tagSETOFIMGSTRUCT* set = bitonal ? LoadBmpImageBW(path, &bmpCode) : LoadBmpImage(path, &bmpCode);
+    CBmpMgr bmp;
+    tagSETOFIMGSTRUCT* set = bmp.LoadSetOfImgStruct(path, &bmpCode, bitonal ? 1 : 0);
+    // A BMP file whose headers refuse it is no picture for another reader.
+    if (set == nullptr && (bmpCode == CBmpMgr::kDamagedHeaderReport || bmpCode == CBmpMgr::kTooLargeReport ||
+                           bmpCode == CBmpMgr::kBitCountReport)) {
+        Refuse(bmpCode == CBmpMgr::kDamagedHeaderReport ? ImageLoadFailure::kDamagedPage
+               : bmpCode == CBmpMgr::kTooLargeReport    ? ImageLoadFailure::kPageTooLarge
+                                                        : ImageLoadFailure::kUnsupportedDepth,
+               bmp.GetHeaderWidth(), bmp.GetHeaderHeight(), bmp.GetHeaderBitCount());
+        t_problem.page = 1;
+        if (code != nullptr)
+            *code = bmpCode;
+        return nullptr;
+    }
     // A BMP file cut short is no picture for another reader to fill in.
     if (set == nullptr && bmpCode == CBmpMgr::kTruncatedReport) {
         t_damagedPage = 1;
@@ -441,8 +467,11 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
     const std::string head = FileHead(path);
     if (LooksLikeTiff(head)) {
         tagTIFFHANDLER* handler = OpenTIFFFileRead(path);
-        if (handler == nullptr)
+        if (handler == nullptr) {
+            Refuse(ImageLoadFailure::kUnreadableHeader);
+            t_problem.page = 1;
             return nullptr;
+        }
         if (code != nullptr) {
             unsigned short compression = 1;
             TIFFGetCompression(handler, &compression);
@@ -459,6 +488,11 @@ tagSETOFIMGSTRUCT* LoadAnySet(const char* path, unsigned short* code, bool biton
     bool known = true;
     set = LoadOtherImageSet(path, bitonal, ask, &known, png);
     t_noImage = set == nullptr && !known;
+    if (set == nullptr && known) {
+        // A kind of picture Qt knows whose pixels it could not decode.
+        Refuse(ImageLoadFailure::kUndecodablePixels);
+        t_problem.page = 1;
+    }
     return set;
 }
 
@@ -471,28 +505,37 @@ int LoadTiff(TIFF* tif, IMGSTRUCT* img)
     img->dib = nullptr;
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
+        Refuse(ImageLoadFailure::kDamagedPage);
         return -4;
+    }
     // Refused before anything is allocated: a few bytes of G4 can claim a
     // page of any size.
-    if (!ImageSizeAcceptable(width, height))
+    if (!ImageSizeAcceptable(width, height)) {
+        Refuse(ImageLoadFailure::kPageTooLarge, width, height);
         return -4;
+    }
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsCODECConfigured(compression)) {
+        Refuse(ImageLoadFailure::kUnsupportedCompression, width, height, 0, compression);
+        return -4;
+    }
     uint16_t photometric = PHOTOMETRIC_MINISWHITE;
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     uint16_t planar = PLANARCONFIG_CONTIG;
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     uint16_t bitsPerSample = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
-    if (bitsPerSample != 1 && bitsPerSample != 8)
-        return -4;
     uint16_t samples = 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    if (samples == 0 || samples > 4)
-        return -4;
     // One sample of one bit per pixel, in one plane, is all a bitonal page
     // can be; anything else would overrun its rows.
-    if (bitsPerSample == 1 && (samples != 1 || planar != PLANARCONFIG_CONTIG))
+    if ((bitsPerSample != 1 && bitsPerSample != 8) || samples == 0 || samples > 4 ||
+        (bitsPerSample == 1 && (samples != 1 || planar != PLANARCONFIG_CONTIG))) {
+        Refuse(ImageLoadFailure::kUnsupportedDepth, width, height, bitsPerSample * samples);
         return -4;
+    }
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
 
@@ -526,10 +569,13 @@ int LoadTiff(TIFF* tif, IMGSTRUCT* img)
                                                     : static_cast<long long>(width) * samples;
     const long long lineBytes = planar == PLANARCONFIG_SEPARATE ? width : pixelBytes;
     const tmsize_t scanline = TIFFScanlineSize(tif);
-    if (scanline <= 0 || scanline != lineBytes)
+    if (scanline <= 0 || scanline != lineBytes) {
+        Refuse(ImageLoadFailure::kDamagedPage, width, height);
         return -4;
+    }
     if (AllocImgstruct(img, static_cast<int>(height), static_cast<int>(width), type) != 0) {
         img->dib = nullptr;
+        Refuse(ImageLoadFailure::kNoMemory, width, height);
         return -1;
     }
     SetXres(img, xDpi);
@@ -568,6 +614,7 @@ int LoadTiff(TIFF* tif, IMGSTRUCT* img)
     if (!ok) {
         FreeImgstruct(img);
         img->dib = nullptr;
+        Refuse(ImageLoadFailure::kUndecodablePixels, width, height, 0, compression);
         return -1;
     }
     if (photometric == PHOTOMETRIC_PALETTE && samples == 1) {
@@ -999,6 +1046,11 @@ int LastDamagedPage()
 bool LastFileWasNoImage()
 {
     return t_noImage;
+}
+
+ImageLoadProblem LastLoadProblem()
+{
+    return t_problem;
 }
 
 tagSETOFIMGSTRUCT* LoadMultipleImgComp(const char* path, unsigned short* code)

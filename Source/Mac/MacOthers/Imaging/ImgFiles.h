@@ -130,6 +130,37 @@ int LastDamagedPage();
 // After a file load of this thread that gave no pages: true when the file
 // was neither TIFF nor BMP nor a picture or PDF file that Qt reads.
 bool LastFileWasNoImage();
+// What else a file load of this thread that gave no pages met, with the
+// page (from 1) it met it on.
+enum class ImageLoadFailure
+{
+    kNone,
+    // The file's header or a page's directory cannot be read.
+    kUnreadableHeader,
+    // A page without its width or height, or with headers that contradict
+    // themselves.
+    kDamagedPage,
+    // A page larger than the library takes (width and height given).
+    kPageTooLarge,
+    // A page's pixels do not decode.
+    kUndecodablePixels,
+    // A page compressed by a scheme the TIFF library here cannot decode.
+    kUnsupportedCompression,
+    // A page of a depth the library does not read (bits given).
+    kUnsupportedDepth,
+    // No memory for the page.
+    kNoMemory,
+};
+struct ImageLoadProblem
+{
+    ImageLoadFailure kind = ImageLoadFailure::kNone;
+    int page = 0;
+    long long width = 0;
+    long long height = 0;
+    int compression = 0;
+    int bits = 0;
+};
+ImageLoadProblem LastLoadProblem();
 tagSETOFIMGSTRUCT* LoadMultipleImgCompBW(const char* path, int ask, unsigned short* code,
                                          DecodedPng* png = nullptr);
 int SaveSetofimgstructG4(const char* path, const tagSETOFIMGSTRUCT* set);

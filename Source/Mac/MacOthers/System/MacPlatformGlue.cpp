@@ -76,6 +76,13 @@ PdfPagesMeasure MeasureDocument(const Poppler::Document& document)
 {
     PdfPagesMeasure measure;
     const int pageCount = document.numPages();
+    // A page tree that is empty or names pages it does not hold reads as
+    // none: there is nothing to convert.
+    if (pageCount <= 0) {
+        measure.error = QString("The PDF file holds no page that can be read: its list of pages is empty or "
+                                "damaged");
+        return measure;
+    }
     for (int i = 0; i < pageCount; ++i) {
         std::unique_ptr<Poppler::Page> page(document.page(i));
         const QSizeF points = page ? page->pageSizeF() : QSizeF();

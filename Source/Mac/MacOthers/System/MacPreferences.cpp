@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
 #include <QtCore/QMutex>
+#include <QtCore/QStringList>
 
 #include <cstring>
 
@@ -18,6 +19,19 @@ namespace {
 QString FromUtf8(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// The copies kept since the program's user was last told, oldest first.
+QStringList& UntoldCopies()
+{
+    static QStringList copies;
+    return copies;
+}
+
+QMutex& CopiesMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 // Settings that no longer read (a damaged byte, a foreign file) would be
@@ -57,10 +71,22 @@ bool KeepDamagedSettings(const QString& path)
     }
     qWarning().noquote() << "Settings file" << path << "cannot be read; kept it as" << backup
                          << "and started a new one";
+    {
+        const QMutexLocker copies(&CopiesMutex());
+        UntoldCopies().append(backup);
+    }
     return true;
 }
 
 } // namespace
+
+QStringList CMacPreferences::TakeKeptDamagedCopies()
+{
+    const QMutexLocker lock(&CopiesMutex());
+    QStringList copies;
+    copies.swap(UntoldCopies());
+    return copies;
+}
 
 QSettings::Format CMacPreferences::Format()
 {

@@ -7,6 +7,7 @@
 
 #include <QtCore/QSettings>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
 
     // The settings format of every store: values keep their Qt types on disk.
     static QSettings::Format Format();
+    // The copies of damaged settings files kept beside them (see MayWrite)
+    // since the last call, which the user has yet to be told of.
+    static QStringList TakeKeptDamagedCopies();
 
     bool FindDictionary(const char* section);
     void Release();
