@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
 #include "Mac/MacMFC/GDI/Colors.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <gtest/gtest.h>
 
