@@ -28,7 +28,6 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 
 namespace qn {
@@ -209,11 +208,11 @@ bool CQuillatone4App::ShowWWWAddress(const CString& address)
         QN_LOG(Warning) << "not a web address: " << address.GetString();
         return false;
     }
-    if (QDesktopServices::openUrl(url))
+    const QString text = QObject::tr("No web browser could be started to show %1. Open the address in a browser "
+                                     "yourself.");
+    if (OpenOnDesktop(url, [text, url] { SayNothingOpened(text, url.toString()); }))
         return true;
-    SayNothingOpened(QObject::tr("No web browser could be started to show %1. Open the address in a browser "
-                                 "yourself."),
-                     url.toString());
+    SayNothingOpened(text, url.toString());
     return false;
 }
 
@@ -257,13 +256,14 @@ bool CQuillatone4App::TryToOpenManual(const CString& name)
     const CString path = GetManualsFolder() + name;
     if (!QFileInfo(FileNameToQString(path)).isFile())
         return false;
+    const QString text = QObject::tr("No program to show PDF files could be started for %1. Install a PDF viewer, "
+                                     "or open the file with one yourself.");
+    const QString file = FileNameToQString(path);
     BeginWaitCursor();
-    const bool opened = Mac_OpenFile(path);
+    const bool opened = Mac_OpenFile(path, [text, file] { SayNothingOpened(text, file); });
     EndWaitCursor();
     if (!opened)
-        SayNothingOpened(QObject::tr("No program to show PDF files could be started for %1. Install a PDF viewer, "
-                                     "or open the file with one yourself."),
-                         FileNameToQString(path));
+        SayNothingOpened(text, file);
     return true;
 }
 

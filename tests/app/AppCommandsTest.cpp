@@ -13,6 +13,7 @@
 #include "../score/Structure/StructureTestSupport.h"
 #include "MIDI/MidiPlayback.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -24,11 +25,12 @@
 
 #include <functional>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -40,27 +42,26 @@
 
 namespace qn::test {
 
-// Catches what the desktop would open, by scheme.
-class UrlCatcher : public QObject
+// Catches what the desktop would open, by scheme; other schemes find no
+// program.
+class UrlCatcher
 {
-    Q_OBJECT
 public:
     explicit UrlCatcher(std::initializer_list<const char*> schemes)
     {
-        for (const char* scheme : schemes) {
+        for (const char* scheme : schemes)
             m_schemes << QString::fromLatin1(scheme);
-            QDesktopServices::setUrlHandler(m_schemes.back(), this, "Open");
-        }
+        SetDesktopOpener([this](const QUrl& url, const std::function<void()>&) {
+            if (!m_schemes.contains(url.scheme()))
+                return false;
+            opened << url;
+            return true;
+        });
     }
-    ~UrlCatcher() override
-    {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
+    ~UrlCatcher() { SetDesktopOpener({}); }
+    UrlCatcher(const UrlCatcher&) = delete;
+    UrlCatcher& operator=(const UrlCatcher&) = delete;
     QList<QUrl> opened;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened << url; }
 
 private:
     QStringList m_schemes;
@@ -327,15 +328,30 @@ TEST(AppCommands, MissingManualsAreNamedWithAndWithoutTheFolder)
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
-// Without a program the desktop can start (the test platform has none),
-// a manual found and a web page each say so, with the file's path or the
-// address to open by hand.
+// The desktop's opener as it is on a machine: xdg-open, found on the PATH.
+// Without it, or when it starts and then finds no program for the kind (it
+// ends with a failure status), a manual found and a web page each say so,
+// with the file's path or the address to open by hand; an opener that ends
+// well says nothing.
 TEST(AppCommands, WithoutAViewerTheManualAndThePageAreNamed)
 {
     ManualsFolder folder;
     ScopedLanguage english(QLocale::English);
     folder.Add("Quillatone_Tarvel_User_Guide.pdf");
     folder.Add("Quillatone_Quick_Keys_Map.pdf");
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const auto opener = [&bin](const char* script) {
+        QFile::remove(bin.filePath("xdg-open"));
+        if (script == nullptr)
+            return;
+        QFile file(bin.filePath("xdg-open"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    qputenv("PATH", bin.path().toLocal8Bit());
     const struct
     {
         const char* name;
@@ -347,14 +363,37 @@ TEST(AppCommands, WithoutAViewerTheManualAndThePageAreNamed)
         {"quick keys", [] { App()->OnQuickKeysMap(); }, folder.Path("Quillatone_Quick_Keys_Map.pdf").toStdString()},
         {"updates", [] { App()->OnHelpUpdates(); }, "https://quillatone.example"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        RecordingAnswerer answers(IDOK);
-        row.command();
-        ASSERT_EQ(answers.calls.size(), 1u);
-        EXPECT_NE(answers.calls[0].find("could be started"), std::string::npos) << answers.calls[0];
-        EXPECT_NE(answers.calls[0].find(row.named), std::string::npos) << answers.calls[0];
+    const struct
+    {
+        const char* opener;
+        bool said;
+    } desktops[] = {
+        {nullptr, true},
+        {"#!/bin/sh\nexit 3\n", true},
+        {"#!/bin/sh\nexit 0\n", false},
+    };
+    for (const auto& desktop : desktops) {
+        SCOPED_TRACE(desktop.opener != nullptr ? desktop.opener : "no xdg-open");
+        opener(desktop.opener);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            RecordingAnswerer answers(IDOK);
+            row.command();
+            // What was started ends on its own: wait for it as the event loop does.
+            QElapsedTimer clock;
+            clock.start();
+            while (answers.calls.empty() && clock.elapsed() < (desktop.said ? 20000 : 1500))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!desktop.said) {
+                EXPECT_TRUE(answers.calls.empty()) << answers.calls[0];
+                continue;
+            }
+            ASSERT_EQ(answers.calls.size(), 1u);
+            EXPECT_NE(answers.calls[0].find("could be started"), std::string::npos) << answers.calls[0];
+            EXPECT_NE(answers.calls[0].find(row.named), std::string::npos) << answers.calls[0];
+        }
     }
+    qputenv("PATH", path);
 }
 
 TEST(AppCommands, AFolderWithPercentAndHashIsPutInAsText)
@@ -542,4 +581,3 @@ TEST_F(CDCallbacksTest, AudioNeedsAScoreViewAndAFileThatReadsBack)
 } // namespace
 } // namespace qn::test
 
-#include "AppCommandsTest.moc"

@@ -14,7 +14,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
+#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -180,25 +180,66 @@ TEST(Utilities, FontFillSortsByBytes)
     EXPECT_EQ(names, (std::list<CString>{CString("Serif")}));
 }
 
-// Receives the URLs the desktop is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
 TEST(Utilities, OpenFileHandsOverTheVeryFile)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    QList<QUrl> urls;
+    SetDesktopOpener([&urls](const QUrl& url, const std::function<void()>&) {
+        urls << url;
+        return true;
+    });
     const QString path = "/tmp/a song #2 100%?.enf";
-    Mac_OpenFile(CString(path));
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.first().toLocalFile(), path);
+    EXPECT_TRUE(Mac_OpenFile(CString(path)));
+    SetDesktopOpener({});
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls.first().toLocalFile(), path);
+}
+
+// The desktop's own opener is xdg-open with the very path as its one
+// argument, never read as an option; its failure status reaches `failed`.
+TEST(Utilities, TheDesktopOpenerIsXdgOpenWithThePathAndItsStatus)
+{
+    QTemporaryDir bin;
+    const QString seen = bin.filePath("seen");
+    {
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\ncase \"$1\" in *fail*) exit 4;; esac\n")
+                         .arg(seen)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    const struct
+    {
+        QString file;
+        QString argument;
+        bool fails;
+    } cases[] = {
+        {"/tmp/a song #2 100%?.enf", "/tmp/a song #2 100%?.enf", false},
+        {"/tmp/will fail.pdf", "/tmp/will fail.pdf", true},
+        {"-fail.pdf", "./-fail.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile::remove(seen);
+        bool failed = false;
+        EXPECT_TRUE(OpenOnDesktop(QUrl::fromLocalFile(c.file), [&failed] { failed = true; }));
+        // The status arrives once the opener has ended: a failure within
+        // seconds, none in a while.
+        QElapsedTimer clock;
+        clock.start();
+        while (!failed && clock.elapsed() < (c.fails ? 20000 : 1500))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QFile file(seen);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), c.argument);
+        EXPECT_EQ(failed, c.fails);
+    }
+    QFile::remove(bin.filePath("xdg-open"));
+    EXPECT_FALSE(OpenOnDesktop(QUrl::fromLocalFile("/tmp/x.pdf"))) << "no opener on the PATH";
+    qputenv("PATH", path);
 }
 
 TEST(Utilities, Arithmetic)
@@ -259,4 +300,3 @@ TEST(PaintContexts, HaveNoPainterAndDrawNothing)
 } // namespace
 } // namespace qn
 
-#include "UtilitiesTest.moc"

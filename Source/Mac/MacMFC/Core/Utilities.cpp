@@ -11,10 +11,10 @@
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QFontDatabase>
 
 #include <algorithm>
@@ -257,11 +257,59 @@ int EnumFontFamExProc(const tagLOGFONTA* font, const void*, unsigned long, long 
     return 1;
 }
 
-bool Mac_OpenFile(const CString& path)
+namespace {
+
+DesktopOpener& InstalledOpener()
 {
-    // The path is handed over as a file, never spliced into URL text, so
-    // that "#", "?" or "%" in a name keep their meaning as characters.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(path)));
+    static DesktopOpener opener;
+    return opener;
+}
+
+// The desktop's own opener: xdg-open, whose exit status tells whether a
+// program took the file or address (it starts whether or not there is one).
+bool OpenWithXdgOpen(const QUrl& url, const std::function<void()>& failed)
+{
+    // A local file goes as its path, never as URL text, so that "#", "?" or
+    // "%" in a name keep their meaning; a path never passes as an option.
+    QString argument = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    if (argument.startsWith(QLatin1Char('-')))
+        argument.prepend(QStringLiteral("./"));
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({argument});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), opener,
+                     [opener, failed](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && failed)
+                             failed();
+                         opener->deleteLater();
+                     });
+    opener->start();
+    if (!opener->waitForStarted(10000)) {
+        delete opener;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetDesktopOpener(DesktopOpener opener)
+{
+    InstalledOpener() = std::move(opener);
+}
+
+bool OpenOnDesktop(const QUrl& url, const std::function<void()>& failed)
+{
+    const DesktopOpener& opener = InstalledOpener();
+    return opener ? opener(url, failed) : OpenWithXdgOpen(url, failed);
+}
+
+bool Mac_OpenFile(const CString& path, const std::function<void()>& failed)
+{
+    return OpenOnDesktop(QUrl::fromLocalFile(FileNameToQString(path)), failed);
 }
 
 int GCD(int a, int b)

@@ -6,6 +6,9 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <QtCore/QUrl>
+
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -60,9 +63,18 @@ void FontFill(std::list<CString>& list);
 // that lParam points to unless it begins with "."; 1.
 int EnumFontFamExProc(const tagLOGFONTA* font, const void* metrics, unsigned long type, long long lParam);
 
+// What hands a file or address to the desktop: true once it is on its way,
+// false when nothing could be started for it; `failed` is called later, on
+// the GUI thread, when what was started ended without showing it (the
+// desktop has no program for the kind).  Tests put their own; an empty one
+// puts the desktop's own opener (xdg-open) back.
+using DesktopOpener = std::function<bool(const QUrl& url, const std::function<void()>& failed)>;
+void SetDesktopOpener(DesktopOpener opener);
+bool OpenOnDesktop(const QUrl& url, const std::function<void()>& failed = {});
+
 // Opens the file with the desktop's default application; false when no
-// program could be started for it.
-bool Mac_OpenFile(const CString& path);
+// program could be started for it, `failed` later as OpenOnDesktop says.
+bool Mac_OpenFile(const CString& path, const std::function<void()>& failed = {});
 
 int GCD(int a, int b);
 int LCM(int a, int b);
