@@ -18,6 +18,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -468,6 +469,20 @@ TEST(MidiFileWriter, AFailedSaveLeavesTheFileBefore)
     EXPECT_EQ(after.readAll(), QByteArray("old"));
 }
 
+// Writes the model in the format asked for and reads the file back with
+// mido's dump (tests/score/MIDI/scripts/smf-dump).
+ProgramRun WrittenAndDumpedByMido(CMidi* midi, bool format1, const QString& python, const QString& path)
+{
+    midi->m_bFormat1 = format1;
+    if (!CMidiFileWriter(midi).WriteToMIDIFile(0, path.toUtf8().constData())) {
+        ProgramRun refused;
+        refused.failure = "the writer refused " + path.toStdString();
+        return refused;
+    }
+    return RunProgram(python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path},
+                      QFileInfo(path).path(), 120);
+}
+
 // mido reads what the writer makes: per track the messages and absolute
 // times of the model, and the length of the tempo map.
 TEST(MidiFileWriter, ReadByMido)
@@ -478,11 +493,8 @@ TEST(MidiFileWriter, ReadByMido)
         GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
     Piece piece;
     for (const bool format1 : {true, false}) {
-        const QString path = folder.filePath(format1 ? "piece1.mid" : "piece0.mid");
-        piece.d.midi->m_bFormat1 = format1;
-        ASSERT_TRUE(CMidiFileWriter(piece.d.midi).WriteToMIDIFile(0, path.toUtf8().constData()));
-        const ProgramRun run = RunProgram(
-            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path}, folder.path(), 120);
+        const ProgramRun run = WrittenAndDumpedByMido(piece.d.midi, format1, python,
+                                                      folder.filePath(format1 ? "piece1.mid" : "piece0.mid"));
         ASSERT_TRUE(run.ok) << run.failure << run.output;
         std::istringstream lines(run.output);
         std::map<int, std::string> tracks;
@@ -545,11 +557,8 @@ TEST(MidiFileWriter, EveryTrackEndsOnceAtItsEnd)
     const std::vector<long> expected = {pieceEnd, tiedEnd, pieceEnd};
     for (const bool format1 : {true, false}) {
         SCOPED_TRACE(format1 ? "format 1" : "format 0");
-        const QString path = folder.filePath(format1 ? "ends1.mid" : "ends0.mid");
-        piece.d.midi->m_bFormat1 = format1;
-        ASSERT_TRUE(CMidiFileWriter(piece.d.midi).WriteToMIDIFile(0, path.toUtf8().constData()));
-        const ProgramRun run = RunProgram(
-            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path}, folder.path(), 120);
+        const ProgramRun run = WrittenAndDumpedByMido(piece.d.midi, format1, python,
+                                                      folder.filePath(format1 ? "ends1.mid" : "ends0.mid"));
         ASSERT_TRUE(run.ok) << run.failure << run.output;
         std::istringstream lines(run.output);
         std::vector<std::vector<std::pair<long, std::string>>> tracks;
