@@ -32,6 +32,7 @@
 namespace qn {
 namespace spacing_dlg_test {
 
+using test::App;
 using test::SaveBytes;
 
 constexpr int kTop = 1800;

@@ -11,7 +11,8 @@ type aliases, free functions and constants), follows each test source's
 source uses that only headers it does not reach declare.  Only names of the
 project's own shapes are looked at (a capital letter first, or k and a
 capital, not Qt's), so that a local variable never counts, and a name that a
-header the source reaches mentions at all counts as reached.
+header the source reaches declares at any depth (a member of a fixture called
+without "this->") counts as reached.
 
   check-includes.py ROOT [--plant FILE=NAME]
 
@@ -161,11 +162,15 @@ def namespace_declarations(text):
 
 TEST_NAMES = re.compile(r'\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_SUITE|INSTANTIATE_TEST_SUITE_P)\s*\(\s*\w+\s*,\s*\w*')
 ENUM_BODY = re.compile(r'\benum\b[^{;]*\{([^}]*)\}')
+# A lone name given to a macro of capitals: "QN_LOG(Error)" picks a value of
+# the macro's own scope, "QN_VIREO_NET(AllNet)" declares a class.
+MACRO_ARGUMENT = re.compile(r'\b[A-Z][A-Z0-9_]{2,}\s*\(\s*([A-Za-z_]\w*)\s*\)')
 
 
 def uses(text):
     """The shaped names a source's stripped text uses, not as a member or after '::', nor as the names of a test."""
     text = TEST_NAMES.sub(' ', text)
+    text = MACRO_ARGUMENT.sub(' ', text)
     found = set()
     for match in IDENT.finditer(text):
         name = match.group(0)
@@ -237,7 +242,22 @@ def main():
         closures[path] = seen
         return seen
 
-    tokens = {path: set(IDENT.findall(text)) for path, text in stripped.items()}
+    # What a header declares at any depth (members, parameters, locals of
+    # inline code): a word after a type-like word, not after a keyword of
+    # an expression ("return App()" uses App, it declares nothing).
+    expression_words = {'return', 'else', 'case', 'throw', 'new', 'delete', 'goto', 'sizeof', 'co_return', 'not',
+                        'and', 'or', 'do'}
+    declaring = re.compile(r'\b([A-Za-z_]\w*)[\s*&>]+([A-Za-z_]\w*)\s*[(;=\[{,)]')
+    nested = re.compile(r'\b(?:class|struct|enum|using|typedef)\s+(?:class\s+|struct\s+)?([A-Za-z_]\w*)')
+    tokens = {}
+    for path, text in stripped.items():
+        found = {name for before, name in declaring.findall(text) if before not in expression_words}
+        found |= set(nested.findall(text))
+        for body in ENUM_BODY.findall(text):
+            found |= set(IDENT.findall(body))
+        # Declarations a macro makes: "QN_VIREO_NET(AllNet)".
+        found |= set(MACRO_ARGUMENT.findall(text))
+        tokens[path] = found
     findings = []
     for path in sorted(texts):
         if not path.startswith(tests + os.sep) or not path.endswith('.cpp'):
@@ -253,9 +273,9 @@ def main():
         for body in ENUM_BODY.findall(text):
             own |= set(IDENT.findall(body))
         own |= set(re.findall(r'[\w>&*]\s+[&*]*([A-Za-z_]\w*)\s*(?:[=;,)\[{]|\()', text))
-        # A name any reached header mentions may be one of its members or
-        # overloads (a fixture's own function called without "this->"): only
-        # names none of them mentions count.
+        # A name any reached header declares at any depth may be one of its
+        # members (a fixture's own function called without "this->"): only
+        # names none of them declares count.
         mentioned = set()
         for header in reached:
             mentioned |= tokens[header] | headers.get(header, set())
