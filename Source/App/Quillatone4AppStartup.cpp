@@ -485,6 +485,8 @@ void CQuillatone4App::PostStartPrompts()
 {
     // Settings that did not read were kept beside before the start-up's
     // first write and the program runs on defaults: the user hears it once.
+    CMacPreferences(GetRegistryKey(), GetProfileName(), CMacPreferences::kCurrentUser, CMacPreferences::kAnyHost)
+        .KeepIfDamaged();
     const QStringList kept = CMacPreferences::TakeKeptDamagedCopies();
     if (!kept.isEmpty()) {
         PostTask([kept] {

@@ -107,6 +107,14 @@ void CMacPreferences::Release()
     m_settings.reset();
 }
 
+bool CMacPreferences::KeepIfDamaged()
+{
+    if (m_application.isEmpty())
+        return true;
+    const QSettings settings(Format(), QSettings::UserScope, m_organisation, m_application);
+    return KeepDamagedSettings(settings.fileName());
+}
+
 bool CMacPreferences::FindDictionary(const char* section)
 {
     if (section == nullptr || m_application.isEmpty())

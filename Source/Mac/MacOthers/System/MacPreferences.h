@@ -32,6 +32,11 @@ public:
     // since the last call, which the user has yet to be told of.
     static QStringList TakeKeptDamagedCopies();
 
+    // Keeps the store's file beside itself when it does not read (see
+    // MayWrite), before anything writes over it; false when no copy of a
+    // damaged file could be kept.
+    bool KeepIfDamaged();
+
     bool FindDictionary(const char* section);
     void Release();
 
