@@ -257,6 +257,7 @@ bool CSystem::GetCreateFirstBottomEmptyStaff(CScoreOperator* op, CStaff*& staff)
         return false;
     CScopedScoreAction action(op);
     const uint32_t id = NewScoreID(op, &manager->GetIDGenerator());
+    manager->RecordUntoldPitchesAroundNewStaff(op, static_cast<unsigned long>(count));
     if (OperatorRecords(op)) {
         if (!op->ExecuteAtom(new COpStaffIns(manager->GetPart(), count, id, kStaffNormal)))
             return false;
