@@ -810,10 +810,15 @@ bool CMidiMeasure::HasToCopy() const
 
 bool CMidiMeasure::HasSelected() const
 {
+    if (CMidiObject::GetSelectedObjectCount() == 0)
+        return false;
     if (IsSelected())
         return true;
+    // The events' own flags: a chain's selected note is an event of the
+    // same track, found where it stands (asking each note of a long chain
+    // for the whole chain would walk it once for every note).
     for (int i = 0; i < m_events.size(); ++i)
-        if (m_events.at(i)->IsSelected())
+        if (m_events.at(i)->IsSelectedItself())
             return true;
     return false;
 }
@@ -1319,6 +1324,8 @@ void CMidiTrack::StopPlaybackOnMidiChange()
 
 bool CMidiTrack::HasSelected() const
 {
+    if (CMidiObject::GetSelectedObjectCount() == 0)
+        return false;
     if (IsSelected())
         return true;
     for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())

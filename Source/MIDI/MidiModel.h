@@ -408,6 +408,10 @@ public:
     void ToCopyAll(bool value, bool self) override;
     void SelectedToCopyAll(bool self) override;
     bool HasToCopy() const;
+    // The measure, or one of its events by the event's own flag, is
+    // selected (a tied note whose chain is selected in another measure of
+    // the track is not counted here: the track's answer is the same).
+    // Without a selected object anywhere, answered at once.
     bool HasSelected() const;
 
     // Reports the event's removal to the model's play state.

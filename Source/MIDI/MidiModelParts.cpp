@@ -1015,6 +1015,8 @@ void CMidiPart::DetachTrackEvents()
 
 bool CMidiPart::HasSelected() const
 {
+    if (CMidiObject::GetSelectedObjectCount() == 0)
+        return false;
     if (IsSelected())
         return true;
     for (const CMidiTrack* track : m_tracks)

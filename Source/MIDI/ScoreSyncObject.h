@@ -11,6 +11,7 @@
 // ever left pointing at a destroyed object.  Neither side owns its partner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qn {
@@ -75,22 +76,31 @@ private:
 };
 
 // What every object of the MIDI model has: an identifier (all bits set
-// until a constructor gives one) and three display flags.
+// until a constructor gives one) and three display flags.  The objects
+// whose own selected flag is set are counted as the flags change, over
+// every model at once, so that "is anything selected" is answered at once
+// while nothing is (the containers' HasSelected).
 class CMidiObject : public CMidiSyncObject
 {
 public:
     static constexpr uint32_t kNoID = 0xFFFFFFFF;
 
     explicit CMidiObject(uint32_t id = kNoID) : m_nID(id) {}
+    ~CMidiObject() override;
 
     uint32_t GetID() const { return m_nID; }
 
     virtual bool IsHighlighted() const { return m_bHighlighted; }
     virtual void Highlight() { m_bHighlighted = true; }
     virtual void Unhighlight() { m_bHighlighted = false; }
+    // The selected flag; a note answers for its whole chain (see CMidiNote).
     virtual bool IsSelected() const { return m_bSelected; }
-    virtual void Select() { m_bSelected = true; }
-    virtual void Unselect() { m_bSelected = false; }
+    virtual void Select() { SetSelectedFlag(true); }
+    virtual void Unselect() { SetSelectedFlag(false); }
+    // The object's own flag, whatever the chains it belongs to.
+    bool IsSelectedItself() const { return m_bSelected; }
+    // The number of live MIDI objects, of every model, whose own flag is set.
+    static std::size_t GetSelectedObjectCount();
     virtual bool IsToCopy() const { return m_bToCopy; }
     virtual void ToCopy(bool value) { m_bToCopy = value; }
     // The to-copy flag becomes the selected flag; returns it.
@@ -104,6 +114,8 @@ protected:
     void SetID(uint32_t id) { m_nID = id; }
 
 private:
+    void SetSelectedFlag(bool selected);
+
     uint32_t m_nID;
     bool m_bHighlighted = false;
     bool m_bSelected = false;

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QDialogButtonBox>
+#include <QtCore/QFile>
 #include <QtWidgets/QLineEdit>
 
 #include <cstdlib>
+#include <utility>
 
 namespace qn::test {
 namespace {
@@ -296,6 +298,71 @@ TEST_F(OverViewTest, VelocityDurationKeepsTheSelectionThroughItsUndoAndRedo)
         if (note.find(" selected") != std::string::npos)
             selected.push_back(note.substr(0, note.find(' ')));
     EXPECT_EQ(selected, (std::vector<std::string>{"1@120", "3@240"})) << "after the step";
+}
+
+
+// A file of one note held over 99,990 measures (format 0: a time signature,
+// the note's on and off): the track splits it into a tied piece a measure.
+// It opens, the overview shows it and answers its command states, Select
+// All selects the note through every piece and the document closes; once
+// each command state asked every piece for its whole chain, and the
+// program stood still for minutes.
+TEST_F(MidiDocumentTest, ANoteHeldOverNinetyThousandMeasuresOpensShowsAndCloses)
+{
+    const QString path = m_dir.path() + "/held.mid";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/app-tests/one-note-over-99990-bars.mid"), path));
+    ASSERT_EQ(QFile(path).size(), 43);
+    ScopedModalAnswerer answers([](const ModalRequest&) { return QVariant(IDOK); });
+    ASSERT_NE(OpenFile(path), nullptr);
+    CMidiPart* part = m_doc->GetMidi()->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    CMidiNote* first = nullptr;
+    CMidiNote* last = nullptr;
+    long pieces = 0;
+    for (int t = 0; t < part->GetTrackCount(); ++t) {
+        CMidiTrack* track = part->GetTrack(t);
+        for (CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e))
+            if (auto* note = dynamic_cast<CMidiNote*>(e)) {
+                first = first != nullptr ? first : note;
+                last = note;
+                ++pieces;
+            }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pieces, 99990) << "a piece in every measure the note sounds through";
+    EXPECT_EQ(first->GetLastTiedNote(), last);
+
+    m_doc->OnMidiOverview();
+    QCoreApplication::processEvents();
+    auto* view = FindView<CMidiOverView>();
+    ASSERT_NE(view, nullptr);
+    ResizeFrameOf(view, 1000, 800);
+    view->OnUpdate(nullptr, 0, nullptr);
+    QCoreApplication::processEvents();
+    const auto states = [view] {
+        StateUI copy;
+        StateUI move;
+        view->OnUpdateHasSel(&copy);
+        view->OnUpdateHasSelAndTimeType(&move);
+        return std::make_pair(copy.enabled, move.enabled);
+    };
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(states().first, 0) << "nothing selected";
+    view->OnEditSelectAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(last->IsSelected());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(states().first, 1) << "the note is selected";
+    m_doc->GetMidi()->UnselectAll(true);
+    last->Select();
+    EXPECT_TRUE(first->IsSelected()) << "the chain selects as one";
+    EXPECT_EQ(states().first, 1) << "its last piece alone";
+    last->Unselect();
+    EXPECT_FALSE(first->IsSelected());
+    EXPECT_EQ(states().first, 0);
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // leaves it out).  ctest runs a short form (a few seeds of a few edits, set
 // in its command); run build/bin/qn_undo_soak alone for the long one.
 // QN_UNDO_SEEDS sets the number of seeds (from QN_UNDO_FIRST_SEED, 1 by
-// default) and QN_UNDO_EDITS the edits of each; QN_UNDO_SEED runs one seed
+// default; without either, a few later seeds that once failed follow the
+// first 24) and QN_UNDO_EDITS the edits of each; QN_UNDO_SEED runs one seed
 // with QN_UNDO_EDITS and QN_UNDO_KINDS as in the short run (QN_UNDO_CLASSES=1
 // lists the operation classes it made).
 #include "../score/Operations/RandomEditHarness.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -42,8 +44,19 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     }
     const int first = EnvOr("QN_UNDO_FIRST_SEED", 1);
     const int seeds = EnvOr("QN_UNDO_SEEDS", 24);
+    std::vector<int> run;
+    for (int seed = first; seed < first + seeds; ++seed)
+        run.push_back(seed);
+    // Without a range asked for, seeds past the first ones that once failed
+    // too: a paste of a multi-measure rest system holding tied notes (95,
+    // 135, 163), the undo of a barline's deletion (52, 56) and of a staff's
+    // insertion (77, 155) that left the twins of notes whose notation tells
+    // no pitch playing the pitch read meanwhile.
+    if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
+        for (int seed : {52, 56, 77, 95, 135, 155, 163})
+            run.push_back(seed);
     int failed = 0;
-    for (int seed = first; seed < first + seeds; ++seed) {
+    for (const int seed : run) {
         options.seed = static_cast<uint32_t>(seed);
         const RandomUndoResult result = RunRandomUndo(options);
         std::cout << "seed " << seed << ": " << (result.passed ? "exact" : "FAILED") << ", " << result.recorded

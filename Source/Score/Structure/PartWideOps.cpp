@@ -156,6 +156,7 @@ CStaff* CPart::CreateNewStaff(CScoreOperator* op, int position, STAFF_TYPE kind,
     CScopedScoreAction action(op, kCaptionCreateStaff);
     CBracketingInfo bracketing(this);
     const uint32_t id = manager->GetIDGenerator().GetNewID();
+    manager->RecordUntoldPitchesAroundNewStaff(op, static_cast<unsigned long>(position));
     if (op != nullptr)
         op->ExecuteAtom(new COpStaffIns(this, position, id, kind));
     else

@@ -177,6 +177,7 @@ CStaff* CStaff::CreateOssiaAt(CScoreOperator* op, STAFF_TYPE kind, int index, co
     if (manager == nullptr)
         return nullptr;
     const uint32_t id = manager->GetIDGenerator().GetNewID();
+    manager->RecordUntoldPitchesAroundNewStaff(op, static_cast<unsigned long>(index));
     if (OperatorRecords(op))
         op->ExecuteAtom(new COpStaffIns(manager->GetPart(), index, id, kind));
     else

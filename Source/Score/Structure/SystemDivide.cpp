@@ -151,6 +151,14 @@ void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositi
     // again once the events are back in their measures.
     const bool recordClefs = OperatorRecords(op) && part != nullptr;
     if (recordClefs) {
+        // The notes whose notation tells no pitch keep the pitch their
+        // twins play: the join may make them tell one, and its undo gives
+        // them that pitch back once their clefs are theirs again (so these
+        // come before the clefs' recalculation).
+        const bool thisFirst = GetPosition() <= other->GetPosition();
+        const int staves = std::min(GetNumOfMeasures(), other->GetNumOfMeasures());
+        for (int i = 0; i < staves; ++i)
+            CClefChunk::RecordUntoldPitches(op, thisFirst ? GetMeasureRef(i) : other->GetMeasureRef(i));
         op->ExecuteAtom(new COpPartLongSymbolCheck(part));
         op->ExecuteAtom(new COpPartClefRecalculation(part));
     }
@@ -249,6 +257,7 @@ bool CSystem::GetCreateFirstBottomEmptyStaff(CScoreOperator* op, CStaff*& staff)
         return false;
     CScopedScoreAction action(op);
     const uint32_t id = NewScoreID(op, &manager->GetIDGenerator());
+    manager->RecordUntoldPitchesAroundNewStaff(op, static_cast<unsigned long>(count));
     if (OperatorRecords(op)) {
         if (!op->ExecuteAtom(new COpStaffIns(manager->GetPart(), count, id, kStaffNormal)))
             return false;

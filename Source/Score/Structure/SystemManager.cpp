@@ -419,10 +419,23 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index
     return system;
 }
 
+void CSystemManager::RecordUntoldPitchesAroundNewStaff(CScoreOperator* op, unsigned long index)
+{
+    if (!OperatorRecords(op) || m_pPart == nullptr || m_staves.empty())
+        return;
+    for (unsigned long neighbour : {index - 1, index})
+        if (neighbour < m_staves.size())
+            CClefChunk::RecordUntoldPitches(op, m_staves[neighbour]->GetMeasure(0));
+    // Undone after the staff has gone: the clefs the notes read are worked
+    // out again before those records play their pitches again.
+    op->ExecuteAtom(new COpPartClefRecalculation(m_pPart));
+}
+
 CStaff* CSystemManager::InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsigned long index)
 {
     const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
     index = std::min<unsigned long>(index, m_staves.size());
+    RecordUntoldPitchesAroundNewStaff(op, index);
     if (op != nullptr)
         op->ExecuteAtom(new COpStaffIns(m_pPart, static_cast<int>(index), id, kind));
     else

@@ -112,6 +112,11 @@ public:
     // Undoable: a staff of the kind at the (clamped) index with a measure in
     // every system.
     CStaff* InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsigned long index);
+    // Before an undoable staff's insertion at the index: the notes of the
+    // staves on either side, and those drawn in them, whose notation tells
+    // no pitch keep the pitch their twins play (a note drawn across the
+    // place reads the new staff's clef), so that the undo gives it back.
+    void RecordUntoldPitchesAroundNewStaff(CScoreOperator* op, unsigned long index);
     // Undoable: a measure for the staff in every system that lacks one.
     void InsertNewMeasuresToStaff(unsigned long staffIndex, CScoreOperator* op, CScoreIdGenerator* generator);
     CMeasure* InsertNewMeasure(unsigned long systemIndex, unsigned long staffIndex, CScoreOperator* op,

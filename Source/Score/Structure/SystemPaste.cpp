@@ -75,6 +75,11 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
         target->Resize(op, m_nFavouriteWidth);
     }
     ++position;
+    // The multi-measure rest comes first: setting one empties the measures,
+    // and the music pasted after it is what the copied system holds (a
+    // later one would take the pasted notes away while the symbols pasted
+    // after the system still tie or slur them).
+    target->SetMultiRest(op, m_nMultiRest);
 
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
         if (measure == nullptr)
@@ -110,7 +115,6 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
         if (from != nullptr && onto != nullptr)
             from->PasteCopyOfSelfToBarlineChunk(onto, op, map, options);
     }
-    target->SetMultiRest(op, m_nMultiRest);
     return target;
 }
 

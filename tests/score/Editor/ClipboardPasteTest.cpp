@@ -17,6 +17,7 @@
 #include "Score/Settings/Voices.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -391,6 +392,45 @@ TEST(ClipboardPaste, SystemsMergeInsertBeforeOrAfterOrReplace)
         target.ExpectUndoAndRedo([&] { clipboard.Paste(&target.manager(), c.index, &target.op(), c.replace); });
         EXPECT_EQ(target.music(), c.after);
         EXPECT_EQ(CaptionOfLastStep(target.undo()), "Paste");
+    }
+}
+
+// A copied multi-measure rest system that also holds music (notes put in
+// after the rest was set) pastes both: the rest first, then the music, so
+// that the tie pasted after the system joins the pasted notes.  Once the
+// rest emptied the measures after their paste and the tie followed the
+// paste's record of a note that was gone.
+TEST(ClipboardPaste, AMultiRestSystemPastesItsTiedNotesToo)
+{
+    DialogSetting setting(false);
+    for (const bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "inserted" : "merged");
+        PasteScore source(1);
+        source.manager().GetSystemRef(0)->SetMultiRest(nullptr, 3);
+        CNoteChunk* from = source.Note(0, 0, 4000, 7);
+        CNoteChunk* to = source.Note(0, 0, 20000, 7);
+        source.Settle();
+        ASSERT_NE(from->TieWith(nullptr, to, false), nullptr);
+        CClipboard clipboard;
+        source.CopySystems(clipboard, {0});
+        clipboard.GetData()->m_bInsert = insert;
+        clipboard.GetData()->m_bBefore = true;
+        PasteScore target(2);
+        target.Note(0, 1, 1000, 1);
+        target.Settle();
+        target.ExpectUndoAndRedo([&] { clipboard.Paste(&target.manager(), 1, &target.op(), false); });
+        EXPECT_EQ(target.music(), insert ? "- | 4000:32775 20000:32775 | 1000:32769" : "- | 4000:32775 20000:32775");
+        const CSystem* pasted = target.manager().GetSystemRef(1);
+        EXPECT_EQ(pasted->GetMultiRest(), 3);
+        std::vector<CTieChunkData*> ties;
+        for (CLongChunkData* data : target.measureOf(0, 1)->GetStaff()->GetLongChunks())
+            if (data->GetType() == CTieChunkData::kType)
+                ties.push_back(static_cast<CTieChunkData*>(data));
+        ASSERT_EQ(ties.size(), 1U);
+        ASSERT_NE(ties[0]->GetFirstNote(), nullptr);
+        ASSERT_NE(ties[0]->GetLastNote(), nullptr);
+        EXPECT_EQ(ties[0]->GetFirstNote()->GetParentMeasure(), pasted->GetMeasure(0));
+        EXPECT_EQ(ties[0]->GetLastNote()->GetParentMeasure(), pasted->GetMeasure(0));
     }
 }
 

@@ -10,7 +10,9 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,54 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffBelowGetsItsUntoldPitchBackWh
         });
         if (row.takesNote)
             continue;  // the files compared say it: the note came back as another
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+    }
+}
+
+// A note of the upper staff drawn on a tablature staff below tells no
+// pitch and plays the one its twin was given.  A staff inserted between
+// them (by each road that inserts one) gives it a clef to read; the undo
+// takes the staff away and gives the twin its untold pitch back (it kept
+// the one read through the new staff's clef).
+TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffBelowGetsItsUntoldPitchBackWhenAStaffInsertedBetweenIsUndone)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ConvertedScore&)> insert;
+    } cases[] = {
+        {"the manager's insertion",
+         [](ConvertedScore& c) { c.s.manager().InsertNewStaff(&c.s.op(), kStaffNormal, 1); }},
+        {"the part's new staff", [](ConvertedScore& c) { c.s.part().CreateNewStaff(&c.s.op(), 1, kStaffNormal, nullptr); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c(2);
+        CStaff* lower = c.s.AddStaff();
+        lower->SetTabulatureDirect(true);
+        for (int system = 0; system < 2; ++system)
+            c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+        c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+        c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0), 0, 3);
+        c.s.Settle();
+        CNoteChunk* drawnBelow = c.Line(c.s.measureOf(0, 1), {{72, kQuarter}, {74, kQuarter}})[1];
+        drawnBelow->ChangePitchDirect((drawnBelow->GetPitch() & ~kPitchBandMask) | kPitchStaffBelow, true);
+        c.Line(c.s.measureOf(0, 0), {{67, kHalf}});
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ASSERT_FALSE(drawnBelow->TellsPitch()) << "the tablature clef below tells none";
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        drawnBelow->SetMidiPitch(45, &c.s.op());
+        c.s.op().FinishOperation();
+        ASSERT_EQ(Twin(drawnBelow)->GetPitch(), 45);
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(kCaptionInsertNote);
+            row.insert(c);
+            c.s.op().FinishOperation();
+            EXPECT_TRUE(drawnBelow->TellsPitch()) << "the new staff's clef";
+            EXPECT_NE(Twin(drawnBelow)->GetPitch(), 45);
+        });
         ASSERT_TRUE(c.s.undo().Undo());
         EXPECT_EQ(Twin(drawnBelow)->GetPitch(), 45);
     }
