@@ -1,6 +1,7 @@
 // The score document's commands: the table, the default tempo with its undo,
 // the MIDI file of the CD writer, the small queries and the playback keys.
 #include "AppTestSupport.h"
+#include "SmfBytes.h"
 #include "TempoDialogAnswer.h"
 #include "App/Quillatone4App.h"
 #include "App/Document/Quillatone4Doc.h"
@@ -600,6 +601,42 @@ TEST_F(PlaybackKeysTest, PlaybackToNoSoundDeviceIsToldOnceInTheStatusBar)
             EXPECT_NE(shown.find("Save as MP3"), std::string::npos) << shown;
         document->OnStop();
     }
+}
+
+// A MIDI file's window has no audio export: the notice names the sound
+// devices' settings instead, which its menus reach.
+TEST_F(PlaybackKeysTest, PlaybackOfAMidiFileToNoSoundDeviceNamesTheDeviceSettings)
+{
+    PlaybackRig rig;
+    RecordingAnswerer answers(IDOK);
+    CQuillatone4Doc::ForgetSilentPlaybackNotice();
+    const QString path = m_dir.path() + "/silent.mid";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SmfOf(4, 2, {{0, 480, 60}, {480, 480, 64}}));
+    }
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetScore(), nullptr);
+    ActivateFirstView(document);
+    CFrameWnd* frame = App()->GetActiveView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    CMidiTimerDll::DisableSound();
+    CNativeSoundsPlayer::GetInstance()->DeleteDevices();
+    CNativeSoundsPlayer::SetDeviceFactory(0, [&rig](CNativeSoundsDevice::Device type) {
+        return std::make_unique<DeadSoundDevice>(type, &rig.received, &rig.clock);
+    });
+    bar->SetPaneText(0, CString("Ready"), true);
+    document->OnPlay();
+    const std::string shown = bar->GetPaneText(0).GetString();
+    EXPECT_NE(shown.find("the MIDI file plays silently"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Program Preferences"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("MP3"), std::string::npos) << shown;
+    document->OnStop();
+    document->OnCloseDocument();
 }
 
 } // namespace

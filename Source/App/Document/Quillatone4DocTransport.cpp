@@ -122,8 +122,16 @@ void CQuillatone4Doc::OnPlay()
     g_silentPlaybackTold = true;
     CMainFrame* main = CMainFrame::Get();
     CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+    // A MIDI file's window has no audio export to point to.
+    const CString told =
+        GetScore() != nullptr
+            ? CString::LoadString_(kSilentPlaybackString)
+            : CString(QObject::tr("No sound device could be opened: the MIDI file plays silently. The Playback page "
+                                  "of Edit > Program Preferences... chooses the sound devices.")
+                          .toUtf8()
+                          .constData());
     if (CStatusBarMac* bar = frame != nullptr ? frame->GetStatusBar() : nullptr)
-        bar->SetPaneText(0, CString::LoadString_(kSilentPlaybackString), true);
+        bar->SetPaneText(0, told, true);
 }
 
 void CQuillatone4Doc::OnPlayOnOff()
