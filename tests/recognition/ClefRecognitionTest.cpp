@@ -107,7 +107,9 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
 
 // Crops of real editions' first systems (pages/real, README there): the
 // guitar's and the tenor's treble clefs with their small 8 below, plain
-// treble and bass clefs beside them and in a braced piano system.
+// treble and bass clefs beside them and in a braced piano system; a voice
+// in the soprano clef, and a choir's treble, mezzo-soprano, alto and F clef
+// on the middle line.
 TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
 {
     struct Page
@@ -118,6 +120,8 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         {"guitar-octave-clef.tif", {kClefTrebleOttavaBassa}},
         {"choir-tenor-octave-clef.tif", {kClefTreble, kClefTreble, kClefTrebleOttavaBassa, kClefBass}},
         {"piano-plain-clefs.tif", {kClefTreble, kClefBass}},
+        {"voice-soprano-clef.tif", {kClefSoprano, kClefSoprano}},
+        {"choir-c-clefs-and-baritone.tif", {kClefTreble, kClefMezzoSoprano, kClefAlto, kClefAlto, kClefBaritoneF}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.file);
@@ -145,9 +149,18 @@ TEST(ClefRules, TheCClefKindFromWhereItStands)
     } rows[] = {
         {-10, -10, kClefAlto}, {0, 19, kClefAlto}, {19, 0, kClefAlto}, {0, 20, kClefTenor},
         {-20, 10, kClefTenor}, {20, 0, kClefMezzoSoprano}, {30, -5, kClefMezzoSoprano},
+        // From a space and a half off the middle line on: the outer lines.
+        {29, -30, kClefMezzoSoprano}, {30, -30, kClefSoprano}, {40, -40, kClefSoprano},
+        {-30, 29, kClefTenor}, {-30, 30, kClefBaritoneC}, {-45, 35, kClefBaritoneC},
     };
     for (const Row& r : rows)
         EXPECT_EQ(CClefKind(r.m1, r.m2, 80), r.kind) << r.m1 << " " << r.m2;
+    // The F clef: its body's top at the top line, or a space lower.
+    EXPECT_EQ(FClefKind(3, 80), kClefBass);
+    EXPECT_EQ(FClefKind(-4, 80), kClefBass);
+    EXPECT_EQ(FClefKind(10, 80), kClefBass);
+    EXPECT_EQ(FClefKind(11, 80), kClefBaritoneF);
+    EXPECT_EQ(FClefKind(24, 80), kClefBaritoneF);
     // As changes inside a measure: 0x84 on the middle line, 0x85 placed high.
     EXPECT_EQ(CClefKind(-8, -8, 80) | kClefInMeasure, 0x84);
     EXPECT_EQ(CClefKind(-25, 5, 80) | kClefInMeasure, 0x85);
@@ -678,6 +691,33 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
     }
 }
 
+// The outer-line page (pages/signs/outerclefs-*.tif, make-sign-pages.py):
+// twelve lines, four opening with the soprano clef (the C clef on the
+// bottom line), two with the C clef on the top line and two with the F
+// clef on the middle line, the others with the treble, bass, alto, tenor
+// and mezzo-soprano clefs; eleven change clef after two beats of their
+// third measure, three to each of the new clefs.  The F clef on the middle
+// line is the bass clef's shape a space lower, the C clefs on the outer
+// lines the alto's two spaces off the middle.
+TEST(ClefPages, TheClefsOnTheOuterLinesAndTheFClefOnTheMiddleLine)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth("outerclefs");
+    ASSERT_EQ(pages.size(), 3u);
+    // The noisy copy loses its treble clef change.
+    const std::map<std::string, int> changes = {{"clean", 11}, {"noise", 10}, {"blur", 11}};
+    for (const SignPageTruth& t : pages) {
+        const ClefFigures f = RunClefPage(t);
+        std::printf("%s: staves %d, start clefs %d/%d, changes %d/%d, false changes %d\n%s", t.file.c_str(), f.staves,
+                    f.startsRight, f.starts, f.changesRight, f.changes, f.falseChanges, f.log.c_str());
+        EXPECT_EQ(f.staves, 12) << t.file;
+        EXPECT_EQ(f.starts, 12) << t.file;
+        EXPECT_EQ(f.changes, 11) << t.file;
+        EXPECT_EQ(f.startsRight, 12) << t.file;
+        EXPECT_GE(f.changesRight, changes.at(t.kind)) << t.file;
+        EXPECT_EQ(f.falseChanges, 0) << t.file;
+    }
+}
+
 // The clef-change page (pages/signs/clefchanges-*.tif, make-sign-pages.py):
 // twelve lines under treble, bass, alto, tenor and mezzo-soprano clefs,
 // each with a clef change after two beats of its third measure: five to
@@ -782,7 +822,7 @@ TEST_P(ClefPageScore, ThePageScoreHoldsTheClefsOfTheEngravedPage)
     creator.EndPart();
 }
 
-INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges"));
+INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges", "outerclefs"));
 
 } // namespace
 } // namespace qn

@@ -13,6 +13,8 @@ extern const KeyOrder altoA_sharps, altoA_flats;   // C clef on the second line
 extern const KeyOrder altoC_sharps, altoC_flats;   // on the third line
 extern const KeyOrder altoE_sharps, altoE_flats;   // on the fourth line
 extern const KeyOrder bass_sharps, bass_flats;
+extern const KeyOrder soprano_sharps, soprano_flats;     // C clef on the bottom line
+extern const KeyOrder baritone_sharps, baritone_flats;   // F clef on the middle line, C clef on the top line
 
 // The position p of a code.
 constexpr int KeyCodePosition(unsigned char code)
