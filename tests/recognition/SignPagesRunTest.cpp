@@ -296,6 +296,7 @@ struct SignGoal
 const SignGoal kSignGoals[] = {
     {"clefs-", "clean", 19, 0, 1, 0},       {"clefs-", "noise", 18, 0, 0, 0},       {"clefs-", "blur", 19, 0, 1, 0},
     {"clefchanges", "clean", 24, 0, 1, 0},  {"clefchanges", "noise", 23, 0, 0, 0},  {"clefchanges", "blur", 24, 0, 1, 0},
+    {"outerclefs", "clean", 23, 0, 1, 0},   {"outerclefs", "noise", 22, 0, 1, 0},   {"outerclefs", "blur", 23, 0, 1, 0},
     {"keys-", "clean", 12, 12, 1, 0},       {"keys-", "noise", 12, 12, 0, 0},       {"keys-", "blur", 12, 12, 1, 0},
     {"cancels", "clean", 12, 24, 1, 0},     {"cancels", "noise", 12, 24, 0, 1},     {"cancels", "blur", 12, 24, 1, 0},
     {"allkeys", "clean", 51, 51, 4, 0},     {"allkeys", "noise", 51, 50, 2, 0},     {"allkeys", "blur", 51, 51, 4, 0},
@@ -345,8 +346,8 @@ TEST_P(SignPagesRun, TheClefsKeysAndTimesOfEveryStaveThroughThePagePass)
 }
 
 INSTANTIATE_TEST_SUITE_P(SignPages, SignPagesRun,
-                         ::testing::Values("clefs-", "clefchanges", "keys-", "cancels", "allkeys", "times",
-                                           "timechanges"));
+                         ::testing::Values("clefs-", "clefchanges", "outerclefs", "keys-", "cancels", "allkeys",
+                                           "times", "timechanges"));
 
 } // namespace
 } // namespace qn
