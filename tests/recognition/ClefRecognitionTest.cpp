@@ -12,6 +12,7 @@
 #include "RecognizerPageImage.h"
 #include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
+#include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -22,6 +23,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocMgrBarline.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -138,6 +140,31 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         }
         EXPECT_EQ(found, p.clefs);
     }
+}
+
+// The choir's first system through the page pass: its F clef on the middle
+// line puts the first sharp of a key on the middle line, where the quarter
+// rest opening a measure stands; the rest is no key change, and no staff
+// changes key.
+TEST(ClefPages, ARestOnTheMiddleLineUnderTheFClefThereIsNoKeyChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/choir-c-clefs-and-baritone.tif");
+    ASSERT_TRUE(run.recognized);
+    int measures = 0, keys = 0;
+    for (CSystem* head : run.creator->GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && run.creator->IsMeasureFirstInSystem(m))
+                break;
+            for (int staff = 0; staff < 5; ++staff) {
+                const CMeasure* measure = m->GetMeasureRef(staff);
+                ASSERT_NE(measure, nullptr);
+                const CKeySignatureChunk* key = measure->GetKeySignature();
+                keys += key != nullptr && key->GetAccidentalCount() > 0 ? 1 : 0;
+            }
+            ++measures;
+        }
+    EXPECT_EQ(measures, 6);
+    EXPECT_EQ(keys, 0);
 }
 
 TEST(ClefRules, TheCClefKindFromWhereItStands)
