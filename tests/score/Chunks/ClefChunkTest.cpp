@@ -453,7 +453,8 @@ TEST(ClefDrawing, EachTypeDrawsItsSymbolAtItsLine)
         {4, "clef 4 500 32772 1"},  {5, "clef 4 500 32774 1"},  {6, "clef 6 500 32770 1"},
         {7, "clef 7 500 32770 1"},  {8, "clef 8 500 32774 1"},  {9, "clef 9 500 32774 1"},
         {10, "clef 10 500 32772 1"}, {11, "clef 11 500 32774 1"}, {0, "clef 1 500 32770 1"},
-        {12, "clef 1 500 32770 1"},
+        {12, "clef 4 500 32768 1"}, {13, "clef 2 500 32772 1"}, {14, "clef 4 500 32776 1"},
+        {15, "clef 1 500 32770 1"},
     };
     for (const DrawCase& c : cases) {
         CClefChunk clef(1, static_cast<ClefType>(c.type));
