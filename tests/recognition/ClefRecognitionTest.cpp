@@ -12,6 +12,7 @@
 #include "RecognizerPageImage.h"
 #include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
+#include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -22,6 +23,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocMgrBarline.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -107,7 +109,9 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
 
 // Crops of real editions' first systems (pages/real, README there): the
 // guitar's and the tenor's treble clefs with their small 8 below, plain
-// treble and bass clefs beside them and in a braced piano system.
+// treble and bass clefs beside them and in a braced piano system; a voice
+// in the soprano clef, and a choir's treble, mezzo-soprano, alto and F clef
+// on the middle line.
 TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
 {
     struct Page
@@ -118,6 +122,8 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         {"guitar-octave-clef.tif", {kClefTrebleOttavaBassa}},
         {"choir-tenor-octave-clef.tif", {kClefTreble, kClefTreble, kClefTrebleOttavaBassa, kClefBass}},
         {"piano-plain-clefs.tif", {kClefTreble, kClefBass}},
+        {"voice-soprano-clef.tif", {kClefSoprano, kClefSoprano}},
+        {"choir-c-clefs-and-baritone.tif", {kClefTreble, kClefMezzoSoprano, kClefAlto, kClefAlto, kClefBaritoneF}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.file);
@@ -136,6 +142,31 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
     }
 }
 
+// The choir's first system through the page pass: its F clef on the middle
+// line puts the first sharp of a key on the middle line, where the quarter
+// rest opening a measure stands; the rest is no key change, and no staff
+// changes key.
+TEST(ClefPages, ARestOnTheMiddleLineUnderTheFClefThereIsNoKeyChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/choir-c-clefs-and-baritone.tif");
+    ASSERT_TRUE(run.recognized);
+    int measures = 0, keys = 0;
+    for (CSystem* head : run.creator->GetLineHeads())
+        for (CSystem* m = head; m != nullptr; m = m->GetNextSystem()) {
+            if (m != head && run.creator->IsMeasureFirstInSystem(m))
+                break;
+            for (int staff = 0; staff < 5; ++staff) {
+                const CMeasure* measure = m->GetMeasureRef(staff);
+                ASSERT_NE(measure, nullptr);
+                const CKeySignatureChunk* key = measure->GetKeySignature();
+                keys += key != nullptr && key->GetAccidentalCount() > 0 ? 1 : 0;
+            }
+            ++measures;
+        }
+    EXPECT_EQ(measures, 6);
+    EXPECT_EQ(keys, 0);
+}
+
 TEST(ClefRules, TheCClefKindFromWhereItStands)
 {
     // Staff height 80: alto while the margins differ by less than 20.
@@ -145,9 +176,18 @@ TEST(ClefRules, TheCClefKindFromWhereItStands)
     } rows[] = {
         {-10, -10, kClefAlto}, {0, 19, kClefAlto}, {19, 0, kClefAlto}, {0, 20, kClefTenor},
         {-20, 10, kClefTenor}, {20, 0, kClefMezzoSoprano}, {30, -5, kClefMezzoSoprano},
+        // From a space and a half off the middle line on: the outer lines.
+        {29, -30, kClefMezzoSoprano}, {30, -30, kClefSoprano}, {40, -40, kClefSoprano},
+        {-30, 29, kClefTenor}, {-30, 30, kClefBaritoneC}, {-45, 35, kClefBaritoneC},
     };
     for (const Row& r : rows)
         EXPECT_EQ(CClefKind(r.m1, r.m2, 80), r.kind) << r.m1 << " " << r.m2;
+    // The F clef: its body's top at the top line, or a space lower.
+    EXPECT_EQ(FClefKind(3, 80), kClefBass);
+    EXPECT_EQ(FClefKind(-4, 80), kClefBass);
+    EXPECT_EQ(FClefKind(10, 80), kClefBass);
+    EXPECT_EQ(FClefKind(11, 80), kClefBaritoneF);
+    EXPECT_EQ(FClefKind(24, 80), kClefBaritoneF);
     // As changes inside a measure: 0x84 on the middle line, 0x85 placed high.
     EXPECT_EQ(CClefKind(-8, -8, 80) | kClefInMeasure, 0x84);
     EXPECT_EQ(CClefKind(-25, 5, 80) | kClefInMeasure, 0x85);
@@ -678,6 +718,33 @@ TEST(ClefPages, TheClefsOfTheEngravedPages)
     }
 }
 
+// The outer-line page (pages/signs/outerclefs-*.tif, make-sign-pages.py):
+// twelve lines, four opening with the soprano clef (the C clef on the
+// bottom line), two with the C clef on the top line and two with the F
+// clef on the middle line, the others with the treble, bass, alto, tenor
+// and mezzo-soprano clefs; eleven change clef after two beats of their
+// third measure, three to each of the new clefs.  The F clef on the middle
+// line is the bass clef's shape a space lower, the C clefs on the outer
+// lines the alto's two spaces off the middle.
+TEST(ClefPages, TheClefsOnTheOuterLinesAndTheFClefOnTheMiddleLine)
+{
+    const std::vector<SignPageTruth> pages = ReadClefTruth("outerclefs");
+    ASSERT_EQ(pages.size(), 3u);
+    // The noisy copy loses its treble clef change.
+    const std::map<std::string, int> changes = {{"clean", 11}, {"noise", 10}, {"blur", 11}};
+    for (const SignPageTruth& t : pages) {
+        const ClefFigures f = RunClefPage(t);
+        std::printf("%s: staves %d, start clefs %d/%d, changes %d/%d, false changes %d\n%s", t.file.c_str(), f.staves,
+                    f.startsRight, f.starts, f.changesRight, f.changes, f.falseChanges, f.log.c_str());
+        EXPECT_EQ(f.staves, 12) << t.file;
+        EXPECT_EQ(f.starts, 12) << t.file;
+        EXPECT_EQ(f.changes, 11) << t.file;
+        EXPECT_EQ(f.startsRight, 12) << t.file;
+        EXPECT_GE(f.changesRight, changes.at(t.kind)) << t.file;
+        EXPECT_EQ(f.falseChanges, 0) << t.file;
+    }
+}
+
 // The clef-change page (pages/signs/clefchanges-*.tif, make-sign-pages.py):
 // twelve lines under treble, bass, alto, tenor and mezzo-soprano clefs,
 // each with a clef change after two beats of its third measure: five to
@@ -782,7 +849,7 @@ TEST_P(ClefPageScore, ThePageScoreHoldsTheClefsOfTheEngravedPage)
     creator.EndPart();
 }
 
-INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges"));
+INSTANTIATE_TEST_SUITE_P(ClefPages, ClefPageScore, ::testing::Values("clefs-", "clefchanges", "outerclefs"));
 
 } // namespace
 } // namespace qn

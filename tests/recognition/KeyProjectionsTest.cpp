@@ -61,6 +61,9 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
         {5, {2, 6, 3, 7, 4, 8, 5}, {5, 8, 4, 7, 3, 6, 2}},
         {10, {}, {}},
         {11, {}, {}},
+        {12, {3, 7, 4, 8, 5, 2, 6}, {6, 2, 5, 1, 4, 0, 3}},   // soprano
+        {13, {4, 8, 5, 2, 6, 3, 7}, {7, 3, 6, 2, 5, 1, 4}},   // F clef on the middle line
+        {14, {4, 8, 5, 2, 6, 3, 7}, {7, 3, 6, 2, 5, 1, 4}},   // C clef on the top line
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Positions(KeyOrderOf(r.clef, false)), r.sharps) << r.clef;
@@ -214,17 +217,17 @@ TEST(KeyProjections, TheKeySignaturesAtTheLineStartsOfTheEngravedPages)
 
 // pages/signs/allkeys1-4 (make-sign-pages.py): the keys of one to seven
 // sharps and flats the pages above lack, one at each line start: 37 under
-// the treble, bass, alto and tenor clefs, 14 under the soprano clef.  The
-// soprano clef is no clef of the score (its C on the bottom line has no
-// kind), so the search has no order for it and finds nothing; its keys are
-// left to the image recognizers.  Figures in docs/recognition-accuracy.md;
-// a test fails when one drops by more than a point.
+// the treble, bass, alto and tenor clefs, 14 under the soprano clef (its C
+// on the bottom line), walked along the soprano's own order.  Figures in
+// docs/recognition-accuracy.md; a test fails when one drops by more than a
+// point.
 TEST(KeyProjections, EveryKeyOfOneToSevenAccidentalsAtTheLineStarts)
 {
     const auto cases = KeyCases({"allkeys"});
     ASSERT_EQ(cases.size(), 12u);
     std::map<std::string, int> right, total, soprano;
     const std::map<std::string, int> goal = {{"clean", 37}, {"noise", 36}, {"blur", 37}};
+    const std::map<std::string, int> sopranoGoal = {{"clean", 13}, {"noise", 14}, {"blur", 14}};
     for (const auto& [file, entry] : cases) {
         const SignPageTruth& p = entry.first;
         SearchPage page;
@@ -233,14 +236,14 @@ TEST(KeyProjections, EveryKeyOfOneToSevenAccidentalsAtTheLineStarts)
         for (const KeyCase& k : entry.second) {
             QNRECT places[8];
             const int s = page.Find(k.stave, k.clef, k.left, k.top, k.bottom, places);
-            if (k.clef == test::kTruthSopranoClef) {
-                soprano[p.kind] += s != 0 ? 1 : 0;
-                continue;
-            }
             const bool good = (s & 0xff) == k.count && (s >> 9 & 1) == k.flats && (s & 0x300) != 0x300 &&
                               places[0].left < k.right && places[0].right > k.left;
-            right[p.kind] += good ? 1 : 0;
-            ++total[p.kind];
+            if (k.clef == test::kTruthSopranoClef) {
+                soprano[p.kind] += good ? 1 : 0;
+            } else {
+                right[p.kind] += good ? 1 : 0;
+                ++total[p.kind];
+            }
             char line[160];
             std::snprintf(line, sizeof line, "  stave %d clef %d: %d %s, found %d %s at %d%s\n", k.stave, k.clef, k.count,
                           k.flats ? "flats" : "sharps", s & 0xff, s & 0x200 ? "flats" : "sharps", places[0].left,
@@ -250,10 +253,10 @@ TEST(KeyProjections, EveryKeyOfOneToSevenAccidentalsAtTheLineStarts)
         std::printf("%s\n%s", file.c_str(), log.c_str());
     }
     for (const auto& [kind, n] : goal) {
-        std::printf("%s: %d of %d, soprano keys found %d\n", kind.c_str(), right[kind], total[kind], soprano[kind]);
+        std::printf("%s: %d of %d, soprano keys %d of 14\n", kind.c_str(), right[kind], total[kind], soprano[kind]);
         EXPECT_EQ(total[kind], 37) << kind;
         EXPECT_GE(right[kind], n) << kind;
-        EXPECT_EQ(soprano[kind], 0) << kind;
+        EXPECT_GE(soprano[kind], sopranoGoal.at(kind)) << kind;
     }
 }
 

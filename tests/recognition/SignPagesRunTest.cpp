@@ -96,8 +96,6 @@ std::vector<LineSigns> ReadLines(const CLocScoreCreator& creator)
 }
 
 // The truth's signs of each of the page's lines, in reading order.
-// The soprano clef is no clef kind of the score: its lines' clefs are not
-// counted (their keys are).
 std::vector<LineSigns> TruthLines(const SignPageTruth& t)
 {
     int staves = 0;
@@ -145,7 +143,7 @@ std::vector<LineSigns> TruthLines(const SignPageTruth& t)
     // The start clefs of the key and time pages come with their keys and
     // times.
     auto startClef = [&](int stave, int clef) {
-        if (LineSigns* l = at(stave); l != nullptr && l->clefs.empty() && clef != test::kTruthSopranoClef)
+        if (LineSigns* l = at(stave); l != nullptr && l->clefs.empty())
             l->clefs.push_back({clef, 0});
     };
     for (const test::KeyTruth& k : t.keys) {
@@ -261,11 +259,7 @@ Figures RunSignPage(const SignPageTruth& t)
     for (size_t k = 0; k < truth.size(); ++k) {
         const LineSigns& want = truth[k];
         const LineSigns& got = lineOf[k] >= 0 ? found[static_cast<size_t>(lineOf[k])] : none;
-        // A soprano line's clef is read as some clef of the score; it is
-        // neither counted nor wrong.
-        const bool soprano = want.clefs.empty() && !t.keys.empty();
-        if (!soprano)
-            f.clefs.Add(want.clefs, got.clefs);
+        f.clefs.Add(want.clefs, got.clefs);
         f.keys.Add(want.keys, got.keys);
         f.times.Add(want.times, got.times);
         if (want.clefs != got.clefs || want.keys != got.keys || want.times != got.times)
@@ -302,9 +296,10 @@ struct SignGoal
 const SignGoal kSignGoals[] = {
     {"clefs-", "clean", 19, 0, 1, 0},       {"clefs-", "noise", 18, 0, 0, 0},       {"clefs-", "blur", 19, 0, 1, 0},
     {"clefchanges", "clean", 24, 0, 1, 0},  {"clefchanges", "noise", 23, 0, 0, 0},  {"clefchanges", "blur", 24, 0, 1, 0},
+    {"outerclefs", "clean", 23, 0, 1, 0},   {"outerclefs", "noise", 22, 0, 1, 0},   {"outerclefs", "blur", 23, 0, 1, 0},
     {"keys-", "clean", 12, 12, 1, 0},       {"keys-", "noise", 12, 12, 0, 0},       {"keys-", "blur", 12, 12, 1, 0},
     {"cancels", "clean", 12, 24, 1, 0},     {"cancels", "noise", 12, 24, 0, 1},     {"cancels", "blur", 12, 24, 1, 0},
-    {"allkeys", "clean", 37, 47, 4, 2},     {"allkeys", "noise", 37, 48, 2, 0},     {"allkeys", "blur", 37, 49, 4, 0},
+    {"allkeys", "clean", 51, 51, 4, 0},     {"allkeys", "noise", 51, 50, 2, 0},     {"allkeys", "blur", 51, 51, 4, 0},
     {"times", "clean", 12, 0, 12, 0},       {"times", "noise", 12, 0, 12, 0},       {"times", "blur", 12, 0, 12, 0},
     {"timechanges", "clean", 12, 0, 24, 0}, {"timechanges", "noise", 12, 0, 24, 0}, {"timechanges", "blur", 12, 0, 24, 0},
 };
@@ -351,8 +346,8 @@ TEST_P(SignPagesRun, TheClefsKeysAndTimesOfEveryStaveThroughThePagePass)
 }
 
 INSTANTIATE_TEST_SUITE_P(SignPages, SignPagesRun,
-                         ::testing::Values("clefs-", "clefchanges", "keys-", "cancels", "allkeys", "times",
-                                           "timechanges"));
+                         ::testing::Values("clefs-", "clefchanges", "outerclefs", "keys-", "cancels", "allkeys",
+                                           "times", "timechanges"));
 
 } // namespace
 } // namespace qn

@@ -55,7 +55,7 @@ struct TimeAtTruth
 };
 
 // Clef kind 12 of the truth: the soprano clef, a C clef on the bottom
-// line (no kind of the score).
+// line (the score's kind of the same number).
 constexpr int kTruthSopranoClef = 12;
 
 struct SignPageTruth

@@ -549,11 +549,11 @@ TEST(TimePages, TimeSignaturesAtLineStartsAndAsChangesInsideLines)
     EXPECT_EQ(seen, 3);
 }
 
-// The pages of quarter notes (the clef, clef-change, key and cancellation
-// pages, and the pages of every key): their only time signature is the
-// common time of the first stave; the stems, noteheads and key signatures
-// elsewhere give no entry.  On the noisy copies the first stave's C fails the check
-// of common time.
+// The pages of quarter notes (the clef, clef-change, outer-line clef, key
+// and cancellation pages, and the pages of every key): their only time
+// signature is the common time of the first stave; the stems, noteheads
+// and key signatures elsewhere give no entry.  On the noisy copies the
+// first stave's C fails the check of common time.
 TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
 {
     int pages = 0, wrong = 0, first = 0, firstOfAllKeys = 0;
@@ -576,8 +576,8 @@ TEST(TimePages, TheNetworkSearchOverStavesOfQuarterNotes)
         }
         std::printf("%s: %d entries\n%s", p.file.c_str(), m.GetSymbolCount(), log.c_str());
     }
-    EXPECT_EQ(pages, 24);
-    std::printf("first staves' common time %d of 12 and %d of 12 (all keys), wrong entries %d\n", first,
+    EXPECT_EQ(pages, 27);
+    std::printf("first staves' common time %d of 15 and %d of 12 (all keys), wrong entries %d\n", first,
                 firstOfAllKeys, wrong);
     EXPECT_GE(first, 8);
     EXPECT_GE(firstOfAllKeys, 10);

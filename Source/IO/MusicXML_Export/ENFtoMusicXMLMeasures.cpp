@@ -51,14 +51,14 @@ namespace {
 // 64 whole notes of a 64/1 time) stays far inside the int range.
 constexpr long long kMaxDivisions = 10LL * 65536;
 
-// Sign, line and octave change of the clef types 1 to 11 (0: none written).
+// Sign, line and octave change of the clef types 1 to 14 (0: none written).
 struct ClefRow
 {
     const char* sign;
     int line;
     int octaveChange;
 };
-constexpr std::array<ClefRow, 12> kClefRows{{
+constexpr std::array<ClefRow, CClefChunk::kClefTypes + 1> kClefRows{{
     {"G", 2, 0},           // any other type
     {"G", 2, 0},           // 1 treble
     {"F", 4, 0},           // 2 bass
@@ -71,6 +71,9 @@ constexpr std::array<ClefRow, 12> kClefRows{{
     {"F", 4, -1},          // 9 bass ottava bassa
     {"percussion", 0, 0},  // 10
     {"TAB", 5, 0},         // 11
+    {"C", 1, 0},           // 12 soprano
+    {"F", 3, 0},           // 13 baritone (F clef)
+    {"C", 5, 0},           // 14 baritone (C clef)
 }};
 
 // Standard tuning of six strings, line 1 (the lowest) first.
@@ -822,7 +825,7 @@ void CENFtoMusicXML::AddClef(CXMLCreator& writer, CClefChunk* clef, int number)
         writer.AddSimpleElement("sign", CString("none"));
     } else {
         const int type = clef->GetClefType();
-        const ClefRow& row = kClefRows[type >= 1 && type <= 11 ? static_cast<size_t>(type) : 0];
+        const ClefRow& row = kClefRows[type >= 1 && type <= CClefChunk::kClefTypes ? static_cast<size_t>(type) : 0];
         writer.AddSimpleElement("sign", CString(row.sign));
         if (row.line != 0)
             writer.AddSimpleElement("line", row.line);

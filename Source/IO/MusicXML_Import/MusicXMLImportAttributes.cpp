@@ -39,7 +39,8 @@ struct ClefRow
 
 constexpr ClefRow kClefRows[] = {
     {"G", 2, kClefTreble},         {"F", 4, kClefBass},        {"C", 2, kClefMezzoSoprano},
-    {"C", 3, kClefAlto},           {"C", 4, kClefTenor},       {"TAB", 0, kClefTablature},
+    {"C", 3, kClefAlto},           {"C", 4, kClefTenor},       {"C", 1, kClefSoprano},
+    {"C", 5, kClefBaritoneC},      {"F", 3, kClefBaritoneF},   {"TAB", 0, kClefTablature},
     {"percussion", 0, kClefPercussion},
 };
 

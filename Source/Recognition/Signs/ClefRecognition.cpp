@@ -155,9 +155,18 @@ bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& b
 
 int CClefKind(int m1, int m2, int staffHeight)
 {
-    if (std::abs(m2 - m1) < (staffHeight + 2) / 4)
+    // m1 - m2 is twice the middle's distance below the middle line.
+    const int d = std::abs(m2 - m1);
+    if (d < (staffHeight + 2) / 4)
         return kClefAlto;
-    return m1 < m2 ? kClefTenor : kClefMezzoSoprano;
+    if (d < (3 * staffHeight + 2) / 4)
+        return m1 < m2 ? kClefTenor : kClefMezzoSoprano;
+    return m1 < m2 ? kClefBaritoneC : kClefSoprano;
+}
+
+int FClefKind(int m1, int staffHeight)
+{
+    return m1 > staffHeight / 8 ? kClefBaritoneF : kClefBass;
 }
 
 int SkipLeadingDarkStretch(const std::vector<short>& projection, int H)
@@ -353,16 +362,32 @@ void CRecogRoutines::ClefBassInMeasure(const QNRECT& area, const short* projecti
         if (e <= s)
             return;
         const int x = area.left + s;
-        QNRECT r{static_cast<short>(x), static_cast<short>(span.Top(x)), static_cast<short>(area.left + e),
-                 static_cast<short>(span.Bottom(x))};
-        const double v = ClefBass(&r, nullptr, begin ? 1 : 0);
+        const int top = span.Top(x), bottom = span.Bottom(x);
+        QNRECT r{static_cast<short>(x), static_cast<short>(top), static_cast<short>(area.left + e),
+                 static_cast<short>(bottom)};
+        double v = ClefBass(&r, nullptr, begin ? 1 : 0);
+        // A body beginning a space low: the F clef on the middle line, the
+        // bass clef's shape a space lower, scored as well on the staff moved
+        // down by that space.
+        if (v > 0 && FClefKind(r.top - top, bottom - top) == kClefBaritoneF) {
+            const int space = (bottom - top) / 4;
+            QNRECT low{static_cast<short>(x), static_cast<short>(top + space), static_cast<short>(area.left + e),
+                       static_cast<short>(bottom + space)};
+            const double lowScore = ClefBass(&low, nullptr, begin ? 1 : 0);
+            if (lowScore > v && FClefKind(low.top - top, bottom - top) == kClefBaritoneF) {
+                v = lowScore;
+                r = low;
+            }
+        }
         if (begin) {
             if (v > *best) {
                 *best = v;
                 *bestRect = r;
             }
         } else if (v > kMeasureClefScore) {
-            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, kClefBass | kClefInMeasure, &keepKind);
+            const int kind = FClefKind(r.top - top, bottom - top);
+            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, static_cast<unsigned char>(kind | kClefInMeasure),
+                              &keepKind);
         }
     };
     int o = 0;
@@ -492,27 +517,41 @@ void CRecogRoutines::ClefVoiceInMeasure(const QNRECT& area, const short*, bool b
     if (n < 3 || h < 8)
         return;
     const StaffSpan span = SpanOf(*this, area);
-    const std::vector<short> p =
+    const std::vector<short> middle =
         ColumnProjection(crle, area.left, area.right, area.top + (h + 2) / 4, area.bottom - (h + 2) / 4);
     QNRECT keep{};
     double keepScore = 0;
     unsigned char keepKind = 0;
-    for (const auto& [s, e] : RunCandidates(TallRuns(p, (5 * h + 8) / 16), h)) {
-        const int x = area.left + s;
-        const int top = span.Top(x), bottom = span.Bottom(x);
-        QNRECT r{static_cast<short>(x), static_cast<short>(top), static_cast<short>(area.left + e),
-                 static_cast<short>(bottom)};
-        const double v = ClefVoice(&r, nullptr);
-        const int c = CClefKind(r.top - top, bottom - r.bottom, bottom - top);
-        if (begin) {
-            if (v > *best) {
-                *best = v;
-                *bestRect = r;
-                *kind = c;
+    // The window over the middle of the staff finds the clefs on the three
+    // inner lines; moved by two spaces up and down, those on the top and the
+    // bottom line, each scored as if its own line were the middle one.
+    const int outer = kCClefOuterLineShift * h / 4;
+    for (const int shift : {0, outer, -outer}) {
+        const std::vector<short> p = shift == 0 ? middle
+                                                : ColumnProjection(crle, area.left, area.right,
+                                                                   area.top + shift + (h + 2) / 4,
+                                                                   area.bottom + shift - (h + 2) / 4);
+        for (const auto& [s, e] : RunCandidates(TallRuns(p, (5 * h + 8) / 16), h)) {
+            const int x = area.left + s;
+            const int top = span.Top(x), bottom = span.Bottom(x);
+            QNRECT r{static_cast<short>(x), static_cast<short>(top + shift), static_cast<short>(area.left + e),
+                     static_cast<short>(bottom + shift)};
+            const double v = ClefVoice(&r, nullptr);
+            const int c = CClefKind(r.top - top, bottom - r.bottom, bottom - top);
+            // A window off the middle keeps only the clefs of its outer line:
+            // the inner ones are the middle window's.
+            if (shift != 0 && c != (shift > 0 ? kClefSoprano : kClefBaritoneC))
+                continue;
+            if (begin) {
+                if (v > *best) {
+                    *best = v;
+                    *bestRect = r;
+                    *kind = c;
+                }
+            } else if (v > kMeasureClefScore) {
+                ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, static_cast<unsigned char>(c | kClefInMeasure),
+                                  &keepKind);
             }
-        } else if (v > kMeasureClefScore) {
-            ClefCheckToInsert(k, trace, &r, v, &keep, &keepScore, static_cast<unsigned char>(c | kClefInMeasure),
-                              &keepKind);
         }
     }
     if (!begin && keepScore > 0)
@@ -744,6 +783,7 @@ int CRecogRoutines::BegClefRecognize(QNRECT* rect, short**, StaveDescr* stave, i
             kind = kClefTrebleOttavaBassa;
     } else if (kind == kClefBass) {
         out = br;
+        kind = FClefKind(br.top - top, H);
     } else if (kind != 0) {
         out = cr;
     }

@@ -27,10 +27,23 @@ constexpr double kMeasureClefScore = 0.86;
 int ChooseBeginClef(double treble, double bass, double c, int cKind);
 
 // The kind of a C clef whose top lies m1 below the staff's top line and
-// whose bottom m2 above its bottom line: alto when the two differ by less
-// than a quarter of the staff height, tenor when it stands high (m1 < m2),
-// mezzo-soprano when low.
+// whose bottom m2 above its bottom line, from the line its middle stands
+// on: alto when the two differ by less than a quarter of the staff height
+// (the middle within half a space of the middle line), tenor when it
+// stands high (m1 < m2), mezzo-soprano when low; from a space and a half
+// off the middle line on, the outer lines: the C clef on the top line
+// (baritone) and on the bottom line (soprano).
 int CClefKind(int m1, int m2, int staffHeight);
+
+// The kind of an F clef whose body's top lies m1 below the staff's top
+// line: the bass clef's body begins at the top line, the F clef on the
+// middle line (baritone) stands a space lower; half a space parts them.
+int FClefKind(int m1, int staffHeight);
+
+// How far, in staff spaces, the C clef search moves its window off the
+// middle line to find the clefs on the outer lines: their bars leave the
+// middle of the staff half empty.
+constexpr int kCClefOuterLineShift = 2;
 
 // The small 8 under a treble clef (an octave clef, the tenor's and the
 // guitar's): in staff spaces below the bottom line, where a plain treble

@@ -390,15 +390,30 @@ void CRecogRoutines::ClefFillBoundTable(const QNRECT* rect, short (*spaces)[2])
     const bool haveA = StaveCutAt(rect->left, &a);
     const bool haveB = StaveCutAt(rect->right - 1, &b);
     const int u = lineUnit;
+    const bool cut = haveA && haveB && a.lineCount >= 5 && b.lineCount >= 5;
+    // The mean y of line n at the two places; below the bottom line where
+    // the lines would go on at their distance.
+    auto line = [&](int n) {
+        if (n <= 4)
+            return (a.lineY[n] + b.lineY[n]) / 2;
+        const int m0 = (a.lineY[0] + b.lineY[0]) / 2, m4 = (a.lineY[4] + b.lineY[4]) / 2;
+        return m4 + (n - 4) * (m4 - m0) / 4;
+    };
+    // A rectangle moved down by whole spaces (a clef standing lower than
+    // its kind's usual place) begins at a lower line.
+    int first = 0;
+    if (cut)
+        while (first < 4 && line(first) < rect->top - (line(4) - line(0)) / 8)
+            ++first;
     for (int i = 0; i < 4; ++i) {
-        if (!haveA || !haveB || a.lineCount < 5 || b.lineCount < 5) {
+        if (!cut) {
             // Without a cut: the rectangle in four equal parts.
             const int h = rect->bottom - rect->top;
             spaces[i][0] = static_cast<short>(i * h / 4 + u);
             spaces[i][1] = static_cast<short>((i + 1) * h / 4 - u);
             continue;
         }
-        const int m0 = (a.lineY[i] + b.lineY[i]) / 2, m1 = (a.lineY[i + 1] + b.lineY[i + 1]) / 2;
+        const int m0 = line(first + i), m1 = line(first + i + 1);
         spaces[i][0] = static_cast<short>(std::max<int>(rect->top, m0 + u) - rect->top);
         spaces[i][1] = static_cast<short>(std::min<int>(m1 - u, rect->bottom - 1) - rect->top);
     }

@@ -1,7 +1,8 @@
 // The staff positions of the sharps (F C G D A E B) and flats (B E A D G C
-// F) of a key signature under the treble, bass and C clefs, as the
-// projection search of keys walks them: each a code 0x80 + p with p the
-// half spacings up from the bottom line (0 the bottom line, 8 the top line).
+// F) of a key signature under the treble, bass and C clefs and the F clef
+// on the middle line, as the projection search of keys walks them: each a
+// code 0x80 + p with p the half spacings up from the bottom line (0 the
+// bottom line, 8 the top line).
 #pragma once
 
 namespace qn {
@@ -13,6 +14,8 @@ extern const KeyOrder altoA_sharps, altoA_flats;   // C clef on the second line
 extern const KeyOrder altoC_sharps, altoC_flats;   // on the third line
 extern const KeyOrder altoE_sharps, altoE_flats;   // on the fourth line
 extern const KeyOrder bass_sharps, bass_flats;
+extern const KeyOrder soprano_sharps, soprano_flats;     // C clef on the bottom line
+extern const KeyOrder baritone_sharps, baritone_flats;   // F clef on the middle line, C clef on the top line
 
 // The position p of a code.
 constexpr int KeyCodePosition(unsigned char code)
@@ -22,7 +25,7 @@ constexpr int KeyCodePosition(unsigned char code)
 
 // The sharps (flats) of a clef code of the score, null for a clef that
 // gets no key search (none, the treble an octave higher, the bass an
-// octave lower, the others).
+// octave lower, percussion and tablature).
 const unsigned char* KeyOrderOf(int clef, bool flats);
 
 // The key search's choice between the sharps it found (how many, the first

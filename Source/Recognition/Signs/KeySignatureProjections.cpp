@@ -31,6 +31,8 @@ const KeyOrder altoA_sharps = QN_KEY(5, 2, 6, 3, 7, 4, 8), altoA_flats = QN_KEY(
 const KeyOrder altoC_sharps = QN_KEY(7, 4, 8, 5, 9, 6, 3), altoC_flats = QN_KEY(3, 6, 2, 5, 1, 4, 0);
 const KeyOrder altoE_sharps = QN_KEY(2, 6, 3, 7, 4, 8, 5), altoE_flats = QN_KEY(5, 8, 4, 7, 3, 6, 2);
 const KeyOrder bass_sharps = QN_KEY(6, 3, 7, 4, 1, 5, 2), bass_flats = QN_KEY(2, 5, 1, 4, 0, 3, -1);
+const KeyOrder soprano_sharps = QN_KEY(3, 7, 4, 8, 5, 2, 6), soprano_flats = QN_KEY(6, 2, 5, 1, 4, 0, 3);
+const KeyOrder baritone_sharps = QN_KEY(4, 8, 5, 2, 6, 3, 7), baritone_flats = QN_KEY(7, 3, 6, 2, 5, 1, 4);
 #undef QN_KEY
 
 const unsigned char* KeyOrderOf(int clef, bool flats)
@@ -43,6 +45,9 @@ const unsigned char* KeyOrderOf(int clef, bool flats)
     case 3: return flats ? altoA_flats : altoA_sharps;
     case 4: return flats ? altoC_flats : altoC_sharps;
     case 5: return flats ? altoE_flats : altoE_sharps;
+    case kClefSoprano: return flats ? soprano_flats : soprano_sharps;
+    case kClefBaritoneF:
+    case kClefBaritoneC: return flats ? baritone_flats : baritone_sharps;
     default: return nullptr;
     }
 }

@@ -7,8 +7,11 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecogRoutines.h"
+#include "vireo/SymbolType.h"
+#include "vireo/Vireo.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -24,6 +27,19 @@ int CountOf(int key)
 int KindOf(int key)
 {
     return key > 0 ? key & 0x300 : 0;
+}
+
+// Whether the symbol network reads the box as a rest: a quarter rest
+// opening a measure on the line where the clef puts a key's first
+// accidental passes the projections' test of a sharp.  No network, no
+// answer.
+bool NetworkReadsARest(const vireo::Vireo* network, const QNRECT& box)
+{
+    if (network == nullptr || box.right <= box.left || box.bottom <= box.top)
+        return false;
+    const std::shared_ptr<vireo::SymbolData> answer =
+        network->recognizeSymbol(vireo::Rect{box.left, box.top, box.right - box.left, box.bottom - box.top});
+    return answer != nullptr && vireo::SymbolTypeQuery::isRest(answer->type);
 }
 
 } // namespace
@@ -128,7 +144,9 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
         slot[0].right = static_cast<short>(slot[0].right + u);
         slot[1].right = static_cast<short>(slot[1].right + u);
     }
-    const int found = FindKeySign(0, c, &slot[1], triple, traces);
+    int found = FindKeySign(0, c, &slot[1], triple, traces);
+    if (found != 0 && NetworkReadsARest(locPage.m_pVireo, slot[1]))
+        found = 0;
     // Fewer accidentals of the same kind, or a key after none: naturals
     // may follow the accidentals that stay.
     if (n == 0 && found != 0 && (KindOf(old) == 0 || KindOf(old) == KindOf(found)) && CountOf(found) < CountOf(old)) {

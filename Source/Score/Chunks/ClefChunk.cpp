@@ -33,13 +33,15 @@ constexpr int kAboveStaffPitch = 32777;
 constexpr unsigned short kFirstVersionWithStrings = 585;
 constexpr unsigned kCaptionDeleteClef = 44071;
 
-// The palette command of each clef type 1 to 11.
-constexpr unsigned kCommands[CClefChunk::kClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
-                                                       16453, 16454, 16455, 16553, 16447};
+// The palette command of each clef type 1 to 14: the clefs the palette
+// lacks answer with their family's (the C clefs the alto's, the F clef the
+// bass's).
+constexpr unsigned kCommands[CClefChunk::kClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452, 16453,
+                                                       16454, 16455, 16553, 16447, 16450, 16448, 16450};
 constexpr unsigned kFirstClefCommand = 16447;
 constexpr unsigned kLastClefCommand = 16455;
 
-// How each clef type 1 to 11 is drawn: the symbol and its staff pitch.
+// How each clef type 1 to 14 is drawn: the symbol and its staff pitch.
 struct Drawn
 {
     int symbol;
@@ -47,7 +49,7 @@ struct Drawn
 };
 constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
     {1, 32770}, {2, 32774}, {4, 32770}, {4, 32772}, {4, 32774}, {6, 32770},
-    {7, 32770}, {8, 32774}, {9, 32774}, {10, 32772}, {11, 32774},
+    {7, 32770}, {8, 32774}, {9, 32774}, {10, 32772}, {11, 32774}, {4, 32768}, {2, 32772}, {4, 32776},
 };
 
 // Rectangle flags of the layout: the clef at the start of a line, and a

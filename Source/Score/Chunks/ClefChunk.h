@@ -8,7 +8,7 @@
 // side), and releases them all when it goes.
 //
 // Letter pitches count diatonic steps, 7 per octave, with middle C (MIDI 60,
-// C of octave 5) at 35.  A clef type outside 1 to 11 is kept as it is, but
+// C of octave 5) at 35.  A clef type outside 1 to 14 is kept as it is, but
 // read, drawn and offered as a treble clef.
 //
 // Record payload after the measure chunk's (numbers big-endian): the clef
@@ -39,21 +39,24 @@ enum ClefType : int
     kClefBassOttavaAlta = 8,
     kClefBassOttavaBassa = 9,
     kClefPercussion = 10,
-    kClefTablature = 11
+    kClefTablature = 11,
+    kClefSoprano = 12,     // C clef on the bottom line
+    kClefBaritoneF = 13,   // F clef on the middle line
+    kClefBaritoneC = 14    // C clef on the top line
 };
 
 class CClefChunk : public CMeasureChunk
 {
 public:
     static constexpr uint32_t kType = 0x636C6566;  // 'clef'
-    static constexpr int kClefTypes = 11;
-    // Staff pitch of middle C for the types 1 to 11 (0: no pitches).
-    static constexpr std::array<int, kClefTypes> C5Pitches{32766, 32778, 32770, 32772, 32774, 32759,
-                                                           32773, 32771, 32785, 0,     0};
-    // Key-signature places for the types 1 to 12: the seven sharps (F C G D
+    static constexpr int kClefTypes = 14;
+    // Staff pitch of middle C for the types 1 to 14 (0: no pitches).
+    static constexpr std::array<int, kClefTypes> C5Pitches{32766, 32778, 32770, 32772, 32774, 32759, 32773,
+                                                           32771, 32785, 0,     0,     32768, 32776, 32776};
+    // Key-signature places for the types 1 to 14: the seven sharps (F C G D
     // A E B), then the seven flats (B E A D G C F).
     static constexpr int kKeyPlaces = 7;
-    static constexpr std::array<std::array<int, 2 * kKeyPlaces>, 12> pitches{{
+    static constexpr std::array<std::array<int, 2 * kKeyPlaces>, kClefTypes> pitches{{
         {32776, 32773, 32777, 32774, 32771, 32775, 32772, 32772, 32775, 32771, 32774, 32770, 32773, 32769},
         {32774, 32771, 32775, 32772, 32769, 32773, 32770, 32770, 32773, 32769, 32772, 32768, 32771, 32767},
         {32773, 32770, 32774, 32771, 32775, 32772, 32776, 32776, 32772, 32775, 32771, 32774, 32770, 32773},
@@ -65,7 +68,9 @@ public:
         {32774, 32771, 32775, 32772, 32769, 32773, 32770, 32770, 32773, 32769, 32772, 32768, 32771, 32767},
         {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768},
         {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {32771, 32775, 32772, 32776, 32773, 32770, 32774, 32774, 32770, 32773, 32769, 32772, 32768, 32771},
+        {32772, 32776, 32773, 32770, 32774, 32771, 32775, 32775, 32771, 32774, 32770, 32773, 32769, 32772},
+        {32772, 32776, 32773, 32770, 32774, 32771, 32775, 32775, 32771, 32774, 32770, 32773, 32769, 32772},
     }};
     // The open strings of the standard tuning of a six-line tablature,
     // string 0 (the lowest) first; other line counts sound an octave lower.
@@ -80,20 +85,20 @@ public:
     ~CClefChunk() override;
 
     ClefType GetClefType() const { return m_nClefType; }
-    // The type it is read as: a type outside 1 to 11 reads as treble.
+    // The type it is read as: a type outside 1 to 14 reads as treble.
     ClefType GetEffectiveClefType() const { return Effective(m_nClefType); }
     static ClefType Effective(int type);
     void SetClefTypeDirect(ClefType type) { m_nClefType = type; }
     // Undoable through the operator, directly when it does not record.
     void SetClefType(CScoreOperator* op, ClefType type);
 
-    // Middle C's staff pitch for a type (treble for a type outside 1 to 11).
+    // Middle C's staff pitch for a type (treble for a type outside 1 to 14).
     static int GetC5Pitch(int type);
     // letter = staff pitch - middle-C pitch + 35, and back.
     int GetLetterPitchForStaffPitch(int staffPitch) const;
     int GetStaffPitchForLetterPitch(int letter, int octave) const;
     // The seven staff pitches of the sharps (false) or flats (true) of a key
-    // signature under a clef type (treble's for a type outside 1 to 12).
+    // signature under a clef type (treble's for a type outside 1 to 14).
     static const int* GetKeyPitches(int type, bool flats);
 
     // Tablature tuning.  The standard pitch of a string for a staff of the
@@ -177,7 +182,7 @@ public:
                                    const ClipboardData* clipboard, int offset) override;
 
     // Spelling without a clef object: the staff pitch of a letter pitch
-    // under a clef type (treble for a type outside 1 to 11).
+    // under a clef type (treble for a type outside 1 to 14).
     static int GetStaffPitchForLetterPitch(ClefType type, int letter, int octave);
 
 private:

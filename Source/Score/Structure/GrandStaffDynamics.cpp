@@ -34,14 +34,15 @@ bool InGrandStaff(const CStaff* staff)
     return staff != nullptr && (staff->GetBracketing() & kGrandStaffGroup.member) != 0;
 }
 
-// The bass clef and its octave forms.
+// The bass clef, its octave forms and the F clef on the middle line.
 bool BeginsWithFClef(const CMeasure* measure)
 {
     const CClefChunk* clef = measure != nullptr ? measure->GetBeginingClef() : nullptr;
     if (clef == nullptr)
         return false;
     const ClefType type = clef->GetClefType();
-    return type == kClefBass || type == kClefBassOttavaAlta || type == kClefBassOttavaBassa;
+    return type == kClefBass || type == kClefBassOttavaAlta || type == kClefBassOttavaBassa ||
+           type == kClefBaritoneF;
 }
 
 // The system position of the chunk's measure, -1 when it has none.

@@ -476,6 +476,9 @@ TEST(MusicXmlExportAttributes, ClefTable)
         {kClefBassOttavaBassa, "<sign>F</sign><line>4</line><clef-octave-change>-1</clef-octave-change>"},
         {kClefPercussion, "<sign>percussion</sign>"},
         {kClefTablature, "<sign>TAB</sign><line>5</line>"},
+        {kClefSoprano, "<sign>C</sign><line>1</line>"},
+        {kClefBaritoneF, "<sign>F</sign><line>3</line>"},
+        {kClefBaritoneC, "<sign>C</sign><line>5</line>"},
     };
     for (const Case& c : cases) {
         ExportScore s;

@@ -48,8 +48,10 @@ TEST(ClefTables, MiddleCStandsWhereEachClefPutsIt)
         {kClefTrebleOttavaBassa, 32773}, {kClefBassOttavaAlta, 32771},
         {kClefBassOttavaBassa, 32785},  {kClefPercussion, 0},
         {kClefTablature, 0},
+        {kClefSoprano, 32768},          {kClefBaritoneF, 32776},
+        {kClefBaritoneC, 32776},
         // A type outside the table reads as a treble clef.
-        {0, 32766},                     {12, 32766},
+        {0, 32766},                     {15, 32766},
         {200, 32766},
     };
     for (const LetterCase& c : cases) {
@@ -94,8 +96,10 @@ TEST(ClefTables, KeySignaturesStandWhereTheClefPutsThem)
         {kClefBassOttavaAlta, 32774, 32770, 32770, 32767},
         {kClefPercussion, 32768, 32768, 32768, 32768},
         {kClefTablature, 32768, 32768, 32768, 32768},
-        {12, 0, 0, 0, 0},
-        {13, 32776, 32772, 32772, 32769},  // outside the table: treble
+        {kClefSoprano, 32771, 32774, 32774, 32771},
+        {kClefBaritoneF, 32772, 32775, 32775, 32772},
+        {kClefBaritoneC, 32772, 32775, 32775, 32772},
+        {15, 32776, 32772, 32772, 32769},  // outside the table: treble
     };
     for (const KeyCase& c : cases) {
         const int* sharps = CClefChunk::GetKeyPitches(c.type, false);
@@ -112,11 +116,22 @@ TEST(ClefTables, TheSharpsAndFlatsOfEachClefAreTheTrebleOnesMovedWithMiddleC)
     // Every clef of pitches places the key's letters as the treble clef
     // does, shifted by its middle C, folded into the staff by octaves.
     const int* trebleSharps = CClefChunk::GetKeyPitches(kClefTreble, false);
-    for (int type = kClefTreble; type <= kClefBassOttavaBassa; ++type) {
+    const int* trebleFlats = CClefChunk::GetKeyPitches(kClefTreble, true);
+    for (int type = kClefTreble; type <= CClefChunk::kClefTypes; ++type) {
+        if (type == kClefPercussion || type == kClefTablature)
+            continue;
         const int shift = CClefChunk::GetC5Pitch(type) - CClefChunk::GetC5Pitch(kClefTreble);
         const int* sharps = CClefChunk::GetKeyPitches(type, false);
-        for (int i = 0; i < CClefChunk::kKeyPlaces; ++i)
+        const int* flats = CClefChunk::GetKeyPitches(type, true);
+        for (int i = 0; i < CClefChunk::kKeyPlaces; ++i) {
             EXPECT_EQ(((sharps[i] - trebleSharps[i] - shift) % 7 + 7) % 7, 0) << "type " << type << " sharp " << i;
+            EXPECT_EQ(((flats[i] - trebleFlats[i] - shift) % 7 + 7) % 7, 0) << "type " << type << " flat " << i;
+            // Inside the staff or one step out of it.
+            EXPECT_GE(sharps[i], 32767) << "type " << type;
+            EXPECT_LE(sharps[i], 32777) << "type " << type;
+            EXPECT_GE(flats[i], 32767) << "type " << type;
+            EXPECT_LE(flats[i], 32777) << "type " << type;
+        }
     }
 }
 
@@ -438,7 +453,8 @@ TEST(ClefDrawing, EachTypeDrawsItsSymbolAtItsLine)
         {4, "clef 4 500 32772 1"},  {5, "clef 4 500 32774 1"},  {6, "clef 6 500 32770 1"},
         {7, "clef 7 500 32770 1"},  {8, "clef 8 500 32774 1"},  {9, "clef 9 500 32774 1"},
         {10, "clef 10 500 32772 1"}, {11, "clef 11 500 32774 1"}, {0, "clef 1 500 32770 1"},
-        {12, "clef 1 500 32770 1"},
+        {12, "clef 4 500 32768 1"}, {13, "clef 2 500 32772 1"}, {14, "clef 4 500 32776 1"},
+        {15, "clef 1 500 32770 1"},
     };
     for (const DrawCase& c : cases) {
         CClefChunk clef(1, static_cast<ClefType>(c.type));

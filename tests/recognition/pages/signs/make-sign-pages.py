@@ -19,8 +19,9 @@ copies.  truth.txt lists per page file:
   timeat <stave> <clef kind> <numerator, 0 common or cut time> <denominator> <left> <top> <right> <bottom> <0 at the start, 1 a change>
 
 with the kinds 1 treble, 2 bass, 3 mezzo-soprano, 4 alto, 5 tenor, 10
-percussion and 12 soprano (a C clef on the bottom line: the score has no
-such clef, its keys are read by the key image recognizers alone).  The key page has one key signature at the start of each line,
+percussion, 12 soprano (a C clef on the bottom line), 13 baritone (an F
+clef on the middle line) and 14 baritone (a C clef on the top line).  The
+key page has one key signature at the start of each line,
 read in the same way from a render with coloured key signatures; the time
 page one time signature at the start of each line, likewise.  The
 cancellation page has a key at the start of each line and a key change
@@ -31,14 +32,16 @@ pages allkeys1 to allkeys4 hold, one at the start of each line, every key
 of one to seven sharps and flats under the treble, bass, alto, tenor and
 soprano clefs that the key and cancellation pages do not have (`key`
 rows).  The clef-change page has mezzo-soprano and percussion clefs as
-changes inside measures (`clef` rows).  The time-change page has a time
+changes inside measures (`clef` rows); the outer-line page the clefs on
+the outer lines and the F clef on the middle line, at the starts of lines
+and as changes (`clef` rows).  The time-change page has a time
 signature at the start of each line and another one after two measures
 (`timeat` rows): 9/8 among them, and every time signature of the time
 page's kinds as a change.  Needs
 lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/signs/make-sign-pages.py
 or, for some pages alone (their rows in truth.txt replaced),
-  tests/recognition/pages/signs/make-sign-pages.py cancels allkeys timechanges clefchanges
+  tests/recognition/pages/signs/make-sign-pages.py cancels allkeys timechanges clefchanges outerclefs
 """
 import os
 import sys
@@ -48,10 +51,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pagekit  # noqa: E402
 
-KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10, "soprano": 12}
+KINDS = {"treble": 1, "bass": 2, "mezzosoprano": 3, "alto": 4, "tenor": 5, "percussion": 10, "soprano": 12,
+         "varbaritone": 13, "baritone": 14}
 # The pitch of the middle line under each clef.
 MIDDLE = {"treble": "b'", "bass": "d", "mezzosoprano": "f'", "alto": "c'", "tenor": "a", "percussion": "b'",
-          "soprano": "g'"}
+          "soprano": "g'", "varbaritone": "f", "baritone": "f"}
 LINES = [
     ("treble", "bass"), ("bass", "treble"), ("alto", "treble"), ("tenor", "bass"),
     ("mezzosoprano", "alto"), ("percussion", None), ("treble", "tenor"), ("bass", "alto"),
@@ -114,6 +118,16 @@ CHANGE_LINES = [
     ("treble", "mezzosoprano"), ("bass", "percussion"), ("alto", "mezzosoprano"), ("tenor", "percussion"),
     ("treble", "percussion"), ("bass", "mezzosoprano"), ("mezzosoprano", "treble"), ("alto", "percussion"),
     ("tenor", "mezzosoprano"), ("mezzosoprano", "bass"), ("treble", "mezzosoprano"), ("bass", "percussion"),
+]
+
+
+# The outer-line page: the C clefs on the bottom and the top line and the F
+# clef on the middle line, at the starts of lines and as changes, beside
+# and after the other clefs.
+OUTER_LINES = [
+    ("soprano", "alto"), ("varbaritone", "treble"), ("baritone", "bass"), ("treble", "soprano"),
+    ("bass", "varbaritone"), ("alto", "baritone"), ("soprano", "varbaritone"), ("varbaritone", "soprano"),
+    ("baritone", "tenor"), ("tenor", "soprano"), ("mezzosoprano", "varbaritone"), ("soprano", None),
 ]
 
 
@@ -398,6 +412,12 @@ def make_clef_change_pages():
     return tagged("clef", made)
 
 
+def make_outer_clef_pages():
+    made = []
+    clef_rows("outerclefs", OUTER_LINES, "clefs on the outer lines and the F clef on the middle line", made)
+    return tagged("clef", made)
+
+
 def make_cancel_pages():
     made = []
     make_cancels(made)
@@ -412,7 +432,7 @@ def make_time_change_pages():
 
 # The pages that can be remade alone: name (the start of their files) and maker.
 ALONE = {"cancels": make_cancel_pages, "allkeys": make_all_key_pages, "timechanges": make_time_change_pages,
-         "clefchanges": make_clef_change_pages}
+         "clefchanges": make_clef_change_pages, "outerclefs": make_outer_clef_pages}
 
 
 def only(names):
