@@ -15,6 +15,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace qn::test {
 
@@ -69,8 +70,10 @@ protected:
 
     // Starts the program and recognizes the pages of `tiff` through File >
     // Recognize...: the file added in the dialog, the check boxes named in
-    // `options` ticked, Begin Recognition.
-    QString RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {})
+    // `options` ticked, `beforeBegin` run (when given: what befalls the
+    // file meanwhile), Begin Recognition.
+    QString RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {},
+                                      const std::function<void()>& beforeBegin = {})
     {
         if (!Start({}))
             return QStringLiteral("the program showed no main window");
@@ -96,6 +99,8 @@ protected:
         for (const QString& option : options)
             if (!TickCheckBox(option))
                 return "no check box " + option;
+        if (beforeBegin)
+            beforeBegin();
         if (!ClickWidget("beginButton"))
             return QStringLiteral("Begin Recognition stays disabled (the dialog did not take the page)");
         return {};
