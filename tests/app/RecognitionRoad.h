@@ -85,15 +85,18 @@ protected:
             return "no recognition dialog; dialogs: " + ReportValues(report, "dialog").join(", ");
         if (!ClickWidget("addFilesButton"))
             return QStringLiteral("no add-files button");
-        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() >= 2; });
-        const Window chooser = FindWindow(m_display, DefaultRootWindow(m_display), "Select one or more files to open");
-        if (chooser == 0)
+        // The file chooser, once it shows, takes the name as a user types it
+        // (again while it stays: keys sent before its field has the focus
+        // are lost on a busy machine).
+        const QString chooserTitle = QStringLiteral("Select one or more files to open");
+        report = WaitFor([&](const StateReport& r) { return HasDialog(r, chooserTitle); }, m_stepTimeoutMs);
+        const Window chooser = FindWindow(m_display, DefaultRootWindow(m_display), chooserTitle);
+        if (chooser == 0 || !HasDialog(report, chooserTitle))
             return QStringLiteral("no file dialog");
         FocusWindow(m_display, chooser);
-        QThread::msleep(500);
-        if (!TypeText(m_display, tiff) || !PressKeys(m_display, "Return"))
-            return "the file name cannot be typed: " + tiff;
-        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() == 1; });
+        if (!TypeFileName(chooserTitle, tiff))
+            return "the file dialog took no file name: " + tiff;
+        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() == 1; }, m_stepTimeoutMs);
         if (ReportValues(report, "dialog").size() != 1)
             return "the file dialog stayed; dialogs: " + ReportValues(report, "dialog").join(", ");
         for (const QString& option : options)
