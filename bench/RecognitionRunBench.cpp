@@ -1,9 +1,10 @@
 // Speed of the recognition run over sixteen engraved 300-dpi pages (the
 // LilyPond pages of the recognition tests) with 1, 2, 4 and 8 workers, and
-// of three grey 300-dpi pages of real editions (the omr-dev set beside the
-// repository, `../shared/omr-dev`: a piano page, a page for voice and piano,
-// a string quartet) from the file to the merged score, with the share of
-// each stage.
+// of grey 300-dpi pages of real editions (the omr-dev set beside the
+// repository, `../shared/omr-dev`) from the file to the merged score: three
+// pages (a piano page, a page for voice and piano, a string quartet) with the
+// share of each stage, and ten pages of the set each and on average (goal:
+// below a second of processor time a page, in a Release build on one core).
 //
 // Counters: ms_per_page, the run's own work per page (wall time over the
 // pages times the workers; goal below 250 ms); cpu_ms_per_page, the
@@ -66,6 +67,15 @@ std::unique_ptr<CRecogList> LoadedList()
     return list;
 }
 
+// Processor time (every thread of the process, in seconds) so far.
+double ProcessorNow()
+{
+    rusage now{};
+    getrusage(RUSAGE_SELF, &now);
+    return static_cast<double>(now.ru_utime.tv_sec + now.ru_stime.tv_sec) +
+           static_cast<double>(now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
+}
+
 double g_oneWorkerSeconds = 0.0;
 
 void RecognitionRun(benchmark::State& state)
@@ -81,12 +91,6 @@ void RecognitionRun(benchmark::State& state)
     double seconds = 0.0;
     double processorSeconds = 0.0;
     int runs = 0;
-    const auto processorNow = [] {
-        rusage now{};
-        getrusage(RUSAGE_SELF, &now);
-        return static_cast<double>(now.ru_utime.tv_sec + now.ru_stime.tv_sec) +
-               static_cast<double>(now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
-    };
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CRecogList> list = LoadedList();
@@ -94,7 +98,7 @@ void RecognitionRun(benchmark::State& state)
         score.CreateScoreEmpty(nullptr);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const double processorStart = processorNow();
+        const double processorStart = ProcessorNow();
         bool ok = false;
         std::thread run([&] {
             CRecognition recognition(&score, list.get(), nullptr);
@@ -102,7 +106,7 @@ void RecognitionRun(benchmark::State& state)
         });
         run.join();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        processorSeconds += processorNow() - processorStart;
+        processorSeconds += ProcessorNow() - processorStart;
         ++runs;
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
@@ -155,12 +159,57 @@ std::string RealPagePath(int index)
 
 constexpr const char* kNoRealPage = "the omr-dev set is not beside the repository (../shared/omr-dev): skipped";
 
-// The whole road of one grey page of a real edition on one worker, as the
+// One page file from the file to the merged score on one worker, as the
 // program takes it: the file read, made grey and thresholded (the dialog's
 // loading), then the run (the page entry, the symbol passes, the merge into
-// the score and the recalculation after it).  Counters in processor time
-// (every thread of the process): cpu_ms the whole road, load_cpu_ms the
-// loading, run_cpu_ms the run.  The argument chooses the page.
+// the score and the recalculation after it).  Adds the processor time of the
+// loading and of the run; false when the page was not recognized.  Runs with
+// one worker and failed pages skipped without asking.
+bool TimePageRoad(const std::string& path, double& loadSeconds, double& runSeconds)
+{
+    CRecogList list;
+    list.m_dMaxPageWidth = 8.27;
+    list.m_dMaxPageHeight = 11.69;
+    auto* item = list.AddTail(new CRecogItem(path.c_str(), 1, nullptr));
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    const double start = ProcessorNow();
+    const bool loaded = item->LoadImage(true);
+    const double afterLoad = ProcessorNow();
+    bool ok = false;
+    std::thread run([&] {
+        CRecognition recognition(&score, &list, nullptr);
+        ok = loaded && recognition.Recognize(nullptr);
+    });
+    run.join();
+    loadSeconds += afterLoad - start;
+    runSeconds += ProcessorNow() - afterLoad;
+    return ok;
+}
+
+// One worker, and boxes answered at once, while it lives.
+struct OneWorkerRun
+{
+    OneWorkerRun()
+    {
+        CRecognition::SetWorkerCount(1);
+        SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+            fn();
+            return true;
+        });
+    }
+    ~OneWorkerRun()
+    {
+        CRecognition::SetWorkerCount(0);
+        SetRecogMainThreadRunner({});
+    }
+    ScopedModalAnswerer answerer{[](const ModalRequest&) { return QVariant(1); }};
+};
+
+// The whole road of one grey page of a real edition on one worker (see
+// TimePageRoad).  Counters in processor time: cpu_ms the whole road,
+// load_cpu_ms the loading, run_cpu_ms the run.  The argument chooses the
+// page.
 void RealPageRoad(benchmark::State& state)
 {
     const std::string path = RealPagePath(static_cast<int>(state.range(0)));
@@ -168,42 +217,12 @@ void RealPageRoad(benchmark::State& state)
         state.SkipWithError(kNoRealPage);
         return;
     }
-    CRecognition::SetWorkerCount(1);
-    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
-        fn();
-        return true;
-    });
-    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
-    const auto processorNow = [] {
-        rusage now{};
-        getrusage(RUSAGE_SELF, &now);
-        return static_cast<double>(now.ru_utime.tv_sec + now.ru_stime.tv_sec) +
-               static_cast<double>(now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
-    };
+    const OneWorkerRun oneWorker;
     double loadSeconds = 0.0;
     double runSeconds = 0.0;
     int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        CRecogList list;
-        list.m_dMaxPageWidth = 8.27;
-        list.m_dMaxPageHeight = 11.69;
-        auto* item = list.AddTail(new CRecogItem(path.c_str(), 1, nullptr));
-        CScore score;
-        score.CreateScoreEmpty(nullptr);
-        state.ResumeTiming();
-        const double start = processorNow();
-        const bool loaded = item->LoadImage(true);
-        const double afterLoad = processorNow();
-        bool ok = false;
-        std::thread run([&] {
-            CRecognition recognition(&score, &list, nullptr);
-            ok = loaded && recognition.Recognize(nullptr);
-        });
-        run.join();
-        const double end = processorNow();
-        loadSeconds += afterLoad - start;
-        runSeconds += end - afterLoad;
+        const bool ok = TimePageRoad(path, loadSeconds, runSeconds);
         ++runs;
         if (!ok) {
             state.SkipWithError("the page was not recognized");
@@ -215,10 +234,90 @@ void RealPageRoad(benchmark::State& state)
         state.counters["load_cpu_ms"] = loadSeconds * 1000.0 / runs;
         state.counters["run_cpu_ms"] = runSeconds * 1000.0 / runs;
     }
-    CRecognition::SetWorkerCount(0);
-    SetRecogMainThreadRunner({});
 }
 BENCHMARK(RealPageRoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten grey pages of the omr-dev set, every sixth page of it from the first
+// (piano, chamber music, songs, choir, guitar, solo strings): the time of a
+// page against the goal of a second.
+const char* const kSetPages[] = {"dev01_bach_sinfonia09",        "dev07_mussorgsky_promenade",
+                                 "dev13_brahms_intermezzo_op118_2", "dev19_mozart_hallen_k620",
+                                 "dev25_mozart_quartet_k465",    "dev31_bach_cello_suite6_prelude",
+                                 "dev37_joly_tyrolienne_tab",    "dev43_schumann_op68_6_orpheline",
+                                 "dev49_alkan_op31_8",           "dev55_vivaldi_del_destin_rv725"};
+constexpr int kSetPageCount = static_cast<int>(sizeof kSetPages / sizeof kSetPages[0]);
+
+std::string SetPagePath(int index)
+{
+    const std::string path =
+        std::string(QN_SOURCE_DIR) + "/../shared/omr-dev/pages/" + kSetPages[index] + "/" + kSetPages[index] + ".tif";
+    return IsFile(path) ? path : std::string();
+}
+
+// Each of the ten pages (the argument) through TimePageRoad: counters as
+// RealPageRoad's.
+void SetPageRoad(benchmark::State& state)
+{
+    const std::string path = SetPagePath(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    state.SetLabel(kSetPages[state.range(0)]);
+    const OneWorkerRun oneWorker;
+    double loadSeconds = 0.0;
+    double runSeconds = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const bool ok = TimePageRoad(path, loadSeconds, runSeconds);
+        ++runs;
+        if (!ok) {
+            state.SkipWithError("the page was not recognized");
+            break;
+        }
+    }
+    if (runs > 0) {
+        state.counters["cpu_ms"] = (loadSeconds + runSeconds) * 1000.0 / runs;
+        state.counters["load_cpu_ms"] = loadSeconds * 1000.0 / runs;
+        state.counters["run_cpu_ms"] = runSeconds * 1000.0 / runs;
+    }
+}
+BENCHMARK(SetPageRoad)->DenseRange(0, kSetPageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The ten pages one after the other: the mean processor time of a page
+// (mean_cpu_ms, with mean_load_cpu_ms and mean_run_cpu_ms) and the slowest
+// page's (max_cpu_ms).
+void SetPagesMean(benchmark::State& state)
+{
+    const OneWorkerRun oneWorker;
+    double load = 0.0;
+    double run = 0.0;
+    double slowest = 0.0;
+    int pages = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSetPageCount; ++i) {
+            const std::string path = SetPagePath(i);
+            if (path.empty()) {
+                state.SkipWithError(kNoRealPage);
+                return;
+            }
+            const double before = load + run;
+            if (!TimePageRoad(path, load, run)) {
+                state.SkipWithError("a page was not recognized");
+                return;
+            }
+            slowest = std::max(slowest, load + run - before);
+            ++pages;
+        }
+    }
+    if (pages > 0) {
+        state.counters["mean_cpu_ms"] = (load + run) * 1000.0 / pages;
+        state.counters["mean_load_cpu_ms"] = load * 1000.0 / pages;
+        state.counters["mean_run_cpu_ms"] = run * 1000.0 / pages;
+        state.counters["max_cpu_ms"] = slowest * 1000.0;
+    }
+}
+BENCHMARK(SetPagesMean)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One 300-dpi page on one core, whole and by stage: the page entry
 // (CallRecognition), the staff detection alone, the barlines after it, and

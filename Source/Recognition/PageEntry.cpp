@@ -37,6 +37,11 @@ constexpr unsigned int kMsgNoBarlineLock = 24654;
 constexpr unsigned int kMsgNoSpaceBarLock = 24655;
 constexpr unsigned int kCaptionMessage = 24648;
 
+// Why a page could not be recognized, as the user is told.
+constexpr const char* kFailureNoImage = "its image could not be read as a page";
+constexpr const char* kFailureTooLarge = "the page is too large to be recognized";
+constexpr const char* kFailureNoStaves = "no staves were found on it";
+
 // Obtains a block, telling the user which step failed.
 template <class T>
 bool ObtainWithMessage(HLOCAL& handle, T*& data, unsigned int flags, size_t size, unsigned int allocText,
@@ -128,8 +133,13 @@ void CRecogRoutines::HandBarlinesToManager()
 
 bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterface* progress)
 {
-    if (page == nullptr || page->bitonalDib == nullptr)
+    if (page == nullptr)
         return false;
+    page->failure = nullptr;
+    if (page->bitonalDib == nullptr) {
+        page->failure = kFailureNoImage;
+        return false;
+    }
     images = page->Images();
     RecogBlockRelease(crle.rowRunsHandle, crle.rowRuns);
     RecogBlockRelease(crle.colRunsHandle, crle.colRuns);
@@ -142,11 +152,19 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
 
     const int width = header.biWidth;
     const int height = std::abs(header.biHeight);
-    if (header.biBitCount != 1 || width <= 0 || height <= 0 || width > kMaxRunLine || height > kMaxRunLine)
+    if (header.biBitCount != 1 || width <= 0 || height <= 0) {
+        page->failure = kFailureNoImage;
         return false;
+    }
+    if (width > kMaxRunLine || height > kMaxRunLine) {
+        page->failure = kFailureTooLarge;
+        return false;
+    }
     pageHeader = MakeTiffStruct(width, height, true);
-    if (!RunTablesFit(pageHeader))
+    if (!RunTablesFit(pageHeader)) {
+        page->failure = kFailureTooLarge;
         return false;
+    }
 
     CPageInfo pageTemplate;
     pageTemplate.SetDimensionsInPixels(width, height, resolution);
@@ -173,6 +191,12 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
         }
     } closing{*this, opened};
     const bool structure = FileConvert(reinterpret_cast<char*>(rows.data())) != 0;
+    // With the run tables and the page description made, a page without
+    // structure or staves has no staff lines the detection could follow (a
+    // block that could not be had was told already).
+    if (crle.rowRuns != nullptr && crle.colRuns != nullptr && pageDescr != nullptr &&
+        (!structure || pageDescr->staveCount == 0))
+        page->failure = kFailureNoStaves;
     // A page too steep for the staff detection shows no stave and so no
     // stave skew: its tilt is measured from its ink, and it is turned and
     // tried once more as a page with a stave skew is.

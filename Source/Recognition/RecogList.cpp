@@ -28,6 +28,14 @@ bool IsTiffPath(const CString& path)
     return suffix == "tif" || suffix == "tiff";
 }
 
+// Why a page did not load, as the user is told.
+constexpr const char* kNotAPage = "it is no page";
+constexpr const char* kNoFile = "the file is not there";
+constexpr const char* kUnreadable = "the file cannot be read";
+constexpr const char* kUndecodable = "the file cannot be decoded";
+constexpr const char* kUnusableDepth = "its colour depth cannot be recognized";
+constexpr const char* kNotConverted = "its image could not be converted for the recognition";
+
 } // namespace
 
 CRecogItem::CRecogItem() = default;
@@ -62,10 +70,16 @@ bool CRecogItem::IsLoaded() const
 
 bool CRecogItem::LoadImage(bool convert)
 {
+    m_loadFailure = LoadPage(convert);
+    return m_loadFailure == nullptr;
+}
+
+const char* CRecogItem::LoadPage(bool convert)
+{
     if (IsGroup())
-        return false;
+        return kNotAPage;
     if (HasPixels(m_bitonal) && HasPixels(m_grey))
-        return true;
+        return nullptr;
     m_load.DeleteImage();
     ReleasePages();
     m_picture.Reset();
@@ -76,45 +90,47 @@ bool CRecogItem::LoadImage(bool convert)
     try {
         // The page converted is only worked on: no display copy of it.
         if (m_load.LoadImage(m_strPath.GetString(), m_nPage, 0, !convert, convert ? &png : nullptr) != 0)
-            return false;
+            return QFileInfo::exists(QString::fromUtf8(m_strPath.GetString())) ? kUndecodable : kNoFile;
     } catch (CException* e) {
         // The file went away or cannot be opened: the page is not loaded.
         e->Delete();
-        return false;
+        return QFileInfo::exists(QString::fromUtf8(m_strPath.GetString())) ? kUnreadable : kNoFile;
     }
     if (!HasPixels(m_load))
-        return false;
+        return kUndecodable;
     m_filePageCount = m_load.GetFilePageCount();
     m_fileResolution = GetXres(m_load.GetImage());
     if (!convert)
-        return true;
+        return nullptr;
     unsigned bits = 0;
     m_load.GetImageDimensions(nullptr, nullptr, &bits);
     if (bits >= 9) {
         if (CGear::ConvertToGray(m_load.GetImageHandle()) != 0)
-            return false;
+            return kNotConverted;
         bits = 8;
     }
     if (bits == 8) {
         if (m_grey.Copy(m_load) != 0)
-            return false;
+            return kNotConverted;
         m_load.DeleteImage();
         m_grey.CorrectSizes();
         if (m_bitonal.Copy(m_grey) != 0)
-            return false;
+            return kNotConverted;
         const unsigned threshold = OptimalThreshold(m_grey.GetImage());
         if (CGear::ReduceToBitonal(m_bitonal.GetImageHandle(), threshold) != 0)
-            return false;
+            return kNotConverted;
         m_bitonal.CorrectSizes();
-    } else if (bits == 1) {
+    } else if (bits != 1) {
+        return kUnusableDepth;
+    } else {
         m_bitonalAsInFile = true;
         m_bitonalInverted = m_load.WasInvertedOnLoad();
         if (m_bitonal.Copy(m_load) != 0)
-            return false;
+            return kNotConverted;
         m_load.DeleteImage();
         m_bitonal.CorrectSizes();
         if (m_grey.Copy(m_bitonal) != 0 || CGear::ConvertToGray(m_grey.GetImageHandle()) != 0)
-            return false;
+            return kNotConverted;
         m_grey.CorrectSizes();
     }
     if (!m_picture.FromDecodedPng(png)) {
@@ -123,7 +139,9 @@ bool CRecogItem::LoadImage(bool convert)
         else
             m_picture.Load(m_strPath.GetString(), std::nullopt);
     }
-    return IsLoaded();
+    if (!HasPixels(m_bitonal) || !HasPixels(m_grey))
+        return kNotConverted;
+    return m_picture.IsValid() ? nullptr : kUndecodable;
 }
 
 CScanAsRead CRecogItem::ScanAsRead() const

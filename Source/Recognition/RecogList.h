@@ -41,6 +41,9 @@ public:
     // read into the loading holder.  An item loaded already is not read
     // again.
     bool LoadImage(bool convert);
+    // Why the last LoadImage failed, for the user ("the file cannot be
+    // decoded"); null after a load that succeeded or before any.
+    const char* LoadFailure() const { return m_loadFailure; }
     // Whether the bitonal and grey holders hold pixels and the picture is
     // valid.
     bool IsLoaded() const;
@@ -75,6 +78,10 @@ private:
     bool m_bitonalInverted = false;
     int m_filePageCount = 0;
     double m_fileResolution = 0.0;
+    const char* m_loadFailure = nullptr;
+
+    // LoadImage's work: null when the page loaded, else why not.
+    const char* LoadPage(bool convert);
 };
 
 class CRecogList

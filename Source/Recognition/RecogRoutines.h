@@ -97,6 +97,12 @@ public:
     // localizer finds no staff.  The recognition run does not use it.
     short GetPageStruct_NonStandard();
     short GetLineHandles(short* list, short* rowTable);
+    // The column the staff-line handles are looked for around: the page's
+    // middle, unless the long horizontal runs of the page (its staff lines)
+    // cross it clearly less often than the columns they cross most, as on a
+    // page whose only stave, or a short last system, ends before the middle;
+    // then the middle of the stretch those runs cross most.
+    short HandleProbeCentre() const;
     short GetLineExtent(short* handle, short* row, short end);
     short ExpandLines(short* list, short* rowTable, short which);
     short ReduceShortLines(short* list, short minLength);
@@ -975,6 +981,9 @@ public:
     short resolution = 0;
     short lineUnit = 1;
     short sixthInch = 0;
+    // The column of the handle search of the page under detection (set by
+    // GetPageStruct_Simple; the page's middle before).
+    short probeCentre = 0;
     HLOCAL lineHandlesHandle = nullptr;
     short* lineHandles = nullptr;
     HLOCAL barlineTableHandle = nullptr;
@@ -1008,6 +1017,8 @@ private:
 
     int W() const { return pageHeader.width; }
     int H() const { return pageHeader.height; }
+    // The column of the handle search: the page's middle until a page set it.
+    int ProbeCentre() const { return probeCentre > 0 ? probeCentre : W() / 2; }
     short* SmallProj();
     // The end statistics of both sides, as the stave search keeps them.
     void UpdateEnds(StaveTrace* trace, bool right) const;

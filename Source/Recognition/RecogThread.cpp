@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned int kMsgPageFailed = 24596;
 constexpr unsigned int kCaptionWarning = 24597;
+constexpr const char* kPageNotLoaded = "its image could not be loaded";
 
 // "name, p. 3": the file name after its last "/" with the page number.
 std::string PageText(const RECOGNIZED_PAGE_INFO& page)
@@ -67,8 +68,19 @@ bool CRecogThreadWorker::RecogProc()
         if (retry) {
             run.RotateImage(page, *this, page.skew);
         } else {
-            if (!run.GetNextImage(page, *this, false))
-                break;
+            if (!run.GetNextImage(page, *this, false)) {
+                if (page.item == nullptr)
+                    break;
+                // A page taken whose images cannot be handed over fails as
+                // a page; the pages after it are still taken.
+                QN_LOG(Error) << "Page " << page.pageNumber << " of " << page.fileName << " could not be loaded.";
+                if (!AskAfterFailedPage(PageText(page) + ": " + kPageNotLoaded)) {
+                    result = false;
+                    break;
+                }
+                result = true;
+                continue;
+            }
             m_pPageBuilder = run.ScoreCreators().CreateScoreCreator();
             m_pPageScore = m_pPageBuilder->GetScore();
             m_pPageBuilder->BeginPart();
@@ -120,7 +132,7 @@ bool CRecogThreadWorker::RecogProc()
             continue;
         }
         QN_LOG(Error) << "Recognition of page " << page.pageNumber << " failed." << (why.empty() ? "" : " ")
-                      << why;
+                      << why << (page.failure != nullptr ? " " : "") << (page.failure != nullptr ? page.failure : "");
         try {
             m_pPageBuilder->EndPart();
         } catch (...) {
@@ -129,22 +141,32 @@ bool CRecogThreadWorker::RecogProc()
         m_pPageBuilder = nullptr;
         m_pPageScore = nullptr;
         retry = false;
-        if (run.WasCancel()) {
-            run.GetProgress()->Cancel();
-            result = false;
-            break;
-        }
-        const int answer = RecogMessageBoxText(RecogText(kMsgPageFailed) + text, kCaptionWarning,
-                                               MB_OKCANCEL | MB_ICONWARNING);
-        if (answer != IDOK) {
-            if (run.GetProgress() != nullptr)
-                run.GetProgress()->Cancel();
+        // The user is told why, when the page entry knows, or what stopped it.
+        const std::string reason = page.failure != nullptr ? std::string(page.failure) : why;
+        if (!AskAfterFailedPage(reason.empty() ? text : text + ": " + reason)) {
             result = false;
             break;
         }
         result = true;
     }
     return result;
+}
+
+bool CRecogThreadWorker::AskAfterFailedPage(const std::string& page)
+{
+    CRecognition& run = *m_pRun;
+    if (run.WasCancel()) {
+        run.GetProgress()->Cancel();
+        return false;
+    }
+    const int answer =
+        RecogMessageBoxText(RecogText(kMsgPageFailed) + page, kCaptionWarning, MB_OKCANCEL | MB_ICONWARNING);
+    if (answer != IDOK) {
+        if (run.GetProgress() != nullptr)
+            run.GetProgress()->Cancel();
+        return false;
+    }
+    return true;
 }
 
 CRecogThread::CRecogThread(CRecognition* run, int index) : m_worker(run, index) {}

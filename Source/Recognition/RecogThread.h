@@ -8,6 +8,7 @@
 #include "Recognition/RecogRoutines.h"
 
 #include <memory>
+#include <string>
 
 namespace qn {
 
@@ -35,6 +36,13 @@ public:
     std::unique_ptr<CRecogRoutines> m_pRoutines;
     CRecognition* m_pRun;
     int m_nIndex;
+
+private:
+    // Tells the user that the page ("name, p. 3: why") could not be
+    // recognized and asks whether to go on with the next page (with the
+    // run's lock held); false when the run stops (the user's Cancel, or a
+    // run cancelled already), the progress cancelled then.
+    bool AskAfterFailedPage(const std::string& page);
 };
 
 class CRecogThread : public CThread

@@ -203,6 +203,7 @@ bool CRecognition::GetNextImage(RECOGNIZED_PAGE_INFO& page, CRecogThreadWorker& 
             continue;
         }
         page.item = item;
+        page.pageNumber = item->GetPage();
         std::memcpy(page.fileName, item->GetPath().GetString(), length + 1);
         if (worker.m_nIndex >= 0 && worker.m_nIndex < static_cast<int>(m_pagesTaken.size()))
             ++m_pagesTaken[static_cast<std::size_t>(worker.m_nIndex)];

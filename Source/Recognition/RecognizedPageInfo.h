@@ -30,6 +30,9 @@ struct RECOGNIZED_PAGE_INFO
     int skew;
     CRecogItem* item;
     bool startsPart;
+    // Why the page could not be recognized, when the page entry knows (a
+    // text of the program's own, for the user); null otherwise.
+    const char* failure;
 
     // The page's three images.
     RecogImg Images() const

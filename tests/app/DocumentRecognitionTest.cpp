@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,8 @@ protected:
                     auto* recognition = static_cast<CRecognitionDlg*>(dialog);
                     for (const CString& path : m_offered)
                         recognition->AddFileToList(path.GetString());
+                    if (m_afterAdding)
+                        m_afterAdding();
                     if (recognitionDialog == IDOK)
                         recognition->OnOK();
                     // A list that cannot begin keeps the dialog open.
@@ -113,6 +116,8 @@ protected:
     std::vector<std::string> m_dialogs;
     std::atomic<int> m_pagesRecognized{0};
     std::vector<CString> m_offered;
+    // What happens to the files once the dialog took them.
+    std::function<void()> m_afterAdding;
 };
 
 struct PageCase
@@ -263,6 +268,55 @@ struct DocumentWithView
     CQuillatone4Doc doc;
     RecognitionTestView view;
 };
+
+// A page whose file cannot be read once the dialog took it (overwritten,
+// gone) is named with the reason before the run: the others are recognized
+// when the user goes on; with no page left nothing is.
+TEST_F(RecognitionRoad, PagesThatCannotBeReadAreNamedBeforeTheRun)
+{
+    struct Case
+    {
+        std::vector<QString> pages;
+        int answer;
+        std::string box;
+        int recognized;
+    };
+    const std::string leftOut = "box: These pages cannot be recognized and are left out:\n"
+                                "p2.png, p. 1: the file cannot be decoded\n"
+                                "p3.png, p. 1: the file is not there";
+    const std::string none = "box: No page can be recognized:\n"
+                             "p2.png, p. 1: the file cannot be decoded\n"
+                             "p3.png, p. 1: the file is not there";
+    for (const Case& c : {Case{{"p1.png", "p2.png", "p3.png"}, IDOK, leftOut, 1},
+                          Case{{"p1.png", "p2.png", "p3.png"}, IDCANCEL, leftOut, 0},
+                          Case{{"p2.png", "p3.png"}, IDOK, none, 0}}) {
+        SCOPED_TRACE(c.pages.size());
+        SCOPED_TRACE(c.answer);
+        m_dialogs.clear();
+        m_pagesRecognized = 0;
+        std::vector<CString> offered;
+        for (const QString& page : c.pages) {
+            WritePage(Path(page), 600, 800, 200);
+            offered.push_back(CPath(page));
+        }
+        OfferPages(offered);
+        m_afterAdding = [this] {
+            QFile garbled(Path("p2.png"));
+            ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            garbled.write("no picture");
+            garbled.close();
+            QFile::remove(Path("p3.png"));
+        };
+        auto answer = Answer(IDOK, c.answer);
+        DocumentWithView d;
+        EXPECT_EQ(d.doc.Recognize(), c.recognized > 0);
+        EXPECT_EQ(m_pagesRecognized.load(), c.recognized);
+        ASSERT_GE(m_dialogs.size(), 2u);
+        EXPECT_EQ(m_dialogs[1], c.box);
+        EXPECT_EQ(m_dialogs.size(), c.recognized > 0 ? 3u : 2u) << "the run's dialog only when pages are left";
+    }
+    m_afterAdding = nullptr;
+}
 
 TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
 {

@@ -169,31 +169,35 @@ protected:
         return WaitFor([&](const StateReport& r) { return ReportValue(r, "keyboard window") == title; }, timeoutMs);
     }
 
-    // Types `path` into the Save as dialog's file name field and presses
-    // Return, once the dialog takes the keyboard.  On a busy machine keys
-    // sent before the field has the focus are lost and the dialog stays: the
-    // name is typed again while it does, up to three times.  True once the
-    // dialog has gone or the program asks a question.
-    bool TypeSaveAsFileName(const QString& path)
+    // Types `path` into the file name field of the file dialog titled
+    // `title` and presses Return, once the dialog takes the keyboard.  On a
+    // busy machine keys sent before the field has the focus are lost and
+    // the dialog stays: the name is typed again while it does, up to three
+    // times.  True once the dialog has gone or the program asks a question.
+    bool TypeFileName(const QString& title, const QString& path)
     {
-        const auto answered = [](const StateReport& r) {
-            return !HasDialog(r, "Save as") || HasValue(r, "message window");
+        const auto answered = [&](const StateReport& r) {
+            return !HasDialog(r, title) || HasValue(r, "message window");
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
-            WaitForKeyboardIn("Save as");
-            const StateReport report =
-                WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); }, 5000);
+            WaitForKeyboardIn(title, m_stepTimeoutMs / 4);
+            const StateReport report = WaitFor(
+                [](const StateReport& r) { return !DialogWidgetPlace(r, "fileNameEdit").isEmpty(); },
+                m_stepTimeoutMs / 4);
             if (!ClickDialogWidget(report, "fileNameEdit"))
                 return false;
             QThread::msleep(200);
             PressKeys(m_display, "Ctrl+A");
             TypeText(m_display, path);
             PressKeys(m_display, "Return");
-            if (answered(WaitFor(answered, 15000)))
+            if (answered(WaitFor(answered, m_stepTimeoutMs / 4)))
                 return true;
         }
         return false;
     }
+
+    // The same in the Save as dialog.
+    bool TypeSaveAsFileName(const QString& path) { return TypeFileName(QStringLiteral("Save as"), path); }
 
     // File > Save As... with the name typed into its dialog; true once the
     // file is there (within 15 s).
@@ -264,26 +268,41 @@ protected:
                        "; dialogs: " + ReportValues(report, "dialog").join(", ") +
                        "; messages: " + ReportValues(report, "message").join(", ");
         }
-        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); });
+        report = WaitFor([](const StateReport& r) { return HasDialog(r, "Save as"); }, m_stepTimeoutMs);
         if (!HasDialog(report, "Save as"))
             return QStringLiteral("no Save as dialog");
-        // MIDI Format 1 is the last type.  On a busy machine the keys can
-        // come before the list is open and go elsewhere: the type is chosen
-        // again until the box shows it.
+        // MIDI Format 1 is the last type, chosen as a user does: the box
+        // clicked once it shows, the keys pressed once its list is open (on
+        // a busy machine either may take seconds; keys sent before the list
+        // opens would go to the dialog), the choice read back from the box.
+        // A click that opens no list is made again.
         const auto midiChosen = [](const StateReport& r) {
             for (const QString& value : ReportValues(r, "dialog combo"))
                 if (value.section(" | ", 0, 0) == "fileTypeCombo")
                     return value.section(" | ", 1).startsWith("MIDI Format 1");
             return false;
         };
-        for (int attempt = 0; attempt < 3 && !midiChosen(report); ++attempt) {
-            report = WaitFor([](const StateReport& r) { return !DialogWidgetPlace(r, "fileTypeCombo").isEmpty(); }, 5000);
-            if (!ClickDialogWidget(report, "fileTypeCombo"))
+        const auto boxShown = [](const StateReport& r) { return !DialogWidgetPlace(r, "fileTypeCombo").isEmpty(); };
+        const auto listOpen = [](const StateReport& r) {
+            for (const QString& value : ReportValues(r, "dialog combo list"))
+                if (value.section(" | ", 0, 0) == "fileTypeCombo")
+                    return true;
+            return false;
+        };
+        for (int attempt = 0; attempt < 4 && !midiChosen(report); ++attempt) {
+            report = WaitFor([&](const StateReport& r) { return boxShown(r) || !HasDialog(r, "Save as"); },
+                             m_stepTimeoutMs);
+            if (!boxShown(report))
+                return "no file type box; dialogs: " + ReportValues(report, "dialog").join(", ");
+            if (!listOpen(report) && !ClickDialogWidget(report, "fileTypeCombo"))
                 return QStringLiteral("no file type box");
-            QThread::msleep(300);
+            report = WaitFor([&](const StateReport& r) { return listOpen(r) || !HasDialog(r, "Save as"); },
+                             m_stepTimeoutMs / 4);
+            if (!listOpen(report))
+                continue;
             PressKeys(m_display, "End");
             PressKeys(m_display, "Return");
-            report = WaitFor(midiChosen, 3000);
+            report = WaitFor([&](const StateReport& r) { return midiChosen(r) && !listOpen(r); }, m_stepTimeoutMs / 4);
         }
         if (!midiChosen(report))
             return "the file type box does not show MIDI Format 1: " +
@@ -382,6 +401,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // How long one step of the program (a dialog or a box showing, a list
+    // opening) may take on a busy machine.
+    int m_stepTimeoutMs = 60000;
     // Where the report folders go instead of m_dir when set (a folder the
     // user the program runs as may write).
     QString m_reportRoot;

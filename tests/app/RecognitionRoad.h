@@ -15,6 +15,7 @@
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace qn::test {
 
@@ -69,8 +70,10 @@ protected:
 
     // Starts the program and recognizes the pages of `tiff` through File >
     // Recognize...: the file added in the dialog, the check boxes named in
-    // `options` ticked, Begin Recognition.
-    QString RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {})
+    // `options` ticked, `beforeBegin` run (when given: what befalls the
+    // file meanwhile), Begin Recognition.
+    QString RecognizeThroughTheDialog(const QString& tiff, const QStringList& options = {},
+                                      const std::function<void()>& beforeBegin = {})
     {
         if (!Start({}))
             return QStringLiteral("the program showed no main window");
@@ -82,20 +85,25 @@ protected:
             return "no recognition dialog; dialogs: " + ReportValues(report, "dialog").join(", ");
         if (!ClickWidget("addFilesButton"))
             return QStringLiteral("no add-files button");
-        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() >= 2; });
-        const Window chooser = FindWindow(m_display, DefaultRootWindow(m_display), "Select one or more files to open");
-        if (chooser == 0)
+        // The file chooser, once it shows, takes the name as a user types it
+        // (again while it stays: keys sent before its field has the focus
+        // are lost on a busy machine).
+        const QString chooserTitle = QStringLiteral("Select one or more files to open");
+        report = WaitFor([&](const StateReport& r) { return HasDialog(r, chooserTitle); }, m_stepTimeoutMs);
+        const Window chooser = FindWindow(m_display, DefaultRootWindow(m_display), chooserTitle);
+        if (chooser == 0 || !HasDialog(report, chooserTitle))
             return QStringLiteral("no file dialog");
         FocusWindow(m_display, chooser);
-        QThread::msleep(500);
-        if (!TypeText(m_display, tiff) || !PressKeys(m_display, "Return"))
-            return "the file name cannot be typed: " + tiff;
-        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() == 1; });
+        if (!TypeFileName(chooserTitle, tiff))
+            return "the file dialog took no file name: " + tiff;
+        report = WaitFor([](const StateReport& r) { return ReportValues(r, "dialog").size() == 1; }, m_stepTimeoutMs);
         if (ReportValues(report, "dialog").size() != 1)
             return "the file dialog stayed; dialogs: " + ReportValues(report, "dialog").join(", ");
         for (const QString& option : options)
             if (!TickCheckBox(option))
                 return "no check box " + option;
+        if (beforeBegin)
+            beforeBegin();
         if (!ClickWidget("beginButton"))
             return QStringLiteral("Begin Recognition stays disabled (the dialog did not take the page)");
         return {};

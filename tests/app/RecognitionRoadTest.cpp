@@ -237,6 +237,49 @@ std::map<QString, QString> DialogLabels(const test::StateReport& report)
     return labels;
 }
 
+// A page of one stave of two bars on LilyPond's default paper (the stave
+// ends before the page's middle) becomes a score of one line.
+TEST_F(RecognitionProgramRoad, APageOfOneShortStaveBecomesAScore)
+{
+    QString failure =
+        RecognizeThroughTheDialog(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/short/short-grey.tif"));
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    failure = AwaitTheRecognizedScore(1, "recognition-small-page.png");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QStringList lines = test::ReportValues(CurrentReport(), "score line");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].section(" | ", 2, 2).section(' ', 1).toInt(), 2) << lines[0].toStdString();
+}
+
+// A page whose file is overwritten once the dialog took it is named with
+// the reason, and no run starts for a list of no page left.
+TEST_F(RecognitionProgramRoad, APageThatCannotBeReadIsNamedWithTheReason)
+{
+    const QString page = Path("short.tif");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QN_SOURCE_DIR "/tests/recognition/pages/short/short-grey.tif"), page));
+    QString failure = RecognizeThroughTheDialog(page, {}, [&] {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no picture");
+    });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return test::HasValue(r, "message window"); },
+                                       m_recognitionTimeoutMs);
+    ASSERT_TRUE(test::HasValue(report, "message window")) << "the user is told nothing";
+    QThread::msleep(500);
+    report = CurrentReport();
+    KeepScreenPicture("recognition-unreadable-page.png");
+    EXPECT_EQ(test::ReportValue(report, "message"),
+              "WARNING | No page can be recognized: short.tif, p. 1: the file cannot be decoded");
+    const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+    test::FocusWindow(m_display, box);
+    QThread::msleep(300);
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return !test::HasValue(r, "message window"); }, 10000);
+    EXPECT_FALSE(test::HasValue(report, "message window"));
+    EXPECT_TRUE(test::ReportValues(report, "score line").isEmpty());
+}
+
 // The page of clefs and keys recognized, then Score View > Image
 // Information...: the window shows the scanned page's file, page, size and
 // resolution as the file holds them; Escape closes it.

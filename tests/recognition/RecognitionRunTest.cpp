@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -100,6 +101,45 @@ TEST(RecogItem, APageLoadsBitonalGreyAndPictureOnce)
     CRecogItem header("/dummy", 0, new CRecogList);
     EXPECT_FALSE(header.LoadImage(true));
     EXPECT_TRUE(header.IsGroup());
+}
+
+// A page that does not load says why, for the user.
+TEST(RecogItem, APageThatDoesNotLoadSaysWhy)
+{
+    // A page whose compressed rows are garbage (its header and directory
+    // whole), as a file overwritten half way would be.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qn-recog-item-why";
+    std::filesystem::create_directories(folder);
+    const std::string garbled = (folder / "garbled.tif").string();
+    {
+        std::ifstream in(PagePath("short/short-grey.tif"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 8u);
+        uint32_t directory = 0;
+        std::memcpy(&directory, bytes.data() + 4, 4);   // a little-endian file
+        ASSERT_LT(directory, bytes.size());
+        std::fill(bytes.begin() + 8, bytes.begin() + directory, '\xff');
+        std::ofstream(garbled, std::ios::binary) << bytes;
+    }
+    struct Case
+    {
+        std::string path;
+        int page;
+        const char* why;
+    };
+    for (const Case& c : {Case{PagePath("short/short-grey.tif"), 1, nullptr},
+                          Case{"/no/such/page.tif", 1, "the file is not there"},
+                          Case{garbled, 1, "the file cannot be decoded"},
+                          Case{PagePath("lines-150.tif"), 2, "the file cannot be decoded"}}) {
+        SCOPED_TRACE(c.path + " p. " + std::to_string(c.page));
+        CRecogItem item(c.path.c_str(), c.page, nullptr);
+        EXPECT_EQ(item.LoadImage(true), c.why == nullptr);
+        if (c.why == nullptr)
+            EXPECT_EQ(item.LoadFailure(), nullptr);
+        else
+            EXPECT_STREQ(item.LoadFailure(), c.why);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The picture for the text engines of a PNG page is made from the page's
@@ -432,6 +472,35 @@ TEST_F(RecognitionWorkers, AFailedPageIsSkippedOnOkAndEndsTheRunOnCancel)
             EXPECT_EQ(f.target.GetPartCount(), 0) << "nothing is merged";
         }
         m_answerer.reset();
+    }
+}
+
+// The program's own page entry says why a page failed: a page of no staff
+// lines (a blank page) is named with its reason; a stage that throws gives
+// what it threw.
+TEST_F(RecognitionWorkers, AFailedPageIsNamedWithItsReason)
+{
+    AnswerBoxes(IDOK);
+    {
+        RunFixture f;
+        FillList(f.list, 1);
+        CRecognition::SetWorkerCount(1);
+        CRecognition run(&f.target, &f.list, nullptr);
+        RunOffTheGuiThread(run);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"Recognition failed for page blank.tif, p. 1: no staves were found on it"});
+    }
+    m_boxes.clear();
+    {
+        RunFixture f;
+        FillList(f.list, 1);
+        CRecognition::SetPageRecognizer([&](CRecogRoutines&, RECOGNIZED_PAGE_INFO*, CProgressInterface*) -> bool {
+            throw std::runtime_error("stave cut");
+        });
+        CRecognition run(&f.target, &f.list, nullptr);
+        RunOffTheGuiThread(run);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].rfind("Recognition failed for page blank.tif, p. 1: ", 0), 0u) << m_boxes[0];
+        EXPECT_NE(m_boxes[0].find("stave cut"), std::string::npos) << m_boxes[0];
     }
 }
 

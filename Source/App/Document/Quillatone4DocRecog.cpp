@@ -88,6 +88,33 @@ std::unique_ptr<CRecogList> CQuillatone4Doc::PrepareRecogList()
         return nullptr;
     if (!PrepareRecogListImages(list.get()))
         return nullptr;
+    // Pages that did not load are named with the reason: without any page
+    // left nothing is recognized, else the user chooses to go on without
+    // them.
+    std::string unread;
+    bool anyLoaded = false;
+    for (CRecogItem* item = list->GetFirstElement(); item != nullptr; item = list->GetNextElement(item)) {
+        if (item->IsGroup())
+            continue;
+        if (item->IsLoaded()) {
+            anyLoaded = true;
+            continue;
+        }
+        const char* why = item->LoadFailure();
+        unread += std::string("\n") + item->GetName().GetString() + ", p. " + std::to_string(item->GetPage()) + ": " +
+                  (why != nullptr ? why : "it cannot be loaded");
+    }
+    if (!unread.empty()) {
+        const CString caption = CString::LoadString_(24597);
+        if (!anyLoaded) {
+            const std::string text = "No page can be recognized:" + unread;
+            MessageBoxA(nullptr, text.c_str(), caption.GetString(), MB_OK | MB_ICONWARNING);
+            return nullptr;
+        }
+        const std::string text = "These pages cannot be recognized and are left out:" + unread;
+        if (MessageBoxA(nullptr, text.c_str(), caption.GetString(), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return nullptr;
+    }
     // What the run cannot take is refused now, before any page is
     // recognized: a path longer than the page record holds, a page wider or
     // higher than the run tables reach.

@@ -259,8 +259,14 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 else if (spin != nullptr)
                     out << " | " << spin->value();
                 out << '\n';
-                if (combo != nullptr)
+                if (combo != nullptr) {
                     out << "dialog combo: " << child->objectName() << " | " << combo->currentText() << '\n';
+                    // Its list while it is open, where a pointer finds it.
+                    const QAbstractItemView* list = combo->view();
+                    if (list != nullptr && list->isVisible())
+                        out << "dialog combo list: " << child->objectName() << " | "
+                            << Place(QRect(list->mapToGlobal(QPoint(0, 0)), list->size())) << '\n';
+                }
             }
             // Its named labels with their texts (what an information
             // window shows).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace qn {
 
@@ -96,6 +97,7 @@ short CRecogRoutines::GetPageStruct_Simple()
         releaseWorkingBlocks();
         return 0;
     }
+    probeCentre = HandleProbeCentre();
     short* list = lineHandles;
     if (GetLineHandles(list, crle.rowRuns) <= 0) {
         releaseWorkingBlocks();
@@ -122,13 +124,65 @@ short CRecogRoutines::GetPageStruct_Simple()
     return 1;
 }
 
+short CRecogRoutines::HandleProbeCentre() const
+{
+    const int width = W();
+    const int middle = width / 2;
+    if (crle.rowRuns == nullptr || width <= 0)
+        return static_cast<short>(middle);
+    // How many rows cross each column with a run as long as the shortest
+    // stave the search accepts (an eighth of the page): staff lines above
+    // all, with some beams.
+    const int longRun = std::max(width / 8, 1);
+    std::vector<int> crossing(static_cast<size_t>(width) + 1, 0);
+    const short* record = crle.GetRowPointer(0, crle.rowRuns);
+    for (int y = 0; y < H() && record != nullptr; ++y, record += RunRecordLength(record)) {
+        const short* runs = record + kRunRecordHeader;
+        for (int p = 0; p < RunPairs(record); ++p) {
+            const int from = std::clamp<int>(runs[2 * p], 0, width);
+            const int to = std::clamp<int>(runs[2 * p + 1], 0, width);
+            if (to - from >= longRun) {
+                ++crossing[static_cast<size_t>(from)];
+                --crossing[static_cast<size_t>(to)];
+            }
+        }
+    }
+    int most = 0;
+    int atMost = middle;
+    int running = 0;
+    for (int x = 0; x < width; ++x) {
+        running += crossing[static_cast<size_t>(x)];
+        crossing[static_cast<size_t>(x)] = running;
+        if (running > most) {
+            most = running;
+            atMost = x;
+        }
+    }
+    // Beams and the staves' own ends make the count uneven along a page of
+    // full-width staves; only a middle crossed less than half as often as
+    // the busiest column misses staves.
+    const auto often = [&](int x) { return 2 * crossing[static_cast<size_t>(x)] >= most; };
+    if (most == 0 || often(middle))
+        return static_cast<short>(middle);
+    // The middle of the stretch around the busiest column.
+    int left = atMost;
+    while (left > 0 && often(left - 1))
+        --left;
+    int right = atMost;
+    while (right + 1 < width && often(right + 1))
+        ++right;
+    const int reach = 2 * sixthInch;
+    const int centre = (left + right) / 2;
+    return static_cast<short>(width > 2 * reach ? std::clamp(centre, reach, width - reach) : middle);
+}
+
 short CRecogRoutines::GetLineHandles(short* list, short* rowTable)
 {
     const int width = W();
     const int height = H();
     const int T = width / 2 + width / 4;
     const short minBlack = static_cast<short>(2 * sixthInch);
-    const short windowLeft = static_cast<short>(width / 2 - 2 * sixthInch);
+    const short windowLeft = static_cast<short>(ProbeCentre() - 2 * sixthInch);
     int y = 4 * lineUnit;
     short* record = y < height ? crle.GetRowPointer(static_cast<short>(y), rowTable) : nullptr;
     const auto advance = [&](int rows) {

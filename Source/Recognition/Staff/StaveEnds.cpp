@@ -181,7 +181,7 @@ short CRecogRoutines::ReduceStaveTrace(StaveTrace* trace, short addNeighbours)
             points[0] = static_cast<short>(points[2] - lineUnit);
             points[6] = static_cast<short>(points[4] + lineUnit);
         } else {
-            const int w2 = W() / 2;
+            const int w2 = ProbeCentre();
             points[0] = static_cast<short>(w2 - 2 * s);
             points[2] = static_cast<short>(w2 - s);
             points[4] = static_cast<short>(w2 + s);

@@ -327,7 +327,7 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
     const short minBlack = static_cast<short>(2 * sixthInch);
     // The windows a missing line is probed in: the handle search's own and
     // the two quarters of the page beside it.
-    const short windows[3] = {static_cast<short>(W() / 2 - 2 * sixthInch),
+    const short windows[3] = {static_cast<short>(ProbeCentre() - 2 * sixthInch),
                               static_cast<short>(W() / 4 - 2 * sixthInch),
                               static_cast<short>(3 * W() / 4 - 2 * sixthInch)};
     // Between two handles every window may be probed; beyond the outer
