@@ -219,7 +219,7 @@ bool CLocStem::IsOnNeighboursHeads(const CLocStaveParams& params, const CRect& b
     return false;
 }
 
-bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params) const
+bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params, const std::vector<CRect>& graces) const
 {
     const int s = params.GetLineSpacing();
     const int full = params.m_nQuarterNoteWidth;
@@ -258,9 +258,17 @@ bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params) const
             nearest = left;
         }
     }
-    if (next == nullptr || 100 * (nearest - right) > kGraceToMainGapPercent * full)
-        return false;
-    return next->HasNoteSizedHead(params);
+    const bool main = next != nullptr && next->HasNoteSizedHead(params);
+    // A grace note found on the right: the next of a run of grace notes
+    // whose beam was not found.
+    bool grace = false;
+    for (const CRect& box : graces)
+        if (box.left >= m_rcVertStick.right && (next == nullptr || box.left <= nearest) &&
+            100 * (box.left - right) <= kGraceToMainGapPercent * full) {
+            grace = true;
+            nearest = box.left;
+        }
+    return grace || (main && 100 * (nearest - right) <= kGraceToMainGapPercent * full);
 }
 
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
@@ -458,13 +466,20 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     bool flagless = false;
     if (!CGraceNoteRecognizer::IsGraceNote(answer)) {
         box = OwnGraceNoteBox(params);
-        if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1)
-            answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
+        // Fitted to another stick near it (a grace note beside this one),
+        // the box is not about this stem's own.
+        if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1) {
+            const int column = (box.left + box.right) / 2;
+            if (column >= m_rcVertStick.left - kStickColumnSlack && column < m_rcVertStick.right + kStickColumnSlack)
+                answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
+        }
         // A grace quarter has no flag nor slash for the classifier: its
         // size and its place against the main note tell it; unslashed, it
         // is an appoggiatura.
-        if (!CGraceNoteRecognizer::IsGraceNote(answer) && IsFlaglessGraceBefore(params)) {
-            box = m_rcFull | m_rcVertStick;
+        const CLocStave* own = m_pLocPage->GetLocStave(params);
+        if (!CGraceNoteRecognizer::IsGraceNote(answer) &&
+            IsFlaglessGraceBefore(params, mgr.BoxesOnStave(own != nullptr ? own->GetNumber() : 0))) {
+            box = m_LocNotes[0].m_rcNoteHead | m_rcVertStick;
             answer = '2';
             flagless = true;
         }

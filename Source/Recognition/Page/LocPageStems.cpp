@@ -283,6 +283,22 @@ void CLocPage::RecognizeGraceNotes()
                     ResolveGraceVsRegularCollisions(g->rect, g->stave);
                 }
             }
+            // A flagless grace note before another grace note is known once
+            // that one is found, wherever the stave's stems were in order.
+            for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+                const CLocStem copy = stave.m_LocStems[k];
+                const int stems = stave.m_nFirstEmptyStem;
+                if (!copy.IsFlaglessGraceBefore(stave.GetParams(), m_mgrGraceNotes.BoxesOnStave(stave.GetNumber())) ||
+                    !copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams()))
+                    continue;
+                for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
+                    const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
+                    ResolveGraceVsRegularCollisions(g->rect, g->stave);
+                }
+                // The stem taken away, the next one stands at k.
+                if (stave.m_nFirstEmptyStem < stems)
+                    --k;
+            }
         }
     } catch (const CLocExc&) {
     }
