@@ -226,9 +226,11 @@ bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params, const std::v
     if (s <= 0 || full <= 0 || m_nFirstEmptyNote != 1 || !m_LocNotes[0].m_bSolid || m_nNumFlags > 0 ||
         m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kCueStickTenthsOfSpacing * s)
         return false;
+    // Beams found on it lead to the grace notes after it, never to a main
+    // note.
+    bool beamed = false;
     for (const TBeamsInfo& beams : m_aBeams)
-        if (beams.numBeams[0] > 0 || beams.numBeams[1] > 0)
-            return false;
+        beamed = beamed || beams.numBeams[0] > 0 || beams.numBeams[1] > 0;
     if (!HeadsHoldAtMost(params, kGraceHeadInkPercent))
         return false;
     const CLocStave* stave = m_pLocPage != nullptr ? m_pLocPage->GetLocStave(params) : nullptr;
@@ -268,7 +270,7 @@ bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params, const std::v
             grace = true;
             nearest = box.left;
         }
-    return grace || (main && 100 * (nearest - right) <= kGraceToMainGapPercent * full);
+    return grace || (!beamed && main && 100 * (nearest - right) <= kGraceToMainGapPercent * full);
 }
 
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
