@@ -20,20 +20,34 @@
 namespace qn {
 namespace {
 
-// The sounding pitch of each grace note's head on the run's top staff, in
-// reading order.
-std::vector<int> GracePitches(const test::WholePageRun& run)
+struct GraceNote
 {
-    std::vector<int> pitches;
+    int pitch;
+    int kind;
+};
+
+// The sounding pitch and the kind of each grace note's head on the run's
+// top staff, in reading order.
+std::vector<GraceNote> GraceNotes(const test::WholePageRun& run)
+{
+    std::vector<GraceNote> graces;
     run.ForEachMeasure([&](const CMeasure& m) {
         for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
             const auto* stem = dynamic_cast<const CStemChunk*>(d);
             if (stem == nullptr || d->GetVe() == nullptr || d->GetVe()->GetGraceType() == kGraceNone)
                 continue;
             if (const CNoteChunk* head = stem->GetFirstNote())
-                pitches.push_back(head->GetMidiPitch(false));
+                graces.push_back({head->GetMidiPitch(false), d->GetVe()->GetGraceType()});
         }
     });
+    return graces;
+}
+
+std::vector<int> GracePitches(const test::WholePageRun& run)
+{
+    std::vector<int> pitches;
+    for (const GraceNote& g : GraceNotes(run))
+        pitches.push_back(g.pitch);
     return pitches;
 }
 
@@ -255,6 +269,66 @@ TEST(RealPageGraceNotes, AMetronomeMarksNoteIsNoGraceNote)
     }
     EXPECT_EQ(graces, 0);
     EXPECT_EQ(values, std::vector<int>(4, kEighth));
+}
+
+// The second line of a flute capriccio (two sharps): its last bar ends
+// with an unslashed grace quarter F sharp, a cue-size head on a short stem
+// with no flag, set against the half note E it leads to.  Nothing in it is
+// a flag or slash for the grace-note classifier: its size and its place
+// make it an appoggiatura, which takes no time of the bar.
+TEST(RealPageGraceNotes, AGraceQuarterAgainstItsMainNoteIsAnAppoggiatura)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/flute-grace-quarter.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<GraceNote> graces = GraceNotes(run);
+    ASSERT_EQ(graces.size(), 1U);
+    EXPECT_EQ(graces[0].pitch, 78);
+    EXPECT_EQ(graces[0].kind, kGraceAppoggiatura);
+}
+
+// The voice's line of the third system of a song: in its second bar (alla
+// breve) a half note and a quarter are followed by the grace sixteenths F,
+// E under their double beam, leading to two beamed eighths D, E.  The
+// stick finder finds the first grace note's stem without its beams (the
+// second grace note's stick is no stem of its own); read as a quarter, it
+// filled the bar and pushed the eighths out.  Standing against the grace
+// note found after it, it is a grace note too.
+TEST(RealPageGraceNotes, AStemBeforeAGraceNoteFoundIsAGraceNoteToo)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/song-flagless-grace-pair.tif");
+    ASSERT_TRUE(run.recognized);
+    EXPECT_EQ(GracePitches(run), (std::vector<int>{65, 64}));
+    // The notes of the bar that holds the grace notes.
+    std::vector<int> values;
+    run.ForEachMeasure([&](const CMeasure& m) {
+        std::vector<int> notes;
+        bool graces = false;
+        for (CDurationChunk* d = m.GetNextStem(nullptr); d != nullptr; d = m.GetNextStem(d)) {
+            if (d->GetVe() != nullptr && d->GetVe()->GetGraceType() != kGraceNone)
+                graces = true;
+            else
+                notes.push_back(d->GetDuration());
+        }
+        if (graces)
+            values = notes;
+    });
+    EXPECT_EQ(values, (std::vector<int>{kHalf, kQuarter, kEighth, kEighth}));
+}
+
+// The first line of a guitar piece (treble clef with an octave below):
+// bar 4 opens with an unslashed grace pair F sharp, G under a double beam
+// before the eighth F sharp.  The first grace note's stem is found with its
+// beams, the second grace note by the search beside the eighth; the pair's
+// group has no second stem, and the first was read as a note of its own a
+// beat before its bar's time.
+TEST(RealPageGraceNotes, ABeamedGraceNoteBeforeAGraceNoteFoundIsAGraceNoteToo)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/guitar-octave-clef.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<int> pitches = GracePitches(run);
+    ASSERT_GE(pitches.size(), 2U);
+    EXPECT_EQ(pitches[0], 66);
+    EXPECT_EQ(pitches[1], 67);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qn {
 
@@ -307,6 +308,12 @@ public:
     // each holding clearly less ink than a full-size head, or a stick of a
     // double-beamed grace pair's length (up to 3.4) and heads of grace size.
     bool IsCueSized(const CLocStaveParams& params) const;
+    // Whether the stem is a grace note without flag or beam (a grace
+    // quarter): one solid head of grace size on a stick no longer than a
+    // cue-size note's, the next stem's heads (or accidentals), of a note's
+    // full size, or one of the grace notes' boxes graces, beginning less
+    // than a head's width to its right.
+    bool IsFlaglessGraceBefore(const CLocStaveParams& params, const std::vector<CRect>& graces) const;
     // Whether every head holds clearly less ink than a full-size head.
     bool HasCueSizedHeads(const CLocStaveParams& params) const;
     // Whether every head holds at most percent hundredths of the ink of a

@@ -60,6 +60,13 @@ constexpr int kHeadUnderBoxPercent = 50;
 // stick found a pixel or two narrower than its ink).
 constexpr int kStickColumnSlack = 2;
 
+// The widest white gap, in hundredths of a quarter head's width, between
+// a flagless grace note's stem and the ink of the note it leads to: a grace
+// quarter stands against its main note (the gap on the real pages is below
+// a head's width), a note and the next one of its own size at least a
+// head's width and a half apart.
+constexpr int kGraceToMainGapPercent = 100;
+
 // The shortest bar of an equals sign, in tenths of a line spacing (a
 // metronome mark's "=" is 1.1 spacings wide; the horizontal strokes of its
 // digits span 0.5 and less), and the thickest, and the widest gap between
@@ -210,6 +217,60 @@ bool CLocStem::IsOnNeighboursHeads(const CLocStaveParams& params, const CRect& b
         }
     }
     return false;
+}
+
+bool CLocStem::IsFlaglessGraceBefore(const CLocStaveParams& params, const std::vector<CRect>& graces) const
+{
+    const int s = params.GetLineSpacing();
+    const int full = params.m_nQuarterNoteWidth;
+    if (s <= 0 || full <= 0 || m_nFirstEmptyNote != 1 || !m_LocNotes[0].m_bSolid || m_nNumFlags > 0 ||
+        m_rcVertStick.IsRectEmpty() || 10 * m_rcVertStick.Height() > kCueStickTenthsOfSpacing * s)
+        return false;
+    // Beams found on it lead to the grace notes after it, never to a main
+    // note.
+    bool beamed = false;
+    for (const TBeamsInfo& beams : m_aBeams)
+        beamed = beamed || beams.numBeams[0] > 0 || beams.numBeams[1] > 0;
+    if (!HeadsHoldAtMost(params, kGraceHeadInkPercent))
+        return false;
+    const CLocStave* stave = m_pLocPage != nullptr ? m_pLocPage->GetLocStave(params) : nullptr;
+    if (stave == nullptr)
+        return false;
+    // The stem whose heads or accidentals begin nearest on the right: the
+    // main note, of a note's full size (a hollow head holds little ink, so
+    // its width tells).
+    const int right = std::max(m_rcFull.right, m_rcVertStick.right);
+    const CLocStem* next = nullptr;
+    int nearest = 0;
+    for (int k = 0; k < stave->m_nFirstEmptyStem; ++k) {
+        const CLocStem& other = stave->m_LocStems[k];
+        if (&other == this || other.m_rcVertStick == m_rcVertStick || other.m_nFirstEmptyNote <= 0)
+            continue;
+        int left = other.m_rcVertStick.left;
+        for (int i = 0; i < other.m_nFirstEmptyNote; ++i) {
+            const CLocNote& note = other.m_LocNotes[i];
+            left = std::min(left, static_cast<int>(note.m_rcNoteHead.left));
+            if (note.HasAccidental() && !note.m_rcAccidental.IsRectEmpty())
+                left = std::min(left, static_cast<int>(note.m_rcAccidental.left));
+        }
+        if (left < m_rcVertStick.right)
+            continue;
+        if (next == nullptr || left < nearest) {
+            next = &other;
+            nearest = left;
+        }
+    }
+    const bool main = next != nullptr && next->HasNoteSizedHead(params);
+    // A grace note found on the right: the next of a run of grace notes
+    // whose beam was not found.
+    bool grace = false;
+    for (const CRect& box : graces)
+        if (box.left >= m_rcVertStick.right && (next == nullptr || box.left <= nearest) &&
+            100 * (box.left - right) <= kGraceToMainGapPercent * full) {
+            grace = true;
+            nearest = box.left;
+        }
+    return grace || (!beamed && main && 100 * (nearest - right) <= kGraceToMainGapPercent * full);
 }
 
 bool CLocStem::IsCueSized(const CLocStaveParams& params) const
@@ -404,11 +465,26 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
         answer = ClassifyGraceCut(*m_pLocPage, box, m_rcFull);
     // A grace note's stick may have been taken for a stem of its own: the
     // box fitted about the stick itself.
+    bool flagless = false;
     if (!CGraceNoteRecognizer::IsGraceNote(answer)) {
         box = OwnGraceNoteBox(params);
-        if (box.IsRectEmpty() || ImproveGraceNoteRect(&box, params) != 1)
-            return false;
-        answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
+        // Fitted to another stick near it (a grace note beside this one),
+        // the box is not about this stem's own.
+        if (!box.IsRectEmpty() && ImproveGraceNoteRect(&box, params) == 1) {
+            const int column = (box.left + box.right) / 2;
+            if (column >= m_rcVertStick.left - kStickColumnSlack && column < m_rcVertStick.right + kStickColumnSlack)
+                answer = ClassifyGraceCut(*m_pLocPage, box, CRect(0, 0, 0, 0));
+        }
+        // A grace quarter has no flag nor slash for the classifier: its
+        // size and its place against the main note tell it; unslashed, it
+        // is an appoggiatura.
+        const CLocStave* own = m_pLocPage->GetLocStave(params);
+        if (!CGraceNoteRecognizer::IsGraceNote(answer) &&
+            IsFlaglessGraceBefore(params, mgr.BoxesOnStave(own != nullptr ? own->GetNumber() : 0))) {
+            box = m_LocNotes[0].m_rcNoteHead | m_rcVertStick;
+            answer = '2';
+            flagless = true;
+        }
     }
     // Only a class of a grace note counts; "0" and a blank do not.
     if (!CGraceNoteRecognizer::IsGraceNote(answer))
@@ -416,9 +492,10 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
 
     const int h = params.m_nHalfNoteWidth;
     const int lines = params.GetLineCount();
-    const int bottom = BottomAboveLineUnderHead(*m_pLocPage->GetRLE(), box,
-                                                lines > 0 ? params.GetLineThickness() / lines : 0);
-    const CRect head(box.left, bottom - h / 2, box.right, bottom);
+    const int bottom = flagless ? static_cast<int>(m_LocNotes[0].m_rcNoteHead.bottom)
+                                : BottomAboveLineUnderHead(*m_pLocPage->GetRLE(), box,
+                                                           lines > 0 ? params.GetLineThickness() / lines : 0);
+    const CRect head = flagless ? m_LocNotes[0].m_rcNoteHead : CRect(box.left, bottom - h / 2, box.right, bottom);
     // A note over the stave beside an equals sign is a metronome mark's.
     const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
     if (cut.lineCount > 0 && head.bottom < cut.lineY[0] &&
@@ -427,7 +504,9 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
             *mark = box;
         return false;
     }
-    const int pitch = CalculatePitch(params, head);
+    // The flagless grace note keeps the pitch and accidental its head was
+    // read with.
+    const int pitch = flagless ? static_cast<int>(m_LocNotes[0].m_nEMFPitch) : CalculatePitch(params, head);
 
     const CLocStave* stave = m_pLocPage->GetLocStave(params);
     CLocMgrGraceNotes::TLocMgrGraceNotesData* group = mgr.Add(stave != nullptr ? stave->GetNumber() : 0, box);
@@ -441,7 +520,7 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     note.m_bRecognized = 1;
     note.m_rcNoteHead = box;
     note.m_nEMFPitch = pitch;
-    note.m_dwAccidental = 255;
+    note.m_dwAccidental = flagless ? m_LocNotes[0].m_dwAccidental : 255;
     note.m_nVisiting = 0;
     grace.RecalculateNoteRects();
     group->stems.push_back(grace);

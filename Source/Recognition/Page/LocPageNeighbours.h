@@ -74,6 +74,8 @@ public:
     // box by at least half of the smaller of the two areas.
     TLocMgrGraceNotesData* Add(int stave, const CRect& r);
     TLocMgrGraceNotesData* GetGroup(int i);
+    // The boxes of the groups held on the stave.
+    std::vector<CRect> BoxesOnStave(int stave) const;
     // Writes group i as a grace note of its kind at its box with the pitch
     // of its first stem's first note; a group without a stem or note has no
     // pitch and is not written.

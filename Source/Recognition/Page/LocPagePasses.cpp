@@ -169,5 +169,14 @@ CLocMgrGraceNotes::TLocMgrGraceNotesData* CLocMgrGraceNotes::GetGroup(int i)
     return static_cast<TLocMgrGraceNotesData*>(GetSymbol(i));
 }
 
+std::vector<CRect> CLocMgrGraceNotes::BoxesOnStave(int stave) const
+{
+    std::vector<CRect> boxes;
+    for (const auto& held : m_symbols)
+        if (held->stave == stave)
+            boxes.push_back(held->rect);
+    return boxes;
+}
+
 
 } // namespace qn

@@ -265,6 +265,13 @@ void CLocPage::RecognizeStems()
 
 void CLocPage::RecognizeGraceNotes()
 {
+    // Every group found takes away the regular heads under its box.
+    const auto resolveAll = [this] {
+        for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
+            const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
+            ResolveGraceVsRegularCollisions(g->rect, g->stave);
+        }
+    };
     try {
         for (int s = 0; s < GetStaveCount(); ++s) {
             CLocStave& stave = *m_apStaves[s];
@@ -278,10 +285,22 @@ void CLocPage::RecognizeGraceNotes()
                         ResolveGraceVsRegularCollisions(mark, s);
                     continue;
                 }
-                for (int i = 0; i < m_mgrGraceNotes.GetSymbolCount(); ++i) {
-                    const CLocMgrGraceNotes::TLocMgrGraceNotesData* g = m_mgrGraceNotes.GetGroup(i);
-                    ResolveGraceVsRegularCollisions(g->rect, g->stave);
-                }
+                resolveAll();
+            }
+            // A flagless grace note before another grace note is known once
+            // that one is found, wherever the stave's stems were in order.
+            for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
+                if (!stave.m_LocStems[k].IsFlaglessGraceBefore(stave.GetParams(),
+                                                               m_mgrGraceNotes.BoxesOnStave(stave.GetNumber())))
+                    continue;
+                const CLocStem copy = stave.m_LocStems[k];
+                const int stems = stave.m_nFirstEmptyStem;
+                if (!copy.RecognizeGraceNote(m_mgrGraceNotes, stave.GetParams()))
+                    continue;
+                resolveAll();
+                // The stem taken away, the next one stands at k.
+                if (stave.m_nFirstEmptyStem < stems)
+                    --k;
             }
         }
     } catch (const CLocExc&) {
