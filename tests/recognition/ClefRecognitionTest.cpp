@@ -107,7 +107,9 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
 
 // Crops of real editions' first systems (pages/real, README there): the
 // guitar's and the tenor's treble clefs with their small 8 below, plain
-// treble and bass clefs beside them and in a braced piano system.
+// treble and bass clefs beside them and in a braced piano system, and a
+// piano system whose treble clef carries its 8 above and whose bass clef
+// carries it below.
 TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
 {
     struct Page
@@ -118,6 +120,7 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         {"guitar-octave-clef.tif", {kClefTrebleOttavaBassa}},
         {"choir-tenor-octave-clef.tif", {kClefTreble, kClefTreble, kClefTrebleOttavaBassa, kClefBass}},
         {"piano-plain-clefs.tif", {kClefTreble, kClefBass}},
+        {"piano-octave-clefs-above-and-below.tif", {kClefTrebleOttavaAlta, kClefBassOttavaBassa}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.file);

@@ -2,6 +2,7 @@
 
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocRemover.h"
+#include "Score/Chunks/ClefChunk.h"
 
 namespace qn {
 
@@ -28,7 +29,8 @@ void CLocMgrClef::RemoveFromImage(CLocRemover& remover)
 {
     for (int i = 0; i < GetSymbolCount(); ++i) {
         CRect r = GetSymbol(i)->rect;
-        if ((GetKind(i) & 0x8F) == 1) {
+        const int kind = GetKind(i);
+        if (kind == kClefTreble || kind == kClefTrebleOttavaAlta || kind == kClefTrebleOttavaBassa) {
             const int grow = r.Height() / 6;
             r.top -= grow;
             r.bottom += grow;

@@ -36,10 +36,12 @@ const KeyOrder bass_sharps = QN_KEY(6, 3, 7, 4, 1, 5, 2), bass_flats = QN_KEY(2,
 const unsigned char* KeyOrderOf(int clef, bool flats)
 {
     switch (clef) {
-    case 1:
-    case 7: return flats ? treble_flats : treble_sharps;
-    case 2:
-    case 8: return flats ? bass_flats : bass_sharps;
+    case kClefTreble:
+    case kClefTrebleOttavaAlta:
+    case kClefTrebleOttavaBassa: return flats ? treble_flats : treble_sharps;
+    case kClefBass:
+    case kClefBassOttavaAlta:
+    case kClefBassOttavaBassa: return flats ? bass_flats : bass_sharps;
     case 3: return flats ? altoA_flats : altoA_sharps;
     case 4: return flats ? altoC_flats : altoC_sharps;
     case 5: return flats ? altoE_flats : altoE_sharps;
@@ -347,7 +349,7 @@ int CRecogRoutines::FindKeySign(int atStart, int clef, QNRECT* places, StaveDesc
     std::copy(places, places + 8, flatSlots);
     int xs = x, xf = x;
     if (atStart) {
-        if (clef == kClefTreble || clef == kClefTrebleOttavaBassa) {
+        if (clef == kClefTreble || clef == kClefTrebleOttavaAlta || clef == kClefTrebleOttavaBassa) {
             xs = x - u;
             xf = x + u;
         } else if (clef == 4 || clef == 5) {
