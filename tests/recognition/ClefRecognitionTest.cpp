@@ -12,6 +12,7 @@
 #include "RecognizerPageImage.h"
 #include "SignPagesTruth.h"
 #include "StaffTestSupport.h"
+#include "WholePageRun.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -22,6 +23,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocMgrBarline.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -137,6 +139,33 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         }
         EXPECT_EQ(found, p.clefs);
     }
+}
+
+// A line of a real edition whose left hand changes to the treble clef after
+// the first beat of the line's first measure (the small clef close before
+// the next note) and back to the bass clef before the last beat of its
+// fourth: every event takes the clef printed before it, until the next.
+TEST(ClefPages, EveryEventTakesTheClefPrintedBeforeIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    std::vector<std::vector<int>> clefs;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        const CMeasure* lower = s->GetMeasureRef(1);
+        ASSERT_NE(lower, nullptr);
+        clefs.emplace_back();
+        for (const CVerticalEventChunk* event : lower->GetVerticalEvents())
+            clefs.back().push_back(event->GetClef() != nullptr ? static_cast<int>(event->GetClef()->GetClefType()) : 0);
+    }
+    const std::vector<std::vector<int>> expected = {{kClefBass, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefBass}};
+    EXPECT_EQ(clefs, expected);
 }
 
 TEST(ClefRules, TheCClefKindFromWhereItStands)

@@ -19,6 +19,9 @@ public:
 
     explicit CLocMgrClef(CLocPage* page) : CLocMgr(page) {}
     void Add(int stave, CRect& rect, int kind);
+    // The clefs at stave starts first, then the changes inside measures,
+    // each stave's from right to left.
+    void InsertToEMF(CLocScoreCreator& creator, int slot) override;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
     // A treble clef at a stave's start (an octave clef's too) goes with a
     // sixth of its height more above and below, where its loop and tail
