@@ -23,6 +23,8 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocMgrBarline.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
@@ -144,12 +146,22 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
 // A line of a real edition whose left hand changes to the treble clef after
 // the first beat of the line's first measure (the small clef close before
 // the next note) and back to the bass clef before the last beat of its
-// fourth: every event takes the clef printed before it, until the next.
+// fourth: every event takes the clef printed before it, until the next, and
+// the clef leaves nothing beside the note after it (the end of its curve
+// read as a flat).
 TEST(ClefPages, EveryEventTakesTheClefPrintedBeforeIt)
 {
     test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat.tif");
     ASSERT_TRUE(run.recognized);
     ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    std::vector<int> firstPitches;
+    if (const CMeasure* first = run.creator->GetLineHeads().front()->GetMeasureRef(1))
+        for (CDurationChunk* d = first->GetNextStem(nullptr); d != nullptr; d = first->GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (const CNoteChunk* head = stem != nullptr ? stem->GetFirstNote() : nullptr)
+                firstPitches.push_back(head->GetMidiPitch(false));
+        }
+    EXPECT_EQ(firstPitches, (std::vector<int>{57, 65, 64, 62}));   // A3, then F4 E4 D4 under the treble clef
     std::vector<std::vector<int>> clefs;
     CSystem* head = run.creator->GetLineHeads().front();
     for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {

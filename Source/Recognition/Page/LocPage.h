@@ -147,6 +147,7 @@ public:
     bool IsBarline(const vireo::Rect& r, int threshold) const { return m_mgrBarline.IsSymbol(r, threshold); }
     bool IsKeySignature(const vireo::Rect& r, int threshold) const { return m_mgrKeySign.IsSymbol(r, threshold); }
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
+    bool IsInClef(const vireo::Rect& r, int threshold) const { return m_mgrClef.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
     // Whether a recognized clef, guitar chord frame (grown upwards by a
     // sixth of its height; r then becomes the frame's rectangle), fermata or
