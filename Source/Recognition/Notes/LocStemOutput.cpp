@@ -95,9 +95,8 @@ int CLocStem::RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognize
     for (int i = 0; i < n; ++i) {
         if (levels[i] == 0)
             continue;
-        // A clef's curve and stroke right before a note look like a flat:
-        // a sign lying for the most part inside a clef is the clef's.
-        if (m_pLocPage->IsInClef(VireoUtil::toVireoRect(FromQN(boxes[i])), 500))
+        // A clef's curve and stroke right before a note look like a flat.
+        if (m_pLocPage->IsPartOfClef(FromQN(boxes[i])))
             continue;
         notes[i]->SetAccidental(static_cast<unsigned>(levels[i]), boxes[i], reRecognized);
         const CRect acc = FromQN(boxes[i]);

@@ -147,7 +147,6 @@ public:
     bool IsBarline(const vireo::Rect& r, int threshold) const { return m_mgrBarline.IsSymbol(r, threshold); }
     bool IsKeySignature(const vireo::Rect& r, int threshold) const { return m_mgrKeySign.IsSymbol(r, threshold); }
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
-    bool IsInClef(const vireo::Rect& r, int threshold) const { return m_mgrClef.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
     // Whether a recognized clef, guitar chord frame (grown upwards by a
     // sixth of its height; r then becomes the frame's rectangle), fermata or
@@ -156,6 +155,10 @@ public:
     bool IsGuitar(CRect& r) const;
     bool IsFermata(CRect& r) const;
     bool IsLongPedal(const CRect& r) const;
+    // Whether r lies for the most part (half its area or more) inside a
+    // recognized clef taller than it: a part of the clef, no sign of its own
+    // (LocPageClaims.cpp).
+    bool IsPartOfClef(const CRect& r) const;
     bool IsText(const vireo::Rect&) const { return false; }
     // Whether r meets the box of some beam group's end points at least
     // minWidth wide (any when minWidth <= 0); r then becomes that box.
