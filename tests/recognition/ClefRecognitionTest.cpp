@@ -24,6 +24,9 @@
 #include "Recognition/Page/LocMgrBarline.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -109,9 +112,10 @@ TEST(ClefRules, TheOctaveMarkIsANarrowFigureThatEndsInItsBand)
 
 // Crops of real editions' first systems (pages/real, README there): the
 // guitar's and the tenor's treble clefs with their small 8 below, plain
-// treble and bass clefs beside them and in a braced piano system; a voice
-// in the soprano clef, and a choir's treble, mezzo-soprano, alto and F clef
-// on the middle line.
+// treble and bass clefs beside them and in a braced piano system, a piano
+// system whose treble clef carries its 8 above and whose bass clef carries
+// it below; a voice in the soprano clef, and a choir's treble,
+// mezzo-soprano, alto and F clef on the middle line.
 TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
 {
     struct Page
@@ -124,6 +128,7 @@ TEST(ClefPages, OctaveClefsOfRealPagesAndThePlainOnesBesideThem)
         {"piano-plain-clefs.tif", {kClefTreble, kClefBass}},
         {"voice-soprano-clef.tif", {kClefSoprano, kClefSoprano}},
         {"choir-c-clefs-and-baritone.tif", {kClefTreble, kClefMezzoSoprano, kClefAlto, kClefAlto, kClefBaritoneF}},
+        {"piano-octave-clefs-above-and-below.tif", {kClefTrebleOttavaAlta, kClefBassOttavaBassa}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.file);
@@ -165,6 +170,43 @@ TEST(ClefPages, ARestOnTheMiddleLineUnderTheFClefThereIsNoKeyChange)
         }
     EXPECT_EQ(measures, 6);
     EXPECT_EQ(keys, 0);
+}
+
+// A line of a real edition whose left hand changes to the treble clef after
+// the first beat of the line's first measure (the small clef close before
+// the next note) and back to the bass clef before the last beat of its
+// fourth: every event takes the clef printed before it, until the next, and
+// the clef leaves nothing beside the note after it (the end of its curve
+// read as a flat).
+TEST(ClefPages, EveryEventTakesTheClefPrintedBeforeIt)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-clef-change-after-the-first-beat.tif");
+    ASSERT_TRUE(run.recognized);
+    ASSERT_EQ(run.creator->GetLineHeads().size(), 1u);
+    std::vector<int> firstPitches;
+    if (const CMeasure* first = run.creator->GetLineHeads().front()->GetMeasureRef(1))
+        for (CDurationChunk* d = first->GetNextStem(nullptr); d != nullptr; d = first->GetNextStem(d)) {
+            const auto* stem = dynamic_cast<const CStemChunk*>(d);
+            if (const CNoteChunk* head = stem != nullptr ? stem->GetFirstNote() : nullptr)
+                firstPitches.push_back(head->GetMidiPitch(false));
+        }
+    EXPECT_EQ(firstPitches, (std::vector<int>{57, 65, 64, 62}));   // A3, then F4 E4 D4 under the treble clef
+    std::vector<std::vector<int>> clefs;
+    CSystem* head = run.creator->GetLineHeads().front();
+    for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+        if (s != head && run.creator->IsMeasureFirstInSystem(s))
+            break;
+        const CMeasure* lower = s->GetMeasureRef(1);
+        ASSERT_NE(lower, nullptr);
+        clefs.emplace_back();
+        for (const CVerticalEventChunk* event : lower->GetVerticalEvents())
+            clefs.back().push_back(event->GetClef() != nullptr ? static_cast<int>(event->GetClef()->GetClefType()) : 0);
+    }
+    const std::vector<std::vector<int>> expected = {{kClefBass, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefTreble, kClefTreble},
+                                                    {kClefTreble, kClefTreble, kClefBass}};
+    EXPECT_EQ(clefs, expected);
 }
 
 TEST(ClefRules, TheCClefKindFromWhereItStands)

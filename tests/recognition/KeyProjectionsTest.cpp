@@ -52,10 +52,10 @@ TEST(KeyProjections, KeyOrdersPerClefCode)
         {0, {}, {}},
         {1, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}},
         {7, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}},   // treble an octave lower
-        {6, {}, {}},                                           // an octave higher
+        {6, {8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}},   // an octave higher
         {2, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}},
         {8, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}},
-        {9, {}, {}},                                           // bass an octave lower
+        {9, {6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}},  // bass an octave lower
         {3, {5, 2, 6, 3, 7, 4, 8}, {1, 4, 0, 3, 6, 9, 5}},
         {4, {7, 4, 8, 5, 9, 6, 3}, {3, 6, 2, 5, 1, 4, 0}},
         {5, {2, 6, 3, 7, 4, 8, 5}, {5, 8, 4, 7, 3, 6, 2}},
@@ -384,15 +384,17 @@ TEST(KeyProjections, RefusalsAndASingleAccidental)
     ASSERT_TRUE(page.Load("keys-300.tif", 300));
     QNRECT places[8];
     const int treble = page.Find(k.stave, 1, k.left, k.top, k.bottom, places);
+    const int bass = page.Find(k.stave, 2, k.left, k.top, k.bottom, places);
     struct Row
     {
         const char* what;
         int clef, result;
     } rows[] = {
         {"no clef", 0, 0},
-        {"treble an octave higher", 6, 0},
-        {"bass an octave lower", 9, 0},
+        {"treble an octave higher: the treble's tables", 6, treble},
         {"treble an octave lower: the treble's tables", 7, treble},
+        {"bass an octave higher: the bass tables", 8, bass},
+        {"bass an octave lower: the bass tables", 9, bass},
     };
     for (const Row& r : rows)
         EXPECT_EQ(page.Find(k.stave, r.clef, k.left, k.top, k.bottom, places), r.result) << r.what;

@@ -95,6 +95,9 @@ int CLocStem::RecognizeNotesAccidentals(CLocStaveParams& params, int reRecognize
     for (int i = 0; i < n; ++i) {
         if (levels[i] == 0)
             continue;
+        // A clef's curve and stroke right before a note look like a flat.
+        if (m_pLocPage->IsPartOfClef(FromQN(boxes[i])))
+            continue;
         notes[i]->SetAccidental(static_cast<unsigned>(levels[i]), boxes[i], reRecognized);
         const CRect acc = FromQN(boxes[i]);
         m_rcFull.left = std::min(m_rcFull.left, acc.left);

@@ -2,6 +2,7 @@
 
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Page/LocRemover.h"
+#include "Score/Chunks/ClefChunk.h"
 
 namespace qn {
 
@@ -16,6 +17,25 @@ int CLocMgrClef::GetKind(int i) const
     return clef != nullptr ? clef->kind : 0;
 }
 
+void CLocMgrClef::InsertToEMF(CLocScoreCreator& creator, int slot)
+{
+    // A clef at a stave's start widens its measure's opening (where the
+    // measure's time begins); a change inside the measure has its place
+    // measured from that opening, so it goes in after it.
+    Sort();
+    int stave = -1;
+    for (const bool changes : {false, true})
+        for (int i = 0; i < GetSymbolCount(); ++i) {
+            if (((GetKind(i) & 0x80) != 0) != changes)
+                continue;
+            if (GetSymbol(i)->stave != stave) {
+                stave = GetSymbol(i)->stave;
+                creator.SetStaveWithNumber(slot, stave);
+            }
+            InsertSymbolToEMF(i, creator, slot);
+        }
+}
+
 void CLocMgrClef::InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot)
 {
     const int kind = GetKind(i);
@@ -28,7 +48,8 @@ void CLocMgrClef::RemoveFromImage(CLocRemover& remover)
 {
     for (int i = 0; i < GetSymbolCount(); ++i) {
         CRect r = GetSymbol(i)->rect;
-        if ((GetKind(i) & 0x8F) == 1) {
+        const int kind = GetKind(i);
+        if (kind == kClefTreble || kind == kClefTrebleOttavaAlta || kind == kClefTrebleOttavaBassa) {
             const int grow = r.Height() / 6;
             r.top -= grow;
             r.bottom += grow;

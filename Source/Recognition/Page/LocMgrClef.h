@@ -19,9 +19,13 @@ public:
 
     explicit CLocMgrClef(CLocPage* page) : CLocMgr(page) {}
     void Add(int stave, CRect& rect, int kind);
+    // The clefs at stave starts first, then the changes inside measures,
+    // each stave's from right to left.
+    void InsertToEMF(CLocScoreCreator& creator, int slot) override;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
-    // A treble clef at a stave's start goes with a sixth of its height more
-    // above and below, where its loop and tail reach beyond its rectangle.
+    // A treble clef at a stave's start (an octave clef's too) goes with a
+    // sixth of its height more above and below, where its loop and tail
+    // reach beyond its rectangle.
     void RemoveFromImage(CLocRemover& remover) override;
     // The record of the stave with the smallest left (the earlier on equal
     // lefts); null when the stave has none.

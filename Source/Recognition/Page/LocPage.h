@@ -155,6 +155,10 @@ public:
     bool IsGuitar(CRect& r) const;
     bool IsFermata(CRect& r) const;
     bool IsLongPedal(const CRect& r) const;
+    // Whether r lies for the most part (half its area or more) inside a
+    // recognized clef taller than it: a part of the clef, no sign of its own
+    // (LocPageClaims.cpp).
+    bool IsPartOfClef(const CRect& r) const;
     bool IsText(const vireo::Rect&) const { return false; }
     // Whether r meets the box of some beam group's end points at least
     // minWidth wide (any when minWidth <= 0); r then becomes that box.

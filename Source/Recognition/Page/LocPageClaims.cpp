@@ -5,6 +5,8 @@
 
 #include "Recognition/Page/LocStave.h"
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
@@ -27,6 +29,21 @@ const CLocMgr::TLocMgrData* FirstMeeting(const CLocMgr& manager, const CRect& r)
 bool CLocPage::IsClef(CRect& r) const
 {
     return FirstMeeting(m_mgrClef, r) != nullptr;
+}
+
+bool CLocPage::IsPartOfClef(const CRect& r) const
+{
+    const long long area = static_cast<long long>(r.Width()) * r.Height();
+    if (area <= 0)
+        return false;
+    for (int i = 0; i < m_mgrClef.GetSymbolCount(); ++i) {
+        const CRect& c = m_mgrClef.GetSymbol(i)->rect;
+        const long long w = std::min(c.right, r.right) - std::max(c.left, r.left);
+        const long long h = std::min(c.bottom, r.bottom) - std::max(c.top, r.top);
+        if (c.Height() > r.Height() && w > 0 && h > 0 && 2 * w * h >= area)
+            return true;
+    }
+    return false;
 }
 
 bool CLocPage::IsTimeSignature(CRect& r) const

@@ -148,9 +148,21 @@ bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& b
     if (first < 0)
         return false;
     const double width = last - first + 1;
+    const double columns = static_cast<double>(band.size());
+    const double middle = (first + last + 1) / 2.0;
     // A tenth of a space squared: the figure's strokes, not a speck.
     return width >= kOctaveMarkNarrowest * space && width <= kOctaveMarkWidest * space &&
-           weight >= space * space / 10 && below * 8 <= weight;
+           weight >= space * space / 10 && below * 8 <= weight && middle >= columns / 5 &&
+           middle <= columns * 4 / 5;
+}
+
+int OctaveClefKind(int kind, bool below, bool above)
+{
+    if (kind == kClefTreble && (below || above))
+        return below ? kClefTrebleOttavaBassa : kClefTrebleOttavaAlta;
+    if (kind == kClefBass && (below || above))
+        return below ? kClefBassOttavaBassa : kClefBassOttavaAlta;
+    return kind;
 }
 
 int CClefKind(int m1, int m2, int staffHeight)
@@ -769,21 +781,37 @@ int CRecogRoutines::BegClefRecognize(QNRECT* rect, short**, StaveDescr* stave, i
     QNRECT out{};
     if (kind < 0) {
         kind = ClefDrumInMeasure(area, &out) > 0 ? kClefPercussion : 0;
-    } else if (kind == kClefTreble) {
-        out = tr;
-        // The octave clef's small 8 hangs under the clef's tail.
+    } else if (kind == kClefTreble || kind == kClefBass) {
+        out = kind == kClefTreble ? tr : br;
+        // The octave clef's small 8 hangs under the clef or stands over it.
+        const OctaveMarkBand& mark = kind == kClefTreble ? kTrebleOctaveMark : kBassOctaveMark;
         const double space = H / 4.0;
-        const int from = bottom + static_cast<int>(kOctaveMarkFrom * space);
-        const int to = bottom + static_cast<int>(kOctaveMarkTo * space);
-        const int beyond = bottom + static_cast<int>(kOctaveMarkBeyond * space);
         const int left = out.left + 1, right = out.right + 1;
-        if (to < this->H() &&
-            ShowsOctaveMark(ColumnProjection(crle, left, right, from, to),
-                            ColumnProjection(crle, left, right, to + 1, std::min(beyond, this->H() - 1)), space))
-            kind = kClefTrebleOttavaBassa;
-    } else if (kind == kClefBass) {
-        out = br;
-        kind = FClefKind(br.top - top, H);
+        // Rows [from, to] of the band, [beyondFrom, beyondTo] of the one
+        // further out (cut at the page's edge).
+        const auto shows = [&](int from, int to, int beyondFrom, int beyondTo) {
+            if (from < 0 || to >= this->H())
+                return false;
+            return ShowsOctaveMark(ColumnProjection(crle, left, right, from, to),
+                                   ColumnProjection(crle, left, right, std::max(beyondFrom, 0),
+                                                    std::min(beyondTo, this->H() - 1)),
+                                   space);
+        };
+        const auto at = [&](double spaces) { return static_cast<int>(spaces * space); };
+        const bool below = shows(bottom + at(mark.from), bottom + at(mark.to), bottom + at(mark.to) + 1,
+                                 bottom + at(mark.beyond));
+        const bool above = !below && shows(top - at(mark.to), top - at(mark.from), top - at(mark.beyond),
+                                           top - at(mark.to) - 1);
+        kind = OctaveClefKind(kind, below, above);
+        // The mark is the clef's: erased with it, never read as a sign of
+        // its own.
+        if (below)
+            out.bottom = static_cast<short>(std::max<int>(out.bottom, bottom + at(mark.to) + 1));
+        if (above)
+            out.top = static_cast<short>(std::min<int>(out.top, top - at(mark.to)));
+        // A bass clef without its 8 may be the F clef on the middle line.
+        if (kind == kClefBass)
+            kind = FClefKind(br.top - top, H);
     } else if (kind != 0) {
         out = cr;
     }

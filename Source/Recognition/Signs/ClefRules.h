@@ -45,23 +45,39 @@ int FClefKind(int m1, int staffHeight);
 // middle of the staff half empty.
 constexpr int kCClefOuterLineShift = 2;
 
-// The small 8 under a treble clef (an octave clef, the tenor's and the
-// guitar's): in staff spaces below the bottom line, where a plain treble
-// clef's tail ends (about 1.5) and where the figure lies (its foot about
-// 2.5); the band beyond it must stay empty.
-constexpr double kOctaveMarkFrom = 1.85;
-constexpr double kOctaveMarkTo = 2.85;
-constexpr double kOctaveMarkBeyond = 3.4;
+// The small 8 of an octave clef, under the clef (sounding an octave lower)
+// or over it (an octave higher): in staff spaces beyond the staff's outer
+// line on its side, the band where the figure lies (from, to) and the band
+// further out (to, beyond) that must stay empty.
+struct OctaveMarkBand
+{
+    double from, to, beyond;
+};
+// A treble clef's tail ends about 1.5 spaces below the bottom line and its
+// top about as far above the top line; the figure's far edge lies at about
+// 2.5 to 2.7.
+constexpr OctaveMarkBand kTrebleOctaveMark{1.85, 2.85, 3.4};
+// A bass clef keeps within the staff: the figure begins about a third of a
+// space beyond the outer line and ends at about 1.3.
+constexpr OctaveMarkBand kBassOctaveMark{0.3, 1.45, 2.0};
 // The figure's width in staff spaces, at least and at most.
 constexpr double kOctaveMarkNarrowest = 0.25;
 constexpr double kOctaveMarkWidest = 1.2;
 
-// Whether the ink under a treble clef shows its octave mark: `band`, black
+// Whether the ink over or under a clef shows its octave mark: `band`, black
 // pixels per column of the clef's width in the band where the figure lies,
-// `beyond` the same columns in the band below it; `space` the staff space
-// in pixels.  The figure is narrow, of some weight, and ends in the band
-// (a brace, a barline or a note's stem going on below does not).
+// `beyond` the same columns in the band further out; `space` the staff
+// space in pixels.  The figure is narrow, of some weight, centred on the
+// clef (its middle within the clef's middle three fifths: a bar number or a
+// brace's end stands at the clef's side) and ends in the band (a brace, a
+// barline or a note's stem going on does not).
 bool ShowsOctaveMark(const std::vector<short>& band, const std::vector<short>& beyond, double space);
+
+// The kind of a treble or bass clef at a stave's start with the octave
+// marks found under (below) and over it (above): the clef an octave lower
+// for a mark under it, higher for one over it, the kind itself without one
+// (and for any other kind).
+int OctaveClefKind(int kind, bool below, bool above);
 
 // The columns to skip at the left of a stave's start: a dark stretch before
 // the clef and separated from it by a gap (columns of at most one black

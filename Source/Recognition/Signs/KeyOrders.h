@@ -24,8 +24,8 @@ constexpr int KeyCodePosition(unsigned char code)
 }
 
 // The sharps (flats) of a clef code of the score, null for a clef that
-// gets no key search (none, the treble an octave higher, the bass an
-// octave lower, percussion and tablature).
+// gets no key search (none, percussion, tablature).  An octave clef's key
+// stands where its plain clef's does.
 const unsigned char* KeyOrderOf(int clef, bool flats);
 
 // The key search's choice between the sharps it found (how many, the first

@@ -38,10 +38,12 @@ const KeyOrder baritone_sharps = QN_KEY(4, 8, 5, 2, 6, 3, 7), baritone_flats = Q
 const unsigned char* KeyOrderOf(int clef, bool flats)
 {
     switch (clef) {
-    case 1:
-    case 7: return flats ? treble_flats : treble_sharps;
-    case 2:
-    case 8: return flats ? bass_flats : bass_sharps;
+    case kClefTreble:
+    case kClefTrebleOttavaAlta:
+    case kClefTrebleOttavaBassa: return flats ? treble_flats : treble_sharps;
+    case kClefBass:
+    case kClefBassOttavaAlta:
+    case kClefBassOttavaBassa: return flats ? bass_flats : bass_sharps;
     case 3: return flats ? altoA_flats : altoA_sharps;
     case 4: return flats ? altoC_flats : altoC_sharps;
     case 5: return flats ? altoE_flats : altoE_sharps;
@@ -352,7 +354,7 @@ int CRecogRoutines::FindKeySign(int atStart, int clef, QNRECT* places, StaveDesc
     std::copy(places, places + 8, flatSlots);
     int xs = x, xf = x;
     if (atStart) {
-        if (clef == kClefTreble || clef == kClefTrebleOttavaBassa) {
+        if (clef == kClefTreble || clef == kClefTrebleOttavaAlta || clef == kClefTrebleOttavaBassa) {
             xs = x - u;
             xf = x + u;
         } else if (clef == 4 || clef == 5) {
