@@ -8,6 +8,7 @@
 #include "Score/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/TupletChunkData.h"
 
@@ -632,6 +633,162 @@ TEST(MeasureRecogCleanup, ImpliedTripletsGoOnFromTheMeasureBeforeOverAMisreadVal
         for (const std::vector<CStemChunk*>& group : groups[1])
             for (const CStemChunk* stem : group)
                 EXPECT_EQ(stem->GetTupletCount(), c.implied ? 1 : 0);
+    }
+}
+
+// One voice of a measure written as tokens: a value (4, 8, 16; "r" before
+// it a rest), "[" before it beginning a beam and "]" after it ending one,
+// "t" before a note putting it in a printed triplet with the notes marked
+// so next to it (three at a time).
+struct VoiceLine
+{
+    std::vector<CDurationChunk*> chunks;
+    std::vector<bool> printed;
+};
+
+VoiceLine WriteVoice(ChunkScore& s, CMeasure* m, const std::string& line)
+{
+    VoiceLine made;
+    std::vector<CDurationChunk*> triplet;
+    CBeamChunkData* beam = nullptr;
+    int position = 100;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        std::size_t to = line.find(' ', from);
+        if (to == std::string::npos)
+            to = line.size();
+        std::string token = line.substr(from, to - from);
+        from = to + 1;
+        if (token.empty())
+            continue;
+        const bool printed = token[0] == 't';
+        if (printed)
+            token.erase(0, 1);
+        const bool begins = token[0] == '[';
+        if (begins)
+            token.erase(0, 1);
+        const bool rest = token[0] == 'r';
+        if (rest)
+            token.erase(0, 1);
+        const bool ends = token.back() == ']';
+        if (ends)
+            token.pop_back();
+        const ENF_DURATION value = token == "4" ? kQuarter : token == "8" ? kEighth : k16th;
+        CVerticalEventChunk* event = s.AddEvent(m, position);
+        position += 600;
+        CDurationChunk* chunk = nullptr;
+        if (rest) {
+            chunk = s.AddRestTo(event, 0, value);
+        } else {
+            CStemChunk* stem = s.AddStem(event, 0, value);
+            s.AddNote(stem, 0x8004);
+            chunk = stem;
+        }
+        if (begins)
+            beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+        if (beam != nullptr && !rest)
+            beam->AssociateDirect(static_cast<CStemChunk*>(chunk));
+        if (ends)
+            beam = nullptr;
+        made.chunks.push_back(chunk);
+        made.printed.push_back(printed);
+        if (printed)
+            triplet.push_back(chunk);
+        if (triplet.size() == 3) {
+            s.op().BeginOperation(0);
+            CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), m, triplet.front()->GetVe()->GetLogicalPos() - 1,
+                                                                m, triplet.back()->GetVe()->GetLogicalPos() + 1);
+            EXPECT_NE(tuplet, nullptr);
+            if (tuplet != nullptr) {
+                tuplet->ChangeVoice(&s.op(), 0);
+                tuplet->SetData(&s.op(), 3, 2, CTupletChunkData::GetStringFor(2, 3));
+            }
+            s.op().FinishOperation();
+            triplet.clear();
+        }
+    }
+    s.staff()->CheckLongSymbols();
+    m->SetupTimePositions(false);
+    return made;
+}
+
+// A group of triplets the page leaves unmarked may begin or end with a rest
+// outside its beam, or be a run of equal values within a longer beam; in
+// compound time only groups shorter than the time's unit are triplets.  The
+// bar's time decides: the voice overfills it by exactly the groups' third.
+TEST(MeasureRecogCleanup, ImpliedTripletsBeginWithARestOrRunWithinALongerBeam)
+{
+    struct Case
+    {
+        const char* name;
+        int beats, beatType;
+        const char* line;
+        int inTriplets;  // chunks of the voice in triplets afterwards
+    };
+    const Case cases[] = {
+        {"4/4, sextuplets of sixteenths each begun by a rest", 4, 4,
+         "r16 [16 16 16 16 16] r16 [16 16 16 16 16] r16 [16 16 16 16 16] r16 [16 16 16 16 16]", 24},
+        {"2/4, eighth triplets begun by a rest", 2, 4, "r8 [8 8] r8 [8 8]", 6},
+        {"2/4, eighth triplets ended by a rest", 2, 4, "[8 8] r8 [8 8] r8", 6},
+        {"2/4, a rest of another value joins no group", 2, 4, "r16 [8 8] r16 [8 8]", 0},
+        {"3/4, runs of three sixteenths beamed to eighths", 3, 4,
+         "[8 16 16 16] [16 16 16 8] [16 16 16 16 16 16]", 12},
+        {"2/4, twelve sixteenths under one beam", 2, 4, "[16 16 16 16 16 16 16 16 16 16 16 16]", 12},
+        {"4/4, runs of two sixteenths make no triplets", 4, 4, "[8 16 16] [8 16 16] [8 16 16] [8 16 16] 4", 0},
+        {"6/8, sixteenth triplets after a printed one, one begun by a rest", 6, 8,
+         "8 4 r16 [16 16] [16 16 16] t[16 t16 t16]", 9},
+        {"6/8, groups of three eighths are the beats", 6, 8, "[8 8 8] [8 8 8] [8 8 8]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(c.beats, c.beatType, false);
+        CMeasure* m = s.measure(0);
+        const VoiceLine voice = WriteVoice(s, m, c.line);
+        int printed = 0;
+        for (bool p : voice.printed)
+            printed += p ? 1 : 0;
+        EXPECT_EQ(m->PostRecogImpliedTriplets(&s.op()), c.inTriplets > printed);
+        int inTriplets = 0;
+        for (const CDurationChunk* chunk : voice.chunks)
+            inTriplets += chunk->GetTupletCount() != 0 ? 1 : 0;
+        EXPECT_EQ(inTriplets, c.inTriplets);
+        if (c.inTriplets > printed)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
+    }
+}
+
+// A printed triplet that leaves its voice short of the bar, where its notes
+// as written fill the bar exactly, took a number that belonged to another
+// stave's group: it is taken away.  A triplet whose voice fits, or whose
+// voice stays off the bar without it, stays.
+TEST(MeasureRecogCleanup, ATripletLeavingItsBarShortWhereItsNotesFitIsTakenAway)
+{
+    struct Case
+    {
+        const char* name;
+        int beats, beatType;
+        const char* line;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"6/8, the second group of eighths marked", 6, 8, "[8 8 8] t[8 t8 t8]", true},
+        {"2/4, a triplet and a quarter that fit", 2, 4, "t[8 t8 t8] 4", false},
+        {"4/4, short with the triplet and without it", 4, 4, "t[8 t8 t8] 4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(c.beats, c.beatType, false);
+        CMeasure* m = s.measure(0);
+        const VoiceLine voice = WriteVoice(s, m, c.line);
+        EXPECT_EQ(m->PostRecogDropTupletsOffTheBar(&s.op()), c.dropped);
+        for (std::size_t i = 0; i < voice.chunks.size(); ++i)
+            EXPECT_EQ(voice.chunks[i]->GetTupletCount(), voice.printed[i] && !c.dropped ? 1 : 0) << "chunk " << i;
+        if (c.dropped)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
     }
 }
 
