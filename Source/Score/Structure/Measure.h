@@ -840,10 +840,13 @@ public:
     // one syllable per event, every syllable goes to the first line.
     int PostRecogOptimizeLyric();
     void PostRecog_ManageTies(CScoreOperator* op);
-    // A tuplet that leaves its voice short of the bar, where its notes as
-    // written fill the bar exactly, is taken away: its number belonged to
-    // another group.  The measure is timed again.  True when it took any.
-    bool PostRecogDropTupletsOffTheBar(CScoreOperator* op);
+    // A printed tuplet of a voice off its bar: taken away where it leaves
+    // the voice short and its notes as written fill the bar exactly (its
+    // number belonged to another group), or set over the whole beamed
+    // groups it touches where its range took in part of one or a note
+    // outside them and those groups fill the bar exactly.  The measure is
+    // timed again.  True when it changed any.
+    bool PostRecogFitTupletsToTheBar(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
     // its bar, by exactly a third of its groups of three (or six) equal
     // values outside tuplets, has those groups made triplets (3 in the time

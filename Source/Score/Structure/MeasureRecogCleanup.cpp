@@ -868,7 +868,17 @@ bool CMeasure::PostRecogEndLateVoicesWithBar(CScoreOperator* op)
     return moved;
 }
 
-bool CMeasure::PostRecogDropTupletsOffTheBar(CScoreOperator* op)
+namespace {
+
+// The length of a chunk as written, its tuplets left out.
+long long WrittenLength(const CDurationChunk* chunk)
+{
+    return CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), chunk->GetUsableDots());
+}
+
+} // namespace
+
+bool CMeasure::PostRecogFitTupletsToTheBar(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
     if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
@@ -876,49 +886,110 @@ bool CMeasure::PostRecogDropTupletsOffTheBar(CScoreOperator* op)
     // The slack of the model's rounded times.
     constexpr long long kSlack = 5;
     const long long bar = signature->GetTimeDuration();
-    std::vector<CTupletChunkData*> dropped;
+    struct Refit {
+        CTupletChunkData* tuplet;
+        int voice;
+        std::vector<CDurationChunk*> members;  // empty: the tuplet goes
+    };
+    std::vector<Refit> refits;
     for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
         long long total = 0;
+        std::vector<CDurationChunk*> chunks;  // the voice's, in time order
         std::vector<CTupletChunkData*> tuplets;
         for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
-            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
             if (occupant == nullptr || event->GetGraceType() != kGraceNone)
                 continue;
+            chunks.push_back(occupant);
             total += occupant->GetLogTimeDur(true);
             for (int t = 0; t < occupant->GetTupletCount(); ++t)
                 if (CTupletChunkData* tuplet = occupant->GetTuplet(t);
                     std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
                     tuplets.push_back(tuplet);
         }
-        if (total >= bar - kSlack)
+        if (std::llabs(total - bar) <= kSlack)
             continue;
-        // A tuplet of the voice's alone, no member in another tuplet, whose
-        // notes as written fill the voice to its bar exactly: its number
-        // belonged to another group (a digit between two staves claimed by
-        // the wrong stave's beam).
         for (CTupletChunkData* tuplet : tuplets) {
+            // A tuplet of the voice's alone, no member in another tuplet.
+            const std::vector<CDurationChunk*>& stems = tuplet->GetStems();
             long long written = 0, played = 0;
-            bool own = !tuplet->GetStems().empty();
-            for (const CDurationChunk* member : tuplet->GetStems()) {
+            bool own = !stems.empty() && tuplet->HasUsableCounts();
+            for (const CDurationChunk* member : stems) {
                 own = own && member->GetParentMeasure() == this && member->GetVoice() == v &&
-                      member->GetTupletCount() == 1 && member->GetVe() != nullptr &&
-                      member->GetVe()->GetGraceType() == kGraceNone;
-                written += CDurationChunk::GetLogTimeDur(member->GetUsableDuration(), member->GetUsableDots());
+                      member->GetTupletCount() == 1 &&
+                      std::find(chunks.begin(), chunks.end(), member) != chunks.end();
+                written += WrittenLength(member);
                 played += member->GetLogTimeDur(true);
             }
-            if (own && std::llabs(total - played + written - bar) <= kSlack) {
-                dropped.push_back(tuplet);
+            if (!own)
+                continue;
+            const long long without = total - played + written;
+            // Short of the bar with it, the bar exactly without it: its
+            // number belonged to another group (a digit between two staves
+            // claimed by the wrong stave's beam).
+            if (total < bar - kSlack && std::llabs(without - bar) <= kSlack) {
+                refits.push_back({tuplet, v, {}});
+                break;
+            }
+            // Its range read a note off: it takes in part of a beamed group,
+            // or a note outside the groups it covers.  Over the whole beamed
+            // groups it touches, the bar exactly.
+            std::vector<const CBeamChunkData*> beams;
+            bool offGroups = false;
+            for (const CDurationChunk* member : stems) {
+                const CBeamChunkData* beam = member->GetBeam();
+                offGroups = offGroups || beam == nullptr;
+                if (beam != nullptr && std::find(beams.begin(), beams.end(), beam) == beams.end())
+                    beams.push_back(beam);
+            }
+            std::vector<CDurationChunk*> grouped;
+            for (CDurationChunk* chunk : chunks)
+                if (std::find(beams.begin(), beams.end(), chunk->GetBeam()) != beams.end())
+                    grouped.push_back(chunk);
+            offGroups = offGroups || grouped.size() != stems.size();
+            if (!offGroups || grouped.empty())
+                continue;
+            // The groups follow one another in the voice and hold no other
+            // tuplet.
+            const auto first = std::find(chunks.begin(), chunks.end(), grouped.front());
+            bool runs = static_cast<std::size_t>(chunks.end() - first) >= grouped.size();
+            long long groupWritten = 0;
+            for (std::size_t i = 0; runs && i < grouped.size(); ++i) {
+                runs = first[static_cast<std::ptrdiff_t>(i)] == grouped[i] &&
+                       (grouped[i]->GetTupletCount() == 0 || grouped[i]->GetTuplet(0) == tuplet) &&
+                       grouped[i]->GetTupletCount() <= 1;
+                groupWritten += WrittenLength(grouped[i]);
+            }
+            if (!runs)
+                continue;
+            const long long refitted =
+                without - groupWritten + groupWritten * tuplet->GetNormal() / tuplet->GetActual();
+            if (std::llabs(refitted - bar) <= kSlack) {
+                refits.push_back({tuplet, v, grouped});
                 break;
             }
         }
     }
-    for (CTupletChunkData* tuplet : dropped)
-        tuplet->Remove(op, nullptr);
-    if (!dropped.empty()) {
+    for (const Refit& refit : refits) {
+        if (!refit.members.empty()) {
+            const int from = std::max(0, refit.members.front()->GetVe()->GetLogicalPos() - 1);
+            const int to = refit.members.back()->GetVe()->GetLogicalPos() + 1;
+            const int actual = refit.tuplet->GetActual(), normal = refit.tuplet->GetNormal();
+            const CString text = refit.tuplet->GetText();
+            refit.tuplet->Remove(op, nullptr);
+            if (CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to)) {
+                tuplet->ChangeVoice(op, refit.voice);
+                tuplet->SetData(op, actual, normal, text);
+            }
+        } else {
+            refit.tuplet->Remove(op, nullptr);
+        }
+    }
+    if (!refits.empty()) {
         m_pStaff->CheckLongSymbols();
         SetupTimePositions(false);
     }
-    return !dropped.empty();
+    return !refits.empty();
 }
 
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)

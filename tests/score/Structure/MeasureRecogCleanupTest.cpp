@@ -638,8 +638,8 @@ TEST(MeasureRecogCleanup, ImpliedTripletsGoOnFromTheMeasureBeforeOverAMisreadVal
 
 // One voice of a measure written as tokens: a value (4, 8, 16; "r" before
 // it a rest), "[" before it beginning a beam and "]" after it ending one,
-// "t" before a note putting it in a printed triplet with the notes marked
-// so next to it (three at a time).
+// "t" before a note putting it in a printed triplet (3 in the time of 2)
+// with the notes marked so next to it.
 struct VoiceLine
 {
     std::vector<CDurationChunk*> chunks;
@@ -694,7 +694,8 @@ VoiceLine WriteVoice(ChunkScore& s, CMeasure* m, const std::string& line)
         made.printed.push_back(printed);
         if (printed)
             triplet.push_back(chunk);
-        if (triplet.size() == 3) {
+        const bool more = from < line.size() && line[from] == 't';
+        if (!triplet.empty() && (!printed || !more)) {
             s.op().BeginOperation(0);
             CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), m, triplet.front()->GetVe()->GetLogicalPos() - 1,
                                                                 m, triplet.back()->GetVe()->GetLogicalPos() + 1);
@@ -761,21 +762,27 @@ TEST(MeasureRecogCleanup, ImpliedTripletsBeginWithARestOrRunWithinALongerBeam)
 
 // A printed triplet that leaves its voice short of the bar, where its notes
 // as written fill the bar exactly, took a number that belonged to another
-// stave's group: it is taken away.  A triplet whose voice fits, or whose
-// voice stays off the bar without it, stays.
-TEST(MeasureRecogCleanup, ATripletLeavingItsBarShortWhereItsNotesFitIsTakenAway)
+// stave's group: it is taken away.  One whose range took in part of a
+// beamed group, or a note outside its groups, is set over the whole groups
+// it touches where they fill the bar.  A triplet whose voice fits, or that
+// mends nothing, stays.
+TEST(MeasureRecogCleanup, ATripletOffItsBarIsTakenAwayOrSetOverItsWholeGroups)
 {
     struct Case
     {
         const char* name;
         int beats, beatType;
         const char* line;
-        bool dropped;
+        const char* after;  // each chunk in a tuplet afterwards (1) or not (0)
     };
     const Case cases[] = {
-        {"6/8, the second group of eighths marked", 6, 8, "[8 8 8] t[8 t8 t8]", true},
-        {"2/4, a triplet and a quarter that fit", 2, 4, "t[8 t8 t8] 4", false},
-        {"4/4, short with the triplet and without it", 4, 4, "t[8 t8 t8] 4", false},
+        {"6/8, the second group of eighths marked", 6, 8, "[8 8 8] t[8 t8 t8]", "000000"},
+        {"2/4, a triplet and a quarter that fit", 2, 4, "t[8 t8 t8] 4", "1110"},
+        {"4/4, short with the triplet and without it", 4, 4, "t[8 t8 t8] 4", "1110"},
+        {"4/4, a triplet over six eighths read a note late", 4, 4, "[8 t8 t8] t[8 t8 t8] t4 r4", "11111100"},
+        {"4/4, over part of a group of four whose notes fit without it", 4, 4, "[8 t8 t8 t8] 4 4", "000000"},
+        {"4/4, read a note late where the groups do not fit either", 4, 4, "[8 t8 t8] t[8 t8 t8] t4 4 4",
+         "011111100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -784,10 +791,15 @@ TEST(MeasureRecogCleanup, ATripletLeavingItsBarShortWhereItsNotesFitIsTakenAway)
         time->Set(c.beats, c.beatType, false);
         CMeasure* m = s.measure(0);
         const VoiceLine voice = WriteVoice(s, m, c.line);
-        EXPECT_EQ(m->PostRecogDropTupletsOffTheBar(&s.op()), c.dropped);
+        std::string before, after;
         for (std::size_t i = 0; i < voice.chunks.size(); ++i)
-            EXPECT_EQ(voice.chunks[i]->GetTupletCount(), voice.printed[i] && !c.dropped ? 1 : 0) << "chunk " << i;
-        if (c.dropped)
+            before += voice.printed[i] ? '1' : '0';
+        const bool changed = before != c.after;
+        EXPECT_EQ(m->PostRecogFitTupletsToTheBar(&s.op()), changed);
+        for (const CDurationChunk* chunk : voice.chunks)
+            after += chunk->GetTupletCount() == 1 ? '1' : chunk->GetTupletCount() == 0 ? '0' : '?';
+        EXPECT_EQ(after, c.after);
+        if (changed)
             EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
     }
 }
