@@ -212,5 +212,27 @@ TEST(RealPageTuplets, ATripletWithinALongerBeamIsImplied)
     EXPECT_NEAR(times.back().first, 3 * quarter - quarter / 6, 5);
 }
 
+// A study in 4/4 with a pickup, its fourth line ending in a bar whose
+// right hand plays six triplet eighths under one printed 3 and a quarter.
+// The triplet's range was read a note late (the second eighth to the
+// quarter); set over the two beamed groups it touches, the eighths start
+// at thirds of a beat and the quarter on the third beat.
+TEST(RealPageTuplets, ATripletReadANoteLateIsSetOverItsBeamedGroups)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-triplet-read-a-note-late.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 0);
+    ASSERT_GE(right.size(), 17u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[16], 0);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    ASSERT_EQ(times.size(), 8u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(times[i].second) << "eighth " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * quarter / 3, 5) << "eighth " << i;
+    }
+    EXPECT_FALSE(times[6].second);
+    EXPECT_NEAR(times[6].first, 2 * quarter, 5);
+}
+
 } // namespace
 } // namespace qn
