@@ -947,7 +947,8 @@ bool CMeasure::PostRecogFitTupletsToTheBar(CScoreOperator* op)
                 if (std::find(beams.begin(), beams.end(), chunk->GetBeam()) != beams.end())
                     grouped.push_back(chunk);
             offGroups = offGroups || grouped.size() != stems.size();
-            if (!offGroups || grouped.empty())
+            // Beamed groups of a tuplet hold at least its number of notes.
+            if (!offGroups || grouped.size() < static_cast<std::size_t>(tuplet->GetActual()))
                 continue;
             // The groups follow one another in the voice and hold no other
             // tuplet.
