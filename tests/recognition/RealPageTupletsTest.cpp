@@ -103,5 +103,136 @@ TEST(RealPageTuplets, AGroupOfSixSixteenthsIsTwoImpliedTriplets)
     EXPECT_EQ(lastStart, 4 * quarter - quarter / 6);
 }
 
+// Each chunk of the measure's voice (grace notes left out) in time order:
+// its start in the measure and whether it is in a tuplet.
+std::vector<std::pair<int, bool>> VoiceTimes(const CMeasure& measure, int voice)
+{
+    std::vector<std::pair<int, bool>> out;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (const CDurationChunk* d = event->GetVoiceChunk(voice); d != nullptr && event->GetGraceType() == kGraceNone)
+            out.emplace_back(event->GetTimePos(), d->GetTupletCount() != 0);
+    }
+    return out;
+}
+
+// The page's measures of one staff, line by line, in reading order.
+std::vector<const CMeasure*> StaffMeasures(const test::WholePageRun& run, int staff)
+{
+    std::vector<const CMeasure*> out;
+    for (const CENFSystem* line : run.Lines())
+        for (int m = 0; m < line->GetNumOfSystems(); ++m)
+            if (const CSystem* column = line->GetSystem(m))
+                if (const CMeasure* measure = column->GetMeasureRef(staff))
+                    out.push_back(measure);
+    return out;
+}
+
+// The first line of a song's piano part in 4/4: the right hand plays four
+// sextuplets of sixteenths a bar, each begun by a sixteenth rest outside
+// the beam of its five chords, with no number printed.  Every rest and
+// chord is a triplet sixteenth, and the bar ends with the fourth beat.
+TEST(RealPageTuplets, SextupletsBegunByARestAreImpliedWithoutANumber)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-sextuplets-begun-by-rests.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 0);
+    ASSERT_EQ(right.size(), 1u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right.front(), 0);
+    const int sixth = CDurationChunk::GetLogTimeDur(kQuarter, 0) / 6;
+    ASSERT_EQ(times.size(), 24u);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * sixth, 5) << "chunk " << i;
+    }
+}
+
+// The first two lines of a solfeggio in 6/8: the voice's sixteenth
+// triplets, printed with their 3, begin with a sixteenth rest beside a
+// beamed pair (the bracket over them not read), and the number under a
+// beamed triplet of the voice stands over the bass's beamed eighths.  The
+// voice's rest and sixteenths are triplets and its bar ends with the
+// second beat; the bass's eighths are plain.
+TEST(RealPageTuplets, SixteenthTripletsInSixEightBeginWithARestAndLeaveTheBassPlain)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-sixteenth-triplets-in-six-eight.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> voice = StaffMeasures(run, 0);
+    const std::vector<const CMeasure*> bass = StaffMeasures(run, 1);
+    ASSERT_GE(voice.size(), 9u);
+    ASSERT_GE(bass.size(), 9u);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    // Bars 7 and 9: after the eighth (or the triplet and the quarter) the
+    // voice's last nine chunks are triplet sixteenths up to the bar's end.
+    for (const std::size_t bar : {std::size_t{6}, std::size_t{8}}) {
+        SCOPED_TRACE(bar + 1);
+        const std::vector<std::pair<int, bool>> times = VoiceTimes(*voice[bar], 0);
+        ASSERT_GE(times.size(), 9u);
+        for (std::size_t i = times.size() - 9; i < times.size(); ++i)
+            EXPECT_TRUE(times[i].second) << "chunk " << i;
+        EXPECT_NEAR(times.back().first, 3 * quarter - quarter / 6, 5);
+    }
+    // Bars 8 and 9 of the bass: six eighths each, none in a tuplet.
+    for (const std::size_t bar : {std::size_t{7}, std::size_t{8}}) {
+        SCOPED_TRACE(bar + 1);
+        const std::vector<std::pair<int, bool>> times = VoiceTimes(*bass[bar], 0);
+        ASSERT_EQ(times.size(), 6u);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_FALSE(times[i].second) << "chunk " << i;
+            EXPECT_NEAR(times[i].first, static_cast<int>(i) * eighth, 5) << "chunk " << i;
+        }
+    }
+}
+
+// A variation in 3/4 for two manuals whose sixteenth triplets the page
+// marks once and then implies; in its fifteenth bar the lower staff beams
+// three triplet sixteenths to an eighth.  The three sixteenths are a
+// triplet within the longer beam, with the other groups of the bar, and
+// the bar ends with its third beat.
+TEST(RealPageTuplets, ATripletWithinALongerBeamIsImplied)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/harpsichord-triplets-in-longer-beams.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> lower = StaffMeasures(run, 1);
+    ASSERT_GE(lower.size(), 15u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*lower[14], 0);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    // An eighth, a triplet, a triplet and an eighth under one beam, two triplets.
+    ASSERT_EQ(times.size(), 14u);
+    const std::vector<bool> inTuplet = {false, true, true, true, true, true, true,
+                                        false, true, true, true, true, true, true};
+    for (std::size_t i = 0; i < times.size(); ++i)
+        EXPECT_EQ(times[i].second, inTuplet[i]) << "chunk " << i;
+    EXPECT_NEAR(times[7].first, 3 * quarter / 2, 5);
+    EXPECT_NEAR(times.back().first, 3 * quarter - quarter / 6, 5);
+}
+
+// A study in 4/4 with a pickup, its fourth line ending in a bar whose
+// right hand plays six triplet eighths under one printed 3 and a quarter.
+// The triplet's range was read a note late (the second eighth to the
+// quarter); set over the two beamed groups it touches, the eighths start
+// at thirds of a beat and the quarter on the third beat.
+TEST(RealPageTuplets, ATripletReadANoteLateIsSetOverItsBeamedGroups)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-triplet-read-a-note-late.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CMeasure*> right = StaffMeasures(run, 0);
+    ASSERT_GE(right.size(), 17u);
+    const std::vector<std::pair<int, bool>> times = VoiceTimes(*right[16], 0);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    ASSERT_EQ(times.size(), 8u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(times[i].second) << "eighth " << i;
+        EXPECT_NEAR(times[i].first, static_cast<int>(i) * quarter / 3, 5) << "eighth " << i;
+    }
+    EXPECT_FALSE(times[6].second);
+    EXPECT_NEAR(times[6].first, 2 * quarter, 5);
+}
+
 } // namespace
 } // namespace qn

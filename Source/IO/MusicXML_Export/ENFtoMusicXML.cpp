@@ -4,6 +4,7 @@
 #include "IO/XMLCreator.h"
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Time.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Settings/Voices.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <sstream>
 #include <utility>
 
 namespace qn {
@@ -136,6 +138,7 @@ bool CENFtoMusicXML::Export(CProgressInterface* progress, int partIndex)
     AddIdentification(writer);
     AddDefaults(writer, part);
     m_nDivisions = DivisionsFor(part);
+    m_leftOut.clear();
     CreateXmlParts(part);
     AddPartList(writer);
     AddParts(writer);
@@ -144,6 +147,17 @@ bool CENFtoMusicXML::Export(CProgressInterface* progress, int partIndex)
     const CString target =
         m_pScore->GetPartCount() < 2 ? m_strPath : ConstructMuliPartFilePath(m_strPath, partIndex);
     const bool saved = writer.SaveToFile(target);
+    for (const CMusicXmlLeftOut& out : m_leftOut) {
+        std::ostringstream what;
+        if (out.notes + out.rests > 0)
+            what << out.notes << " note(s) and " << out.rests << " rest(s) left out";
+        if (out.shortened > 0)
+            what << (out.notes + out.rests > 0 ? ", " : "") << out.shortened << " note(s) cut short by "
+                 << static_cast<double>(out.lostDivisions) / std::max(1, m_nDivisions) << " quarter(s)";
+        QN_LOG(Warning) << "MusicXML export of " << static_cast<const char*>(target) << ": measure "
+                        << out.measure + 1 << ", staff " << out.staff + 1 << ", voice " << out.voice + 1
+                        << " holds more than its bar: " << what.str();
+    }
 
     if (progress != nullptr) {
         progress->Step(1);

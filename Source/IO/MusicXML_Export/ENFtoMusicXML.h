@@ -78,6 +78,21 @@ struct CMusicXmlNoteSpan
     bool tieIn = false;
 };
 
+// What a measure's bar line kept the export from writing whole, for one
+// voice of one staff's measure: notes and rests that start at or past the
+// bar line (left out), and those it cut short with nothing tied on (their
+// time lost, in divisions).
+struct CMusicXmlLeftOut
+{
+    int measure = 0;  // the part's measure, from 0
+    int staff = 0;    // within the part, from 0
+    int voice = 0;    // from 0
+    int notes = 0;
+    int rests = 0;
+    int shortened = 0;
+    int lostDivisions = 0;
+};
+
 class CENFtoMusicXML
 {
 public:
@@ -140,6 +155,9 @@ public:
     void AddPageLayout(CXMLCreator& writer, CPageInfo& page);
     int GetDivisions() const { return m_nDivisions; }
     const std::vector<CMusicXMLPart>& GetXmlParts() const { return m_parts; }
+    // What the last export could not write whole, in the order it was met;
+    // each entry is also written to the program's log as a warning.
+    const std::vector<CMusicXmlLeftOut>& GetLeftOut() const { return m_leftOut; }
 
     // Measures and attributes.
     void AddParts(CXMLCreator& writer);
@@ -169,7 +187,8 @@ public:
     // One staff's measure: its directions and clef changes, then each voice
     // from the measure's start, every note and rest at the time the measure
     // gives it; what reaches past `length` is cut there (a note continues
-    // tied into the next measure when its voice is free there).  `cursor`
+    // tied into the next measure when its voice is free there), and what
+    // that leaves out or cuts short unsaid is listed (GetLeftOut).  `cursor`
     // is the time the writer stands at, before and after.
     void AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int staffIndex, int length,
                          int& cursor);
@@ -326,6 +345,9 @@ private:
         int duration = 0;
     };
     std::map<std::pair<int, int>, Carry> m_carries;
+    std::vector<CMusicXmlLeftOut> m_leftOut;
+    // The entry of the staff's voice in the measure, made when missing.
+    CMusicXmlLeftOut& LeftOutOf(int measureIndex, int staffIndex, int voice);
     CMusicXmlNumberManager m_tupletNumbers;
     CMusicXmlNumberManager m_slurNumbers;
     CMusicXmlNumberManager m_tieNumbers;

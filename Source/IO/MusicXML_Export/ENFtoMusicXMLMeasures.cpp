@@ -394,6 +394,19 @@ bool IsWholeRestAt(const CDurationChunk* chunk, int start)
 
 } // namespace
 
+CMusicXmlLeftOut& CENFtoMusicXML::LeftOutOf(int measureIndex, int staffIndex, int voice)
+{
+    for (CMusicXmlLeftOut& out : m_leftOut)
+        if (out.measure == measureIndex && out.staff == staffIndex && out.voice == voice)
+            return out;
+    CMusicXmlLeftOut out;
+    out.measure = measureIndex;
+    out.staff = staffIndex;
+    out.voice = voice;
+    m_leftOut.push_back(out);
+    return m_leftOut.back();
+}
+
 void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex, int j, int length,
                                      int& cursor)
 {
@@ -507,8 +520,11 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 }
                 const int own = occupant->CalculateMusicXMLDuration(m_nDivisions);
                 // A chunk that starts at the bar line or beyond has no room.
-                if (own > 0 && start >= length)
+                if (own > 0 && start >= length) {
+                    CMusicXmlLeftOut& out = LeftOutOf(measureIndex, j, v);
+                    ++(occupant->GetType() == CRestChunk::kType ? out.rests : out.notes);
                     continue;
+                }
                 NoteSpan span;
                 int written = own;
                 if (inVoice[static_cast<size_t>(v)] == 1 && IsWholeRestAt(occupant, start)) {
@@ -522,12 +538,21 @@ void CENFtoMusicXML::AddStaffMeasure(CXMLCreator& writer, CMusicXMLPart& part, i
                 if (start + own > length) {
                     written = length - start;
                     span.duration = written;
+                    int carried = 0;
                     if (mayCarry && occupant->GetType() == CStemChunk::kType) {
                         const int left = std::min(start + own - length, freeInFollowing(v));
                         if (left > 0) {
                             span.tieOut = true;
                             m_carries[{j, v}] = {static_cast<CStemChunk*>(occupant), left};
+                            carried = left;
                         }
+                    }
+                    // A rest's time the voice's next measure does not need
+                    // is no loss; a note's is.
+                    if (carried < start + own - length && occupant->GetType() != CRestChunk::kType) {
+                        CMusicXmlLeftOut& out = LeftOutOf(measureIndex, j, v);
+                        ++out.shortened;
+                        out.lostDivisions += start + own - length - carried;
                     }
                 }
                 switch (occupant->GetType()) {

@@ -840,10 +840,18 @@ public:
     // one syllable per event, every syllable goes to the first line.
     int PostRecogOptimizeLyric();
     void PostRecog_ManageTies(CScoreOperator* op);
+    // A printed tuplet of a voice off its bar: taken away where it leaves
+    // the voice short and its notes as written fill the bar exactly (its
+    // number belonged to another group), or set over the whole beamed
+    // groups it touches where its range took in part of one or a note
+    // outside them and those groups fill the bar exactly.  The measure is
+    // timed again.  True when it changed any.
+    bool PostRecogFitTupletsToTheBar(CScoreOperator* op);
     // Triplets printed once and then implied: a voice that holds more than
-    // its bar, by exactly a third of its beamed groups of three equal notes
-    // outside tuplets, has those groups made triplets (3 in the time of 2);
-    // the measure is timed again.  True when it made any.
+    // its bar, by exactly a third of its groups of three (or six) equal
+    // values outside tuplets, has those groups made triplets (3 in the time
+    // of 2); a group is a beamed group with the rests of its value that
+    // begin or end it.  The measure is timed again.  True when it made any.
     bool PostRecogImpliedTriplets(CScoreOperator* op);
     // A measure that holds more than its bar because an event waits for
     // one voice's long note to end while another of its voices is free

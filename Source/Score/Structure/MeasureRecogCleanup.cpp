@@ -608,23 +608,85 @@ namespace qn {
 
 namespace {
 
-// The stems of a beamed group of triplets: three, or six under one beam (two
-// triplets, as a page prints sixteenths in a beat or a half).
+// The notes of a group of triplets: three, or six (two triplets, as a page
+// beams sixteenths in a beat or a half).
 constexpr std::size_t kTripletStems = 3;
 constexpr std::size_t kTwoTripletsStems = 6;
 
-// A beamed group of three (or six) stems of the measure's voice, none of
-// them a grace note or already in a tuplet.
-bool IsGroupOfThree(const CBeamChunkData& beam, const CMeasure* measure, int voice)
+// A chunk of the measure's voice that may join an implied triplet: no
+// grace note, in no tuplet yet.
+bool MayJoinTriplet(const CDurationChunk* chunk, const CMeasure* measure, int voice)
+{
+    return chunk->GetParentMeasure() == measure && chunk->GetVoice() == voice && chunk->GetTupletCount() == 0 &&
+           chunk->GetVe() != nullptr && chunk->GetVe()->GetGraceType() == kGraceNone;
+}
+
+bool SameValue(const CDurationChunk* a, const CDurationChunk* b)
+{
+    return a->GetDuration() == b->GetDuration() && a->GetNumDots() == b->GetNumDots();
+}
+
+// A group that may be made triplets: its notes (and rests) in time order,
+// a multiple of three of one value or three (six) of a beamed group, and
+// whether it is a whole beamed group (with rests) or a run of equal values
+// within a longer beam.
+struct TripletGroup {
+    std::vector<CDurationChunk*> members;
+    bool wholeBeam = true;
+};
+
+// The groups of three a beamed group of the measure's voice makes.  A
+// whole beamed group of three (or six) stems is one, with the rests of its
+// first stem's value just before it (a group that begins with a rest, which
+// the beam leaves out) or, where none come before, just after it (one that
+// ends with a rest).  In a longer beam, every run of equal values whose
+// length is a multiple of three is one (the triplets of a long beamed run,
+// or three sixteenths beamed to an eighth), with the rests before or after
+// it where the run begins or ends the beam.  `voice` holds the voice's
+// chunks in time order, `at` the index of the beam's first stem, `free`
+// the first one no group before holds.
+std::vector<TripletGroup> GroupsOfThree(const CBeamChunkData& beam, const std::vector<CDurationChunk*>& voice,
+                                        std::size_t at, std::size_t free, const CMeasure* measure, int v)
 {
     const std::vector<CDurationChunk*>& stems = beam.GetStems();
-    if (stems.size() != kTripletStems && stems.size() != kTwoTripletsStems)
-        return false;
-    for (const CDurationChunk* stem : stems)
-        if (stem->GetParentMeasure() != measure || stem->GetVoice() != voice || stem->GetTupletCount() != 0 ||
-            stem->GetVe() == nullptr || stem->GetVe()->GetGraceType() != kGraceNone)
-            return false;
-    return true;
+    if (stems.size() < 2 || at + stems.size() > voice.size())
+        return {};
+    for (std::size_t i = 0; i < stems.size(); ++i)
+        if (voice[at + i] != stems[i] || !MayJoinTriplet(stems[i], measure, v))
+            return {};
+    auto isRest = [&](const CDurationChunk* chunk, const CDurationChunk* beside) {
+        return chunk->GetType() == CRestChunk::kType && chunk->GetBeam() == nullptr && !chunk->IsHidden() &&
+               MayJoinTriplet(chunk, measure, v) && SameValue(chunk, beside);
+    };
+    // The whole beam with the rests before (or else after) it.
+    const std::size_t wanted = stems.size() <= kTripletStems ? kTripletStems : kTwoTripletsStems;
+    std::size_t before = 0, after = 0;
+    while (stems.size() + before < wanted && at - before > free && isRest(voice[at - before - 1], stems.front()))
+        ++before;
+    if (before == 0)
+        while (stems.size() + after < wanted && at + stems.size() + after < voice.size() &&
+               isRest(voice[at + stems.size() + after], stems.back()))
+            ++after;
+    auto span = [&](std::size_t from, std::size_t to, bool whole) {
+        TripletGroup group;
+        group.wholeBeam = whole;
+        group.members.assign(voice.begin() + static_cast<std::ptrdiff_t>(from),
+                             voice.begin() + static_cast<std::ptrdiff_t>(to));
+        return group;
+    };
+    if (stems.size() + before + after == wanted)
+        return {span(at - before, at + stems.size() + after, true)};
+    // The runs of equal values of a longer beam.
+    std::vector<TripletGroup> groups;
+    for (std::size_t first = 0; first < stems.size();) {
+        std::size_t last = first + 1;
+        while (last < stems.size() && SameValue(stems[last], stems[first]))
+            ++last;
+        if ((last - first) % kTripletStems == 0)
+            groups.push_back(span(at + first, at + last, false));
+        first = last;
+    }
+    return groups;
 }
 
 // Whether the measure's voice holds a beamed group of three in a tuplet
@@ -806,60 +868,208 @@ bool CMeasure::PostRecogEndLateVoicesWithBar(CScoreOperator* op)
     return moved;
 }
 
+namespace {
+
+// The length of a chunk as written, its tuplets left out.
+long long WrittenLength(const CDurationChunk* chunk)
+{
+    return CDurationChunk::GetLogTimeDur(chunk->GetUsableDuration(), chunk->GetUsableDots());
+}
+
+} // namespace
+
+bool CMeasure::PostRecogFitTupletsToTheBar(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    // The slack of the model's rounded times.
+    constexpr long long kSlack = 5;
+    const long long bar = signature->GetTimeDuration();
+    struct Refit {
+        CTupletChunkData* tuplet;
+        int voice;
+        std::vector<CDurationChunk*> members;  // empty: the tuplet goes
+    };
+    std::vector<Refit> refits;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        long long total = 0;
+        std::vector<CDurationChunk*> chunks;  // the voice's, in time order
+        std::vector<CTupletChunkData*> tuplets;
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr || event->GetGraceType() != kGraceNone)
+                continue;
+            chunks.push_back(occupant);
+            total += occupant->GetLogTimeDur(true);
+            for (int t = 0; t < occupant->GetTupletCount(); ++t)
+                if (CTupletChunkData* tuplet = occupant->GetTuplet(t);
+                    std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
+                    tuplets.push_back(tuplet);
+        }
+        if (std::llabs(total - bar) <= kSlack)
+            continue;
+        for (CTupletChunkData* tuplet : tuplets) {
+            // A tuplet of the voice's alone, no member in another tuplet.
+            const std::vector<CDurationChunk*>& stems = tuplet->GetStems();
+            long long written = 0, played = 0;
+            bool own = !stems.empty() && tuplet->HasUsableCounts();
+            for (const CDurationChunk* member : stems) {
+                own = own && member->GetParentMeasure() == this && member->GetVoice() == v &&
+                      member->GetTupletCount() == 1 &&
+                      std::find(chunks.begin(), chunks.end(), member) != chunks.end();
+                written += WrittenLength(member);
+                played += member->GetLogTimeDur(true);
+            }
+            if (!own)
+                continue;
+            const long long without = total - played + written;
+            // Short of the bar with it, the bar exactly without it: its
+            // number belonged to another group (a digit between two staves
+            // claimed by the wrong stave's beam).
+            if (total < bar - kSlack && std::llabs(without - bar) <= kSlack) {
+                refits.push_back({tuplet, v, {}});
+                break;
+            }
+            // Its range read a note off: it takes in part of a beamed group,
+            // or a note outside the groups it covers.  Over the whole beamed
+            // groups it touches, the bar exactly.
+            std::vector<const CBeamChunkData*> beams;
+            bool offGroups = false;
+            for (const CDurationChunk* member : stems) {
+                const CBeamChunkData* beam = member->GetBeam();
+                offGroups = offGroups || beam == nullptr;
+                if (beam != nullptr && std::find(beams.begin(), beams.end(), beam) == beams.end())
+                    beams.push_back(beam);
+            }
+            std::vector<CDurationChunk*> grouped;
+            for (CDurationChunk* chunk : chunks)
+                if (std::find(beams.begin(), beams.end(), chunk->GetBeam()) != beams.end())
+                    grouped.push_back(chunk);
+            offGroups = offGroups || grouped.size() != stems.size();
+            // Beamed groups of a tuplet hold at least its number of notes.
+            if (!offGroups || grouped.size() < static_cast<std::size_t>(tuplet->GetActual()))
+                continue;
+            // The groups follow one another in the voice and hold no other
+            // tuplet.
+            const auto first = std::find(chunks.begin(), chunks.end(), grouped.front());
+            bool runs = static_cast<std::size_t>(chunks.end() - first) >= grouped.size();
+            long long groupWritten = 0;
+            for (std::size_t i = 0; runs && i < grouped.size(); ++i) {
+                runs = first[static_cast<std::ptrdiff_t>(i)] == grouped[i] &&
+                       (grouped[i]->GetTupletCount() == 0 || grouped[i]->GetTuplet(0) == tuplet) &&
+                       grouped[i]->GetTupletCount() <= 1;
+                groupWritten += WrittenLength(grouped[i]);
+            }
+            if (!runs)
+                continue;
+            const long long refitted =
+                without - groupWritten + groupWritten * tuplet->GetNormal() / tuplet->GetActual();
+            if (std::llabs(refitted - bar) <= kSlack) {
+                refits.push_back({tuplet, v, grouped});
+                break;
+            }
+        }
+    }
+    for (const Refit& refit : refits) {
+        if (!refit.members.empty()) {
+            const int from = std::max(0, refit.members.front()->GetVe()->GetLogicalPos() - 1);
+            const int to = refit.members.back()->GetVe()->GetLogicalPos() + 1;
+            const int actual = refit.tuplet->GetActual(), normal = refit.tuplet->GetNormal();
+            const CString text = refit.tuplet->GetText();
+            refit.tuplet->Remove(op, nullptr);
+            if (CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to)) {
+                tuplet->ChangeVoice(op, refit.voice);
+                tuplet->SetData(op, actual, normal, text);
+            }
+        } else {
+            refit.tuplet->Remove(op, nullptr);
+        }
+    }
+    if (!refits.empty()) {
+        m_pStaff->CheckLongSymbols();
+        SetupTimePositions(false);
+    }
+    return !refits.empty();
+}
+
 bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
     if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
         return false;
-    // In compound time (6/8, 9/8, 12/16) groups of three are the beats
-    // themselves.
+    // In compound time (6/8, 9/8, 12/16) groups of three of the time's unit
+    // (or of longer values) are the beats themselves; only groups of
+    // shorter values may be triplets there.
     const int beats = signature->GetNumerator();
-    if (signature->GetDenominator() >= 8 && beats > 3 && beats % 3 == 0)
-        return false;
+    const bool compound = signature->GetDenominator() >= 8 && beats > 3 && beats % 3 == 0;
+    const int unit = CDurationChunk::GetLogTimeDur(kWhole, 0) / std::max(1, signature->GetDenominator());
     // The slack of the model's rounded times.
     constexpr long long kSlack = 5;
     const long long bar = signature->GetTimeDuration();
     bool made = false;
     for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        // The voice's chunks in time order, grace notes left out.
+        std::vector<CDurationChunk*> chunks;
+        for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+            if (event->GetGraceType() == kGraceNone)
+                if (CDurationChunk* occupant = event->GetVoiceChunk(v))
+                    chunks.push_back(occupant);
         long long total = 0;
-        // Groups of three of one value, and groups of three of any values.
-        std::vector<CBeamChunkData*> groups, anyValues;
-        long long third = 0;     // what making every group of one value a triplet takes off
+        // Whole beamed groups of three of one value, the same with the runs
+        // of longer beams, and whole groups of three of any values.
+        std::vector<std::vector<CDurationChunk*>> groups, withRuns, anyValues;
+        std::vector<const CBeamChunkData*> seen;
+        std::size_t free = 0;  // the first chunk no group holds
+        long long third = 0;     // what making every whole group of one value a triplet takes off
+        long long runsThird = 0; // what the runs of longer beams take off besides
         long long anyThird = 0;  // the same for the groups of any values
         long long shortest = bar;
-        for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
-            if (event->GetGraceType() != kGraceNone)
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            total += chunks[i]->GetLogTimeDur(true);
+            const CBeamChunkData* beam = chunks[i]->GetBeam();
+            if (beam == nullptr || std::find(seen.begin(), seen.end(), beam) != seen.end())
                 continue;
-            CDurationChunk* occupant = event->GetVoiceChunk(v);
-            if (occupant == nullptr)
-                continue;
-            total += occupant->GetLogTimeDur(true);
-            CBeamChunkData* beam = occupant->GetBeam();
-            if (beam == nullptr || std::find(anyValues.begin(), anyValues.end(), beam) != anyValues.end() ||
-                !IsGroupOfThree(*beam, this, v))
-                continue;
-            const std::vector<CDurationChunk*>& stems = beam->GetStems();
-            anyValues.push_back(beam);
-            long long sum = 0;
-            for (const CDurationChunk* stem : stems) {
-                sum += stem->GetLogTimeDur(true);
-                shortest = std::min<long long>(shortest, stem->GetLogTimeDur(true));
+            seen.push_back(beam);
+            for (TripletGroup& group : GroupsOfThree(*beam, chunks, i, free, this, v)) {
+                const std::vector<CDurationChunk*>& members = group.members;
+                free = static_cast<std::size_t>(
+                    std::find(chunks.begin(), chunks.end(), members.back()) - chunks.begin() + 1);
+                if (compound && std::any_of(members.begin(), members.end(), [&](const CDurationChunk* member) {
+                        return member->GetLogTimeDur(true) >= unit;
+                    }))
+                    continue;
+                long long sum = 0;
+                bool plain = true;
+                for (const CDurationChunk* member : members) {
+                    sum += member->GetLogTimeDur(true);
+                    plain = plain && SameValue(member, members.front());
+                }
+                if (!group.wholeBeam) {
+                    runsThird += sum / 3;
+                    withRuns.push_back(members);
+                    continue;
+                }
+                for (const CDurationChunk* member : members)
+                    shortest = std::min<long long>(shortest, member->GetLogTimeDur(true));
+                anyThird += sum / 3;
+                anyValues.push_back(members);
+                if (!plain)
+                    continue;
+                groups.push_back(members);
+                third += sum / 3;
             }
-            anyThird += sum / 3;
-            bool plain = true;
-            for (const CDurationChunk* stem : stems)
-                plain = plain && stem->GetDuration() == stems.front()->GetDuration() &&
-                        stem->GetNumDots() == stems.front()->GetNumDots();
-            if (!plain)
-                continue;
-            groups.push_back(beam);
-            third += sum / 3;
         }
         if (total <= bar + kSlack)
             continue;
-        std::vector<CBeamChunkData*>* chosen = nullptr;
+        withRuns.insert(withRuns.end(), groups.begin(), groups.end());
+        std::vector<std::vector<CDurationChunk*>>* chosen = nullptr;
         if (!groups.empty() && std::llabs(total - third - bar) <= kSlack) {
             chosen = &groups;
+        } else if (runsThird > 0 && std::llabs(total - third - runsThird - bar) <= kSlack) {
+            // Triplets within longer beams: a run of equal values beamed
+            // on with other notes, or several triplets under one beam.
+            chosen = &withRuns;
         } else if (!anyValues.empty() && HoldsTripletGroup(GetPrevMeasure(), v)) {
             // The triplets of the measure before go on here, where a value
             // within a group was misread (a dot read beside a head): all its
@@ -875,12 +1085,11 @@ bool CMeasure::PostRecogImpliedTriplets(CScoreOperator* op)
         }
         if (chosen == nullptr)
             continue;
-        for (CBeamChunkData* beam : *chosen) {
-            const std::vector<CDurationChunk*> stems = beam->GetStems();
+        for (const std::vector<CDurationChunk*>& members : *chosen) {
             // A group of six holds two triplets.
-            for (std::size_t first = 0; first + kTripletStems <= stems.size(); first += kTripletStems) {
-                const int from = std::max(0, stems[first]->GetVe()->GetLogicalPos() - 1);
-                const int to = stems[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
+            for (std::size_t first = 0; first + kTripletStems <= members.size(); first += kTripletStems) {
+                const int from = std::max(0, members[first]->GetVe()->GetLogicalPos() - 1);
+                const int to = members[first + kTripletStems - 1]->GetVe()->GetLogicalPos() + 1;
                 CTupletChunkData* tuplet = CTupletChunkData::Create(op, this, from, this, to);
                 if (tuplet == nullptr)
                     continue;

@@ -206,8 +206,10 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
     for (std::size_t i = 0; i < m_systems.size(); ++i)
         if (CSystem* system = m_systems[i].get())
             for (int j = 0; j < system->GetNumOfMeasures(); ++j)
-                if (CMeasure* measure = system->GetMeasure(j))
+                if (CMeasure* measure = system->GetMeasure(j)) {
+                    triplets = measure->PostRecogFitTupletsToTheBar(op) || triplets;
                     triplets = measure->PostRecogImpliedTriplets(op) || triplets;
+                }
     if (triplets)
         CheckLongSymbols();
     PostRecogSplitBars(op);

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -1274,6 +1275,60 @@ TEST_F(ExportTimingSplitBar, MuseScoreReadsTheNewTimeFromTheNextBar)
             time.resize(hidden);
     }
     EXPECT_EQ(times, (std::vector<std::string>{"0 2/4", "2 4/4"}));
+}
+
+// 4/4 in voice 1: five quarters C5 D5 E5 F5 G5, the last starting at the
+// bar line, made directly as a recognized page leaves them (the editor
+// refuses a note past the bar).
+void BuildTimingNotePastTheBarLine(ChunkScore& s)
+{
+    TimingBegin(s, 4, 4);
+    CMeasure* m0 = s.measure(0);
+    int position = 100;
+    for (int pitch : {72, 74, 76, 77, 79}) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(m0, position), 0, kQuarter);
+        s.AddNote(stem, 0x8004)->SetMidiPitch(pitch, nullptr);
+        position += 600;
+    }
+    TimingFinish(s);
+}
+
+// What a bar line keeps the export from writing whole is never dropped
+// unsaid: the export lists, by measure, staff and voice, the notes it left
+// out past the bar line and those it cut short with nothing tied on, and
+// logs each.  A note tied on into the next measure loses nothing.
+TEST(ExportTiming, WhatABarLineLeavesOutIsListedByMeasureStaffAndVoice)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        const char* name;
+        int systems;
+        void (*build)(ChunkScore&);
+        std::vector<std::array<int, 7>> leftOut;  // measure, staff, voice, notes, rests, shortened, lost quarters x 4
+    };
+    const Case cases[] = {
+        {"a fifth quarter at the bar line is left out", 1, BuildTimingNotePastTheBarLine, {{0, 0, 0, 1, 0, 0, 0}}},
+        {"a half reaching a quarter past, its voice playing on at once, is cut short", 2,
+         BuildTimingOverfullVoiceBusyAfter, {{0, 0, 0, 0, 0, 1, 4}}},
+        {"a half tied on where its voice is free loses nothing", 2, BuildTimingOverfullVoiceFreeAfter, {}},
+        {"a full measure", 2, BuildTimingSecondVoiceShorter, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(c.systems);
+        c.build(s);
+        s.score().CreateAllChunkRectangles();
+        const QString path = folder.filePath(QStringLiteral("left-out.xml"));
+        CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(path).constData()));
+        ASSERT_TRUE(exporter.Export(nullptr, 0));
+        std::vector<std::array<int, 7>> listed;
+        for (const CMusicXmlLeftOut& out : exporter.GetLeftOut())
+            listed.push_back({out.measure, out.staff, out.voice, out.notes, out.rests, out.shortened,
+                              out.lostDivisions * 4 / exporter.GetDivisions()});
+        EXPECT_EQ(listed, c.leftOut);
+    }
 }
 
 } // namespace

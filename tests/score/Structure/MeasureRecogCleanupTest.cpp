@@ -8,6 +8,7 @@
 #include "Score/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/TupletChunkData.h"
 
@@ -632,6 +633,174 @@ TEST(MeasureRecogCleanup, ImpliedTripletsGoOnFromTheMeasureBeforeOverAMisreadVal
         for (const std::vector<CStemChunk*>& group : groups[1])
             for (const CStemChunk* stem : group)
                 EXPECT_EQ(stem->GetTupletCount(), c.implied ? 1 : 0);
+    }
+}
+
+// One voice of a measure written as tokens: a value (4, 8, 16; "r" before
+// it a rest), "[" before it beginning a beam and "]" after it ending one,
+// "t" before a note putting it in a printed triplet (3 in the time of 2)
+// with the notes marked so next to it.
+struct VoiceLine
+{
+    std::vector<CDurationChunk*> chunks;
+    std::vector<bool> printed;
+};
+
+VoiceLine WriteVoice(ChunkScore& s, CMeasure* m, const std::string& line)
+{
+    VoiceLine made;
+    std::vector<CDurationChunk*> triplet;
+    CBeamChunkData* beam = nullptr;
+    int position = 100;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        std::size_t to = line.find(' ', from);
+        if (to == std::string::npos)
+            to = line.size();
+        std::string token = line.substr(from, to - from);
+        from = to + 1;
+        if (token.empty())
+            continue;
+        const bool printed = token[0] == 't';
+        if (printed)
+            token.erase(0, 1);
+        const bool begins = token[0] == '[';
+        if (begins)
+            token.erase(0, 1);
+        const bool rest = token[0] == 'r';
+        if (rest)
+            token.erase(0, 1);
+        const bool ends = token.back() == ']';
+        if (ends)
+            token.pop_back();
+        const ENF_DURATION value = token == "4" ? kQuarter : token == "8" ? kEighth : k16th;
+        CVerticalEventChunk* event = s.AddEvent(m, position);
+        position += 600;
+        CDurationChunk* chunk = nullptr;
+        if (rest) {
+            chunk = s.AddRestTo(event, 0, value);
+        } else {
+            CStemChunk* stem = s.AddStem(event, 0, value);
+            s.AddNote(stem, 0x8004);
+            chunk = stem;
+        }
+        if (begins)
+            beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
+        if (beam != nullptr && !rest)
+            beam->AssociateDirect(static_cast<CStemChunk*>(chunk));
+        if (ends)
+            beam = nullptr;
+        made.chunks.push_back(chunk);
+        made.printed.push_back(printed);
+        if (printed)
+            triplet.push_back(chunk);
+        const bool more = from < line.size() && line[from] == 't';
+        if (!triplet.empty() && (!printed || !more)) {
+            s.op().BeginOperation(0);
+            CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), m, triplet.front()->GetVe()->GetLogicalPos() - 1,
+                                                                m, triplet.back()->GetVe()->GetLogicalPos() + 1);
+            EXPECT_NE(tuplet, nullptr);
+            if (tuplet != nullptr) {
+                tuplet->ChangeVoice(&s.op(), 0);
+                tuplet->SetData(&s.op(), 3, 2, CTupletChunkData::GetStringFor(2, 3));
+            }
+            s.op().FinishOperation();
+            triplet.clear();
+        }
+    }
+    s.staff()->CheckLongSymbols();
+    m->SetupTimePositions(false);
+    return made;
+}
+
+// A group of triplets the page leaves unmarked may begin or end with a rest
+// outside its beam, or be a run of equal values within a longer beam; in
+// compound time only groups shorter than the time's unit are triplets.  The
+// bar's time decides: the voice overfills it by exactly the groups' third.
+TEST(MeasureRecogCleanup, ImpliedTripletsBeginWithARestOrRunWithinALongerBeam)
+{
+    struct Case
+    {
+        const char* name;
+        int beats, beatType;
+        const char* line;
+        int inTriplets;  // chunks of the voice in triplets afterwards
+    };
+    const Case cases[] = {
+        {"4/4, sextuplets of sixteenths each begun by a rest", 4, 4,
+         "r16 [16 16 16 16 16] r16 [16 16 16 16 16] r16 [16 16 16 16 16] r16 [16 16 16 16 16]", 24},
+        {"2/4, eighth triplets begun by a rest", 2, 4, "r8 [8 8] r8 [8 8]", 6},
+        {"2/4, eighth triplets ended by a rest", 2, 4, "[8 8] r8 [8 8] r8", 6},
+        {"2/4, a rest of another value joins no group", 2, 4, "r16 [8 8] r16 [8 8]", 0},
+        {"3/4, runs of three sixteenths beamed to eighths", 3, 4,
+         "[8 16 16 16] [16 16 16 8] [16 16 16 16 16 16]", 12},
+        {"2/4, twelve sixteenths under one beam", 2, 4, "[16 16 16 16 16 16 16 16 16 16 16 16]", 12},
+        {"4/4, runs of two sixteenths make no triplets", 4, 4, "[8 16 16] [8 16 16] [8 16 16] [8 16 16] 4", 0},
+        {"6/8, sixteenth triplets after a printed one, one begun by a rest", 6, 8,
+         "8 4 r16 [16 16] [16 16 16] t[16 t16 t16]", 9},
+        {"6/8, groups of three eighths are the beats", 6, 8, "[8 8 8] [8 8 8] [8 8 8]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(c.beats, c.beatType, false);
+        CMeasure* m = s.measure(0);
+        const VoiceLine voice = WriteVoice(s, m, c.line);
+        int printed = 0;
+        for (bool p : voice.printed)
+            printed += p ? 1 : 0;
+        EXPECT_EQ(m->PostRecogImpliedTriplets(&s.op()), c.inTriplets > printed);
+        int inTriplets = 0;
+        for (const CDurationChunk* chunk : voice.chunks)
+            inTriplets += chunk->GetTupletCount() != 0 ? 1 : 0;
+        EXPECT_EQ(inTriplets, c.inTriplets);
+        if (c.inTriplets > printed)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
+    }
+}
+
+// A printed triplet that leaves its voice short of the bar, where its notes
+// as written fill the bar exactly, took a number that belonged to another
+// stave's group: it is taken away.  One whose range took in part of a
+// beamed group, or a note outside its groups, is set over the whole groups
+// it touches where they fill the bar.  A triplet whose voice fits, or that
+// mends nothing, stays.
+TEST(MeasureRecogCleanup, ATripletOffItsBarIsTakenAwayOrSetOverItsWholeGroups)
+{
+    struct Case
+    {
+        const char* name;
+        int beats, beatType;
+        const char* line;
+        const char* after;  // each chunk in a tuplet afterwards (1) or not (0)
+    };
+    const Case cases[] = {
+        {"6/8, the second group of eighths marked", 6, 8, "[8 8 8] t[8 t8 t8]", "000000"},
+        {"2/4, a triplet and a quarter that fit", 2, 4, "t[8 t8 t8] 4", "1110"},
+        {"4/4, short with the triplet and without it", 4, 4, "t[8 t8 t8] 4", "1110"},
+        {"4/4, a triplet over six eighths read a note late", 4, 4, "[8 t8 t8] t[8 t8 t8] t4 r4", "11111100"},
+        {"4/4, over part of a group of four whose notes fit without it", 4, 4, "[8 t8 t8 t8] 4 4", "000000"},
+        {"4/4, read a note late where the groups do not fit either", 4, 4, "[8 t8 t8] t[8 t8 t8] t4 4 4",
+         "011111100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
+        time->Set(c.beats, c.beatType, false);
+        CMeasure* m = s.measure(0);
+        const VoiceLine voice = WriteVoice(s, m, c.line);
+        std::string before, after;
+        for (std::size_t i = 0; i < voice.chunks.size(); ++i)
+            before += voice.printed[i] ? '1' : '0';
+        const bool changed = before != c.after;
+        EXPECT_EQ(m->PostRecogFitTupletsToTheBar(&s.op()), changed);
+        for (const CDurationChunk* chunk : voice.chunks)
+            after += chunk->GetTupletCount() == 1 ? '1' : chunk->GetTupletCount() == 0 ? '0' : '?';
+        EXPECT_EQ(after, c.after);
+        if (changed)
+            EXPECT_EQ(m->GetContentTimeWidth(), static_cast<uint32_t>(time->GetTimeDuration()));
     }
 }
 
