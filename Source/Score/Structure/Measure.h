@@ -857,6 +857,15 @@ public:
     // go to an empty slot, after a hidden rest that ends them with the bar,
     // where that makes the measure shorter.  True when any moved.
     bool PostRecogEndLateVoicesWithBar(CScoreOperator* op);
+    // A measure that holds more than its bar because a voice that enters
+    // after the bar's start, its rests not printed, was traced into the slot
+    // of a voice sounding before it: where the event stands between its
+    // neighbours on the page puts it earlier than that voice's end.  Its
+    // chunk goes to an empty slot after a hidden rest of the time its place
+    // gives, and the lone chunks after it that then wait for a voice while
+    // another voice of theirs is free before go on in that one, where all
+    // that makes the measure shorter.  True when any moved.
+    bool PostRecogTimeEntriesByPosition(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
     // The average recognized note-head width (page pixels) of the non-grace

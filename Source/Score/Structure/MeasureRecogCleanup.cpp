@@ -8,11 +8,13 @@
 #include "Score/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/RecogRect.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Structure/System.h"
 #include "Score/Spanning/TieChunkData.h"
@@ -799,6 +801,180 @@ bool CMeasure::PostRecogEndLateVoicesWithBar(CScoreOperator* op)
                 silence->Remove(op, nullptr);
             for (std::size_t j = i; j < starts.size(); ++j)
                 starts[j].event->ApplyVoicePermutation(op, perm, true);
+        }
+    }
+    if (moved && m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    return moved;
+}
+
+namespace {
+
+// Where each slot's voice ends before the planned event `index` (0 for a
+// slot no event before it holds).
+std::array<uint32_t, CVerticalEventChunk::kVoices> SlotEndsBefore(const std::vector<CMeasure::PlannedStart>& starts,
+                                                                  std::size_t index)
+{
+    std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+    for (std::size_t j = 0; j < index && j < starts.size(); ++j)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+                ends[static_cast<std::size_t>(v)] =
+                    starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
+    return ends;
+}
+
+// Whether the planned times never go back along the list.
+bool TimesGrowAlongList(const std::vector<CMeasure::PlannedStart>& starts)
+{
+    for (std::size_t j = 1; j < starts.size(); ++j)
+        if (starts[j].time < starts[j - 1].time)
+            return false;
+    return true;
+}
+
+// The beat a note of `duration` most likely starts on: the longest plain
+// value (a whole note halved) that it lasts at least.
+uint32_t GridOf(int duration)
+{
+    uint32_t grid = kWholeNoteTime;
+    while (grid > 1 && static_cast<long long>(grid) > duration && grid % 2 == 0)
+        grid /= 2;
+    return grid;
+}
+
+// A chunk the voice tracer may have put after another's note: a chord stem
+// that no beam, tie, tremolo or fixed voice holds in its slot.
+bool IsLooseStem(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == CStemChunk::kType && MayChangeSlot(chunk) &&
+           chunk->GetProperlyTiedStem(0) == nullptr;
+}
+
+// One slot swap made while a change is tried out (a swap is its own
+// inverse).
+struct SlotSwap
+{
+    CVerticalEventChunk* event;
+    int perm[CVerticalEventChunk::kVoices];
+};
+
+SlotSwap SwapSlots(CScoreOperator* op, CVerticalEventChunk* event, int a, int b)
+{
+    SlotSwap swap{event, {0, 1, 2, 3}};
+    swap.perm[a] = b;
+    swap.perm[b] = a;
+    event->ApplyVoicePermutation(op, swap.perm, true);
+    return swap;
+}
+
+// The page rectangle's left edge of a plain event, or nothing when the
+// event has no recognition area.
+bool PageLeftOf(const CVerticalEventChunk* event, int& left)
+{
+    const CRecogRect area = event->GetRecogRectUnion();
+    if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+        return false;
+    left = area.m_rect.left;
+    return true;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogTimeEntriesByPosition(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure())
+        return false;
+    const auto length = static_cast<uint32_t>(signature->GetTimeDuration());
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    bool moved = false;
+    // An empty slot: no event of the measure, grace notes too, holds a
+    // chunk in it.
+    const auto emptySlot = [&]() {
+        for (int w = 0; w < CVerticalEventChunk::kVoices; ++w) {
+            bool used = false;
+            for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+                used = used || event->GetVoiceChunk(w) != nullptr;
+            if (!used)
+                return w;
+        }
+        return -1;
+    };
+    for (std::size_t i = 1; i + 1 < starts.size() && width > length; ++i) {
+        const int empty = emptySlot();
+        if (empty < 0)
+            break;
+        const PlannedStart& before = starts[i - 1];
+        const PlannedStart& after = starts[i + 1];
+        CVerticalEventChunk* event = starts[i].event;
+        const uint32_t time = starts[i].time;
+        int xBefore = 0, x = 0, xAfter = 0;
+        if (!PageLeftOf(before.event, xBefore) || !PageLeftOf(event, x) || !PageLeftOf(after.event, xAfter) ||
+            xBefore >= x || x >= xAfter || after.time <= before.time)
+            continue;
+        // The time the event's place between its neighbours gives.
+        const double placed = before.time + static_cast<double>(after.time - before.time) * (x - xBefore) /
+                                                (xAfter - xBefore);
+        const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(starts, i);
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            // The chunk waits for the note before it in its slot.
+            if (!IsLooseStem(occupant) || ends[static_cast<std::size_t>(v)] != time || time == 0)
+                continue;
+            const uint32_t grid = GridOf(occupant->GetLogTimeDur(true));
+            const auto entry = static_cast<uint32_t>(std::llround(placed / grid)) * grid;
+            ENF_DURATION value = kQuarter;
+            int dots = 0;
+            if (entry <= before.time || entry >= time || !CDurationChunk::ValueFor(entry, value, dots))
+                continue;
+            std::vector<SlotSwap> swaps;
+            swaps.push_back(SwapSlots(op, event, v, empty));
+            CRestChunk* silence = CRestChunk::Create(op, starts.front().event, empty, value);
+            if (silence != nullptr) {
+                silence->ChangeDots(op, dots, false);
+                silence->SetHidden(op, true);
+            }
+            // The lone chunks after it that now wait for their slot's note
+            // while another voice ended after the event before them.
+            std::vector<PlannedStart> trial;
+            PlanTimePositions(trial);
+            for (std::size_t j = i + 1; silence != nullptr && j < trial.size(); ++j) {
+                CVerticalEventChunk* later = trial[j].event;
+                if (later->GetVoicesCount(false) != 1)
+                    continue;
+                const std::array<uint32_t, CVerticalEventChunk::kVoices> laterEnds = SlotEndsBefore(trial, j);
+                for (int w = 0; w < CVerticalEventChunk::kVoices; ++w) {
+                    const CDurationChunk* waiting = later->GetVoiceChunk(w);
+                    if (!IsLooseStem(waiting) || laterEnds[static_cast<std::size_t>(w)] != trial[j].time)
+                        continue;
+                    int free = -1;
+                    for (int f = 0; f < CVerticalEventChunk::kVoices; ++f) {
+                        const uint32_t end = laterEnds[static_cast<std::size_t>(f)];
+                        if (f == w || end == 0 || end >= trial[j].time || end < trial[j - 1].time)
+                            continue;
+                        if (free < 0 || end > laterEnds[static_cast<std::size_t>(free)])
+                            free = f;
+                    }
+                    if (free >= 0) {
+                        swaps.push_back(SwapSlots(op, later, w, free));
+                        PlanTimePositions(trial);
+                    }
+                    break;
+                }
+            }
+            const uint32_t widthAfter = PlanTimePositions(trial);
+            if (silence != nullptr && widthAfter < width && TimesGrowAlongList(trial)) {
+                starts = std::move(trial);
+                width = widthAfter;
+                moved = true;
+                break;
+            }
+            if (silence != nullptr)
+                silence->Remove(op, nullptr);
+            for (auto swap = swaps.rbegin(); swap != swaps.rend(); ++swap)
+                swap->event->ApplyVoicePermutation(op, swap->perm, true);
         }
     }
     if (moved && m_pSystem != nullptr)

@@ -700,6 +700,7 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
                 if (CMeasure* measure = system->GetMeasure(j)) {
                     measure->PostRecogReleaseWaitingVoices(op);
                     measure->PostRecogEndLateVoicesWithBar(op);
+                    measure->PostRecogTimeEntriesByPosition(op);
                 }
 }
 
