@@ -700,8 +700,16 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
                 if (CMeasure* measure = system->GetMeasure(j)) {
                     measure->PostRecogReleaseWaitingVoices(op);
                     measure->PostRecogEndLateVoicesWithBar(op);
-                    measure->PostRecogTimeEntriesByPosition(op);
                 }
+}
+
+void CSystemManager::PostRecogTimeEntriesByPosition(CScoreOperator* op)
+{
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            for (int j = 0; j < system->GetNumOfMeasures(); ++j)
+                if (CMeasure* measure = system->GetMeasure(j))
+                    measure->PostRecogTimeEntriesByPosition(op);
 }
 
 void CSystemManager::PostRecogJoinOssias()
