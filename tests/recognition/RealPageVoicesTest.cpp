@@ -179,6 +179,42 @@ TEST(RealPageVoices, AVoiceEnteringBetweenTheMelodysNotesTakesTheTimeOfItsPlace)
     EXPECT_LT(lastStart, 3 * quarter);
 }
 
+// A piano prelude in 3/2 whose last bar, the last of its page, opens the
+// right hand with four eighths and a quarter (stems down), then a dotted
+// quarter with its stem up; on the fifth beat a half with its stem down
+// enters under it, with no rest printed before it.  The half sounds on the
+// fifth beat, where it stands between the dotted quarter and the barline,
+// and ends with the bar: the staff holds no more than its bar.
+TEST(RealPageVoices, AVoiceEnteringOnTheLastBeatsEndsWithTheBar)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-voice-entering-late-in-the-last-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CENFSystem* last = lines.back();
+    ASSERT_GE(last->GetNumOfSystems(), 1);
+    const CSystem* column = last->GetSystem(last->GetNumOfSystems() - 1);
+    ASSERT_NE(column, nullptr);
+    const CMeasure* upper = column->GetMeasureRef(0);
+    ASSERT_NE(upper, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<int> halfStarts;  // the halves with their stems down
+    for (const CMeasureChunk* chunk : upper->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                if (stem->IsStemDown() && stem->GetDuration() == kHalf)
+                    halfStarts.push_back(event->GetTimePos());
+    }
+    EXPECT_EQ(halfStarts, std::vector<int>{4 * quarter});
+    EXPECT_LE(upper->GetContentTimeWidth(), static_cast<uint32_t>(6 * quarter));
+}
+
 // The first system of a piano piece in 4/4 (a quarter's pickup, then bars 1
 // to 6).  Bars 1 and 5 open the left hand with a whole note and a quarter
 // (stem down) on one low F; the next beat's chord, a dotted half with its

@@ -886,15 +886,23 @@ SlotSwap SwapSlots(CScoreOperator* op, CVerticalEventChunk* event, int a, int b)
     return swap;
 }
 
-// The page rectangle's left edge of a plain event, or nothing when the
-// event has no recognition area.
+// The leftmost page position of the recognized chunks of an event (a
+// hidden rest added after recognition has none), or nothing when none was
+// recognized.
 bool PageLeftOf(const CVerticalEventChunk* event, int& left)
 {
-    const CRecogRect area = event->GetRecogRectUnion();
-    if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
-        return false;
-    left = area.m_rect.left;
-    return true;
+    bool found = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        const CDurationChunk* occupant = event->GetVoiceChunk(v);
+        if (occupant == nullptr)
+            continue;
+        const CRecogRect area = occupant->GetRecogRectUnion();
+        if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+            continue;
+        left = found ? std::min(left, static_cast<int>(area.m_rect.left)) : static_cast<int>(area.m_rect.left);
+        found = true;
+    }
+    return found;
 }
 
 } // namespace
@@ -993,18 +1001,29 @@ bool CMeasure::PostRecogTimeEntriesByPosition(CScoreOperator* op)
             return -1.0;
         int xBefore = 0, x = 0, xAfter = 0;
         const PlannedStart& before = trial[index - 1];
-        const PlannedStart& after = trial[index + 1];
-        if (!PageLeftOf(before.event, xBefore) || !PageLeftOf(trial[index].event, x) ||
-            !PageLeftOf(after.event, xAfter) || xBefore >= x || x >= xAfter || after.time <= before.time)
+        // The event after it, or for the last one the bar's end at the
+        // barline, where the entered voice must end by then.
+        uint32_t timeAfter = length;
+        if (index + 1 < trial.size()) {
+            if (!PageLeftOf(trial[index + 1].event, xAfter))
+                return -1.0;
+            timeAfter = trial[index + 1].time;
+        } else {
+            if (widthAfter > length || m_recogRect.m_nPage < 0 || m_recogRect.m_rect.IsRectEmpty())
+                return -1.0;
+            xAfter = m_recogRect.m_rect.right;
+        }
+        if (!PageLeftOf(before.event, xBefore) || !PageLeftOf(trial[index].event, x) || xBefore >= x ||
+            x >= xAfter || timeAfter <= before.time)
             return -1.0;
-        const double placed = before.time + static_cast<double>(after.time - before.time) * (x - xBefore) /
-                                                (xAfter - xBefore);
+        const double placed =
+            before.time + static_cast<double>(timeAfter - before.time) * (x - xBefore) / (xAfter - xBefore);
         return std::abs(placed - trial[index].time);
     };
     // Few entries a bar: a try is cheap, but not a bar of them each.
     constexpr uint32_t kMostEntriesTried = 16;
     bool moved = false;
-    for (std::size_t i = 1; i + 1 < starts.size() && width > length; ++i) {
+    for (std::size_t i = 1; i < starts.size() && width > length; ++i) {
         const int empty = emptySlot();
         if (empty < 0)
             break;
