@@ -1,6 +1,6 @@
 // Voices of real editions (pages/real, README there): two voices of a staff
 // that share a head keep each its own value; a voice begun under a held
-// note does not wait for it.
+// note does not wait for it, nor one entering between another's notes.
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -133,6 +133,86 @@ TEST(RealPageVoices, AVoiceBegunWithoutRestsUnderAHeldNoteEndsWithTheBar)
         EXPECT_EQ(chordStarts, std::vector<int>{2 * quarter});
         EXPECT_LT(lastStart, 3 * quarter);
     }
+}
+
+// The same guitar piece's second line ends with a bar in four sharps whose
+// melody holds a dotted quarter (stem up) and then an eighth, over a half
+// in the bass (stem down); on the second beat, between the two melody
+// notes on the page, a chord of three heads with its stem down enters with
+// no rest printed before it.  The chord sounds on the second beat, where
+// it stands, the melody's eighth after the dotted quarter, and every event
+// begins inside the bar.
+TEST(RealPageVoices, AVoiceEnteringBetweenTheMelodysNotesTakesTheTimeOfItsPlace)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/guitar-third-voice-without-rests.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_GE(lines.size(), 2U);
+    ASSERT_GE(lines[1]->GetNumOfSystems(), 3);
+    const CSystem* column = lines[1]->GetSystem(lines[1]->GetNumOfSystems() - 1);
+    ASSERT_NE(column, nullptr);
+    const CMeasure* measure = column->GetMeasureRef(0);
+    ASSERT_NE(measure, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    const int eighth = CDurationChunk::GetLogTimeDur(kEighth, 0);
+    std::vector<int> chordStarts;  // the stems down holding three heads
+    std::vector<int> eighthsUp;    // the unbeamed eighths with their stems up
+    int lastStart = -1;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        lastStart = std::max(lastStart, event->GetTimePos());
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v))) {
+                if (stem->IsStemDown() && stem->GetNotesCount() == 3)
+                    chordStarts.push_back(event->GetTimePos());
+                if (!stem->IsStemDown() && stem->GetDuration() == kEighth && stem->GetBeam() == nullptr)
+                    eighthsUp.push_back(event->GetTimePos());
+            }
+    }
+    EXPECT_EQ(chordStarts, std::vector<int>{quarter});
+    EXPECT_EQ(eighthsUp, std::vector<int>{3 * eighth});
+    EXPECT_LT(lastStart, 3 * quarter);
+}
+
+// A piano prelude in 3/2 whose last bar, the last of its page, opens the
+// right hand with four eighths and a quarter (stems down), then a dotted
+// quarter with its stem up; on the fifth beat a half with its stem down
+// enters under it, with no rest printed before it.  The half sounds on the
+// fifth beat, where it stands between the dotted quarter and the barline,
+// and ends with the bar: the staff holds no more than its bar.
+TEST(RealPageVoices, AVoiceEnteringOnTheLastBeatsEndsWithTheBar)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-voice-entering-late-in-the-last-bar.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<const CENFSystem*> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    const CENFSystem* last = lines.back();
+    ASSERT_GE(last->GetNumOfSystems(), 1);
+    const CSystem* column = last->GetSystem(last->GetNumOfSystems() - 1);
+    ASSERT_NE(column, nullptr);
+    const CMeasure* upper = column->GetMeasureRef(0);
+    ASSERT_NE(upper, nullptr);
+    const int quarter = CDurationChunk::GetLogTimeDur(kQuarter, 0);
+    std::vector<int> halfStarts;  // the halves with their stems down
+    for (const CMeasureChunk* chunk : upper->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            continue;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(v)))
+                if (stem->IsStemDown() && stem->GetDuration() == kHalf)
+                    halfStarts.push_back(event->GetTimePos());
+    }
+    EXPECT_EQ(halfStarts, std::vector<int>{4 * quarter});
+    EXPECT_LE(upper->GetContentTimeWidth(), static_cast<uint32_t>(6 * quarter));
 }
 
 // The first system of a piano piece in 4/4 (a quarter's pickup, then bars 1

@@ -865,6 +865,17 @@ public:
     // go to an empty slot, after a hidden rest that ends them with the bar,
     // where that makes the measure shorter.  True when any moved.
     bool PostRecogEndLateVoicesWithBar(CScoreOperator* op);
+    // A measure that holds more than its bar because a voice that enters
+    // after the bar's start, its rests not printed, was traced into the slot
+    // of a voice sounding before it (the note it waits for has its stem the
+    // other way): where the event stands between its neighbours on the page
+    // puts it earlier than that note's end.  Its chunk goes to an empty
+    // slot after a hidden rest of the time its place gives (a beat, or its
+    // own value when shorter), and the lone chunks after it that then wait
+    // for a note while a voice whose stems go their way is free before go
+    // on in that one, where all that makes the measure shorter and the
+    // event's new time is the one its place gives.  True when any moved.
+    bool PostRecogTimeEntriesByPosition(CScoreOperator* op);
     // Tablature durations are not guessed: no change.
     void PostRecogGuessTABDuration() {}
     // The average recognized note-head width (page pixels) of the non-grace

@@ -8,11 +8,13 @@
 #include "Score/ArcheInfo.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/RecogRect.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Structure/System.h"
 #include "Score/Spanning/TieChunkData.h"
@@ -862,6 +864,280 @@ bool CMeasure::PostRecogEndLateVoicesWithBar(CScoreOperator* op)
             for (std::size_t j = i; j < starts.size(); ++j)
                 starts[j].event->ApplyVoicePermutation(op, perm, true);
         }
+    }
+    if (moved && m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    return moved;
+}
+
+namespace {
+
+// Where each slot's voice ends before the planned event `index` (0 for a
+// slot no event before it holds).
+std::array<uint32_t, CVerticalEventChunk::kVoices> SlotEndsBefore(const std::vector<CMeasure::PlannedStart>& starts,
+                                                                  std::size_t index)
+{
+    std::array<uint32_t, CVerticalEventChunk::kVoices> ends{};
+    for (std::size_t j = 0; j < index && j < starts.size(); ++j)
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v)
+            if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+                ends[static_cast<std::size_t>(v)] =
+                    starts[j].time + static_cast<uint32_t>(std::max(0, occupant->GetLogTimeDur(true)));
+    return ends;
+}
+
+// The stem direction of a chunk (+1 up, -1 down), 0 for a rest or a note
+// without a stem (a whole note or longer).
+int StemSide(const CDurationChunk* chunk)
+{
+    if (chunk == nullptr || chunk->GetType() != CStemChunk::kType || chunk->GetDuration() <= kWhole)
+        return 0;
+    return chunk->IsStemDown() ? -1 : 1;
+}
+
+// The chunk of slot `v` nearest before the planned event `index`, or null.
+const CDurationChunk* ChunkBeforeInSlot(const std::vector<CMeasure::PlannedStart>& starts, std::size_t index, int v)
+{
+    for (std::size_t j = std::min(index, starts.size()); j-- > 0;)
+        if (const CDurationChunk* occupant = starts[j].event->GetVoiceChunk(v))
+            return occupant;
+    return nullptr;
+}
+
+// Whether the planned times never go back along the list.
+bool TimesGrowAlongList(const std::vector<CMeasure::PlannedStart>& starts)
+{
+    for (std::size_t j = 1; j < starts.size(); ++j)
+        if (starts[j].time < starts[j - 1].time)
+            return false;
+    return true;
+}
+
+// The beat a note of `duration` most likely starts on: the longest plain
+// value (a whole note halved) that it lasts at least.
+uint32_t GridOf(int duration)
+{
+    uint32_t grid = kWholeNoteTime;
+    while (grid > 1 && static_cast<long long>(grid) > duration && grid % 2 == 0)
+        grid /= 2;
+    return grid;
+}
+
+// A chunk the voice tracer may have put after another's note: a chord stem
+// that no beam, tie, tremolo or fixed voice holds in its slot.
+bool IsLooseStem(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == CStemChunk::kType && MayChangeSlot(chunk) &&
+           chunk->GetProperlyTiedStem(0) == nullptr;
+}
+
+// One slot swap made while a change is tried out (a swap is its own
+// inverse).
+struct SlotSwap
+{
+    CVerticalEventChunk* event;
+    int perm[CVerticalEventChunk::kVoices];
+};
+
+SlotSwap SwapSlots(CScoreOperator* op, CVerticalEventChunk* event, int a, int b)
+{
+    SlotSwap swap{event, {0, 1, 2, 3}};
+    swap.perm[a] = b;
+    swap.perm[b] = a;
+    event->ApplyVoicePermutation(op, swap.perm, true);
+    return swap;
+}
+
+// The leftmost page position of the recognized chunks of an event (a
+// hidden rest added after recognition has none), or nothing when none was
+// recognized.
+bool PageLeftOf(const CVerticalEventChunk* event, int& left)
+{
+    bool found = false;
+    for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+        const CDurationChunk* occupant = event->GetVoiceChunk(v);
+        if (occupant == nullptr)
+            continue;
+        const CRecogRect area = occupant->GetRecogRectUnion();
+        if (area.m_nPage < 0 || area.m_rect.IsRectEmpty())
+            continue;
+        left = found ? std::min(left, static_cast<int>(area.m_rect.left)) : static_cast<int>(area.m_rect.left);
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+bool CMeasure::PostRecogTimeEntriesByPosition(CScoreOperator* op)
+{
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    if (signature == nullptr || m_pStaff == nullptr || IsTabulatureMeasure() || signature->GetDenominator() <= 0)
+        return false;
+    const auto length = static_cast<uint32_t>(signature->GetTimeDuration());
+    const auto beat = static_cast<uint32_t>(kWholeNoteTime / signature->GetDenominator());
+    std::vector<PlannedStart> starts;
+    uint32_t width = PlanTimePositions(starts);
+    if (width <= length || beat == 0)
+        return false;
+    // An empty slot: no event of the measure, grace notes too, holds a
+    // chunk in it.
+    const auto emptySlot = [&]() {
+        for (int w = 0; w < CVerticalEventChunk::kVoices; ++w) {
+            bool used = false;
+            for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+                used = used || event->GetVoiceChunk(w) != nullptr;
+            if (!used)
+                return w;
+        }
+        return -1;
+    };
+    // What one try changed, to be taken back.
+    struct Try {
+        std::vector<SlotSwap> swaps;
+        CRestChunk* silence = nullptr;
+    };
+    const auto undo = [&](Try& change) {
+        if (change.silence != nullptr)
+            change.silence->Remove(op, nullptr);
+        for (auto swap = change.swaps.rbegin(); swap != change.swaps.rend(); ++swap)
+            swap->event->ApplyVoicePermutation(op, swap->perm, true);
+        change = Try{};
+    };
+    // The chunk of slot `v` of event `index` goes to slot `empty` after a
+    // hidden rest of `entry`; then the lone chunks after it that wait for
+    // their slot's note (not a rest) while another voice, whose stems go
+    // their way, ended after the event before them go on in that voice.
+    const auto apply = [&](std::size_t index, int v, int empty, uint32_t entry) {
+        Try change;
+        ENF_DURATION value = kQuarter;
+        int dots = 0;
+        CDurationChunk::ValueFor(entry, value, dots);
+        change.swaps.push_back(SwapSlots(op, starts[index].event, v, empty));
+        change.silence = CRestChunk::Create(op, starts.front().event, empty, value);
+        if (change.silence == nullptr)
+            return change;
+        change.silence->ChangeDots(op, dots, false);
+        change.silence->SetHidden(op, true);
+        std::vector<PlannedStart> trial;
+        PlanTimePositions(trial);
+        for (std::size_t j = index + 1; j < trial.size(); ++j) {
+            CVerticalEventChunk* later = trial[j].event;
+            if (later->GetVoicesCount(false) != 1)
+                continue;
+            const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(trial, j);
+            for (int w = 0; w < CVerticalEventChunk::kVoices; ++w) {
+                const CDurationChunk* waiting = later->GetVoiceChunk(w);
+                const CDurationChunk* held = ChunkBeforeInSlot(trial, j, w);
+                if (!IsLooseStem(waiting) || ends[static_cast<std::size_t>(w)] != trial[j].time || held == nullptr ||
+                    held->GetType() != CStemChunk::kType)
+                    continue;
+                // A voice that ended before, its last note's stem going the
+                // chunk's way.
+                int free = -1;
+                for (int f = 0; f < CVerticalEventChunk::kVoices; ++f) {
+                    const uint32_t end = ends[static_cast<std::size_t>(f)];
+                    if (f == w || end == 0 || end >= trial[j].time || end < trial[j - 1].time ||
+                        StemSide(ChunkBeforeInSlot(trial, j, f)) != StemSide(waiting) || StemSide(waiting) == 0)
+                        continue;
+                    if (free < 0 || end > ends[static_cast<std::size_t>(free)])
+                        free = f;
+                }
+                if (free >= 0) {
+                    change.swaps.push_back(SwapSlots(op, later, w, free));
+                    PlanTimePositions(trial);
+                }
+                break;
+            }
+        }
+        return change;
+    };
+    // How far the event's time after a try lies from the time its place
+    // between its neighbours gives; negative when the try is no answer.
+    const auto misfit = [&](std::size_t index, const std::vector<PlannedStart>& trial, uint32_t widthAfter,
+                            uint32_t entry) {
+        // The event enters where its hidden rest ends, after the event
+        // before it.
+        if (widthAfter >= width || trial.size() != starts.size() || !TimesGrowAlongList(trial) ||
+            trial[index].time != entry || trial[index].time <= trial[index - 1].time)
+            return -1.0;
+        int xBefore = 0, x = 0, xAfter = 0;
+        const PlannedStart& before = trial[index - 1];
+        // The event after it, or for the last one the bar's end at the
+        // barline, where the entered voice must end by then.
+        uint32_t timeAfter = length;
+        if (index + 1 < trial.size()) {
+            if (!PageLeftOf(trial[index + 1].event, xAfter))
+                return -1.0;
+            timeAfter = trial[index + 1].time;
+        } else {
+            if (widthAfter > length || m_recogRect.m_nPage < 0 || m_recogRect.m_rect.IsRectEmpty())
+                return -1.0;
+            xAfter = m_recogRect.m_rect.right;
+        }
+        if (!PageLeftOf(before.event, xBefore) || !PageLeftOf(trial[index].event, x) || xBefore >= x ||
+            x >= xAfter || timeAfter <= before.time)
+            return -1.0;
+        const double placed =
+            before.time + static_cast<double>(timeAfter - before.time) * (x - xBefore) / (xAfter - xBefore);
+        return std::abs(placed - trial[index].time);
+    };
+    // Few entries a bar: a try is cheap, but not a bar of them each.
+    constexpr uint32_t kMostEntriesTried = 16;
+    bool moved = false;
+    for (std::size_t i = 1; i < starts.size() && width > length; ++i) {
+        const int empty = emptySlot();
+        if (empty < 0)
+            break;
+        CVerticalEventChunk* event = starts[i].event;
+        const uint32_t time = starts[i].time;
+        const uint32_t earliest = starts[i - 1].time;
+        const std::array<uint32_t, CVerticalEventChunk::kVoices> ends = SlotEndsBefore(starts, i);
+        int bestSlot = -1;
+        uint32_t bestEntry = 0;
+        double bestMisfit = 0.0;
+        for (int v = 0; v < CVerticalEventChunk::kVoices; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            // The chunk waits for the note before it in its slot (a rest
+            // there times the voice already), a note whose stem goes the
+            // other way: another voice of the staff.
+            const int side = StemSide(occupant);
+            if (!IsLooseStem(occupant) || ends[static_cast<std::size_t>(v)] != time || time == 0 || side == 0 ||
+                StemSide(ChunkBeforeInSlot(starts, i, v)) != -side)
+                continue;
+            const uint32_t grid = std::min(GridOf(occupant->GetLogTimeDur(true)), beat);
+            if (grid == 0 || (time - earliest) / grid > kMostEntriesTried)
+                continue;
+            ENF_DURATION value = kQuarter;
+            int dots = 0;
+            for (uint32_t entry = (earliest / grid + 1) * grid; entry < time; entry += grid) {
+                if (!CDurationChunk::ValueFor(entry, value, dots))
+                    continue;
+                Try change = apply(i, v, empty, entry);
+                std::vector<PlannedStart> trial;
+                const uint32_t widthAfter = PlanTimePositions(trial);
+                const double off = change.silence != nullptr ? misfit(i, trial, widthAfter, entry) : -1.0;
+                // The place must say this time: within half the grid.
+                if (off >= 0.0 && off <= grid / 2.0 && (bestSlot < 0 || off < bestMisfit)) {
+                    bestSlot = v;
+                    bestEntry = entry;
+                    bestMisfit = off;
+                }
+                undo(change);
+            }
+        }
+        if (bestSlot < 0)
+            continue;
+        Try kept = apply(i, bestSlot, empty, bestEntry);
+        std::vector<PlannedStart> trial;
+        const uint32_t widthAfter = PlanTimePositions(trial);
+        if (kept.silence == nullptr || widthAfter >= width) {
+            undo(kept);
+            continue;
+        }
+        starts = std::move(trial);
+        width = widthAfter;
+        moved = true;
     }
     if (moved && m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();

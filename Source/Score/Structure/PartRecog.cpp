@@ -79,6 +79,9 @@ void CPart::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* 
         staff->SetNameAndNameAbbr(&op, CString(), CString());
     }
     manager->ReorderVoices(&op);
+    // Once the voices are in their last order: the voices that enter after
+    // the bar's start without printed rests, timed by their places.
+    manager->PostRecogTimeEntriesByPosition(&op);
     op.FinishOperation();
 }
 

@@ -338,6 +338,10 @@ public:
     // measure reorders its voices along its staff as a recognized page's
     // are (the tracer's order, whatever times it gives).
     void ReorderVoices(CScoreOperator* op);
+    // Once the voices have their last order: every measure times the voices
+    // that enter after the bar's start without printed rests by their
+    // places (CMeasure::PostRecogTimeEntriesByPosition).
+    void PostRecogTimeEntriesByPosition(CScoreOperator* op);
     // A bar split by a barline inside it (a repeat or double barline the
     // page prints there, or a line read as a barline): two systems in a row
     // shorter than their time signature's bar whose contents make one bar

@@ -705,6 +705,15 @@ void CSystemManager::ReorderVoices(CScoreOperator* op)
                 }
 }
 
+void CSystemManager::PostRecogTimeEntriesByPosition(CScoreOperator* op)
+{
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            for (int j = 0; j < system->GetNumOfMeasures(); ++j)
+                if (CMeasure* measure = system->GetMeasure(j))
+                    measure->PostRecogTimeEntriesByPosition(op);
+}
+
 void CSystemManager::PostRecogJoinOssias()
 {
     for (int i = 0; i + 1 < GetNumOfStaffs(); ++i) {
