@@ -448,4 +448,23 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     return true;
 }
 
+bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) const
+{
+    if (m_nFirstEmptyNote != 1 || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+        return false;
+    const CRect& head = GetLocNote(0).m_rcNoteHead;
+    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
+    if (cut.lineCount <= 0 || head.IsRectEmpty() || head.bottom >= cut.lineY[0])
+        return false;
+    // The equals sign follows the whole note: its head, its stem and its
+    // flag.
+    CRect note = head;
+    note.UnionRect(&note, &m_rcFull);
+    if (!EqualsSignBeside(*m_pLocPage->GetRLE(), note, head.bottom, params.GetLineSpacing()))
+        return false;
+    if (mark != nullptr)
+        *mark = note;
+    return true;
+}
+
 } // namespace qn
