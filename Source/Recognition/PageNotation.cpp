@@ -620,6 +620,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     locPage.ChooseSticksWidth();
     locPage.CorrectStemsAssignment();
     locPage.m_mgrKeySign.Recognize();
+    locPage.m_mgrKeySign.RemoveChangesOtherStavesLack();
     locPage.m_mgrTimeSign.Recognize();
     locPage.m_mgrTimeSign.RemoveCollidingStems(locPage);
     locPage.RemoveStemsOutsideBorders(minLefts.data(), staveCount);

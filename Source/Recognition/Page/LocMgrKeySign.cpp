@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace qn {
 
@@ -364,6 +365,63 @@ void CLocMgrKeySign::RemoveFromImage(CLocRemover& remover)
             remover.RemoveRect(e.accs[k]);
         for (int k = 0; k < e.naturalCount; ++k)
             remover.RemoveRect(e.naturals[k]);
+    }
+}
+
+void CLocMgrKeySign::RemoveChangesOtherStavesLack()
+{
+    CLocPage* page = GetLocPage();
+    if (page == nullptr)
+        return;
+    // A signature that begins farther from the stave's start than this
+    // (clef and a full key fit before it) changes the key inside the line.
+    constexpr int kLineStartSpacings = 8;
+    // The staves of a system print a change in one column, within this.
+    constexpr int kColumnSpacings = 2;
+    const auto fiveLines = [](const CLocStave* stave) {
+        return stave != nullptr && stave->GetParams().GetLineCount() == 5 &&
+               stave->GetParams().m_pStaveDescr != nullptr && stave->GetParams().GetLineSpacing() > 0;
+    };
+    std::vector<int> lacking;
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const TLocMgrKeySignData* e = GetEntry(i);
+        const CLocStave* stave = e != nullptr ? page->GetLocStave(e->stave) : nullptr;
+        if (!fiveLines(stave) || e->rect.IsRectEmpty())
+            continue;
+        const int s = stave->GetParams().GetLineSpacing();
+        if (e->rect.left - stave->GetParams().m_pStaveDescr->startX <= kLineStartSpacings * s)
+            continue;
+        const auto [first, last] = page->GetSystemRange(page->GetSystemOfStave(e->stave));
+        bool shared = true;
+        for (int t = first; t <= last && shared; ++t) {
+            if (t == e->stave || !fiveLines(page->GetLocStave(t)))
+                continue;
+            bool shown = false;
+            for (int j = 0; j < GetSymbolCount() && !shown; ++j) {
+                const TLocMgrKeySignData* o = GetEntry(j);
+                shown = o != nullptr && o->stave == t && !o->rect.IsRectEmpty() &&
+                        o->rect.left <= e->rect.right + kColumnSpacings * s &&
+                        e->rect.left - kColumnSpacings * s <= o->rect.right;
+            }
+            shared = shown;
+        }
+        if (!shared)
+            lacking.push_back(i);
+    }
+    for (auto i = lacking.rbegin(); i != lacking.rend(); ++i) {
+        const TLocMgrKeySignData* e = GetEntry(*i);
+        const int s = page->GetLocStave(e->stave)->GetParams().GetLineSpacing();
+        // The naturals that cancelled the old key stand just before it.
+        CLocMgrTrash& trash = page->m_mgrTrash;
+        for (int k = 0; k < trash.GetSymbolCount();) {
+            const TLocMgrData* t = trash.GetSymbol(k);
+            if (t != nullptr && t->stave == e->stave && t->rect.left < e->rect.right &&
+                e->rect.left - 4 * s < t->rect.right)
+                trash.RemoveSymbol(k);
+            else
+                ++k;
+        }
+        RemoveSymbol(*i);
     }
 }
 

@@ -86,6 +86,11 @@ public:
     void ResolveConflicts(KeySignature (*rows)[kRowCapacity], int* counts) const;
     void RemoveKeySignStems();
     void RemoveKeySignThatAreAccidentals();
+    // A key change inside a line stands on every stave of its system at
+    // the same place: one that a stave of five lines beside it does not
+    // show (accidentals of the notes read as a key) goes, with the
+    // cancelling naturals put in the trash before it.
+    void RemoveChangesOtherStavesLack();
     void RemoveFromImage(CLocRemover& remover) override;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 
