@@ -620,7 +620,6 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     locPage.ChooseSticksWidth();
     locPage.CorrectStemsAssignment();
     locPage.m_mgrKeySign.Recognize();
-    locPage.m_mgrKeySign.RemoveChangesOtherStavesLack();
     locPage.m_mgrTimeSign.Recognize();
     locPage.m_mgrTimeSign.RemoveCollidingStems(locPage);
     locPage.RemoveStemsOutsideBorders(minLefts.data(), staveCount);
@@ -636,6 +635,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     locPage.DecideIfThinStems();
     locPage.RecognizeStems();
     locPage.ManageStems();
+    locPage.m_mgrKeySign.RemoveChangesOtherStavesLack();
     locPage.m_mgrKeySign.RemoveKeySignThatAreAccidentals();
     locPage.m_mgrBarline.Manage();
     locPage.RecognizeGraceNotes();

@@ -41,14 +41,15 @@ std::vector<std::vector<std::pair<int, int>>> KeysOfFirstLine(CLocScoreCreator& 
     return staves;
 }
 
-// A line of a piano nocturne in E minor whose right hand opens its bars
-// with chords of sharps and naturals (D sharp, C sharp, the natural of C
-// after them), the left hand going on in its arpeggios.  No key changes:
-// what the right hand prints after its barlines are the notes'
-// accidentals, which the left hand's stave does not print.
-TEST(RealPageLineChanges, AccidentalsAfterABarlineOnOneStaveAreNoKeyChange)
+// A line of a piano nocturne in E minor whose right hand prints chords of
+// sharps and naturals (D sharp, C sharp, the natural of C), one of them a
+// sharp and two open heads in the middle of a bar, the left hand going on
+// in its arpeggios.  No key changes: what the right hand prints are the
+// notes' accidentals, which the left hand's stave does not print, away
+// from any barline.
+TEST(RealPageLineChanges, AccidentalsOfAChordOnOneStaveAreNoKeyChange)
 {
-    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-accidentals-after-a-barline.tif");
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-chords-with-accidentals.tif");
     ASSERT_TRUE(run.recognized);
     const std::vector<std::pair<int, int>> one{{1, 128}};
     EXPECT_EQ(KeysOfFirstLine(*run.creator), (std::vector<std::vector<std::pair<int, int>>>{one, one}));

@@ -454,13 +454,18 @@ bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) c
         return false;
     const CRect& head = GetLocNote(0).m_rcNoteHead;
     const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
-    if (cut.lineCount <= 0 || head.IsRectEmpty() || head.bottom >= cut.lineY[0])
+    const int s = params.GetLineSpacing();
+    if (cut.lineCount <= 0 || head.IsRectEmpty() || s <= 0)
         return false;
-    // The equals sign follows the whole note: its head, its stem and its
-    // flag.
+    // The whole note (head, stem and flag) stands clear over the stave, its
+    // head a third of a spacing or more above the top line, and is no wider
+    // than a flagged note: a note of the stave reaches it with its stem or
+    // sits on its top line, and a beamed one is wider.
     CRect note = head;
     note.UnionRect(&note, &m_rcFull);
-    if (!EqualsSignBeside(*m_pLocPage->GetRLE(), note, head.bottom, params.GetLineSpacing()))
+    if (3 * (cut.lineY[0] - head.bottom) < s || note.bottom > cut.lineY[0] || 5 * note.Width() > 11 * s)
+        return false;
+    if (!EqualsSignBeside(*m_pLocPage->GetRLE(), note, head.bottom, s))
         return false;
     if (mark != nullptr)
         *mark = note;

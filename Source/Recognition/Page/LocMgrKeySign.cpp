@@ -3,6 +3,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocMgrBarline.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
@@ -378,6 +379,9 @@ void CLocMgrKeySign::RemoveChangesOtherStavesLack()
     constexpr int kLineStartSpacings = 8;
     // The staves of a system print a change in one column, within this.
     constexpr int kColumnSpacings = 2;
+    // A clef and the room about it between a barline and the key after it.
+    constexpr int kAfterBarlineSpacings = 5;
+    const CLocMgrBarline& barlines = page->m_mgrBarline;
     const auto fiveLines = [](const CLocStave* stave) {
         return stave != nullptr && stave->GetParams().GetLineCount() == 5 &&
                stave->GetParams().m_pStaveDescr != nullptr && stave->GetParams().GetLineSpacing() > 0;
@@ -405,7 +409,22 @@ void CLocMgrKeySign::RemoveChangesOtherStavesLack()
             }
             shared = shown;
         }
-        if (!shared)
+        // The accidentals of a note stand just before its head; a key
+        // leaves room before the music after it.
+        bool beforeNote = false;
+        CRect wide = e->rect;
+        wide.right += s;
+        for (int k = 0; k < stave->GetStemCount() && !beforeNote; ++k)
+            beforeNote = Touch(wide, stave->GetLocStem(k).m_rcFull);
+        // A key changes at a barline: right after it, or after the clef
+        // that follows it.
+        bool afterBarline = false;
+        for (int b = 0; b < barlines.GetSymbolCount() && !afterBarline; ++b) {
+            const CRect& bar = barlines.GetSymbol(b)->rect;
+            afterBarline = bar.top <= e->rect.bottom && e->rect.top <= bar.bottom &&
+                           bar.right <= e->rect.left + s / 2 && e->rect.left - bar.right <= kAfterBarlineSpacings * s;
+        }
+        if (!shared && (beforeNote || !afterBarline))
             lacking.push_back(i);
     }
     for (auto i = lacking.rbegin(); i != lacking.rend(); ++i) {
