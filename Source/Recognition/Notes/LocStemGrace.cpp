@@ -465,7 +465,15 @@ bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) c
     note.UnionRect(&note, &m_rcFull);
     if (3 * (cut.lineY[0] - head.bottom) < s || note.bottom > cut.lineY[0] || 5 * note.Width() > 11 * s)
         return false;
-    if (!EqualsSignBeside(*m_pLocPage->GetRLE(), note, head.bottom, s))
+    // A note of the stave this high has a ledger line through or under its
+    // head, reaching past it on both sides; the mark's note has none.
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    for (int y = head.top; y <= head.bottom + 2; ++y) {
+        int a = 0, b = 0;
+        if (!noteimage::HSection(rle, head.CenterPoint().x, y, a, b) && a <= head.left - 2 && b >= head.right + 2)
+            return false;
+    }
+    if (!EqualsSignBeside(rle, note, head.bottom, s))
         return false;
     if (mark != nullptr)
         *mark = note;
