@@ -635,6 +635,7 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     locPage.DecideIfThinStems();
     locPage.RecognizeStems();
     locPage.ManageStems();
+    locPage.m_mgrKeySign.RemoveChangesOtherStavesLack();
     locPage.m_mgrKeySign.RemoveKeySignThatAreAccidentals();
     locPage.m_mgrBarline.Manage();
     locPage.RecognizeGraceNotes();

@@ -287,6 +287,12 @@ public:
     // metronome mark's, no grace note: false, and its box into `mark` when
     // given.
     bool RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& params, CRect* mark = nullptr) const;
+    // Whether the stem is the note of a metronome mark ("quarter = 69")
+    // printed over the stave: one head without a ledger line, the note
+    // clear over the stave's top line and no wider than a flagged note,
+    // with an equals sign right of it.  The note's box (head, stem and flag)
+    // into `mark` when given.
+    bool IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark = nullptr) const;
     // Fits rect to the grace note's stick: 1 when it holds one of the
     // grace-note height, else 0 (rect unchanged).
     int ImproveGraceNoteRect(CRect* rect, CLocStaveParams& params) const;

@@ -527,4 +527,36 @@ bool CLocStem::RecognizeGraceNote(CLocMgrGraceNotes& mgr, CLocStaveParams& param
     return true;
 }
 
+bool CLocStem::IsMetronomeMarkNote(const CLocStaveParams& params, CRect* mark) const
+{
+    if (m_nFirstEmptyNote != 1 || m_pLocPage == nullptr || m_pLocPage->GetRLE() == nullptr)
+        return false;
+    const CRect& head = GetLocNote(0).m_rcNoteHead;
+    const StaveVCut cut = StaveCutAt(params, head.CenterPoint().x);
+    const int s = params.GetLineSpacing();
+    if (cut.lineCount <= 0 || head.IsRectEmpty() || s <= 0)
+        return false;
+    // The whole note (head, stem and flag) stands clear over the stave, its
+    // head a third of a spacing or more above the top line, and is no wider
+    // than a flagged note: a note of the stave reaches it with its stem or
+    // sits on its top line, and a beamed one is wider.
+    CRect note = head;
+    note.UnionRect(&note, &m_rcFull);
+    if (3 * (cut.lineY[0] - head.bottom) < s || note.bottom > cut.lineY[0] || 5 * note.Width() > 11 * s)
+        return false;
+    // A note of the stave this high has a ledger line through or under its
+    // head, reaching past it on both sides; the mark's note has none.
+    const CRLE& rle = *m_pLocPage->GetRLE();
+    for (int y = head.top; y <= head.bottom + 2; ++y) {
+        int a = 0, b = 0;
+        if (!noteimage::HSection(rle, head.CenterPoint().x, y, a, b) && a <= head.left - 2 && b >= head.right + 2)
+            return false;
+    }
+    if (!EqualsSignBeside(rle, note, head.bottom, s))
+        return false;
+    if (mark != nullptr)
+        *mark = note;
+    return true;
+}
+
 } // namespace qn

@@ -35,6 +35,9 @@ int Middle(int from, int length) { return WholeNotesRecognizer::Middle(from, len
 
 int LineDistance(const CLocStave& stave) { return WholeNotesRecognizer::LineDistance(stave); }
 
+// The longest ledger line of a whole note or chord, in line spacings.
+constexpr int kLongestLedgerSpacings = 5;
+
 } // namespace
 
 WholeNotesRecognitionCenter::WholeNotesRecognitionCenter(CLocPage& page, const RECOGNIZED_PAGE_INFO& info)
@@ -278,6 +281,13 @@ void WholeNotesRecognitionCenter::RecognizeWholeNotesInLedgerGroup(const LedgerG
     CLocStave* locStave = m_locPage.GetLocStave(stave);
     if (locStave == nullptr || group.lines.empty())
         return;
+    // A ledger line reaches a little past the heads of its note or chord
+    // (seconds side by side); a line this long is the foot of a line of
+    // words, a slur or a bracket.
+    const int longest = kLongestLedgerSpacings * LineDistance(*locStave);
+    for (const vireo::Rect& line : group.lines)
+        if (line.width > longest)
+            return;
     std::vector<vireo::Rect> starts;
     starts.reserve(32);
     PrepareStartingRects(group, *locStave, starts);

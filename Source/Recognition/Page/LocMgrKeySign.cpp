@@ -3,6 +3,7 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/LocMgrBarline.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace qn {
 
@@ -364,6 +366,81 @@ void CLocMgrKeySign::RemoveFromImage(CLocRemover& remover)
             remover.RemoveRect(e.accs[k]);
         for (int k = 0; k < e.naturalCount; ++k)
             remover.RemoveRect(e.naturals[k]);
+    }
+}
+
+void CLocMgrKeySign::RemoveChangesOtherStavesLack()
+{
+    CLocPage* page = GetLocPage();
+    if (page == nullptr)
+        return;
+    // A signature that begins farther from the stave's start than this
+    // (clef and a full key fit before it) changes the key inside the line.
+    constexpr int kLineStartSpacings = 8;
+    // The staves of a system print a change in one column, within this.
+    constexpr int kColumnSpacings = 2;
+    // A clef and the room about it between a barline and the key after it.
+    constexpr int kAfterBarlineSpacings = 5;
+    const CLocMgrBarline& barlines = page->m_mgrBarline;
+    const auto fiveLines = [](const CLocStave* stave) {
+        return stave != nullptr && stave->GetParams().GetLineCount() == 5 &&
+               stave->GetParams().m_pStaveDescr != nullptr && stave->GetParams().GetLineSpacing() > 0;
+    };
+    std::vector<int> lacking;
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const TLocMgrKeySignData* e = GetEntry(i);
+        const CLocStave* stave = e != nullptr ? page->GetLocStave(e->stave) : nullptr;
+        if (!fiveLines(stave) || e->rect.IsRectEmpty())
+            continue;
+        const int s = stave->GetParams().GetLineSpacing();
+        if (e->rect.left - stave->GetParams().m_pStaveDescr->startX <= kLineStartSpacings * s)
+            continue;
+        const auto [first, last] = page->GetSystemRange(page->GetSystemOfStave(e->stave));
+        bool shared = true;
+        for (int t = first; t <= last && shared; ++t) {
+            if (t == e->stave || !fiveLines(page->GetLocStave(t)))
+                continue;
+            bool shown = false;
+            for (int j = 0; j < GetSymbolCount() && !shown; ++j) {
+                const TLocMgrKeySignData* o = GetEntry(j);
+                shown = o != nullptr && o->stave == t && !o->rect.IsRectEmpty() &&
+                        o->rect.left <= e->rect.right + kColumnSpacings * s &&
+                        e->rect.left - kColumnSpacings * s <= o->rect.right;
+            }
+            shared = shown;
+        }
+        // The accidentals of a note stand just before its head; a key
+        // leaves room before the music after it.
+        bool beforeNote = false;
+        CRect wide = e->rect;
+        wide.right += s;
+        for (int k = 0; k < stave->GetStemCount() && !beforeNote; ++k)
+            beforeNote = Touch(wide, stave->GetLocStem(k).m_rcFull);
+        // A key changes at a barline: right after it, or after the clef
+        // that follows it.
+        bool afterBarline = false;
+        for (int b = 0; b < barlines.GetSymbolCount() && !afterBarline; ++b) {
+            const CRect& bar = barlines.GetSymbol(b)->rect;
+            afterBarline = bar.top <= e->rect.bottom && e->rect.top <= bar.bottom &&
+                           bar.right <= e->rect.left + s / 2 && e->rect.left - bar.right <= kAfterBarlineSpacings * s;
+        }
+        if (!shared && (beforeNote || !afterBarline))
+            lacking.push_back(i);
+    }
+    for (auto i = lacking.rbegin(); i != lacking.rend(); ++i) {
+        const TLocMgrKeySignData* e = GetEntry(*i);
+        const int s = page->GetLocStave(e->stave)->GetParams().GetLineSpacing();
+        // The naturals that cancelled the old key stand just before it.
+        CLocMgrTrash& trash = page->m_mgrTrash;
+        for (int k = 0; k < trash.GetSymbolCount();) {
+            const TLocMgrData* t = trash.GetSymbol(k);
+            if (t != nullptr && t->stave == e->stave && t->rect.left < e->rect.right &&
+                e->rect.left - 4 * s < t->rect.right)
+                trash.RemoveSymbol(k);
+            else
+                ++k;
+        }
+        RemoveSymbol(*i);
     }
 }
 

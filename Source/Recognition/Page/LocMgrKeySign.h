@@ -86,6 +86,13 @@ public:
     void ResolveConflicts(KeySignature (*rows)[kRowCapacity], int* counts) const;
     void RemoveKeySignStems();
     void RemoveKeySignThatAreAccidentals();
+    // A key change inside a line stands on every stave of its system at
+    // the same place, at a barline, and leaves room before the music after
+    // it: one that a stave of five lines beside it does not show, and that
+    // stands away from a barline or that a stem follows closely (a note's
+    // accidentals read as a key), goes, with the cancelling naturals put in
+    // the trash before it.
+    void RemoveChangesOtherStavesLack();
     void RemoveFromImage(CLocRemover& remover) override;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
 

@@ -275,6 +275,18 @@ void CLocPage::RecognizeGraceNotes()
     try {
         for (int s = 0; s < GetStaveCount(); ++s) {
             CLocStave& stave = *m_apStaves[s];
+            // The note of a metronome mark over the stave is no note of it,
+            // and goes from the page with what was recognized, so that no
+            // later search takes its head for a note.
+            for (int k = 0; k < stave.m_nFirstEmptyStem;) {
+                CRect mark(0, 0, 0, 0);
+                if (stave.m_LocStems[k].IsMetronomeMarkNote(stave.GetParams(), &mark)) {
+                    m_mgrTrash.AddSymbol(s, mark);
+                    RemoveStem(s, k);
+                } else {
+                    ++k;
+                }
+            }
             for (int k = 0; k < stave.m_nFirstEmptyStem; ++k) {
                 const CLocStem copy = stave.m_LocStems[k];
                 CRect mark(0, 0, 0, 0);

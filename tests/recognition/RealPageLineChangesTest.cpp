@@ -1,0 +1,59 @@
+// Changes of key inside the lines of real editions (pages/real, README
+// there).
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+
+#include "WholePageRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// The keys (accidentals, kind) each stave of the page's first line holds,
+// every one where it begins.
+std::vector<std::vector<std::pair<int, int>>> KeysOfFirstLine(CLocScoreCreator& creator)
+{
+    std::vector<std::vector<std::pair<int, int>>> staves;
+    if (creator.GetLineHeads().empty())
+        return staves;
+    CSystem* head = creator.GetLineHeads().front();
+    for (int k = 0; k < head->GetNumOfMeasures(); ++k) {
+        std::vector<std::pair<int, int>> keys;
+        const CKeySignatureChunk* key = nullptr;
+        for (CSystem* s = head; s != nullptr; s = s->GetNextSystem()) {
+            if (s != head && creator.IsMeasureFirstInSystem(s))
+                break;
+            const CMeasure* measure = s->GetMeasureRef(k);
+            const CKeySignatureChunk* here = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            if (here != nullptr && here != key) {
+                key = here;
+                keys.emplace_back(here->GetAccidentalCount(), here->GetAccidentalKind());
+            }
+        }
+        staves.push_back(keys);
+    }
+    return staves;
+}
+
+// A line of a piano nocturne in E minor whose right hand prints chords of
+// sharps and naturals (D sharp, C sharp, the natural of C), one of them a
+// sharp and two open heads in the middle of a bar, the left hand going on
+// in its arpeggios.  No key changes: what the right hand prints are the
+// notes' accidentals, which the left hand's stave does not print, away
+// from any barline.
+TEST(RealPageLineChanges, AccidentalsOfAChordOnOneStaveAreNoKeyChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/real/piano-chords-with-accidentals.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::pair<int, int>> one{{1, 128}};
+    EXPECT_EQ(KeysOfFirstLine(*run.creator), (std::vector<std::vector<std::pair<int, int>>>{one, one}));
+}
+
+} // namespace
+} // namespace qn
