@@ -23,7 +23,7 @@ using namespace qn;
 
 namespace {
 
-std::string PagesDir()
+std::string ShortPagesDir()
 {
     return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/";
 }
@@ -43,7 +43,7 @@ TEST(ShortStavePage, TheHandleSearchLooksWhereTheStavesRun)
     for (const Case& c : {Case{"short/short-bilevel.tif", 1, false}, Case{"piano-300.tif", 12, true},
                           Case{"sizes-300.tif", 4, true}}) {
         SCOPED_TRACE(c.file);
-        IMGSTRUCT* image = LoadImg((PagesDir() + c.file).c_str());
+        IMGSTRUCT* image = LoadImg((ShortPagesDir() + c.file).c_str());
         ASSERT_NE(image, nullptr);
         CRecogRoutines context(nullptr);
         ASSERT_EQ(RunPageStructure(context, image, 300), PageStructureResult::Done);
@@ -74,7 +74,7 @@ TEST(ShortStavePage, GreyAndBilevelPagesBecomeTheirTwoBars)
             boxes.push_back(request.text.toStdString());
             return QVariant(1);
         });
-        test::WholePageRun run(PagesDir() + file);
+        test::WholePageRun run(ShortPagesDir() + file);
         ASSERT_TRUE(run.recognized);
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(run.MeasuresPerLine(), std::vector<int>{2});
