@@ -206,17 +206,11 @@ struct OneWorkerRun
     ScopedModalAnswerer answerer{[](const ModalRequest&) { return QVariant(1); }};
 };
 
-// The whole road of one grey page of a real edition on one worker (see
-// TimePageRoad).  Counters in processor time: cpu_ms the whole road,
-// load_cpu_ms the loading, run_cpu_ms the run.  The argument chooses the
-// page.
-void RealPageRoad(benchmark::State& state)
+// The page's road timed once an iteration on one worker, with the counters
+// of processor time: cpu_ms the whole road, load_cpu_ms the loading,
+// run_cpu_ms the run.
+void TimeRoadOfPage(benchmark::State& state, const std::string& path)
 {
-    const std::string path = RealPagePath(static_cast<int>(state.range(0)));
-    if (path.empty()) {
-        state.SkipWithError(kNoRealPage);
-        return;
-    }
     const OneWorkerRun oneWorker;
     double loadSeconds = 0.0;
     double runSeconds = 0.0;
@@ -234,6 +228,20 @@ void RealPageRoad(benchmark::State& state)
         state.counters["load_cpu_ms"] = loadSeconds * 1000.0 / runs;
         state.counters["run_cpu_ms"] = runSeconds * 1000.0 / runs;
     }
+}
+
+// The whole road of one grey page of a real edition on one worker (see
+// TimePageRoad).  Counters in processor time: cpu_ms the whole road,
+// load_cpu_ms the loading, run_cpu_ms the run.  The argument chooses the
+// page.
+void RealPageRoad(benchmark::State& state)
+{
+    const std::string path = RealPagePath(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError(kNoRealPage);
+        return;
+    }
+    TimeRoadOfPage(state, path);
 }
 BENCHMARK(RealPageRoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -264,23 +272,7 @@ void SetPageRoad(benchmark::State& state)
         return;
     }
     state.SetLabel(kSetPages[state.range(0)]);
-    const OneWorkerRun oneWorker;
-    double loadSeconds = 0.0;
-    double runSeconds = 0.0;
-    int runs = 0;
-    for (auto _ : state) {
-        const bool ok = TimePageRoad(path, loadSeconds, runSeconds);
-        ++runs;
-        if (!ok) {
-            state.SkipWithError("the page was not recognized");
-            break;
-        }
-    }
-    if (runs > 0) {
-        state.counters["cpu_ms"] = (loadSeconds + runSeconds) * 1000.0 / runs;
-        state.counters["load_cpu_ms"] = loadSeconds * 1000.0 / runs;
-        state.counters["run_cpu_ms"] = runSeconds * 1000.0 / runs;
-    }
+    TimeRoadOfPage(state, path);
 }
 BENCHMARK(SetPageRoad)->DenseRange(0, kSetPageCount - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
