@@ -248,8 +248,15 @@ void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending)
         list.push_back(measure);
         return;
     }
-    if (key == SystemKey(list.back()))
+    // Another measure of the same place (one whose system is on its way
+    // out, or none yet) is listed too: a measure the clef governs and does
+    // not list would keep the clef after the clef is gone.
+    if (list.back() == measure)
         return;
+    if (key == SystemKey(list.back())) {
+        list.push_back(measure);
+        return;
+    }
     if (key < SystemKey(list.front())) {
         list.insert(list.begin(), measure);
         return;

@@ -10,10 +10,12 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,23 @@ TEST(ClefInForce, MeasuresAreListedInTheOrderOfTheirSystems)
     EXPECT_EQ(clef.GetReferencedMeasures(false), (std::vector<CMeasure*>{s.measure(2), s.measure(3), s.measure(0)}));
     for (CMeasure* measure : clef.GetReferencedMeasures(false))
         clef.RemoveMeasureReference(measure, false);
+}
+
+// A measure of the same place as the last one listed (its system on its way
+// out, or none yet, as in a merge of two lines) is listed too: when the
+// clef goes, every measure it governed lets it go.
+TEST(ClefInForce, EveryMeasureOfTheSamePlaceLetsTheClefGoWithIt)
+{
+    ChunkScore s(2);
+    auto detached = std::make_unique<CMeasure>(99);
+    ASSERT_EQ(detached->GetSystem(), nullptr);
+    auto* clef = new CClefChunk(1);
+    s.measure(0)->SetBeginingClefDirect(clef);
+    detached->SetBeginingClefDirect(clef);
+    EXPECT_EQ(clef->GetReferencedMeasures(false), (std::vector<CMeasure*>{s.measure(0), detached.get()}));
+    delete clef;
+    EXPECT_EQ(s.measure(0)->GetBeginingClef(), nullptr);
+    EXPECT_EQ(detached->GetBeginingClef(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
