@@ -269,11 +269,11 @@ int CStemChunk::GetOctavaModifier() const
         return 0;
     int octaves = 0;
     for (const CLongChunkData* data : staff->GetLongChunks())
-        if (data->GetType() == CAll8ChunkData::kType) {
-            const auto* line = static_cast<const CAll8ChunkData*>(data);
-            if (line->Covers(this))
+        // The code alone does not make an octave line: another kind may be
+        // registered under it.
+        if (data->GetType() == CAll8ChunkData::kType)
+            if (const auto* line = dynamic_cast<const CAll8ChunkData*>(data); line != nullptr && line->Covers(this))
                 octaves += line->IsAlta() ? 1 : -1;
-        }
     return octaves;
 }
 
