@@ -1216,9 +1216,12 @@ TEST(MidiLyricsTest, ASyllableInsertedAtATimeGoesToTheNearestEvent)
     EXPECT_EQ(event->GetLyric(0).GetText(), CString("Ah"));
     EXPECT_EQ(event->GetLyric(0).GetSeparator(), ' ');
     EXPECT_EQ(event->GetMaxDur(), static_cast<int>(kWhole));
-    EXPECT_EQ(made, event->GetCorrespondingMidiLyric());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetCorrespondingVE(), event);
+    // The syllable the insertion made went with its undo; the redo made the
+    // event's twin again.
+    EXPECT_NE(made, nullptr);
+    const CMidiLyricText* twin = event->GetCorrespondingMidiLyric();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetCorrespondingVE(), event);
 }
 
 TEST(MidiLyricsTest, ASyllableInsertedWithoutScoreIsAPlainLyric)
