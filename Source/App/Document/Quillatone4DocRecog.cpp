@@ -18,6 +18,8 @@
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QObject>
+#include <QtCore/QString>
 
 #include <algorithm>
 #include <cstring>
@@ -91,7 +93,7 @@ std::unique_ptr<CRecogList> CQuillatone4Doc::PrepareRecogList()
     // Pages that did not load are named with the reason: without any page
     // left nothing is recognized, else the user chooses to go on without
     // them.
-    std::string unread;
+    QString unread;
     bool anyLoaded = false;
     for (CRecogItem* item = list->GetFirstElement(); item != nullptr; item = list->GetNextElement(item)) {
         if (item->IsGroup())
@@ -101,18 +103,21 @@ std::unique_ptr<CRecogList> CQuillatone4Doc::PrepareRecogList()
             continue;
         }
         const char* why = item->LoadFailure();
-        unread += std::string("\n") + item->GetName().GetString() + ", p. " + std::to_string(item->GetPage()) + ": " +
-                  (why != nullptr ? why : "it cannot be loaded");
+        unread += QObject::tr("\n%1, p. %2: %3")
+                      .arg(QString::fromUtf8(item->GetName().GetString()))
+                      .arg(item->GetPage())
+                      .arg(why != nullptr ? QString::fromUtf8(why) : QObject::tr("it cannot be loaded"));
     }
-    if (!unread.empty()) {
+    if (!unread.isEmpty()) {
         const CString caption = CString::LoadString_(24597);
         if (!anyLoaded) {
-            const std::string text = "No page can be recognized:" + unread;
-            MessageBoxA(nullptr, text.c_str(), caption.GetString(), MB_OK | MB_ICONWARNING);
+            const QString text = QObject::tr("No page can be recognized:") + unread;
+            MessageBoxA(nullptr, text.toUtf8().constData(), caption.GetString(), MB_OK | MB_ICONWARNING);
             return nullptr;
         }
-        const std::string text = "These pages cannot be recognized and are left out:" + unread;
-        if (MessageBoxA(nullptr, text.c_str(), caption.GetString(), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        const QString text = QObject::tr("These pages cannot be recognized and are left out:") + unread;
+        if (MessageBoxA(nullptr, text.toUtf8().constData(), caption.GetString(), MB_OKCANCEL | MB_ICONWARNING) !=
+            IDOK)
             return nullptr;
     }
     // What the run cannot take is refused now, before any page is

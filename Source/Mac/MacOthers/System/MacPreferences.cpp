@@ -21,14 +21,15 @@ QString FromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The copies kept since the program's user was last told, oldest first.
+// The copies kept since the program's user was last told, oldest first,
+// and the lock of the keeping and of that list.
 QStringList& UntoldCopies()
 {
     static QStringList copies;
     return copies;
 }
 
-QMutex& CopiesMutex()
+QMutex& KeepingMutex()
 {
     static QMutex mutex;
     return mutex;
@@ -41,8 +42,7 @@ QMutex& CopiesMutex()
 // cannot be made; the file must then not be written.
 bool KeepDamagedSettings(const QString& path)
 {
-    static QMutex mutex;
-    const QMutexLocker lock(&mutex);
+    const QMutexLocker lock(&KeepingMutex());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;  // nothing there to lose
@@ -71,10 +71,7 @@ bool KeepDamagedSettings(const QString& path)
     }
     qWarning().noquote() << "Settings file" << path << "cannot be read; kept it as" << backup
                          << "and started a new one";
-    {
-        const QMutexLocker copies(&CopiesMutex());
-        UntoldCopies().append(backup);
-    }
+    UntoldCopies().append(backup);
     return true;
 }
 
@@ -82,7 +79,7 @@ bool KeepDamagedSettings(const QString& path)
 
 QStringList CMacPreferences::TakeKeptDamagedCopies()
 {
-    const QMutexLocker lock(&CopiesMutex());
+    const QMutexLocker lock(&KeepingMutex());
     QStringList copies;
     copies.swap(UntoldCopies());
     return copies;
