@@ -43,7 +43,12 @@ if(QN_SANITIZE STREQUAL "address")
   set(QN_SANITIZER_ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      # The program draws without OpenGL; Qt's X11 platform still loads its
+      # GLX integration, whose driver library (Mesa) keeps an allocation
+      # and is unloaded at exit, so that LeakSanitizer cannot name it (nor a
+      # suppression match it).  The programs the tests start skip it.
+      "QT_XCB_GL_INTEGRATION=none")
 elseif(QN_SANITIZE STREQUAL "thread")
   set(QN_SANITIZER_COMPILE_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

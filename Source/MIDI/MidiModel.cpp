@@ -29,6 +29,8 @@
 #include "MIDI/MidiState.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 namespace qn {
 
@@ -321,6 +323,26 @@ int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const
     return m_events.find(event, [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
         return a->GetTime(kMidiPlayTime) < b->GetTime(kMidiPlayTime);
     });
+}
+
+void CMidiMeasure::ForEachListedEvent(const std::function<void(CMidiTrackEvent*)>& visit) const
+{
+    const std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    std::uint64_t seen = m_events.GetChangeCount();
+    bool changed = false;
+    std::unordered_set<const CMidiTrackEvent*> listed;
+    for (CMidiTrackEvent* event : events) {
+        if (m_events.GetChangeCount() != seen) {
+            const std::vector<CMidiTrackEvent*> now = m_events.snapshot();
+            listed.clear();
+            listed.insert(now.begin(), now.end());
+            seen = m_events.GetChangeCount();
+            changed = true;
+        }
+        if (changed && listed.count(event) == 0)
+            continue;
+        visit(event);
+    }
 }
 
 bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)

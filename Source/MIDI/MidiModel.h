@@ -19,6 +19,7 @@
 #include "Score/Chunks/NoteValues.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <cstdint>
@@ -295,6 +296,11 @@ public:
     int GetNumEvents() const { return m_events.size(); }
     CMidiTrackEvent* GetEvent(int index) const { return m_events.at(index); }
     int FindEvent(const CMidiTrackEvent* event) const;
+    // Calls `visit` with each event listed now, in order, while the calls
+    // may free events of the measure: an event no longer listed when its
+    // turn comes is passed over, told by its address (a freed event is
+    // never read).  Unchanged lists cost no lookup.
+    void ForEachListedEvent(const std::function<void(CMidiTrackEvent*)>& visit) const;
     CMidiTrackEvent* GetEventByID(uint32_t id) const;
     CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;

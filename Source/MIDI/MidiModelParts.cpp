@@ -6,7 +6,6 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
-#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -1472,8 +1471,10 @@ void CMidi::UnlinkScore()
                  measure = measure->GetNextMeasure()) {
                 measure->DetachCorrespondingScoreObject();
                 measure->DetachEvents();
-                for (CMidiNoteGroup* group : measure->GetGroups())
-                    group->DetachCorrespondingScoreObject();
+                // The measure's note groups (slurs, hairpins, tempo lines,
+                // arpeggios ...) stay linked: the symbol that made a group
+                // owns it and frees it as it goes, which takes the group out
+                // of this twin's measures and notes.
             }
         }
     }

@@ -71,9 +71,7 @@ void CMidiMeasure::CountUsage(CMidiTrackEvent* event, int delta, bool restCounte
 
 void CMidiMeasure::IncInstrumentUsage()
 {
-    for (CMidiTrackEvent* event : m_events.snapshot())
-        if (FindEvent(event) >= 0)
-            CountUsage(event, +1, false);
+    ForEachListedEvent([this](CMidiTrackEvent* event) { CountUsage(event, +1, false); });
 }
 
 void CMidiMeasure::DecInstrumentUsage()
@@ -81,9 +79,7 @@ void CMidiMeasure::DecInstrumentUsage()
     // The track may delete the automatic program change of an instrument
     // whose last other event leaves: an event of the copy that is no
     // longer listed is passed over.
-    for (CMidiTrackEvent* event : m_events.snapshot())
-        if (FindEvent(event) >= 0)
-            CountUsage(event, -1, false);
+    ForEachListedEvent([this](CMidiTrackEvent* event) { CountUsage(event, -1, false); });
 }
 
 // ---------------------------------------------------------------------------

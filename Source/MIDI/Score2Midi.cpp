@@ -579,13 +579,14 @@ void CScore2Midi::ConvertExchangedMeasures(CMeasure* first, CMeasure* second)
     to->InsertMeasure(secondAt, firstTwin, system);
     from->InsertMeasure(firstAt, secondTwin, system);
     // The events of the notation sound on the voices of their new staff (a
-    // conversion may take automatic events of the copy with it: only those
-    // still listed are converted).
+    // conversion may free events of the list taken here, a tied note's end
+    // among them: only those still listed are converted, and the list is
+    // asked by address, never through the event).
     for (CMidiMeasure* twin : {firstTwin, secondTwin}) {
-        for (CMidiTrackEvent* event : twin->GetEvents())
-            if (twin->FindEvent(event) >= 0 && dynamic_cast<CMidiEvent*>(event) != nullptr &&
-                event->GetCorrespondingScoreObject() != nullptr)
+        twin->ForEachListedEvent([](CMidiTrackEvent* event) {
+            if (dynamic_cast<CMidiEvent*>(event) != nullptr && event->GetCorrespondingScoreObject() != nullptr)
                 ConvertScoreChunk(event);
+        });
         UpdateKeySignatures(twin);
     }
     ReassociateSpanningSymbols(std::vector<const CMeasure*>{first, second});

@@ -454,6 +454,13 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     CScoreContext* context = view->GetScoreContext();
     if (context == nullptr)
         return;
+    // A long change (a new indent, a new page size ...) rebuilds the pages
+    // on its worker while its progress window runs this timer: the score is
+    // read again once it has finished.
+    if (context->IsBusy()) {
+        out << "score: busy\n";
+        return;
+    }
     if (context->m_pScore != nullptr)
         out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
     // The score's title, and whether the first page draws it over its lines.

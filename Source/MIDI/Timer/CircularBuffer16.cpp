@@ -95,9 +95,12 @@ void ClearCircularBuffer16(BufferHandle handle)
 
 void FreeCircularBuffer16(BufferHandle handle)
 {
+    // Without the core's lock the timer is unloaded and no other thread
+    // reads the buffer: a play or record state that outlives the timer still
+    // frees what it took.
     CTimerCoreLock lock;
     CIRCBUFFER* b = BufferOf(handle);
-    if (!lock || b == nullptr)
+    if (b == nullptr)
         return;
     CTimerCore& core = TimerCore();
     if (core.hPlayBuffer == handle)

@@ -5,6 +5,7 @@
 // twin plays as a twin converted afresh from the save.
 #include "ConvertedScore.h"
 
+#include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,12 +58,21 @@ TEST(StaffKindTwinUndo, ANoteTheKitHasNoPlaceForPlaysWhatItsPlaceSays)
         c.s.part().UpdateStaffNameChunks();
         c.Link();
         ExpectLikeAFreshConversion(c, "before");
-        CNoteBaseChunk* entered = nullptr;
+        uint32_t enteredId = 0;
         ExpectUndoRedoWithMidi(c, [&] {
             c.s.op().BeginOperation(kCaptionInsertNote);
-            entered = c.s.measure(0)->InsertNoteAtPercentPos(&c.s.op(), each.pitch, 0.5, kQuarterFlags, 0);
+            if (CNoteBaseChunk* note =
+                    c.s.measure(0)->InsertNoteAtPercentPos(&c.s.op(), each.pitch, 0.5, kQuarterFlags, 0))
+                enteredId = note->GetID();
             c.s.op().FinishOperation();
         });
+        // The undo freed the note entered; the redo made it again.
+        CScoreObjectList objects;
+        c.s.score().AddToList(objects);
+        CNoteBaseChunk* entered = nullptr;
+        for (CScoreObject* object : objects)
+            if (object != nullptr && object->GetID() == enteredId)
+                entered = dynamic_cast<CNoteBaseChunk*>(object);
         ASSERT_NE(entered, nullptr);
         ASSERT_NE(Twin(entered), nullptr);
         EXPECT_EQ(Twin(entered)->GetPitch(), entered->GetMidiPitch(false));
