@@ -341,6 +341,15 @@ int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vecto
     return std::max(count, 1);
 }
 
+long CMidiScoreConversion::Rescale(long ticks, long from, long to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return ticks;
+    const long long scaled = static_cast<long long>(ticks) * to;
+    const long long rounded = scaled >= 0 ? (scaled + from / 2) / from : -((-scaled + from / 2) / from);
+    return static_cast<long>(std::clamp<long long>(rounded, LONG_MIN, LONG_MAX));
+}
+
 long CMidiScoreConversion::Snap(long time, long grid)
 {
     return Round(time, grid, kJustify, false);
@@ -487,12 +496,15 @@ bool CMidiScoreConversion::WriteStaves(CQuillatone4Doc* doc)
                 return false;
             op.BeginOperation(0);
             for (const Note& note : staves[t].notes) {
-                CMidiMeasure* at = into->GetMeasureForTime(note.start, false);
-                CMidiInstrument* instrument = into->GetInstrumentForTrack(note.start);
+                // The source counts in its file's ticks, the twin in its own.
+                const long start = Rescale(note.start, m_pSource->GetDivision(), twin->GetDivision());
+                const long end = std::max(start + 1, Rescale(note.end, m_pSource->GetDivision(), twin->GetDivision()));
+                CMidiMeasure* at = into->GetMeasureForTime(start, false);
+                CMidiInstrument* instrument = into->GetInstrumentForTrack(start);
                 if (at == nullptr || instrument == nullptr)
                     continue;
-                if (CMidiNote* made = CMidiNote::OpInsert(&op, at, instrument, note.start - at->GetSystem()->GetStartTime(),
-                                                          note.end - note.start, note.pitch, note.velocity))
+                if (CMidiNote* made = CMidiNote::OpInsert(&op, at, instrument, start - at->GetSystem()->GetStartTime(),
+                                                          end - start, note.pitch, note.velocity))
                     made->SetVoice(note.voice);
             }
             SCMP written;
