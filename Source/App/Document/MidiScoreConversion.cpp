@@ -142,10 +142,11 @@ void AssignVoices(std::vector<Note>& notes, int maxVoices, bool smooth)
     }
 }
 
-// A voice holds one line: a note played on into the next note of its voice
-// (ending while that one still sounds) ends where that note starts; a note
-// held on past it stays, tied across it.  With `smooth` the notes that
-// start together in a voice also end together, with the longest of them.
+// A voice holds one line of chords: a note played on into the next note of
+// its voice ends where that note starts, since one voice cannot hold two
+// notes over each other (the voices were full when it was given one).
+// With `smooth` the notes that start together in a voice also end
+// together, with the longest of them.
 void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
 {
     for (int voice = 0; voice < 4; ++voice) {
@@ -162,7 +163,7 @@ void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
                 Note& note = *line[i];
                 if (smooth)
                     note.end = longest;
-                if (end < line.size() && note.end > line[end]->start && note.end < line[end]->end)
+                if (end < line.size() && note.end > line[end]->start)
                     note.end = line[end]->start;
             }
             first = end;
