@@ -382,6 +382,9 @@ void CMidi2ScoreDialog::OnNoQuantizeCheck()
     m_nNoteOnGrid = m_nNoteOffGrid = !quantize ? kNoGrid : m_nOpeningGrid != kNoGrid ? m_nOpeningGrid : kDefaultGrid;
     SelectQuietly(kNoteOnList, m_nNoteOnGrid);
     SelectQuietly(kNoteOffList, m_nNoteOffGrid);
+    // A triplet grid keeps the triplets, as when it is chosen.
+    if (quantize && IsTripletGrid(m_nNoteOnGrid))
+        Check(kTupletsCheck, true);
     if (quantize)
         OnQuantNoteRangeClick(kEndModeRadio + static_cast<unsigned>(std::max(m_nEndMode, 0)));
 }

@@ -143,10 +143,10 @@ void AssignVoices(std::vector<Note>& notes, int maxVoices, bool smooth)
 }
 
 // A voice holds one line of chords: a note played on into the next note of
-// its voice ends where that note starts, since one voice cannot hold two
-// notes over each other (the voices were full when it was given one).
-// With `smooth` the notes that start together in a voice also end
-// together, with the longest of them.
+// its voice ends where that note starts, held on past it too, since one
+// voice cannot hold a note over others (the voices were full when it was
+// given one).  With `smooth` the notes that start together in a voice also
+// end together, with the longest of them.
 void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
 {
     for (int voice = 0; voice < 4; ++voice) {
@@ -180,6 +180,25 @@ int KeyOf(const CMidiSystem* system, const CMidiTrack* track)
         event = system->GetKeySignature(0);
     const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event);
     return key != nullptr ? CMidiMetaKeySignature::WritableKey(key->GetKey()) : 0;
+}
+
+// Quarter notes a minute of the file's first tempo (the earliest event of a
+// tempo track, the first part's first); 0 without one.
+int FileTempoOf(const CMidi* midi)
+{
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        const CMidiPart* part = midi->GetPart(p);
+        const CMidiTrack* track = part != nullptr ? part->GetTempoTrack() : nullptr;
+        const CMidiTempo* first = nullptr;
+        for (const CMidiMeasure* measure : track != nullptr ? track->GetMeasures() : std::vector<CMidiMeasure*>{})
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                    tempo != nullptr && tempo->GetTempo() > 0 && (first == nullptr || tempo->GetAbsTime() < first->GetAbsTime()))
+                    first = tempo;
+        if (first != nullptr)
+            return static_cast<int>((60000000LL + first->GetTempo() / 2) / first->GetTempo());
+    }
+    return 0;
 }
 
 // Copies the text into a voice-table field, cut at a whole UTF-8
@@ -458,6 +477,9 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
             }
         }
         manager->SetupClefsKeysInFirstHiddenMeasures(&op);
+        // The score plays at the file's tempo.
+        if (const int bpm = FileTempoOf(m_pSource); !any && bpm > 0)
+            score->SetDefaultTempo(&op, kQuarter, 0, bpm);
         op.FinishOperation();
         any = true;
     }
