@@ -291,17 +291,17 @@ int CMidi2ScoreDialog::GridOfNotes(const CMidi* midi)
     }
     if (times.empty())
         return kDefaultGrid;
-    // A time lies on a grid within a 96th of a quarter (a tick at least),
-    // which a file's rounding of its ticks may leave.
-    const long tolerance = std::max(1L, midi->GetDivision() / 96);
-    const auto onSteps = [&](long time, long step) {
-        const long off = ((time % step) + step) % step;
-        return off <= tolerance || step - off <= tolerance;
-    };
-    const auto share = [&](int index) {
+    // A time lies on a grid of the list within a 96th of a quarter (a tick
+    // at least), which a file's rounding of its ticks may leave.
+    const long rounding = std::max(1L, midi->GetDivision() / 96);
+    const auto share = [&](int index, long tolerance) {
         const long step = GridTicks(midi, index);
         if (step < 2)
             return 1.0;
+        const auto onSteps = [&](long time, long steps) {
+            const long off = ((time % steps) + steps) % steps;
+            return off <= tolerance || steps - off <= tolerance;
+        };
         const bool triplet = IsTripletGrid(index) && step % 2 == 0;
         std::size_t on = 0;
         for (const long time : times)
@@ -315,11 +315,15 @@ int CMidi2ScoreDialog::GridOfNotes(const CMidi* midi)
     // The coarsest grid that misses at most this share more than the
     // finest of the list.
     constexpr double kSpare = 0.005;
-    const double finest = share(kGridCount - 1);
-    if (finest < kWritten)
-        return share(kNoGrid) >= kWritten ? kNoGrid : kDefaultGrid;
+    const double finest = share(kGridCount - 1, rounding);
+    if (finest < kWritten) {
+        // Notes finer than the list lie exactly on the 128ths, when the
+        // file's ticks hold them with room to tell them from played ones.
+        constexpr long kTellingSteps = 8;
+        return GridTicks(midi, kNoGrid) >= kTellingSteps && share(kNoGrid, 0) >= kWritten ? kNoGrid : kDefaultGrid;
+    }
     for (int index = 1; index < kGridCount; ++index)
-        if (share(index) >= finest - kSpare)
+        if (share(index, rounding) >= finest - kSpare)
             return index;
     return kGridCount - 1;
 }

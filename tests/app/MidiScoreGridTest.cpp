@@ -164,6 +164,7 @@ TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
         std::vector<PlayedNote> notes;
         int grid;
         std::string first;
+        int division = kFileDivision;
     } cases[] = {
         {"eighths and quarters", 2, {{0, 192, 67}, {192, 192, 69}, {384, 384, 71}}, 4, "8 8 q"},
         {"a dotted eighth and a sixteenth", 2, {{0, 288, 67}, {288, 96, 69}, {384, 384, 71}}, 6, "8. 16 q"},
@@ -186,6 +187,12 @@ TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
          {{0, 192, 60}, {192, 960, 62}, {1152, 384, 64}},
          4,
          "8 8~ h q"},
+        {"played at 120 ticks a quarter, on no grid",
+         2,
+         {{2, 118, 60}, {121, 117, 64}, {240, 120, 67}, {362, 118, 72}, {480, 240, 65}, {718, 242, 60}},
+         CMidi2ScoreDialog::kDefaultGrid,
+         "",
+         120},
         {"played, on no grid",
          2,
          {{5, 185, 67}, {187, 200, 69}, {395, 371, 71}, {771, 190, 72}, {957, 203, 71}, {1163, 370, 69}},
@@ -195,7 +202,7 @@ TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CQuillatone4Doc> source =
-            OpenMidi(SmfFile(c.numerator, 2, {SmfTrack{c.notes, 0}}, {}, 1, kFileDivision, kSixtyAMinute));
+            OpenMidi(SmfFile(c.numerator, 2, {SmfTrack{c.notes, 0}}, {}, 1, c.division, kSixtyAMinute));
         ASSERT_NE(source->GetMidi(), nullptr);
         EXPECT_EQ(CMidi2ScoreDialog::GridOfNotes(source->GetMidi()), c.grid);
         std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
