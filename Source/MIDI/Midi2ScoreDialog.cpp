@@ -1,6 +1,7 @@
 #include "MIDI/Midi2ScoreDialog.h"
 
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/NoteSnapping.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/DialogForm.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -260,14 +262,78 @@ void CMidi2ScoreDialog::SelectQuietly(int id, int index)
 
 long CMidi2ScoreDialog::GetNoteRes(int index) const
 {
+    return GridTicks(m_pMidi, index);
+}
+
+long CMidi2ScoreDialog::GridTicks(const CMidi* midi, int index)
+{
     const Grid& grid = GridOf(index);
-    return CNoteSnapping::GetArythmicNoteDuration(m_pMidi, grid.a, grid.b, grid.value, 0);
+    return CNoteSnapping::GetArythmicNoteDuration(midi, grid.a, grid.b, grid.value, 0);
+}
+
+int CMidi2ScoreDialog::GridOfNotes(const CMidi* midi)
+{
+    if (midi == nullptr || midi->GetDivision() <= 0)
+        return kDefaultGrid;
+    // Where the notes start and end, each tie chain once.
+    std::vector<long> times;
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        const CMidiPart* part = midi->GetPart(p);
+        for (int t = 0; part != nullptr && t < part->GetNumTracks(); ++t)
+            if (const CMidiTrack* track = part->GetTrack(t))
+                for (const CMidiMeasure* measure : track->GetMeasures())
+                    for (const CMidiTrackEvent* event : measure->GetEvents())
+                        if (const auto* note = dynamic_cast<const CMidiNote*>(event);
+                            note != nullptr && note->GetPrevTiedNote() == nullptr) {
+                            times.push_back(note->GetAbsTime());
+                            times.push_back(note->GetAbsTime() + note->GetTotalDuration(kMidiPlayTime));
+                        }
+    }
+    if (times.empty())
+        return kDefaultGrid;
+    // A time lies on a grid of the list within a 96th of a quarter (a tick
+    // at least), which a file's rounding of its ticks may leave.
+    const long rounding = std::max(1L, midi->GetDivision() / 96);
+    const auto share = [&](int index, long tolerance) {
+        const long step = GridTicks(midi, index);
+        if (step < 2)
+            return 1.0;
+        const auto onSteps = [&](long time, long steps) {
+            const long off = ((time % steps) + steps) % steps;
+            return off <= tolerance || steps - off <= tolerance;
+        };
+        const bool triplet = IsTripletGrid(index) && step % 2 == 0;
+        std::size_t on = 0;
+        for (const long time : times)
+            if (onSteps(time, step) || (triplet && onSteps(time, step * 3 / 2)))
+                ++on;
+        return static_cast<double>(on) / static_cast<double>(times.size());
+    };
+    // Notes that are written hold nearly all their times on a grid; a few
+    // (grace notes, ornaments played out) may lie off every grid.
+    constexpr double kWritten = 0.9;
+    // The coarsest grid that misses at most this share more than the
+    // finest of the list.
+    constexpr double kSpare = 0.005;
+    const double finest = share(kGridCount - 1, rounding);
+    if (finest < kWritten) {
+        // Notes finer than the list lie exactly on the 128ths, when the
+        // file's ticks hold them with room to tell them from played ones.
+        constexpr long kTellingSteps = 8;
+        return GridTicks(midi, kNoGrid) >= kTellingSteps && share(kNoGrid, 0) >= kWritten ? kNoGrid : kDefaultGrid;
+    }
+    for (int index = 1; index < kGridCount; ++index)
+        if (share(index, rounding) >= finest - kSpare)
+            return index;
+    return kGridCount - 1;
 }
 
 int CMidi2ScoreDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_nNoteOnGrid = m_nNoteOffGrid = kDefaultGrid;
+    // The notes of a written file keep the grid they lie on.
+    m_nOpeningGrid = GridOfNotes(m_pMidi);
+    m_nNoteOnGrid = m_nNoteOffGrid = m_nOpeningGrid;
     SelectQuietly(kNoteOnList, m_nNoteOnGrid);
     SelectQuietly(kNoteOffList, m_nNoteOffGrid);
     m_bInterpretTuplets = 0;
@@ -288,6 +354,9 @@ int CMidi2ScoreDialog::OnInitDialog()
         Enable(kByChannelCheck, false);
     m_nMaxVoices = 0;
     SelectQuietly(kVoicesList, m_nMaxVoices);
+    // Notes finer than every grid of the list stay as they are.
+    if (m_nOpeningGrid == kNoGrid)
+        Check(kNoQuantizeCheck, true);
     OnNoQuantizeCheck();
     m_nMeasuresPerSystem = kDefaultMeasuresPerSystem;
     m_nSystemsPerPage = 0;
@@ -314,9 +383,12 @@ void CMidi2ScoreDialog::OnNoQuantizeCheck()
                    static_cast<int>(kNoteOffList), static_cast<int>(kEndLabel), static_cast<int>(kStartLabel)})
         Enable(id, quantize);
     Check(kTupletsCheck, m_bInterpretTuplets != 0);
-    m_nNoteOnGrid = m_nNoteOffGrid = quantize ? kDefaultGrid : kNoGrid;
+    m_nNoteOnGrid = m_nNoteOffGrid = !quantize ? kNoGrid : m_nOpeningGrid != kNoGrid ? m_nOpeningGrid : kDefaultGrid;
     SelectQuietly(kNoteOnList, m_nNoteOnGrid);
     SelectQuietly(kNoteOffList, m_nNoteOffGrid);
+    // A triplet grid keeps the triplets, as when it is chosen.
+    if (quantize && IsTripletGrid(m_nNoteOnGrid))
+        Check(kTupletsCheck, true);
     if (quantize)
         OnQuantNoteRangeClick(kEndModeRadio + static_cast<unsigned>(std::max(m_nEndMode, 0)));
 }

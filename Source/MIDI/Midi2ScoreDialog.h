@@ -109,6 +109,13 @@ public:
 
     // The grid of a grid index in ticks of the model (0 without a model).
     long GetNoteRes(int index) const;
+    static long GridTicks(const CMidi* midi, int index);
+    // The grid the model's notes lie on: the coarsest of the list that
+    // holds the starts and ends of nearly all of them (a triplet grid
+    // together with the plain grid of its note value), kNoGrid for notes
+    // that lie only on a grid finer than the list's (as written, not
+    // played), kDefaultGrid for notes on no grid (as played) or none.
+    static int GridOfNotes(const CMidi* midi);
     long GetResNoteOn() const { return GetNoteRes(m_nNoteOnGrid); }
     long GetResNoteOffDur() const { return GetNoteRes(m_nNoteOffGrid); }
 
@@ -127,6 +134,9 @@ public:
     int m_nSystemsPerPage = -1;     // 0 "Auto", else that number
     // How many numbers OnInitDialog offers after "Auto" for systems per page.
     int m_nSystemsPerPageCount = 0;
+    // The grid both lists open with and take again when "None" is
+    // cleared (GridOfNotes of the model, set by OnInitDialog).
+    int m_nOpeningGrid = kDefaultGrid;
 
 private:
     QWidget* Control(int id) const;

@@ -62,6 +62,16 @@ struct Scale
             return measureUnits;
         return (units + kSmallestUnits / 2) / kSmallestUnits * kSmallestUnits;
     }
+    // Whether a time lies on the grid of the smallest note value, within a
+    // tick (at most a quarter of a 128th) for ticks that cannot hold it
+    // exactly: tuplets lie off it.
+    bool OnGrid(long ticks) const
+    {
+        const double perTick = (512.0 / den) / beat;
+        const double units = static_cast<double>(ticks) * perTick;
+        const double nearest = std::round(units / kSmallestUnits) * kSmallestUnits;
+        return std::abs(units - nearest) <= std::min(perTick, kSmallestUnits / 4.0) + 1e-9;
+    }
     // The fraction of the measure at a time in units.
     double Fraction(long long units) const
     {
@@ -516,13 +526,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         if (note == nullptr)
             continue;
         const long long start = scale.Point(note->GetDisplayTime());
-        if (start > written) {
-            restsUpTo(start);
-            written = start;
-        }
-
         const long long units = scale.Raw(note->GetDisplayDuration());
-        bool plain = IsNearlyWritable(units);
+        // A note that starts and ends on the grid of plain values is
+        // written in plain values, tied where one does not hold it.
+        bool plain = IsNearlyWritable(units) || (scale.OnGrid(note->GetDisplayTime()) && scale.OnGrid(NoteEnd(note)));
         CTupletChunkData::Ratio candidate{0, 0};
         long long nominal = 0;
         // A ratio whose nominal value is plain wins over one that needs
@@ -537,6 +544,13 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                     break;
                 }
             }
+        }
+        // A note that goes on with the tuplet collected takes no rest
+        // before it: the group's notes keep their own times.
+        if (start > written && !(nominal > 0 && tuplet.Matches(candidate, nominal))) {
+            WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
+            restsUpTo(start);
+            written = start;
         }
         if (nominal > 0) {
             if (!tuplet.Matches(candidate, nominal)) {

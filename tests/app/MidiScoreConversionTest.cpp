@@ -392,7 +392,7 @@ TEST_F(MidiScoreConversionTest, AFormatZeroFileSplitsByChannelWhenAsked)
 }
 
 // Notes that overlap take further voices up to the maximum; with one
-// voice they share it.
+// voice they share it, a note held over the next one ending there.
 TEST_F(MidiScoreConversionTest, OverlappingNotesTakeVoicesUpToTheMaximum)
 {
     // A whole note under two halves, and a quarter chord on the last beat.
@@ -402,7 +402,7 @@ TEST_F(MidiScoreConversionTest, OverlappingNotesTakeVoicesUpToTheMaximum)
         int maxVoices;
         std::string voice0, voice1;
     } cases[] = {
-        {1, "h(2)~ h(2)", ""},
+        {1, "h(2) h", ""},
         {2, "h h", "w"},
         {4, "h h", "w"},
     };
@@ -497,6 +497,8 @@ TEST_F(MidiScoreConversionTest, NotesEndAtTheNextNoteOfTheirVoice)
         {"legato overlaps, smooth", true, {{0, 130, 60}, {120, 135, 62}, {240, 240, 64}}, {"0+120:60", "120+120:62", "240+240:64"}},
         {"a chord ends together", true, {{0, 240, 64}, {0, 180, 60}}, {"0+240:60", "0+240:64"}},
         {"a chord ends as played", false, {{0, 240, 64}, {0, 180, 60}}, {"0+180:60", "0+240:64"}},
+        {"a note held across the next of a full voice ends there", false, {{0, 480, 60}, {120, 120, 62}},
+         {"0+120:60", "120+120:62"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
 // Standard MIDI Files written from played notes, for tests that open one:
-// 120 ticks a quarter, a tempo track with the time signature (and keys),
+// 120 ticks a quarter unless told, a tempo track with the time signature (and keys),
 // and the notes in tracks of their own (SmfOf: one track, channel 1).
 #pragma once
 
@@ -58,9 +58,12 @@ struct SmfKey
 
 // The file of the tracks in numerator / 2^denominatorPower time, with the
 // key signatures in the tempo track: format 1 with a tempo track and one
-// track each, or format 0 with everything in one track.
+// track each, or format 0 with everything in one track.  The times count
+// `division` ticks a quarter; a tempo (microseconds a quarter) above 0 is
+// written at the start.
 inline QByteArray SmfFile(int numerator, int denominatorPower, const std::vector<SmfTrack>& tracks,
-                          const std::vector<SmfKey>& keys = {}, int format = 1)
+                          const std::vector<SmfKey>& keys = {}, int format = 1, int division = 120,
+                          long tempoMicroseconds = 0)
 {
     using Events = std::vector<std::pair<long, QByteArray>>;
     const auto chunk = [](Events events) {
@@ -85,6 +88,11 @@ inline QByteArray SmfFile(int numerator, int denominatorPower, const std::vector
                             .append(static_cast<char>(numerator))
                             .append(static_cast<char>(denominatorPower))
                             .append("\x18\x08", 2)});
+    if (tempoMicroseconds > 0)
+        tempo.push_back({0, QByteArray("\xFF\x51\x03", 3)
+                                .append(static_cast<char>((tempoMicroseconds >> 16) & 0xFF))
+                                .append(static_cast<char>((tempoMicroseconds >> 8) & 0xFF))
+                                .append(static_cast<char>(tempoMicroseconds & 0xFF))});
     for (const SmfKey& k : keys)
         tempo.push_back({k.time, QByteArray("\xFF\x59\x02", 3)
                                      .append(static_cast<char>(static_cast<signed char>(k.key)))
@@ -105,13 +113,18 @@ inline QByteArray SmfFile(int numerator, int denominatorPower, const std::vector
         for (const Events& body : bodies)
             tempo.insert(tempo.end(), body.begin(), body.end());
         out = chunk(tempo);
-        return SmfChunk("MThd", QByteArray("\x00\x00\x00\x01\x00\x78", 6)) + out;
+        return SmfChunk("MThd", QByteArray("\x00\x00\x00\x01", 4)
+                                    .append(static_cast<char>((division >> 8) & 0x7F))
+                                    .append(static_cast<char>(division & 0xFF))) +
+               out;
     }
     out = chunk(tempo);
     for (const Events& body : bodies)
         out += chunk(body);
     QByteArray header("\x00\x01\x00", 3);
-    header.append(static_cast<char>(1 + bodies.size())).append("\x00\x78", 2);
+    header.append(static_cast<char>(1 + bodies.size()))
+        .append(static_cast<char>((division >> 8) & 0x7F))
+        .append(static_cast<char>(division & 0xFF));
     return SmfChunk("MThd", header) + out;
 }
 

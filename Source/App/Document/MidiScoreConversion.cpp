@@ -142,10 +142,11 @@ void AssignVoices(std::vector<Note>& notes, int maxVoices, bool smooth)
     }
 }
 
-// A voice holds one line: a note played on into the next note of its voice
-// (ending while that one still sounds) ends where that note starts; a note
-// held on past it stays, tied across it.  With `smooth` the notes that
-// start together in a voice also end together, with the longest of them.
+// A voice holds one line of chords: a note played on into the next note of
+// its voice ends where that note starts, held on past it too, since one
+// voice cannot hold a note over others (the voices were full when it was
+// given one).  With `smooth` the notes that start together in a voice also
+// end together, with the longest of them.
 void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
 {
     for (int voice = 0; voice < 4; ++voice) {
@@ -162,7 +163,7 @@ void EndNotesInTheirVoices(std::vector<Note>& notes, bool smooth)
                 Note& note = *line[i];
                 if (smooth)
                     note.end = longest;
-                if (end < line.size() && note.end > line[end]->start && note.end < line[end]->end)
+                if (end < line.size() && note.end > line[end]->start)
                     note.end = line[end]->start;
             }
             first = end;
@@ -179,6 +180,25 @@ int KeyOf(const CMidiSystem* system, const CMidiTrack* track)
         event = system->GetKeySignature(0);
     const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event);
     return key != nullptr ? CMidiMetaKeySignature::WritableKey(key->GetKey()) : 0;
+}
+
+// Quarter notes a minute of the file's first tempo (the earliest event of a
+// tempo track, the first part's first); 0 without one.
+int FileTempoOf(const CMidi* midi)
+{
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        const CMidiPart* part = midi->GetPart(p);
+        const CMidiTrack* track = part != nullptr ? part->GetTempoTrack() : nullptr;
+        const CMidiTempo* first = nullptr;
+        for (const CMidiMeasure* measure : track != nullptr ? track->GetMeasures() : std::vector<CMidiMeasure*>{})
+            for (const CMidiTrackEvent* event : measure->GetEvents())
+                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event);
+                    tempo != nullptr && tempo->GetTempo() > 0 && (first == nullptr || tempo->GetAbsTime() < first->GetAbsTime()))
+                    first = tempo;
+        if (first != nullptr)
+            return static_cast<int>((60000000LL + first->GetTempo() / 2) / first->GetTempo());
+    }
+    return 0;
 }
 
 // Copies the text into a voice-table field, cut at a whole UTF-8
@@ -341,6 +361,15 @@ int CMidiScoreConversion::MeasuresNeeded(const CMidiPart* part, const std::vecto
     return std::max(count, 1);
 }
 
+long CMidiScoreConversion::Rescale(long ticks, long from, long to)
+{
+    if (from <= 0 || to <= 0 || from == to)
+        return ticks;
+    const long long scaled = static_cast<long long>(ticks) * to;
+    const long long rounded = scaled >= 0 ? (scaled + from / 2) / from : -((-scaled + from / 2) / from);
+    return static_cast<long>(std::clamp<long long>(rounded, LONG_MIN, LONG_MAX));
+}
+
 long CMidiScoreConversion::Snap(long time, long grid)
 {
     return Round(time, grid, kJustify, false);
@@ -448,6 +477,9 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
             }
         }
         manager->SetupClefsKeysInFirstHiddenMeasures(&op);
+        // The score plays at the file's tempo.
+        if (const int bpm = FileTempoOf(m_pSource); !any && bpm > 0)
+            score->SetDefaultTempo(&op, kQuarter, 0, bpm);
         op.FinishOperation();
         any = true;
     }
@@ -487,12 +519,15 @@ bool CMidiScoreConversion::WriteStaves(CQuillatone4Doc* doc)
                 return false;
             op.BeginOperation(0);
             for (const Note& note : staves[t].notes) {
-                CMidiMeasure* at = into->GetMeasureForTime(note.start, false);
-                CMidiInstrument* instrument = into->GetInstrumentForTrack(note.start);
+                // The source counts in its file's ticks, the twin in its own.
+                const long start = Rescale(note.start, m_pSource->GetDivision(), twin->GetDivision());
+                const long end = std::max(start + 1, Rescale(note.end, m_pSource->GetDivision(), twin->GetDivision()));
+                CMidiMeasure* at = into->GetMeasureForTime(start, false);
+                CMidiInstrument* instrument = into->GetInstrumentForTrack(start);
                 if (at == nullptr || instrument == nullptr)
                     continue;
-                if (CMidiNote* made = CMidiNote::OpInsert(&op, at, instrument, note.start - at->GetSystem()->GetStartTime(),
-                                                          note.end - note.start, note.pitch, note.velocity))
+                if (CMidiNote* made = CMidiNote::OpInsert(&op, at, instrument, start - at->GetSystem()->GetStartTime(),
+                                                          end - start, note.pitch, note.velocity))
                     made->SetVoice(note.voice);
             }
             SCMP written;

@@ -82,6 +82,10 @@ public:
     // notes.
     bool WriteNotes(CQuillatone4Doc* doc);
 
+    // A time in ticks of `from` a quarter counted in ticks of `to` a
+    // quarter, the nearest (halves away from 0); unchanged when either is
+    // not positive.
+    static long Rescale(long ticks, long from, long to);
     // The grid point nearest to the time (halves go up); a grid below 2
     // leaves it.
     static long Snap(long time, long grid);

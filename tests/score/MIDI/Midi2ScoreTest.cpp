@@ -207,6 +207,10 @@ const VoiceCase kVoiceCases[] = {
     // (40 ticks are 42.67 units: 0-44 and 44-84), the quarter after them.
     {"TwoTripletEighthsThenAQuarterMakeNoTuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 120, 64}},
      "16~ 64. 128~ 32~ 32~ 128 q r64. r16 rh", false},
+    // Five eighths from the second eighth lie on the grid of plain values:
+    // not a quintuplet of halves, however many notes the chord has.
+    {"AChordOfFiveEighthsOnTheGridIsTiedPlainValues", 4, 4,
+     {{60, 300, 60}, {60, 300, 64}, {60, 300, 67}, {60, 300, 72}, {60, 300, 76}}, "r8 8(5)~ h(5) rq", true},
     {"ThreeDottedQuartersStayDotted", 4, 4, {{0, 180, 60}, {180, 180, 62}, {360, 120, 64}}, "q. q. q", true},
     {"AnEighthOnTheSecondEighthIn6_8", 6, 8, {{60, 60}}, "r8 8 rh", true},
     {"FiveBeatsIn5_4AreAWholeTiedToAQuarter", 5, 4, {{0, 600}}, "w~ q", true},

@@ -1,0 +1,245 @@
+// Edit > Convert MIDI to ENF on a written file: the "MIDI To ENF" dialog
+// opens on the grid the file's notes lie on, and the score written with
+// the values it opens with holds the file's note values, time signature,
+// key and tempo.  What the user chooses in the dialog is what converts.
+#include "DialogScript.h"
+#include "SmfBytes.h"
+#include "../score/MIDI/NotationWords.h"
+#include "App/Document/MidiScoreConversion.h"
+#include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Midi2ScoreDialog.h"
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// Ticks a quarter of the files here, as LilyPond writes them: not the
+// new score's own.
+constexpr int kFileDivision = 384;
+// A quarter at 60 a minute.
+constexpr long kSixtyAMinute = 1000000;
+
+class MidiScoreGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    std::unique_ptr<CQuillatone4Doc> OpenMidi(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("written.mid"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        auto doc = std::make_unique<CQuillatone4Doc>();
+        ScopedModalAnswerer quiet([](const ModalRequest&) { return QVariant(IDOK); });
+        EXPECT_TRUE(doc->OnOpenDocument(QFile::encodeName(path).constData()));
+        return doc;
+    }
+
+    // The dialog as the command opens it, `choose` answering it before OK;
+    // then the conversion of its values, as the command runs it.
+    std::unique_ptr<CQuillatone4Doc> ConvertThroughTheDialog(CQuillatone4Doc& source,
+                                                             const std::function<void(CDialog*)>& choose = {})
+    {
+        CMidi2ScoreDialog dialog(source.GetMidi());
+        dialog.m_nSystemsPerPageCount = CMidiScoreConversion::kSystemsPerPageChoices;
+        EXPECT_EQ(RunScriptedDialog(dialog,
+                                    [&](CDialog* d) {
+                                        if (choose)
+                                            choose(d);
+                                        PressButton(d, QDialogButtonBox::Ok);
+                                    }),
+                  IDOK);
+        m_options = CMidiScoreConversion::OptionsOf(dialog);
+        m_openedGrid = dialog.m_nNoteOnGrid;
+        m_noQuantization = dialog.m_bNoQuantization != 0;
+        std::unique_ptr<CQuillatone4Doc> made;
+        CMidiScoreConversion conversion(source.GetMidi(), m_options);
+        conversion.SetNewFileCommand([&] {
+            made = std::make_unique<CQuillatone4Doc>();
+            if (!made->OnNewDocument())
+                made.reset();
+        });
+        const CQuillatone4Doc* result = conversion.Run();
+        EXPECT_EQ(result, made.get());
+        return made;
+    }
+
+    static CMeasure* MeasureOf(CQuillatone4Doc& doc, int measure)
+    {
+        CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetNoOssiaStaffRef(0);
+        return staff != nullptr ? staff->GetMeasure(measure) : nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    CMidiScoreConversion::Options m_options;
+    int m_openedGrid = -1;
+    bool m_noQuantization = false;
+};
+
+// A song in 2/4 at 60 a minute in G major, of eighths and quarters.
+TEST_F(MidiScoreGridTest, APlainSongKeepsItsEighthsQuartersTimeKeyAndTempo)
+{
+    const SmfTrack song{{{0, 192, 67},
+                         {192, 192, 69},
+                         {384, 384, 71},
+                         {768, 384, 72},
+                         {1152, 192, 71},
+                         {1344, 192, 69},
+                         {1536, 192, 67},
+                         {1728, 192, 66},
+                         {1920, 192, 64},
+                         {2112, 192, 66},
+                         {2304, 384, 67},
+                         {2688, 384, 62}},
+                        0};
+    std::unique_ptr<CQuillatone4Doc> source =
+        OpenMidi(SmfFile(2, 2, {song}, {{0, 1}}, 1, kFileDivision, kSixtyAMinute));
+    ASSERT_NE(source->GetMidi(), nullptr);
+    std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_openedGrid, 4) << "the dialog opens on 1/8";
+
+    CScore* score = made->GetScore();
+    ASSERT_EQ(score->GetPartCount(), 1);
+    CSystemManager* manager = score->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfSystems(), 4u);
+    const char* const words[] = {"8 8 q", "q 8 8", "8 8 8 8", "q q"};
+    for (int m = 0; m < 4; ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_NE(MeasureOf(*made, m), nullptr);
+        EXPECT_EQ(NotationWords(MeasureOf(*made, m)), words[m]);
+        ASSERT_NE(MeasureOf(*made, m)->GetKeySignature(), nullptr);
+        EXPECT_EQ(MeasureOf(*made, m)->GetKeySignature()->GetMidiKey(), 1) << "G major";
+    }
+    const CTimeSignatureChunk* signature = manager->GetSystemRef(0)->GetTimeSignature();
+    ASSERT_NE(signature, nullptr);
+    EXPECT_EQ(signature->GetNumerator(), 2);
+    EXPECT_EQ(signature->GetDenominator(), 4);
+    EXPECT_EQ(score->GetDefaultTempoBPM(), 60);
+    EXPECT_EQ(score->GetPart(0)->GetNumberOfPages(), 1);
+}
+
+// The grid the dialog opens on for the notes of a file, and the first
+// measure the conversion then writes (not checked when empty).
+TEST_F(MidiScoreGridTest, TheDialogOpensOnTheGridTheNotesLieOn)
+{
+    const std::vector<PlayedNote> sixteenthTriplets = {{0, 64, 60},   {64, 64, 62},  {128, 64, 64},
+                                                       {192, 64, 65}, {256, 64, 67}, {320, 64, 69},
+                                                       {384, 384, 71}};
+    std::vector<PlayedNote> thirtySeconds;
+    for (int i = 0; i < 8; ++i)
+        thirtySeconds.push_back({48L * i, 48, 60 + i});
+    thirtySeconds.push_back({384, 384, 72});
+    std::vector<PlayedNote> sixtyFourths;
+    for (int i = 0; i < 16; ++i)
+        sixtyFourths.push_back({24L * i, 24, 60 + i});
+    sixtyFourths.push_back({384, 384, 79});
+    const struct
+    {
+        const char* name;
+        int numerator;
+        std::vector<PlayedNote> notes;
+        int grid;
+        std::string first;
+        int division = kFileDivision;
+    } cases[] = {
+        {"eighths and quarters", 2, {{0, 192, 67}, {192, 192, 69}, {384, 384, 71}}, 4, "8 8 q"},
+        {"a dotted eighth and a sixteenth", 2, {{0, 288, 67}, {288, 96, 69}, {384, 384, 71}}, 6, "8. 16 q"},
+        {"sixteenths",
+         2,
+         {{0, 96, 60}, {96, 96, 62}, {192, 96, 64}, {288, 96, 65}, {384, 192, 67}, {576, 192, 69}},
+         6,
+         "16 16 16 16 8 8"},
+        {"eighth triplets and eighths",
+         2,
+         {{0, 128, 60}, {128, 128, 62}, {256, 128, 64}, {384, 192, 65}, {576, 192, 67}},
+         5,
+         "8 3:2 8 3:2 8 3:2 8 8"},
+        {"sixteenth triplets", 2, sixteenthTriplets, 7, "16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 16 3:2 q"},
+        {"thirty-seconds", 2, thirtySeconds, 8, "32 32 32 32 32 32 32 32 q"},
+        {"sixty-fourths, finer than every grid", 2, sixtyFourths, CMidi2ScoreDialog::kNoGrid,
+         "64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 64 q"},
+        {"a note of two quarters and a half, tied in plain values",
+         4,
+         {{0, 192, 60}, {192, 960, 62}, {1152, 384, 64}},
+         4,
+         "8 8~ h q"},
+        {"played at 120 ticks a quarter, on no grid",
+         2,
+         {{2, 118, 60}, {121, 117, 64}, {240, 120, 67}, {362, 118, 72}, {480, 240, 65}, {718, 242, 60}},
+         CMidi2ScoreDialog::kDefaultGrid,
+         "",
+         120},
+        {"played, on no grid",
+         2,
+         {{5, 185, 67}, {187, 200, 69}, {395, 371, 71}, {771, 190, 72}, {957, 203, 71}, {1163, 370, 69}},
+         CMidi2ScoreDialog::kDefaultGrid,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source =
+            OpenMidi(SmfFile(c.numerator, 2, {SmfTrack{c.notes, 0}}, {}, 1, c.division, kSixtyAMinute));
+        ASSERT_NE(source->GetMidi(), nullptr);
+        EXPECT_EQ(CMidi2ScoreDialog::GridOfNotes(source->GetMidi()), c.grid);
+        std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(m_openedGrid, c.grid);
+        EXPECT_EQ(m_noQuantization, c.grid == CMidi2ScoreDialog::kNoGrid) << "\"None\" stands for finer notes";
+        if (!c.first.empty())
+            EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), c.first);
+    }
+}
+
+// The grid the user chooses converts, the found one aside: triplets taken
+// on the sixteenths' grid are sixteenths.
+TEST_F(MidiScoreGridTest, TheGridTheUserChoosesIsTheOneThatConverts)
+{
+    const SmfTrack triplets{{{0, 128, 60}, {128, 128, 62}, {256, 128, 64}, {384, 384, 65}}, 0};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(2, 2, {triplets}, {}, 1, kFileDivision));
+    std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source, [](CDialog* d) {
+        FormChild<QComboBox>(d, "comboBox1")->setCurrentIndex(6);  // "1/16"
+        FormChild<QComboBox>(d, "comboBox2")->setCurrentIndex(6);
+    });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_options.startGrid, kFileDivision / 4);
+    EXPECT_EQ(m_options.endGrid, kFileDivision / 4);
+    EXPECT_FALSE(m_options.tuplets);
+    const std::string words = NotationWords(MeasureOf(*made, 0));
+    EXPECT_EQ(words.find("3:2"), std::string::npos) << words;
+
+    // "None" cleared again gives the grid the dialog opened on.
+    std::unique_ptr<CQuillatone4Doc> again = ConvertThroughTheDialog(*source, [](CDialog* d) {
+        FormChild<QCheckBox>(d, "checkBox1")->click();
+        FormChild<QCheckBox>(d, "checkBox1")->click();
+    });
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(m_openedGrid, 5) << "1/8 Triplet";
+    EXPECT_TRUE(m_options.tuplets);
+}
+
+} // namespace
+} // namespace qn::test
