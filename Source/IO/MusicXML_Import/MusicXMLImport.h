@@ -155,6 +155,7 @@ public:
             int m_nNormal = 0;
             ShownNumber m_shown = ShownNumber::Actual;
             int m_nPlacement = 0;  // 1 above, 2 below, 0 not given
+            bool m_bNoBracket = false;
         };
 
         unsigned char m_bTuplet = 0;
@@ -281,6 +282,7 @@ public:
         long long m_nNoteActual = 0;  // the time modification of its first note
         long long m_nNoteNormal = 0;
         int m_nPlacement = 0;
+        bool m_bNoBracket = false;
         CStaff* m_pStaff = nullptr;
     };
     std::map<uint32_t, STupletShown> m_tupletsShown;
@@ -288,7 +290,8 @@ public:
     // time modification when they are the same ratio unreduced).
     void SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal);
     // Every tuplet's bracket at its members, on the side the file gives or
-    // else on the side of their stems.
+    // else on the side of their stems; one that shows neither a bracket
+    // nor a number is hidden.
     void PlaceTupletBrackets();
     // The product of the counts of the open tuplets of the measure whose
     // counts are known, reduced.

@@ -308,6 +308,8 @@ void CMusicXMLImport::Import_measure_note_notations_tuplet(CQNXmlElement* elemen
         else if (value == "below")
             mark.m_nPlacement = 2;
     }
+    if (element->Attribute("bracket", value) && value == "no")
+        mark.m_bNoBracket = true;
     // The counts a tuplet shows of itself ("tuplet-actual" and
     // "tuplet-normal", each with a "tuplet-number").
     const auto count = [element](const char* name) {
@@ -469,6 +471,8 @@ void CMusicXMLImport::PlaceTupletBrackets()
             continue;
         const bool below = shown.m_nPlacement != 0 ? shown.m_nPlacement == 2 : tuplet->StemsPointDown();
         tuplet->PlaceBracketAtStems(m_pOperator, below);
+        if (shown.m_bNoBracket && shown.m_shown == SXmlNoteData::ShownNumber::None)
+            tuplet->SetHidden(m_pOperator, true);
     }
     m_tupletsShown.clear();
 }
@@ -618,6 +622,7 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         shown.m_nNoteActual = data.m_nActualNotes;
         shown.m_nNoteNormal = data.m_nNormalNotes;
         shown.m_nPlacement = mark->m_nPlacement;
+        shown.m_bNoBracket = mark->m_bNoBracket;
         shown.m_pStaff = tuplet->GetStaff();
         if (nested.m_bPending) {
             nested.m_nActual = combined.first;

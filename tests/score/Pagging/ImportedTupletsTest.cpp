@@ -2,11 +2,13 @@
 // shows the number the file asks for (the actual count, both counts or
 // none), its bracket stands close to its notes on their stems' side or on
 // the side the file gives, clear of every stem end, and each of its notes
-// draws its stem.
+// draws its stem; one with neither bracket nor number is hidden.
 #include "ImportedLayoutSupport.h"
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Spanning/TupletChunk.h"
 #include "Score/Spanning/TupletChunkData.h"
 
@@ -68,7 +70,8 @@ std::string TupletScore()
         Group({{"G", 4}, {"A", 4}, {"B", 4}}, "quarter", 8, 3, 2,
               "<tuplet number=\"1\" type=\"start\" placement=\"below\"/>") +
         Group({{"C", 5}, {"D", 5}, {"E", 5}, {"F", 5}}, "eighth", 3, 4, 2, "<tuplet number=\"1\" type=\"start\"/>") +
-        "<note><rest/><duration>12</duration><voice>1</voice><type>quarter</type></note>";
+        Group({{"C", 4}, {"D", 4}, {"E", 4}}, "eighth", 4, 3, 2,
+              "<tuplet number=\"1\" type=\"start\" bracket=\"no\" show-number=\"none\"/>");
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
            "<score-part id=\"P1\"><part-name>Flute</part-name></score-part></part-list><part id=\"P1\">"
            "<measure number=\"1\">" +
@@ -187,6 +190,19 @@ TEST(ImportedTuplets, ShowTheFilesNumberNearTheirNotesAndDrawEveryStem)
         {"4", true},    // 4:2 shows the actual count, not the reduced ratio
     };
     ASSERT_EQ(tuplets.size(), std::size(expected));
+    // The last one, with neither bracket nor number, is hidden and draws
+    // nothing.
+    const CMeasure* second = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetMeasure(1);
+    std::vector<const CTupletChunkData*> hidden;
+    for (const CMeasureChunk* chunk : second->GetChunks())
+        if (chunk->IsLongChunkEnd())
+            if (const auto* tuplet =
+                    dynamic_cast<const CTupletChunkData*>(static_cast<const CLongChunkEnd*>(chunk)->GetOwner()))
+                if (tuplet->GetBeginChunk() == chunk && tuplet->IsHidden())
+                    hidden.push_back(tuplet);
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden.front()->GetNumOfStems(), 3);
+    EXPECT_STREQ(hidden.front()->GetText().GetString(), "");
     // The bracket's hooks (a line distance, two steps) end clear of the
     // notes on its side, and the bracket is no further out than three steps
     // beyond the outermost of them or beyond the staff's own margin.
@@ -198,6 +214,7 @@ TEST(ImportedTuplets, ShowTheFilesNumberNearTheirNotesAndDrawEveryStem)
         const DrawnTuplet& drawn = tuplets[i];
         SCOPED_TRACE("tuplet " + std::to_string(i) + " " + drawn.brackets.front());
         EXPECT_EQ(drawn.text, expected[i].text);
+        EXPECT_FALSE(drawn.tuplet->IsHidden());
         int outermost = expected[i].below ? INT_MAX : INT_MIN;
         for (const CDurationChunk* member : drawn.tuplet->GetStems()) {
             if (expected[i].below) {
