@@ -138,8 +138,6 @@ public:
             int m_nType = 0;       // 0 none, 1 start, 2 stop, 3 continue
         };
 
-        // One "tuplet" notation: its number, whether it stops, and the
-        // counts it shows when it gives them (0 when not).
         // How a tuplet shows its counts ("show-number").
         enum class ShownNumber
         {
@@ -147,6 +145,9 @@ public:
             Both,
             None,
         };
+        // One "tuplet" notation: its number, whether it stops, the counts
+        // it shows when it gives them (0 when not), how it shows them, its
+        // side and whether it asks for no bracket.
         struct STupletMark
         {
             int m_nNumber = 0;
