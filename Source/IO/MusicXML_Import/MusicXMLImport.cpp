@@ -753,6 +753,7 @@ void CMusicXMLImport::Postprocess()
         }
     }
     EndProgress();
+    PlaceTupletBrackets();
 
     m_pScore->RearrangePages(nullptr);
     StepProgress();

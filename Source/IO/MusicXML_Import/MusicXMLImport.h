@@ -16,6 +16,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -137,14 +138,25 @@ public:
             int m_nType = 0;       // 0 none, 1 start, 2 stop, 3 continue
         };
 
-        // One "tuplet" notation: its number, whether it stops, and the
-        // counts it shows when it gives them (0 when not).
+        // How a tuplet shows its counts ("show-number").
+        enum class ShownNumber
+        {
+            Actual,
+            Both,
+            None,
+        };
+        // One "tuplet" notation: its number, whether it stops, the counts
+        // it shows when it gives them (0 when not), how it shows them, its
+        // side and whether it asks for no bracket.
         struct STupletMark
         {
             int m_nNumber = 0;
             bool m_bStop = false;
             int m_nActual = 0;
             int m_nNormal = 0;
+            ShownNumber m_shown = ShownNumber::Actual;
+            int m_nPlacement = 0;  // 1 above, 2 below, 0 not given
+            bool m_bNoBracket = false;
         };
 
         unsigned char m_bTuplet = 0;
@@ -262,7 +274,26 @@ public:
         int m_nChildren = 0;                   // notes and tuplets directly inside it
     };
     std::map<CTupletChunkData*, SNestedTuplet> m_nestedTuplets;
+    // What the file asks a tuplet to show and where, by the tuplet's id.
+    struct STupletShown
+    {
+        SXmlNoteData::ShownNumber m_shown = SXmlNoteData::ShownNumber::Actual;
+        int m_nActual = 0;  // the counts it shows of itself, 0 when not given
+        int m_nNormal = 0;
+        long long m_nNoteActual = 0;  // the time modification of its first note
+        long long m_nNoteNormal = 0;
+        int m_nPlacement = 0;
+        bool m_bNoBracket = false;
+        CStaff* m_pStaff = nullptr;
+    };
+    std::map<uint32_t, STupletShown> m_tupletsShown;
+    // The counts, and the text the file asks for (the counts of the note's
+    // time modification when they are the same ratio unreduced).
     void SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal);
+    // Every tuplet's bracket at its members, on the side the file gives or
+    // else on the side of their stems; one that shows neither a bracket
+    // nor a number is hidden.
+    void PlaceTupletBrackets();
     // The product of the counts of the open tuplets of the measure whose
     // counts are known, reduced.
     std::pair<long long, long long> OpenTupletsProduct(const CMeasure* measure) const;

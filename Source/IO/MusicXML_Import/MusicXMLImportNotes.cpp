@@ -37,6 +37,7 @@
 #include <numeric>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace qn {
 
@@ -295,6 +296,20 @@ void CMusicXMLImport::Import_measure_note_notations_tuplet(CQNXmlElement* elemen
         mark.m_nNumber = TextValue(value);
     if (element->Attribute("type", value) && value == "stop")
         mark.m_bStop = true;
+    if (element->Attribute("show-number", value)) {
+        if (value == "both")
+            mark.m_shown = SXmlNoteData::ShownNumber::Both;
+        else if (value == "none")
+            mark.m_shown = SXmlNoteData::ShownNumber::None;
+    }
+    if (element->Attribute("placement", value)) {
+        if (value == "above")
+            mark.m_nPlacement = 1;
+        else if (value == "below")
+            mark.m_nPlacement = 2;
+    }
+    if (element->Attribute("bracket", value) && value == "no")
+        mark.m_bNoBracket = true;
     // The counts a tuplet shows of itself ("tuplet-actual" and
     // "tuplet-normal", each with a "tuplet-number").
     const auto count = [element](const char* name) {
@@ -423,8 +438,43 @@ std::pair<long long, long long> UsualCounts(long long parts)
 
 void CMusicXMLImport::SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal)
 {
-    tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal),
-                    CTupletChunkData::GetStringFor(static_cast<int>(normal), static_cast<int>(actual)));
+    const auto found = m_tupletsShown.find(tuplet->GetID());
+    if (found == m_tupletsShown.end()) {
+        tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal),
+                        CTupletChunkData::GetStringFor(static_cast<int>(normal), static_cast<int>(actual)));
+        return;
+    }
+    const STupletShown& shown = found->second;
+    long long a = actual;
+    long long n = normal;
+    if (shown.m_nActual > 0 && shown.m_nNormal > 0) {
+        a = shown.m_nActual;
+        n = shown.m_nNormal;
+    } else if (TupletCounts(shown.m_nNoteActual, shown.m_nNoteNormal) == std::make_pair(actual, normal)) {
+        a = shown.m_nNoteActual;
+        n = shown.m_nNoteNormal;
+    }
+    CString text;
+    if (shown.m_shown == SXmlNoteData::ShownNumber::Both)
+        text.Format("%lld:%lld", a, n);
+    else if (shown.m_shown == SXmlNoteData::ShownNumber::Actual)
+        text.Format("%lld", a);
+    tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal), text);
+}
+
+void CMusicXMLImport::PlaceTupletBrackets()
+{
+    for (const auto& [id, shown] : m_tupletsShown) {
+        auto* tuplet =
+            shown.m_pStaff != nullptr ? dynamic_cast<CTupletChunkData*>(shown.m_pStaff->FindLongChunkByID(id)) : nullptr;
+        if (tuplet == nullptr)
+            continue;
+        const bool below = shown.m_nPlacement != 0 ? shown.m_nPlacement == 2 : tuplet->StemsPointDown();
+        tuplet->PlaceBracketAtStems(m_pOperator, below);
+        if (shown.m_bNoBracket && shown.m_shown == SXmlNoteData::ShownNumber::None)
+            tuplet->SetHidden(m_pOperator, true);
+    }
+    m_tupletsShown.clear();
 }
 
 std::pair<long long, long long> CMusicXMLImport::OpenTupletsProduct(const CMeasure* measure) const
@@ -565,6 +615,15 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         if (tuplet == nullptr)
             continue;
         FileBeginBefore(*tuplet, *event);
+        STupletShown& shown = m_tupletsShown[tuplet->GetID()];
+        shown.m_shown = mark->m_shown;
+        shown.m_nActual = mark->m_nActual;
+        shown.m_nNormal = mark->m_nNormal;
+        shown.m_nNoteActual = data.m_nActualNotes;
+        shown.m_nNoteNormal = data.m_nNormalNotes;
+        shown.m_nPlacement = mark->m_nPlacement;
+        shown.m_bNoBracket = mark->m_bNoBracket;
+        shown.m_pStaff = tuplet->GetStaff();
         if (nested.m_bPending) {
             nested.m_nActual = combined.first;
             nested.m_nNormal = combined.second;

@@ -765,9 +765,11 @@ void CBeamChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
     const int total = std::max(1, data->GetTotalWidth());
     const int origin = rect->m_nAnchorX;
     const int xOrigin = rect->m_nLeft - GetPrevLength();
-    auto beam = [&](int count, int from, int to) {
+    // `count` beams from `level` on (0 the first, at the line).
+    auto beam = [&](int count, int from, int to, int level = 0) {
         if (count > 0)
-            dc->DrawBeam(count, total, slope, xOrigin, from, to, leftEnd, inverted, small);
+            dc->DrawBeam(count, total, slope, xOrigin, from, to,
+                         leftEnd + CScoreDC::BeamLevelOffset(level, inverted, small), inverted, small);
     };
 
     const std::size_t last = m_records.size() - 1;
@@ -783,12 +785,18 @@ void CBeamChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
         const DrawingRecord& b = m_records[i + 1];
         const int ax = i == 0 ? leftEdge : origin + a.x;
         const int bx = i + 1 == last ? rect->m_nRight : origin + b.x;
-        beam(std::min(a.right, b.left), ax, bx);
-        // The extra lines of a stem end in a partial beam on its side.
-        if (b.left < a.right && i != 0)
-            beam(a.right - b.left, ax, ax + partial);
-        if (a.right < b.left && i + 1 != last)
-            beam(b.left - a.right, bx - partial, bx);
+        const int shared = std::min(a.right, b.left);
+        beam(shared, ax, bx);
+        // The extra lines of a stem end in a partial beam on its side, on
+        // the levels above those it shares with either neighbour.
+        if (b.left < a.right && i != 0) {
+            const int from = std::max(shared, std::min(a.left, a.right));
+            beam(a.right - from, ax, ax + partial, from);
+        }
+        if (a.right < b.left && i + 1 != last) {
+            const int from = std::max(shared, std::min(b.left, b.right));
+            beam(b.left - from, bx - partial, bx, from);
+        }
     }
     dc->RestoreColor(1);
 }

@@ -189,6 +189,10 @@ public:
     // notes when inverted, small for grace and tablature beams.
     virtual void DrawBeam(int count, int totalWidth, int slope, int xOrigin, int xStart, int xEnd, int leftEnd,
                           bool inverted, bool small);
+    // How far (extended pitch) the beam of `level` (0 the first, next to
+    // the stem's end) stands from the first: the next beams stack toward
+    // the notes.  A partial beam of a stem's extra levels starts there.
+    static int BeamLevelOffset(int level, bool inverted, bool small);
     // A note head left (true) or right of the stem line at x; pitch is the
     // note's pitch word.
     virtual void DrawNotehead(int x, int pitch, int value, bool left, int shape);

@@ -399,18 +399,22 @@ void CScoreDC::DrawBeamLine(int length, int rise, int x, int clipFrom, int clipT
     m_pDC->SelectClipRgn(nullptr);
 }
 
+int CScoreDC::BeamLevelOffset(int level, bool inverted, bool small)
+{
+    const int spacing = small ? kSmallBeamSpacing : kBeamSpacing;
+    return inverted ? level * spacing : -level * spacing;
+}
+
 void CScoreDC::DrawBeam(int count, int totalWidth, int slope, int xOrigin, int xStart, int xEnd, int leftEnd,
                         bool inverted, bool small)
 {
-    const int spacing = small ? kSmallBeamSpacing : kBeamSpacing;
     int start = leftEnd;
     // Beams under the notes stack upward from their first band's top.
     if (inverted)
         start += small ? kSmallBeamThickness : kBeamThickness;
-    for (int i = 0; i < count; ++i) {
-        DrawBeamLine(totalWidth, slope, xOrigin, xStart, xEnd, start, small, false);
-        start += inverted ? spacing : -spacing;
-    }
+    for (int i = 0; i < count; ++i)
+        DrawBeamLine(totalWidth, slope, xOrigin, xStart, xEnd, start + BeamLevelOffset(i, inverted, small), small,
+                     false);
 }
 
 void CScoreDC::DrawLongTremolo(int strokes, int totalLength, int endDifference, int xStart, int left, int right,

@@ -89,10 +89,14 @@ int CTupletChunk::GetTripletAngle() const
     return properties != nullptr ? properties->GetPropertyValue_int(kTripletAngleProperty) : kAngleFlat;
 }
 
+bool CTupletChunk::KeepsEndsTogether(int angle)
+{
+    return angle == kAngleFlat || angle == kAngleNone;
+}
+
 bool CTupletChunk::KeepLeftRightPitchTogether() const
 {
-    const int angle = GetTripletAngle();
-    return angle == kAngleFlat || angle == kAngleNone;
+    return KeepsEndsTogether(GetTripletAngle());
 }
 
 int CTupletChunk::GetDrawnRightHeight() const

@@ -58,6 +58,7 @@ public:
     int GetTripletAngle() const;
     // True when the left height serves for both ends (flat or no angle).
     bool KeepLeftRightPitchTogether() const;
+    static bool KeepsEndsTogether(int angle);
     // The right end's height as drawn.
     int GetDrawnRightHeight() const;
 };

@@ -3,6 +3,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DurString.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -32,6 +35,14 @@ constexpr int kLowestBelow = 0x087FFD00;  // six steps further down at most 0x08
 constexpr int kBelowDistance = 0x600;
 constexpr int kHighestAbove = 0x08800B00;  // three steps further up at least 0x08800E00
 constexpr int kAboveDistance = 0x300;
+// A bracket placed at its members: its line three steps beyond their ends
+// (its hooks, a line distance long, end a step before them) and two
+// spaces outside the staff at least (the hooks end a space outside it),
+// slanted by two spaces at most.
+constexpr int kBracketDistance = 0x300;
+constexpr int kBracketLowestAbove = 0x08800900;
+constexpr int kBracketHighestBelow = 0x087FFF00;
+constexpr long long kBracketMostSlant = 0x400;
 constexpr int kCountLimit = 0xFFFF;  // the counts are 16-bit fields of the record
 
 int ClampToInt(long long value)
@@ -349,6 +360,63 @@ bool CTupletChunkData::InferTupletType(int divisions, ENF_DURATION& value, int& 
         return true;
     }
     return false;
+}
+
+bool CTupletChunkData::StemsPointDown() const
+{
+    int down = 0;
+    int up = 0;
+    for (const CDurationChunk* member : m_members)
+        if (member->GetType() == CStemChunk::kType)
+            ++(static_cast<const CStemChunk*>(member)->IsStemDown() ? down : up);
+    return down > up;
+}
+
+void CTupletChunkData::PlaceBracketAtStems(CScoreOperator* op, bool below)
+{
+    if (m_members.empty())
+        return;
+    // Every member's end on the bracket's side, turned so that "outward"
+    // is up, with its place along the bracket.
+    const long long sign = below ? -1 : 1;
+    const long long least = sign * (below ? kBracketHighestBelow : kBracketLowestAbove);
+    std::vector<std::pair<long long, long long>> ends;  // x in its measure, required line
+    for (const CDurationChunk* member : m_members) {
+        const long long end = sign * (below ? member->GetDownEnd(false) : member->GetUpEnd(false));
+        ends.emplace_back(member->GetCurrentPos(-1), std::max(end, least) + kBracketDistance);
+    }
+    long long left = ends.front().second;
+    long long right = ends.back().second;
+    const CMeasureChunk* begin = GetBeginMarker();
+    const CMeasure* measure = begin != nullptr ? begin->GetMeasure() : nullptr;
+    const IPropertiesOwner* properties = measure != nullptr ? measure->GetDocProperties() : nullptr;
+    const int angle =
+        properties != nullptr ? properties->GetPropertyValue_int(CTupletChunk::kTripletAngleProperty) : 0;
+    // Places that do not run forward (a bracket across a barline counts
+    // each measure's from its start) give no slant to follow.
+    const bool forward = std::is_sorted(ends.begin(), ends.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first;
+    }) && ends.back().first > ends.front().first;
+    if (CTupletChunk::KeepsEndsTogether(angle) || !forward) {
+        for (const auto& end : ends)
+            left = std::max(left, end.second);
+        right = left;
+    } else {
+        // The outer end stays; the inner one comes within the slant.
+        if (left - right > kBracketMostSlant)
+            right = left - kBracketMostSlant;
+        else if (right - left > kBracketMostSlant)
+            left = right - kBracketMostSlant;
+        const long long first = ends.front().first;
+        const long long span = ends.back().first - first;
+        long long shift = 0;
+        for (const auto& [x, required] : ends)
+            shift = std::max(shift, required - (left + (right - left) * (x - first) / span));
+        left += shift;
+        right += shift;
+    }
+    SetParam(op, kLeftHeight, ClampToInt(sign * left));
+    SetParam(op, kRightHeight, ClampToInt(sign * right));
 }
 
 bool CTupletChunkData::IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam) const

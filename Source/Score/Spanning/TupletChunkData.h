@@ -128,6 +128,16 @@ public:
     // Both ends clear of the members' stems: below them when the bracket's
     // mean lies at or below the middle line, else above.
     void GetPitchesFromStems(CScoreOperator* op);
+    // True when most of the member stems point down (a bracket then goes
+    // below, on the stems' side); false without stems.
+    bool StemsPointDown() const;
+    // Both ends close to the members on one side: the bracket's hooks
+    // clear every stem end (or head) there by a step and stay out of the
+    // staff.  Where the document draws each end at its own height the
+    // bracket slants with the first and the last member (by two spaces at
+    // most) and is moved out until every member is clear of it; otherwise
+    // both ends share the height that clears them all.
+    void PlaceBracketAtStems(CScoreOperator* op, bool below);
 
     // --- Members.
     // The member side (CDurationChunk::AssociateTuplet) calls these.

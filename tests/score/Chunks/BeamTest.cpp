@@ -11,9 +11,16 @@
 #include "Score/Operations/Operation.h"
 #include "Score/Structure/Staff.h"
 
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -291,15 +298,16 @@ TEST(Beam, DrawsBeamsAndPartialBeamsBetweenItsStems)
     const int xb = 100 + b->GetCurrentPos(-1);
     const int xc = 100 + c->GetCurrentPos(-1);
     const int e = s.measure()->GetLineDistance() * 9 / 8;
-    auto call = [&](int count, int from, int to) {
+    auto call = [&](int count, int from, int to, int start = 0x8801000) {
         return "beam " + std::to_string(count) + " " + std::to_string(total) + " 512 " + std::to_string(xa) + " " +
-               std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(0x8801000) + " 0 0";
+               std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(start) + " 0 0";
     };
     EXPECT_EQ(dc.calls, (std::vector<std::string>{
                             "colour 0 0",
                             call(1, xa, xb),
                             call(1, xb, xc),
-                            call(1, xb, xb + e),  // the 16th's partial beam, to the right
+                            // the 16th's partial beam, to the right, one level toward the notes
+                            call(1, xb, xb + e, 0x8801000 - 375),
                             "restore",
                         }));
 
@@ -315,6 +323,88 @@ TEST(Beam, DrawsBeamsAndPartialBeamsBetweenItsStems)
     ASSERT_GE(stemDc.calls.size(), 2u);
     EXPECT_EQ(stemDc.calls[1].rfind("stem ", 0), 0u);
     EXPECT_EQ(stemDc.calls[1].substr(stemDc.calls[1].size() - 2), " 1");
+}
+
+// The beams a piece draws, one word per beam level and stretch: "L:a-b"
+// joins stems a and b on level L (0 at the line, counting toward the
+// notes), "L:a>" is a partial beam right of stem a, "L:<a" one left of it.
+std::vector<std::string> BeamLevels(const RecordingDC& dc, const std::vector<CStemChunk*>& stems, int origin,
+                                    int leftEnd, bool inverted, int partial)
+{
+    std::vector<std::string> words;
+    const auto stemAt = [&](int x) {
+        for (std::size_t i = 0; i < stems.size(); ++i)
+            if (origin + stems[i]->GetCurrentPos(-1) == x)
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const std::string& call : dc.calls) {
+        if (call.rfind("beam ", 0) != 0)
+            continue;
+        std::istringstream in(call.substr(5));
+        int count, total, slope, xOrigin, from, to, start;
+        in >> count >> total >> slope >> xOrigin >> from >> to >> start;
+        const int level = (start - leftEnd) / CScoreDC::BeamLevelOffset(1, inverted, false);
+        std::string stretch;
+        if (stemAt(from) >= 0 && stemAt(to) >= 0)
+            stretch = std::to_string(stemAt(from)) + "-" + std::to_string(stemAt(to));
+        else if (stemAt(from) >= 0 && stemAt(from + partial) < 0 && to == from + partial)
+            stretch = std::to_string(stemAt(from)) + ">";
+        else if (stemAt(to) >= 0 && from == to - partial)
+            stretch = "<" + std::to_string(stemAt(to));
+        else
+            stretch = "?" + std::to_string(from) + "-" + std::to_string(to);
+        for (int i = 0; i < count; ++i)
+            words.push_back(std::to_string(level + i) + ":" + stretch);
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+TEST(Beam, EveryValueBelowAnEighthDrawsItsLevelsAndItsPartialBeamOnItsSide)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ENF_DURATION> values;
+        std::vector<int> directions;  // partial-beam direction per stem
+        bool down;
+        std::vector<std::string> levels;
+    };
+    const Case cases[] = {
+        {"dotted eighth, 16th, eighth", {kEighth, k16th, kEighth}, {1, 1, 1}, false, {"0:0-1", "0:1-2", "1:1>"}},
+        {"its partial to the left", {kEighth, k16th, kEighth}, {1, 0, 1}, false, {"0:0-1", "0:1-2", "1:<1"}},
+        {"below the notes", {kEighth, k16th, kEighth}, {1, 1, 1}, true, {"0:0-1", "0:1-2", "1:1>"}},
+        {"dotted eighth and 16th", {kEighth, k16th}, {1, 1}, false, {"0:0-1", "1:<1"}},
+        {"16th and dotted eighth", {k16th, kEighth}, {1, 1}, false, {"0:0-1", "1:0>"}},
+        {"four 16ths", {k16th, k16th, k16th, k16th}, {1, 1, 1, 1}, false,
+         {"0:0-1", "0:1-2", "0:2-3", "1:0-1", "1:1-2", "1:2-3"}},
+        {"eighth, two 16ths, eighth", {kEighth, k16th, k16th, kEighth}, {1, 1, 1, 1}, false,
+         {"0:0-1", "0:1-2", "0:2-3", "1:1-2"}},
+        // Only the 32nd's third level is its own: the second joins the 16th.
+        {"16th, 32nd, eighth", {k16th, k32nd, kEighth}, {1, 1, 1}, false, {"0:0-1", "0:1-2", "1:0-1", "2:1>"}},
+        {"32nd after a double-dotted eighth", {kEighth, k32nd}, {1, 1}, true, {"0:0-1", "1:<1", "2:<1"}},
+    };
+    for (const Case& c : cases) {
+        CStaffRectPool pool;
+        BeamScore s;
+        std::vector<CStemChunk*> stems;
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            stems.push_back(s.Stem(0, 4096 * static_cast<int>(i + 1), c.values[i], kC5, c.down ? -1792 : 1792));
+            stems.back()->SetParamDirect(kStemParamPartialBeam, c.directions[i]);
+        }
+        CBeamChunkData* beam = s.Beam(stems);
+        beam->GetPitchesFromStems(nullptr);
+        ASSERT_EQ(beam->IsInverted(), c.down) << c.name;
+        CBeamChunk* piece = beam->GetPiece(0);
+        std::vector<int> list;
+        piece->CalculateChunkRectangles(&pool, 100, 0, list, 0);
+        ASSERT_EQ(list.size(), 1u) << c.name;
+        RecordingDC dc;
+        piece->Draw(&dc, pool.Get(list[0]), 0, true);
+        const int partial = s.measure()->GetLineDistance() * 9 / 8;
+        EXPECT_EQ(BeamLevels(dc, stems, 100, beam->GetLeftPitchEx(), c.down, partial), c.levels) << c.name;
+    }
 }
 
 TEST(Beam, GraceBeamsAreSmallWithShortPartialBeams)

@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -583,6 +586,69 @@ TEST(Tuplet, TheBracketClearsTheStemsBelowOrAbove)
     CTupletChunkData lonely(3);
     lonely.GetPitchesFromStems(nullptr);
     EXPECT_EQ(lonely.GetLeftHeight(), kDefaultHeight);
+}
+
+TEST(Tuplet, ABracketPlacedAtItsStemsFollowsThemOnItsSide)
+{
+    struct Case
+    {
+        const char* name;
+        int angle;  // the document's "Triplet Angle"
+        bool below;
+        std::vector<std::pair<int, int>> notes;  // pitch, stem height
+        int left;
+        int right;
+        bool stemsDown;
+    };
+    constexpr int kUp = 1792;
+    constexpr int kDown = -1792;
+    const Case cases[] = {
+        // Up stems from E4, G4, B4: three steps beyond the highest stem end.
+        {"flat, rising, above", 0, false, {{0x88000, kUp}, {0x88002, kUp}, {0x88004, kUp}}, 0x8800E00, 0x8800E00,
+         false},
+        // Its own height at each end: it rises with the notes.
+        {"beamed, rising, above", 1, false, {{0x88000, kUp}, {0x88002, kUp}, {0x88004, kUp}}, 0x8800C00, 0x8800E00,
+         false},
+        // A high note inside lifts the whole bracket clear of it.
+        {"beamed, high inner note", 1, false, {{0x88000, kUp}, {0x88008, kUp}, {0x88002, kUp}}, 0x8801200,
+         0x8801200, false},
+        // Falling by more than two spaces: the inner end comes within them.
+        {"beamed, falling, below", 1, true, {{0x8800C, kDown}, {0x88008, kDown}, {0x88000, kDown}}, 0x87FFA00,
+         0x87FF600, true},
+        {"flat, falling, below", 0, true, {{0x8800C, kDown}, {0x88008, kDown}, {0x88000, kDown}}, 0x87FF600,
+         0x87FF600, true},
+        // Notes inside the staff: the hooks stay a space outside it.
+        {"flat, inside the staff, below", 0, true, {{0x88006, kDown}, {0x88008, kDown}}, 0x87FFC00, 0x87FFC00, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TupletScore score(1);
+        // After the score's document, which sets its own.
+        std::optional<ScopedDocumentProperties> properties;
+        if (c.angle != 0)
+            properties.emplace(c.angle);
+        for (std::size_t i = 0; i < c.notes.size(); ++i) {
+            CStemChunk* stem =
+                score.AddStem(score.AddEvent(score.measure(0), 4000 * static_cast<int>(i + 1)), 0, kEighth);
+            score.AddNote(stem, c.notes[i].first);
+            stem->SetStemHeightDirect(c.notes[i].second);
+        }
+        CTupletChunkData* tuplet = score.AddTuplet(score.measure(0), 3999, score.measure(0),
+                                                   4000 * static_cast<int>(c.notes.size()) + 1);
+        ASSERT_EQ(tuplet->GetNumOfStems(), static_cast<int>(c.notes.size()));
+        EXPECT_EQ(tuplet->StemsPointDown(), c.stemsDown);
+        if (properties) {
+            tuplet->PlaceBracketAtStems(nullptr, c.below);
+        } else {
+            score.ExpectUndoAndRedo([&] {
+                score.op().BeginOperation(0);
+                tuplet->PlaceBracketAtStems(&score.op(), c.below);
+                score.op().FinishOperation();
+            });
+        }
+        EXPECT_EQ(tuplet->GetLeftHeight(), c.left);
+        EXPECT_EQ(tuplet->GetRightHeight(), c.right);
+    }
 }
 
 TEST(Tuplet, DraggingAHandleWithAFlatAngleSetsBothHeights)
