@@ -108,6 +108,18 @@ void CMidiChunk::SetData(const CMidiChunkData& data)
         CScore2Midi::ConvertScoreChunk(event);
 }
 
+CMidiChunk::~CMidiChunk()
+{
+    // A twin listed in a MIDI measure is the measure's; one that left its
+    // measure with this chunk (a removal the history keeps for its undo)
+    // belongs to this chunk alone and goes with it.
+    if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject());
+        event != nullptr && event->GetMeasure() == nullptr) {
+        DetachCorrespondingMidiObject();
+        delete event;
+    }
+}
+
 CMidiChunkData CMidiChunk::DataWith(uint32_t timePos, int voice, int value1, int value2) const
 {
     CMidiChunkData data = GetData();

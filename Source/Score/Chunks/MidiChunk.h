@@ -55,6 +55,7 @@ public:
     static constexpr int kMetaTrackName = 3;
 
     CMidiChunk(uint32_t id, uint32_t type, uint32_t subType = 0);
+    ~CMidiChunk() override;
 
     int GetChunkSubType() const override { return static_cast<int>(m_nSubType); }
     int GetVoice() const override { return m_nVoice; }
