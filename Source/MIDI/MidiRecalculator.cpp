@@ -143,6 +143,29 @@ std::vector<CMidiMeasure*> CMidiRecalculator::TieChainStarts(const std::vector<C
     return starts;
 }
 
+std::vector<CMidiMeasure*> CMidiRecalculator::TieChainContinuations(const std::vector<CMidiMeasure*>& measures)
+{
+    const std::unordered_set<const CMidiMeasure*> among(measures.begin(), measures.end());
+    std::unordered_set<const CMidiMeasure*> found;
+    std::vector<CMidiMeasure*> continuations;
+    for (const CMidiMeasure* measure : measures)
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            const auto* note = event->HasDuration() ? AsMidiNote(event) : nullptr;
+            // Each chain from the last of its notes in the measure.
+            const CMidiNote* next = note != nullptr ? note->GetNextTiedNote() : nullptr;
+            if (next == nullptr || next->GetMeasure() == measure)
+                continue;
+            for (; next != nullptr; next = next->GetNextTiedNote()) {
+                CMidiMeasure* in = next->GetMeasure();
+                if (in == nullptr || in->GetTrack() != measure->GetTrack())
+                    break;
+                if (among.count(in) == 0 && found.insert(in).second)
+                    continuations.push_back(in);
+            }
+        }
+    return continuations;
+}
+
 void CMidiRecalculator::MoveSystemStarts(const std::vector<CMidiMeasure*>& measures)
 {
     // A system as long as its content: the ones after it start where it
@@ -239,8 +262,16 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             start->SetupTimePosFromScore(false);
             ++m_nMeasureRecalculations;
         }
-        if (!starts.empty()) {
-            grouped.insert(grouped.end(), starts.begin(), starts.end());
+        grouped.insert(grouped.end(), starts.begin(), starts.end());
+        // The chains as the set-ups left them (a tie the edit made or gave
+        // back reaches into a measure not marked).
+        const std::vector<CMidiMeasure*> continuations = TieChainContinuations(grouped);
+        for (CMidiMeasure* continuation : continuations) {
+            continuation->SetupTimePosFromScore(false);
+            ++m_nMeasureRecalculations;
+        }
+        if (!starts.empty() || !continuations.empty()) {
+            grouped.insert(grouped.end(), continuations.begin(), continuations.end());
             std::stable_sort(grouped.begin(), grouped.end(), MidiMeasureComparer);
         }
         for (CMidiMeasure* measure : grouped)

@@ -106,6 +106,11 @@ private:
     // loudness, so they run again, each measure set up again first (its
     // marks are not passed on).
     static std::vector<CMidiMeasure*> TieChainStarts(const std::vector<CMidiMeasure*>& measures);
+    // The measures, none of `measures`, where the tie chains that begin or
+    // pass in them go on: their groups (an accent on a tied-to note) give
+    // the whole chain its loudness, the notes set up again in `measures`
+    // included, so they run again too, each measure set up again first.
+    static std::vector<CMidiMeasure*> TieChainContinuations(const std::vector<CMidiMeasure*>& measures);
     // Puts the measures marked out of order in their places, as if each had
     // been put there when marked.
     void SortDirty() const;

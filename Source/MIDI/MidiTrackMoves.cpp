@@ -60,13 +60,18 @@ bool CMidiTrack::MoveEvent(CMidiTrackEvent* event, long time, bool atEnd)
     if (auto* note = dynamic_cast<CMidiNote*>(event))
         return MoveNote(note, time, -1);
     CMidiMeasure* home = event->GetMeasure();
-    if (home != nullptr && home->GetTrack() == this && event->GetAbsTime() == time)
+    if (home != nullptr && home->GetSystem() == nullptr && home->GetTrack() == this && event->GetAbsTime() == time)
         return true;
     if (home != nullptr && home->GetSystem() != nullptr) {
         const CMidiSystem* system = home->GetSystem();
         const long start = system->GetStartTime();
         const long end = start + system->GetMeasureDuration() + (atEnd ? 1 : 0);
+        // An event at its time stays only where its system still holds
+        // that time: a system that became shorter (a joined measure split
+        // again, an unlocked one emptied) hands it on to the next.
         if (start <= time && time < end) {
+            if (home->GetTrack() == this && event->GetAbsTime() == time)
+                return true;
             const long offset = time - start;
             if (event->GetTime() == offset)
                 return false;

@@ -51,9 +51,13 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // too: a paste of a multi-measure rest system holding tied notes (95,
     // 135, 163), the undo of a barline's deletion (52, 56) and of a staff's
     // insertion (77, 155) that left the twins of notes whose notation tells
-    // no pitch playing the pitch read meanwhile.
+    // no pitch playing the pitch read meanwhile; the copy of a pedal mark
+    // moved by a respacing after its staff's events (119), an accent on a
+    // tied-to note after an edit of the chain's first measure (76), a
+    // fermata's tempos after the undo of a barline's deletion (79, 101) and
+    // a new tuplet on an ossia staff in a system as long as its content (66).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 77, 95, 135, 155, 163})
+        for (int seed : {52, 56, 66, 76, 77, 79, 95, 101, 119, 135, 155, 163})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -49,6 +49,12 @@ std::vector<CStaff*> GrandStaffCompanions(CStaff* staff)
     return staves;
 }
 
+void MarkPedalVisitingMeasureMoved(CMeasure* measure)
+{
+    if (CMidiMeasure* twin = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr)
+        twin->MarkForRecalculation(false);
+}
+
 bool IsPedalVisitingPlaceValid(const CMeasureChunk* owner, const CMeasureChunk* visiting)
 {
     const CMeasure* ownerMeasure = owner != nullptr ? owner->GetMeasure() : nullptr;

@@ -83,6 +83,11 @@ void DestroyPedalVisiting(std::vector<Visiting*>& visiting);
 // position of the time (undoably).  Nothing when something is missing.
 void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* system, unsigned time);
 
+// A visiting chunk of the measure changed its place: the measure's MIDI
+// twin is marked for recalculation (a mark's copy plays at the time of its
+// own place between the measure's events).
+void MarkPedalVisitingMeasureMoved(CMeasure* measure);
+
 // Whether the visiting chunk stands in a measure of the owner's system on
 // a staff connected with the owner's staff.
 bool IsPedalVisitingPlaceValid(const CMeasureChunk* owner, const CMeasureChunk* visiting);
@@ -220,9 +225,12 @@ void FixPedalVisitingPositions(const CMeasureChunk* owner, const std::vector<Vis
         if (chunk->GetLogicalPos() == owner->GetLogicalPos())
             continue;
         chunk->SetLogicalPos(owner->GetLogicalPos());
-        // The measure keeps its list sorted.
-        if (CMeasure* measure = chunk->GetMeasure())
+        // The measure keeps its list sorted, and its twin plays the copy
+        // where it stands now.
+        if (CMeasure* measure = chunk->GetMeasure()) {
             measure->SortChunks();
+            MarkPedalVisitingMeasureMoved(measure);
+        }
     }
 }
 

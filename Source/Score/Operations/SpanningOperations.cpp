@@ -8,6 +8,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 namespace qn {
@@ -170,11 +171,16 @@ bool COpLongChunkEndCreate::Execute()
     if (!DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition, m_nRank))
         return false;
     // With both ends placed (a creation, or its redo, or an undone
-    // deletion) on a staff that plays, the symbol takes its measures and
+    // deletion) in a score that plays, the symbol takes its measures and
     // stems at once: its performance is there when the action ends, not
-    // only after the editor's next check of the staff's symbols.
+    // only after the editor's next check of the staff's symbols.  A staff
+    // without a track of its own counts too: a tuplet's members set how
+    // long a system plays that lasts as long as its content, and so where
+    // every track's next system starts.
+    const CSystem* system = measure->GetSystem();
     if (data->GetBeginChunk() != nullptr && data->GetEndChunk() != nullptr && staff != nullptr &&
-        staff->GetCorrespondingMidiTrack() != nullptr)
+        (staff->GetCorrespondingMidiTrack() != nullptr ||
+         (system != nullptr && system->GetCorrespondingMidiObject() != nullptr)))
         data->CheckMeasures();
     return true;
 }

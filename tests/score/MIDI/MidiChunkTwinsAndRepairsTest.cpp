@@ -670,6 +670,43 @@ TEST(MidiRepairsTest, AnAccentReachesTheNoteTiedToItInTheNextMeasure)
     }
 }
 
+// The accent on the note tied to, in the second measure: the whole chain
+// plays at its loudness, the note of the first measure included.  An edit
+// of the first measure alone (a note of it deleted, another made shorter)
+// sets that note up again from the score; it still plays at the accent's
+// loudness, as a fresh conversion plays it, through undo and redo.
+TEST(MidiRepairsTest, AnAccentOnTheNoteTiedToReachesTheFirstNoteOfTheChainAfterAnEditOfItsMeasure)
+{
+    for (const bool deletion : {true, false}) {
+        SCOPED_TRACE(deletion ? "a note of the first measure deleted" : "a note of the first measure made shorter");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{65, kQuarter}, {67, kQuarter}});
+        CStemArticulation accent;
+        accent.SetByte(CStemArticulation::kAccent, 1);
+        accent.SetByte(CStemArticulation::kAccentPercent, 15);
+        second[0]->GetStem()->SetArticulationDirect(accent);
+        c.Link();
+        c.s.op().BeginOperation(44002);
+        ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+        c.s.op().FinishOperation();
+        ASSERT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "before the edit";
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44001);
+            if (deletion)
+                first[1]->Remove(&c.s.op(), nullptr);
+            else
+                first[0]->GetStem()->SetDuration(&c.s.op(), kEighth);
+            c.s.op().FinishOperation();
+            EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after the edit";
+        });
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo and redo";
+        ASSERT_TRUE(c.s.undo().Undo());
+        EXPECT_EQ(Loudness(c.Track()), FreshLoudness(c.s)) << "after undo";
+    }
+}
+
 // A note held on by a tenuto at the end of a measure, tied to the same
 // pitch in the next one: untied, the tenuto lengthens it over the barline
 // into a continuation; tied again (by a new tie, or by the undo of the

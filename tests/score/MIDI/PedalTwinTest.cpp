@@ -6,6 +6,7 @@
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiParams.h"
 #include "Score/Chunks/PedalChunk.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/PlacementScope.h"
@@ -317,6 +318,39 @@ TEST(PedalTwin, ThePedalLinesEventsOfferNoTimeAndANewTimeChangesNothing)
         ASSERT_TRUE(g.c.s.undo().Undo());
         ExpectLikeAFreshConversion(g.c, "after the undo");
     }
+}
+
+// A pedal mark on the lower staff of the grand staff and its copy on the
+// upper one, between events that a respacing of the whole part moves.  The
+// upper staff's octave line has its measures played again as soon as its
+// end has followed its event, before the lower staff is spaced; the copy
+// then goes where its mark goes, and both staves' tracks still play the
+// pedal where the score opened from the file has it, through undo and redo.
+TEST(PedalTwin, AMarksCopyPlaysWhereARespacingMovesItAfterItsStaffsEvents)
+{
+    GrandStaff g;
+    CMeasure* lower = g.c.s.measureOf(1, 0);
+    const int between = (g.upper[1]->GetStem()->GetVe()->GetLogicalPos() +
+                         g.upper[2]->GetStem()->GetVe()->GetLogicalPos()) / 2;
+    const int third = g.upper[2]->GetStem()->GetVe()->GetLogicalPos();
+    g.c.s.op().BeginOperation(44000);
+    CPedalChunk* mark = CPedalChunk::Create(&g.c.s.op(), lower, CPedalChunk::kRelease, between);
+    ASSERT_NE(CAll8ChunkData::Create(&g.c.s.op(), g.c.s.measureOf(0, 0), 0, g.c.s.measureOf(0, 0), third + 1,
+                                     CAll8ChunkData::kAlta),
+              nullptr);
+    g.c.s.op().FinishOperation();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->GetVisiting().size(), 1u);
+    ExpectLikeAFreshConversion(g.c, "with the mark");
+    ExpectUndoRedoWithMidi(g.c, [&] {
+        g.c.s.op().BeginOperation(44000);
+        g.c.s.part().Repunctuate(&g.c.s.op());
+        g.c.s.op().FinishOperation();
+        ASSERT_NE(mark->GetLogicalPos(), between) << "the respacing left the mark where it was";
+        ExpectLikeAFreshConversion(g.c, "after the respacing");
+    });
+    ASSERT_TRUE(g.c.s.undo().Undo());
+    ExpectLikeAFreshConversion(g.c, "after the undo");
 }
 
 } // namespace

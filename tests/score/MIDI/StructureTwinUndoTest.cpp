@@ -131,6 +131,45 @@ TEST(StructureTwinUndo, AStemsMarksFollowItIntoTheMeasureOfAJoinedSystem)
     }
 }
 
+// A fermata on the first note of the second system, after a first system
+// that plays as long as its content: the barline between the systems
+// deleted, the fermata's tempos stand in the joined measure's tempo
+// measure; the undo splits the measure again and they go to the second
+// system's, where a fresh conversion has them.  Before, they kept their
+// times and so stayed in the first system's measure, past its end.
+TEST(StructureTwinUndo, AFermatasTemposGoBackToTheirSystemWhenABarlineDeletionIsUndone)
+{
+    ConvertedScore c(2);
+    // The first system plays as long as its content, shorter than its metre.
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.Line(c.s.measure(0), {{65, kQuarter}, {71, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{67, kQuarter}, {72, kQuarter}});
+    second[0]->GetStem()->SetFermataValueDirect(50);
+    second[0]->GetStem()->SetFermataDirect(1);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "before the edit");
+    const auto temposOfSystem = [&c](int system) {
+        int count = 0;
+        const CMidiSystem* twin = dynamic_cast<CMidiSystem*>(c.s.system(system)->GetCorrespondingMidiObject());
+        if (twin != nullptr && twin->GetTempoMeasure() != nullptr)
+            for (const CMidiTrackEvent* event : twin->GetTempoMeasure()->GetEvents())
+                count += dynamic_cast<const CMidiTempo*>(event) != nullptr ? 1 : 0;
+        return count;
+    };
+    const int before = temposOfSystem(1);
+    ASSERT_GT(before, 0) << "the fermata's tempos";
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionBarline);
+        c.s.system(0)->GetEndBarline()->Remove(&c.s.op(), false, nullptr);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the barline's deletion");
+    }, false);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(temposOfSystem(1), before);
+    ExpectLikeAFreshConversion(c, "after undo");
+}
+
 // A staff's first measure emptied by each road that removes a measure's
 // content (the cut of whole measures, a paste replacing them, the removal
 // by kind, the clearing that keeps some kinds): the staff's name event goes

@@ -102,5 +102,42 @@ TEST(TupletTwin, ARestOfATupletComesBackIntoItWithTheUndoOfItsDeletion)
     ExpectLikeAFreshConversion(c, "after the deletion's undo");
 }
 
+// A tuplet made over three quarters of an ossia staff (which has no track
+// of its own) in a system that plays as long as its content: its members
+// are timed at once, so the system is two quarters long now and the next
+// one starts earlier on every track, as in the score read back from the
+// file, not only once the pages are laid out again.  Undo and redo give
+// back both files.
+TEST(TupletTwin, ANewTupletOnAStaffWithoutATrackTimesItsMembersAtOnce)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff(kStaffOssiaBelow);
+    c.s.system(0)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    c.Line(c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}});
+    const std::vector<CNoteChunk*> ossia =
+        c.Line(c.s.measureOf(1, 0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}});
+    c.Line(c.s.measureOf(0, 1), {{65, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ASSERT_EQ(c.s.staff(1)->GetCorrespondingMidiTrack(), nullptr);
+    ExpectLikeAFreshConversion(c, "before the tuplet");
+    const CMidiSystem* second = c.s.measureOf(0, 1)->GetCorrespondingMidiMeasure()->GetSystem();
+    const long start = second->GetStartTime();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionTuplet);
+        ASSERT_NE(CTupletChunkData::Create(&c.s.op(), c.s.measureOf(1, 0), 0, c.s.measureOf(1, 0),
+                                           ossia[2]->GetStem()->GetVe()->GetLogicalPos() + 1),
+                  nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(ossia[2]->GetStem()->GetTupletCount(), 1);
+        EXPECT_LT(second->GetStartTime(), start);
+        ExpectLikeAFreshConversion(c, "after the tuplet");
+    });
+    ExpectLikeAFreshConversion(c, "after undo and redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(second->GetStartTime(), start);
+    ExpectLikeAFreshConversion(c, "after undo");
+}
+
 } // namespace
 } // namespace qn::test
