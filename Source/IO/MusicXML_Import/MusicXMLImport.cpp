@@ -708,6 +708,7 @@ void CMusicXMLImport::Postprocess()
     AddMissingAccidentals();
     SetAutomaticStemDirections();
     PlaceUnplacedMarks();
+    PlaceVoiceRests();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();

@@ -31,6 +31,7 @@ class CNoteChunk;
 class CPart;
 class CProgressInterface;
 class CQNXmlElement;
+class CRestChunk;
 class CScore;
 class CScoreOperator;
 class CSlurChunkData;
@@ -126,6 +127,7 @@ public:
         int m_nKind = 0;  // 1 crescendo, 2 diminuendo
         CMeasure* m_pMeasure = nullptr;  // null: free
         int m_nPosition = 0;
+        bool m_bBelow = true;  // the hairpin goes below the staff
     };
 
     // What the notations of one note carry.
@@ -208,7 +210,10 @@ public:
     bool Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
     // The time of a measure from its start on: its signature on the
     // system and the ticks of its length.
-    void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType);
+    void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType, bool symbol);
+    // True when the "time" element asks for the common or cut time sign
+    // and its metre is the one that sign stands for.
+    static bool ShownAsSymbol(const CQNXmlElement* element, long long beats, long long beatType);
     // A time read in the middle of the measure before, set at this one's
     // start unless the measure states its own there.
     void ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex);
@@ -295,6 +300,20 @@ public:
     bool Import_measure_direction_directiontype_words(CQNXmlElement* element, int partIndex, int measureIndex,
                                                       long long time, int staffEntry);
     bool Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position);
+
+    // The "placement" attribute of an element.
+    enum class DirectionPlacement
+    {
+        Unplaced,
+        Above,
+        Below
+    };
+    static DirectionPlacement PlacementOf(const CQNXmlElement* element);
+    // Whether the dynamics (or the wedge) of the element go below the
+    // staff: its own placement, else the direction's, else below.
+    bool DynamicsBelow(const CQNXmlElement* element) const;
+    // The placement of the direction being read; Unplaced outside one.
+    DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);
     bool Import_measure_print(CQNXmlElement* element, CSystem* system);
 
@@ -393,6 +412,7 @@ public:
         bool valid = false;
         long long beats = 0;
         long long beatType = 0;
+        bool symbol = false;  // shown as the common or cut time sign
     };
     PendingTime m_pendingTime;
     bool m_bPrintObject = true;
@@ -529,6 +549,10 @@ public:
     // Those marks go on the note head side of their stems (below an up
     // stem, above a down stem), after the stems are turned.
     void PlaceUnplacedMarks();
+    // The rests made by the import, and their places once every voice is
+    // read: apart from the other voices where a staff holds several.
+    std::vector<CRestChunk*> m_importedRests;
+    void PlaceVoiceRests();
     // Per measure and voice slot, the time position where the voice's last
     // rest or note read in this measure ends.
     std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;

@@ -43,6 +43,16 @@ bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partI
         return false;
     int staffEntry = 0;
     int voice = -1;
+    // The placement of the direction holds for the marks it carries that
+    // give none of their own.
+    const DirectionPlacement outer = m_directionPlacement;
+    m_directionPlacement = PlacementOf(element);
+    struct Restore
+    {
+        DirectionPlacement& placement;
+        DirectionPlacement value;
+        ~Restore() { placement = value; }
+    } restore{m_directionPlacement, outer};
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (child->m_strName == "staff") {
             const int number = ElementValue(child);
@@ -91,15 +101,45 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_dynamic(CQNXmlEleme
     return Import__dynamic(element, measure, MarkingPlace(time));
 }
 
+CMusicXMLImport::DirectionPlacement CMusicXMLImport::PlacementOf(const CQNXmlElement* element)
+{
+    CString placement;
+    if (element == nullptr || !element->Attribute("placement", placement))
+        return DirectionPlacement::Unplaced;
+    if (placement == "above")
+        return DirectionPlacement::Above;
+    if (placement == "below")
+        return DirectionPlacement::Below;
+    return DirectionPlacement::Unplaced;
+}
+
+bool CMusicXMLImport::DynamicsBelow(const CQNXmlElement* element) const
+{
+    // A dynamic stands below its staff, between the staves of a piano
+    // part, unless the file puts it above (vocal parts keep theirs above
+    // the staff, clear of the lyrics).
+    DirectionPlacement placement = PlacementOf(element);
+    if (placement == DirectionPlacement::Unplaced)
+        placement = m_directionPlacement;
+    return placement != DirectionPlacement::Above;
+}
+
 bool CMusicXMLImport::Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position)
 {
     if (element == nullptr || measure == nullptr)
         return false;
+    const bool below = DynamicsBelow(element);
     bool made = false;
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         const int kind = XmlLookUp(kXmlDynamics, child->m_strName, 0);
-        if (kind != 0 && CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position)) != nullptr)
-            made = true;
+        if (kind == 0)
+            continue;
+        CDynaSymbolChunk* mark = CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position));
+        if (mark == nullptr)
+            continue;
+        if (below)
+            mark->SetBasePitchEx(m_pOperator, CDynaSymbolChunk::kBelowBasePitch);
+        made = true;
     }
     return made;
 }
@@ -133,6 +173,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
         slot.m_nKind = type;
         slot.m_pMeasure = measure;
         slot.m_nPosition = NotePlace(time);
+        slot.m_bBelow = DynamicsBelow(element);
         return true;
     }
     if (slot.m_pMeasure == nullptr)
@@ -143,8 +184,11 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
     if (IsPlaceAfter(measure, end, slot.m_pMeasure, begin)) {
         CHairpinChunkData* hairpin = CHairpinChunkData::Create(m_pOperator, slot.m_pMeasure, begin, measure, end,
                                                                slot.m_nKind == 1 ? 1 : 2);
-        if (hairpin != nullptr)
+        if (hairpin != nullptr) {
             hairpin->SetVoiceDirect(voice);
+            if (slot.m_bBelow)
+                hairpin->SetBasePitchExOp(m_pOperator, CHairpinChunkData::kBelowBasePitch);
+        }
     }
     slot = SWedgeSlot();
     return true;

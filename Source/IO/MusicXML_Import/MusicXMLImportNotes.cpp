@@ -812,8 +812,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         if (slot != -1) {
             CRestChunk* made =
                 CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(note.m_nValue));
-            if (made != nullptr)
+            if (made != nullptr) {
                 made->SetNumDotsDirect(note.m_nDots);
+                m_importedRests.push_back(made);
+            }
         }
     } else {
         ImportNoteOnStem(part, note, currentStaff, measure, event, slot, selector, data, lastStem);
@@ -950,12 +952,78 @@ void CMusicXMLImport::PlaceUnplacedMarks()
 {
     for (const auto& [stem, fields] : m_unplacedMarks) {
         CStemArticulation set = stem->GetArticulation();
-        const unsigned char side = stem->IsStemDown() ? 0xFF : 1;
+        // A mark goes to the note head, away from the stem; where two
+        // voices share the staff it goes to the stem's end instead, out of
+        // the other voice's way.
+        const CMeasure* measure = stem->GetParentMeasure();
+        const bool shared = measure != nullptr && measure->GetVoicesCount() > 1;
+        const unsigned char side = stem->IsStemDown() != shared ? 0xFF : 1;
         for (int field = 0; field < 8; ++field)
             if ((fields & (1u << field)) != 0 && set.GetByte(static_cast<CStemArticulation::Field>(field)) != 0)
                 set.SetByte(static_cast<CStemArticulation::Field>(field), side);
         stem->SetArticulation(m_pOperator, set);
     }
+}
+
+namespace {
+
+// Half the height of a rest's glyph in staff steps, by value (breve to
+// 128th); at least the hit box the rest keeps.
+int RestHalfHeight(const CRestChunk& rest)
+{
+    static constexpr int kSteps[] = {2, 1, 1, 1, 3, 2, 3, 4, 5, 6};
+    const int value = rest.GetUsableDuration();
+    const int steps = value >= kBreve && value <= k128th ? kSteps[value] : 2;
+    const RestSize& size = CRestChunk::SizeOf(value);
+    return std::max({steps, (size.up + 255) / 256, (size.down + 255) / 256});
+}
+
+} // namespace
+
+void CMusicXMLImport::PlaceVoiceRests()
+{
+    // The furthest a rest is moved from the middle line, in steps.
+    constexpr int kFurthest = 12;
+    constexpr int kMiddle = CRestChunk::kDefaultBasePitch & 0xFFFF;
+    for (CRestChunk* rest : m_importedRests) {
+        const CMeasure* measure = rest->GetParentMeasure();
+        if (measure == nullptr || measure->GetVoicesCount() < 2 ||
+            rest->GetBasePitch() != CRestChunk::kDefaultBasePitch)
+            continue;
+        // Where voices share a staff, the rests of the upper voices (the
+        // first and third) stand above the middle line and those of the
+        // lower voices below it, clear of the notes the other voices sound
+        // meanwhile; they move by whole spaces, as a rest keeps its place
+        // among the lines.
+        const bool up = rest->GetVoice() % 2 == 0;
+        const int begin = rest->GetTimePos();
+        const int end = begin + std::max(1, rest->GetLogTimeDur(false));
+        int limit = kMiddle;  // the nearest edge the rest may have
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            for (const CDurationChunk* other : event->GetVoices()) {
+                if (other == nullptr || other == rest || other->GetVoice() == rest->GetVoice() ||
+                    dynamic_cast<const CRestChunk*>(other) != nullptr)
+                    continue;
+                const int from = other->GetTimePos();
+                const int to = from + std::max(1, other->GetLogTimeDur(false));
+                if (from >= end || to <= begin)
+                    continue;
+                const int high = other->GetHiPitch();
+                const int low = other->GetLoPitch();
+                if ((high & kPitchBandMask) != kPitchOwnStaff || (low & kPitchBandMask) != kPitchOwnStaff)
+                    continue;
+                // A head reaches a step above and below its pitch; one more
+                // step keeps the rest off it.
+                limit = up ? std::max(limit, (high & 0xFFFF) + 2) : std::min(limit, (low & 0xFFFF) - 2);
+            }
+        }
+        const int half = RestHalfHeight(*rest);
+        int offset = 2;
+        while (offset < kFurthest && (up ? kMiddle + offset - half < limit : kMiddle - offset + half > limit))
+            offset += 2;
+        rest->SetBasePitch(m_pOperator, (CRestChunk::kDefaultBasePitch & ~0xFFFF) | (kMiddle + (up ? offset : -offset)));
+    }
+    m_importedRests.clear();
 }
 
 CMeasure* CMusicXMLImport::ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,

@@ -10,6 +10,9 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace qn {
 
 namespace {
@@ -111,6 +114,13 @@ void CMeasureSimplePosChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y
         }
     }
     MoveTo(op, position);
+}
+
+int CMeasureSimplePosChunk::GetDrawnPitchEx() const
+{
+    const CStaffRect* single = GetSingleStaffRect();
+    const long long drawn = static_cast<long long>(m_nBasePitchEx) + (single != nullptr ? single->m_nShiftPitchEx : 0);
+    return static_cast<int>(std::clamp<long long>(drawn, INT_MIN, INT_MAX));
 }
 
 void CMeasureSimplePosChunk::DrawAtSingleRect(CScoreDC* dc, unsigned flags,

@@ -30,6 +30,9 @@ public:
     void SetBasePitchEx(CScoreOperator* op, int pitchEx);
     int GetPitchEx() const override { return m_nBasePitchEx; }
     void SetPitchEx(CScoreOperator* op, int value) override { SetBasePitchEx(op, value); }
+    // Where the symbol is drawn: its base pitch, moved as far as its laid-out
+    // staff moved its rectangle to keep it clear of another symbol.
+    int GetDrawnPitchEx() const;
 
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject* object) override;
