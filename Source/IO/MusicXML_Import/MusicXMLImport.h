@@ -164,6 +164,9 @@ public:
         unsigned m_nUnplacedMarks = 0;
         SSlurMark m_slurs[kSlotCount];
         std::vector<CQNXmlElement*> m_dynamics;
+        // The fermata as the model keeps it: negative above (upright),
+        // positive below (inverted), 0 none.
+        signed char m_nFermata = 0;
     };
 
     CMusicXMLImport(CScore* score, CProgressInterface* progress);

@@ -107,6 +107,13 @@ void NoteUnplacedMark(const CQNXmlElement* element, unsigned& unplaced, CStemArt
         unplaced |= 1u << field;
 }
 
+// A "fermata": the inverted one below the staff, any other above it.
+signed char FermataOf(const CQNXmlElement* element)
+{
+    CString type;
+    return element->Attribute("type", type) && type == "inverted" ? 1 : static_cast<signed char>(-128);
+}
+
 void ApplyMark(CStemArticulation& set, CStemArticulation::Field field, int mark)
 {
     if (mark == 1)
@@ -283,6 +290,8 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_technical(child, data);
         else if (IsName(child, "articulations"))
             Import_measure_note_notations_articulations(child, data);
+        else if (IsName(child, "fermata"))
+            data.m_nFermata = FermataOf(child);
     }
 }
 
@@ -814,11 +823,16 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
                 CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(note.m_nValue));
             if (made != nullptr) {
                 made->SetNumDotsDirect(note.m_nDots);
+                if (data.m_nFermata != 0)
+                    made->SetFermata(m_pOperator, data.m_nFermata);
                 m_importedRests.push_back(made);
             }
         }
     } else {
         ImportNoteOnStem(part, note, currentStaff, measure, event, slot, selector, data, lastStem);
+        // A fermata written on any note of a chord is the chord's.
+        if (data.m_nFermata != 0 && lastStem != nullptr && lastStem->GetFermata() == 0)
+            lastStem->SetFermata(m_pOperator, data.m_nFermata);
     }
 
     // Tuplets (open per measure) and the dynamics written in the note.

@@ -237,27 +237,28 @@ INSTANTIATE_TEST_SUITE_P(
                 false}),
     [](const ::testing::TestParamInfo<SideRow>& info) { return std::string(info.param.name); });
 
-// --- Articulations of a staff that two voices share ------------------------------------
+// --- Articulations and fermatas, alone and where two voices share the staff -----------
 
 struct MarkRow
 {
     const char* name;
     bool twoVoices;
     const char* stem;
-    bool above;  // the staccato above its head
+    bool above;  // the mark above its head
+    const char* notations = "<articulations><staccato/></articulations>";
 };
 
-class StaccatoSide : public ::testing::TestWithParam<MarkRow>
+class MarkSide : public ::testing::TestWithParam<MarkRow>
 {
 };
 
-TEST_P(StaccatoSide, IsAtTheHeadAloneAndAtTheStemWhereVoicesShare)
+TEST_P(MarkSide, IsAtTheHeadAloneAndAtTheStemWhereVoicesShare)
 {
     ASSERT_TRUE(RegisterMusicFont());
     const MarkRow& row = GetParam();
     const std::string marked = Note("B", 4, "quarter", 1, 1,
-                                    std::string("<stem>") + row.stem +
-                                        "</stem><notations><articulations><staccato/></articulations></notations>");
+                                    std::string("<stem>") + row.stem + "</stem><notations>" + row.notations +
+                                        "</notations>");
     std::string measure = marked;
     if (row.twoVoices)
         measure += Backup(1) + Note("D", 4, "quarter", 1, 2, "<stem>down</stem>");
@@ -285,10 +286,13 @@ TEST_P(StaccatoSide, IsAtTheHeadAloneAndAtTheStemWhereVoicesShare)
         EXPECT_GT(dot.top(), head.bottom());
 }
 
-INSTANTIATE_TEST_SUITE_P(Imported, StaccatoSide,
+INSTANTIATE_TEST_SUITE_P(Imported, MarkSide,
                          ::testing::Values(MarkRow{"alone_stem_up", false, "up", false},
                                            MarkRow{"alone_stem_down", false, "down", true},
-                                           MarkRow{"shared_stem_up", true, "up", true}),
+                                           MarkRow{"shared_stem_up", true, "up", true},
+                                           MarkRow{"fermata", false, "down", true, "<fermata type=\"upright\"/>"},
+                                           MarkRow{"fermata_inverted", false, "up", false,
+                                                   "<fermata type=\"inverted\"/>"}),
                          [](const ::testing::TestParamInfo<MarkRow>& info) { return std::string(info.param.name); });
 
 // --- Rests of voices that share a staff --------------------------------------------------
