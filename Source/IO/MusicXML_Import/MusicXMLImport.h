@@ -465,6 +465,9 @@ public:
         // A rest that fills its measure ("measure" "yes"): the model's
         // whole-measure rest, a whole rest without dots.
         bool m_bMeasureRest = false;
+        // A rest the file places itself ("display-step" and
+        // "display-octave" in "rest"), at m_nStep and m_nOctave.
+        bool m_bRestPlaced = false;
         bool m_bTieStart = false;
         bool m_bTieStop = false;
         CString m_strInstrument;
@@ -556,6 +559,9 @@ public:
     // read: apart from the other voices where a staff holds several.
     std::vector<CRestChunk*> m_importedRests;
     void PlaceVoiceRests();
+    // A rest at the place its file gives it.
+    void PlaceRestAsWritten(CRestChunk* rest, const SXmlNoteValues& values, CMeasure* measure, int measureIndex,
+                            int position);
     // Per measure and voice slot, the time position where the voice's last
     // rest or note read in this measure ends.
     std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;

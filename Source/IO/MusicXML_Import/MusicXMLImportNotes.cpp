@@ -705,6 +705,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             note.m_bRest = true;
             CString whole;
             note.m_bMeasureRest = child->Attribute("measure", whole) && whole == "yes";
+            if (FindChild(child, "display-step") != nullptr) {
+                ReadStepOctave(child, "display-step", "display-octave", note.m_nStep, note.m_nOctave);
+                note.m_bRestPlaced = true;
+            }
         } else if (name == "duration") {
             note.m_nDuration = ElementValue(child);
         } else if (name == "voice") {
@@ -825,7 +829,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
                 made->SetNumDotsDirect(note.m_nDots);
                 if (data.m_nFermata != 0)
                     made->SetFermata(m_pOperator, data.m_nFermata);
-                m_importedRests.push_back(made);
+                if (note.m_bRestPlaced)
+                    PlaceRestAsWritten(made, note, measure, measureIndex, place);
+                else
+                    m_importedRests.push_back(made);
             }
         }
     } else {
@@ -993,6 +1000,24 @@ int RestHalfHeight(const CRestChunk& rest)
 }
 
 } // namespace
+
+void CMusicXMLImport::PlaceRestAsWritten(CRestChunk* rest, const SXmlNoteValues& values, CMeasure* measure,
+                                          int measureIndex, int position)
+{
+    // A file names the line a rest would stand on as a note: the middle
+    // line for most rests, the line above it for a whole rest or a breve,
+    // which hang from that line (B4 and D5 on a treble staff).
+    CClefChunk* clef = ClefInForce(measure, measureIndex, position);
+    if (clef != nullptr && clef->GetClefType() == kClefPercussion)
+        return;
+    const int written = clef != nullptr
+                            ? clef->GetStaffPitchForLetterPitch(values.m_nStep, values.m_nOctave + 1)
+                            : CClefChunk::GetStaffPitchForLetterPitch(kClefTreble, values.m_nStep, values.m_nOctave + 1);
+    const int hanging = rest->GetUsableDuration() <= kWhole ? 2 : 0;
+    constexpr int kMiddle = CRestChunk::kDefaultBasePitch & 0xFFFF;
+    const int offset = std::clamp((written & 0xFFFF) - kMiddle - hanging, -16, 16);
+    rest->SetBasePitch(m_pOperator, CRestChunk::kDefaultBasePitch + offset);
+}
 
 void CMusicXMLImport::PlaceVoiceRests()
 {

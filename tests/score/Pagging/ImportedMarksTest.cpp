@@ -366,6 +366,55 @@ INSTANTIATE_TEST_SUITE_P(
                                  Note("E", 4, "quarter", 1, 2)}),
     [](const ::testing::TestParamInfo<RestRow>& info) { return std::string(info.param.name); });
 
+// A rest the file places stands where it says, counted from where the same
+// rest stands unplaced (the middle line; a whole rest hangs from the line
+// above it).
+struct WrittenRestRow
+{
+    const char* name;
+    const char* type;
+    int duration;
+    const char* step;
+    int octave;
+    int steps;  // up from the unplaced rest
+};
+
+class RestAsWritten : public ::testing::TestWithParam<WrittenRestRow>
+{
+};
+
+TEST_P(RestAsWritten, StandsWhereTheFilePutsIt)
+{
+    ASSERT_TRUE(RegisterMusicFont());
+    const WrittenRestRow& row = GetParam();
+    const auto restBox = [](const DrawnLine& line) {
+        return BoxOf(line, [](const InkBox& box) { return OfType(box, CRestChunk::kType) && box.code >= 0; });
+    };
+    const auto plain = Draw(Score(Rest(row.type, row.duration, 1)));
+    const std::string placed = std::string("<note><rest><display-step>") + row.step + "</display-step><display-octave>" +
+                               std::to_string(row.octave) + "</display-octave></rest><duration>" +
+                               std::to_string(row.duration) + "</duration><voice>1</voice><type>" + row.type +
+                               "</type></note>";
+    const auto written = Draw(Score(placed));
+    ASSERT_EQ(plain->line.staffLines.size(), 1u);
+    const double step = (plain->line.staffLines[0].second - plain->line.staffLines[0].first) / 8.0;
+    const QRectF from = restBox(plain->line);
+    const QRectF to = restBox(written->line);
+    ASSERT_FALSE(from.isNull());
+    ASSERT_FALSE(to.isNull());
+    EXPECT_NEAR((from.center().y() - to.center().y()) / step, row.steps, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imported, RestAsWritten,
+                         ::testing::Values(WrittenRestRow{"quarter_on_d5", "quarter", 1, "D", 5, 2},
+                                           WrittenRestRow{"quarter_on_g4", "quarter", 1, "G", 4, -2},
+                                           WrittenRestRow{"quarter_on_b4", "quarter", 1, "B", 4, 0},
+                                           WrittenRestRow{"whole_from_d5", "whole", 4, "D", 5, 0},
+                                           WrittenRestRow{"whole_from_f5", "whole", 4, "F", 5, 2}),
+                         [](const ::testing::TestParamInfo<WrittenRestRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // --- Words and marks at one place ---------------------------------------------------------
 
 struct TextRow
