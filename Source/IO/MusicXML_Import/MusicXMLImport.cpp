@@ -709,6 +709,7 @@ void CMusicXMLImport::Postprocess()
     SetAutomaticStemDirections();
     PlaceUnplacedMarks();
     PlaceVoiceRests();
+    LowerDynamicsUnderNotes();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();

@@ -25,6 +25,7 @@ namespace qn {
 class CBeamChunkData;
 class CClefChunk;
 class CDurationChunk;
+class CDynaSymbolChunk;
 class CMeasure;
 class CMidiInstrument;
 class CNoteChunk;
@@ -315,6 +316,10 @@ public:
     // Whether the dynamics (or the wedge) of the element go below the
     // staff: its own placement, else the direction's, else below.
     bool DynamicsBelow(const CQNXmlElement* element) const;
+    // The dynamics placed below their staves, lowered once every note is
+    // read where the notes reach lower.
+    std::vector<CDynaSymbolChunk*> m_dynamicsBelow;
+    void LowerDynamicsUnderNotes();
     // The placement of the direction being read; Unplaced outside one.
     DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);

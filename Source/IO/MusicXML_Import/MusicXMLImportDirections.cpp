@@ -17,6 +17,7 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -137,8 +138,10 @@ bool CMusicXMLImport::Import__dynamic(CQNXmlElement* element, CMeasure* measure,
         CDynaSymbolChunk* mark = CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position));
         if (mark == nullptr)
             continue;
-        if (below)
+        if (below) {
             mark->SetBasePitchEx(m_pOperator, CDynaSymbolChunk::kBelowBasePitch);
+            m_dynamicsBelow.push_back(mark);
+        }
         made = true;
     }
     return made;
@@ -261,6 +264,33 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement
         return false;
     return CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID()) !=
            nullptr;
+}
+
+void CMusicXMLImport::LowerDynamicsUnderNotes()
+{
+    // A mark below the staff stands under the notes it applies to: under
+    // the lowest head or stem end of the first event at or after it, with
+    // a space between, when they reach lower than its usual place.
+    constexpr int kRoom = 5 * 256;  // the mark's ascent and a space
+    for (CDynaSymbolChunk* mark : m_dynamicsBelow) {
+        const CMeasure* measure = mark->GetMeasure();
+        const CVerticalEventChunk* event =
+            measure != nullptr ? measure->FindClosestVerticalEvent(mark->GetLogicalPos(), 1) : nullptr;
+        if (event == nullptr)
+            continue;
+        long long lowest = mark->GetBasePitchEx() + kRoom;
+        for (const CDurationChunk* chunk : event->GetVoices()) {
+            if (chunk == nullptr)
+                continue;
+            const int end = chunk->GetDownEnd(false);
+            if ((end & kPitchExBandMask) == kPitchExOwnStaff)
+                lowest = std::min<long long>(lowest, end);
+        }
+        const long long base = lowest - kRoom;
+        if (base < mark->GetBasePitchEx())
+            mark->SetBasePitchEx(m_pOperator, static_cast<int>(std::max<long long>(base, kPitchExOwnStaff)));
+    }
+    m_dynamicsBelow.clear();
 }
 
 int CMusicXMLImport::BarlineTypeForStyle(int type, int style, int repeatDirection)

@@ -237,6 +237,45 @@ INSTANTIATE_TEST_SUITE_P(
                 false}),
     [](const ::testing::TestParamInfo<SideRow>& info) { return std::string(info.param.name); });
 
+// A dynamic below the staff stands under the notes it applies to when they
+// reach below its usual place.
+struct LowNoteRow
+{
+    const char* name;
+    const char* step;
+    int octave;
+    const char* stem;
+};
+
+class DynamicsUnderLowNotes : public ::testing::TestWithParam<LowNoteRow>
+{
+};
+
+TEST_P(DynamicsUnderLowNotes, StandUnderTheHeadsAndStems)
+{
+    ASSERT_TRUE(RegisterMusicFont());
+    const LowNoteRow& row = GetParam();
+    const auto imported = Draw(Score(Direction("", kDynamicP) +
+                                     Note(row.step, row.octave, "quarter", 1, 1,
+                                          std::string("<stem>") + row.stem + "</stem>")));
+    const DrawnLine& line = imported->line;
+    const QRectF mark = BoxOf(line, [](const InkBox& box) { return OfType(box, CDynaSymbolChunk::kType); });
+    const QRectF note = BoxOf(line, [](const InkBox& box) {
+        return OfType(box, CStemChunk::kType) || dynamic_cast<const CNoteChunk*>(box.chunk) != nullptr;
+    });
+    ASSERT_FALSE(mark.isNull());
+    ASSERT_FALSE(note.isNull());
+    EXPECT_GT(mark.top(), note.bottom()) << "mark from " << mark.top() << ", note down to " << note.bottom();
+}
+
+INSTANTIATE_TEST_SUITE_P(Imported, DynamicsUnderLowNotes,
+                         ::testing::Values(LowNoteRow{"a3_stem_up", "A", 3, "up"},
+                                           LowNoteRow{"f3_stem_up", "F", 3, "up"},
+                                           LowNoteRow{"d4_stem_down", "D", 4, "down"}),
+                         [](const ::testing::TestParamInfo<LowNoteRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // --- Articulations and fermatas, alone and where two voices share the staff -----------
 
 struct MarkRow
