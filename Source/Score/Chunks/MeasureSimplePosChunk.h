@@ -39,7 +39,8 @@ public:
     void SaveContents(CENFSaver& saver, bool copyMode) override;
     // Records the base pitch and a shown chunk before the deletion.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
-    // One handle at the rectangle's anchor x and the base pitch.
+    // One handle at the rectangle's anchor x and the base pitch (moved as
+    // far as the staff moved the rectangle).
     void CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect) override;
     // Drags the symbol up and down and along the line, across the measures
     // of the handle's staff line.
