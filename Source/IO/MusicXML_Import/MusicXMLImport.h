@@ -32,6 +32,7 @@ class CNoteChunk;
 class CPart;
 class CProgressInterface;
 class CQNXmlElement;
+enum ClefType : int;
 class CRestChunk;
 class CScore;
 class CScoreOperator;
@@ -218,6 +219,9 @@ public:
     // True when the "time" element asks for the common or cut time sign
     // and its metre is the one that sign stands for.
     static bool ShownAsSymbol(const CQNXmlElement* element, long long beats, long long beatType);
+    // The clef type with the octave a "clef-octave-change" (may be null)
+    // adds to a treble or bass clef.
+    static ClefType WithOctaveChange(ClefType type, const CQNXmlElement* change);
     // A time read in the middle of the measure before, set at this one's
     // start unless the measure states its own there.
     void ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex);

@@ -273,6 +273,20 @@ bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, i
     return true;
 }
 
+ClefType CMusicXMLImport::WithOctaveChange(ClefType type, const CQNXmlElement* change)
+{
+    // The treble and bass clefs with an 8 above or below them: the staff
+    // reads an octave higher or lower (a tenor's treble clef).
+    const int octaves = change != nullptr ? ElementValue(change) : 0;
+    if (octaves == 0)
+        return type;
+    if (type == kClefTreble)
+        return octaves > 0 ? kClefTrebleOttavaAlta : kClefTrebleOttavaBassa;
+    if (type == kClefBass)
+        return octaves > 0 ? kClefBassOttavaAlta : kClefBassOttavaBassa;
+    return type;
+}
+
 bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int partIndex, int measureIndex,
                                                      long long time)
 {
@@ -297,7 +311,7 @@ bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int
     CClefChunk* clef = CClefChunk::InsertClef(m_pOperator, measure, ClefPlace(time), m_pOperator->GetNewID());
     if (clef == nullptr)
         return false;
-    clef->SetClefTypeDirect(row->type);
+    clef->SetClefTypeDirect(WithOctaveChange(row->type, FindChild(element, "clef-octave-change")));
     // Notes read before the clef (another voice, before a backup) that lie
     // after it keep the pitches the file gives them.
     RespellMeasureNotes(measure);

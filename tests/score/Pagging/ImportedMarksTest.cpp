@@ -7,6 +7,7 @@
 #include "ImportedLayoutSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -180,6 +181,66 @@ INSTANTIATE_TEST_SUITE_P(
         TimeRow{"cut_of_another_metre", "<time symbol=\"cut\"><beats>3</beats><beat-type>8</beat-type></time>",
                 {Digit(3), Digit(8)}}),
     [](const ::testing::TestParamInfo<TimeRow>& info) { return std::string(info.param.name); });
+
+// --- Clefs with an octave -------------------------------------------------------------
+
+// A clef an octave off shows its 8, and the notes it reads stand where the
+// plain clef puts the notes an octave away.
+struct OctaveClefRow
+{
+    const char* name;
+    const char* sign;
+    int line;
+    int change;
+    const char* step;
+    int octave;  // the written note, drawn where the plain clef draws it an octave away
+    int plainOctave;
+};
+
+class OctaveClef : public ::testing::TestWithParam<OctaveClefRow>
+{
+};
+
+TEST_P(OctaveClef, ShowsItsEightAndReadsTheOctave)
+{
+    ASSERT_TRUE(RegisterMusicFont());
+    const OctaveClefRow& row = GetParam();
+    const auto score = [&](int change, int octave) {
+        const std::string clef = std::string("<clef><sign>") + row.sign + "</sign><line>" + std::to_string(row.line) +
+                                 "</line>" +
+                                 (change != 0 ? "<clef-octave-change>" + std::to_string(change) + "</clef-octave-change>"
+                                              : std::string()) +
+                                 "</clef>";
+        std::string xml = Score(Note(row.step, octave, "whole", 4, 1)).toStdString();
+        const std::size_t at = xml.find("<clef number=\"1\">");
+        const std::size_t end = xml.find("</clef>", at) + 7;
+        xml.replace(at, end - at, clef);
+        return QByteArray::fromStdString(xml);
+    };
+    const auto glyphs = [](const DrawnLine& line) {
+        int count = 0;
+        for (const InkBox& box : line.ink)
+            if (box.chunk != nullptr && OfType(box, CClefChunk::kType) && box.code >= 0)
+                ++count;
+        return count;
+    };
+    const auto head = [](const DrawnLine& line) {
+        return BoxOf(line, [](const InkBox& box) { return box.kind == InkKind::Head; });
+    };
+    const auto octaveClef = Draw(score(row.change, row.octave));
+    const auto plainClef = Draw(score(0, row.plainOctave));
+    EXPECT_EQ(glyphs(octaveClef->line), glyphs(plainClef->line) + 1);
+    ASSERT_FALSE(head(octaveClef->line).isNull());
+    EXPECT_NEAR(head(octaveClef->line).center().y(), head(plainClef->line).center().y(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imported, OctaveClef,
+                         ::testing::Values(OctaveClefRow{"treble_8_below", "G", 2, -1, "G", 3, 4},
+                                           OctaveClefRow{"treble_8_above", "G", 2, 1, "G", 5, 4},
+                                           OctaveClefRow{"bass_8_below", "F", 4, -1, "F", 2, 3}),
+                         [](const ::testing::TestParamInfo<OctaveClefRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- Dynamics and hairpins -------------------------------------------------------------
 
