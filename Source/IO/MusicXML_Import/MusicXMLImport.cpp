@@ -708,6 +708,8 @@ void CMusicXMLImport::Postprocess()
     AddMissingAccidentals();
     SetAutomaticStemDirections();
     PlaceUnplacedMarks();
+    PlaceVoiceRests();
+    LowerDynamicsUnderNotes();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();

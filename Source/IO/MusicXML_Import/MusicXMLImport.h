@@ -26,12 +26,15 @@ namespace qn {
 class CBeamChunkData;
 class CClefChunk;
 class CDurationChunk;
+class CDynaSymbolChunk;
 class CMeasure;
 class CMidiInstrument;
 class CNoteChunk;
 class CPart;
 class CProgressInterface;
 class CQNXmlElement;
+enum ClefType : int;
+class CRestChunk;
 class CScore;
 class CScoreOperator;
 class CSlurChunkData;
@@ -127,6 +130,7 @@ public:
         int m_nKind = 0;  // 1 crescendo, 2 diminuendo
         CMeasure* m_pMeasure = nullptr;  // null: free
         int m_nPosition = 0;
+        bool m_bBelow = true;  // the hairpin goes below the staff
     };
 
     // What the notations of one note carry.
@@ -174,6 +178,9 @@ public:
         unsigned m_nUnplacedMarks = 0;
         SSlurMark m_slurs[kSlotCount];
         std::vector<CQNXmlElement*> m_dynamics;
+        // The fermata as the model keeps it: negative above (upright),
+        // positive below (inverted), 0 none.
+        signed char m_nFermata = 0;
     };
 
     CMusicXMLImport(CScore* score, CProgressInterface* progress);
@@ -220,7 +227,13 @@ public:
     bool Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
     // The time of a measure from its start on: its signature on the
     // system and the ticks of its length.
-    void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType);
+    void SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType, bool symbol);
+    // True when the "time" element asks for the common or cut time sign
+    // and its metre is the one that sign stands for.
+    static bool ShownAsSymbol(const CQNXmlElement* element, long long beats, long long beatType);
+    // The clef type with the octave a "clef-octave-change" (may be null)
+    // adds to a treble or bass clef.
+    static ClefType WithOctaveChange(ClefType type, const CQNXmlElement* change);
     // A time read in the middle of the measure before, set at this one's
     // start unless the measure states its own there.
     void ApplyPendingTime(const CQNXmlElement* measure, int partIndex, int measureIndex);
@@ -326,6 +339,24 @@ public:
     bool Import_measure_direction_directiontype_words(CQNXmlElement* element, int partIndex, int measureIndex,
                                                       long long time, int staffEntry);
     bool Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position);
+
+    // The "placement" attribute of an element.
+    enum class DirectionPlacement
+    {
+        Unplaced,
+        Above,
+        Below
+    };
+    static DirectionPlacement PlacementOf(const CQNXmlElement* element);
+    // Whether the dynamics (or the wedge) of the element go below the
+    // staff: its own placement, else the direction's, else below.
+    bool DynamicsBelow(const CQNXmlElement* element) const;
+    // The dynamics placed below their staves, lowered once every note is
+    // read where the notes reach lower.
+    std::vector<CDynaSymbolChunk*> m_dynamicsBelow;
+    void LowerDynamicsUnderNotes();
+    // The placement of the direction being read; Unplaced outside one.
+    DirectionPlacement m_directionPlacement = DirectionPlacement::Unplaced;
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);
     bool Import_measure_print(CQNXmlElement* element, CSystem* system);
 
@@ -424,6 +455,7 @@ public:
         bool valid = false;
         long long beats = 0;
         long long beatType = 0;
+        bool symbol = false;  // shown as the common or cut time sign
     };
     PendingTime m_pendingTime;
     bool m_bPrintObject = true;
@@ -473,6 +505,9 @@ public:
         // A rest that fills its measure ("measure" "yes"): the model's
         // whole-measure rest, a whole rest without dots.
         bool m_bMeasureRest = false;
+        // A rest the file places itself ("display-step" and
+        // "display-octave" in "rest"), at m_nStep and m_nOctave.
+        bool m_bRestPlaced = false;
         bool m_bTieStart = false;
         bool m_bTieStop = false;
         CString m_strInstrument;
@@ -560,6 +595,13 @@ public:
     // Those marks go on the note head side of their stems (below an up
     // stem, above a down stem), after the stems are turned.
     void PlaceUnplacedMarks();
+    // The rests made by the import, and their places once every voice is
+    // read: apart from the other voices where a staff holds several.
+    std::vector<CRestChunk*> m_importedRests;
+    void PlaceVoiceRests();
+    // A rest at the place its file gives it.
+    void PlaceRestAsWritten(CRestChunk* rest, const SXmlNoteValues& values, CMeasure* measure, int measureIndex,
+                            int position);
     // Per measure and voice slot, the time position where the voice's last
     // rest or note read in this measure ends.
     std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;

@@ -140,15 +140,16 @@ bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int
     long long beats = 4;
     long long beatType = 4;
     const bool valid = ReadTimeLength(element, beats, beatType);
+    const bool symbol = valid && ShownAsSymbol(element, beats, beatType);
     // A time in a measure's middle (after a barline that splits the bar,
     // where a new metre's pickup completes it) governs from the next bar:
     // the model holds one time a bar, and this bar keeps the length it
     // began with.
     if (time > 0) {
-        m_pendingTime = PendingTime{true, valid, beats, beatType};
+        m_pendingTime = PendingTime{true, valid, beats, beatType, symbol};
         return true;
     }
-    SetTime(partIndex, measureIndex, valid, beats, beatType);
+    SetTime(partIndex, measureIndex, valid, beats, beatType, symbol);
     return true;
 }
 
@@ -165,10 +166,25 @@ void CMusicXMLImport::ApplyPendingTime(const CQNXmlElement* measure, int partInd
         if (NameIs(child, "attributes") && FindChild(child, "time") != nullptr)
             return;
     }
-    SetTime(partIndex, measureIndex, pending.valid, pending.beats, pending.beatType);
+    SetTime(partIndex, measureIndex, pending.valid, pending.beats, pending.beatType, pending.symbol);
 }
 
-void CMusicXMLImport::SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType)
+bool CMusicXMLImport::ShownAsSymbol(const CQNXmlElement* element, long long beats, long long beatType)
+{
+    CString symbol;
+    if (!element->Attribute("symbol", symbol))
+        return false;
+    // The C stands for 4/4 only; the struck C for 2/2, which a file may
+    // also name "common" (alla breve is the common-time sign struck).
+    if (symbol == "common")
+        return (beats == 4 && beatType == 4) || (beats == 2 && beatType == 2);
+    if (symbol == "cut")
+        return beats == 2 && beatType == 2;
+    return false;
+}
+
+void CMusicXMLImport::SetTime(int partIndex, int measureIndex, bool valid, long long beats, long long beatType,
+                              bool symbol)
 {
     CMeasure* measure = GetEntryMeasure(partIndex, 0, measureIndex);
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
@@ -177,9 +193,11 @@ void CMusicXMLImport::SetTime(int partIndex, int measureIndex, bool valid, long 
         if (signature == nullptr || !signature->IsFirst(system)) {
             signature = CTimeSignatureChunk::InsertTimeSignature(m_pOperator, system, m_pOperator->GetNewID());
             // The model gets a time it can lay out; T below follows the file.
+            // A denominator of 0 keeps the C or struck-C sign of 4/4 and 2/2.
             if (signature != nullptr)
                 signature->Set(static_cast<int>(std::clamp<long long>(beats, 1, kMaxTimeValue)),
-                               static_cast<int>(std::clamp<long long>(beatType, 1, kMaxTimeValue)), true);
+                               symbol ? 0 : static_cast<int>(std::clamp<long long>(beatType, 1, kMaxTimeValue)),
+                               true);
         }
     }
     m_nBeats = valid ? beats : 0;
@@ -255,6 +273,20 @@ bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, i
     return true;
 }
 
+ClefType CMusicXMLImport::WithOctaveChange(ClefType type, const CQNXmlElement* change)
+{
+    // The treble and bass clefs with an 8 above or below them: the staff
+    // reads an octave higher or lower (a tenor's treble clef).
+    const int octaves = change != nullptr ? ElementValue(change) : 0;
+    if (octaves == 0)
+        return type;
+    if (type == kClefTreble)
+        return octaves > 0 ? kClefTrebleOttavaAlta : kClefTrebleOttavaBassa;
+    if (type == kClefBass)
+        return octaves > 0 ? kClefBassOttavaAlta : kClefBassOttavaBassa;
+    return type;
+}
+
 bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int partIndex, int measureIndex,
                                                      long long time)
 {
@@ -279,7 +311,7 @@ bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int
     CClefChunk* clef = CClefChunk::InsertClef(m_pOperator, measure, ClefPlace(time), m_pOperator->GetNewID());
     if (clef == nullptr)
         return false;
-    clef->SetClefTypeDirect(row->type);
+    clef->SetClefTypeDirect(WithOctaveChange(row->type, FindChild(element, "clef-octave-change")));
     // Notes read before the clef (another voice, before a backup) that lie
     // after it keep the pitches the file gives them.
     RespellMeasureNotes(measure);

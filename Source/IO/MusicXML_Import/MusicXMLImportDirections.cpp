@@ -17,6 +17,7 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -43,6 +44,16 @@ bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partI
         return false;
     int staffEntry = 0;
     int voice = -1;
+    // The placement of the direction holds for the marks it carries that
+    // give none of their own.
+    const DirectionPlacement outer = m_directionPlacement;
+    m_directionPlacement = PlacementOf(element);
+    struct Restore
+    {
+        DirectionPlacement& placement;
+        DirectionPlacement value;
+        ~Restore() { placement = value; }
+    } restore{m_directionPlacement, outer};
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (child->m_strName == "staff") {
             const int number = ElementValue(child);
@@ -91,15 +102,47 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_dynamic(CQNXmlEleme
     return Import__dynamic(element, measure, MarkingPlace(time));
 }
 
+CMusicXMLImport::DirectionPlacement CMusicXMLImport::PlacementOf(const CQNXmlElement* element)
+{
+    CString placement;
+    if (element == nullptr || !element->Attribute("placement", placement))
+        return DirectionPlacement::Unplaced;
+    if (placement == "above")
+        return DirectionPlacement::Above;
+    if (placement == "below")
+        return DirectionPlacement::Below;
+    return DirectionPlacement::Unplaced;
+}
+
+bool CMusicXMLImport::DynamicsBelow(const CQNXmlElement* element) const
+{
+    // A dynamic stands below its staff, between the staves of a piano
+    // part, unless the file puts it above (vocal parts keep theirs above
+    // the staff, clear of the lyrics).
+    DirectionPlacement placement = PlacementOf(element);
+    if (placement == DirectionPlacement::Unplaced)
+        placement = m_directionPlacement;
+    return placement != DirectionPlacement::Above;
+}
+
 bool CMusicXMLImport::Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position)
 {
     if (element == nullptr || measure == nullptr)
         return false;
+    const bool below = DynamicsBelow(element);
     bool made = false;
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         const int kind = XmlLookUp(kXmlDynamics, child->m_strName, 0);
-        if (kind != 0 && CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position)) != nullptr)
-            made = true;
+        if (kind == 0)
+            continue;
+        CDynaSymbolChunk* mark = CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position));
+        if (mark == nullptr)
+            continue;
+        if (below) {
+            mark->SetBasePitchEx(m_pOperator, CDynaSymbolChunk::kBelowBasePitch);
+            m_dynamicsBelow.push_back(mark);
+        }
+        made = true;
     }
     return made;
 }
@@ -133,6 +176,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
         slot.m_nKind = type;
         slot.m_pMeasure = measure;
         slot.m_nPosition = NotePlace(time);
+        slot.m_bBelow = DynamicsBelow(element);
         return true;
     }
     if (slot.m_pMeasure == nullptr)
@@ -143,8 +187,11 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
     if (IsPlaceAfter(measure, end, slot.m_pMeasure, begin)) {
         CHairpinChunkData* hairpin = CHairpinChunkData::Create(m_pOperator, slot.m_pMeasure, begin, measure, end,
                                                                slot.m_nKind == 1 ? 1 : 2);
-        if (hairpin != nullptr)
+        if (hairpin != nullptr) {
             hairpin->SetVoiceDirect(voice);
+            if (slot.m_bBelow)
+                hairpin->SetBasePitchExOp(m_pOperator, CHairpinChunkData::kBelowBasePitch);
+        }
     }
     slot = SWedgeSlot();
     return true;
@@ -217,6 +264,33 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement
         return false;
     return CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID()) !=
            nullptr;
+}
+
+void CMusicXMLImport::LowerDynamicsUnderNotes()
+{
+    // A mark below the staff stands under the notes it applies to: under
+    // the lowest head or stem end of the first event at or after it, with
+    // a space between, when they reach lower than its usual place.
+    constexpr int kRoom = 5 * 256;  // the mark's ascent and a space
+    for (CDynaSymbolChunk* mark : m_dynamicsBelow) {
+        const CMeasure* measure = mark->GetMeasure();
+        const CVerticalEventChunk* event =
+            measure != nullptr ? measure->FindClosestVerticalEvent(mark->GetLogicalPos(), 1) : nullptr;
+        if (event == nullptr)
+            continue;
+        long long lowest = mark->GetBasePitchEx() + kRoom;
+        for (const CDurationChunk* chunk : event->GetVoices()) {
+            if (chunk == nullptr)
+                continue;
+            const int end = chunk->GetDownEnd(false);
+            if ((end & kPitchExBandMask) == kPitchExOwnStaff)
+                lowest = std::min<long long>(lowest, end);
+        }
+        const long long base = lowest - kRoom;
+        if (base < mark->GetBasePitchEx())
+            mark->SetBasePitchEx(m_pOperator, static_cast<int>(std::max<long long>(base, kPitchExOwnStaff)));
+    }
+    m_dynamicsBelow.clear();
 }
 
 int CMusicXMLImport::BarlineTypeForStyle(int type, int style, int repeatDirection)

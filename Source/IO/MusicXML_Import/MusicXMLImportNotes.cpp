@@ -108,6 +108,13 @@ void NoteUnplacedMark(const CQNXmlElement* element, unsigned& unplaced, CStemArt
         unplaced |= 1u << field;
 }
 
+// A "fermata": the inverted one below the staff, any other above it.
+signed char FermataOf(const CQNXmlElement* element)
+{
+    CString type;
+    return element->Attribute("type", type) && type == "inverted" ? 1 : static_cast<signed char>(-128);
+}
+
 void ApplyMark(CStemArticulation& set, CStemArticulation::Field field, int mark)
 {
     if (mark == 1)
@@ -284,6 +291,8 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_technical(child, data);
         else if (IsName(child, "articulations"))
             Import_measure_note_notations_articulations(child, data);
+        else if (IsName(child, "fermata"))
+            data.m_nFermata = FermataOf(child);
     }
 }
 
@@ -755,6 +764,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             note.m_bRest = true;
             CString whole;
             note.m_bMeasureRest = child->Attribute("measure", whole) && whole == "yes";
+            if (FindChild(child, "display-step") != nullptr) {
+                ReadStepOctave(child, "display-step", "display-octave", note.m_nStep, note.m_nOctave);
+                note.m_bRestPlaced = true;
+            }
         } else if (name == "duration") {
             note.m_nDuration = ElementValue(child);
         } else if (name == "voice") {
@@ -871,11 +884,21 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         if (slot != -1) {
             CRestChunk* made =
                 CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(note.m_nValue));
-            if (made != nullptr)
+            if (made != nullptr) {
                 made->SetNumDotsDirect(note.m_nDots);
+                if (data.m_nFermata != 0)
+                    made->SetFermata(m_pOperator, data.m_nFermata);
+                if (note.m_bRestPlaced)
+                    PlaceRestAsWritten(made, note, measure, measureIndex, place);
+                else
+                    m_importedRests.push_back(made);
+            }
         }
     } else {
         ImportNoteOnStem(part, note, currentStaff, measure, event, slot, selector, data, lastStem);
+        // A fermata written on any note of a chord is the chord's.
+        if (data.m_nFermata != 0 && lastStem != nullptr && lastStem->GetFermata() == 0)
+            lastStem->SetFermata(m_pOperator, data.m_nFermata);
     }
 
     // Tuplets (open per measure) and the dynamics written in the note.
@@ -1009,12 +1032,96 @@ void CMusicXMLImport::PlaceUnplacedMarks()
 {
     for (const auto& [stem, fields] : m_unplacedMarks) {
         CStemArticulation set = stem->GetArticulation();
-        const unsigned char side = stem->IsStemDown() ? 0xFF : 1;
+        // A mark goes to the note head, away from the stem; where two
+        // voices share the staff it goes to the stem's end instead, out of
+        // the other voice's way.
+        const CMeasure* measure = stem->GetParentMeasure();
+        const bool shared = measure != nullptr && measure->GetVoicesCount() > 1;
+        const unsigned char side = stem->IsStemDown() != shared ? 0xFF : 1;
         for (int field = 0; field < 8; ++field)
             if ((fields & (1u << field)) != 0 && set.GetByte(static_cast<CStemArticulation::Field>(field)) != 0)
                 set.SetByte(static_cast<CStemArticulation::Field>(field), side);
         stem->SetArticulation(m_pOperator, set);
     }
+}
+
+namespace {
+
+// Half the height of a rest's glyph in staff steps, by value (breve to
+// 128th); at least the hit box the rest keeps.
+int RestHalfHeight(const CRestChunk& rest)
+{
+    static constexpr int kSteps[] = {2, 1, 1, 1, 3, 2, 3, 4, 5, 6};
+    const int value = rest.GetUsableDuration();
+    const int steps = value >= kBreve && value <= k128th ? kSteps[value] : 2;
+    const RestSize& size = CRestChunk::SizeOf(value);
+    return std::max({steps, (size.up + 255) / 256, (size.down + 255) / 256});
+}
+
+} // namespace
+
+void CMusicXMLImport::PlaceRestAsWritten(CRestChunk* rest, const SXmlNoteValues& values, CMeasure* measure,
+                                          int measureIndex, int position)
+{
+    // A file names the line a rest would stand on as a note: the middle
+    // line for most rests, the line above it for a whole rest or a breve,
+    // which hang from that line (B4 and D5 on a treble staff).
+    CClefChunk* clef = ClefInForce(measure, measureIndex, position);
+    if (clef != nullptr && clef->GetClefType() == kClefPercussion)
+        return;
+    const int written = clef != nullptr
+                            ? clef->GetStaffPitchForLetterPitch(values.m_nStep, values.m_nOctave + 1)
+                            : CClefChunk::GetStaffPitchForLetterPitch(kClefTreble, values.m_nStep, values.m_nOctave + 1);
+    const int hanging = rest->GetUsableDuration() <= kWhole ? 2 : 0;
+    constexpr int kMiddle = CRestChunk::kDefaultBasePitch & 0xFFFF;
+    const int offset = std::clamp((written & 0xFFFF) - kMiddle - hanging, -16, 16);
+    rest->SetBasePitch(m_pOperator, CRestChunk::kDefaultBasePitch + offset);
+}
+
+void CMusicXMLImport::PlaceVoiceRests()
+{
+    // The furthest a rest is moved from the middle line, in steps.
+    constexpr int kFurthest = 12;
+    constexpr int kMiddle = CRestChunk::kDefaultBasePitch & 0xFFFF;
+    for (CRestChunk* rest : m_importedRests) {
+        const CMeasure* measure = rest->GetParentMeasure();
+        if (measure == nullptr || measure->GetVoicesCount() < 2 ||
+            rest->GetBasePitch() != CRestChunk::kDefaultBasePitch)
+            continue;
+        // Where voices share a staff, the rests of the upper voices (the
+        // first and third) stand above the middle line and those of the
+        // lower voices below it, clear of the notes the other voices sound
+        // meanwhile; they move by whole spaces, as a rest keeps its place
+        // among the lines.
+        const bool up = rest->GetVoice() % 2 == 0;
+        const int begin = rest->GetTimePos();
+        const int end = begin + std::max(1, rest->GetLogTimeDur(false));
+        int limit = kMiddle;  // the nearest edge the rest may have
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            for (const CDurationChunk* other : event->GetVoices()) {
+                if (other == nullptr || other == rest || other->GetVoice() == rest->GetVoice() ||
+                    dynamic_cast<const CRestChunk*>(other) != nullptr)
+                    continue;
+                const int from = other->GetTimePos();
+                const int to = from + std::max(1, other->GetLogTimeDur(false));
+                if (from >= end || to <= begin)
+                    continue;
+                const int high = other->GetHiPitch();
+                const int low = other->GetLoPitch();
+                if ((high & kPitchBandMask) != kPitchOwnStaff || (low & kPitchBandMask) != kPitchOwnStaff)
+                    continue;
+                // A head reaches a step above and below its pitch; one more
+                // step keeps the rest off it.
+                limit = up ? std::max(limit, (high & 0xFFFF) + 2) : std::min(limit, (low & 0xFFFF) - 2);
+            }
+        }
+        const int half = RestHalfHeight(*rest);
+        int offset = 2;
+        while (offset < kFurthest && (up ? kMiddle + offset - half < limit : kMiddle - offset + half > limit))
+            offset += 2;
+        rest->SetBasePitch(m_pOperator, (CRestChunk::kDefaultBasePitch & ~0xFFFF) | (kMiddle + (up ? offset : -offset)));
+    }
+    m_importedRests.clear();
 }
 
 CMeasure* CMusicXMLImport::ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,

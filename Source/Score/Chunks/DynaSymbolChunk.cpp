@@ -145,9 +145,9 @@ void CDynaSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
     DrawAtSingleRect(dc, flags, [&](int x) {
         if (!m_uncommonName.IsEmpty())
-            dc->DrawDynaSymbolUncommon(x, GetBasePitchEx(), m_uncommonName);
+            dc->DrawDynaSymbolUncommon(x, GetDrawnPitchEx(), m_uncommonName);
         else
-            dc->DrawDynaSymbol(x, GetBasePitchEx(), GetKind());
+            dc->DrawDynaSymbol(x, GetDrawnPitchEx(), GetKind());
     });
 }
 

@@ -38,6 +38,9 @@ class CDynaSymbolChunk : public CSimpleMeasureChunk
 public:
     static constexpr uint32_t kType = 0x64796E73;  // 'dyns'
     static constexpr int kDefaultBasePitch = 0x8800C00;
+    // Below the staff: the mark's baseline three and a half spaces under
+    // its bottom line, level with a hairpin below.
+    static constexpr int kBelowBasePitch = 0x87FF900;
     static constexpr unsigned kCaptionProperties = 44109;  // "Dynamic symbol properties"
     static constexpr unsigned kFirstVolumeSetting = 1031;
 

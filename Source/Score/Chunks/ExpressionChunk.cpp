@@ -50,7 +50,7 @@ void CExpressionChunk::SaveContents(CENFSaver& saver, bool copyMode)
 
 void CExpressionChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawExpressionSymbol(x, GetBasePitchEx(), m_text); });
+    DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawExpressionSymbol(x, GetDrawnPitchEx(), m_text); });
 }
 
 bool CExpressionChunk::Remove(CScoreOperator* op, CStaffRect* rect)

@@ -10,6 +10,9 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace qn {
 
 namespace {
@@ -76,7 +79,11 @@ void CMeasureSimplePosChunk::CreateEditShapePoints(CEditShapePointPool* pool, st
     const int index = pool->TakeFree();
     CEditShapePoint* handle = pool->Get(index);
     handle->m_pStaff = rect->m_pStaff;
-    handle->Set(rect->m_nAnchorX, m_nBasePitchEx, kMoveBoth, this, kHandleBasePitch);
+    // The handle sits where the symbol is drawn (its staff may have moved
+    // it clear of another one); a drag sets the base pitch where it ends.
+    const long long drawn = static_cast<long long>(m_nBasePitchEx) + rect->m_nShiftPitchEx;
+    handle->Set(rect->m_nAnchorX, static_cast<int>(std::clamp<long long>(drawn, INT_MIN, INT_MAX)), kMoveBoth, this,
+                kHandleBasePitch);
     list.push_back(index);
 }
 
@@ -111,6 +118,13 @@ void CMeasureSimplePosChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y
         }
     }
     MoveTo(op, position);
+}
+
+int CMeasureSimplePosChunk::GetDrawnPitchEx() const
+{
+    const CStaffRect* single = GetSingleStaffRect();
+    const long long drawn = static_cast<long long>(m_nBasePitchEx) + (single != nullptr ? single->m_nShiftPitchEx : 0);
+    return static_cast<int>(std::clamp<long long>(drawn, INT_MIN, INT_MAX));
 }
 
 void CMeasureSimplePosChunk::DrawAtSingleRect(CScoreDC* dc, unsigned flags,

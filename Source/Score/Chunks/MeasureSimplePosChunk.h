@@ -30,13 +30,17 @@ public:
     void SetBasePitchEx(CScoreOperator* op, int pitchEx);
     int GetPitchEx() const override { return m_nBasePitchEx; }
     void SetPitchEx(CScoreOperator* op, int value) override { SetBasePitchEx(op, value); }
+    // Where the symbol is drawn: its base pitch, moved as far as its laid-out
+    // staff moved its rectangle to keep it clear of another symbol.
+    int GetDrawnPitchEx() const;
 
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject* object) override;
     void SaveContents(CENFSaver& saver, bool copyMode) override;
     // Records the base pitch and a shown chunk before the deletion.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
-    // One handle at the rectangle's anchor x and the base pitch.
+    // One handle at the rectangle's anchor x and the base pitch (moved as
+    // far as the staff moved the rectangle).
     void CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect) override;
     // Drags the symbol up and down and along the line, across the measures
     // of the handle's staff line.

@@ -150,7 +150,7 @@ void CTempoMarkChunk::SaveContents(CENFSaver& saver, bool copyMode)
 void CTempoMarkChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
     if (m_bShown)
-        DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawTempoMark(x, GetBasePitchEx(), m_nUnit, m_nDots, m_nValue); });
+        DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawTempoMark(x, GetDrawnPitchEx(), m_nUnit, m_nDots, m_nValue); });
 }
 
 bool CTempoMarkChunk::Remove(CScoreOperator* op, CStaffRect* rect)

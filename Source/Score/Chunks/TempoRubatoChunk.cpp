@@ -195,7 +195,7 @@ void CTempoRubatoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, boo
     if (dc == nullptr || at == nullptr)
         return;
     dc->SetDefaultColor(flags, -1, 0);
-    dc->DrawTempoRubato(at->m_nAnchorX, GetBasePitchEx(), m_nPerMille);
+    dc->DrawTempoRubato(at->m_nAnchorX, GetDrawnPitchEx(), m_nPerMille);
     dc->RestoreColor(1);
 }
 

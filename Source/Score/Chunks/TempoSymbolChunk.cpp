@@ -127,9 +127,9 @@ void CTempoSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
     DrawAtSingleRect(dc, flags, [&](int x) {
         if (!m_uncommonName.IsEmpty())
-            dc->DrawTempoSymbolUncommon(x, GetBasePitchEx(), m_uncommonName);
+            dc->DrawTempoSymbolUncommon(x, GetDrawnPitchEx(), m_uncommonName);
         else
-            dc->DrawTempoSymbol(x, GetBasePitchEx(), GetKind());
+            dc->DrawTempoSymbol(x, GetDrawnPitchEx(), GetKind());
     });
 }
 

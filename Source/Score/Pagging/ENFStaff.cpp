@@ -11,6 +11,7 @@
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutLength.h"
+#include "Score/Pagging/TextStacking.h"
 #include "Score/Spanning/OssiaChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -212,6 +213,7 @@ void CENFStaff::CalculateChunkRectangles(const std::vector<CENFSystemReferenceDa
                                           m_nLineDistance, symbols, barlines, firstStaff, false, last, reference);
     }
     if (!lyricsOnly) {
+        StackTextSymbols(m_pRectPool, symbols);
         for (int index : symbols)
             AddSymbolRect(index);
         for (int index : barlines)

@@ -65,6 +65,7 @@ void CStaffRect::Set(CChunk* chunk, int x1, int pitchEx1, int x2, int pitchEx2, 
     m_nTop = std::max(pitchEx1, pitchEx2);
     m_nBottom = std::min(pitchEx1, pitchEx2);
     m_nAnchorX = anchorX;
+    m_nShiftPitchEx = 0;
     m_pClef = nullptr;
 }
 

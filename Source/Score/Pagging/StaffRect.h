@@ -57,6 +57,10 @@ public:
     int m_nRight = 0;
     int m_nBottom = 0;
     int m_nAnchorX = 0;
+    // How far the staff moved the rectangle up (down when negative) to keep
+    // its symbol clear of another one (TextStacking.h), in extended-pitch
+    // units; the symbol draws itself moved as much.
+    int m_nShiftPitchEx = 0;
     unsigned m_nFlags = 0;
     CENFStaff* m_pStaff = nullptr;
     // The clef in effect where a key signature's rectangle stands (it

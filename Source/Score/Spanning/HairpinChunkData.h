@@ -21,6 +21,8 @@ public:
     static constexpr uint32_t kBeginType = 0x64796E5B;  // 'dyn['
     static constexpr uint32_t kEndType = 0x64796E5D;    // 'dyn]'
     static constexpr int kDefaultBasePitch = 0x08801300;
+    // Below the staff: three spaces under its bottom line.
+    static constexpr int kBelowBasePitch = 0x087FFA00;
     static constexpr int kDefaultOpening = 512;
     static constexpr int kMinimumDraggedOpening = 128;
     static constexpr unsigned kCaptionDeleteCrescendo = 44063;    // "Delete crescendo"

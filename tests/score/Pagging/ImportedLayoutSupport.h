@@ -20,12 +20,14 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>
@@ -199,6 +201,20 @@ inline bool ImportMusicXMLFile(CQuillatone4Doc& doc, const QString& path)
     return score->CreateScoreFromMusicXML(&doc, CString(name.constData()));
 }
 
+// Imports MusicXML text the same way, through a file in a temporary folder.
+inline bool ImportMusicXMLText(CQuillatone4Doc& doc, const QByteArray& xml)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString path = folder.filePath(QStringLiteral("score.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        return false;
+    file.close();
+    return ImportMusicXMLFile(doc, path);
+}
+
 // Registers the part's pages with the drawing context, measures the texts
 // and builds the hit rectangles, as the view does before painting.
 inline void PreparePages(CPart& part, CScoreDC& dc)
@@ -276,6 +292,62 @@ inline const CVerticalEventChunk* EventOf(const CChunk* chunk)
     return nullptr;
 }
 
+// The ink one hit rectangle of a laid-out staff draws, tagged with its chunk.
+inline std::vector<InkBox> DrawRectInk(CScoreDC& dc, InkEngine& engine, CENFStaff* staff, CStaffRect* rect)
+{
+    dc.SetCurrentStaff(staff);
+    dc.SetupDrawingPositionForStaff(staff);
+    engine.boxes.clear();
+    engine.chunk = rect->GetChunk();
+    dc.SetDefaultColor(0, -1, 0);
+    rect->Draw(&dc, 0, nullptr, false);
+    dc.RestoreColor(1);
+    engine.chunk = nullptr;
+    return engine.boxes;
+}
+
+// The ink of every symbol of the part's first line, and the device rows of
+// each staff's top and bottom lines there.
+struct DrawnLine
+{
+    std::vector<InkBox> ink;
+    std::vector<std::pair<double, double>> staffLines;  // top line y, bottom line y
+};
+
+inline DrawnLine DrawFirstLine(CPart& part)
+{
+    CETextStyleMgr styles = part.GetScore()->GetTextStyles();
+    CScoreDC dc(&styles);
+    PreparePages(part, dc);
+    InkDevice device;
+    QPainter painter(&device);
+    CDC cdc;
+    cdc.Attach(&painter);
+    dc.BeginPainting(&cdc, false, false);
+    DrawnLine drawn;
+    if (part.GetNumberOfPages() > 0 && part.GetPage(0)->GetNumOfSystems() > 0) {
+        CENFPage* page = part.GetPage(0);
+        page->Draw(&dc, nullptr, nullptr);
+        CENFSystem* line = page->GetENFSystem(0);
+        for (int s = 0; s < line->GetNumOfStaffs(); ++s) {
+            CENFStaff* staff = line->GetStaff(s);
+            if (const CDCStaffInfo* info = dc.GetStaffInfo(page->GetPageNumber(), s))
+                drawn.staffLines.emplace_back(info->m_nTop, info->m_nTop + 4.0 * info->m_fLineDistance);
+            for (int index : staff->GetSymbolRects()) {
+                CStaffRect* rect = staff->GetRectPool() != nullptr ? staff->GetRectPool()->Get(index) : nullptr;
+                if (rect == nullptr || rect->GetChunk() == nullptr)
+                    continue;
+                const std::vector<InkBox> ink = DrawRectInk(dc, device.Engine(), staff, rect);
+                drawn.ink.insert(drawn.ink.end(), ink.begin(), ink.end());
+            }
+        }
+    }
+    dc.EndPainting();
+    cdc.Detach();
+    painter.end();
+    return drawn;
+}
+
 // Every laid-out measure of the part with the ink of its chunks: each hit
 // rectangle of a staff is drawn on its own, so that each box knows its chunk.
 inline std::vector<DrawnMeasure> DrawMeasures(CPart& part)
@@ -324,16 +396,9 @@ inline std::vector<DrawnMeasure> DrawMeasures(CPart& part)
                     const auto at = std::find(own.begin(), own.end(), event->GetMeasure());
                     if (at == own.end())
                         continue;
-                    dc.SetCurrentStaff(staff);
-                    dc.SetupDrawingPositionForStaff(staff);
-                    engine.boxes.clear();
-                    engine.chunk = rect->GetChunk();
-                    dc.SetDefaultColor(0, -1, 0);
-                    rect->Draw(&dc, 0, nullptr, false);
-                    dc.RestoreColor(1);
-                    engine.chunk = nullptr;
+                    const std::vector<InkBox> drawn = DrawRectInk(dc, engine, staff, rect);
                     std::vector<InkBox>& ink = measures[first + static_cast<std::size_t>(at - own.begin())].ink;
-                    ink.insert(ink.end(), engine.boxes.begin(), engine.boxes.end());
+                    ink.insert(ink.end(), drawn.begin(), drawn.end());
                 }
             }
         }
