@@ -124,8 +124,25 @@ CNoteBaseChunk::~CNoteBaseChunk()
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
         SetCorrespondingMidiObject(nullptr);
         if (twin->GetMeasure() != nullptr)
-            twin->RemoveSelfFromMeasure(twin->GetMeasure(), true);
+            RemoveTwinFrom(twin, twin->GetMeasure());
     }
+}
+
+bool CNoteBaseChunk::RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
+{
+    // What sounds on after the twin in later measures only through it (the
+    // pieces of a note longer than the room its measure leaves, what a group
+    // laid out after it) would sound on alone.
+    const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
+    if (!twin->RemoveSelfFromMeasure(measure, true))
+        return false;
+    for (CMidiNote* piece : followers) {
+        if (piece->GetMeasure() != nullptr)
+            piece->RemoveSelfFromMeasure(piece->GetMeasure(), true);
+        else
+            delete piece;
+    }
+    return true;
 }
 
 void CNoteBaseChunk::RemoveSelf()
@@ -135,7 +152,7 @@ void CNoteBaseChunk::RemoveSelf()
         stem->RemoveNote(this);
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
         CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-        twin->RemoveSelfFromMeasure(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr, true);
+        RemoveTwinFrom(twin, measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
     }
     SetParent(nullptr);
     delete this;

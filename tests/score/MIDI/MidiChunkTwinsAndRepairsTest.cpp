@@ -718,6 +718,47 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAga
     }
 }
 
+// A chord at the end of a measure held on by a tenuto: each of its notes
+// carries on over the barline in a continuation the tenuto lays out.  A
+// note added to the chord gets one of its own; the undo takes the note
+// away, and its continuation with it (it stayed in the second measure and
+// sounded on its own).  The removal of a note of the chord, done and undone,
+// plays as a fresh conversion too.
+TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
+{
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "a note added to the chord" : "a note of the chord removed");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        c.Line(c.s.measure(1), {{65, kQuarter}});
+        CStemChunk* last = first[3]->GetStem();
+        CNoteChunk* upper = c.s.AddNote(last, ConvertedScore::StaffPitchOf(72));
+        CStemArticulation tenuto;
+        tenuto.SetByte(CStemArticulation::kTenuto, 1);
+        tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+        last->SetArticulationDirect(tenuto);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        const std::vector<std::string> before = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
+        ASSERT_EQ(before.size(), 3U) << "two continuations and the second measure's note";
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44002);
+            if (adding)
+                ASSERT_NE(CNoteChunk::Create(&c.s.op(), last, ConvertedScore::StaffPitchOf(76)), nullptr);
+            else
+                ASSERT_TRUE(upper->Remove(&c.s.op(), nullptr));
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the edit");
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+        EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()), before) << "after undo";
+    }
+}
+
 // Slurred notes of a measure whose last note is tied into the next one:
 // an edit that sets up only the second measure runs the first measure's
 // groups again along the tie chain.  The slur lengthens the notes as the
