@@ -435,11 +435,17 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
     for (CNoteChunk* previous = GetPrevTiedNote(); previous != nullptr && seen.insert(previous).second;
          previous = previous->GetPrevTiedNote())
         first = previous;
+    std::vector<CNoteChunk*> moving;
     seen.clear();
-    for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote()) {
-        if (note->m_nPitch == pitch)
-            continue;
+    for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote())
+        if (note->m_nPitch != pitch)
+            moving.push_back(note);
+    // Every untold pitch of the chain first: a note sounds as the chain's
+    // first, so that once the first has moved where a clef tells its pitch
+    // the later ones tell it too, and theirs would not be kept.
+    for (CNoteChunk* note : moving)
         note->RecordUntoldPitch(op);
+    for (CNoteChunk* note : moving) {
         note->SetParam(op, kNoteParamPitchThisOnly, pitch);
         if (CMidiNote* twin = note->GetCorrespondingMidiNote())
             twin->RecalculateAll();

@@ -740,8 +740,16 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
         last->SetArticulationDirect(tenuto);
         c.s.part().UpdateStaffNameChunks();
         c.Link();
-        const std::vector<std::string> before = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
-        ASSERT_EQ(before.size(), 3U) << "two continuations and the second measure's note";
+        // What the second measure plays, in the order of pitches (the
+        // continuations of one moment end together).
+        const auto secondMeasure = [&c] {
+            std::vector<std::string> notes = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
+            std::sort(notes.begin(), notes.end());
+            return notes;
+        };
+        const std::vector<std::string> before = secondMeasure();
+        ASSERT_EQ(before, (std::vector<std::string>{"65@0+120", "67@0+36", "72@0+36"}))
+            << "two continuations and the second measure's note";
         ExpectLikeAFreshConversion(c, "before the edit");
         ExpectUndoRedoWithMidi(c, [&] {
             c.s.op().BeginOperation(44002);
@@ -755,7 +763,7 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
         ExpectLikeAFreshConversion(c, "after undo and redo");
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after undo");
-        EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()), before) << "after undo";
+        EXPECT_EQ(secondMeasure(), before) << "after undo";
     }
 }
 
