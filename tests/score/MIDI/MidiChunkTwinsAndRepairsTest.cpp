@@ -250,6 +250,49 @@ TEST(MidiRepairsTest, AFermatasTempoFollowsATempoMarkOfItsMomentWhenBothMove)
     EXPECT_EQ(tempi(), held) << "after the undo";
 }
 
+// A fermata on the last note of the first system plays half the tempo in
+// force, and after it the tempo in force where it ends.  A tempo mark of the
+// second system stands between its notes; the first of them moved later
+// re-times the mark, whose twin, set up after the first system's measures
+// in the action's run, asks the fermata to play again.  The action's end
+// plays as a fresh conversion (the fermata kept what it played until the
+// next action's run), and so do its undo and redo.
+TEST(MidiRepairsTest, AFermataBeforeATempoMarkThatAnEventsMoveReTimedPlaysAsAFreshConversion)
+{
+    const struct
+    {
+        const char* name;
+        int note;  // the place of the second system's first note
+        int mark;
+        int to;    // where the first note goes
+    } cases[] = {{"the mark after the note", 8192, 16384, 29300}, {"the note at the start", 0, 4000, 20000}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        first[2]->GetStem()->SetFermataValueDirect(50);
+        first[2]->GetStem()->SetFermataDirect(1);
+        CNoteChunk* moved = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), each.note), 0, kQuarter),
+                                        ConvertedScore::StaffPitchOf(62));
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 24576), 0, kQuarter), ConvertedScore::StaffPitchOf(65));
+        CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(1), each.mark, c.s.NewID());
+        ASSERT_NE(mark, nullptr);
+        mark->SetData(kQuarter, 0, 40, true);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the move");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44090);
+            moved->GetStem()->GetVe()->MoveTo(&c.s.op(), each.to);
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the move");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A tempo mark put in the first system: a fermata and a rubato mark of a
 // later system (each bends the tempo in force) play their share of the new
 // tempo, as a fresh conversion plays them, and of the old one again after
