@@ -134,6 +134,12 @@ bool CNoteBaseChunk::RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
     // pieces of a note longer than the room its measure leaves, what a group
     // laid out after it) would sound on alone.
     const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
+    if (measure == nullptr || twin->GetMeasure() != measure)
+        return false;
+    // The groups the twin leaves play the measure again without it (a slur
+    // holds the note before on to the next one left): the twin, once out of
+    // its measure, can no longer tell them where it was.
+    measure->MarkForRecalculation(true);
     if (!twin->RemoveSelfFromMeasure(measure, true))
         return false;
     for (CMidiNote* piece : followers) {
