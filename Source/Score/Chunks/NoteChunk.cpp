@@ -136,9 +136,9 @@ bool CNoteBaseChunk::RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
     const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
     if (measure == nullptr || twin->GetMeasure() != measure)
         return false;
-    // The groups the twin leaves play the measure again without it (a slur
-    // holds the note before on to the next one left): the twin, once out of
-    // its measure, can no longer tell them where it was.
+    // The groups the twin leaves play the measure again without it (a tenuto
+    // holds on a note that was tied to it): the twin, once out of its
+    // measure, can no longer tell them where it was.
     measure->MarkForRecalculation(true);
     if (!twin->RemoveSelfFromMeasure(measure, true))
         return false;

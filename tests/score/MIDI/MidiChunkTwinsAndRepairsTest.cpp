@@ -810,6 +810,42 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
     }
 }
 
+// A note held on by a tenuto and tied to the same pitch in a chord after
+// it: tied, it plays on as one with that note.  The tied note's head
+// deleted, the tie goes and the tenuto holds the first note on past its
+// value, as a fresh conversion plays it; the undo and redo give both files
+// back.  Before, the first note kept the length of the tie's first half:
+// the deleted note's twin left the measure before its groups could have
+// the measure played again.
+TEST(MidiRepairsTest, ATenutoHoldsItsNoteOnOnceTheNoteItWasTiedToIsDeleted)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{62, kQuarter}, {62, kQuarter}, {60, kHalf}});
+    c.s.AddNote(notes[1]->GetStem(), ConvertedScore::StaffPitchOf(72));
+    CStemArticulation tenuto;
+    tenuto.SetByte(CStemArticulation::kTenuto, 1);
+    tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[0]->GetStem()->SetArticulationDirect(tenuto);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(notes[0]->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    ExpectLikeAFreshConversion(c, "tied");
+    const long tied = Twin(notes[0])->GetDuration();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44011);
+        ASSERT_TRUE(notes[1]->Remove(&c.s.op(), nullptr));
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the deletion");
+        EXPECT_GT(Twin(notes[0])->GetDuration(), tied) << "the tenuto holds the note on";
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+    EXPECT_EQ(Twin(notes[0])->GetDuration(), tied) << "after the undo";
+}
+
 // Slurred notes of a measure whose last note is tied into the next one:
 // an edit that sets up only the second measure runs the first measure's
 // groups again along the tie chain.  The slur lengthens the notes as the
