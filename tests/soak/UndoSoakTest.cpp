@@ -51,9 +51,13 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // too: a paste of a multi-measure rest system holding tied notes (95,
     // 135, 163), the undo of a barline's deletion (52, 56) and of a staff's
     // insertion (77, 155) that left the twins of notes whose notation tells
-    // no pitch playing the pitch read meanwhile.
+    // no pitch playing the pitch read meanwhile; a tenuto's continuation
+    // left by its note's undo (139), a tied chain moved off a staff whose
+    // clef tells no pitch (159), a fermata before a tempo mark re-timed in
+    // the action's run (131), a tempo line over a system made longer (184)
+    // and a tenuto on a note whose tied note was deleted (176).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 77, 95, 135, 155, 163})
+        for (int seed : {52, 56, 77, 95, 131, 135, 139, 155, 159, 163, 176, 184})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {
