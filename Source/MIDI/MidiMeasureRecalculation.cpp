@@ -357,9 +357,25 @@ void CMidi::RecalculateAllParts(bool force)
     ++m_nRecalculations;
     if (force)
         MarkAllForRecalculation();
-    for (CMidiPart* part : m_parts)
-        if (CMidiRecalculator* recalculator = part->GetRecalculator())
-            recalculator->RecalculateDirtyMeasures(true);
+    // A run leaves the marks its measures make for the next (a tempo set up
+    // again marks the fermatas and tempo lines that read it, some of them in
+    // measures the run has done): runs follow until none is left, so that
+    // what plays after an action is what the score gives, not what the next
+    // action's run would set right.  A few runs at most; a part whose marks
+    // wait (held, or the conversion off) ends them.
+    constexpr int kMaxRuns = 4;
+    for (int run = 0; run < kMaxRuns; ++run) {
+        bool ran = false;
+        for (CMidiPart* part : m_parts)
+            if (CMidiRecalculator* recalculator = part->GetRecalculator();
+                recalculator != nullptr && recalculator->GetNumDirty() != 0) {
+                const int before = recalculator->GetRunCount();
+                recalculator->RecalculateDirtyMeasures(true);
+                ran = ran || recalculator->GetRunCount() != before;
+            }
+        if (!ran)
+            break;
+    }
 }
 
 void CMidi::MarkAllForRecalculation()

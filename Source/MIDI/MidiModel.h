@@ -1098,6 +1098,9 @@ public:
     // is of format 1 already.
     void SplitMidi0(bool perChannel);
     void SortByTime(MidiTimeType type);
+    // Every part's marked measures (with `force`, every measure) set up
+    // again, run after run until the runs leave none marked (a few runs at
+    // most).
     void RecalculateAllParts(bool force);
     // Every measure of every part waits for the next recalculation (what
     // the whole piece plays relative to changed: its default tempo).

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace qn {
 
@@ -187,12 +188,15 @@ void CMidiSystem::UpdateStartTime()
 {
     if (m_pPart != nullptr)
         m_pPart->StopPlaybackOnMidiChange();
+    const CMidiSystem* firstMoved = nullptr;
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         const CMidiSystem* previous = system->GetPrevSystem();
         const long start = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
         if (start == system->m_nStartTime)
             continue;
         system->m_nStartTime = start;
+        if (firstMoved == nullptr)
+            firstMoved = system;
         // The notes of a moved system keep their places in it but not their
         // times: a group that runs by its notes' times (a hairpin's ramp from
         // its first note to its last) is worked out again over all its
@@ -200,6 +204,21 @@ void CMidiSystem::UpdateStartTime()
         for (int i = 0; i < system->GetNumMeasures(); ++i)
             if (CMidiMeasure* measure = system->GetMeasure(i))
                 measure->MarkGroupsForRecalculation();
+    }
+    // A tempo line ramps from its begin's time to its end's: one that begins
+    // before the systems that moved may end in one of them, and its steps
+    // are laid out again over its new length.
+    if (firstMoved != nullptr) {
+        std::vector<CMidiNoteGroup*> lines;
+        for (const CMidiSystem* system = firstMoved->GetPrevSystem(); system != nullptr; system = system->GetPrevSystem())
+            for (int i = 0; i < system->GetNumMeasures(); ++i)
+                if (const CMidiMeasure* measure = system->GetMeasure(i))
+                    for (CMidiNoteGroup* group : measure->GetGroups())
+                        if (group->GetType() == kMidiGroupAccelerando &&
+                            std::find(lines.begin(), lines.end(), group) == lines.end())
+                            lines.push_back(group);
+        for (CMidiNoteGroup* line : lines)
+            line->MarkAllForRecalculation();
     }
     if (m_pPart != nullptr && m_nNumber >= 0)
         if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())

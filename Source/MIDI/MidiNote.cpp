@@ -284,6 +284,17 @@ CMidiNote* CMidiNote::GetLastTiedNote() const
     return const_cast<CMidiNote*>(note);
 }
 
+std::vector<CMidiNote*> CMidiNote::GetUnwrittenFollowers() const
+{
+    std::vector<CMidiNote*> followers;
+    // A damaged chain that comes round again ends the walk.
+    for (CMidiNote* next = m_pNextTied; next != nullptr && next != this && next->GetCorrespondingScoreNote() == nullptr &&
+                                        std::find(followers.begin(), followers.end(), next) == followers.end();
+         next = next->m_pNextTied)
+        followers.push_back(next);
+    return followers;
+}
+
 CMidiDurationEndEvent* CMidiNote::GetTiedEnd() const
 {
     return GetLastTiedNote()->GetEnd();

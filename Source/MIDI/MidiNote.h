@@ -80,6 +80,10 @@ public:
     void SetNextTiedNote(CMidiNote* note);
     CMidiNote* GetFirstTiedNote() const;
     CMidiNote* GetLastTiedNote() const;
+    // The notes tied on from this one that no written note stands for (the
+    // pieces that carry its length over the barlines, those a group laid out
+    // after it), first to last: they sound only through it.
+    std::vector<CMidiNote*> GetUnwrittenFollowers() const;
     // The steps the walks to a chain's first and last note took on this
     // thread so far (a test's measure of their work).
     static std::uint64_t TieChainSteps();

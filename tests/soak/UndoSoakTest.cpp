@@ -54,10 +54,15 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // no pitch playing the pitch read meanwhile; the copy of a pedal mark
     // moved by a respacing after its staff's events (119), an accent on a
     // tied-to note after an edit of the chain's first measure (76), a
-    // fermata's tempos after the undo of a barline's deletion (79, 101) and
-    // a new tuplet on an ossia staff in a system as long as its content (66).
+    // fermata's tempos after the undo of a barline's deletion (79, 101), a
+    // new tuplet on an ossia staff in a system as long as its content (66),
+    // a tenuto's continuation left by its note's undo (139), a tied chain
+    // moved off a staff whose clef tells no pitch (159), a fermata before a
+    // tempo mark re-timed in the action's run (131), a tempo line over a
+    // system made longer (184) and a tenuto on a note whose tied note was
+    // deleted (176).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 66, 76, 77, 79, 95, 101, 119, 135, 155, 163})
+        for (int seed : {52, 56, 66, 76, 77, 79, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -124,8 +124,31 @@ CNoteBaseChunk::~CNoteBaseChunk()
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
         SetCorrespondingMidiObject(nullptr);
         if (twin->GetMeasure() != nullptr)
-            twin->RemoveSelfFromMeasure(twin->GetMeasure(), true);
+            RemoveTwinFrom(twin, twin->GetMeasure());
     }
+}
+
+bool CNoteBaseChunk::RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure)
+{
+    // What sounds on after the twin in later measures only through it (the
+    // pieces of a note longer than the room its measure leaves, what a group
+    // laid out after it) would sound on alone.
+    const std::vector<CMidiNote*> followers = twin->GetUnwrittenFollowers();
+    if (measure == nullptr || twin->GetMeasure() != measure)
+        return false;
+    // The groups the twin leaves play the measure again without it (a tenuto
+    // holds on a note that was tied to it): the twin, once out of its
+    // measure, can no longer tell them where it was.
+    measure->MarkForRecalculation(true);
+    if (!twin->RemoveSelfFromMeasure(measure, true))
+        return false;
+    for (CMidiNote* piece : followers) {
+        if (piece->GetMeasure() != nullptr)
+            piece->RemoveSelfFromMeasure(piece->GetMeasure(), true);
+        else
+            delete piece;
+    }
+    return true;
 }
 
 void CNoteBaseChunk::RemoveSelf()
@@ -135,7 +158,7 @@ void CNoteBaseChunk::RemoveSelf()
         stem->RemoveNote(this);
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
         CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
-        twin->RemoveSelfFromMeasure(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr, true);
+        RemoveTwinFrom(twin, measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
     }
     SetParent(nullptr);
     delete this;
@@ -418,11 +441,17 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
     for (CNoteChunk* previous = GetPrevTiedNote(); previous != nullptr && seen.insert(previous).second;
          previous = previous->GetPrevTiedNote())
         first = previous;
+    std::vector<CNoteChunk*> moving;
     seen.clear();
-    for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote()) {
-        if (note->m_nPitch == pitch)
-            continue;
+    for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote())
+        if (note->m_nPitch != pitch)
+            moving.push_back(note);
+    // Every untold pitch of the chain first: a note sounds as the chain's
+    // first, so that once the first has moved where a clef tells its pitch
+    // the later ones tell it too, and theirs would not be kept.
+    for (CNoteChunk* note : moving)
         note->RecordUntoldPitch(op);
+    for (CNoteChunk* note : moving) {
         note->SetParam(op, kNoteParamPitchThisOnly, pitch);
         if (CMidiNote* twin = note->GetCorrespondingMidiNote())
             twin->RecalculateAll();

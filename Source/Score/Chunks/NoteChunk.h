@@ -35,6 +35,7 @@ class CArcheInfo;
 class CDurationChunk;
 class CGlissChunkData;
 class CMeasure;
+class CMidiMeasure;
 class CMidiNote;
 class CPasteAssociationsMap;
 class CStaff;
@@ -143,6 +144,11 @@ public:
     void SetRecogRect(const CRecogRect& rect) { m_recogRect = rect; }
 
 protected:
+    // Deletes the twin out of the measure with the notes tied on from it
+    // that no written note stands for; false (nothing done) when the twin
+    // is not in that measure.
+    static bool RemoveTwinFrom(CMidiNote* twin, CMidiMeasure* measure);
+
     int m_nBaseVelocity = kDefaultVelocity;
     int m_nStoredMidiPitch = 0;
     CRecogRect m_recogRect;

@@ -250,6 +250,49 @@ TEST(MidiRepairsTest, AFermatasTempoFollowsATempoMarkOfItsMomentWhenBothMove)
     EXPECT_EQ(tempi(), held) << "after the undo";
 }
 
+// A fermata on the last note of the first system plays half the tempo in
+// force, and after it the tempo in force where it ends.  A tempo mark of the
+// second system stands between its notes; the first of them moved later
+// re-times the mark, whose twin, set up after the first system's measures
+// in the action's run, asks the fermata to play again.  The action's end
+// plays as a fresh conversion (the fermata kept what it played until the
+// next action's run), and so do its undo and redo.
+TEST(MidiRepairsTest, AFermataBeforeATempoMarkThatAnEventsMoveReTimedPlaysAsAFreshConversion)
+{
+    const struct
+    {
+        const char* name;
+        int note;  // the place of the second system's first note
+        int mark;
+        int to;    // where the first note goes
+    } cases[] = {{"the mark after the note", 8192, 16384, 29300}, {"the note at the start", 0, 4000, 20000}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first = c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+        first[2]->GetStem()->SetFermataValueDirect(50);
+        first[2]->GetStem()->SetFermataDirect(1);
+        CNoteChunk* moved = c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), each.note), 0, kQuarter),
+                                        ConvertedScore::StaffPitchOf(62));
+        c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(1), 24576), 0, kQuarter), ConvertedScore::StaffPitchOf(65));
+        CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(1), each.mark, c.s.NewID());
+        ASSERT_NE(mark, nullptr);
+        mark->SetData(kQuarter, 0, 40, true);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        ExpectLikeAFreshConversion(c, "before the move");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44090);
+            moved->GetStem()->GetVe()->MoveTo(&c.s.op(), each.to);
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the move");
+        });
+        ExpectLikeAFreshConversion(c, "after the redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after the undo");
+    }
+}
+
 // A tempo mark put in the first system: a fermata and a rubato mark of a
 // later system (each bends the tempo in force) play their share of the new
 // tempo, as a fresh conversion plays them, and of the old one again after
@@ -753,6 +796,91 @@ TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWhenTheNoteIsTiedAga
         EXPECT_EQ(Played(c.Track()->GetFirstMeasure()->GetNextMeasure()).size(), tiedFirst ? 2U : 3U)
             << "after undo";
     }
+}
+
+// A chord at the end of a measure held on by a tenuto: each of its notes
+// carries on over the barline in a continuation the tenuto lays out.  A
+// note added to the chord gets one of its own; the undo takes the note
+// away, and its continuation with it (it stayed in the second measure and
+// sounded on its own).  The removal of a note of the chord, done and undone,
+// plays as a fresh conversion too.
+TEST(MidiRepairsTest, ATenutosContinuationOverTheBarlineGoesWithItsNote)
+{
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "a note added to the chord" : "a note of the chord removed");
+        ConvertedScore c(2);
+        const std::vector<CNoteChunk*> first =
+            c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+        c.Line(c.s.measure(1), {{65, kQuarter}});
+        CStemChunk* last = first[3]->GetStem();
+        CNoteChunk* upper = c.s.AddNote(last, ConvertedScore::StaffPitchOf(72));
+        CStemArticulation tenuto;
+        tenuto.SetByte(CStemArticulation::kTenuto, 1);
+        tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+        last->SetArticulationDirect(tenuto);
+        c.s.part().UpdateStaffNameChunks();
+        c.Link();
+        // What the second measure plays, in the order of pitches (the
+        // continuations of one moment end together).
+        const auto secondMeasure = [&c] {
+            std::vector<std::string> notes = Played(c.Track()->GetFirstMeasure()->GetNextMeasure());
+            std::sort(notes.begin(), notes.end());
+            return notes;
+        };
+        const std::vector<std::string> before = secondMeasure();
+        ASSERT_EQ(before, (std::vector<std::string>{"65@0+120", "67@0+36", "72@0+36"}))
+            << "two continuations and the second measure's note";
+        ExpectLikeAFreshConversion(c, "before the edit");
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(44002);
+            if (adding)
+                ASSERT_NE(CNoteChunk::Create(&c.s.op(), last, ConvertedScore::StaffPitchOf(76)), nullptr);
+            else
+                ASSERT_TRUE(upper->Remove(&c.s.op(), nullptr));
+            c.s.op().FinishOperation();
+            ExpectLikeAFreshConversion(c, "after the edit");
+        });
+        ExpectLikeAFreshConversion(c, "after undo and redo");
+        ASSERT_TRUE(c.s.undo().Undo());
+        ExpectLikeAFreshConversion(c, "after undo");
+        EXPECT_EQ(secondMeasure(), before) << "after undo";
+    }
+}
+
+// A note held on by a tenuto and tied to the same pitch in a chord after
+// it: tied, it plays on as one with that note.  The tied note's head
+// deleted, the tie goes and the tenuto holds the first note on past its
+// value, as a fresh conversion plays it; the undo and redo give both files
+// back.  Before, the first note kept the length of the tie's first half:
+// the deleted note's twin left the measure before its groups could have
+// the measure played again.
+TEST(MidiRepairsTest, ATenutoHoldsItsNoteOnOnceTheNoteItWasTiedToIsDeleted)
+{
+    ConvertedScore c(1);
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(0), {{62, kQuarter}, {62, kQuarter}, {60, kHalf}});
+    c.s.AddNote(notes[1]->GetStem(), ConvertedScore::StaffPitchOf(72));
+    CStemArticulation tenuto;
+    tenuto.SetByte(CStemArticulation::kTenuto, 1);
+    tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[0]->GetStem()->SetArticulationDirect(tenuto);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44002);
+    ASSERT_NE(notes[0]->InsertTie(&c.s.op(), false), nullptr);
+    c.s.op().FinishOperation();
+    ExpectLikeAFreshConversion(c, "tied");
+    const long tied = Twin(notes[0])->GetDuration();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44011);
+        ASSERT_TRUE(notes[1]->Remove(&c.s.op(), nullptr));
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the deletion");
+        EXPECT_GT(Twin(notes[0])->GetDuration(), tied) << "the tenuto holds the note on";
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
+    EXPECT_EQ(Twin(notes[0])->GetDuration(), tied) << "after the undo";
 }
 
 // Slurred notes of a measure whose last note is tied into the next one:

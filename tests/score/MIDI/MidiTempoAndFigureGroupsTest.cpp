@@ -21,6 +21,7 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,42 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     EXPECT_EQ(Tempi(*c.midi)[9], At(864, 200));
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_EQ(Tempi(*c.midi), expected);
+}
+
+// An accelerando from the first system's notes to the end of the third
+// system, whose measures hold rests: its ramp runs to the line's end.  A
+// multi-measure rest set in the second system makes that system longer and
+// the third starts later; the line, whose notes are all before the systems
+// that moved, ramps over its new length as a fresh conversion ramps it, and
+// the undo and redo give both files back.  Before, its steps stayed where
+// the old length put them.
+TEST(MidiTempoGroupsTest, AnAccelerandoRampsOverItsNewLengthWhenASystemItSpansGrows)
+{
+    ConvertedScore c(3);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    for (int system = 1; system < 3; ++system)
+        ASSERT_NE(c.s.AddRestTo(c.s.AddEvent(c.s.measure(system), 0), 0, kWhole), nullptr);
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(2), 31000,
+                                            CAccelerandoChunkData::kAccelerando),
+              nullptr);
+    c.s.op().FinishOperation();
+    c.s.staff()->CheckLongSymbols();
+    ExpectLikeAFreshConversion(c, "before the rest");
+    const std::vector<std::string> before = Tempi(*c.midi);
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44088);
+        c.s.system(1)->SetMultiRest(&c.s.op(), 3);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the rest");
+        EXPECT_NE(Tempi(*c.midi), before) << "the ramp is longer";
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), before) << "after the undo";
 }
 
 // A fermata on the note an accelerando starts at: the ramp starts from the

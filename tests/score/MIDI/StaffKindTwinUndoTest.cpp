@@ -277,6 +277,46 @@ TEST(StaffKindTwinUndo, ANoteDrawnOnATablatureStaffBelowGetsItsUntoldPitchBackWh
     }
 }
 
+// Two tied notes of the upper staff drawn on a tablature staff below tell
+// no pitch and play the one their twins were given.  Drawn back on their
+// own staff together, they read its clef; the undo gives both twins the
+// untold pitch back (the later note, which sounds as the chain's first,
+// told the new pitch once the first had moved and kept it).
+TEST(StaffKindTwinUndo, TiedNotesDrawnOnATablatureStaffBelowGetTheirUntoldPitchBackWhenTheirMoveHomeIsUndone)
+{
+    ConvertedScore c(1);
+    CStaff* lower = c.s.AddStaff();
+    lower->SetTabulatureDirect(true);
+    c.s.measureOf(1, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.s.Settle();
+    const std::vector<CNoteChunk*> tied = c.Line(c.s.measureOf(0, 0), {{72, kQuarter}, {72, kQuarter}});
+    const int home = tied[0]->GetPitch();
+    for (CNoteChunk* note : tied)
+        note->ChangePitchDirect((home & ~kPitchBandMask) | kPitchStaffBelow, true);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(kCaptionInsertNote);
+    ASSERT_NE(tied[0]->InsertTie(&c.s.op(), false), nullptr);
+    for (CNoteChunk* note : tied)
+        note->SetMidiPitch(45, &c.s.op());
+    c.s.op().FinishOperation();
+    for (CNoteChunk* note : tied) {
+        ASSERT_FALSE(note->TellsPitch()) << "the tablature clef below tells none";
+        ASSERT_EQ(Twin(note)->GetPitch(), 45);
+    }
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(kCaptionInsertNote);
+        tied[0]->SetPitch(&c.s.op(), home, false);
+        c.s.op().FinishOperation();
+        for (CNoteChunk* note : tied)
+            EXPECT_EQ(Twin(note)->GetPitch(), 72) << "the treble clef's pitch";
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    for (CNoteChunk* note : tied)
+        EXPECT_EQ(Twin(note)->GetPitch(), 45);
+}
+
 // A note of the upper staff drawn on a tablature staff below tells no
 // pitch and plays the one its twin was given.  A staff inserted between
 // them (by each road that inserts one) gives it a clef to read; the undo
