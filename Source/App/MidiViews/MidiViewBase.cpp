@@ -226,6 +226,17 @@ void CMidiViewBase::Zoom(double x, double y, CPoint point)
     Invalidate();
 }
 
+int CMidiViewBase::OnScrollBy(CSize sizeScroll, int bDoScroll)
+{
+    const int before = GetScrollPosition().x;
+    const int result = CMidiScrView::OnScrollBy(sizeScroll, bDoScroll);
+    // However the view scrolled (its bar, a zoom, the playback mark), the
+    // other pane of the frame scrolls with it.
+    if (GetScrollPosition().x != before)
+        CallFrameSyncronize();
+    return result;
+}
+
 void CMidiViewBase::ZoomIn()
 {
     CRect client;
