@@ -312,6 +312,41 @@ TEST_P(MidiViewHistoryTest, TheEditIsOneStepOfTheOneHistoryAndAnUndoneMoveStaysU
     ExpectCommandStates("the end of the history");
 }
 
+// Undo while a drag is under way (its step begun at the press, finished at
+// the release) is refused and offered by no command: it would take the
+// step before out from under the open one.
+TEST_F(PianoRollTest, UndoWaitsUntilTheDraggedStepIsMade)
+{
+    Open();
+    const std::vector<char> opened = SaveBytes(*m_doc->GetScore());
+    const CPoint first = Middle(NoteAt(0));
+    Drag(first, CPoint(first.x, first.y - RowPixels()));
+    ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), 1u);
+    const std::vector<char> moved = SaveBytes(*m_doc->GetScore());
+
+    const CPoint from = Middle(NoteAt(240));
+    const CPoint to(from.x, from.y + 2 * RowPixels());
+    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_GT(m_doc->GetScoreOperator().m_nDepth, 0) << "the drag's step is open";
+    StateUI undo;
+    m_roll->OnUpdateEditUndo(&undo);
+    EXPECT_EQ(undo.enabled, 0) << "Undo is offered in the middle of a drag";
+    m_roll->OnEditUndo();
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), 1u) << "the step before was undone under the drag";
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(m_doc->GetScoreOperator().m_nDepth, 0);
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), 2u) << "the move and the drag, one step each";
+
+    // Both undone in order give the opened score back; redone, the move.
+    m_roll->OnEditUndo();
+    m_roll->OnEditUndo();
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), opened), "same");
+    m_roll->OnEditRedo();
+    EXPECT_EQ(FirstDifference(SaveBytes(*m_doc->GetScore()), moved), "same");
+}
+
 // Each edit in a score's document and in a MIDI file's.
 std::vector<EditCase> EveryEdit()
 {

@@ -701,14 +701,12 @@ void CMidiEventList::OnUpdatePrevpage(CCmdUI* pCmdUI)
 
 void CMidiEventList::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanUndo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), false) ? 1 : 0);
 }
 
 void CMidiEventList::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanRedo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), true) ? 1 : 0);
 }
 
 void CMidiEventList::RegisterActions(QNQtActionManager& registry)

@@ -1690,14 +1690,12 @@ void CMidiViewBase::OnEditRedo()
 
 void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanUndo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), false) ? 1 : 0);
 }
 
 void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanRedo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), true) ? 1 : 0);
 }
 
 void CMidiViewBase::OnEditUndoNarrow()
