@@ -153,11 +153,17 @@ TEST_F(MidiFramesTest, TheLaneKeepsTheRollsTimesUnderItThroughZoomsAndScrolls)
         QCoreApplication::processEvents();
         sameTimes(step.name);
     }
-    // Back to the start: measure 1 at the left edge of both panes.
-    m_roll->OnHScroll2(CScrView::kTrack, 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_roll->LogicToScreen(CPoint(0, 0)).x, m_roll->GetLeftMargin());
-    EXPECT_EQ(m_lane->LogicToScreen(CPoint(0, 0)).x, m_lane->GetLeftMargin());
+    // Back to the start by either pane's bar: measure 1 at the left edge of
+    // both.
+    for (CMidiViewBase* pane : {static_cast<CMidiViewBase*>(m_lane), static_cast<CMidiViewBase*>(m_roll)}) {
+        m_roll->ZoomIn();
+        m_roll->OnHScroll2(CScrView::kTrack, 1 << 30);
+        pane->OnHScroll2(CScrView::kTrack, 0);
+        QCoreApplication::processEvents();
+        const char* which = pane == m_roll ? "the roll's bar" : "the lane's bar";
+        EXPECT_EQ(m_roll->LogicToScreen(CPoint(0, 0)).x, m_roll->GetLeftMargin()) << which;
+        EXPECT_EQ(m_lane->LogicToScreen(CPoint(0, 0)).x, m_lane->GetLeftMargin()) << which;
+    }
 }
 
 TEST_F(MidiFramesTest, ClosingTheFrameWhileItsPanesGoTouchesNoPane)
