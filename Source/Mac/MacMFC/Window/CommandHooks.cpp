@@ -53,7 +53,9 @@ void RefreshCommandStatesAfterInput()
 
 void RefreshCommandStatesSoon()
 {
-    if (g_refreshPosted.exchange(true))
+    // Without a loop that serves posted tasks (a tool, a test without the
+    // application) nothing is posted, so none stays pending for ever.
+    if (!AreTasksServed() || g_refreshPosted.exchange(true))
         return;
     PostTask([] {
         g_refreshPosted = false;
