@@ -124,6 +124,48 @@ TEST_F(MidiFramesTest, ZoomMarginScrollTrackAndTimeTypeFollowInBothDirections)
     EXPECT_FALSE(frame->IsSynchronizing()) << "the guard is down again";
 }
 
+// The lane shows each time where the roll above shows it, however the roll
+// was zoomed and scrolled, and measure 1 comes back into view at the left.
+TEST_F(MidiFramesTest, TheLaneKeepsTheRollsTimesUnderItThroughZoomsAndScrolls)
+{
+    Open();
+    OpenRoll();
+    auto sameTimes = [&](const std::string& when) {
+        for (long tick : {0L, 480L, 960L, 1920L, 2880L, 3840L})
+            EXPECT_EQ(m_lane->LogicToScreen(CPoint(tick, 0)).x, m_roll->LogicToScreen(CPoint(tick, 0)).x)
+                << when << ", tick " << tick;
+    };
+    const CRect data = m_roll->GetDataArea();
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"a zoom click right of the middle", [&] { m_roll->Zoom(m_roll->GetXZoom() * 1.5, 1.0, CPoint(data.right - 20, data.top + 40)); }},
+        {"a second zoom click", [&] { m_roll->Zoom(m_roll->GetXZoom() * 1.5, 1.0, CPoint(data.right - 20, data.top + 40)); }},
+        {"Zoom In", [&] { m_roll->ZoomIn(); }},
+        {"the roll scrolled to its end", [&] { m_roll->OnHScroll2(CScrView::kTrack, 1 << 30); }},
+        {"the lane scrolled to its end", [&] { m_lane->OnHScroll2(CScrView::kTrack, 1 << 30); }},
+        {"Zoom Out", [&] { m_roll->ZoomOut(); }},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        QCoreApplication::processEvents();
+        sameTimes(step.name);
+    }
+    // Back to the start by either pane's bar: measure 1 at the left edge of
+    // both.
+    for (CMidiViewBase* pane : {static_cast<CMidiViewBase*>(m_lane), static_cast<CMidiViewBase*>(m_roll)}) {
+        m_roll->ZoomIn();
+        m_roll->OnHScroll2(CScrView::kTrack, 1 << 30);
+        pane->OnHScroll2(CScrView::kTrack, 0);
+        QCoreApplication::processEvents();
+        const char* which = pane == m_roll ? "the roll's bar" : "the lane's bar";
+        EXPECT_EQ(m_roll->LogicToScreen(CPoint(0, 0)).x, m_roll->GetLeftMargin()) << which;
+        EXPECT_EQ(m_lane->LogicToScreen(CPoint(0, 0)).x, m_lane->GetLeftMargin()) << which;
+    }
+}
+
 TEST_F(MidiFramesTest, ClosingTheFrameWhileItsPanesGoTouchesNoPane)
 {
     Open();

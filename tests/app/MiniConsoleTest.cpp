@@ -12,8 +12,10 @@
 #include "MIDI/MidiState.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/Timer/MidiTimerDll.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -358,6 +361,48 @@ TEST_F(MiniConsoleTest, FloatingHidesTheDockedCopiesAndTheCloseBoxDocksAgain)
     m_console->SetFloating(false);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(Docked()->isHidden());
+}
+
+// The floating window, its docked copies on the pages and the tick of
+// "Floating Mini-Console" tell one state, whichever road showed or hid the
+// window.
+TEST_F(MiniConsoleTest, TheDockedTransportAndTheMenuTickFollowTheFloatingWindow)
+{
+    CQuillatone4App::RegisterActions();
+    // The command states are the main window's to refresh.
+    App()->m_pMainWnd = m_frame;
+    m_frame->GetSafeHwnd()->show();
+    QWidget* window = m_console->GetSafeHwnd();
+    ASSERT_NE(window, nullptr);
+    QNQtAction* tick = QNQtActionManager::Get().GetAction(CMainFrame::kIdToggleMiniConsole);
+    ASSERT_NE(tick, nullptr);
+    const struct
+    {
+        const char* road;
+        std::function<void()> step;
+        bool floats;
+    } roads[] = {
+        {"the menu command shows it", [&] { m_frame->OnViewMiniConsole(); }, true},
+        {"the menu command hides it", [&] { m_frame->OnViewMiniConsole(); }, false},
+        {"shown again", [&] { m_frame->OnViewMiniConsole(); }, true},
+        {"its close box", [&] { window->close(); }, false},
+        {"shown again", [&] { m_frame->OnViewMiniConsole(); }, true},
+        {"hidden by the window system (the main window minimised)", [&] { window->hide(); }, false},
+        {"shown by the window system (the main window restored)", [&] { window->show(); }, true},
+        {"a docked copy made while it floats", [&] { m_console->CreateWidget(m_frame->GetBlueTabBar()); }, true},
+        {"the menu command hides it", [&] { m_frame->OnViewMiniConsole(); }, false},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        road.step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->isVisible(), road.floats);
+        EXPECT_EQ(m_console->IsFloating(), road.floats);
+        EXPECT_EQ(tick->isChecked(), road.floats) << "the menu tick";
+        for (CQNMiniConsoleWidget* docked : m_console->GetDockedWidgets())
+            EXPECT_EQ(docked->isVisibleTo(docked->parentWidget()), !road.floats) << "a docked transport";
+    }
+    App()->m_pMainWnd = nullptr;
 }
 
 TEST_F(MiniConsoleTest, DisabledControlsDisableEveryCopyAndTheCommands)

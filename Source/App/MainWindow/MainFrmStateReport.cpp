@@ -735,6 +735,8 @@ void WriteEventList(CMidiEventList& list, QTextStream& out)
         out << "event row: " << note->GetPitch() << ' ' << note->GetAbsDisplayTime() << " | "
             << Place(QRect(rows->viewport()->mapToGlobal(place.topLeft()), place.size())) << " | "
             << (rows->item(row)->isSelected() ? 1 : 0) << '\n';
+        out << "event row velocity: " << note->GetPitch() << ' ' << note->GetAbsDisplayTime() << " | "
+            << note->GetVelocity() << '\n';
     }
     for (int k = 0; k < CMidiEventListBox::kMaxColumns; ++k) {
         CWnd* control = box.GetControl(k);
@@ -744,6 +746,8 @@ void WriteEventList(CMidiEventList& list, QTextStream& out)
         QString text;
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             text = combo->currentText();
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            text = field->text();
         out << "event control: " << k << " | " << Place(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))
             << " | " << text << '\n';
     }

@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
@@ -130,14 +131,10 @@ void CQNMiniConsole::OnShowWindow(int bShow, unsigned int nStatus)
                 window->restoreGeometry(QByteArray(reinterpret_cast<const char*>(stored.data()),
                                                    static_cast<int>(stored.size())));
         }
-        return;
-    }
-    if (settings != nullptr)
+    } else if (settings != nullptr) {
         settings->SetHiddenPropertyValue_binary(kIdGeometry, Bytes(window->saveGeometry()));
-    m_bFloating = false;
-    window->hide();
-    for (CQNMiniConsoleWidget* widget : GetDockedWidgets())
-        widget->OnMiniConsoleFloat(false);
+    }
+    FollowFloating();
 }
 
 void CQNMiniConsole::OnClose()
@@ -146,14 +143,27 @@ void CQNMiniConsole::OnClose()
         window->hide();
 }
 
+bool CQNMiniConsole::IsFloating() const
+{
+    const QWidget* window = GetSafeHwnd();
+    return window != nullptr && window->isVisible();
+}
+
 void CQNMiniConsole::SetFloating(bool floating)
 {
-    m_bFloating = floating;
     if (QWidget* window = GetSafeHwnd())
         window->setVisible(floating);
-    // Hiding the window docks the copies itself; showing it does not.
+    FollowFloating();
+}
+
+void CQNMiniConsole::FollowFloating()
+{
+    const bool floating = IsFloating();
     for (CQNMiniConsoleWidget* widget : GetDockedWidgets())
-        widget->OnMiniConsoleFloat(m_bFloating);
+        widget->OnMiniConsoleFloat(floating);
+    // The menu's tick and the tool button follow at once, not at the next
+    // input event.
+    RefreshCommandStatesSoon();
 }
 
 CQNMiniConsoleWidget* CQNMiniConsole::CreateWidget(QWidget* parent)
@@ -161,6 +171,8 @@ CQNMiniConsoleWidget* CQNMiniConsole::CreateWidget(QWidget* parent)
     auto* widget = new CQNMiniConsoleWidget(parent);
     ConnectSliders(widget);
     widget->setEnabled(m_bControlsEnabled);
+    if (IsFloating())
+        widget->OnMiniConsoleFloat(true);
     m_dockedWidgets.emplace_back(widget);
     return widget;
 }

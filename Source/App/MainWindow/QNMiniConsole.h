@@ -45,15 +45,21 @@ public:
     ~CQNMiniConsole() override;
 
     int OnInitDialog() override;
-    // Shown: the geometry comes back from 8361; hidden: it is stored there
-    // and the docked copies show again.
+    // Shown: the geometry comes back from 8361; hidden: it is stored there.
+    // Either way the docked copies follow (a window shown or hidden by the
+    // window system, a minimised main window say, as well).
     void OnShowWindow(int bShow, unsigned int nStatus) override;
     // The close box only hides the window (which docks the console).
     void OnClose() override;
 
+    // Shows or hides the floating window; the docked copies show while it
+    // does not.
     void SetFloating(bool floating);
-    bool IsFloating() const { return m_bFloating; }
-    // A new docked copy in the parent, connected and kept in the list.
+    // The floating window is shown: the one state the docked copies, the
+    // menu's tick and the saved setting all follow.
+    bool IsFloating() const;
+    // A new docked copy in the parent, connected and kept in the list;
+    // hidden while the window floats.
     CQNMiniConsoleWidget* CreateWidget(QWidget* parent);
     void ConnectSliders(CQNMiniConsoleWidget* widget);
     // The docked copies still there, in creation order.
@@ -103,6 +109,8 @@ public:
     void OnMeasureNumberChanged(int number);
 
 private:
+    // Each docked copy shown exactly while the window does not float.
+    void FollowFloating();
     // Every copy: the docked ones and the floating window's.
     std::vector<CQNMiniConsoleWidget*> AllWidgets() const;
     // The active view's document when it is a score document.
@@ -114,7 +122,6 @@ private:
 
     // Owned by their parents, which may let them go first.
     std::vector<QPointer<CQNMiniConsoleWidget>> m_dockedWidgets;
-    bool m_bFloating = false;
     CMidi* m_pMidi = nullptr;
     int m_nCurrentMeasure = 0;
     bool m_bControlsEnabled = true;

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -261,6 +262,8 @@ void CMidiEventList::BuildForm()
         if (auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument()))
             document->UpdateMidiViews(this, 10, nullptr);
         m_list.OnSelChange();
+        // Copy, Cut, Erase and the others follow the rows selected.
+        RefreshCommandStatesSoon();
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, form, [this] { m_list.OnDblclk(); });
 }
@@ -698,14 +701,12 @@ void CMidiEventList::OnUpdatePrevpage(CCmdUI* pCmdUI)
 
 void CMidiEventList::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanUndo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), false) ? 1 : 0);
 }
 
 void CMidiEventList::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanRedo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), true) ? 1 : 0);
 }
 
 void CMidiEventList::RegisterActions(QNQtActionManager& registry)

@@ -270,7 +270,14 @@ void CMidiFrame::SyncMidiViews(CView* view)
     ScopedFlag guard(m_bSyncGuard);
     other->SetLeftMargin(source->GetLeftMargin());
     other->SetXZoom(source->GetXZoom());
-    other->OnHScroll2(kThumbTrack, source->GetScrollPosition().x);
+    const int position = source->GetScrollPosition().x;
+    other->OnHScroll2(kThumbTrack, position);
+    // A pane that cannot scroll as far (a wider data area, one scroll bar
+    // less) holds both where it stopped: the two always show the same times.
+    if (other->GetScrollPosition().x != position) {
+        source->OnHScroll2(kThumbTrack, other->GetScrollPosition().x);
+        source->Invalidate(0);
+    }
     other->Invalidate(0);
 }
 

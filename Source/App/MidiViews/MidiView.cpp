@@ -326,10 +326,18 @@ void CMidiView::PostFrameClose(CFrameWnd* frame)
     });
 }
 
+bool CMidiView::CanStep(CDocument* document, bool redo)
+{
+    auto* doc = dynamic_cast<CQuillatone4Doc*>(document);
+    if (doc == nullptr || doc->GetScoreOperator().m_nDepth > 0)
+        return false;
+    return redo ? doc->GetUndoManager().CanRedo() : doc->GetUndoManager().CanUndo();
+}
+
 void CMidiView::UndoStep(CDocument* document, bool redo)
 {
     auto* doc = dynamic_cast<CQuillatone4Doc*>(document);
-    if (doc == nullptr)
+    if (doc == nullptr || !CanStep(document, redo))
         return;
     if (redo)
         doc->GetUndoManager().Redo();

@@ -91,8 +91,12 @@ public:
     // Posts the close of a frame, so that no update walk runs over a view
     // that is gone.
     static void PostFrameClose(CFrameWnd* frame);
+    // Whether the document can undo (redo) a step now: never while a step
+    // is being made (a drag's operation open), which the step would land
+    // in the middle of.
+    static bool CanStep(CDocument* document, bool redo);
     // One step of the document undone (or redone), the score laid out
-    // again and every view rebuilt.
+    // again and every view rebuilt; nothing while CanStep says no.
     static void UndoStep(CDocument* document, bool redo);
     // The track's selected notes snapped to the grid as one "Snap notes"
     // step, the notation written again (a staff's track) or the

@@ -226,6 +226,17 @@ void CMidiViewBase::Zoom(double x, double y, CPoint point)
     Invalidate();
 }
 
+int CMidiViewBase::OnScrollBy(CSize sizeScroll, int bDoScroll)
+{
+    const int before = GetScrollPosition().x;
+    const int result = CMidiScrView::OnScrollBy(sizeScroll, bDoScroll);
+    // However the view scrolled (its bar, a zoom, the playback mark), the
+    // other pane of the frame scrolls with it.
+    if (GetScrollPosition().x != before)
+        CallFrameSyncronize();
+    return result;
+}
+
 void CMidiViewBase::ZoomIn()
 {
     CRect client;
@@ -1679,14 +1690,12 @@ void CMidiViewBase::OnEditRedo()
 
 void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanUndo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), false) ? 1 : 0);
 }
 
 void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
-    auto* document = dynamic_cast<CQuillatone4Doc*>(GetDocument());
-    pCmdUI->Enable(document != nullptr && document->GetUndoManager().CanRedo() ? 1 : 0);
+    pCmdUI->Enable(CanStep(GetDocument(), true) ? 1 : 0);
 }
 
 void CMidiViewBase::OnEditUndoNarrow()

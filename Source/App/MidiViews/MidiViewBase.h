@@ -154,6 +154,8 @@ public:
     void Zoom(double x, double y, CPoint point);
     void ZoomIn() override;
     void ZoomOut() override;
+    // Scrolls, and the frame's other pane follows a new horizontal place.
+    int OnScrollBy(CSize sizeScroll, int bDoScroll = 1) override;
     // Fits the band (client coordinates) into the data area; an empty band
     // changes nothing.
     void ZoomToRect(const CRect& band);

@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/MeasureChunkOperations.h"
@@ -41,10 +42,13 @@ void CUndoManager::AddOperation(COperation* operation)
     RemoveRedoOperations();
     m_history.emplace_back(operation);
     m_cursor = std::prev(m_history.end());
+    // Undo and Redo follow the history whichever road changed it.
+    RefreshCommandStatesSoon();
 }
 
 void CUndoManager::RemoveRedoOperations()
 {
+    RefreshCommandStatesSoon();
     if (m_cursor == m_history.end()) {
         m_history.clear();
         m_cursor = m_history.end();
@@ -171,6 +175,7 @@ bool CUndoManager::Undo()
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
     ++m_nHistorySteps;
     RecalculateMidi(m_pDocument);
+    RefreshCommandStatesSoon();
     return true;
 }
 
@@ -185,6 +190,7 @@ bool CUndoManager::Redo()
     FinishStepExtent(m_cursor->get());
     ++m_nHistorySteps;
     RecalculateMidi(m_pDocument);
+    RefreshCommandStatesSoon();
     return true;
 }
 

@@ -1541,6 +1541,24 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what;
          },
          false},
+        // The event list's Delete and the piano roll's Erase: the picked
+        // note selected (its row, which takes its note-off along) and the
+        // shown track's selection deleted as one step.
+        {"event-list-delete",
+         [](Run& r, CScoreOperator&) -> std::string {
+             CMidiNote* note = nullptr;
+             CMidiPianoRoll* view = rollNote(r, note);
+             if (view == nullptr || note == nullptr || !note->GetTrack()->IsEditable())
+                 return {};
+             const std::string what = "event list delete the note at " + std::to_string(note->GetAbsDisplayTime()) +
+                                      " pitch " + std::to_string(note->GetPitch());
+             r.m_midi->UnselectAll(true);
+             note->Select();
+             static_cast<CMidiPerTrackView*>(view)->OnDelete();
+             r.m_midi->UnselectAll(true);
+             return what;
+         },
+         false},
         // The event list's New: the new-event dialog answered with one of
         // the kinds a scored track offers (a note, a controller, a program
         // change, the pressures, a pitch bend and every meta event), the

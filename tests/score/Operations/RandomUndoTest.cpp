@@ -997,6 +997,30 @@ TEST(RandomUndo, EventListEditsUndoAndRedoToTheSavedFiles)
     EXPECT_GE(result.recorded, 6);
 }
 
+// Every edit the MIDI views make, among each other and among notes added:
+// the piano roll's drags, velocities, added and deleted notes, the lane's
+// strokes, the event list's New, edit in place and Delete, the event and
+// track dialogs; each one step, and after every undo and redo the score
+// file and the played MIDI file are those saved at that step (a step made
+// after an undo drops the undone ones: the history holds no redo then).
+TEST(RandomUndo, EveryMidiViewEditAmongTheOthersUndoesAndRedoesToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("roll-drag,roll-velocity,roll-add,roll-delete,ctl-velocity,ctl-tempo,"
+                                   "ctl-controller,event-list-new,event-list-edit,event-list-delete,"
+                                   "midi-dialog-event,midi-dialog-track,note+");
+    ExpectRunsPass(options, {1u, 2u, 3u});
+    // The Delete of the selection is made, not refused.
+    options.kinds = ParseEditKinds("event-list-delete,roll-add");
+    options.edits = 12;
+    options.seed = 4;
+    const RandomUndoResult result = RunRandomUndo(options);
+    EXPECT_TRUE(result.passed) << result.failure;
+    EXPECT_EQ(result.recorded, 12);
+}
+
 } // namespace
 } // namespace qn
 

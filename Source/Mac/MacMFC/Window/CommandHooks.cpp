@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 
 #include <atomic>
 
@@ -13,6 +14,8 @@ InputRefreshHook g_inputRefreshHook = nullptr;
 // Commands may be posted from any thread.
 std::atomic<PostCommandHook> g_postCommandHook{nullptr};
 CommandPromptHook g_commandPromptHook = nullptr;
+// A refresh is posted and has not run yet.
+std::atomic<bool> g_refreshPosted{false};
 
 } // namespace
 
@@ -46,6 +49,18 @@ void RefreshCommandStatesAfterInput()
     if (AfxGetMainWnd() == nullptr || g_inputRefreshHook == nullptr)
         return;
     g_inputRefreshHook();
+}
+
+void RefreshCommandStatesSoon()
+{
+    // Without a loop that serves posted tasks (a tool, a test without the
+    // application) nothing is posted, so none stays pending for ever.
+    if (!AreTasksServed() || g_refreshPosted.exchange(true))
+        return;
+    PostTask([] {
+        g_refreshPosted = false;
+        RefreshCommandStatesAfterInput();
+    });
 }
 
 void PostCommand(unsigned int nID)

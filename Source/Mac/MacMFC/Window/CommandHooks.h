@@ -1,6 +1,7 @@
 // The two places where the window layer hands work to the command-action
-// registry: refreshing the command states after an input event, and posting a
-// command to run later on the GUI thread.  The registry installs both hooks;
+// registry: refreshing the command states (after an input event, or soon
+// after a change elsewhere), and posting a command to run later on the GUI
+// thread.  The registry installs both hooks;
 // until it does, refreshing does nothing and posted commands are dropped.
 #pragma once
 
@@ -26,6 +27,12 @@ CommandPromptHook SetCommandPromptHook(CommandPromptHook hook);
 // After a translated input event: refreshes the command states when a main
 // window exists and a refresh hook is installed.
 void RefreshCommandStatesAfterInput();
+
+// Something the command states follow changed outside an input event (a
+// document's history, say): one refresh runs on the GUI thread after the
+// events already queued, however often this is called meanwhile.  Callable
+// from any thread; nothing without a refresh hook.
+void RefreshCommandStatesSoon();
 
 // Posts the command through the hook; nothing without one.
 void PostCommand(unsigned int nID);
