@@ -1443,7 +1443,10 @@ protected:
             return around;
         for (int index : staff->GetSymbolRects()) {
             const CStaffRect* rect = staff->GetStaffRectAt(index);
-            if (rect == nullptr || rect->GetChunk() == nullptr)
+            // A vertical event's column spans every height of the staves
+            // around: it outlines no symbol.
+            if (rect == nullptr || rect->GetChunk() == nullptr ||
+                rect->GetChunk()->GetType() == CVerticalEventChunk::kType)
                 continue;
             const CRect device = context->GetDeviceRect(rect);
             const CPoint topLeft = m_view->FromPageArea(CPoint(device.left, device.top));

@@ -633,8 +633,11 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
         out << "symbol under mouse: " << symbolLine(current) << '\n';
     // The text under edit: why it is edited (1 a new text, 3 to 12 a lyric
     // line) and its lines so far.
-    if (const CTextEditor* editor = context->GetActiveTextEditor())
+    if (const CTextEditor* editor = context->GetActiveTextEditor()) {
         out << "text editor: " << context->GetEditingReason() << " | " << TextLines(editor->GetText()) << '\n';
+        // Where it stands on the screen.
+        out << "text editor place: " << Place(onScreen(editor->GetRect())) << '\n';
+    }
     // The rulers' markers where a press takes them: "h" or "v", the
     // identifier, the point on the screen.
     for (CQNRuler* ruler : {&view->GetHorizontalRuler(), &view->GetVerticalRuler()})

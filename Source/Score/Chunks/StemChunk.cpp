@@ -804,8 +804,12 @@ void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, i
         return;
     const int width = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
     const int stemX = ClampToInt(static_cast<long long>(x) + GetCurrentPos(lineDistance));
-    const int left = HasLeftHeads() ? ClampToInt(static_cast<long long>(stemX) - width) : stemX;
-    const int right = HasRightHeads() || HasFlags() ? ClampToInt(static_cast<long long>(stemX) + width) : stemX;
+    // The line is drawn centred on stemX: on a side without heads or flag
+    // the stem still reaches half a head beyond it, so that a click on the
+    // drawn line, or just beside it, finds the stem.
+    const long long reach = width / 2;
+    const int left = ClampToInt(static_cast<long long>(stemX) - (HasLeftHeads() ? width : reach));
+    const int right = ClampToInt(static_cast<long long>(stemX) + (HasRightHeads() || HasFlags() ? width : reach));
     CStaffRect* owner = pool->Get(eventRect);
     CENFStaff* staff = owner != nullptr ? owner->m_pStaff : nullptr;
 

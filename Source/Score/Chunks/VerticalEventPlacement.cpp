@@ -172,10 +172,7 @@ void CVerticalEventChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOf
     // voices' notes may stand at any pitch a damaged file gives: the edges
     // stay within the int range.
     CStaffRect* rect = pool->Get(index);
-    rect->m_nLeft = ClampToInt(rect->m_nLeft - 1LL);
-    rect->m_nRight = ClampToInt(rect->m_nRight + 1LL);
-    rect->m_nTop = ClampToInt(rect->m_nTop + 1LL);
-    rect->m_nBottom = ClampToInt(rect->m_nBottom - 1LL);
+    rect->Inflate(1);
     const long long least = GetGraceType() != kGraceNone ? lineDistance * 9LL / 16 : lineDistance * 9LL / 8;
     if (static_cast<long long>(rect->m_nRight) - rect->m_nLeft < least)
         rect->m_nRight = ClampToInt(rect->m_nLeft + least);

@@ -164,8 +164,14 @@ void CENFStaff::SetupRect(CScoreDC* dc)
 {
     if (dc == nullptr)
         return;
+    // The staff's own left edge, whatever x the pass before left current:
+    // a rectangles pass outside painting (after a lyric is typed, for a
+    // page's events) places the rectangles, hit tests and editors from it.
+    const int savedX = dc->GetCurrentX();
     dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
     m_nOriginX = dc->GetCurrentX();
+    dc->SetCurrentX(savedX);
     m_nWidth = 0;
     const std::pair<int, int> place = dc->SetCurrentStaff(this);
     const CDCStaffInfo* info = dc->GetStaffInfo(place.first, place.second);

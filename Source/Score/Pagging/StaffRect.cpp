@@ -8,6 +8,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/HighlightedObjects.h"
+#include "Score/IntRange.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -34,12 +35,17 @@ bool KeepsOwnMeasure(const CChunk* chunk)
            std::end(kMeasureFindingTypes);
 }
 
-// A height on the plain scale of the rectangle's own staff.  Marks and
-// clefs keep the own-staff band in their heights, notes and stems do not;
-// both mean the same place.
-long long OwnStaffHeight(int pitchEx)
+// A height with its staff band.  Marks and clefs, and the notes a user
+// enters or a file brings, keep the own staff's band in their heights; a
+// click's height, and notes made without it, do not: both mean the same
+// place.  With their bands, heights compare across the three staves a
+// rectangle may reach (the staff below under the own staff, the staff above
+// over it), so that a vertical event's column, from the foot of the staff
+// below to the head of the staff above, holds every height of its own
+// staff.
+long long BandedHeight(long long pitchEx)
 {
-    return (pitchEx & kPitchExBandMask) == kPitchExOwnStaff ? pitchEx & ~kPitchExBandMask : pitchEx;
+    return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
 }
 
 CLongChunkData* SpanningData(CChunk* chunk)
@@ -166,16 +172,15 @@ bool CStaffRect::ClippingRects(const CRect& other) const
 
 bool CStaffRect::Contains(int x, long long pitchEx) const
 {
-    const long long top = OwnStaffHeight(m_nTop);
-    const long long bottom = OwnStaffHeight(m_nBottom);
-    return m_nLeft <= x && x <= m_nRight && std::min(top, bottom) <= pitchEx && pitchEx <= std::max(top, bottom);
+    const long long top = BandedHeight(m_nTop);
+    const long long bottom = BandedHeight(m_nBottom);
+    const long long height = BandedHeight(pitchEx);
+    return m_nLeft <= x && x <= m_nRight && std::min(top, bottom) <= height && height <= std::max(top, bottom);
 }
 
 bool CStaffRect::IsInUpperPart(int pitchEx) const
 {
-    // Heights on the own staff compare on its plain scale, as a click
-    // gives them.
-    return OwnStaffHeight(pitchEx) > (OwnStaffHeight(m_nTop) + OwnStaffHeight(m_nBottom)) / 2;
+    return BandedHeight(pitchEx) > (BandedHeight(m_nTop) + BandedHeight(m_nBottom)) / 2;
 }
 
 void CStaffRect::CalculateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list)
@@ -198,8 +203,23 @@ void CStaffRect::UnionRect(const CStaffRect& other)
 {
     m_nLeft = std::min(m_nLeft, other.m_nLeft);
     m_nRight = std::max(m_nRight, other.m_nRight);
-    m_nTop = std::max(m_nTop, other.m_nTop);
-    m_nBottom = std::min(m_nBottom, other.m_nBottom);
+    if (BandedHeight(other.m_nTop) > BandedHeight(m_nTop))
+        m_nTop = other.m_nTop;
+    if (BandedHeight(other.m_nBottom) < BandedHeight(m_nBottom))
+        m_nBottom = other.m_nBottom;
+}
+
+void CStaffRect::Inflate(int by)
+{
+    m_nLeft = ClampToInt(static_cast<long long>(m_nLeft) - by);
+    m_nRight = ClampToInt(static_cast<long long>(m_nRight) + by);
+    // An edge that would leave its staff's band stays where it is.
+    const auto grown = [](int edge, long long step) {
+        const int moved = ClampToInt(edge + step);
+        return (moved & kPitchExBandMask) == (edge & kPitchExBandMask) ? moved : edge;
+    };
+    m_nTop = grown(m_nTop, by);
+    m_nBottom = grown(m_nBottom, -static_cast<long long>(by));
 }
 
 int CStaffRect::GetLineDistance() const

@@ -44,8 +44,13 @@ public:
     void Free();
     // The chunk forgets the entry (its pool is going).
     void LeaveChunk();
-    // Grows this rectangle to hold the other one too.
+    // Grows this rectangle to hold the other one too (heights compared
+    // with their staff bands, as Contains compares them).
     void UnionRect(const CStaffRect& other);
+    // Grows the rectangle by `by` on every side; a height edge that would
+    // leave its staff's band (the foot of the staff below, the head of the
+    // staff above) stays where it is.
+    void Inflate(int by);
     // The line distance of the rectangle's staff line, 0 without one.
     int GetLineDistance() const;
 
@@ -89,11 +94,13 @@ public:
     // grown by the other's half sizes (edges included): the two overlap.
     bool ClippingRects(const CRect& other) const;
     bool ClippingRects(int left, int top, int right, int bottom) const;
-    // Whether (x, pitchEx) lies inside, edges included; the height is on
-    // the own staff's plain scale, as a click gives it.
+    // Whether (x, pitchEx) lies inside, edges included.  A height without
+    // a staff band (as a click gives it) is one of the own staff; heights
+    // compare with their bands, so an edge on the staff below or above
+    // bounds the rectangle beyond every height of the own staff.
     bool Contains(int x, long long pitchEx) const;
-    // Above the middle of the two vertical edges; on the own staff's
-    // plain scale, as Contains.
+    // Above the middle of the two vertical edges, heights compared as
+    // Contains compares them.
     bool IsInUpperPart(int pitchEx) const;
     // The chunk's handles for this rectangle (none without a staff, none
     // for a barline on an ossia staff); their indexes go to the list.

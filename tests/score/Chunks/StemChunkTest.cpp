@@ -295,7 +295,9 @@ TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
     const int stemX = 100 + eventX + headWidth;
     const CStaffRect* stemRect = pool.Get(list[0]);
     EXPECT_EQ(stemRect->m_nLeft, stemX - headWidth);
-    EXPECT_EQ(stemRect->m_nRight, stemX);
+    // On its side without heads the stem reaches half a head beyond its
+    // line, where a click on the drawn line lands.
+    EXPECT_EQ(stemRect->m_nRight, stemX + headWidth / 2);
     EXPECT_EQ(stemRect->m_nTop, kMiddleLine * 256 + 1792);
     EXPECT_EQ(stemRect->m_nBottom, kMiddleLine * 256);
     EXPECT_EQ(stemRect->m_nAnchorX, stemX);
@@ -319,7 +321,7 @@ TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
     EXPECT_EQ(area->m_nTop, kMiddleLine * 256 + 1792 + 1536);
     // The event's rectangle grew to hold the stem.
     EXPECT_EQ(pool.Get(eventRect)->m_nLeft, eventX);
-    EXPECT_EQ(pool.Get(eventRect)->m_nRight, stemX);
+    EXPECT_EQ(pool.Get(eventRect)->m_nRight, stemX + headWidth / 2);
     EXPECT_EQ(pool.Get(eventRect)->m_nTop, kMiddleLine * 256 + 1792);
     // Commands of the hits.
     EXPECT_EQ(stem->GetMainCommand(pool.Get(list[0])), 16403u);

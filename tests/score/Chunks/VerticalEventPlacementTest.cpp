@@ -167,7 +167,9 @@ TEST(VerticalEventPlacement, TheEventRectangleSpansTheBandsAndIsAtLeastAHeadWide
         const int x = 100 + event->GetCurrentPos();
         EXPECT_EQ(rect->m_nLeft, x - 1);
         EXPECT_EQ(rect->m_nRight, x - 1 + (event == normal ? 900 : 450));
-        EXPECT_EQ(rect->m_nBottom, 0x1000000 - 1);
+        // The foot of the staff below stays the bottom: one lower would be
+        // a height of no staff band.
+        EXPECT_EQ(rect->m_nBottom, 0x1000000);
         EXPECT_EQ(rect->m_nTop, 0x20FFFF00 + 1);
         EXPECT_EQ(rect->m_nAnchorX, x);
     }

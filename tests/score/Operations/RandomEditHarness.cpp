@@ -38,6 +38,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
@@ -89,6 +90,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cxxabi.h>
 #include <cstring>
 #include <cstdio>
@@ -3494,6 +3496,97 @@ const std::vector<Run::Kind>& Run::Kinds()
              if (!editing)
                  return {};
              return "lyric tool \"" + syllable + "\" at " + Where(event) + " ended by " + std::to_string(end);
+         }},
+        // A syllable typed as the user types it: the Lyric tool chosen, a
+        // press on a note's head, on its stem or under the staff below it
+        // through the context's mouse handler (its own hit test), the keys
+        // and characters of the syllable and of its end as the view hands
+        // them on.
+        {"lyric-road",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kSyllables[] = {"la", "Glo", "\xc3\xa9t\xc3\xa9"};
+             static const char* const kPlaces[] = {"on the head", "on the stem", "under the staff"};
+             // The events that take a syllable: not grace notes, not on an
+             // ossia staff.
+             std::vector<CVerticalEventChunk*> notes;
+             for (CVerticalEventChunk* event : r.Take().events)
+                 for (CDurationChunk* voice : event->GetVoices())
+                     if (auto* stem = dynamic_cast<CStemChunk*>(voice);
+                         stem != nullptr && stem->GetFirstNote() != nullptr && event->GetGraceType() == kGraceNone &&
+                         event->GetStaff() != nullptr && !event->GetStaff()->IsOssia()) {
+                         notes.push_back(event);
+                         break;
+                     }
+             CVerticalEventChunk* event = r.Pick(notes);
+             if (event == nullptr)
+                 return {};
+             const std::string syllable = kSyllables[r.Uniform(0, 2)];
+             const int place = r.Uniform(0, 2);
+             // Space, hyphen, extender, or Escape.
+             const int end = r.Uniform(0, 3);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeInsert);
+             CEMFPalettes& palettes = *CEMFPalettes::GetInstance();
+             palettes.ChooseCommand(16530);
+             CStemChunk* stem = nullptr;
+             for (CDurationChunk* voice : event->GetVoices())
+                 if (auto* found = dynamic_cast<CStemChunk*>(voice); found != nullptr && found->GetFirstNote() != nullptr)
+                     stem = found;
+             CNoteBaseChunk* note = stem != nullptr ? stem->GetFirstNote() : nullptr;
+             CStaffRect* head = note != nullptr ? note->GetSingleStaffRect() : nullptr;
+             CStaffRect* line = stem != nullptr ? stem->GetSingleStaffRect() : nullptr;
+             if (head == nullptr || line == nullptr || head->m_pStaff == nullptr) {
+                 palettes.UncheckAll(1);
+                 return {};
+             }
+             CENFStaff* staff = head->m_pStaff;
+             const CRect shown = mouse.context.GetDeviceRect(head);
+             CPoint press = shown.CenterPoint();
+             CScoreDC& dc = mouse.context.GetPagesDC();
+             dc.SetCurrentStaff(staff);
+             const auto deviceY = [&dc](int step) { return dc.GetScaledPosForPitch((step & 0xFFFF) | CScoreDC::kSelectorOwn); };
+             if (place == 1) {
+                 // On the drawn line, halfway along the stem.
+                 const int middle = static_cast<int>((static_cast<long long>(line->m_nTop) + line->m_nBottom) / 2);
+                 press = CPoint(staff->GetOriginX() + line->m_nAnchorX, deviceY(middle >> 8));
+             } else if (place == 2) {
+                 const int lowest = std::min((head->m_nBottom >> 8) & 0xFFFF, kStaffBottomLine);
+                 press.y = deviceY(lowest - 3);
+             }
+             const std::string what = "lyric road \"" + syllable + "\" by a press " + kPlaces[place] + " at " +
+                                      Where(event) + " ended by " + std::to_string(end);
+             const std::string before = event->GetLyric(0).GetText().GetString();
+             // The pointer comes to the place across the staff's lines, which
+             // makes the staff current, then presses.
+             mouse.context.MouseMove(CPoint(press.x, deviceY(kStaffBottomLine + 4)), 0);
+             mouse.context.MouseMove(press, 0);
+             mouse.context.LButtonClick(press, 0);
+             mouse.context.LButtonUp(press);
+             const bool editing = mouse.context.GetActiveTextEditor() != nullptr;
+             // The view's key then its characters, byte by byte.
+             const auto type = [&mouse](unsigned key, const std::string& text) {
+                 if (!mouse.context.ProcessKey(key, 0))
+                     return;
+                 for (const char byte : text)
+                     mouse.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))),
+                                               0);
+             };
+             for (std::size_t i = 0; i < syllable.size();) {
+                 const unsigned char lead = static_cast<unsigned char>(syllable[i]);
+                 const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                 type(lead < 0x80 ? static_cast<unsigned>(std::toupper(lead)) : 0u, syllable.substr(i, length));
+                 i += length;
+             }
+             static const unsigned kEndKeys[] = {32, 189, 189, 27};
+             static const char* const kEndTexts[] = {" ", "-", "_", ""};
+             type(kEndKeys[end], kEndTexts[end]);
+             // The editor the end opened on the next syllable is left as it is.
+             mouse.context.FinishTextEditing(false);
+             palettes.UncheckAll(1);
+             // Each of the three presses opens the pressed note's syllable,
+             // the caret before its text.
+             EXPECT_TRUE(editing) << what;
+             EXPECT_EQ(std::string(event->GetLyric(0).GetText().GetString()), syllable + before) << what;
+             return editing ? what : std::string();
          }},
         // Every note under a slur or a dynamic span selected and deleted:
         // the symbol goes in the same step.

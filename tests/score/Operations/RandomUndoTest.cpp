@@ -84,7 +84,9 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     // kind moved the draws again; seed 33 for a trill's accidental and value
     // and a pedal's steps checked again after a visited measure is emptied,
     // since the kinds of arpeggios over two staves, vertical alignment,
-    // staff properties and repeats in visited measures moved them again.
+    // staff properties and repeats in visited measures moved them again;
+    // seed 25 for a pedal's steps checked again, since clicks found a vertical
+    // event's column at every height and a stem beside its line.
     const auto run = [&](uint32_t seed) {
         options.seed = seed;
         const RandomUndoResult result = RunRandomUndo(options);
@@ -94,17 +96,19 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         passed = passed && result.passed;
         return result.passed;
     };
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 33u})
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 10u, 14u, 19u, 25u, 33u})
         if (!run(seed))
             break;
     // From the score as the recognizer leaves it (its slur with the extra
     // flag, its mark of a layout like the scans), with the Re-link dialog's
-    // and the System Manager's kinds among the others: seed 28 moves a
-    // spanning symbol onto another staff.
+    // and the System Manager's kinds among the others: seed 28 names a
+    // spanning symbol, seed 79 moves one onto another staff (seed 28 did
+    // both before clicks found a vertical event's column at every height).
     options.recognizedStart = true;
     options.alsoKinds = {"relink", "system-manager"};
-    if (passed)
-        run(28u);
+    for (const uint32_t seed : {28u, 79u})
+        if (passed)
+            run(seed);
     if (!passed)
         return;
     for (const char* name : kOperationClassesReached)
@@ -688,6 +692,14 @@ TEST(RandomUndo, TheLyricToolAndTheDeletionOfSlurredNotesReachTheirEdits)
     ExpectEveryEditRecorded(
         {{"lyric-tool"}, {"slur", "hairpin", "slurred-delete"}, {"lyric-tool", "slur", "slurred-delete", "note+"}},
         30, 11);
+}
+
+TEST(RandomUndo, SyllablesTypedAfterAPressOnAHeadAStemOrUnderTheStaffAreOneStepEach)
+{
+    // The Lyric tool's press found by the context's own hit test, the
+    // syllable and its end typed as the view hands the keys on; among notes
+    // entered and deleted and syllables of the tool's other road.
+    ExpectEveryEditRecorded({{"lyric-road"}, {"lyric-road", "note+", "note-", "lyric-tool", "entry-stem"}}, 30, 7);
 }
 
 TEST(RandomUndo, TheTablatureKindsReachTheirEdits)

@@ -383,6 +383,32 @@ TEST_F(ProbeStaffTest, AMarkThatKeepsItsStaffBandIsFoundByAClick)
     }
 }
 
+TEST_F(ProbeStaffTest, AColumnFromTheStaffBelowToTheStaffAboveIsFoundAtEveryHeightOfItsStaff)
+{
+    // A vertical event's column spans the three bands: a click anywhere on
+    // its staff, between the lines or far under them, lands in it.
+    AddRect(big, 400, 0x01000000, 600, 0x20FFFF01);
+    // A stem that leaves its staff for the staff below: under its own-staff
+    // end, not over it.
+    AddRect(small, 1000, 0x01000000 | (0x8006 * 256), 1200, 0x08000000 | (0x8004 * 256));
+    struct Case
+    {
+        int x, pitch;
+        const CChunk* found;
+    };
+    const Case cases[] = {
+        {500, 0x8004, &big},  {500, 0x7FF0, &big},     {500, 0x8020, &big},     {500, 0x0000, &big},
+        {500, 0xFFFF, &big},  {1100, 0x8002, &small},  {1100, 0x7FF0, &small}, {1100, 0x8004, &small},
+        {1100, 0x8005, nullptr}, {1100, 0x8020, nullptr}, {700, 0x8004, nullptr},
+    };
+    for (const Case& c : cases) {
+        CStaffRect* out = nullptr;
+        EXPECT_EQ(staff->FindStaffRect(c.x, c.pitch, 0x10, 0, 0, out), c.found != nullptr)
+            << c.x << " " << std::hex << c.pitch;
+        EXPECT_EQ(out != nullptr ? out->GetChunk() : nullptr, c.found) << c.x << " " << std::hex << c.pitch;
+    }
+}
+
 TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)
 {
     const int a = AddRect(big, 0, 0, 100, 100);

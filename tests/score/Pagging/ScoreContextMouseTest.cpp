@@ -178,6 +178,29 @@ protected:
         x += static_cast<int>(target->GetCurrentWidth() * fraction);
         return CPoint(x, dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
     }
+    // A point on the staff at a pitch in the widest gap between the
+    // columns of two neighbouring events of the measure of the system:
+    // under it lies no symbol at any height.
+    CPoint PointBetweenEvents(int staff, int system, int pitch)
+    {
+        CENFStaff* line = LaidOut(staff);
+        std::vector<const CStaffRect*> columns;
+        for (CMeasureChunk* chunk : s.measureOf(staff, system)->GetChunks())
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+                if (const CStaffRect* rect = event->GetSingleStaffRect())
+                    columns.push_back(rect);
+        int x = 0;
+        int widest = -1;
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            if (columns[i]->m_nLeft - columns[i - 1]->m_nRight > widest) {
+                widest = columns[i]->m_nLeft - columns[i - 1]->m_nRight;
+                x = (columns[i]->m_nLeft + columns[i - 1]->m_nRight) / 2;
+            }
+        EXPECT_GT(widest, 0);
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(line);
+        return CPoint(line->GetOriginX() + x, dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+    }
     CStemChunk* FirstStem(int staff, int system)
     {
         for (CMeasureChunk* chunk : s.measureOf(staff, system)->GetChunks())
@@ -817,7 +840,7 @@ TEST_F(MouseTest, TheShadowNoteSnapsFourUnitsLeftOfTheSymbolUnderTheMouse)
     EXPECT_EQ(shadow->m_curDevice.x, snapped);
     EXPECT_EQ(shadow->m_lastLogical, shadow->m_curLogical);
     // Over an empty place the cursor is where the mouse is.
-    const CPoint empty = PointAt(0, 1, 0x8003);
+    const CPoint empty = PointBetweenEvents(0, 1, 0x8003);
     context.MouseMove(empty, 0);
     context.MouseMove(empty, 0);
     EXPECT_TRUE(shadow->m_bVisible);
@@ -920,7 +943,7 @@ TEST_F(MouseTest, TheVoiceToolMovesTheSymbolToTheCurrentVoiceAsOneStep)
     EXPECT_EQ(context.GetCurrentRect(), nullptr) << "the layout was made again";
     // Nothing under the mouse: nothing happens.
     const unsigned steps = Steps();
-    CPointEx empty(PointAt(0, 1, 0x800A), 100.0);
+    CPointEx empty(PointBetweenEvents(0, 1, 0x800A), 100.0);
     context.FindActiveOnPage(empty, false, 0);
     context.ChangeVoiceButtonClick(empty);
     EXPECT_EQ(Steps(), steps);

@@ -92,7 +92,9 @@ const std::vector<ButtonGroup>& ButtonGroups()
         {8, kTall, {16546, 16547}},
         {9, kSquare, Range(16422, 16431)},
         {10, kWide, Join({{16528}, Range(16518, 16525), {16562, 16527, 16552, 16526}})},
-        {11, kSquare, {16551, 32957}},
+        // The text tools lead their page: Text and Lyric, then Breath and
+        // the shape tool.
+        {11, kSquare, {16529, 16530, 16551, 32957}},
         {12, kTall, Join({Range(16474, 16481), {16497}})},
         {13, kSquare, Join({Range(16498, 16502), {16561, 16503}})},
     };
