@@ -376,6 +376,15 @@ void CTransposeDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kVoice, m_nVoiceIndex);
 }
 
+void CTransposeDlg::OnOK()
+{
+    m_nTransposeType = GetTransposeType();
+    m_nDirection = GetTransposeDirection();
+    m_nKey = GetKey();
+    m_nClef = GetClef();
+    CDialog::OnOK();
+}
+
 int CTransposeDlg::OnInitDialog()
 {
     Ui::CTransposeDlg* ui = form::Of<Ui::CTransposeDlg>(this);
@@ -409,6 +418,8 @@ int CTransposeDlg::OnInitDialog()
     m_bTransposeSymbols = 0;
     UpdateData(0);
     OnTcnSelchangeTab();
+    if (m_nOpeningType == kTransposeClef || m_nOpeningType == kTransposePitch)
+        SetTransposeType(static_cast<EnumTransposeType>(m_nOpeningType));
     OnChangeType(kClefType);
 
     QObject::connect(ui->tabWidget, &QTabWidget::currentChanged, ui->tabWidget, [this](int) { OnTcnSelchangeTab(); });
