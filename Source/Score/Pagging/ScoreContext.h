@@ -1291,6 +1291,9 @@ public:
     void InsertClefIn(CMeasure* measure, int position, int command, bool hidden);
     void InsertTimeSignatureIn(CMeasure* measure, int command, int numerator, int denominator, bool hidden);
     void InsertKeySignatureIn(CMeasure* measure, int command, bool hidden);
+    // The measure and, on the other staves of its grand staff, the measures
+    // of the same column: the measures a key change is written in.
+    static std::vector<CMeasure*> KeyMeasuresOf(CMeasure* measure);
     // The new symbol; null when the command makes none or it could not be
     // placed.
     CMeasureChunk* InsertSimpleSymbolIn(CMeasure* measure, int position, unsigned command, int pitchEx,

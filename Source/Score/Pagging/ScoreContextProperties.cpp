@@ -783,10 +783,23 @@ void CScoreContext::KeySignatureProperties()
     if (m_pHost->EditKeySignatureProperties(d) == kDialogCancel)
         return;
     const int index = std::clamp(d.index, 0, 2 * kNoAccidentalIndex);
+    const int chosenCount = std::abs(index - kNoAccidentalIndex);
+    const unsigned char chosenKind = index < kNoAccidentalIndex ? kFlatKey : kSharpKey;
     {
         CScopedScoreAction action(m_pOperator, kCaptionProperties);
-        key->Set(m_pOperator, std::abs(index - kNoAccidentalIndex), index < kNoAccidentalIndex ? kFlatKey : kSharpKey,
-                 !d.check);
+        key->Set(m_pOperator, chosenCount, chosenKind, !d.check);
+        // The other hands of a grand staff take the key where it starts, as
+        // the key tool gives it to them.
+        CMeasure* start = key->GetMeasures().empty() ? nullptr : key->GetMeasures().front();
+        for (CMeasure* partner : KeyMeasuresOf(start)) {
+            if (partner == nullptr || partner == start)
+                continue;
+            CKeySignatureChunk* other = partner->GetKeySignature();
+            if (other == nullptr || !other->IsFirst(partner))
+                other = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(), partner);
+            if (other != nullptr)
+                other->Set(m_pOperator, chosenCount, chosenKind, !d.check);
+        }
     }
     AfterPropertyChange(true);
 }
