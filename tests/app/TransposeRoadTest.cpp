@@ -51,7 +51,7 @@ std::vector<char> TransposableScore()
     const int pitches[3][2] = {{0x8000, 0x8001}, {0x8003, 0x8004}, {0x8005, 0x8006}};
     for (int m = 0; m < 3; ++m)
         for (int i = 0; i < 2; ++i)
-            s.AddNote(s.AddStem(s.AddEvent(s.measure(m), 2000 + 12000 * i), 0), pitches[m][i]);
+            s.AddNote(s.AddStem(s.AddEvent(s.measure(m), 2000 + 12000 * i), 0), kPitchOwnStaff | pitches[m][i]);
     auto* text = new CTextChunk(s.NewID());
     CTextData data;
     data.AddLine(CString("dolce"));
@@ -187,6 +187,27 @@ TEST_F(TransposeRoadTest, ByHalfStepsEveryNoteMovesInOneStep)
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], "CTransposeDlg");
     EXPECT_EQ(Sounds(), Moved(before, 3));
+}
+
+TEST_F(TransposeRoadTest, StemsTurnWhereTheirNotesCrossTheMiddleLine)
+{
+    // The notes below the middle line, their stems up.
+    std::vector<CNoteChunk*> low;
+    for (CNoteChunk* note : Notes())
+        if (note->GetPitch() <= CStemChunk::kFlipThreshold) {
+            ASSERT_FALSE(note->GetStem()->IsStemDown());
+            low.push_back(note);
+        }
+    ASSERT_EQ(low.size(), 3u);
+    auto answer = Answer("CTransposeDlg", [](CDialog* running) {
+        QWidget* window = running->GetSafeHwnd();
+        window->findChild<QRadioButton*>("radioButtonChangePitch")->click();
+        window->findChild<QSpinBox*>("spinBoxNSteps")->setValue(12);
+        window->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    test::RunCommand(kTranspose);
+    for (CNoteChunk* note : low)
+        EXPECT_TRUE(note->GetStem()->IsStemDown()) << note->GetMidiPitch(true);
 }
 
 TEST_F(TransposeRoadTest, ByKeyTheSignaturesTakeTheKeyAndTheNotesMoveUpByItsInterval)

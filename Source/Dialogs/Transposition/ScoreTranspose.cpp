@@ -3,6 +3,7 @@
 #include "Dialogs/Transposition/TransposeDlg.h"
 #include "Dialogs/Transposition/TransposeNote.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -65,10 +66,16 @@ struct NoteTarget
     int midi;
 };
 
+struct StemBefore
+{
+    CStemChunk* stem;
+    int top;  // its highest note before
+};
+
 // Every note of the measures (of the voice asked for) with the MIDI pitch it
 // is to take; the first note of a tied chain carries the chain.
 void CollectNotes(const std::vector<CMeasure*>& measures, const TransposeChoice& choice, int semitones,
-                  std::vector<NoteTarget>& targets)
+                  std::vector<NoteTarget>& targets, std::vector<StemBefore>& stems)
 {
     for (CMeasure* measure : measures)
         for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*measure))
@@ -76,8 +83,9 @@ void CollectNotes(const std::vector<CMeasure*>& measures, const TransposeChoice&
                 if (choice.voice >= 0 && voice != choice.voice)
                     continue;
                 auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice));
-                if (stem == nullptr)
+                if (stem == nullptr || stem->GetNotesCount() == 0)
                     continue;
+                stems.push_back({stem, stem->GetNotes().GetHighest()});
                 for (CNoteChunk* note : stem->GetNotes().GetList())
                     if (note != nullptr && note->TellsPitch())
                         targets.push_back({note, std::clamp(note->GetMidiPitch(true) + semitones, 0, 127)});
@@ -168,6 +176,7 @@ TransposeChoice ChoiceOf(const CTransposeDlg& dialog)
         choice.firstMeasure = dialog.m_nFirstMeasure;
         choice.lastMeasure = dialog.m_nLastMeasure;
     }
+    choice.adjustStems = dialog.m_bAdjustStems != 0;
     choice.staff = dialog.m_nPartIndex - 1;
     choice.voice = dialog.m_nVoiceIndex - 1;
     return choice;
@@ -219,8 +228,9 @@ bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const Transp
     const bool keys = choice.type == kTransposeKey && choice.key != choice.startingKey;
     const bool clefs = choice.type == kTransposeClef;
     std::vector<NoteTarget> targets;
+    std::vector<StemBefore> stems;
     for (const auto& [staff, measures] : staves)
-        CollectNotes(measures, choice, semitones, targets);
+        CollectNotes(measures, choice, semitones, targets, stems);
     if (staves.empty() || (!keys && !clefs && (semitones == 0 || targets.empty())))
         return false;
     {
@@ -236,6 +246,19 @@ bool TransposeMeasures(CScoreOperator* op, CSystemManager& manager, const Transp
         if (!(keys && choice.direction == kDirectionNone))
             for (const NoteTarget& target : targets)
                 target.note->SetMidiPitch(target.midi, op);
+        // The stems follow their notes (turned where the chord crossed the
+        // middle line), and the beams are laid from the stems again.
+        std::vector<CBeamChunkData*> beams;
+        for (const StemBefore& before : stems) {
+            if (choice.adjustStems)
+                before.stem->Flip(op, before.top, before.stem->GetNotes().GetHighest(), false);
+            before.stem->UpdateSlursPosition(op);
+            if (CBeamChunkData* beam = before.stem->GetBeam();
+                beam != nullptr && std::find(beams.begin(), beams.end(), beam) == beams.end())
+                beams.push_back(beam);
+        }
+        for (CBeamChunkData* beam : beams)
+            beam->GetPitchesFromStems(op);
     }
     for (const auto& [staff, measures] : staves) {
         Settle(staff);

@@ -32,6 +32,7 @@ struct TransposeChoice
     int lastMeasure = 0;
     int staff = -1;        // index of the staff in the part; -1 all
     int voice = -1;        // 0 to 3; -1 all
+    bool adjustStems = true;  // stems turn where their notes cross the middle line
 };
 
 // What the dialog chose, after OK.
