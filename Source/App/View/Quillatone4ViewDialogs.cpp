@@ -289,14 +289,13 @@ void CQuillatone4View::OnTranspose()
 
 namespace {
 
-// The last measure number the clef of `measure` governs on its staff: the
-// one before the next measure that starts with a clef of its own.
+// The last measure number the clef of `measure` governs on its staff
+// whole: the one before the next measure that holds a clef of its own.
 int LastMeasureOfClef(CMeasure* measure, int partLast)
 {
     for (CMeasure* next = measure->GetNextMeasure(); next != nullptr; next = next->GetNextMeasure())
-        for (CClefChunk* clef : ChunksOfClass<CClefChunk>(*next))
-            if (clef->GetLogicalPos() == 0 && next->GetSystem() != nullptr)
-                return next->GetSystem()->GetNumber() - 1;
+        if (!ChunksOfClass<CClefChunk>(*next).empty() && next->GetSystem() != nullptr)
+            return next->GetSystem()->GetNumber() - 1;
     return partLast;
 }
 

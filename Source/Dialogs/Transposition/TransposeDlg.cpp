@@ -395,8 +395,11 @@ int CTransposeDlg::OnInitDialog()
         ui->spinBoxNOctaves->setRange(-2, 2);
         if (const CSystemManager* manager = ManagerOf(m_pContext))
             for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
-                if (const CStaff* staff = manager->GetStaffRef(i))
-                    ui->comboBoxPart->addItem(QString::fromUtf8(staff->GetName().GetString()));
+                if (const CStaff* staff = manager->GetStaffRef(i)) {
+                    // A staff without a name is named by its place.
+                    const QString name = QString::fromUtf8(staff->GetName().GetString()).trimmed();
+                    ui->comboBoxPart->addItem(name.isEmpty() ? form::Tr("CTransposeDlg", "Staff %1").arg(i + 1) : name);
+                }
         ui->framePreview->SetTarget(&m_thumb);
     }
     CDialog::OnInitDialog();
