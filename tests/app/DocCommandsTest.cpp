@@ -21,6 +21,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
 #include "MIDI/MidiStyles.h"
@@ -636,6 +637,39 @@ TEST_F(PlaybackKeysTest, PlaybackOfAMidiFileToNoSoundDeviceNamesTheDeviceSetting
     EXPECT_NE(shown.find("Program Preferences"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("MP3"), std::string::npos) << shown;
     document->OnStop();
+    document->OnCloseDocument();
+}
+
+// The Playback page's buttons in front of a MIDI file's own view: a
+// command it cannot carry out says why, never nothing.
+TEST_F(PlaybackKeysTest, DrumPatternAndProgramChangeOnAMidiFileSayWhatIsMissing)
+{
+    RecordingAnswerer answers(IDOK);
+    const QString path = m_dir.path() + "/plain.mid";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SmfOf(4, 2, {{0, 480, 60}, {480, 480, 64}}));
+    }
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetScore(), nullptr);
+    ActivateFirstView(document);
+    const struct
+    {
+        unsigned command;
+        const char* said;
+    } rows[] = {{33174, "Convert the MIDI file to a score first"}, {22464, "A program change goes into one track"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        answers.calls.clear();
+        QNQtAction* action = QNQtActionManager::Get().GetAction(row.command);
+        ASSERT_NE(action, nullptr);
+        action->activate(QAction::Trigger);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_NE(answers.calls[0].find(row.said), std::string::npos) << answers.calls[0];
+    }
     document->OnCloseDocument();
 }
 
