@@ -12,6 +12,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/MIDI/PlaybackRig.h"
 #include "../score/Structure/StructureTestSupport.h"
+#include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
@@ -670,6 +671,40 @@ TEST_F(PlaybackKeysTest, DrumPatternAndProgramChangeOnAMidiFileSayWhatIsMissing)
         ASSERT_EQ(answers.calls.size(), 1u);
         EXPECT_NE(answers.calls[0].find(row.said), std::string::npos) << answers.calls[0];
     }
+    document->OnCloseDocument();
+}
+
+// A file's tempo stands in its tempo track and its key in the tracks of the
+// instruments (as LilyPond writes them): File Settings opens with both.
+TEST_F(PlaybackKeysTest, FileSettingsOpenWithTheTempoAndKeyTheFileStartsIn)
+{
+    RecordingAnswerer answers(IDOK);
+    const auto track = [](const QByteArray& events) {
+        QByteArray body = events;
+        body.append("\x00\xFF\x2F\x00", 4);
+        QByteArray chunk("MTrk");
+        const auto size = static_cast<quint32>(body.size());
+        for (int shift : {24, 16, 8, 0})
+            chunk.append(static_cast<char>((size >> shift) & 0xFF));
+        return chunk + body;
+    };
+    // 60 quarters a minute (1,000,000 microseconds each), 3/4; G major.
+    const QByteArray tempo = track(QByteArray("\x00\xFF\x51\x03\x0F\x42\x40\x00\xFF\x58\x04\x03\x02\x18\x08", 15));
+    const QByteArray notes = track(QByteArray("\x00\xFF\x59\x02\x01\x00\x00\x90\x43\x50\x83\x60\x80\x43\x40", 15));
+    const QString path = m_dir.path() + "/g-major.mid";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x01\xE0", 14) + tempo + notes);
+    }
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetMidi(), nullptr);
+    CMidiPart* part = document->GetMidi()->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    CMidiFileDialog dialog(part, nullptr);
+    EXPECT_EQ(dialog.m_nTempo, 60);
+    EXPECT_EQ(dialog.GetKeySignature(), 1);
     document->OnCloseDocument();
 }
 
