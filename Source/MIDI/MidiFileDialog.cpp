@@ -108,20 +108,6 @@ namespace qn {
 
 namespace {
 
-// The tempo the part starts at: the earliest tempo event of its first
-// system's tempo measure (where a file's tempo stands), else the model's
-// default tempo.
-const CMidiTempo* StartingTempo(const CMidi* midi, const CMidiSystem* system)
-{
-    const CMidiMeasure* measure = system != nullptr ? system->GetTempoMeasure() : nullptr;
-    const CMidiTempo* first = nullptr;
-    for (int i = 0; measure != nullptr && i < measure->GetNumEvents(); ++i)
-        if (const auto* tempo = dynamic_cast<const CMidiTempo*>(measure->GetEvent(i));
-            tempo != nullptr && (first == nullptr || tempo->GetTime() < first->GetTime()))
-            first = tempo;
-    return first != nullptr ? first : midi->GetDefaultTempoEvent();
-}
-
 // The key the part starts in: a file may write it in the tempo track or in
 // the tracks of the instruments; the first track that has one tells it.
 const CMidiMetaKeySignature* StartingKey(const CMidiPart* part, const CMidiSystem* system)
@@ -140,7 +126,7 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(kFormI
 {
     const CMidi* midi = part != nullptr ? part->GetMidi() : nullptr;
     if (midi != nullptr) {
-        const CMidiTempo* tempo = StartingTempo(midi, part->GetFirstSystem());
+        const CMidiTempo* tempo = midi->GetStartingTempo();
         m_nTempo = tempo != nullptr ? tempo->GetBPM() : 0;
         m_strTimeBase.Format("%ld", midi->GetDivision());
         if (const CScore* score = midi->GetCorrespondingScore())
