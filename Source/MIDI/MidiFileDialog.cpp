@@ -106,13 +106,27 @@ void Ui::CMidiFileDialog::setupUi(QWidget* dialog)
 
 namespace qn {
 
+namespace {
+
+// The key the part starts in: a file may write it in the tempo track or in
+// the tracks of the instruments; the first track that has one tells it.
+const CMidiMetaKeySignature* StartingKey(const CMidiPart* part, const CMidiSystem* system)
+{
+    for (int i = 0; i < part->GetNumTracks(); ++i)
+        if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(i)))
+            return key;
+    return nullptr;
+}
+
+} // namespace
+
 IMPLEMENT_DYNAMIC(CMidiFileDialog, CDialog)
 
 CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(kFormId, parent)
 {
     const CMidi* midi = part != nullptr ? part->GetMidi() : nullptr;
     if (midi != nullptr) {
-        const CMidiTempo* tempo = midi->GetDefaultTempoEvent();
+        const CMidiTempo* tempo = midi->GetStartingTempo();
         m_nTempo = tempo != nullptr ? tempo->GetBPM() : 0;
         m_strTimeBase.Format("%ld", midi->GetDivision());
         if (const CScore* score = midi->GetCorrespondingScore())
@@ -122,7 +136,7 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* part, CWnd* parent) : CDialog(kFormI
         m_bHasSystem = true;
         m_nSystemNumerator = m_nNumerator = system->GetNumerator();
         m_nSystemDenominator = m_nDenominator = system->GetDenominator();
-        const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(0));
+        const CMidiMetaKeySignature* key = StartingKey(part, system);
         m_nKeySign = key != nullptr ? key->GetKey() + 7 : 7;
         m_nTonality = key != nullptr && key->GetTonality() == CMidiMetaKeySignature::kMinor ? 1 : 0;
     }

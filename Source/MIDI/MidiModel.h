@@ -1183,6 +1183,10 @@ public:
             m_pDefaultTempo = tempo;
     }
     CMidiTempo* GetDefaultTempoEvent() const { return m_pDefaultTempo; }
+    // The tempo the music starts at: the earliest tempo event of the first
+    // part's first system (where a file's tempo or a score's first tempo
+    // mark stands), else the default tempo.
+    const CMidiTempo* GetStartingTempo() const;
     CMidiTrack* GetTempoTrack() const;
     CMidiTrackEvent* GetLastTempoForTime(long time) const;
     CMidiTrackEvent* GetNextTempoForTime(long time) const;

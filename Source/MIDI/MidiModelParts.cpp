@@ -1684,6 +1684,19 @@ CMidiTrack* CMidi::GetTempoTrack() const
     return first != nullptr ? first->GetTempoTrack() : nullptr;
 }
 
+const CMidiTempo* CMidi::GetStartingTempo() const
+{
+    const CMidiPart* part = GetPart(0);
+    const CMidiSystem* system = part != nullptr ? part->GetFirstSystem() : nullptr;
+    const CMidiMeasure* measure = system != nullptr ? system->GetTempoMeasure() : nullptr;
+    const CMidiTempo* first = nullptr;
+    for (int i = 0; measure != nullptr && i < measure->GetNumEvents(); ++i)
+        if (const auto* tempo = dynamic_cast<const CMidiTempo*>(measure->GetEvent(i));
+            tempo != nullptr && (first == nullptr || tempo->GetTime() < first->GetTime()))
+            first = tempo;
+    return first != nullptr ? first : m_pDefaultTempo;
+}
+
 CMidiTrackEvent* CMidi::GetLastTempoForTime(long time) const
 {
     const CMidiTrack* track = GetTempoTrack();

@@ -12,6 +12,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/MIDI/PlaybackRig.h"
 #include "../score/Structure/StructureTestSupport.h"
+#include "MIDI/MidiFileDialog.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiState.h"
@@ -21,6 +22,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
 #include "MIDI/MidiStyles.h"
@@ -52,7 +54,7 @@ TEST(DocCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
         {57603, false}, {57604, false}, {32889, false}, {32869, true},  {32870, true},  {32871, true},
         {32881, true},  {32922, false}, {32872, true},  {33224, false}, {33133, true},  {33134, true},
         {33131, true},  {33132, true},  {22411, false}, {22442, true},  {33176, true},  {33231, true},  {33232, true},  {22459, true},
-        {22466, true},  {22450, true},  {22451, true},  {22453, true},  {22474, false}, {32800, true},
+        {22466, true},  {33174, false}, {22450, true},  {22451, true},  {22453, true},  {22474, false}, {32800, true},
         {32794, true},
     };
     const auto& table = CQuillatone4Doc::CommandTable();
@@ -636,6 +638,73 @@ TEST_F(PlaybackKeysTest, PlaybackOfAMidiFileToNoSoundDeviceNamesTheDeviceSetting
     EXPECT_NE(shown.find("Program Preferences"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("MP3"), std::string::npos) << shown;
     document->OnStop();
+    document->OnCloseDocument();
+}
+
+// The Playback page's buttons in front of a MIDI file's own view: a
+// command it cannot carry out says why, never nothing.
+TEST_F(PlaybackKeysTest, DrumPatternAndProgramChangeOnAMidiFileSayWhatIsMissing)
+{
+    RecordingAnswerer answers(IDOK);
+    const QString path = m_dir.path() + "/plain.mid";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SmfOf(4, 2, {{0, 480, 60}, {480, 480, 64}}));
+    }
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetScore(), nullptr);
+    ActivateFirstView(document);
+    const struct
+    {
+        unsigned command;
+        const char* said;
+    } rows[] = {{33174, "Convert the MIDI file to a score first"}, {22464, "A program change goes into one track"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        answers.calls.clear();
+        QNQtAction* action = QNQtActionManager::Get().GetAction(row.command);
+        ASSERT_NE(action, nullptr);
+        action->activate(QAction::Trigger);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_NE(answers.calls[0].find(row.said), std::string::npos) << answers.calls[0];
+    }
+    document->OnCloseDocument();
+}
+
+// A file's tempo stands in its tempo track and its key in the tracks of the
+// instruments (as LilyPond writes them): File Settings opens with both.
+TEST_F(PlaybackKeysTest, FileSettingsOpenWithTheTempoAndKeyTheFileStartsIn)
+{
+    RecordingAnswerer answers(IDOK);
+    const auto track = [](const QByteArray& events) {
+        QByteArray body = events;
+        body.append("\x00\xFF\x2F\x00", 4);
+        QByteArray chunk("MTrk");
+        const auto size = static_cast<quint32>(body.size());
+        for (int shift : {24, 16, 8, 0})
+            chunk.append(static_cast<char>((size >> shift) & 0xFF));
+        return chunk + body;
+    };
+    // 60 quarters a minute (1,000,000 microseconds each), 3/4; G major.
+    const QByteArray tempo = track(QByteArray("\x00\xFF\x51\x03\x0F\x42\x40\x00\xFF\x58\x04\x03\x02\x18\x08", 15));
+    const QByteArray notes = track(QByteArray("\x00\xFF\x59\x02\x01\x00\x00\x90\x43\x50\x83\x60\x80\x43\x40", 15));
+    const QString path = m_dir.path() + "/g-major.mid";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x01\xE0", 14) + tempo + notes);
+    }
+    auto* document = dynamic_cast<CQuillatone4Doc*>(App()->OpenDocumentFile(QFile::encodeName(path).constData()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetMidi(), nullptr);
+    CMidiPart* part = document->GetMidi()->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    CMidiFileDialog dialog(part, nullptr);
+    EXPECT_EQ(dialog.m_nTempo, 60);
+    EXPECT_EQ(dialog.GetKeySignature(), 1);
     document->OnCloseDocument();
 }
 

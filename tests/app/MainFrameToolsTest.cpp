@@ -517,7 +517,11 @@ TEST_F(MainFrameCommandsTest, PanicWithNothingPlayingStillSilencesEveryNote)
         TimerCore().ChanNumOn[0] = 1;
     }
     TakeStandInCalls();
+    test::RecordingAnswerer answers(IDOK);
     Run(CMainFrame::kIdMidiPanic);
+    // Without a document window no status bar shows it: a box says it.
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_NE(answers.calls[0].find("MIDI Panic: playback stopped"), std::string::npos) << answers.calls[0];
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
     EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
     CTimerCoreLock lock;

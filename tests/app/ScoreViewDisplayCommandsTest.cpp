@@ -764,12 +764,20 @@ TEST_F(ScoreViewDisplayCommandsTest, CurvesAreNormalizedAndResetAsOneUndoableSte
         SCOPED_TRACE(c.id);
         const std::vector<char> before = test::SaveBytes(*view->GetScore());
         const unsigned int steps = undo.GetUndoStackLength();
+        test::RecordingAnswerer answers(IDOK);
         (view->*c.handler)(c.id);
         const std::vector<char> after = test::SaveBytes(*view->GetScore());
+        const bool reset = c.id == 32991 || c.id == 32992;
         if (after == before) {
             EXPECT_EQ(undo.GetUndoStackLength(), steps) << "no change, no step";
+            // A reset with nothing to take back says why.
+            if (reset) {
+                ASSERT_EQ(answers.calls.size(), 1u);
+                EXPECT_NE(answers.calls[0].find("has no"), std::string::npos) << answers.calls[0];
+            }
             continue;
         }
+        EXPECT_TRUE(answers.calls.empty());
         EXPECT_EQ(undo.GetUndoStackLength(), steps + 1);
         ASSERT_TRUE(undo.Undo());
         EXPECT_TRUE(test::SaveBytes(*view->GetScore()) == before);

@@ -177,6 +177,10 @@ public:
     virtual void OnRecordNew();
     virtual void OnStepTimeRecord();
     virtual void OnCreateAutoDrumTrack();
+    // The automatic drum track command where no score view takes it (a
+    // MIDI view in front): a score's own view runs it, a document without
+    // a score says why it cannot.
+    void OnAutomaticDrumTrack();
     virtual void OnMidiExternalTimer();
     virtual void OnMidiSynchroStart();
     virtual void OnMidiMetronome();

@@ -85,6 +85,7 @@ const std::vector<D::CommandEntry>& CQuillatone4Doc::CommandTable()
         {kIdConvertMidiToScore, &D::OnConvertMidiToScore, &D::OnUpdateConvertMidiToScore},
         {22459, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
         {22466, &D::OnCreateAutoDrumTrack, &D::OnUpdateCreateAutoDrumTrack},
+        {33174, &D::OnAutomaticDrumTrack, nullptr},
         {22450, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},
         {22451, &D::OnMidiSynchroStart, &D::OnUpdateMidiSynchroStart},
         {22453, &D::OnMidiMetronome, &D::OnUpdateMidiMetronome},
@@ -283,6 +284,24 @@ void CQuillatone4Doc::OnNewMidiView()
 {
     Record("OnNewMidiView");
     ChooseMidiView(kMidiPianoRollView);
+}
+
+void CQuillatone4Doc::OnAutomaticDrumTrack()
+{
+    Record("OnAutomaticDrumTrack");
+    if (HasScore()) {
+        POSITION pos = GetFirstViewPosition();
+        while (pos != nullptr)
+            if (auto* view = dynamic_cast<CQuillatone4View*>(GetNextView(pos)); view != nullptr && !view->IsImagePane()) {
+                view->OnAutomaticDrumTrack();
+                return;
+            }
+    }
+    AfxMessageBox(QObject::tr("An automatic drum track is written into a score. Convert the MIDI file to a score "
+                              "first (Edit > Convert MIDI to ENF), then choose the drum pattern there.")
+                      .toUtf8()
+                      .constData(),
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 void CQuillatone4Doc::OnCreateAutoDrumTrack()

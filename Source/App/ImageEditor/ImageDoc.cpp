@@ -11,6 +11,8 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
@@ -24,6 +26,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>
 #include <QtGui/QPixmap>
+
+#include <string>
+#include <vector>
 
 namespace qn {
 
@@ -565,6 +570,38 @@ int CImageDoc::OnSaveDocument(const char* lpszPathName)
         return 0;
     SetModifiedFlag(0);
     return 1;
+}
+
+CString CImageDoc::WriteWorkingCopy()
+{
+    const QString original = FileNameToQString(GetPathName());
+    if (original.isEmpty() || GetNumPages() == 0)
+        return CString();
+    const QFileInfo info(original);
+    const QDir folder = info.dir();
+    QString copy;
+    for (int n = 1; n < 1000 && copy.isEmpty(); ++n) {
+        const QString name = n == 1 ? QObject::tr("%1 working copy.tif").arg(info.completeBaseName())
+                                    : QObject::tr("%1 working copy %2.tif").arg(info.completeBaseName()).arg(n);
+        const QString candidate = folder.filePath(name);
+        if (!QFileInfo::exists(candidate) && QFileInfo(candidate) != info)
+            copy = candidate;
+    }
+    if (copy.isEmpty())
+        return CString();
+    std::vector<IMGSTRUCT*> pages;
+    pages.reserve(m_pages.size());
+    for (const ImgPtr& page : m_pages)
+        pages.push_back(page.get());
+    // Written whole beside its place, then named.
+    const std::string target = FileNameFromQString(copy).toStdString();
+    CFileBeside output(target.c_str());
+    const unsigned format = AreAllPagesBW() ? kFormatTiffG4 : kFormatTiffPackBits;
+    if (!output.IsOpen() ||
+        SaveMultipleImgArray(output.Path().c_str(), pages.data(), GetNumPages(), format) != 0 ||
+        QFileInfo::exists(copy) || !output.Commit())
+        return CString();
+    return CString(target.c_str());
 }
 
 int CImageDoc::DoSave(const char* lpszPathName, int bReplace)

@@ -145,6 +145,13 @@ public:
     int OnOpenDocument(const char* lpszPathName) override;
     int OnSaveDocument(const char* lpszPathName) override;
     int DoSave(const char* lpszPathName, int bReplace = 1) override;
+    // The pages as they stand, written beside the document's file under a
+    // name no file has yet ("<name> working copy.tif", then "<name> working
+    // copy 2.tif" and so on), never over the user's file or any other; the
+    // document keeps its own file, name and modified state.  The copy's
+    // path, empty when the document has no file or the copy cannot be
+    // written.
+    CString WriteWorkingCopy();
     void DeleteContents() override;
 
     // --- page commands -----------------------------------------------------

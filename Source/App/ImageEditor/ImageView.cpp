@@ -799,12 +799,40 @@ void CImageView::OnRecognition()
     CWinApp* app = AfxGetApp();
     if (doc == nullptr || app == nullptr)
         return;
-    const int mayUse = doc->SaveModified();
+    // A changed page (thresholded, cleaned, turned) is recognized from a
+    // working copy beside the user's file, which is never written over: a
+    // grey scan stays the scan it was.
+    CString recognized = doc->GetPathName();
+    int mayUse = 1;
+    if (doc->IsModified() && !recognized.IsEmpty()) {
+        const QString question =
+            QObject::tr("The image as you changed it is recognized from a working copy saved beside it; "
+                        "%1 stays as it is.\nRecognize the working copy?")
+                .arg(QFileInfo(FileNameToQString(recognized)).fileName());
+        if (AfxMessageBox(question.toUtf8().constData(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            return;
+        const CString copy = doc->WriteWorkingCopy();
+        if (copy.IsEmpty()) {
+            AfxMessageBox(QObject::tr("The working copy could not be written beside %1: nothing was recognized.")
+                              .arg(FileNameToQString(recognized))
+                              .toUtf8()
+                              .constData(),
+                          MB_ICONEXCLAMATION);
+            return;
+        }
+        AfxMessageBox(QObject::tr("The working copy is %1.").arg(FileNameToQString(copy)).toUtf8().constData(),
+                      MB_OK | MB_ICONINFORMATION);
+        recognized = copy;
+    } else if (doc->IsModified()) {
+        // A page that has no file yet is saved under a name the user gives.
+        mayUse = doc->SaveModified();
+        recognized = doc->GetPathName();
+    }
     const int before = app->GetOpenDocumentCount();
     CFrameWnd* frame = GetParentFrame();
     if (frame != nullptr)
         frame->ShowWindow(0);
-    g_ImageEditorRecogFile = doc->GetPathName();
+    g_ImageEditorRecogFile = recognized;
     if (auto* quillatone = CQuillatone4App::GetInstance())
         quillatone->OnRecognition();
     g_ImageEditorRecogFile.Empty();

@@ -386,12 +386,14 @@ void CMainFrame::SetActionHoverTooltip(unsigned int nID)
     ShowPrompt(LoadToolTips(nID).second);
 }
 
-void CMainFrame::ShowPrompt(const QString& prompt)
+bool CMainFrame::ShowPrompt(const QString& prompt)
 {
     CFrameWnd* frame = GetActiveFrame();
     CStatusBarMac* statusBar = frame != nullptr ? frame->GetStatusBar() : nullptr;
-    if (statusBar != nullptr)
-        statusBar->SetPaneText(0, CString(prompt), true);
+    if (statusBar == nullptr)
+        return false;
+    statusBar->SetPaneText(0, CString(prompt), true);
+    return true;
 }
 
 } // namespace qn

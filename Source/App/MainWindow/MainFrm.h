@@ -283,6 +283,10 @@ public:
     // Opens the undo (57643) or redo (57644) history of the view's document
     // under the current page's Undo or Redo button.
     void OnToolbarDropDown(int command, CView* view);
+    // A line in the active frame's status bar: a hovered command's prompt,
+    // or what a command that shows nothing else has done.  False when no
+    // status bar shows it (no document window is open).
+    bool ShowPrompt(const QString& prompt);
 
 private:
     void CreateTabBar(QWidget* window);
@@ -290,7 +294,6 @@ private:
     void CreatePaletteBars();
     // The slot for the frames' status bars; hovered commands show their prompt there.
     void CreateStatusBarSlot(QWidget* window);
-    void ShowPrompt(const QString& prompt);
     void OnSubWindowActivated(QWidget* subWindow);
     // Fills a page with its items.
     void FillPage(unsigned int page);

@@ -184,8 +184,11 @@ void CMainFrame::OnNativePluginEditor()
         return;
     if (device->IsEditorOpen(kFirstEditor))
         device->CloseEditor(kFirstEditor);
-    else
-        device->OpenEditor(kFirstEditor, nullptr);
+    else if (!device->OpenEditor(kFirstEditor, nullptr))
+        MessageBoxA(QCoreApplication::translate("CMainFrame", "The Audio Unit has no editor to show.")
+                        .toUtf8()
+                        .constData(),
+                    nullptr, 0);
 }
 
 void CMainFrame::OnUpdateNativePluginEditor(CCmdUI* pCmdUI)
@@ -200,6 +203,11 @@ void CMainFrame::OnMidiPanic()
 {
     CMidiPlayback::GetInstance()->Stop();
     CMidiTimerDll::AllNotesOff();
+    // Said in the status bar, or in a box when no window shows one.
+    const QString done =
+        QCoreApplication::translate("CMainFrame", "MIDI Panic: playback stopped and every note turned off.");
+    if (!ShowPrompt(done))
+        MessageBoxA(done.toUtf8().constData(), nullptr, 0);
 }
 
 void CMainFrame::OnJukebox()

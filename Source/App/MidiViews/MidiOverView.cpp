@@ -866,6 +866,9 @@ void CMidiOverView::OnNoteSnap(unsigned int id)
 void CMidiOverView::RegisterActions(QNQtActionManager& registry)
 {
     using O = CMidiOverView;
+    // The overview shows parts, not one track: the Program Change button
+    // says where a program change is made.
+    registry.RegisterAction<O>(22464, [](O*) { SayProgramChangeNeedsATrack(); });
     registry.RegisterAction<O>(kViewTrack0, [](O* v) { v->OnViewTrack0(); },
                                [](O* v, CCmdUI* ui) { v->OnUpdateViewTrack0(ui); });
     registry.RegisterAction<O>(22457, [](O* v) { v->OnEditPastespecial(); },

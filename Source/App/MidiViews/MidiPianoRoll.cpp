@@ -19,10 +19,12 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Staff.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -1118,8 +1120,22 @@ void CMidiPianoRoll::OnEditSelectAll()
 void CMidiPianoRoll::OnEditProgramChange()
 {
     CMidi* midi = GetMidi();
-    if (m_pDisplayedTrack == nullptr || midi == nullptr || GetTimeType() != kMidiDisplayTime)
+    if (midi == nullptr)
         return;
+    // A program change goes into one track at the edit mark: the user is
+    // told what is missing.
+    if (m_pDisplayedTrack == nullptr) {
+        SayProgramChangeNeedsATrack();
+        return;
+    }
+    if (GetTimeType() != kMidiDisplayTime) {
+        AfxMessageBox(QObject::tr("A program change is placed in the written time: turn View > Show Actual "
+                                  "Playback off to insert one.")
+                          .toUtf8()
+                          .constData(),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     CScoreOperator* op = nullptr;
     bool created = false;
     CMidiTrackEvent* change = GetProgramChangeForTime(midi, m_pDisplayedTrack, GetSelectedVoiceOrChannel(), op,

@@ -24,6 +24,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -32,6 +33,7 @@
 #include "Score/Structure/Score.h"
 #include "UI/SynchronizeHint.h"
 
+#include <QtCore/QObject>
 #include <QtGui/QCursor>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
@@ -1759,6 +1761,15 @@ void CMidiViewBase::RegisterActions(QNQtActionManager& registry)
     registry.RegisterAction<V>(57644, [](V* v) { v->OnEditRedo(); }, [](V* v, CCmdUI* ui) { v->OnUpdateEditRedo(ui); });
     registry.RegisterAction<V>(34111, [](V* v) { v->OnEditRedoNarrow(); });
     registry.RegisterAction<V>(375, [](V* v) { v->OnZoom(); }, [](V* v, CCmdUI* ui) { v->OnUpdateZoom(ui); });
+}
+
+void CMidiViewBase::SayProgramChangeNeedsATrack()
+{
+    AfxMessageBox(QObject::tr("A program change goes into one track: open the track in a piano roll "
+                              "(View > Piano Roll) and choose Program Change there.")
+                      .toUtf8()
+                      .constData(),
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace qn

@@ -91,6 +91,10 @@ public:
     CMidiViewBase();
     ~CMidiViewBase() override;
 
+    // Tells the user that a program change goes into one track shown in a
+    // piano roll (a view of a part, or one without a track, cannot take it).
+    static void SayProgramChangeNeedsATrack();
+
     // The line model (derived views).
     virtual int GetFirstLine() const { return 0; }
     virtual int GetLineCount() const { return 0; }

@@ -442,6 +442,7 @@ public:
     int EditStaffProperties(StaffPropValues& values) override;
     int EditDrumSet(DrumSetValues& values) override;
     int EditMultiMeasureRest(int& count) override;
+    bool EditTransposition(CMeasure* measure, int clefType) override;
     void SetContextTaskRunning(bool running) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
@@ -558,6 +559,7 @@ public:
     void OnGoto();
     void OnAddEmptyPages();
     void OnUnifyScore();
+    void OnTranspose();
     void OnFormatScore();
     // The page layouts of the current part (or of every part) in the
     // Document Page Setup dialog.

@@ -13,6 +13,8 @@
 #include "Dialogs/PageLayout/UnifyScoreDlg.h"
 #include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
+#include "Dialogs/Transposition/ScoreTranspose.h"
+#include "Dialogs/Transposition/TransposeDlg.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
@@ -21,17 +23,25 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/ImageEditor/PdfToTiff.h"
 #include "Score/Operations/ImageAssociationOperation.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 #include "UI/EMFSplitter.h"
 #include "UI/GotoDlg.h"
+
+#include <algorithm>
 
 namespace qn {
 
@@ -265,6 +275,58 @@ void CQuillatone4View::OnUnifyScore()
         return;
     m_pScoreContext->UnifyScore();
     RefreshAllViews();
+}
+
+void CQuillatone4View::OnTranspose()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->Transpose();
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
+namespace {
+
+// The last measure number the clef of `measure` governs on its staff
+// whole: the one before the next measure that holds a clef of its own.
+int LastMeasureOfClef(CMeasure* measure, int partLast)
+{
+    for (CMeasure* next = measure->GetNextMeasure(); next != nullptr; next = next->GetNextMeasure())
+        if (!ChunksOfClass<CClefChunk>(*next).empty() && next->GetSystem() != nullptr)
+            return next->GetSystem()->GetNumber() - 1;
+    return partLast;
+}
+
+} // namespace
+
+bool CQuillatone4View::EditTransposition(CMeasure* measure, int clefType)
+{
+    CQuillatone4Doc* document = GetDocument();
+    CPart* part = m_pScoreContext != nullptr ? m_pScoreContext->GetCurrentPart() : nullptr;
+    CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (document == nullptr || manager == nullptr)
+        return false;
+    CSelection* selection = m_pScoreContext->GetSelection();
+    const bool useSelection = measure == nullptr && selection != nullptr && !selection->GetMeasures().empty();
+    CTransposeDlg dialog(m_pScoreContext.get(), selection, useSelection ? 1 : 0);
+    dialog.ResetKeyAndClef(measure);
+    if (measure != nullptr && measure->GetSystem() != nullptr) {
+        dialog.m_nRangeKind = 2;
+        dialog.m_nFirstMeasure = measure->GetSystem()->GetNumber();
+        dialog.m_nLastMeasure = std::max(dialog.m_nFirstMeasure, LastMeasureOfClef(measure, dialog.m_nPartLastMeasure));
+        dialog.m_nOpeningType = kTransposeClef;
+        dialog.SetClef(clefType);
+    }
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (TransposeMeasures(&document->GetScoreOperator(), *manager, ChoiceOf(dialog))) {
+        document->SetModifiedFlag(1);
+        return true;
+    }
+    AfxMessageBox(QObject::tr("The measures chosen hold nothing to transpose.").toUtf8().constData(), MB_OK);
+    return false;
 }
 
 void CQuillatone4View::OnFormatScore()

@@ -113,6 +113,7 @@ const std::vector<V::CommandEntry>& CQuillatone4View::CommandTable()
         Cmd(22446, &V::OnMasterPercussionMap, &V::OnUpdateMasterPercussionMap),
         Cmd(32876, &V::OnGoto),
         Cmd(32853, &V::OnUnifyScore),
+        Cmd(32851, &V::OnTranspose),
         Cmd(32947, &V::OnFormatScore),
         Cmd(33190, &V::OnPageSetup),
         Cmd(33174, &V::OnAutomaticDrumTrack),

@@ -8,14 +8,19 @@
 
 #include "Dialogs/Structure/BracketDlg.h"
 
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Dialogs/NewScore/NewEmfDlg.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
+
+#include <QtCore/QObject>
 
 #include <algorithm>
 
@@ -450,10 +455,23 @@ void CQuillatone4View::OnRangeGrCtReset(unsigned int nID)
     if (m_pScoreContext == nullptr)
         return;
     ScopedWaitCursor wait(this);
-    const bool changed =
-        nID == kResetVelocityCommand ? m_pScoreContext->ClearVelocity() : m_pScoreContext->ClearTempo();
-    if (changed)
+    const bool velocity = nID == kResetVelocityCommand;
+    const bool changed = velocity ? m_pScoreContext->ClearVelocity() : m_pScoreContext->ClearTempo();
+    if (changed) {
         RefreshAllViews();
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->ShowPrompt(velocity ? QObject::tr("The notes play at the velocities of their dynamics again.")
+                                       : QObject::tr("The score plays at the tempo of its marks again."));
+        return;
+    }
+    // Nothing of the score's own to take back: the user is told so.
+    AfxMessageBox((velocity ? QObject::tr("The score has no velocities of its own to reset: its notes already play "
+                                          "at the velocities of their dynamics.")
+                            : QObject::tr("The score has no tempo changes of its own to reset: it already plays at "
+                                          "the tempo of its marks."))
+                      .toUtf8()
+                      .constData(),
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace qn

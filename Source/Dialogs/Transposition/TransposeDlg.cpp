@@ -376,6 +376,15 @@ void CTransposeDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kVoice, m_nVoiceIndex);
 }
 
+void CTransposeDlg::OnOK()
+{
+    m_nTransposeType = GetTransposeType();
+    m_nDirection = GetTransposeDirection();
+    m_nKey = GetKey();
+    m_nClef = GetClef();
+    CDialog::OnOK();
+}
+
 int CTransposeDlg::OnInitDialog()
 {
     Ui::CTransposeDlg* ui = form::Of<Ui::CTransposeDlg>(this);
@@ -386,8 +395,11 @@ int CTransposeDlg::OnInitDialog()
         ui->spinBoxNOctaves->setRange(-2, 2);
         if (const CSystemManager* manager = ManagerOf(m_pContext))
             for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
-                if (const CStaff* staff = manager->GetStaffRef(i))
-                    ui->comboBoxPart->addItem(QString::fromUtf8(staff->GetName().GetString()));
+                if (const CStaff* staff = manager->GetStaffRef(i)) {
+                    // A staff without a name is named by its place.
+                    const QString name = QString::fromUtf8(staff->GetName().GetString()).trimmed();
+                    ui->comboBoxPart->addItem(name.isEmpty() ? form::Tr("CTransposeDlg", "Staff %1").arg(i + 1) : name);
+                }
         ui->framePreview->SetTarget(&m_thumb);
     }
     CDialog::OnInitDialog();
@@ -409,6 +421,8 @@ int CTransposeDlg::OnInitDialog()
     m_bTransposeSymbols = 0;
     UpdateData(0);
     OnTcnSelchangeTab();
+    if (m_nOpeningType == kTransposeClef || m_nOpeningType == kTransposePitch)
+        SetTransposeType(static_cast<EnumTransposeType>(m_nOpeningType));
     OnChangeType(kClefType);
 
     QObject::connect(ui->tabWidget, &QTabWidget::currentChanged, ui->tabWidget, [this](int) { OnTcnSelchangeTab(); });

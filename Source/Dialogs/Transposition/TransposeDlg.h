@@ -2,8 +2,8 @@
 // "Type": what changes (clef, key or pitch), the target clef or key on a
 // key picture with a scroll bar, the direction of moved notes, octaves,
 // half steps, enharmonic spelling, stems, rests, chord symbols and the
-// spelling strategy.  "Limits": the measures, staves and voices.  No
-// command opens it yet; its opener reads the choices after OK.
+// spelling strategy.  "Limits": the measures, staves and voices.  Its
+// opener reads the choices after OK (ScoreTranspose.h carries them out).
 //
 // The form gives the "Pitch" button of the type group an identifier of its
 // own (kPitchType): 1058 is the "Entire Score" button of the range group.
@@ -97,6 +97,9 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     int OnInitDialog() override;
+    // Keeps the choices the controls hold in the members, which answer
+    // once the window is gone.
+    void OnOK() override;
     void OnTcnSelchangeTab();
     void OnChangeRange(int id);
     void OnSelChangeStave();
@@ -133,6 +136,9 @@ public:
     int m_nLastPartForKey = 0;
     int m_nLastClefForClef = 1;
     int m_nLastPartForClef = 1;
+    // The type the dialog shows when it opens (an opener on a clef asks for
+    // "Clef"); key otherwise.
+    int m_nOpeningType = kTransposeKey;
 
     CSpinButtonCtrl m_spinHalfSteps;
     CSpinButtonCtrl m_spinOctaves;

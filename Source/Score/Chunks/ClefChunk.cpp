@@ -383,7 +383,9 @@ bool CClefChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned comm
 {
     if (m_nClefType == kClefPercussion || m_nClefType == kClefTablature)
         return false;
-    if ((flags & kOptionAny) != 0 || (mode & kModeSelect) != 0)
+    // The arrow tool takes a clef too: its properties are its staff's
+    // transposition by clef.
+    if ((flags & kOptionAny) != 0 || (mode & (kModeSelect | kModeSelectAll)) != 0)
         return true;
     if ((mode & kModeInsert) != 0 && IsClefCommand(command))
         return true;

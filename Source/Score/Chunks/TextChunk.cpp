@@ -154,6 +154,9 @@ bool CTextChunk::Remove(CScoreOperator* op, CStaffRect* rect)
 
 bool CTextChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
+    // The arrow tool takes a plain text for its style.
+    if (GetType() == kType && (mode & kModeSelectAll) != 0)
+        return true;
     return AcceptsTextTool(mode, command, flags, kCommand);
 }
 

@@ -364,6 +364,16 @@ public:
     virtual int EditDrumSet(DrumSetValues& values) { return Cancelled(values); }
     // The custom multi-measure rest dialog on the count of measures.
     virtual int EditMultiMeasureRest(int& count) { return Cancelled(count); }
+    // The transposition dialog over the current part, carried out on OK;
+    // on a clef (its measure and type given) it opens on its staff, from
+    // that measure to the next clef change, to write it under another clef.
+    // Whether the score changed; without a view nothing opens.
+    virtual bool EditTransposition(CMeasure* measure, int clefType)
+    {
+        (void)measure;
+        (void)clefType;
+        return false;
+    }
     // A worker task of the context starts (true) or has ended (false): the
     // view marks its document busy (IsContextBusy answers true meanwhile)
     // and keeps the command states from refreshing.
@@ -1059,8 +1069,16 @@ private:
     bool RunContextTask(int (*entry)(CProgressInterface*, void*));
     // After a property change: the part laid out again and re-derived.
     void AfterPropertyChange(bool timePositions);
+    // A clef's properties: the transposition by clef from its measure.
+    void ClefProperties();
+    // A plain text's properties: the text-style dialog on its style; the
+    // style chosen (and the dialog's own style changes) one undo step.
+    void TextProperties();
 
 public:
+    // "Transpose": the transposition dialog over the current part (the
+    // selection's measures when there is one).
+    void Transpose();
 
     // Deletion and hiding (ScoreContextDeletion.cpp)
     // A left click in delete mode: the palettes' tool and the symbol under
@@ -1273,6 +1291,9 @@ public:
     void InsertClefIn(CMeasure* measure, int position, int command, bool hidden);
     void InsertTimeSignatureIn(CMeasure* measure, int command, int numerator, int denominator, bool hidden);
     void InsertKeySignatureIn(CMeasure* measure, int command, bool hidden);
+    // The measure and, on the other staves of its grand staff, the measures
+    // of the same column: the measures a key change is written in.
+    static std::vector<CMeasure*> KeyMeasuresOf(CMeasure* measure);
     // The new symbol; null when the command makes none or it could not be
     // placed.
     CMeasureChunk* InsertSimpleSymbolIn(CMeasure* measure, int position, unsigned command, int pitchEx,

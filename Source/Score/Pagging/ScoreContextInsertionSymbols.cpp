@@ -376,6 +376,25 @@ void CScoreContext::InsertKeySignature(int x, int command, bool hidden)
     Revalidate(false);
 }
 
+std::vector<CMeasure*> CScoreContext::KeyMeasuresOf(CMeasure* measure)
+{
+    // A key belongs to the instrument: the staves of a grand staff (a
+    // piano's two hands) change key together, in the same measure.
+    std::vector<CMeasure*> measures{measure};
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    CSystemManager* manager = staff != nullptr ? staff->GetSystemManager() : nullptr;
+    for (int i = 0; system != nullptr && manager != nullptr && i < manager->GetNumOfStaffs(); ++i) {
+        CStaff* other = manager->GetStaffRef(i);
+        if (other == nullptr || other == staff || other->IsPercussionStaff() || other->IsTabulature() ||
+            other->IsOssia() || !staff->IsGrandStaffConnectedWith(other))
+            continue;
+        if (CMeasure* partner = system->GetMeasureRef(i); partner != nullptr && partner->GetStaff() == other)
+            measures.push_back(partner);
+    }
+    return measures;
+}
+
 void CScoreContext::InsertKeySignatureIn(CMeasure* measure, int command, bool hidden)
 {
     CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
@@ -392,19 +411,7 @@ void CScoreContext::InsertKeySignatureIn(CMeasure* measure, int command, bool hi
     } else if (command != static_cast<int>(kKeyC)) {
         return;
     }
-    // A key belongs to the instrument: the staves of a grand staff (a
-    // piano's two hands) change key together, in the same measure.
-    std::vector<CMeasure*> measures{measure};
-    CSystem* system = measure->GetSystem();
-    CSystemManager* manager = staff->GetSystemManager();
-    for (int i = 0; system != nullptr && manager != nullptr && i < manager->GetNumOfStaffs(); ++i) {
-        CStaff* other = manager->GetStaffRef(i);
-        if (other == nullptr || other == staff || other->IsPercussionStaff() || other->IsTabulature() ||
-            other->IsOssia() || !staff->IsGrandStaffConnectedWith(other))
-            continue;
-        if (CMeasure* partner = system->GetMeasureRef(i); partner != nullptr && partner->GetStaff() == other)
-            measures.push_back(partner);
-    }
+    const std::vector<CMeasure*> measures = KeyMeasuresOf(measure);
     {
         CScopedScoreAction action(m_pOperator, kCaptionKeySignature);
         for (CMeasure* each : measures) {

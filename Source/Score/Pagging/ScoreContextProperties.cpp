@@ -25,6 +25,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -314,6 +315,8 @@ bool CScoreContext::PropertiesButtonClick(CPointEx& pt)
         case CDynaSymbolChunk::kType: command = &CScoreContext::DynaSymbolProperties; break;
         case CHairpinChunkData::kPieceType: command = &CScoreContext::HairpinProperties; break;
         case CKeySignatureChunk::kType: command = &CScoreContext::KeySignatureProperties; break;
+        case CClefChunk::kType: command = &CScoreContext::ClefProperties; break;
+        case CTextChunk::kType: command = &CScoreContext::TextProperties; break;
         case CNoteChunk::kType:
         case CRestChunk::kType: command = &CScoreContext::NoteProperties; break;
         case CProgramChangeChunk::kType: command = &CScoreContext::MidiProperties; break;
@@ -780,12 +783,58 @@ void CScoreContext::KeySignatureProperties()
     if (m_pHost->EditKeySignatureProperties(d) == kDialogCancel)
         return;
     const int index = std::clamp(d.index, 0, 2 * kNoAccidentalIndex);
+    const int chosenCount = std::abs(index - kNoAccidentalIndex);
+    const unsigned char chosenKind = index < kNoAccidentalIndex ? kFlatKey : kSharpKey;
     {
         CScopedScoreAction action(m_pOperator, kCaptionProperties);
-        key->Set(m_pOperator, std::abs(index - kNoAccidentalIndex), index < kNoAccidentalIndex ? kFlatKey : kSharpKey,
-                 !d.check);
+        key->Set(m_pOperator, chosenCount, chosenKind, !d.check);
+        // The other hands of a grand staff take the key where it starts, as
+        // the key tool gives it to them.
+        CMeasure* start = key->GetMeasures().empty() ? nullptr : key->GetMeasures().front();
+        for (CMeasure* partner : KeyMeasuresOf(start)) {
+            if (partner == nullptr || partner == start)
+                continue;
+            CKeySignatureChunk* other = partner->GetKeySignature();
+            if (other == nullptr || !other->IsFirst(partner))
+                other = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(), partner);
+            if (other != nullptr)
+                other->Set(m_pOperator, chosenCount, chosenKind, !d.check);
+        }
     }
     AfterPropertyChange(true);
+}
+
+void CScoreContext::ClefProperties()
+{
+    auto* clef = m_pCurRect != nullptr ? dynamic_cast<CClefChunk*>(m_pCurRect->GetChunk()) : nullptr;
+    if (clef == nullptr || m_pHost == nullptr)
+        return;
+    if (m_pHost->EditTransposition(clef->GetMeasure(), clef->GetClefType()))
+        AfterPropertyChange(true);
+}
+
+void CScoreContext::TextProperties()
+{
+    auto* text = m_pCurRect != nullptr ? dynamic_cast<CTextChunk*>(m_pCurRect->GetChunk()) : nullptr;
+    if (text == nullptr || text->GetType() != CTextChunk::kType || m_pHost == nullptr)
+        return;
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionProperties);
+        const int style = m_pHost->EditTextStyle(text->GetData().GetStyle(), false);
+        if (style >= 0)
+            text->SetTextStyle(m_pOperator, style);
+    }
+    AfterPropertyChange(false);
+}
+
+void CScoreContext::Transpose()
+{
+    RecordCommand("Transpose");
+    if (m_pScore == nullptr || m_pHost == nullptr || IsBusy())
+        return;
+    Revalidate(false);
+    if (m_pHost->EditTransposition(nullptr, 0))
+        AfterPropertyChange(true);
 }
 
 void CScoreContext::TimeSignatureProperties()

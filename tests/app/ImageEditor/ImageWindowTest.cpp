@@ -16,12 +16,14 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/PrintDialog.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/RecognitionDlg.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -709,6 +711,61 @@ TEST_F(ImageWindowTest, RecognitionOfAModifiedDocumentCancelledAtTheSaveQuestion
     EXPECT_EQ(test::DocumentCount(images), 1);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(frame->isHidden());
+}
+
+TEST_F(ImageWindowTest, RecognizingAThresholdedGreyScanKeepsTheScanAndRecognizesAWorkingCopyBesideIt)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    const QString scan = WriteTiff("scan.tif", {false});
+    QFile file(scan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    CImageDoc* doc = Open(scan);
+    ASSERT_NE(doc, nullptr);
+    RunPostedTasks();
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(doc->ConvertToBW(128, true), 1);
+    ASSERT_TRUE(doc->IsModified());
+    // A working copy of that name is there already: it is not written over.
+    const QString taken = m_dir.filePath("scan working copy.tif");
+    QFile other(taken);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("mine");
+    other.close();
+    QString listed;
+    test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+        if (request.kind == ModalRequest::Kind::MessageBox)
+            return IDOK;
+        // The recognition dialog: the file it was given, then Cancel.
+        if (request.kind == ModalRequest::Kind::Dialog)
+            listed = FileNameToQString(g_ImageEditorRecogFile);
+        return {};
+    });
+    view->OnRecognition();
+    RunPostedTasks();
+    const QString copy = m_dir.filePath("scan working copy 2.tif");
+    EXPECT_EQ(listed, copy);
+    ASSERT_TRUE(QFile::exists(copy));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original) << "the grey scan is never written";
+    file.close();
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("mine"));
+    other.close();
+    // The user is asked first and told where the copy is; no save question.
+    bool told = false;
+    for (const std::string& call : answers.calls) {
+        EXPECT_EQ(call.find("Save changes"), std::string::npos) << call;
+        told = told || call.find(copy.toStdString()) != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    // The copy holds the thresholded page.
+    IMGSTRUCT* read = LoadImg(copy.toUtf8().constData());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(ImgBitCount(read), 1);
+    FreeImg(read);
 }
 
 TEST(ImagePrintTargetTest, TheLargestCentredRectangleOfThePagesProportions)

@@ -667,6 +667,13 @@ TEST_F(PropertiesTest, SignatureDialogsSetTheSignatureAsOneStep)
     ExpectOneStep(44164, [&] { context.KeySignatureProperties(); });
     EXPECT_EQ(key->GetAccidentalCount(), 3);
     EXPECT_EQ(key->GetAccidentalKind(), 32);
+    // A key is the instrument's: the other hand of the grand staff takes it
+    // in the same step, as the key tool gives it.
+    const CKeySignatureChunk* partner = s.measureOf(1, 0)->GetKeySignature();
+    ASSERT_NE(partner, nullptr);
+    EXPECT_NE(partner, key);
+    EXPECT_EQ(partner->GetAccidentalCount(), 3);
+    EXPECT_EQ(partner->GetAccidentalKind(), 32);
 
     CTimeSignatureChunk* time = s.system(0)->GetTimeSignature();
     ASSERT_NE(time, nullptr);
