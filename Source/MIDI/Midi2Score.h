@@ -29,10 +29,12 @@ class CPart;
 class CScoreOperator;
 
 // The options of a measure's conversion: automatic voices, stem directions
-// and beams on the finished measure, a transposition subtracted from every
+// and beams by the metre (CMeasure::BeamByMetre) on the finished measure,
+// a transposition subtracted from every
 // MIDI pitch, and whether a note that is one written value is still tied
 // at the beats it crosses off the beat (a syncopation shows the beat).
-// The reconversion after MIDI edits uses none of them.
+// The reconversion after MIDI edits uses none of them; the conversion of a
+// MIDI file into a new score beams by the metre.
 struct SCMP
 {
     bool autoVoices = false;

@@ -823,8 +823,10 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* score
         scoreMeasure->AutoVoices(op);
     if (options.autoStemDirections)
         scoreMeasure->AutoStemDirs(op);
-    if (options.autoBeams)
-        scoreMeasure->AutoBeamStems(op);
+    if (options.autoBeams) {
+        scoreMeasure->SetupTimePositions(false);
+        scoreMeasure->BeamByMetre(op);
+    }
     scoreMeasure->Show(op, hasNotes);
     midiMeasure->SortEvents();
     return scoreMeasure;

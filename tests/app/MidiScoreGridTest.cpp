@@ -10,8 +10,11 @@
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -28,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,31 @@ protected:
     {
         CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetNoOssiaStaffRef(0);
         return staff != nullptr ? staff->GetMeasure(measure) : nullptr;
+    }
+
+    // Voice 0 of the measure with its beams: the value of every stem and
+    // rest, "[" before the first stem of a beam and "]" after its last.
+    static std::string BeamWords(const CMeasure* measure)
+    {
+        static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+        std::ostringstream out;
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            const CDurationChunk* chunk = event->GetVoiceChunk(0);
+            if (chunk == nullptr)
+                continue;
+            if (out.tellp() > 0)
+                out << ' ';
+            const CBeamChunkData* beam = chunk->GetBeam();
+            if (beam != nullptr && beam->GetFirstStem() == chunk)
+                out << '[';
+            if (chunk->GetType() != CStemChunk::kType)
+                out << 'r';
+            const int value = chunk->GetDuration();
+            out << (value >= 1 && value <= 9 ? kNames[value] : "?") << std::string(chunk->GetNumDots(), '.');
+            if (beam != nullptr && beam->GetLastStem() == chunk)
+                out << ']';
+        }
+        return out.str();
     }
 
     QTemporaryDir m_dir;
@@ -239,6 +268,57 @@ TEST_F(MidiScoreGridTest, TheGridTheUserChoosesIsTheOneThatConverts)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(m_openedGrid, 5) << "1/8 Triplet";
     EXPECT_TRUE(m_options.tuplets);
+}
+
+// Eighths and shorter come out beamed in the groups of their metre, as an
+// engraver beams them: dotted beats in compound time, beats or half bars in
+// simple time; a rest or a longer value breaks a beam.
+TEST_F(MidiScoreGridTest, EighthsAndShorterAreBeamedByTheMetre)
+{
+    const auto run = [](long from, long each, int count) {
+        std::vector<PlayedNote> notes;
+        for (int i = 0; i < count; ++i)
+            notes.push_back({from + each * i, each, 60 + i % 12});
+        return notes;
+    };
+    const auto join = [](std::vector<PlayedNote> a, const std::vector<PlayedNote>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* name;
+        int numerator;
+        int denominatorPower;
+        std::vector<PlayedNote> notes;
+        const char* beams;
+    } cases[] = {
+        {"6/8 eighths", 6, 3, run(0, 192, 6), "[8 8 8] [8 8 8]"},
+        {"6/8 a quarter and four eighths", 6, 3, join({{0, 384, 60}}, run(384, 192, 4)), "q 8 [8 8 8]"},
+        {"6/8 sixteenths and eighths", 6, 3, join(run(0, 96, 6), run(576, 192, 3)), "[16 16 16 16 16 16] [8 8 8]"},
+        {"9/8 eighths", 9, 3, run(0, 192, 9), "[8 8 8] [8 8 8] [8 8 8]"},
+        {"3/8 eighths", 3, 3, run(0, 192, 3), "[8 8 8]"},
+        {"2/4 eighths", 2, 2, run(0, 192, 4), "[8 8] [8 8]"},
+        {"2/4 sixteenths and eighths", 2, 2, join(run(0, 96, 4), run(384, 192, 2)), "[16 16 16 16] [8 8]"},
+        {"2/4 a rest breaks the beat", 2, 2, join({{0, 192, 60}}, run(384, 192, 2)), "8 r8 [8 8]"},
+        {"3/4 eighths", 3, 2, run(0, 192, 6), "[8 8] [8 8] [8 8]"},
+        {"4/4 eighths by half bars", 4, 2, run(0, 192, 8), "[8 8 8 8] [8 8 8 8]"},
+        {"4/4 sixteenths by beats", 4, 2, join(run(0, 96, 8), {{768, 768, 72}}), "[16 16 16 16] [16 16 16 16] h"},
+        {"4/4 a quarter breaks the half bar", 4, 2,
+         join(join(run(0, 192, 2), {{384, 384, 62}}), join(run(768, 192, 2), {{1152, 384, 65}})),
+         "[8 8] q [8 8] q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PlayedNote> notes = c.notes;
+        std::unique_ptr<CQuillatone4Doc> source =
+            OpenMidi(SmfFile(c.numerator, c.denominatorPower, {SmfTrack{notes, 0}}, {}, 1, kFileDivision));
+        ASSERT_NE(source->GetMidi(), nullptr);
+        std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(MeasureOf(*made, 0), nullptr);
+        EXPECT_EQ(BeamWords(MeasureOf(*made, 0)), c.beams);
+    }
 }
 
 } // namespace

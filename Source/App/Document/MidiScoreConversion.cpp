@@ -532,6 +532,7 @@ bool CMidiScoreConversion::WriteStaves(CQuillatone4Doc* doc)
             }
             SCMP written;
             written.divideOnBeats = m_options.divideByBeats;
+            written.autoBeams = true;
             // A staff the notation refused ends the conversion: no score
             // with notes missing.
             const bool done = CMidi2Score::ReconvertTrack(into, &op, written);
