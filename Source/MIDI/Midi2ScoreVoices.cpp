@@ -563,9 +563,12 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
             ConvertNote(note, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
         }
+        const bool collected = tuplet.IsSet() && !tuplet.pending.empty() && tuplet.pending.back() == note;
         if (tuplet.IsSet() && static_cast<int>(tuplet.pending.size()) == tuplet.ratio.actual)
             WriteTuplet(tuplet, scale, scoreMeasure, op, voice, transposition);
-        written = std::max(written, scale.Point(NoteEnd(note)));
+        // A note the score refused leaves its time to the rests.
+        if (collected || note->GetFirstWrittenNote() != nullptr)
+            written = std::max(written, scale.Point(NoteEnd(note)));
     }
     WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
 

@@ -7,6 +7,7 @@
 #include "../score/MIDI/NotationWords.h"
 #include "App/Document/MidiScoreConversion.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -88,6 +89,7 @@ protected:
         });
         const CQuillatone4Doc* result = conversion.Run();
         EXPECT_EQ(result, made.get());
+        m_leftOut = conversion.LeftOutNotes();
         return made;
     }
 
@@ -124,6 +126,7 @@ protected:
 
     QTemporaryDir m_dir;
     CMidiScoreConversion::Options m_options;
+    std::vector<CMidiScoreConversion::LeftOut> m_leftOut;
     int m_openedGrid = -1;
     bool m_noQuantization = false;
 };
@@ -319,6 +322,27 @@ TEST_F(MidiScoreGridTest, EighthsAndShorterAreBeamedByTheMetre)
         ASSERT_NE(MeasureOf(*made, 0), nullptr);
         EXPECT_EQ(BeamWords(MeasureOf(*made, 0)), c.beams);
     }
+}
+
+// A note the notation refuses costs that note, not the new score: the
+// rest is written and the user learns the measure it was left out of.
+TEST_F(MidiScoreGridTest, ARefusedNoteIsLeftOutAndTheRestIsWritten)
+{
+    const SmfTrack song{{{0, 384, 60}, {384, 384, 62}, {768, 384, 64}, {1152, 384, 65}, {1536, 768, 67}}, 0};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(2, 2, {song}, {}, 1, kFileDivision));
+    CMidi2Score::RefuseNoteInsertionForTests(2);  // the third note, in the second measure
+    std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+    CMidi2Score::RefuseNoteInsertionForTests(-1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), "q q");
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 1)), "rq q");
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 2)), "h");
+    ASSERT_EQ(m_leftOut.size(), 1u);
+    EXPECT_EQ(m_leftOut[0].part, 1);
+    EXPECT_EQ(m_leftOut[0].staff, 1);
+    EXPECT_EQ(m_leftOut[0].measure, 2);
+    EXPECT_TRUE(CMidiScoreConversion::LeftOutMessage(m_leftOut).contains(QStringLiteral("measure 2")));
+    EXPECT_TRUE(CMidiScoreConversion::LeftOutMessage({}).isEmpty());
 }
 
 } // namespace
