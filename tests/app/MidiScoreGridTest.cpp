@@ -324,6 +324,56 @@ TEST_F(MidiScoreGridTest, EighthsAndShorterAreBeamedByTheMetre)
     }
 }
 
+// Tuplets are read by where their notes start: the notes of a chord are
+// one member, a place no note starts on is a rest, also at the beginning,
+// and notes shortened in playing (staccato) keep their written value.
+TEST_F(MidiScoreGridTest, TupletsAreReadByTheirPlaces)
+{
+    const auto chords = [](std::vector<long> starts, long length) {
+        std::vector<PlayedNote> notes;
+        for (const long start : starts)
+            for (const int pitch : {60, 64, 67})
+                notes.push_back({start, length, pitch});
+        return notes;
+    };
+    const auto join = [](std::vector<PlayedNote> a, const std::vector<PlayedNote>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> notes;
+        const char* words;  // (rests do not show their tuplet)
+        int members;        // notes and rests in tuplets
+    } cases[] = {
+        {"a triplet of chords", join(chords({0, 128, 256}, 128), {{384, 384, 72}}),
+         "8(3) 3:2 8(3) 3:2 8(3) 3:2 q", 3},
+        {"a triplet beginning with a rest", join({{128, 128, 62}, {256, 128, 64}}, {{384, 384, 72}}),
+         "r8 8 3:2 8 3:2 q", 3},
+        {"a triplet with a rest inside", join({{0, 128, 62}, {256, 128, 64}}, {{384, 384, 72}}),
+         "8 3:2 r8 8 3:2 q", 3},
+        {"staccato sixteenth triplets of chords after a rest",
+         join(chords({64, 128, 192, 256, 320}, 32), {{384, 384, 72}}),
+         "r16 16(3) 3:2 16(3) 3:2 16(3) 3:2 16(3) 3:2 16(3) 3:2 q", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source =
+            OpenMidi(SmfFile(2, 2, {SmfTrack{c.notes, 0}}, {}, 1, kFileDivision));
+        ASSERT_NE(source->GetMidi(), nullptr);
+        std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(m_leftOut.empty());
+        EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), c.words);
+        int members = 0;
+        for (CVerticalEventChunk* event : MeasureOf(*made, 0)->GetVerticalEvents())
+            if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && chunk->GetTupletCount() > 0)
+                ++members;
+        EXPECT_EQ(members, c.members);
+    }
+}
+
 // A note the notation refuses costs that note, not the new score: the
 // rest is written and the user learns the measure it was left out of.
 TEST_F(MidiScoreGridTest, ARefusedNoteIsLeftOutAndTheRestIsWritten)
