@@ -645,12 +645,12 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     };
     // The group collected so far goes into the measure: as a tuplet up to
     // the end of its last place, or note by note.
-    const auto flush = [&] {
+    const auto flush = [&](bool broken) {
         if (!tuplet.IsSet()) {
             tuplet.Clear();
             return;
         }
-        if (tuplet.IsWritable()) {
+        if (!broken && tuplet.IsWritable()) {
             const long long from = scale.Point(static_cast<long>(std::lround(tuplet.begin)));
             const long end = static_cast<long>(std::lround(tuplet.begin + tuplet.slot * tuplet.ratio.actual));
             restsUpTo(from);
@@ -684,7 +684,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             tuplet.pending.push_back(note);
             continue;
         }
-        flush();
+        // A note that starts within the group's span off its places
+        // shows that the group was misread: its notes go one by one.
+        flush(tuplet.IsSet() && time < tuplet.begin + tuplet.slot * (tuplet.ratio.actual - 0.5));
         const long long units = scale.Raw(note->GetDisplayDuration());
         // A note that starts and ends on the grid of plain values is
         // written in plain values, tied where one does not hold it.
@@ -725,7 +727,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         }
         writePlain(note);
     }
-    flush();
+    flush(false);
 
     if (written == 0 && divisionTimes.empty())
         scoreMeasure->InsertWholeMeasureRest(op);
