@@ -574,7 +574,8 @@ void TupletOfLength(const Scale& scale, long ticks, CTupletChunkData::Ratio& rat
 // A group of the ratio and member value opened by a note starting at
 // `time`: its places from the start of the group's span in the measure
 // when the voice holds nothing there yet (the places before the note are
-// rests), else from the note.
+// rests), else from the note.  None (not set) when the group would not
+// end in the measure.
 TupletState OpenTuplet(const Scale& scale, const CTupletChunkData::Ratio& ratio, long long nominal, double time,
                        long long written)
 {
@@ -593,6 +594,9 @@ TupletState OpenTuplet(const Scale& scale, const CTupletChunkData::Ratio& ratio,
                 state.begin = time;
         }
     }
+    // A tuplet ends in its measure.
+    if (state.begin + span > static_cast<double>(scale.measure) + std::max(1.0, state.slot / 6.0))
+        state.Clear();
     return state;
 }
 
@@ -721,9 +725,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                         opened = other;
                 }
             }
-            tuplet = opened;
-            tuplet.pending.push_back(note);
-            continue;
+            if (opened.IsSet()) {
+                tuplet = opened;
+                tuplet.pending.push_back(note);
+                continue;
+            }
         }
         writePlain(note);
     }
