@@ -683,8 +683,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         if (note == nullptr)
             continue;
         const long time = note->GetDisplayTime();
-        if (tuplet.IsSet() && tuplet.Holds(static_cast<double>(time))) {
-            // A member of the group: its place gives its value.
+        const double span = tuplet.slot * tuplet.ratio.actual;
+        if (tuplet.IsSet() && tuplet.Holds(static_cast<double>(time)) &&
+            static_cast<double>(NoteEnd(note)) <= tuplet.begin + span + std::max(1.0, tuplet.slot / 6.0)) {
+            // A member of the group: its place gives its value (a note that
+            // lasts past the group's end is none).
             tuplet.pending.push_back(note);
             continue;
         }
