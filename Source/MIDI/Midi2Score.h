@@ -29,10 +29,12 @@ class CPart;
 class CScoreOperator;
 
 // The options of a measure's conversion: automatic voices, stem directions
-// and beams on the finished measure, a transposition subtracted from every
+// and beams by the metre (CMeasure::BeamByMetre) on the finished measure,
+// a transposition subtracted from every
 // MIDI pitch, and whether a note that is one written value is still tied
 // at the beats it crosses off the beat (a syncopation shows the beat).
-// The reconversion after MIDI edits uses none of them.
+// The reconversion after MIDI edits uses none of them; the conversion of a
+// MIDI file into a new score beams by the metre.
 struct SCMP
 {
     bool autoVoices = false;
@@ -40,6 +42,10 @@ struct SCMP
     bool autoBeams = false;
     int transposition = 0;
     bool divideOnBeats = false;
+    // A note the score refuses is left out and the rest is written: the
+    // reconversion is not cancelled, and the measures that lost notes are
+    // kept for TakeLeftOutMeasures.
+    bool keepWhatFits = false;
 };
 
 class CMidi2Score
@@ -55,7 +61,8 @@ public:
     // staff is kept aside for the time of the call, so that note
     // appearance, beams and positions carry over on every staff.
     // What is written is checked: when the score refused a note's
-    // insertion, the open action is cancelled (the caller's
+    // insertion (and the options do not keep what fits), the open action
+    // is cancelled (the caller's
     // enclosing one too, with the MIDI edit that led here), so score and
     // MIDI model are as they were before it, and the result is false (an
     // operator that records nothing cannot take back what was written).
@@ -73,6 +80,10 @@ public:
     // The insertions of score notes the score refused since the last call
     // (the count starts again at 0).
     static int TakeRefusedInsertions();
+    // The MIDI systems' numbers (from 0) of the measures that a
+    // reconversion keeping what fits wrote with notes left out, since the
+    // last call (the list starts again empty), in order.
+    static std::vector<int> TakeLeftOutMeasures();
     // For tests: after `count` more insertions of score notes by the
     // conversion, the next one is refused as the score would refuse it
     // (once; -1, the default, refuses none).

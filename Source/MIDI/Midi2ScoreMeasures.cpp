@@ -460,6 +460,9 @@ constexpr int kKeySignatureMeta = 0x59;
 using MeasureKeys = std::unordered_map<const CMidiMeasure*, CMidiTrackEvent*>;
 thread_local const MeasureKeys* g_measureKeys = nullptr;
 
+// The measures written with notes left out (TakeLeftOutMeasures).
+std::vector<int> g_leftOutMeasures;
+
 // The last key event of the measure before the time.
 CMidiTrackEvent* LastKeyBefore(const CMidiMeasure* measure, long time)
 {
@@ -629,13 +632,19 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
     }
     TiePairs ties;
     TakeRefusedInsertions();
+    int refused = 0;
     {
         const MeasureKeys keys = KeysOf(reconverted);
         const MeasureKeysInForce inForce(&keys);
-        for (const Pair& pair : pairs)
+        for (const Pair& pair : pairs) {
             ConvertMeasure(pair.midi, pair.score, op, options, ties);
+            const int here = TakeRefusedInsertions();
+            refused += here;
+            if (here > 0 && options.keepWhatFits && pair.midi->GetSystem() != nullptr)
+                g_leftOutMeasures.push_back(pair.midi->GetSystem()->GetNumber());
+        }
     }
-    if (TakeRefusedInsertions() > 0) {
+    if (refused > 0 && !options.keepWhatFits) {
         // The notes written so far are taken back with the open action;
         // the MIDI measures keep their score measures and lose the links
         // to the old notation's copy, which goes with this call.
@@ -711,6 +720,13 @@ bool CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             firstAtom->NeverRunInverse();
     }
     return true;
+}
+
+std::vector<int> CMidi2Score::TakeLeftOutMeasures()
+{
+    std::vector<int> measures;
+    measures.swap(g_leftOutMeasures);
+    return measures;
 }
 
 bool CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op, SCMP options)
@@ -823,8 +839,10 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* score
         scoreMeasure->AutoVoices(op);
     if (options.autoStemDirections)
         scoreMeasure->AutoStemDirs(op);
-    if (options.autoBeams)
-        scoreMeasure->AutoBeamStems(op);
+    if (options.autoBeams) {
+        scoreMeasure->SetupTimePositions(false);
+        scoreMeasure->BeamByMetre(op);
+    }
     scoreMeasure->Show(op, hasNotes);
     midiMeasure->SortEvents();
     return scoreMeasure;

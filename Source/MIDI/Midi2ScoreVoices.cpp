@@ -285,23 +285,57 @@ private:
     bool m_rest;
 };
 
-// The tuplet group of a voice that is being collected.
+// The tuplet group of a voice that is being collected: its ratio, the
+// written value of one member (units) and where its members lie: `slot`
+// ticks each from `begin` (ticks in the measure), `ratio.actual` of them.
+// A member's place is its start: the notes of a chord are one member, a
+// place no note starts on is a rest, and a note shortened in playing
+// (staccato) still takes its place.
 struct TupletState
 {
     std::vector<CMidiNote*> pending;
     CTupletChunkData::Ratio ratio{0, 0};
     long long nominal = 0;
+    double begin = 0;
+    double slot = 0;
 
-    bool IsSet() const { return ratio.normal > 0 && ratio.actual > 0 && nominal > 0; }
-    bool Matches(const CTupletChunkData::Ratio& other, long long units) const
+    bool IsSet() const { return ratio.normal > 0 && ratio.actual > 0 && nominal > 0 && slot > 0; }
+    // The place of a time (may lie outside the group).
+    int PlaceOf(double time) const { return static_cast<int>(std::lround((time - begin) / slot)); }
+    // Whether a note starting at the time is a member: on one of the
+    // group's places, within a sixth of a place.
+    bool Holds(double time) const
     {
-        return IsSet() && ratio == other && nominal == units;
+        if (!IsSet())
+            return false;
+        const int place = PlaceOf(time);
+        return place >= 0 && place < ratio.actual &&
+               std::abs(time - (begin + place * slot)) <= std::max(1.0, slot / 6.0);
+    }
+    // The places notes start on.
+    std::vector<int> Places() const
+    {
+        std::vector<int> places;
+        for (const CMidiNote* note : pending)
+            places.push_back(PlaceOf(static_cast<double>(note->GetDisplayTime())));
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        return places;
+    }
+    // A group is written as a tuplet when notes start on at least two of
+    // its places and on more than half of them; otherwise its notes are
+    // written one by one.
+    bool IsWritable() const
+    {
+        const std::size_t members = Places().size();
+        return IsSet() && members >= 2 && 2 * members > static_cast<std::size_t>(ratio.actual);
     }
     void Clear()
     {
         pending.clear();
         ratio = {0, 0};
         nominal = 0;
+        begin = 0;
+        slot = 0;
     }
 };
 
@@ -432,46 +466,77 @@ void CMidi2Score::ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasu
 
 namespace {
 
-// Writes the pending notes of a tuplet group one by one.
-void WritePending(TupletState& state, CMidiMeasure* midiMeasure, CMeasure* scoreMeasure, CScoreOperator* op,
-                  int voice, int transposition, const std::list<int>* divisionTimes, bool divideOnBeats)
-{
-    for (CMidiNote* pending : state.pending)
-        CMidi2Score::ConvertNote(pending, midiMeasure, scoreMeasure, op, voice, transposition, divisionTimes,
-                                 divideOnBeats);
-    state.Clear();
-}
-
-// A complete tuplet group: its notes at their nominal value, and the tuplet
-// over them when every one was written.
+// A tuplet group: on each of its places the notes that start there, as
+// long as the places up to the next member their length covers (one place
+// at least), or a rest of one place; the tuplet over all of them.
 void WriteTuplet(TupletState& state, const Scale& scale, CMeasure* scoreMeasure, CScoreOperator* op, int voice,
                  int transposition)
 {
-    std::vector<CNoteBaseChunk*> written;
-    for (CMidiNote* note : state.pending) {
-        note->SetWrittenNotes(nullptr, nullptr);
-        // Tuplet notes lie off the grid of plain values: their own time.
-        const double fraction = static_cast<double>(note->GetDisplayTime()) / static_cast<double>(scale.measure);
-        CNoteBaseChunk* made = InsertionRefused()
-                                   ? nullptr
-                                   : scoreMeasure->InsertNoteAtPercentPos(op, note->GetPitch() - transposition,
-                                                                          fraction, static_cast<int>(state.nominal),
-                                                                          voice);
-        if (made == nullptr) {
-            ++g_failedInsertions;
+    const std::vector<int> places = state.Places();
+    const auto fractionAt = [&](int place) {
+        return (state.begin + place * state.slot) / static_cast<double>(scale.measure);
+    };
+    // The events written, for the tuplet's ends: until the tuplet exists
+    // the measure times its events at their written values, not at the
+    // places the fractions name.
+    const CVerticalEventChunk* firstEvent = nullptr;
+    const CVerticalEventChunk* lastEvent = nullptr;
+    const auto wrote = [&](const CDurationChunk* chunk) {
+        const CVerticalEventChunk* event = chunk != nullptr ? chunk->GetVe() : nullptr;
+        if (event == nullptr)
+            return;
+        if (firstEvent == nullptr || event->GetLogicalPos() < firstEvent->GetLogicalPos())
+            firstEvent = event;
+        if (lastEvent == nullptr || event->GetLogicalPos() > lastEvent->GetLogicalPos())
+            lastEvent = event;
+    };
+    std::size_t next = 0;  // the first pending note not written
+    for (int place = 0; place < state.ratio.actual;) {
+        const auto member = std::find(places.begin(), places.end(), place);
+        if (member == places.end()) {
+            wrote(scoreMeasure->InsertRestAtPercentPos(op, fractionAt(place), static_cast<int>(state.nominal), voice));
+            ++place;
             continue;
         }
-        note->SetWrittenNotes(made, made);
-        CMidi2Score::ConvertNoteProperties(note, op);
-        written.push_back(made);
+        const int following = member + 1 != places.end() ? *(member + 1) : state.ratio.actual;
+        std::size_t last = next;
+        int covered = 1;
+        while (last < state.pending.size() &&
+               state.PlaceOf(static_cast<double>(state.pending[last]->GetDisplayTime())) == place) {
+            const double length = static_cast<double>(state.pending[last]->GetDisplayDuration()) / state.slot;
+            covered = std::max(covered, static_cast<int>(std::lround(length)));
+            ++last;
+        }
+        covered = std::clamp(covered, 1, following - place);
+        while (covered > 1 && !CMidi2Score::IsWritable(covered * state.nominal))
+            --covered;
+        // The notes of a chord go where its first note went.
+        double fraction = fractionAt(place);
+        for (; next < last; ++next) {
+            CMidiNote* note = state.pending[next];
+            note->SetWrittenNotes(nullptr, nullptr);
+            CNoteBaseChunk* made = InsertionRefused()
+                                       ? nullptr
+                                       : scoreMeasure->InsertNoteAtPercentPos(op, note->GetPitch() - transposition,
+                                                                              fraction,
+                                                                              static_cast<int>(covered * state.nominal),
+                                                                              voice);
+            if (made == nullptr) {
+                ++g_failedInsertions;
+                continue;
+            }
+            note->SetWrittenNotes(made, made);
+            CMidi2Score::ConvertNoteProperties(note, op);
+            if (const CVerticalEventChunk* event = made->GetParent() != nullptr ? made->GetParent()->GetVe() : nullptr) {
+                wrote(made->GetParent());
+                if (scoreMeasure->GetTimeLength() > 0)
+                    fraction = static_cast<double>(event->GetTimePos()) / scoreMeasure->GetTimeLength();
+            }
+        }
+        place += covered;
     }
     const CTupletChunkData::Ratio ratio = state.ratio;
-    const bool complete = written.size() == state.pending.size() && !written.empty();
     state.Clear();
-    if (!complete)
-        return;
-    const CVerticalEventChunk* firstEvent = written.front()->GetParent()->GetVe();
-    const CVerticalEventChunk* lastEvent = written.back()->GetParent()->GetVe();
     if (firstEvent == nullptr || lastEvent == nullptr)
         return;
     CTupletChunkData* tuplet = CTupletChunkData::Create(op, scoreMeasure, firstEvent->GetLogicalPos() - 1,
@@ -484,6 +549,55 @@ void WriteTuplet(TupletState& state, const Scale& scale, CMeasure* scoreMeasure,
         staff->CheckLongSymbols();
     scoreMeasure->RegenerateAutoBeams(op);
     scoreMeasure->SetupTimePositions(false);
+}
+
+// The tuplet a length off the grid of plain values belongs to: its ratio
+// and the written value of one member (0 when none fits).  A ratio whose
+// written value is plain wins over one that needs dots (four notes of 4:7
+// eighths would otherwise pass for 3:4 dotted sixteenths).
+void TupletOfLength(const Scale& scale, long ticks, CTupletChunkData::Ratio& ratio, long long& nominal)
+{
+    ratio = {0, 0};
+    nominal = 0;
+    for (int pass = 0; pass < 2 && nominal == 0; ++pass) {
+        for (const CTupletChunkData::Ratio& candidate : CTupletChunkData::GetMostCommonRatios()) {
+            const long long n = scale.Raw(static_cast<long>(candidate.GetNoteDuration(ticks)));
+            if (pass == 0 ? IsNearlyPowerOfTwo(n) : IsNearlyWritable(n)) {
+                ratio = candidate;
+                nominal = pass == 0 ? (IsPowerOfTwo(n) ? n : n + 1) : WritableOf(n);
+                break;
+            }
+        }
+    }
+}
+
+// A group of the ratio and member value opened by a note starting at
+// `time`: its places from the start of the group's span in the measure
+// when the voice holds nothing there yet (the places before the note are
+// rests), else from the note.  None (not set) when the group would not
+// end in the measure.
+TupletState OpenTuplet(const Scale& scale, const CTupletChunkData::Ratio& ratio, long long nominal, double time,
+                       long long written)
+{
+    TupletState state;
+    state.ratio = ratio;
+    state.nominal = nominal;
+    const double ticksPerUnit = static_cast<double>(scale.beat) * scale.den / kWholeUnits;
+    state.slot = static_cast<double>(nominal) * ratio.normal / ratio.actual * ticksPerUnit;
+    const double span = state.slot * ratio.actual;
+    state.begin = time;
+    if (span > 0) {
+        const double aligned = std::floor((time + state.slot / 6.0) / span) * span;
+        if (aligned < time && scale.Point(static_cast<long>(std::lround(aligned))) >= written) {
+            state.begin = aligned;
+            if (!state.Holds(time))
+                state.begin = time;
+        }
+    }
+    // A tuplet ends in its measure.
+    if (state.begin + span > static_cast<double>(scale.measure) + std::max(1.0, state.slot / 6.0))
+        state.Clear();
+    return state;
 }
 
 } // namespace
@@ -514,60 +628,115 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     const bool divide = options.divideOnBeats;
     long long written = 0;  // units: the end of what the voice holds so far
     TupletState tuplet;
+    TupletState previous;  // the kind of the last tuplet written
     const auto restsUpTo = [&](long long until) {
         if (until > written)
             DivideOnBeatsInsertRestToMeasure(op, scoreMeasure, midiMeasure, static_cast<int>(written),
                                              static_cast<int>(until - written), kWholeUnits, voice,
                                              &divisionTimes);
     };
+    // A note in plain values after the rests up to it.
+    const auto writePlain = [&](CMidiNote* note) {
+        const long long start = scale.Point(note->GetDisplayTime());
+        if (start > written) {
+            restsUpTo(start);
+            written = start;
+        }
+        ConvertNote(note, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
+        // A note the score refused leaves its time to the rests.
+        if (note->GetFirstWrittenNote() != nullptr)
+            written = std::max(written, scale.Point(NoteEnd(note)));
+    };
+    // The group collected so far goes into the measure: as a tuplet up to
+    // the end of its last place, or note by note.
+    const auto flush = [&](bool broken) {
+        if (!tuplet.IsSet()) {
+            tuplet.Clear();
+            return;
+        }
+        if (!broken && tuplet.IsWritable()) {
+            const long long from = scale.Point(static_cast<long>(std::lround(tuplet.begin)));
+            const long end = static_cast<long>(std::lround(tuplet.begin + tuplet.slot * tuplet.ratio.actual));
+            restsUpTo(from);
+            written = std::max(written, from);
+            previous = tuplet;
+            previous.pending.clear();
+            WriteTuplet(tuplet, scale, scoreMeasure, op, voice, transposition);
+            written = std::max(written, scale.Point(end));
+            return;
+        }
+        for (CMidiNote* pending : tuplet.pending)
+            writePlain(pending);
+        tuplet.Clear();
+    };
+
+    // The starts of the voice's notes, for the distance to the next one.
+    std::vector<long> starts;
+    for (CMidiTrackEvent* event : events)
+        if (const CMidiNote* note = NoteOf(event))
+            starts.push_back(note->GetDisplayTime());
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
 
     for (CMidiTrackEvent* event : events) {
         CMidiNote* note = NoteOf(event);
         if (note == nullptr)
             continue;
-        const long long start = scale.Point(note->GetDisplayTime());
+        const long time = note->GetDisplayTime();
+        const double span = tuplet.slot * tuplet.ratio.actual;
+        if (tuplet.IsSet() && tuplet.Holds(static_cast<double>(time)) &&
+            static_cast<double>(NoteEnd(note)) <= tuplet.begin + span + std::max(1.0, tuplet.slot / 6.0)) {
+            // A member of the group: its place gives its value (a note that
+            // lasts past the group's end is none).
+            tuplet.pending.push_back(note);
+            continue;
+        }
+        // A note that starts within the group's span off its places
+        // shows that the group was misread: its notes go one by one.
+        flush(tuplet.IsSet() && time < tuplet.begin + tuplet.slot * (tuplet.ratio.actual - 0.5));
         const long long units = scale.Raw(note->GetDisplayDuration());
         // A note that starts and ends on the grid of plain values is
         // written in plain values, tied where one does not hold it.
-        bool plain = IsNearlyWritable(units) || (scale.OnGrid(note->GetDisplayTime()) && scale.OnGrid(NoteEnd(note)));
+        const bool plain = IsNearlyWritable(units) || (scale.OnGrid(time) && scale.OnGrid(NoteEnd(note)));
         CTupletChunkData::Ratio candidate{0, 0};
         long long nominal = 0;
-        // A ratio whose nominal value is plain wins over one that needs
-        // dots (four notes of 4:7 eighths would otherwise pass for 3:4
-        // dotted sixteenths).
-        for (int pass = 0; pass < 2 && !plain && nominal == 0; ++pass) {
-            for (const CTupletChunkData::Ratio& ratio : CTupletChunkData::GetMostCommonRatios()) {
-                const long long n = scale.Raw(static_cast<long>(ratio.GetNoteDuration(note->GetDisplayDuration())));
-                if (pass == 0 ? IsNearlyPowerOfTwo(n) : IsNearlyWritable(n)) {
-                    candidate = ratio;
-                    nominal = pass == 0 ? (IsPowerOfTwo(n) ? n : n + 1) : WritableOf(n);
-                    break;
+        if (!plain)
+            TupletOfLength(scale, note->GetDisplayDuration(), candidate, nominal);
+        if (nominal > 0) {
+            TupletState opened = OpenTuplet(scale, candidate, nominal, static_cast<double>(time), written);
+            // A note that sounds shorter than the distance to the next
+            // start (staccato) may have been read as a shorter value: the
+            // distance tells the group when the group of its own length
+            // would not hold the next note.
+            // A note as far from the next start as the members of the
+            // tuplet before it are from each other goes on in that kind.
+            const auto after = std::upper_bound(starts.begin(), starts.end(), time);
+            const bool detached = after != starts.end() && *after - time > note->GetDisplayDuration();
+            if (detached && previous.IsSet() &&
+                std::abs(static_cast<double>(*after - time) - previous.slot) <= std::max(1.0, previous.slot / 6.0)) {
+                TupletState other =
+                    OpenTuplet(scale, previous.ratio, previous.nominal, static_cast<double>(time), written);
+                if (other.Holds(static_cast<double>(*after)))
+                    opened = other;
+            } else if (detached && !opened.Holds(static_cast<double>(*after))) {
+                CTupletChunkData::Ratio spaced{0, 0};
+                long long spacedNominal = 0;
+                TupletOfLength(scale, *after - time, spaced, spacedNominal);
+                if (spacedNominal > 0) {
+                    TupletState other = OpenTuplet(scale, spaced, spacedNominal, static_cast<double>(time), written);
+                    if (other.Holds(static_cast<double>(*after)))
+                        opened = other;
                 }
             }
-        }
-        // A note that goes on with the tuplet collected takes no rest
-        // before it: the group's notes keep their own times.
-        if (start > written && !(nominal > 0 && tuplet.Matches(candidate, nominal))) {
-            WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
-            restsUpTo(start);
-            written = start;
-        }
-        if (nominal > 0) {
-            if (!tuplet.Matches(candidate, nominal)) {
-                WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
-                tuplet.ratio = candidate;
-                tuplet.nominal = nominal;
+            if (opened.IsSet()) {
+                tuplet = opened;
+                tuplet.pending.push_back(note);
+                continue;
             }
-            tuplet.pending.push_back(note);
-        } else {
-            WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
-            ConvertNote(note, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
         }
-        if (tuplet.IsSet() && static_cast<int>(tuplet.pending.size()) == tuplet.ratio.actual)
-            WriteTuplet(tuplet, scale, scoreMeasure, op, voice, transposition);
-        written = std::max(written, scale.Point(NoteEnd(note)));
+        writePlain(note);
     }
-    WritePending(tuplet, midiMeasure, scoreMeasure, op, voice, transposition, &divisionTimes, divide);
+    flush(false);
 
     if (written == 0 && divisionTimes.empty())
         scoreMeasure->InsertWholeMeasureRest(op);

@@ -103,6 +103,7 @@ protected:
         CQuillatone4Doc* result = conversion.Run();
         EXPECT_EQ(result, made.get());
         EXPECT_EQ(CMidiScoreConversion::Current(), &conversion);
+        m_leftOut = conversion.LeftOutNotes();
         return made;
     }
 
@@ -147,6 +148,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::vector<CMidiScoreConversion::LeftOut> m_leftOut;
 };
 
 // Played a little early and late, in 3/4: two measures of quarters and a half.
@@ -585,15 +587,17 @@ TEST_F(MidiScoreConversionTest, SystemsPerPageBreaksThePages)
     EXPECT_EQ(linesPerPage(*again), (std::vector<int>{3, 3, 2}));
 }
 
-// Notes the notation refuses make no score with notes missing: no
-// document is made, and the command says so.
-TEST_F(MidiScoreConversionTest, ARefusedStaffMakesNoDocument)
+// A note the notation refuses does not cost the staff: the document is
+// made with the note left out, and the conversion tells where.
+TEST_F(MidiScoreConversionTest, ARefusedNoteLeavesTheRestOfTheStaff)
 {
     std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfOf(4, 2, kPlayed));
     CMidi2Score::RefuseNoteInsertionForTests(2);
     std::unique_ptr<CQuillatone4Doc> made = Convert(*source, Sixteenths());
     CMidi2Score::RefuseNoteInsertionForTests(-1);
-    EXPECT_EQ(made, nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(m_leftOut.size(), 1u);
+    EXPECT_EQ(m_leftOut[0].staff, 1);
 }
 
 TEST_F(MidiScoreConversionTest, AFileWithoutNotesMakesNoDocumentAndTheCommandIsOff)

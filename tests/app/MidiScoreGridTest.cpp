@@ -7,11 +7,15 @@
 #include "../score/MIDI/NotationWords.h"
 #include "App/Document/MidiScoreConversion.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "MIDI/Midi2Score.h"
 #include "MIDI/Midi2ScoreDialog.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -28,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,7 @@ protected:
         });
         const CQuillatone4Doc* result = conversion.Run();
         EXPECT_EQ(result, made.get());
+        m_leftOut = conversion.LeftOutNotes();
         return made;
     }
 
@@ -93,8 +99,34 @@ protected:
         return staff != nullptr ? staff->GetMeasure(measure) : nullptr;
     }
 
+    // Voice 0 of the measure with its beams: the value of every stem and
+    // rest, "[" before the first stem of a beam and "]" after its last.
+    static std::string BeamWords(const CMeasure* measure)
+    {
+        static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+        std::ostringstream out;
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            const CDurationChunk* chunk = event->GetVoiceChunk(0);
+            if (chunk == nullptr)
+                continue;
+            if (out.tellp() > 0)
+                out << ' ';
+            const CBeamChunkData* beam = chunk->GetBeam();
+            if (beam != nullptr && beam->GetFirstStem() == chunk)
+                out << '[';
+            if (chunk->GetType() != CStemChunk::kType)
+                out << 'r';
+            const int value = chunk->GetDuration();
+            out << (value >= 1 && value <= 9 ? kNames[value] : "?") << std::string(chunk->GetNumDots(), '.');
+            if (beam != nullptr && beam->GetLastStem() == chunk)
+                out << ']';
+        }
+        return out.str();
+    }
+
     QTemporaryDir m_dir;
     CMidiScoreConversion::Options m_options;
+    std::vector<CMidiScoreConversion::LeftOut> m_leftOut;
     int m_openedGrid = -1;
     bool m_noQuantization = false;
 };
@@ -239,6 +271,128 @@ TEST_F(MidiScoreGridTest, TheGridTheUserChoosesIsTheOneThatConverts)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(m_openedGrid, 5) << "1/8 Triplet";
     EXPECT_TRUE(m_options.tuplets);
+}
+
+// Eighths and shorter come out beamed in the groups of their metre, as an
+// engraver beams them: dotted beats in compound time, beats or half bars in
+// simple time; a rest or a longer value breaks a beam.
+TEST_F(MidiScoreGridTest, EighthsAndShorterAreBeamedByTheMetre)
+{
+    const auto run = [](long from, long each, int count) {
+        std::vector<PlayedNote> notes;
+        for (int i = 0; i < count; ++i)
+            notes.push_back({from + each * i, each, 60 + i % 12});
+        return notes;
+    };
+    const auto join = [](std::vector<PlayedNote> a, const std::vector<PlayedNote>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* name;
+        int numerator;
+        int denominatorPower;
+        std::vector<PlayedNote> notes;
+        const char* beams;
+    } cases[] = {
+        {"6/8 eighths", 6, 3, run(0, 192, 6), "[8 8 8] [8 8 8]"},
+        {"6/8 a quarter and four eighths", 6, 3, join({{0, 384, 60}}, run(384, 192, 4)), "q 8 [8 8 8]"},
+        {"6/8 sixteenths and eighths", 6, 3, join(run(0, 96, 6), run(576, 192, 3)), "[16 16 16 16 16 16] [8 8 8]"},
+        {"9/8 eighths", 9, 3, run(0, 192, 9), "[8 8 8] [8 8 8] [8 8 8]"},
+        {"3/8 eighths", 3, 3, run(0, 192, 3), "[8 8 8]"},
+        {"2/4 eighths", 2, 2, run(0, 192, 4), "[8 8] [8 8]"},
+        {"2/4 sixteenths and eighths", 2, 2, join(run(0, 96, 4), run(384, 192, 2)), "[16 16 16 16] [8 8]"},
+        {"2/4 a rest breaks the beat", 2, 2, join({{0, 192, 60}}, run(384, 192, 2)), "8 r8 [8 8]"},
+        {"3/4 eighths", 3, 2, run(0, 192, 6), "[8 8] [8 8] [8 8]"},
+        {"4/4 eighths by half bars", 4, 2, run(0, 192, 8), "[8 8 8 8] [8 8 8 8]"},
+        {"4/4 sixteenths by beats", 4, 2, join(run(0, 96, 8), {{768, 768, 72}}), "[16 16 16 16] [16 16 16 16] h"},
+        {"4/4 a quarter breaks the half bar", 4, 2,
+         join(join(run(0, 192, 2), {{384, 384, 62}}), join(run(768, 192, 2), {{1152, 384, 65}})),
+         "[8 8] q [8 8] q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PlayedNote> notes = c.notes;
+        std::unique_ptr<CQuillatone4Doc> source =
+            OpenMidi(SmfFile(c.numerator, c.denominatorPower, {SmfTrack{notes, 0}}, {}, 1, kFileDivision));
+        ASSERT_NE(source->GetMidi(), nullptr);
+        std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(MeasureOf(*made, 0), nullptr);
+        EXPECT_EQ(BeamWords(MeasureOf(*made, 0)), c.beams);
+    }
+}
+
+// Tuplets are read by where their notes start: the notes of a chord are
+// one member, a place no note starts on is a rest, also at the beginning,
+// and notes shortened in playing (staccato) keep their written value.
+TEST_F(MidiScoreGridTest, TupletsAreReadByTheirPlaces)
+{
+    const auto chords = [](std::vector<long> starts, long length) {
+        std::vector<PlayedNote> notes;
+        for (const long start : starts)
+            for (const int pitch : {60, 64, 67})
+                notes.push_back({start, length, pitch});
+        return notes;
+    };
+    const auto join = [](std::vector<PlayedNote> a, const std::vector<PlayedNote>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<PlayedNote> notes;
+        const char* words;  // (rests do not show their tuplet)
+        int members;        // notes and rests in tuplets
+    } cases[] = {
+        {"a triplet of chords", join(chords({0, 128, 256}, 128), {{384, 384, 72}}),
+         "8(3) 3:2 8(3) 3:2 8(3) 3:2 q", 3},
+        {"a triplet beginning with a rest", join({{128, 128, 62}, {256, 128, 64}}, {{384, 384, 72}}),
+         "r8 8 3:2 8 3:2 q", 3},
+        {"a triplet with a rest inside", join({{0, 128, 62}, {256, 128, 64}}, {{384, 384, 72}}),
+         "8 3:2 r8 8 3:2 q", 3},
+        {"staccato sixteenth triplets of chords after a rest",
+         join(chords({64, 128, 192, 256, 320}, 32), {{384, 384, 72}}),
+         "r16 16(3) 3:2 16(3) 3:2 16(3) 3:2 16(3) 3:2 16(3) 3:2 q", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQuillatone4Doc> source =
+            OpenMidi(SmfFile(2, 2, {SmfTrack{c.notes, 0}}, {}, 1, kFileDivision));
+        ASSERT_NE(source->GetMidi(), nullptr);
+        std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(m_leftOut.empty());
+        EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), c.words);
+        int members = 0;
+        for (CVerticalEventChunk* event : MeasureOf(*made, 0)->GetVerticalEvents())
+            if (const CDurationChunk* chunk = event->GetVoiceChunk(0); chunk != nullptr && chunk->GetTupletCount() > 0)
+                ++members;
+        EXPECT_EQ(members, c.members);
+    }
+}
+
+// A note the notation refuses costs that note, not the new score: the
+// rest is written and the user learns the measure it was left out of.
+TEST_F(MidiScoreGridTest, ARefusedNoteIsLeftOutAndTheRestIsWritten)
+{
+    const SmfTrack song{{{0, 384, 60}, {384, 384, 62}, {768, 384, 64}, {1152, 384, 65}, {1536, 768, 67}}, 0};
+    std::unique_ptr<CQuillatone4Doc> source = OpenMidi(SmfFile(2, 2, {song}, {}, 1, kFileDivision));
+    CMidi2Score::RefuseNoteInsertionForTests(2);  // the third note, in the second measure
+    std::unique_ptr<CQuillatone4Doc> made = ConvertThroughTheDialog(*source);
+    CMidi2Score::RefuseNoteInsertionForTests(-1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 0)), "q q");
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 1)), "rq q");
+    EXPECT_EQ(NotationWords(MeasureOf(*made, 2)), "h");
+    ASSERT_EQ(m_leftOut.size(), 1u);
+    EXPECT_EQ(m_leftOut[0].part, 1);
+    EXPECT_EQ(m_leftOut[0].staff, 1);
+    EXPECT_EQ(m_leftOut[0].measure, 2);
+    EXPECT_TRUE(CMidiScoreConversion::LeftOutMessage(m_leftOut).contains(QStringLiteral("measure 2")));
+    EXPECT_TRUE(CMidiScoreConversion::LeftOutMessage({}).isEmpty());
 }
 
 } // namespace

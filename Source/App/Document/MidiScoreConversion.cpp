@@ -24,6 +24,8 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <iterator>
@@ -488,6 +490,17 @@ bool CMidiScoreConversion::BuildStructure(CQuillatone4Doc* doc)
     return any;
 }
 
+QString CMidiScoreConversion::LeftOutMessage(const std::vector<LeftOut>& leftOut)
+{
+    if (leftOut.empty())
+        return {};
+    QStringList places;
+    for (const LeftOut& place : leftOut)
+        places << QObject::tr("part %1, staff %2, measure %3").arg(place.part).arg(place.staff).arg(place.measure);
+    return QObject::tr("Some notes did not fit the notation and were left out of the new score (%1).")
+        .arg(places.join(QStringLiteral("; ")));
+}
+
 bool CMidiScoreConversion::WriteNotes(CQuillatone4Doc* doc)
 {
     // A document that failed goes away: Run does not hand it out.
@@ -532,10 +545,15 @@ bool CMidiScoreConversion::WriteStaves(CQuillatone4Doc* doc)
             }
             SCMP written;
             written.divideOnBeats = m_options.divideByBeats;
-            // A staff the notation refused ends the conversion: no score
-            // with notes missing.
+            written.autoBeams = true;
+            // A note the notation refuses is left out, the rest of the
+            // staff written; the user is told where.
+            written.keepWhatFits = true;
+            CMidi2Score::TakeLeftOutMeasures();
             const bool done = CMidi2Score::ReconvertTrack(into, &op, written);
             op.FinishOperation();
+            for (const int measure : CMidi2Score::TakeLeftOutMeasures())
+                m_leftOut.push_back({target, static_cast<int>(t) + 1, measure + 1});
             if (!done)
                 return false;
         }

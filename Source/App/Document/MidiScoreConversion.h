@@ -10,6 +10,8 @@
 // open and unchanged.
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
 #include <vector>
 
@@ -125,6 +127,19 @@ public:
     // its pitched notes (one staff per channel with byChannel), then its
     // drums.  Empty without notes.
     std::vector<StaffNotes> StavesOf(int part) const;
+    // Where the notation refused notes, which were left out while the rest
+    // was written: part and staff in it (from 1) and measure (from 1).
+    struct LeftOut
+    {
+        int part;
+        int staff;
+        int measure;
+    };
+    const std::vector<LeftOut>& LeftOutNotes() const { return m_leftOut; }
+    // The sentence that tells the user where notes were left out (empty
+    // when none was).
+    static QString LeftOutMessage(const std::vector<LeftOut>& leftOut);
+
     // The measures the staves' notes take once placed (at least 1).
     static int MeasuresNeeded(const CMidiPart* part, const std::vector<StaffNotes>& staves);
 
@@ -136,6 +151,7 @@ private:
     Options m_options;
     std::function<void()> m_newFile;
     CQuillatone4Doc* m_pTarget = nullptr;
+    std::vector<LeftOut> m_leftOut;
 };
 
 } // namespace qn

@@ -26,6 +26,9 @@ void CQuillatone4Doc::OnConvertMidiToScore()
     if (conversion.Run() == nullptr)
         AfxMessageBox(QObject::tr("The MIDI data could not be converted into a score.").toUtf8().constData(),
                       MB_ICONEXCLAMATION);
+    else if (!conversion.LeftOutNotes().empty())
+        AfxMessageBox(CMidiScoreConversion::LeftOutMessage(conversion.LeftOutNotes()).toUtf8().constData(),
+                      MB_ICONEXCLAMATION);
 }
 
 void CQuillatone4Doc::OnUpdateConvertMidiToScore(CCmdUI* pCmdUI)

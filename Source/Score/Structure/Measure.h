@@ -729,6 +729,14 @@ public:
     // shorter; a quarter or longer ends a run, a beamed chunk is passed
     // over without ending it.
     void AutoBeamGroupOfStemsPhase1(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
+    // Beams each voice's unbeamed stems of an eighth or shorter in the
+    // groups of the time signature, as engravers do: compound metres by
+    // dotted beats, 3/8 as one group, 5/8 and 7/8 in twos ending in a
+    // three, 4/4 by half bars, other simple metres by beats; a run that
+    // holds values shorter than an eighth is beamed by beats.  Rests,
+    // longer values and a change of tuplet end a beam; grace notes and
+    // stems already beamed are left as they are.
+    void BeamByMetre(CScoreOperator* op);
     // Beams the whole list as one beam (at least two chunks).
     void AutoBeamGroupOfStemsPhase2(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
     // Removes every beam that lies wholly in this measure, except grace
