@@ -231,10 +231,12 @@ TEST(MarksPages, OctaveLinesWithTheirSide)
         Report(page, "octave lines", f);
         std::cout << "  with a hook seen: " << hooks << "\n";
         // LilyPond joins the hook to the last dash: that piece is taller than
-        // half a line distance and is no element, so the hook beside the
-        // last element is mostly not seen.  The blurred copy's dashes run
-        // into each other.
+        // half a line distance and is no element, and the hook is seen one
+        // step past the last element.  The blurred copy's dashes run into
+        // each other.
         Check(page, f, {{"clean", 8, 0, 0}, {"noise", 8, 0, 0}, {"blur", 0, 0, 0}});
+        if (page.file.find("blur") == std::string::npos)
+            EXPECT_EQ(hooks, 8) << page.file;
         ++checked;
     }
     EXPECT_EQ(checked, 3);

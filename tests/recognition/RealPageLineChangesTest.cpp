@@ -55,5 +55,22 @@ TEST(RealPageLineChanges, AccidentalsOfAChordOnOneStaveAreNoKeyChange)
     EXPECT_EQ(KeysOfFirstLine(*run.creator), (std::vector<std::vector<std::pair<int, int>>>{one, one}));
 }
 
+// The second line of a song with piano in C major, bars 6 to 11, without a
+// key change.  The left hand opens bar 7 on a low D, an eighth on the
+// ledger line below the stave right after the barline, its stem up: the
+// stem and the head under it are no flat of a new key, which no other
+// stave of the line prints there.
+TEST(RealPageLineChanges, ALowNoteAfterABarlineIsNoKeyChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-piano-low-note-after-a-barline.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<std::pair<int, int>>> keys = KeysOfFirstLine(*run.creator);
+    ASSERT_EQ(keys.size(), 3u);
+    for (const auto& stave : keys)
+        EXPECT_LE(stave.size(), 1u);
+    EXPECT_EQ(keys[0], keys[2]);
+}
+
 } // namespace
 } // namespace qn

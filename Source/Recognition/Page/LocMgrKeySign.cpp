@@ -8,8 +8,10 @@
 #include "Recognition/Page/LocRemover.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/PageDescr.h"
+#include "Recognition/RLE.h"
 #include "Recognition/Signs/KeySignatureRecognizer.h"
 #include "Recognition/Signs/NaturalSignatureRecognizer.h"
+#include "Recognition/Symbols/RunProbe.h"
 
 #include <algorithm>
 #include <memory>
@@ -424,7 +426,15 @@ void CLocMgrKeySign::RemoveChangesOtherStavesLack()
             afterBarline = bar.top <= e->rect.bottom && e->rect.top <= bar.bottom &&
                            bar.right <= e->rect.left + s / 2 && e->rect.left - bar.right <= kAfterBarlineSpacings * s;
         }
-        if (!shared && (beforeNote || !afterBarline))
+        // An accidental's strokes end within its sign; a note's stem right
+        // after a barline, read as a flat, runs on out of it to its head.
+        bool strokeRunsOn = false;
+        if (const CRLE* rle = page->GetRLE())
+            for (int x = e->rect.left; x < e->rect.right && !strokeRunsOn; ++x) {
+                const PixelRun run = ColRunAt(*rle, x, (e->rect.top + e->rect.bottom) / 2);
+                strokeRunsOn = run.black && (run.end - e->rect.bottom > s || e->rect.top - run.start > s);
+            }
+        if (!shared && (beforeNote || !afterBarline || strokeRunsOn))
             lacking.push_back(i);
     }
     for (auto i = lacking.rbegin(); i != lacking.rend(); ++i) {

@@ -241,6 +241,8 @@ int CLocOttava::CheckUpDown(const All8& line) const
     if (line.elements.empty() || m_page == nullptr || m_pRLE == nullptr)
         return 0;
     const int D = m_page->staves[line.stave >= 0 ? line.stave : m_stave].lineSpacing;
+    if (const int hook = HookAtEnd(line, D); hook != 0)
+        return hook;
     const int x = line.elements.back().right;
     const CRect& ref = line.elements.size() < 3 ? line.elements.back() : line.elements[line.elements.size() - 2];
     const int left = std::max(x - D / 2, 0), right = std::min(x + D / 2, m_pRLE->PageWidth());
@@ -263,6 +265,38 @@ int CLocOttava::CheckUpDown(const All8& line) const
     if (down)
         return 1;
     return up ? -1 : 0;
+}
+
+int CLocOttava::HookAtEnd(const All8& line, int D) const
+{
+    if (line.elements.size() < 2 || D <= 0)
+        return 0;
+    const CRect& last = line.elements.back();
+    const CRect& before = line.elements[line.elements.size() - 2];
+    const int step = std::clamp(last.left - before.left, 1, 2 * D);
+    // The last dash stands one step after the last element; the hook leaves
+    // the dashes' rows at its right end, on one side only (a stem through
+    // the line leaves on both).
+    int down = 0, up = 0;
+    const int right = std::min(last.right + step + D / 4, m_pRLE->PageWidth());
+    for (int c = last.right; c < right; ++c)
+        for (int y = last.top; y < last.bottom; ++y) {
+            const PixelRun run = ColRunAt(*m_pRLE, c, y);
+            if (!run.black)
+                continue;
+            const int below = run.end - last.bottom, above = last.top - run.start;
+            if (above <= 1)
+                down = std::max(down, below);
+            if (below <= 1)
+                up = std::max(up, above);
+            break;
+        }
+    const int least = D / 2;
+    if (down >= least && 2 * up < least)
+        return 1;
+    if (up >= least && 2 * down < least)
+        return -1;
+    return 0;
 }
 
 void CLocOttava::RemoveIncorrectAll8()

@@ -81,6 +81,9 @@ public:
 private:
     int TopLineAt(int stave, int x) const;
     int BottomLineAt(int stave, int x) const;
+    // The side of a hook joined to the dash after the line's last element
+    // (1 down, -1 up, 0 none seen), D the line distance.
+    int HookAtEnd(const All8& line, int D) const;
     std::vector<std::pair<CRect, std::string>> ReadText(const CRect& area) const;
 
     CRLE* m_pRLE;
