@@ -166,6 +166,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
     "Bracketing &Options..." 32945
   "Add empty pages..." 906
   "&Unify Signatures...\tU" 32853
+  "&Transpose..." 32851
   -
   "Restore Defa&ult Voices" 32892
   "Instrument Te&mplates..." 36501
@@ -685,6 +686,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Show &Track 0" 32940
   "Sync&hronize" 22400
   "Show Actual Playback" 33216
+  -
+  "&Karaoke" 33134
 "&Options":
   "&Snap to":
     "Nothing" 22401
