@@ -29,6 +29,7 @@
 #include "MIDI/MidiState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <unordered_set>
 
@@ -601,11 +602,25 @@ void CMidiMeasure::DetachEvents()
         event->DetachCorrespondingScoreObject();
 }
 
+namespace {
+
+// How many measures, in every MIDI model there is, list a tempo line.
+std::atomic<std::size_t> g_tempoLineListings{0};
+
+} // namespace
+
+bool CMidiMeasure::AnyMeasureListsATempoLine()
+{
+    return g_tempoLineListings.load(std::memory_order_relaxed) != 0;
+}
+
 bool CMidiMeasure::AddGroup(CMidiNoteGroup* group)
 {
     if (group == nullptr || std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
         return false;
     m_groups.insert(m_groups.begin(), group);
+    if (group->GetType() == kMidiGroupAccelerando)
+        ++g_tempoLineListings;
     group->AddMeasureAssociation(this);
     return true;
 }
@@ -616,6 +631,8 @@ bool CMidiMeasure::RemoveGroup(CMidiNoteGroup* group)
     if (found == m_groups.end())
         return true;
     m_groups.erase(found);
+    if (group->GetType() == kMidiGroupAccelerando)
+        --g_tempoLineListings;
     group->RemoveMeasureAssociation(this);
     return true;
 }

@@ -325,6 +325,9 @@ public:
     void RaiseChangeCount() { m_events.Touch(); }
 
     // Groups acting on the measure's notes (not owned).
+    // Whether any measure of any model lists a tempo line: a system that
+    // moves looks for the lines reaching it only then.
+    static bool AnyMeasureListsATempoLine();
     bool AddGroup(CMidiNoteGroup* group);
     bool RemoveGroup(CMidiNoteGroup* group);
     // Every group lets go of the measure.

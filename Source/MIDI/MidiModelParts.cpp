@@ -6,6 +6,7 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
@@ -208,7 +209,7 @@ void CMidiSystem::UpdateStartTime()
     // A tempo line ramps from its begin's time to its end's: one that begins
     // before the systems that moved may end in one of them, and its steps
     // are laid out again over its new length.
-    if (firstMoved != nullptr) {
+    if (firstMoved != nullptr && CMidiMeasure::AnyMeasureListsATempoLine()) {
         std::vector<CMidiNoteGroup*> lines;
         for (const CMidiSystem* system = firstMoved->GetPrevSystem(); system != nullptr; system = system->GetPrevSystem())
             for (int i = 0; i < system->GetNumMeasures(); ++i)
