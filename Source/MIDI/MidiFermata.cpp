@@ -348,6 +348,31 @@ CMidiTempo* CMidiFermata::PutTempo(CMidiTrack* track, long time, CMidiTempo*& sl
 
 void CMidiFermata::RecalculateGroup(CMidiMeasure*)
 {
+    // The fermatas and tempo lines after this one read the tempo in force
+    // past its tempi: when those come, go, move or change, they play again.
+    const auto placed = [](const CMidiTempo* tempo) {
+        return tempo != nullptr && tempo->GetMeasure() != nullptr ? std::make_pair(tempo->GetAbsTime(), tempo->GetTempo())
+                                                                  : std::make_pair(-1L, 0L);
+    };
+    const std::pair<long, long> beginBefore = placed(m_pBegin);
+    const std::pair<long, long> endBefore = placed(m_pEnd);
+    CMidi* midiBefore = ChunkMeasure() != nullptr ? ChunkMeasure()->GetMidi() : nullptr;
+    Retempo();
+    const std::pair<long, long> beginAfter = placed(m_pBegin);
+    const std::pair<long, long> endAfter = placed(m_pEnd);
+    if (beginAfter == beginBefore && endAfter == endBefore)
+        return;
+    long from = -1;
+    for (const long time : {beginBefore.first, endBefore.first, beginAfter.first, endAfter.first})
+        if (time >= 0)
+            from = from < 0 ? time : std::min(from, time);
+    CMidi* midi = ChunkMeasure() != nullptr ? ChunkMeasure()->GetMidi() : midiBefore;
+    if (from >= 0 && midi != nullptr)
+        CScore2Midi::MarkTempoFollowers(midi, from);
+}
+
+void CMidiFermata::Retempo()
+{
     long offset = 0;
     long ticks = 0;
     const int percent = ActivePercent(offset, ticks);

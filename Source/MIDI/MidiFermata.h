@@ -104,6 +104,9 @@ private:
     // The fermata's percentage when it acts, else 0; `ticks` its duration.
     int ActivePercent(long& offset, long& ticks) const;
 
+    // Puts the tempi for the fermata's place and the tempo in force there.
+    void Retempo();
+
     CMidiTempo* m_pBegin = nullptr;  // owned by its measure
     CMidiTempo* m_pEnd = nullptr;    // owned by its measure
     bool m_bRemovingTempos = false;

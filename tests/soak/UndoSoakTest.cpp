@@ -59,10 +59,12 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     // a tenuto's continuation left by its note's undo (139), a tied chain
     // moved off a staff whose clef tells no pitch (159), a fermata before a
     // tempo mark re-timed in the action's run (131), a tempo line over a
-    // system made longer (184) and a tenuto on a note whose tied note was
-    // deleted (176).
+    // system made longer (184), a tenuto on a note whose tied note was
+    // deleted (176), a pedal's copy left on a staff below an unclosed
+    // grand staff by the undo of a bracketing (188) and a fermata that read
+    // its tempo past another fermata moved by a stem's deletion (91).
     if (std::getenv("QN_UNDO_FIRST_SEED") == nullptr && std::getenv("QN_UNDO_SEEDS") == nullptr)
-        for (int seed : {52, 56, 66, 76, 77, 79, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184})
+        for (int seed : {52, 56, 66, 76, 77, 79, 91, 95, 101, 119, 131, 135, 139, 155, 159, 163, 176, 184, 188})
             run.push_back(seed);
     int failed = 0;
     for (const int seed : run) {

@@ -9,6 +9,8 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
+
 namespace qn {
 
 // --- Shared pieces.
@@ -61,8 +63,10 @@ bool IsPedalVisitingPlaceValid(const CMeasureChunk* owner, const CMeasureChunk* 
     const CMeasure* measure = visiting != nullptr ? visiting->GetMeasure() : nullptr;
     if (ownerMeasure == nullptr || measure == nullptr || ownerMeasure->GetSystem() != measure->GetSystem())
         return false;
-    const CStaff* staff = owner->GetStaff();
-    return staff != nullptr && measure->GetStaff() != staff && staff->IsGrandStaffConnectedWith(measure->GetStaff());
+    // Only where the walk that makes the copies would put one: a staff
+    // next to an unclosed group's staff is no member and keeps none.
+    const std::vector<CStaff*> companions = GrandStaffCompanions(owner->GetStaff());
+    return std::find(companions.begin(), companions.end(), measure->GetStaff()) != companions.end();
 }
 
 CMeasure* PedalVisitingTarget(const CMeasureChunk* owner, const CStaff* staff)

@@ -89,7 +89,8 @@ void MovePedalToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* 
 void MarkPedalVisitingMeasureMoved(CMeasure* measure);
 
 // Whether the visiting chunk stands in a measure of the owner's system on
-// a staff connected with the owner's staff.
+// one of the owner staff's companions (GrandStaffCompanions), the staves
+// that get the copies.
 bool IsPedalVisitingPlaceValid(const CMeasureChunk* owner, const CMeasureChunk* visiting);
 // The staff's measure in the owner's system, or null.
 CMeasure* PedalVisitingTarget(const CMeasureChunk* owner, const CStaff* staff);

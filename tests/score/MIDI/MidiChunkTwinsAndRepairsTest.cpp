@@ -23,6 +23,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "Score/Structure/System.h"
 #include "App/Document/Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,42 @@ TEST(MidiRepairsTest, AFermataBeforeATempoMarkThatAnEventsMoveReTimedPlaysAsAFre
         ASSERT_TRUE(c.s.undo().Undo());
         ExpectLikeAFreshConversion(c, "after the undo");
     }
+}
+
+// A fermata reads the tempo in force past the tempi of the fermatas before
+// it, walking back measure by measure.  The second system is empty and not
+// held to its metre, so it lasts nothing and its tempo mark plays past its
+// end, among the third system's events.  The third system's first note,
+// under a fermata, moves past the second, from before the mark's moment to
+// after it: the
+// fourth system's fermata then reads the mark's tempo, not the first one,
+// as a fresh conversion does, at once; and so after the undo and the redo.
+TEST(MidiRepairsTest, AFermataAfterAnotherThatAnEventsMoveReTimedPlaysAsAFreshConversion)
+{
+    ConvertedScore c(4);
+    c.Line(c.s.measure(0), {{60, kQuarter}, {64, kQuarter}, {67, kHalf}});
+    c.s.system(1)->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, c.s.measure(1), 4096, c.s.NewID());
+    ASSERT_NE(mark, nullptr);
+    mark->SetData(kQuarter, 0, 40, true);
+    const std::vector<CNoteChunk*> third = c.Line(c.s.measure(2), {{62, kQuarter}, {65, kQuarter}, {69, kHalf}});
+    third[0]->GetStem()->SetFermataValueDirect(50);
+    third[0]->GetStem()->SetFermataDirect(1);
+    const std::vector<CNoteChunk*> fourth = c.Line(c.s.measure(3), {{60, kHalf}, {64, kHalf}});
+    fourth[0]->GetStem()->SetFermataValueDirect(50);
+    fourth[0]->GetStem()->SetFermataDirect(1);
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    ExpectLikeAFreshConversion(c, "before the move");
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44090);
+        third[0]->GetStem()->GetVe()->MoveTo(&c.s.op(), 12000);
+        c.s.op().FinishOperation();
+        ExpectLikeAFreshConversion(c, "after the move");
+    });
+    ExpectLikeAFreshConversion(c, "after the redo");
+    ASSERT_TRUE(c.s.undo().Undo());
+    ExpectLikeAFreshConversion(c, "after the undo");
 }
 
 // A tempo mark put in the first system: a fermata and a rubato mark of a

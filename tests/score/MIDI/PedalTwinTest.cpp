@@ -8,6 +8,7 @@
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Structure/BracketingInfo.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/PlacementScope.h"
 
@@ -351,6 +352,43 @@ TEST(PedalTwin, AMarksCopyPlaysWhereARespacingMovesItAfterItsStaffsEvents)
     });
     ASSERT_TRUE(g.c.s.undo().Undo());
     ExpectLikeAFreshConversion(g.c, "after the undo");
+}
+
+// A pedal of a staff whose grand staff is opened and never closed (its
+// flags say first of a group, the staff below is no member): the staff
+// below gets no copy, as in the score opened from the file.  Grouping both
+// staves into a grand staff, as the bracketing menu does, gives it one;
+// the undo takes the copy away again, so that the track of the lower
+// staff, which has no notes, plays nothing of the pedal: no sustain, no
+// program change or release of its instruments.
+TEST(PedalTwin, AnUndoneGrandStaffTakesTheCopyOffAStaffThatIsNoMember)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.s.staff(0)->SetBracketingDirect(kGrandFirst);
+    const std::vector<CNoteChunk*> upper = c.Line(c.s.measureOf(0, 0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}});
+    c.s.part().UpdateStaffNameChunks();
+    c.Link();
+    c.s.op().BeginOperation(CLongPedalChunkData::kCaptionInsert);
+    CLongPedalChunkData* pedal =
+        CLongPedalChunkData::CreateLongPedal(&c.s.op(), CLongPedalChunkData::kKindLine, c.s.measureOf(0, 0),
+                                             upper[1]->GetStem()->GetVe()->GetLogicalPos(), c.s.measureOf(0, 1), 12000);
+    c.s.op().FinishOperation();
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_TRUE(pedal->GetBegin()->GetVisiting().empty());
+    ExpectLikeAFreshConversion(c, "with the pedal");
+    ExpectUndoRedoWithMidi(c, [&] {
+        CBracketingInfo info(&c.s.part());
+        info.ModifyBrackets(CBracketingInfo::kBracketClear);
+        info.ModifyBrackets(CBracketingInfo::kBracketGrandStaff);
+        info.SetBracketing(&c.s.op());
+        EXPECT_EQ(pedal->GetBegin()->GetVisiting().size(), 1u);
+        ExpectLikeAFreshConversion(c, "in the grand staff");
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_TRUE(pedal->GetBegin()->GetVisiting().empty());
+    EXPECT_TRUE(Sustains(c.s.measureOf(1, 0)->GetCorrespondingMidiMeasure()).empty());
+    ExpectLikeAFreshConversion(c, "after the undo");
 }
 
 } // namespace
