@@ -1,7 +1,7 @@
 // Octave lines of real editions (pages/real, README there): the stave a
 // line belongs to when it stands in the space between two lines.
 #include "Score/Spanning/All8ChunkData.h"
-#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -30,8 +30,9 @@ std::vector<std::vector<std::vector<int>>> OctaveLinesPerStave(CLocScoreCreator&
                 if (const CMeasure* measure = s->GetMeasureRef(k))
                     for (auto* c = measure->GetFirstChunk(CAll8ChunkData::kBeginType); c != nullptr;
                          c = measure->GetNextChunk(c, CAll8ChunkData::kBeginType))
-                        if (const CLongChunkData* data = static_cast<const CLongChunk*>(c)->GetData())
-                            staves[static_cast<size_t>(k)].push_back(data->GetSubType());
+                        if (const auto* begin = dynamic_cast<const CLongChunkEnd*>(c))
+                            if (const CLongChunkData* data = begin->GetOwner())
+                                staves[static_cast<size_t>(k)].push_back(data->GetSubType());
         }
         lines.push_back(staves);
     }
