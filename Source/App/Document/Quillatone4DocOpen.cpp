@@ -253,6 +253,16 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     LinkMidiToScore();
     if (CQuillatone4App* app = CQuillatone4App::GetInstance())
         app->ViewActivated(CMainFrame::kViewKindScore, false);
+    // The score opens; the user learns what of the file it holds otherwise.
+    if (!failure.m_strNotices.IsEmpty()) {
+        const std::weak_ptr<const void> life = GetLifeToken();
+        const QString text = QObject::tr("The file was opened with these changes:\n%1")
+                                 .arg(QString::fromUtf8(failure.m_strNotices.GetString()));
+        MessageBoxA(nullptr, text.toUtf8().constData(), QObject::tr("MusicXML import").toUtf8().constData(),
+                    kIconExclamation);
+        if (life.expired())
+            return 0;
+    }
     return 1;
 }
 

@@ -223,6 +223,13 @@ bool CMusicXMLImport::CheckMeasureNotes(const CQNXmlElement* element, int measur
     return false;
 }
 
+void CMusicXMLImport::AddNotice(const char* text)
+{
+    const CString notice(text);
+    if (std::find(m_notices.begin(), m_notices.end(), notice) == m_notices.end())
+        m_notices.push_back(notice);
+}
+
 CMusicXMLImport::SXmlPart* CMusicXMLImport::GetXmlPart(int partIndex) const
 {
     if (partIndex < 0 || partIndex >= static_cast<int>(m_parts.size()))
@@ -405,9 +412,11 @@ bool CMusicXMLImport::Import_scoreInstrument(CQNXmlElement* element, SXmlPart* p
     CString id;
     if (!element->Attribute("id", id) || part->m_instruments.count(id) != 0)
         return false;
-    if (element->m_pFirstChild == nullptr || element->m_pFirstChild->m_strText.IsEmpty())
-        return false;
-    part->m_instruments.emplace(id, CXmlInstrument(element->m_pFirstChild->m_strText));
+    // An instrument without a name is still the one its MIDI instrument
+    // plays: the program holds, named or not.
+    const CQNXmlElement* name = FindChild(element, "instrument-name");
+    part->m_instruments.emplace(id, CXmlInstrument(name != nullptr ? name->m_strText : CString()));
+    part->m_instrumentOrder.push_back(id);
     return true;
 }
 
@@ -416,9 +425,13 @@ bool CMusicXMLImport::Import_midiInstrument(CQNXmlElement* element, SXmlPart* pa
     CString id;
     if (!element->Attribute("id", id))
         return false;
-    const auto found = part->m_instruments.find(id);
-    if (found == part->m_instruments.end())
-        return false;
+    // A MIDI instrument the part declared no score instrument for still
+    // plays the part.
+    auto found = part->m_instruments.find(id);
+    if (found == part->m_instruments.end()) {
+        found = part->m_instruments.emplace(id, CXmlInstrument()).first;
+        part->m_instrumentOrder.push_back(id);
+    }
     CXmlInstrument& instrument = found->second;
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (child->m_strText.IsEmpty())
@@ -550,18 +563,47 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
         EndProgress();
         return false;
     }
-    if (!part->m_instruments.empty()) {
-        const CXmlInstrument& instrument = part->m_instruments.begin()->second;
+    if (IsPercussionPart(*part)) {
+        // Every voice of a drum part plays on the drum channel, each note
+        // the drum its staff position or its own key names.
+        for (SStaffEntry* entry : part->m_staves)
+            if (entry != nullptr && entry->m_pStaff != nullptr)
+                for (int voice = 0; voice < 4; ++voice)
+                    UsePercussionInstrument(entry->m_pStaff, voice);
+    } else if (const CXmlInstrument* instrument = FirstInstrument(*part)) {
         for (SStaffEntry* entry : part->m_staves) {
             if (entry == nullptr || entry->m_pStaff == nullptr)
                 continue;
             for (int voice = 0; voice < 4; ++voice)
                 if (entry->m_nInstrumentReplaced[voice] == 0 || entry->m_pStaff->GetInstrument(voice) == nullptr)
-                    ReplaceMidiInstrument(entry->m_pStaff, voice, instrument);
+                    ReplaceMidiInstrument(entry->m_pStaff, voice, *instrument);
         }
     }
     EndProgress();
     return true;
+}
+
+const CXmlInstrument* CMusicXMLImport::FirstInstrument(const SXmlPart& part)
+{
+    for (const CString& id : part.m_instrumentOrder) {
+        const auto found = part.m_instruments.find(id);
+        if (found != part.m_instruments.end())
+            return &found->second;
+    }
+    return part.m_instruments.empty() ? nullptr : &part.m_instruments.begin()->second;
+}
+
+bool CMusicXMLImport::IsPercussionPart(const SXmlPart& part)
+{
+    if (!part.m_unpitched.empty())
+        return true;
+    for (const auto& instrument : part.m_instruments)
+        if (instrument.second.m_nChannel == kDrumChannel)
+            return true;
+    for (const SStaffEntry* entry : part.m_staves)
+        if (entry != nullptr && entry->m_pStaff != nullptr && entry->m_pStaff->IsPercussionStaff())
+            return true;
+    return false;
 }
 
 bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, int partIndex)
@@ -597,6 +639,8 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
             Import_measure_barline(child, measureIndex);
         } else if (NameIs(child, "print")) {
             Import_measure_print(child, system);
+        } else if (NameIs(child, "sound")) {
+            Import_measure_sound(child, partIndex, measureIndex, time);
         }
     }
     // The events are timed and their accidentals run once per measure
@@ -632,10 +676,7 @@ void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXml
 {
     if (staff == nullptr || voice < 0 || voice > 3)
         return;
-    CQuillatone4Doc* document = m_pOperator != nullptr && m_pOperator->m_pDocument != nullptr
-                                    ? m_pOperator->m_pDocument
-                                    : m_pScore->GetDocument();
-    CInstrumentList* list = GetDocumentInstrumentList(document);
+    CInstrumentList* list = GetDocumentInstrumentList(ImportDocument());
     CMidiInstrument* created = list != nullptr ? list->MakeInstrument() : new CMidiInstrument;
     if (!instrument.m_strName.IsEmpty())
         created->SetName(instrument.m_strName);
@@ -643,17 +684,39 @@ void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXml
     created->SetBasicInstrument(static_cast<unsigned char>(std::clamp(instrument.m_nProgram, 0, 127)));
     created->SetVolume(std::clamp(instrument.m_nVolume, 0, 127));
     created->SetPan(std::clamp(instrument.m_nPan, 0, 127));
+    InstallInstrument(staff, voice, created, true);
+}
 
+void CMusicXMLImport::UsePercussionInstrument(CStaff* staff, int voice)
+{
+    CInstrumentList* list = GetDocumentInstrumentList(ImportDocument());
+    if (staff == nullptr || voice < 0 || voice > 3 || list == nullptr)
+        return;
+    CMidiInstrument* percussion = list->GetPercussionInstrument();
+    if (percussion != nullptr && staff->GetInstrument(voice) != percussion)
+        InstallInstrument(staff, voice, percussion, false);
+}
+
+CQuillatone4Doc* CMusicXMLImport::ImportDocument() const
+{
+    return m_pOperator != nullptr && m_pOperator->m_pDocument != nullptr ? m_pOperator->m_pDocument
+                                                                        : m_pScore->GetDocument();
+}
+
+void CMusicXMLImport::InstallInstrument(CStaff* staff, int voice, CMidiInstrument* instrument, bool keepTransposition)
+{
+    CQuillatone4Doc* document = ImportDocument();
+    CInstrumentList* list = GetDocumentInstrumentList(document);
     // The old instrument's values are read before the voice lets it go: one
     // the staff owns itself goes with it.  The document's percussion
     // instrument is shared by every percussion staff and stays.
     CMidiInstrument* old = staff->GetInstrument(voice, document);
     const int transposition = old != nullptr ? old->GetStoredTransposition() : CMidiInstrument::kNoTransposition;
-    const bool listOwnsOld = old != nullptr && list != nullptr && old->GetOwnerList() == list &&
+    const bool listOwnsOld = old != nullptr && old != instrument && list != nullptr && old->GetOwnerList() == list &&
                              old != list->GetPercussionInstrumentIfAny();
-    staff->SetInstrument(created, voice);
-    if (transposition != CMidiInstrument::kNoTransposition)
-        created->SetStoredTransposition(transposition);
+    staff->SetInstrument(instrument, voice);
+    if (keepTransposition && transposition != CMidiInstrument::kNoTransposition)
+        instrument->SetStoredTransposition(transposition);
     if (listOwnsOld)
         list->DeleteInstrument(old);
 }

@@ -31,6 +31,7 @@ class CMeasure;
 class CMidiInstrument;
 class CNoteChunk;
 class CPart;
+class CQuillatone4Doc;
 class CProgressInterface;
 class CQNXmlElement;
 enum ClefType : int;
@@ -110,6 +111,8 @@ public:
         // Instrument id -> MIDI unpitched number (1-based, as in the file).
         std::map<CString, int> m_unpitched;
         std::map<CString, CXmlInstrument> m_instruments;
+        // The instrument ids in the order the file declares them.
+        std::vector<CString> m_instrumentOrder;
         // Indexed by MusicXML staff number - 1; slots may be empty.
         std::vector<SStaffEntry*> m_staves;
     };
@@ -197,6 +200,15 @@ public:
     bool WasCancelled() const { return m_bCancelled; }
     // Why the import refused the file, for the user; empty when it did not.
     const CString& GetFailureMessage() const { return m_strFailure; }
+    // What of the file the score could not hold as written, one line each
+    // in the order first met; empty when it holds everything it read.
+    const std::vector<CString>& GetNotices() const { return m_notices; }
+    static constexpr const char* kNoticeLongerThanBreve =
+        "Notes longer than a breve (long, maxima) are shown as breves; they keep their length.";
+    static constexpr const char* kNoticeShorterThan128th =
+        "Notes shorter than a 128th (256th and shorter) are shown as 128ths; they keep their length.";
+    static constexpr const char* kNoticeDynamicsLeftOut =
+        "Dynamics the score has no mark for (n, other-dynamics) were left out.";
 
     // Tightens or widens the bounds on the staves, systems and measures the
     // following import may create (defaults kMaxStaves, kMaxSystems,
@@ -247,6 +259,20 @@ public:
 
     // MIDI instruments.
     void ReplaceMidiInstrument(CStaff* staff, int voice, const CXmlInstrument& instrument);
+    // The document's percussion instrument for the voice of the staff.
+    void UsePercussionInstrument(CStaff* staff, int voice);
+    // The instrument for the voice of the staff; the one it replaces goes
+    // when the document's list holds it (the percussion instrument stays),
+    // its stored transposition passed on when asked.
+    void InstallInstrument(CStaff* staff, int voice, CMidiInstrument* instrument, bool keepTransposition);
+    CQuillatone4Doc* ImportDocument() const;
+    // The part's first declared instrument still in its map, null when none.
+    static const CXmlInstrument* FirstInstrument(const SXmlPart& part);
+    // A part of drums: an instrument of it names a drum ("midi-unpitched"),
+    // one plays on MIDI channel 10, or a staff of it has a percussion clef.
+    static bool IsPercussionPart(const SXmlPart& part);
+    // MIDI channel 10, 0-based.
+    static constexpr int kDrumChannel = 9;
 
     // Layout after the import.
     void Postprocess();
@@ -316,6 +342,11 @@ public:
     void FinishNestedTuplet(CTupletChunkData* outer);
     // Every pending outer tuplet takes its parts as equal; the record ends.
     void FinishNestedTuplets();
+    // The voice slot (0 to 3) of the note whose tuplets are read: tuplets
+    // are per voice, each voice's numbers its own.
+    int m_nTupletVoice = 0;
+    // The key of a tuplet number of that voice in m_openTuplets.
+    int TupletKey(int number) const;
     // A note that begins no tuplet, inside the open ones.
     void FollowNestedTuplets(const SXmlNoteData& data, const CMeasure* measure);
     bool CreateTie(CNoteChunk* note);
@@ -339,6 +370,24 @@ public:
     bool Import_measure_direction_directiontype_words(CQNXmlElement* element, int partIndex, int measureIndex,
                                                       long long time, int staffEntry);
     bool Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position);
+    // The tempo of a "sound" element in quarters per minute (its "tempo"
+    // attribute, rounded and kept inside kMinSoundTempo to kMaxSoundTempo);
+    // 0 when it gives none.
+    static int SoundTempo(const CQNXmlElement* sound);
+    static constexpr int kMinSoundTempo = 10;
+    static constexpr int kMaxSoundTempo = 500;
+    // A "sound" element that stands in a measure, not in a direction: its
+    // tempo plays from t on, as a metronome mark that is not shown.
+    bool Import_measure_sound(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
+    // A tempo at t in the staff entry's measure: a tempo word showing
+    // `words` when they are given, else a metronome mark that is not shown.
+    bool InsertSoundTempo(int partIndex, int measureIndex, long long time, int staffEntry, int tempo,
+                          const CString& words);
+    // The sound tempo of the direction being read (0 none), whether a tempo
+    // mark of it took that tempo, and the words of it that named no tempo.
+    int m_nDirectionTempo = 0;
+    bool m_bDirectionTempoTaken = false;
+    CString m_strDirectionWords;
 
     // The "placement" attribute of an element.
     enum class DirectionPlacement
@@ -412,6 +461,9 @@ private:
     bool CheckCancel();
     // Whether the import goes on: neither cancelled nor refused.
     bool Reading() const { return !m_bCancelled && m_strFailure.IsEmpty(); }
+    // A notice for the user, once however often it is met.
+    void AddNotice(const char* text);
+    std::vector<CString> m_notices;
     // Refuses the file when a measure holds more notes than the bound.
     bool CheckMeasureNotes(const CQNXmlElement* element, int measureIndex, int partIndex);
     // A staff entry's staff (null when the entry is missing).
@@ -480,6 +532,9 @@ public:
     static constexpr int kMaxGraceNotes = 32;
     static constexpr int kMaxTupletCount = 255;
     static constexpr int kMaxRepeatCount = 32;
+    // The tuplet number of the hidden tuplet of one note whose value is
+    // beyond the model's; no file's own numbers come near it.
+    static constexpr int kValueTupletNumber = (1 << 20) - 1;
 
     // What the note reader keeps of one "note" besides its notations.
     struct SXmlNoteValues
@@ -495,6 +550,9 @@ public:
         bool m_bAlterKnown = true;
         bool m_bAccidentalGiven = false;
         int m_nValue = 0;  // 0: not given
+        // A "type" beyond the model's values: the factor of its length to
+        // m_nValue's (kXmlNoteTypesBeyondModel), 1 for the others.
+        int m_nValueFactor = 1;
         int m_nDots = 0;
         int m_nAccidental = 0;
         int m_nStemDirection = 0;  // -1 up, 1 down

@@ -26,6 +26,8 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -65,10 +67,70 @@ bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partI
             voice = static_cast<int>((static_cast<long long>(ElementValue(child)) - 1) % 4);
         }
     }
+    // The tempo a direction's sound gives goes to the tempo mark or word it
+    // shows; without one it is kept as the words' own tempo or, without
+    // words, as a mark that is not shown.
+    const CQNXmlElement* sound = FindChild(element, "sound");
+    m_nDirectionTempo = sound != nullptr ? SoundTempo(sound) : 0;
+    m_bDirectionTempoTaken = false;
+    m_strDirectionWords = CString();
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (child->m_strName == "direction-type")
             Import_measure_direction_directiontype(child, partIndex, measureIndex, time, staffEntry, voice);
     }
+    if (m_nDirectionTempo > 0 && !m_bDirectionTempoTaken)
+        InsertSoundTempo(partIndex, measureIndex, time, staffEntry, m_nDirectionTempo, m_strDirectionWords);
+    m_nDirectionTempo = 0;
+    m_strDirectionWords = CString();
+    return true;
+}
+
+int CMusicXMLImport::SoundTempo(const CQNXmlElement* sound)
+{
+    CString text;
+    if (sound == nullptr || !sound->Attribute("tempo", text))
+        return 0;
+    const char* begin = text.GetString();
+    char* end = nullptr;
+    const double tempo = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(tempo) || tempo <= 0)
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(tempo, static_cast<double>(kMinSoundTempo),
+                                                   static_cast<double>(kMaxSoundTempo))));
+}
+
+bool CMusicXMLImport::Import_measure_sound(CQNXmlElement* element, int partIndex, int measureIndex, long long time)
+{
+    const int tempo = SoundTempo(element);
+    return tempo > 0 && InsertSoundTempo(partIndex, measureIndex, time, 0, tempo, CString());
+}
+
+bool CMusicXMLImport::InsertSoundTempo(int partIndex, int measureIndex, long long time, int staffEntry, int tempo,
+                                       const CString& words)
+{
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    if (!words.IsEmpty()) {
+        // The words the model has no kind for are shown as written, by the
+        // kind whose usual tempo lies nearest to the one they play.
+        int kind = CTempoSymbolChunk::kFirstKind;
+        for (const TempoWordRow& row : kTempoWords)
+            if (row.defaultTempo > 0 &&
+                std::abs(row.defaultTempo - tempo) < std::abs(CTempoSymbolChunk::FindKind(kind)->defaultTempo - tempo))
+                kind = row.kind;
+        CTempoSymbolChunk* symbol =
+            CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID());
+        if (symbol == nullptr)
+            return false;
+        symbol->SetUncommonNameDirect(words);
+        symbol->SetValue(tempo);
+        return true;
+    }
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(m_pOperator, measure, NotePlace(time), m_pOperator->GetNewID());
+    if (mark == nullptr)
+        return false;
+    mark->SetData(kQuarter, 0, tempo, false);
     return true;
 }
 
@@ -132,12 +194,19 @@ bool CMusicXMLImport::Import__dynamic(CQNXmlElement* element, CMeasure* measure,
     const bool below = DynamicsBelow(element);
     bool made = false;
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
-        const int kind = XmlLookUp(kXmlDynamics, child->m_strName, 0);
-        if (kind == 0)
+        int kind = XmlLookUp(kXmlDynamics, child->m_strName, 0);
+        const bool asWritten = kind == 0;
+        if (asWritten)
+            kind = XmlLookUp(kXmlDynamicsShownAsWritten, child->m_strName, 0);
+        if (kind == 0) {
+            AddNotice(kNoticeDynamicsLeftOut);
             continue;
+        }
         CDynaSymbolChunk* mark = CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position));
         if (mark == nullptr)
             continue;
+        if (asWritten)
+            mark->SetUncommonNameDirect(child->m_strName);
         if (below) {
             mark->SetBasePitchEx(m_pOperator, CDynaSymbolChunk::kBelowBasePitch);
             m_dynamicsBelow.push_back(mark);
@@ -248,6 +317,8 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_metronome(CQNXmlEle
     if (mark == nullptr)
         return false;
     mark->ChangeData(m_pOperator, unit == 0 ? 4 : unit, dots, std::clamp(perMinute, 30, 200));
+    // The mark shows the direction's tempo; its sound adds none.
+    m_bDirectionTempoTaken = true;
     return true;
 }
 
@@ -256,14 +327,29 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement
 {
     const int kind = XmlLookUp(kXmlTempoWords, element->m_strText, 0);
     if (kind == 0) {
+        // Words of a direction that plays a tempo are that tempo's text.
+        if (m_nDirectionTempo > 0) {
+            if (!m_strDirectionWords.IsEmpty())
+                m_strDirectionWords += " ";
+            m_strDirectionWords += element->m_strText;
+            return false;
+        }
         QN_IMPORT_LOG(Error) << "MusicXML import: invalid Tempo Symbol word " << element->m_strText.GetString();
         return false;
     }
     CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
     if (measure == nullptr)
         return false;
-    return CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID()) !=
-           nullptr;
+    CTempoSymbolChunk* symbol =
+        CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID());
+    if (symbol == nullptr)
+        return false;
+    // The word plays the tempo the direction's sound gives, not its usual one.
+    if (m_nDirectionTempo > 0 && !m_bDirectionTempoTaken) {
+        symbol->SetValue(m_nDirectionTempo);
+        m_bDirectionTempoTaken = true;
+    }
+    return true;
 }
 
 void CMusicXMLImport::LowerDynamicsUnderNotes()

@@ -491,6 +491,8 @@ std::pair<long long, long long> CMusicXMLImport::OpenTupletsProduct(const CMeasu
     long long actual = 1;
     long long normal = 1;
     for (const auto& [number, open] : m_openTuplets) {
+        if (open->GetVoice() != m_nTupletVoice)
+            continue;
         const CLongChunkEnd* begin = open->GetBeginChunk();
         const auto nested = m_nestedTuplets.find(open);
         if (begin == nullptr || begin->GetMeasure() != measure || open->GetActual() <= 0 || open->GetNormal() <= 0 ||
@@ -508,6 +510,8 @@ std::pair<long long, long long> CMusicXMLImport::OpenTupletsProduct(const CMeasu
 CTupletChunkData* CMusicXMLImport::PendingOuterTuplet() const
 {
     for (const auto& [number, open] : m_openTuplets) {
+        if (open->GetVoice() != m_nTupletVoice)
+            continue;
         const auto nested = m_nestedTuplets.find(open);
         if (nested != m_nestedTuplets.end() && nested->second.m_bPending && nested->second.m_pOuter == nullptr)
             return open;
@@ -555,6 +559,12 @@ void CMusicXMLImport::FinishNestedTuplets()
     m_nestedTuplets.clear();
 }
 
+int CMusicXMLImport::TupletKey(int number) const
+{
+    constexpr int kNumbers = 1 << 20;
+    return m_nTupletVoice * kNumbers + std::clamp(number, 0, kNumbers - 1);
+}
+
 void CMusicXMLImport::FollowNestedTuplets(const SXmlNoteData& data, const CMeasure* measure)
 {
     CTupletChunkData* outer = PendingOuterTuplet();
@@ -563,6 +573,8 @@ void CMusicXMLImport::FollowNestedTuplets(const SXmlNoteData& data, const CMeasu
     // A note inside the pending tuplet but in none of its inner tuplets
     // shows its own counts.
     for (const auto& [number, open] : m_openTuplets) {
+        if (open->GetVoice() != m_nTupletVoice)
+            continue;
         const auto nested = m_nestedTuplets.find(open);
         if (nested != m_nestedTuplets.end() && nested->second.m_pOuter == outer)
             return;
@@ -579,7 +591,7 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
     // The tuplets this note begins, in the file's order (outer ones first).
     std::vector<const SXmlNoteData::STupletMark*> begun;
     for (const SXmlNoteData::STupletMark& mark : data.m_tuplets)
-        if (m_openTuplets.count(mark.m_nNumber) == 0 &&
+        if (m_openTuplets.count(TupletKey(mark.m_nNumber)) == 0 &&
             std::none_of(begun.begin(), begun.end(),
                          [&mark](const SXmlNoteData::STupletMark* other) { return other->m_nNumber == mark.m_nNumber; }))
             begun.push_back(&mark);
@@ -624,6 +636,9 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         if (tuplet == nullptr)
             continue;
         FileBeginBefore(*tuplet, *event);
+        // Its members are the notes of its own voice: another voice beside
+        // it keeps its plain values.
+        tuplet->SetVoiceDirect(m_nTupletVoice);
         STupletShown& shown = m_tupletsShown[tuplet->GetID()];
         shown.m_shown = mark->m_shown;
         shown.m_nActual = mark->m_nActual;
@@ -646,10 +661,10 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         } else {
             SetTupletCounts(tuplet, counts.first, counts.second);
         }
-        m_openTuplets[n] = tuplet;
+        m_openTuplets[TupletKey(n)] = tuplet;
     }
     for (const SXmlNoteData::STupletMark& mark : data.m_tuplets) {
-        const auto open = m_openTuplets.find(mark.m_nNumber);
+        const auto open = m_openTuplets.find(TupletKey(mark.m_nNumber));
         if (open == m_openTuplets.end())
             continue;
         const bool justBegun = std::any_of(begun.begin(), begun.end(), [&mark](const SXmlNoteData::STupletMark* other) {
@@ -780,6 +795,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             currentStaff = entry->m_pStaff;
         } else if (name == "type") {
             note.m_nValue = NoteValueForType(child->m_strText);
+            // A value beyond the model's is its nearest one times this factor.
+            note.m_nValueFactor = XmlLookUp(kXmlNoteTypesBeyondModel, child->m_strText, 1);
+            if (note.m_nValueFactor != 1)
+                AddNotice(note.m_nValueFactor > 1 ? kNoticeLongerThanBreve : kNoticeShorterThan128th);
         } else if (name == "dot") {
             note.m_nDots = std::min(note.m_nDots + 1, CDurationChunk::kMaxDots);
         } else if (name == "pitch") {
@@ -903,6 +922,24 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
 
     // Tuplets (open per measure) and the dynamics written in the note.
     const int eventPosition = event->GetLogicalPos();
+    // The voice of the note's stem (a chord note's is that of the stem it
+    // joins), else of the rest.
+    m_nTupletVoice = !note.m_bRest && lastStem != nullptr ? lastStem->GetVoice() : slot;
+    // A plain value beyond the model's keeps its time as its nearest value
+    // in a tuplet of its own that shows nothing (a 256th: a 128th two in the
+    // time of one; a long: a breve one in the time of two).
+    if (note.m_nValueFactor != 1 && !note.m_bChord && !note.m_bGrace && data.m_tuplets.empty() &&
+        data.m_nActualNotes == 1 && data.m_nNormalNotes == 1) {
+        data.m_nActualNotes = note.m_nValueFactor < 0 ? -note.m_nValueFactor : 1;
+        data.m_nNormalNotes = note.m_nValueFactor > 0 ? note.m_nValueFactor : 1;
+        SXmlNoteData::STupletMark mark;
+        mark.m_nNumber = kValueTupletNumber;
+        mark.m_bStop = true;
+        mark.m_shown = SXmlNoteData::ShownNumber::None;
+        mark.m_bNoBracket = true;
+        data.m_tuplets.push_back(mark);
+        data.m_bTuplet = 1;
+    }
     if ((data.m_nActualNotes != 1 || data.m_nNormalNotes != 1) && data.m_bTuplet != 0)
         ImportTuplets(data, measure, event);
     else if (advances)

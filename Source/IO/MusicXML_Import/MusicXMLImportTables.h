@@ -16,9 +16,19 @@ struct XmlNamedValue
 };
 
 // "type" and a metronome's "beat-unit" to note values (1 breve .. 9 128th).
+// The values beyond the model's (shorter than a 128th, longer than a breve)
+// take its nearest one.
 inline constexpr XmlNamedValue kXmlNoteTypes[] = {
-    {"256th", 9}, {"128th", 9}, {"64th", 8}, {"32nd", 7},  {"16th", 6},  {"eighth", 5},
-    {"quarter", 4}, {"half", 3}, {"whole", 2}, {"breve", 1}, {"long", 1},
+    {"1024th", 9}, {"512th", 9},   {"256th", 9},  {"128th", 9}, {"64th", 8},   {"32nd", 7},
+    {"16th", 6},   {"eighth", 5},  {"quarter", 4}, {"half", 3},  {"whole", 2},  {"breve", 1},
+    {"long", 1},   {"maxima", 1},
+};
+
+// The "type" texts of those values beyond the model's, with the factor of
+// their length to that of the model's value (negative: its inverse; a
+// 256th is half a 128th).
+inline constexpr XmlNamedValue kXmlNoteTypesBeyondModel[] = {
+    {"long", 2}, {"maxima", 4}, {"256th", -2}, {"512th", -4}, {"1024th", -8},
 };
 
 // "step" and "display-step" to steps from C.
@@ -31,11 +41,22 @@ inline constexpr XmlNamedValue kXmlAccidentals[] = {
     {"natural", 0x08}, {"double-sharp", 0xC0},  {"sharp-sharp", 0xC0}, {"flat-flat", 0x30},
 };
 
-// The children of "dynamics" to dynamics symbol kinds; others make nothing.
+// The children of "dynamics" to dynamics symbol kinds.
 inline constexpr XmlNamedValue kXmlDynamics[] = {
     {"ppp", 3},    {"pp", 4},     {"p", 5},       {"mp", 6},     {"mf", 7},
     {"f", 8},      {"ff", 9},     {"fff", 10},    {"pppp", 13},  {"ppppp", 13},
     {"pppppp", 13}, {"ffff", 14}, {"fffff", 14},  {"ffffff", 14}, {"fp", 15},
+    {"sf", 11},    {"sfz", 12},
+};
+
+// The dynamics the model has no mark of their own for: each is shown as
+// its letters by the kind that plays nearest to it (the loudness the notes
+// after it keep: sfp and sfpp play on as fp does, rf and rfz as sf, fz and
+// sffz as sfz, pf as f).  Other children ("n", "other-dynamics") make
+// nothing.
+inline constexpr XmlNamedValue kXmlDynamicsShownAsWritten[] = {
+    {"sfp", 15}, {"sfpp", 15}, {"sfzp", 15}, {"rf", 11}, {"rfz", 11},
+    {"fz", 12},  {"sffz", 12}, {"pf", 8},
 };
 
 // The whole text of "words" to tempo word kinds.

@@ -409,6 +409,9 @@ public:
     {
         bool m_bCancelled = false;
         CString m_strMessage;
+        // After an import that succeeded: what of the file the score could
+        // not hold as written, one line each (empty when nothing).
+        CString m_strNotices;
     };
     // Builds the score from a partwise MusicXML file on the progress worker
     // (changes are not recorded), then paginates every part twice; false

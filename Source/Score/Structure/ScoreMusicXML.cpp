@@ -48,6 +48,12 @@ bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CSt
         }
         return false;
     }
+    if (failure != nullptr)
+        for (const CString& notice : importer.GetNotices()) {
+            if (!failure->m_strNotices.IsEmpty())
+                failure->m_strNotices += "\n";
+            failure->m_strNotices += notice;
+        }
     // Every staff carries its name as a loaded score's staves do.
     for (const auto& part : m_parts)
         part->UpdateStaffNameChunks();

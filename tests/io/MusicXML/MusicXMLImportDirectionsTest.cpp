@@ -61,7 +61,17 @@ TEST_F(MusicXMLImportDirectionsTest, DynamicsFollowTheTableAtTheMarkingPlace)
         EXPECT_EQ(marks[0]->GetKind(), row.value);
         EXPECT_EQ(marks[0]->GetLogicalPos(), 8190);
     }
-    for (const char* other : {"sf", "sfz", "fz", "rf", "other-dynamics"}) {
+    // The dynamics without a mark of their own are shown as written by the
+    // kind that plays nearest.
+    for (const XmlNamedValue& row : kXmlDynamicsShownAsWritten) {
+        SCOPED_TRACE(row.text);
+        ASSERT_TRUE(ImportMeasure(Direction(std::string("<dynamics><") + row.text + "/></dynamics>")));
+        const std::vector<CDynaSymbolChunk*> marks = ChunksOf<CDynaSymbolChunk>(MeasureAt(0, 0));
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->GetKind(), row.value);
+        EXPECT_STREQ(marks[0]->GetUncommonName().GetString(), row.text);
+    }
+    for (const char* other : {"n", "other-dynamics"}) {
         SCOPED_TRACE(other);
         ASSERT_TRUE(ImportMeasure(Direction(std::string("<dynamics><") + other + "/></dynamics>")));
         EXPECT_TRUE(ChunksOf<CDynaSymbolChunk>(MeasureAt(0, 0)).empty());

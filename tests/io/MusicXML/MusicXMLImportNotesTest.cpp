@@ -557,9 +557,11 @@ TEST_F(MusicXMLImportNotesTest, DynamicsInNotationsStandBeforeTheNote)
 {
     ASSERT_TRUE(ReadAfterFourFour(XmlNote("C", 5, "<notations><dynamics><mf/><sfz/></dynamics></notations>")));
     const std::vector<CDynaSymbolChunk*> marks = ChunksOf<CDynaSymbolChunk>(MeasureAt(0, 1));
-    ASSERT_EQ(marks.size(), 1u);
+    ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0]->GetKind(), 7);
+    EXPECT_EQ(marks[1]->GetKind(), 12);
     EXPECT_EQ(marks[0]->GetLogicalPos(), 8190);
+    EXPECT_EQ(marks[1]->GetLogicalPos(), 8190);
 }
 
 TEST_F(MusicXMLImportNotesTest, ChordNotesInAnotherStaffTakeTheirOwnClefAndTheSelector)

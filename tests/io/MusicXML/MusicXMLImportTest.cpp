@@ -268,6 +268,7 @@ TEST_F(MusicXMLImportTest, InstrumentDeclarations)
         const char* declaration;
         bool declared;
         int channel, program, volume, pan;
+        bool named = true;  // the staff's instrument takes the name "Oboe"
     };
     const Case cases[] = {
         {"<score-instrument id=\"I1\"><instrument-name>Oboe</instrument-name></score-instrument>"
@@ -280,9 +281,12 @@ TEST_F(MusicXMLImportTest, InstrumentDeclarations)
         {"<score-instrument id=\"I1\"><instrument-name>Oboe</instrument-name></score-instrument>"
          "<midi-instrument id=\"I1\"><pan>-90</pan><volume></volume></midi-instrument>",
          true, 0, 0, 100, 0},
-        // An empty first child declares nothing.
-        {"<score-instrument id=\"I1\"><instrument-name></instrument-name></score-instrument>", false, 0, 0, 0, 0},
-        // A MIDI declaration for an undeclared id changes nothing.
+        // An instrument without a name plays its program all the same.
+        {"<score-instrument id=\"I1\"><instrument-name></instrument-name></score-instrument>"
+         "<midi-instrument id=\"I1\"><midi-channel>2</midi-channel><midi-program>41</midi-program></midi-instrument>",
+         true, 1, 40, 100, 64, false},
+        // A MIDI declaration for an undeclared id is an instrument of its
+        // own; the part plays the first one it declares.
         {"<score-instrument id=\"I1\"><instrument-name>Oboe</instrument-name></score-instrument>"
          "<midi-instrument id=\"I2\"><midi-program>20</midi-program></midi-instrument>",
          true, 0, 0, 100, 64},
@@ -321,7 +325,8 @@ TEST_F(MusicXMLImportTest, InstrumentDeclarations)
             EXPECT_EQ(instrument->GetBasicInstrument(), c.program);
             EXPECT_EQ(instrument->GetVolume(), c.volume);
             EXPECT_EQ(instrument->GetPan(), c.pan);
-            EXPECT_STREQ(instrument->GetName().GetString(), "Oboe");
+            if (c.named)
+                EXPECT_STREQ(instrument->GetName().GetString(), "Oboe");
             EXPECT_TRUE(m_doc.GetInstrumentList().Contains(instrument));
         }
     }
