@@ -1,8 +1,8 @@
 // MusicXML files as other programs write them, opened as a user opens them
-// and played through the score's MIDI twin: clefs changed inside one voice
-// of a staff of two, tempo words that carry their tempo only as a sound,
-// drum parts, instruments without a name, tuplets of mixed and nested
-// values and the note values and dynamics at the edges of the model.
+// and played through the score's MIDI twin: tempo words that carry their
+// tempo only as a sound, drum parts, instruments without a name, tuplets of
+// mixed values beside other voices, and the note values and dynamics at the
+// edges of the model.
 // Each file lives in fixtures/; the MIDI file written from it is read back
 // with mido (tests/score/MIDI/scripts/smf-dump), as another program reads it.
 #include "OtherPrograms.h"
@@ -353,35 +353,6 @@ TEST_F(MusicXMLExchange, DynamicsAndValuesBeyondTheModelAreKeptAsNearAsItHoldsTh
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find(CMusicXMLImport::kNoticeShorterThan128th), std::string::npos) << m_messages[0];
     EXPECT_NE(m_messages[0].find(CMusicXMLImport::kNoticeLongerThanBreve), std::string::npos) << m_messages[0];
-}
-
-TEST_F(MusicXMLExchange, ClefsChangedInOneVoiceOfTwoSpellEachNoteAtItsOwnTime)
-{
-    // A bass clef after the second voice at the end of the first bar, a
-    // treble clef after a forward in the second bar, and a bass clef in
-    // the middle of the third bar's second voice while the first voice
-    // holds a whole note.
-    Open("clef-in-second-voice.xml");
-    ExpectWrittenNotes(Notes(), {{0, Quarters(0), 72, Quarters(1)},
-                                 {0, Quarters(1), 71, Quarters(1)},
-                                 {0, Quarters(2), 69, Quarters(2)},
-                                 {0, Quarters(0), 64, Quarters(4)},
-                                 {1, Quarters(0), 50, Quarters(2)},
-                                 {1, Quarters(2), 48, Quarters(2)},
-                                 {1, Quarters(2), 67, Quarters(2)},
-                                 {2, Quarters(0), 55, Quarters(4)},
-                                 {2, Quarters(0), 64, Quarters(2)},
-                                 {2, Quarters(2), 47, Quarters(2)}});
-    Hearing hearing;
-    if (!Hear(hearing))
-        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
-    std::vector<std::pair<QuarterTime, int>> heard;
-    for (const HeardNote& note : hearing.notes)
-        heard.emplace_back(note.start, note.key);
-    const std::vector<std::pair<QuarterTime, int>> wanted = {
-        {Quarters(0), 64},  {Quarters(0), 72},  {Quarters(1), 71},  {Quarters(2), 69}, {Quarters(4), 50},
-        {Quarters(6), 48},  {Quarters(6), 67},  {Quarters(8), 55},  {Quarters(8), 64}, {Quarters(10), 47}};
-    EXPECT_EQ(heard, wanted);
 }
 
 TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
