@@ -618,6 +618,11 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
     ApplyPendingTime(element, partIndex, measureIndex);
+    // A measure the file does not count (a pickup, the part of a bar split
+    // by a repeat) plays as long as what it holds, not its time's bar.
+    CString implicit;
+    if (element->Attribute("implicit", implicit) && implicit == "yes")
+        system->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
     if (element->m_pFirstChild == nullptr)
         return false;
     SetupMeasureStaffLines(measureIndex, partIndex);

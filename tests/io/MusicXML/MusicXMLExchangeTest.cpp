@@ -1,6 +1,6 @@
 // MusicXML files as other programs write them, opened as a user opens them
 // and played through the score's MIDI twin: tempo words that carry their
-// tempo only as a sound, drum parts, instruments without a name, tuplets of
+// tempo only as a sound, pickups, drum parts, instruments without a name, tuplets of
 // mixed values beside other voices, and the note values and dynamics at the
 // edges of the model.
 // Each file lives in fixtures/; the MIDI file written from it is read back
@@ -384,6 +384,21 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
     for (const HeardNote& note : hearing.notes)
         if (note.key == 74 && note.start < Quarters(4))
             EXPECT_EQ(note.start, Quarters(2, 3)) << note;
+}
+
+TEST_F(MusicXMLExchange, APickupPlaysAsLongAsItsNotes)
+{
+    // A quarter before the first bar of 3/4: the bar begins after it.
+    Open("pickup-measure.xml");
+    Hearing hearing;
+    if (!Hear(hearing))
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    std::vector<std::pair<QuarterTime, int>> heard;
+    for (const HeardNote& note : hearing.notes)
+        heard.emplace_back(note.start, note.key);
+    const std::vector<std::pair<QuarterTime, int>> wanted = {
+        {Quarters(0), 67}, {Quarters(1), 72}, {Quarters(4), 76}, {Quarters(6), 74}};
+    EXPECT_EQ(heard, wanted);
 }
 
 // Not a test of its own: with QN_XML_TO_MIDI_IN naming a MusicXML file and
