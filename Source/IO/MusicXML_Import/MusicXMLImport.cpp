@@ -618,13 +618,10 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
     ApplyPendingTime(element, partIndex, measureIndex);
-    // A measure the file does not count (a pickup, the part of a bar split
-    // by a repeat) plays as long as what it holds, not its time's bar.
-    CString implicit;
-    if (element->Attribute("implicit", implicit) && implicit == "yes")
-        system->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
     if (element->m_pFirstChild == nullptr)
         return false;
+    // How far the measure reaches, in quarters, over all its voices.
+    long double reached = 0;
     SetupMeasureStaffLines(measureIndex, partIndex);
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         if (NameIs(child, "attributes")) {
@@ -647,7 +644,12 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
         } else if (NameIs(child, "sound")) {
             Import_measure_sound(child, partIndex, measureIndex, time);
         }
+        reached = std::max(reached, static_cast<long double>(time) / std::max(1, m_nDivisions));
     }
+    SMeasureLength& length = m_measureLengths[measureIndex];
+    length.m_reached = std::max(length.m_reached, reached);
+    if (length.m_bar <= 0 && m_nBeats > 0 && m_nBeatType > 0)
+        length.m_bar = 4.0L * static_cast<long double>(m_nBeats) / static_cast<long double>(m_nBeatType);
     // The events are timed and their accidentals run once per measure
     // (the batch of the import holds that back from every note).
     system->RunBatchedSetups();
@@ -726,6 +728,27 @@ void CMusicXMLImport::InstallInstrument(CStaff* staff, int voice, CMidiInstrumen
         list->DeleteInstrument(old);
 }
 
+void CMusicXMLImport::PlayMeasuresAsLongAsTheFileGivesThem()
+{
+    // A file's measure is as long as its furthest voice reaches in any
+    // part: a pickup, the halves of a bar split by a barline or a repeat,
+    // a bar shorter or longer than its time.  Such a measure plays its own
+    // length, not its time's bar (a measure without notes keeps the bar).
+    CSystemManager* manager = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    constexpr long double kSame = 1e-9L;
+    for (const auto& [index, length] : m_measureLengths) {
+        CSystem* system = index >= 0 && static_cast<unsigned long>(index) < manager->GetNumOfSystems()
+                              ? manager->GetSystemRef(static_cast<unsigned long>(index))
+                              : nullptr;
+        if (system != nullptr && length.m_reached > 0 && length.m_bar > 0 &&
+            std::fabs(length.m_reached - length.m_bar) > kSame)
+            system->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    }
+    m_measureLengths.clear();
+}
+
 void CMusicXMLImport::PlaceSlurEnds(CSlurChunkData* slur)
 {
     const auto stems = m_slurStems.find(slur);
@@ -770,6 +793,7 @@ void CMusicXMLImport::Postprocess()
         for (std::size_t i = 1; i < staves.size(); ++i)
             staves[i]->SetNameDirect(staves[0]->GetName(), staves[0]->GetNameAbbr());
     }
+    PlayMeasuresAsLongAsTheFileGivesThem();
     // The measures made during the import learn the clefs and keys carried
     // into them (a loaded score does the same after reading).
     m_pScore->SetupClefsAndSignatures();

@@ -276,6 +276,17 @@ public:
 
     // Layout after the import.
     void Postprocess();
+    // Per measure index: how far its voices reach in quarters (the most of
+    // every part) and the bar of its time (0 when no time is known).
+    struct SMeasureLength
+    {
+        long double m_reached = 0;
+        long double m_bar = 0;
+    };
+    std::map<int, SMeasureLength> m_measureLengths;
+    // The systems whose measures reach another length than their time's
+    // bar play as long as they reach.
+    void PlayMeasuresAsLongAsTheFileGivesThem();
 
     // Notes.
     bool Import_measure_note(CQNXmlElement* element, int partIndex, int measureIndex, long long& time,

@@ -386,9 +386,11 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
             EXPECT_EQ(note.start, Quarters(2, 3)) << note;
 }
 
-TEST_F(MusicXMLExchange, APickupPlaysAsLongAsItsNotes)
+TEST_F(MusicXMLExchange, MeasuresShorterThanTheirBarPlayAsLongAsTheirNotes)
 {
-    // A quarter before the first bar of 3/4: the bar begins after it.
+    // A quarter before the first bar of 3/4, and a bar split by a barline
+    // in two measures of two quarters and one; the viola's part is shorter
+    // still in the first half of the split bar.
     Open("pickup-measure.xml");
     Hearing hearing;
     if (!Hear(hearing))
@@ -397,7 +399,8 @@ TEST_F(MusicXMLExchange, APickupPlaysAsLongAsItsNotes)
     for (const HeardNote& note : hearing.notes)
         heard.emplace_back(note.start, note.key);
     const std::vector<std::pair<QuarterTime, int>> wanted = {
-        {Quarters(0), 67}, {Quarters(1), 72}, {Quarters(4), 76}, {Quarters(6), 74}};
+        {Quarters(0), 67}, {Quarters(1), 60}, {Quarters(1), 72}, {Quarters(4), 55},
+        {Quarters(4), 76}, {Quarters(6), 74}, {Quarters(7), 48}, {Quarters(7), 72}};
     EXPECT_EQ(heard, wanted);
 }
 
