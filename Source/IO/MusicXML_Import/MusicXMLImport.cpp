@@ -648,6 +648,9 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     }
     SMeasureLength& length = m_measureLengths[measureIndex];
     length.m_reached = std::max(length.m_reached, reached);
+    CString implicit;
+    if (element->Attribute("implicit", implicit) && implicit == "yes")
+        length.m_bImplicit = true;
     if (length.m_bar <= 0 && m_nBeats > 0 && m_nBeatType > 0)
         length.m_bar = 4.0L * static_cast<long double>(m_nBeats) / static_cast<long double>(m_nBeatType);
     // The events are timed and their accidentals run once per measure
@@ -739,6 +742,11 @@ void CMusicXMLImport::PlayMeasuresAsLongAsTheFileGivesThem()
         return;
     constexpr long double kSame = 1e-9L;
     for (const auto& [index, length] : m_measureLengths) {
+        // The first half of a bar whose second half the file does not
+        // count keeps its bar: the export writes the two halves as that bar.
+        const auto next = m_measureLengths.find(index + 1);
+        if (!length.m_bImplicit && next != m_measureLengths.end() && next->second.m_bImplicit)
+            continue;
         CSystem* system = index >= 0 && static_cast<unsigned long>(index) < manager->GetNumOfSystems()
                               ? manager->GetSystemRef(static_cast<unsigned long>(index))
                               : nullptr;

@@ -282,6 +282,7 @@ public:
     {
         long double m_reached = 0;
         long double m_bar = 0;
+        bool m_bImplicit = false;  // a measure the file does not count
     };
     std::map<int, SMeasureLength> m_measureLengths;
     // The systems whose measures reach another length than their time's

@@ -148,17 +148,19 @@ struct WrittenNote
 // pitch with its length; no other note.
 void ExpectWrittenNotes(const std::vector<ScoreNote>& notes, const std::vector<WrittenNote>& expected)
 {
+    bool allFound = true;
     for (const WrittenNote& e : expected) {
         const auto found = std::find_if(notes.begin(), notes.end(), [&](const ScoreNote& note) {
             return note.measure == e.measure && note.onset == e.onset && note.pitch == e.pitch;
         });
         EXPECT_NE(found, notes.end()) << "missing: measure " << e.measure << " at " << e.onset << " pitch "
                                       << e.pitch;
+        allFound = allFound && found != notes.end();
         if (found != notes.end())
             EXPECT_EQ(found->duration, e.duration) << *found;
     }
     EXPECT_EQ(notes.size(), expected.size());
-    if (notes.size() != expected.size())
+    if (!allFound || notes.size() != expected.size())
         for (const ScoreNote& note : notes)
             ADD_FAILURE() << "imported: " << note;
 }
@@ -359,7 +361,7 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
 {
     // A 3:2 group of a quarter and an eighth over plain quarters in the
     // second voice; then an eighth and a quarter under one bracket, a
-    // triplet of eighths, and plain and dotted values beside them.
+    // triplet of eighths, and plain values beside them.
     Open("mixed-tuplets.xml");
     ExpectWrittenNotes(Notes(), {{0, Quarters(0), 72, Quarters(2, 3)},
                                  {0, Quarters(2, 3), 74, Quarters(1, 3)},
@@ -388,9 +390,9 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
 
 TEST_F(MusicXMLExchange, MeasuresShorterThanTheirBarPlayAsLongAsTheirNotes)
 {
-    // A quarter before the first bar of 3/4, and a bar split by a barline
-    // in two measures of two quarters and one; the viola's part is shorter
-    // still in the first half of the split bar.
+    // A quarter before the first bar of 3/4, a bar of two quarters and
+    // then one the file does not count, of one; the viola's part is
+    // shorter still in the bar of two.
     Open("pickup-measure.xml");
     Hearing hearing;
     if (!Hear(hearing))
