@@ -11,6 +11,7 @@
 #include "Score/Pagging/PunctuationArranger.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -615,6 +616,8 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     CDurationChunk* lastStem = nullptr;
     FinishNestedTuplets();
     m_openTuplets.clear();
+    m_unbracketedTuplets.clear();
+    m_measureTuplets.clear();
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
     ApplyPendingTime(element, partIndex, measureIndex);
@@ -668,6 +671,14 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
             }
         }
     }
+    // The voices were ordered again: each tuplet follows its notes.
+    for (const auto& [tuplet, member] : m_measureTuplets)
+        if (member->GetVoice() != tuplet->GetVoice()) {
+            tuplet->SetVoiceDirect(member->GetVoice());
+            tuplet->DeassociateAllStems();
+            tuplet->ReassociateStems();
+        }
+    m_measureTuplets.clear();
     return true;
 }
 

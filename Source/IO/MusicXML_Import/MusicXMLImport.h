@@ -359,6 +359,20 @@ public:
     int m_nTupletVoice = 0;
     // The key of a tuplet number of that voice in m_openTuplets.
     int TupletKey(int number) const;
+    // A group of notes whose time the file modifies without a tuplet
+    // notation, per measure (staff) and voice slot: its counts and the time it still lacks (in
+    // 32nds of a division).
+    struct SUnbracketedTuplet
+    {
+        int m_nActual = 1;
+        int m_nNormal = 1;
+        long long m_nLeft = 0;
+    };
+    std::map<std::pair<const CMeasure*, int>, SUnbracketedTuplet> m_unbracketedTuplets;
+    // The tuplets begun in the measure being read, each with its first
+    // member: once the measure's voices are ordered, a tuplet takes the
+    // voice its member went to.
+    std::vector<std::pair<CTupletChunkData*, CDurationChunk*>> m_measureTuplets;
     // A note that begins no tuplet, inside the open ones.
     void FollowNestedTuplets(const SXmlNoteData& data, const CMeasure* measure);
     bool CreateTie(CNoteChunk* note);
@@ -547,6 +561,7 @@ public:
     // The tuplet number of the hidden tuplet of one note whose value is
     // beyond the model's; no file's own numbers come near it.
     static constexpr int kValueTupletNumber = (1 << 20) - 1;
+    static constexpr int kUnbracketedTupletNumber = (1 << 20) - 2;
 
     // What the note reader keeps of one "note" besides its notations.
     struct SXmlNoteValues
@@ -584,6 +599,11 @@ public:
         CBeamChunkData* m_pBeam = nullptr;
         int m_nHook = 0;
     };
+
+    // Begins or ends a group of notes whose time the file modifies without
+    // a tuplet notation (m_unbracketedTuplets) at the note: a tuplet that
+    // shows nothing.
+    void MarkUnbracketedTuplet(const SXmlNoteValues& note, SXmlNoteData& data, const CMeasure* measure);
 
     // Whether the element has child elements.
     static bool HasChildren(const CQNXmlElement* element);

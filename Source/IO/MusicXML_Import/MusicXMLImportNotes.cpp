@@ -559,6 +559,53 @@ void CMusicXMLImport::FinishNestedTuplets()
     m_nestedTuplets.clear();
 }
 
+void CMusicXMLImport::MarkUnbracketedTuplet(const SXmlNoteValues& note, SXmlNoteData& data, const CMeasure* measure)
+{
+    // Notes whose time the file modifies without marking a tuplet (a time
+    // modification alone) are grouped as a marked tuplet would group them:
+    // from the first such note of the voice until they fill the time of
+    // `normal` notes of its value.
+    if (note.m_bChord || note.m_bGrace || !data.m_tuplets.empty() || note.m_nValue < kBreve ||
+        note.m_nValue > k128th || note.m_nDuration <= 0)
+        return;
+    const bool modified = data.m_nActualNotes != data.m_nNormalNotes;
+    const auto key = std::make_pair(measure, m_nTupletVoice);
+    const auto group = m_unbracketedTuplets.find(key);
+    SXmlNoteData::STupletMark mark;
+    mark.m_nNumber = kUnbracketedTupletNumber;
+    mark.m_shown = SXmlNoteData::ShownNumber::None;
+    mark.m_bNoBracket = true;
+    if (group != m_unbracketedTuplets.end()) {
+        if (!modified || group->second.m_nActual != data.m_nActualNotes ||
+            group->second.m_nNormal != data.m_nNormalNotes)
+            return;
+        // Durations counted in 32nds of a division.
+        group->second.m_nLeft -= static_cast<long long>(note.m_nDuration) * 32;
+        if (group->second.m_nLeft > 0)
+            return;
+        mark.m_bStop = true;
+        m_unbracketedTuplets.erase(group);
+        data.m_tuplets.push_back(mark);
+        data.m_bTuplet = 1;
+        return;
+    }
+    const bool voiceInTuplet = std::any_of(m_openTuplets.begin(), m_openTuplets.end(), [&](const auto& open) {
+        const CLongChunkEnd* begin = open.second->GetBeginChunk();
+        return open.second->GetVoice() == m_nTupletVoice && begin != nullptr && begin->GetMeasure() == measure;
+    });
+    if (!modified || voiceInTuplet)
+        return;
+    // `normal` plain notes of the value, in 32nds of a division.
+    const long long whole = static_cast<long long>(data.m_nNormalNotes) * m_nDivisions * (1LL << (k128th - note.m_nValue));
+    const long long left = whole - static_cast<long long>(note.m_nDuration) * 32;
+    if (left <= 0)
+        mark.m_bStop = true;
+    else
+        m_unbracketedTuplets[key] = {data.m_nActualNotes, data.m_nNormalNotes, left};
+    data.m_tuplets.push_back(mark);
+    data.m_bTuplet = 1;
+}
+
 int CMusicXMLImport::TupletKey(int number) const
 {
     constexpr int kNumbers = 1 << 20;
@@ -639,6 +686,8 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         // Its members are the notes of its own voice: another voice beside
         // it keeps its plain values.
         tuplet->SetVoiceDirect(m_nTupletVoice);
+        if (CDurationChunk* member = m_nTupletVoice >= 0 ? event->GetVoiceChunk(m_nTupletVoice) : nullptr)
+            m_measureTuplets.emplace_back(tuplet, member);
         STupletShown& shown = m_tupletsShown[tuplet->GetID()];
         shown.m_shown = mark->m_shown;
         shown.m_nActual = mark->m_nActual;
@@ -925,6 +974,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
     // The voice of the note's stem (a chord note's is that of the stem it
     // joins), else of the rest.
     m_nTupletVoice = !note.m_bRest && lastStem != nullptr ? lastStem->GetVoice() : slot;
+    MarkUnbracketedTuplet(note, data, measure);
     // A plain value beyond the model's keeps its time as its nearest value
     // in a tuplet of its own that shows nothing (a 256th: a 128th two in the
     // time of one; a long: a breve one in the time of two).

@@ -361,7 +361,8 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
 {
     // A 3:2 group of a quarter and an eighth over plain quarters in the
     // second voice; then an eighth and a quarter under one bracket, a
-    // triplet of eighths, and plain values beside them.
+    // triplet of eighths, and plain values beside them; then triplets the
+    // file gives by their time modification alone, without a tuplet.
     Open("mixed-tuplets.xml");
     ExpectWrittenNotes(Notes(), {{0, Quarters(0), 72, Quarters(2, 3)},
                                  {0, Quarters(2, 3), 74, Quarters(1, 3)},
@@ -379,7 +380,14 @@ TEST_F(MusicXMLExchange, TupletsOfMixedValuesKeepTheirTimesBesideOtherVoices)
                                  {1, Quarters(0), 60, Quarters(1)},
                                  {1, Quarters(1), 62, Quarters(1, 2)},
                                  {1, Quarters(3, 2), 64, Quarters(1, 2)},
-                                 {1, Quarters(2), 65, Quarters(2)}});
+                                 {1, Quarters(2), 65, Quarters(2)},
+                                 {2, Quarters(0), 79, Quarters(2, 3)},
+                                 {2, Quarters(2, 3), 81, Quarters(2, 3)},
+                                 {2, Quarters(4, 3), 83, Quarters(2, 3)},
+                                 {2, Quarters(2), 84, Quarters(2)},
+                                 {2, Quarters(0), 60, Quarters(1)},
+                                 {2, Quarters(1), 62, Quarters(1)},
+                                 {2, Quarters(2), 64, Quarters(2)}});
     Hearing hearing;
     if (!Hear(hearing))
         GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
