@@ -184,6 +184,9 @@ public:
         // The fermata as the model keeps it: negative above (upright),
         // positive below (inverted), 0 none.
         signed char m_nFermata = 0;
+        // The ties the note shows ("tied" start and stop).
+        bool m_bTiedStart = false;
+        bool m_bTiedStop = false;
     };
 
     CMusicXMLImport(CScore* score, CProgressInterface* progress);

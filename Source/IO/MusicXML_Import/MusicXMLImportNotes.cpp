@@ -293,6 +293,13 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
             Import_measure_note_notations_articulations(child, data);
         else if (IsName(child, "fermata"))
             data.m_nFermata = FermataOf(child);
+        else if (IsName(child, "tied")) {
+            CString type;
+            if (child->Attribute("type", type)) {
+                data.m_bTiedStart = data.m_bTiedStart || type == "start";
+                data.m_bTiedStop = data.m_bTiedStop || type == "stop";
+            }
+        }
     }
 }
 
@@ -820,6 +827,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
 
     SXmlNoteData data;
     SXmlNoteValues note;
+    bool tieGiven = false;  // the note has a "tie" element of its own
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
         const CString& name = child->m_strName;
         if (name == "chord") {
@@ -877,6 +885,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             Import_measure_note_timemodification(child, data);
         } else if (name == "tie") {
             CString type;
+            tieGiven = true;
             if (child->Attribute("type", type)) {
                 if (type == "start")
                     note.m_bTieStart = true;
@@ -886,6 +895,12 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         } else if (name == "instrument") {
             child->Attribute("id", note.m_strInstrument);
         }
+    }
+    // A note that shows a tie ("tied") but gives no "tie" of its own
+    // sounds as the tie it shows.
+    if (!tieGiven) {
+        note.m_bTieStart = data.m_bTiedStart;
+        note.m_bTieStop = data.m_bTiedStop;
     }
     if (note.m_nValue == 0)
         CalculateDuration(static_cast<double>(note.m_nDuration) / std::max(1, m_nDivisions), note.m_nValue,

@@ -1,8 +1,8 @@
 // MusicXML files as other programs write them, opened as a user opens them
 // and played through the score's MIDI twin: tempo words that carry their
-// tempo only as a sound, pickups, drum parts, instruments without a name, tuplets of
-// mixed values beside other voices, and the note values and dynamics at the
-// edges of the model.
+// tempo only as a sound, pickups, ties that are only shown, drum parts,
+// instruments without a name, tuplets of mixed values beside other voices,
+// and the note values and dynamics at the edges of the model.
 // Each file lives in fixtures/; the MIDI file written from it is read back
 // with mido (tests/score/MIDI/scripts/smf-dump), as another program reads it.
 #include "OtherPrograms.h"
@@ -412,6 +412,31 @@ TEST_F(MusicXMLExchange, MeasuresShorterThanTheirBarPlayAsLongAsTheirNotes)
         {Quarters(0), 67}, {Quarters(1), 60}, {Quarters(1), 72}, {Quarters(4), 55},
         {Quarters(4), 76}, {Quarters(6), 74}, {Quarters(7), 48}, {Quarters(7), 72}};
     EXPECT_EQ(heard, wanted);
+}
+
+TEST_F(MusicXMLExchange, ANoteThatShowsATieSoundsAsOne)
+{
+    // A C tied over the barline by its "tied" notations alone, beside an E
+    // that is struck again.
+    Open("tied-without-tie.xml");
+    Hearing hearing;
+    if (!Hear(hearing))
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    std::vector<std::tuple<QuarterTime, int, QuarterTime>> heard;
+    for (const HeardNote& note : hearing.notes)
+        heard.emplace_back(note.start, note.key, note.length);
+    const std::vector<std::tuple<QuarterTime, int, QuarterTime>> wanted = {
+        {Quarters(0), 64, Quarters(2)}, {Quarters(2), 72, Quarters(4)}, {Quarters(2), 76, Quarters(2)},
+        {Quarters(4), 76, Quarters(2)}, {Quarters(6), 74, Quarters(2)}};
+    ASSERT_EQ(heard.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(std::get<0>(heard[i]), std::get<0>(wanted[i])) << i;
+        EXPECT_EQ(std::get<1>(heard[i]), std::get<1>(wanted[i])) << i;
+        // The playback may shorten a note a little (legato): the tied C
+        // sounds on past the barline.
+        EXPECT_FALSE(std::get<2>(wanted[i]) < std::get<2>(heard[i])) << i;
+        EXPECT_TRUE(std::get<2>(wanted[i]) < std::get<2>(heard[i]) + Quarters(1)) << i;
+    }
 }
 
 // Not a test of its own: with QN_XML_TO_MIDI_IN naming a MusicXML file and
