@@ -266,6 +266,10 @@ void CMidiDeviceDialog::OnApply()
         manager->SetOutputDeviceMask(static_cast<int>(m_nOutputMask));
     else
         opened = manager->OpenDevices(m_devices, m_nOutputMask);
+    // The open documents take their instruments from the new devices.
+    if (opened)
+        if (CWinApp* app = AfxGetApp())
+            app->OnDevSetChanged();
     QGuiApplication::restoreOverrideCursor();
     const QList<QListWidgetItem*> selected = form->listOutput->selectedItems();
     if (!opened && !selected.isEmpty() && selected.front()->data(Qt::UserRole).toInt() == kPluginHostId)

@@ -11,6 +11,9 @@
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Quillatone4App.h"
+#include "MIDI/InstrumentList.h"
 #include "MIDI/ConsoleControls/MCButton.h"
 #include "MIDI/ConsoleControls/MCCheckBox.h"
 #include "MIDI/ConsoleControls/MCScrollBar.h"
@@ -777,6 +780,31 @@ TEST_F(PlaybackSetupDialog, ApplyStoresTheCheckedNamesAndReopensTheDevices)
     EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), 0b1000010u);
     // Opened again: the stored choice.
     Run([](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) { EXPECT_EQ(Checked(form), (std::vector<int>{0, 5})); });
+}
+
+TEST_F(PlaybackSetupDialog, ApplyTellsEveryOpenScoreDocumentAndRefreshesTheConsole)
+{
+    ConsoleScore score;
+    App()->GetScoreTemplate()->AddDocument(&score.s.doc);
+    score.midi()->SetGlobalLock(true);
+    auto* console = new CMidiConsole(score.midi(), nullptr);
+    ASSERT_TRUE(console->Create(CMidiConsole::kFormId, nullptr));
+    QToolButton* lock = console->GetChannels()->GetLockBtn();
+    ASSERT_NE(lock, nullptr);
+    lock->setChecked(true);
+    const int requests = score.s.doc.GetInstrumentList().GetAssignmentRequests();
+
+    Run([&](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) {
+        form.listOutput->item(5)->setCheckState(Qt::Checked);
+        form.buttonBox->button(QDialogButtonBox::Apply)->click();
+    });
+    App()->GetScoreTemplate()->RemoveDocument(&score.s.doc);
+
+    EXPECT_EQ(score.s.doc.GetInstrumentList().GetAssignmentRequests(), requests + 1)
+        << "the instruments are assigned again on the new devices";
+    // No plug-in host among the devices: one instrument no longer plays all.
+    EXPECT_FALSE(score.midi()->IsGlobalLock());
+    EXPECT_FALSE(lock->isChecked()) << "the console shows the document's state";
 }
 
 TEST_F(PlaybackSetupDialog, OneDeviceAtLeastAndRefreshDropsWhatWasNotApplied)
