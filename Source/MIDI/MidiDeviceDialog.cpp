@@ -23,6 +23,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QWidget>
 
 #include <cstring>
 #include <string>
@@ -270,6 +271,12 @@ void CMidiDeviceDialog::OnApply()
     if (opened)
         if (CWinApp* app = AfxGetApp())
             app->OnDevSetChanged();
+    // The console that came back over the new devices stays behind the
+    // dialog, which is still the user's.
+    if (QWidget* window = GetSafeHwnd(); window != nullptr && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
     QGuiApplication::restoreOverrideCursor();
     const QList<QListWidgetItem*> selected = form->listOutput->selectedItems();
     if (!opened && !selected.isEmpty() && selected.front()->data(Qt::UserRole).toInt() == kPluginHostId)
