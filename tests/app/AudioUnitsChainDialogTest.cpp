@@ -3,6 +3,7 @@
 // first, and the chain stored in the records the host reads.
 #include "AppTestSupport.h"
 #include "../midi/FakeAudioUnitService.h"
+#include "../score/Chunks/ChunkTestSupport.h"
 
 #include "MIDI/AudioUnits/AudioUnitSelectDialog.h"
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
@@ -44,6 +45,7 @@ class AudioUnitsChainDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        App()->InitializeHiddenProperties();
         m_fake->components = {
             {Fake::Description(kAudioUnitType_MusicDevice, FourCC("sine"), FourCC("TEST")), "Test: Sine"},
             {Fake::Description(kAudioUnitType_MusicDevice, FourCC("saw "), FourCC("TEST")), "Test: Saw"},
@@ -101,6 +103,8 @@ protected:
         return App()->GetHiddenPropertyValue_string(CAudioUnitsPluginsModel::kChain).GetString();
     }
 
+    // The chain setting is read and written through the global owner.
+    test::ScopedGlobalOwner m_global{App()};
     test::ScopedFakeAudioUnitService m_fake;
     CString m_chain;
     std::vector<QString> sheetTypes;
@@ -150,11 +154,12 @@ TEST_F(AudioUnitsChainDialogTest, CancelKeepsTheStoredChainAndChangeReplacesTheR
         [](CAudioUnitsPlaybackSetupDialog*, Ui::CAudioUnitsPlaybackSetupDialog& form) {
             form.btnAdd->click();
             form.btnAdd->click();
-            form.btnApply->click();
+            EXPECT_FALSE(form.btnApply->isEnabled()) << "no device to open again";
+            form.buttonBox->button(QDialogButtonBox::Ok)->click();
         },
         {"Test: Sine", "Test: Reverb"});
     const std::string applied = Stored();
-    ASSERT_FALSE(applied.empty()) << "Apply stores at once";
+    ASSERT_FALSE(applied.empty()) << "OK stores the changed chain";
     sheetTypes.clear();
     Run(
         [](CAudioUnitsPlaybackSetupDialog* setup, Ui::CAudioUnitsPlaybackSetupDialog& form) {
