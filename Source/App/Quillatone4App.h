@@ -135,6 +135,13 @@ public:
     // The template of a kind of MIDI view (0 piano roll, 1 event list, 2
     // overview, 3 karaoke); null for another kind.
     CDocTemplate* GetMidiTemplate(int type) const;
+    // The drum-track editor's two roads to a document of their own: the
+    // pattern (a copy becomes the application's current one) opened as a
+    // one-track MIDI document in a piano roll; a new score from the drum
+    // template, for writing a new pattern.  Each returns the document, or
+    // null when none was made.
+    CDocument* OpenDrumPatternDocument(const CDrumData& pattern);
+    CDocument* NewDrumPatternScore();
     void* GetInstanceHandle() const { return nullptr; }
     GlobalEventFilter* GetGlobalEventFilter() const { return m_pGlobalEventFilter; }
 
@@ -294,6 +301,9 @@ public:
     void ForEachDocument(const std::function<void(CDocument*)>& fn) const;
     // Sets up the time positions of the score of every score document.
     void SetupTimePositionsInAllDocs();
+    // After the MIDI device set changed: every score document reassigns
+    // its instruments, then the MIDI console shows the new devices.
+    void OnDevSetChanged() override;
     // Offers the crash-recovery copies one by one.
     void RetrieveAutoSaved();
     // Paths of other music programs; empty when not found.

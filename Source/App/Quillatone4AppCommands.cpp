@@ -297,9 +297,10 @@ void CQuillatone4App::OnHelpQuickReferenceGuideOffline()
 
 void CQuillatone4App::OnOpenAudioMidiSetup()
 {
-    // The platform's set-up utility has no counterpart here; no script or
-    // shell command is run.
-    ShowNotImplementedMessage();
+    // This platform has no MIDI set-up utility of its own: the program's
+    // playback setup, where the MIDI devices are chosen, stands for it.
+    if (CMainFrame* main = CMainFrame::Get())
+        main->OnMidiDevices();
 }
 
 void CQuillatone4App::OnDevelopmentBuild()

@@ -130,6 +130,28 @@ void CQuillatone4App::OnFileNewMidi()
         m_pMidiOverTemplate->OpenDocumentFile(nullptr, 1);
 }
 
+CDocument* CQuillatone4App::OpenDrumPatternDocument(const CDrumData& pattern)
+{
+    if (m_pPianoRollTemplate == nullptr)
+        return nullptr;
+    m_DrumData = pattern;
+    SetModeBits(kModeDrumTrackPattern);
+    CDocument* document = m_pPianoRollTemplate->OpenDocumentFile(nullptr, 1);
+    // A document that was refused leaves no request behind for the next one.
+    ClearModeBits(kModeDrumTrackPattern);
+    return document;
+}
+
+CDocument* CQuillatone4App::NewDrumPatternScore()
+{
+    if (m_pScoreTemplate == nullptr)
+        return nullptr;
+    SetModeBits(kModeDrumTemplateScore);
+    CDocument* document = m_pScoreTemplate->OpenDocumentFile(nullptr, 1);
+    ClearModeBits(kModeDrumTemplateScore);
+    return document;
+}
+
 void CQuillatone4App::OnFileOpen()
 {
     unsigned int folderSetting = kScoreFolder;

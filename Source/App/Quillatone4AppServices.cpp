@@ -1,9 +1,11 @@
 // Small services of the application: time positions of every open score,
+// the MIDI device set changed under the open documents,
 // the crash-recovery offer, and where other music programs are installed.
 #include "Quillatone4App.h"
 
 #include "App/Document/Quillatone4Doc.h"
 #include "IO/AutoSave.h"
+#include "MIDI/MidiConsole.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Score/Structure/Score.h"
 
@@ -27,6 +29,15 @@ void CQuillatone4App::SetupTimePositionsInAllDocs()
         if (scoreDocument != nullptr && scoreDocument->GetScore() != nullptr)
             scoreDocument->GetScore()->SetupTimePositions();
     });
+}
+
+void CQuillatone4App::OnDevSetChanged()
+{
+    ForEachDocument([](CDocument* document) {
+        if (auto* scoreDocument = dynamic_cast<CQuillatone4Doc*>(document))
+            scoreDocument->OnMidiDevicesChanged();
+    });
+    CMidiConsole::UpdateData(nullptr, 0, nullptr);
 }
 
 void CQuillatone4App::RetrieveAutoSaved()

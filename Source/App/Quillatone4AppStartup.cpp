@@ -121,10 +121,15 @@ void InstallPlaybackViews()
                     score->GetScore()->SetupTimePositions();
             });
     };
-    views.reopenConsole = [] {
-        CMainFrame* main = CMainFrame::Get();
-        if (auto* document = dynamic_cast<CQuillatone4Doc*>(main != nullptr ? main->GetActiveDocument() : nullptr);
-            document != nullptr && document->GetMidi() != nullptr)
+    views.reopenConsole = [](CMidi* shown) {
+        // The console's own document first: while a dialog runs over the
+        // main window no frame is active.
+        CQuillatone4Doc* document = shown != nullptr ? shown->GetDocument() : nullptr;
+        if (document == nullptr || document->GetMidi() != shown) {
+            CMainFrame* main = CMainFrame::Get();
+            document = dynamic_cast<CQuillatone4Doc*>(main != nullptr ? main->GetActiveDocument() : nullptr);
+        }
+        if (document != nullptr && document->GetMidi() != nullptr)
             document->OnMidiConsole();
     };
     SetMidiPlaybackViews(std::move(views));

@@ -11,6 +11,7 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "MIDI/TrPlayCtrls.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -149,9 +150,10 @@ bool CMidiConsole::Create(unsigned int, CWnd* parent)
         return true;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
-    QWidget* parentWidget = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
-    if (parentWidget == nullptr)
-        parentWidget = QApplication::activeWindow();
+    // Over the main window, never over whatever window is active: a dialog
+    // that runs, or the console this one replaces, would take it along when
+    // it goes.
+    QWidget* parentWidget = CDialog::MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr);
     BuildWindow(parentWidget);
     m_bInitialised = false;
     // A console placed before its window opens there, else at its stored place.

@@ -23,6 +23,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QWidget>
 
 #include <cstring>
 #include <string>
@@ -266,6 +267,16 @@ void CMidiDeviceDialog::OnApply()
         manager->SetOutputDeviceMask(static_cast<int>(m_nOutputMask));
     else
         opened = manager->OpenDevices(m_devices, m_nOutputMask);
+    // The open documents take their instruments from the new devices.
+    if (opened)
+        if (CWinApp* app = AfxGetApp())
+            app->OnDevSetChanged();
+    // The console that came back over the new devices stays behind the
+    // dialog, which is still the user's.
+    if (QWidget* window = GetSafeHwnd(); window != nullptr && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
     QGuiApplication::restoreOverrideCursor();
     const QList<QListWidgetItem*> selected = form->listOutput->selectedItems();
     if (!opened && !selected.isEmpty() && selected.front()->data(Qt::UserRole).toInt() == kPluginHostId)

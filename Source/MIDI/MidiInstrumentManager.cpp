@@ -155,10 +155,11 @@ bool CMidiInstrumentManager::OpenDevices(const std::vector<CMidiOutDev>& devices
     playback->StartEcho();
     // The console shows the devices' channels: it opens again over the new ones.
     if (CMidiConsole* console = CMidiConsole::m_pInstance) {
+        CMidi* shown = console->GetMidi();
         console->m_bClosedByUser = 0;
         console->Close();
         if (views.reopenConsole)
-            views.reopenConsole();
+            views.reopenConsole(shown);
     }
     return true;
 }

@@ -30,9 +30,9 @@ struct MidiPlaybackViews
     std::function<void()> updateCommandUI;
     // The output devices changed: every open score recomputes its time
     // positions, and the MIDI console (closed by then) opens again for the
-    // active document.
+    // document of the model it showed (none: the active document).
     std::function<void()> recomputeDocumentTimes;
-    std::function<void()> reopenConsole;
+    std::function<void(CMidi*)> reopenConsole;
     // Runs a command of the model's document (play/pause, stop, rewind,
     // default tempo, the console command).
     std::function<void(CMidi* midi, unsigned int command)> documentCommand;

@@ -2,6 +2,7 @@
 // manuals, the factory-reset request, the messages of the playback engine,
 // and the CD writer's callbacks.
 #include "AppTestSupport.h"
+#include "App/MainWindow/MainFrm.h"
 #include "App/InstallLayout.h"
 #include "App/QNCDCallbacks.h"
 #include "App/Quillatone4App.h"
@@ -425,12 +426,14 @@ TEST(AppCommands, OnlyRegularFilesInsideTheFolderAreOpened)
     EXPECT_TRUE(answers.calls.empty()) << "the opener itself shows nothing";
 }
 
-TEST(AppCommands, TheMidiSetUpUtilityIsNotAvailable)
+TEST(AppCommands, TheMidiSetUpCommandOpensThePlaybackSetup)
 {
-    RecordingAnswerer answers(IDOK);
+    auto* frame = new CMainFrame;
+    test::InstallMainWindow(frame);
+    RecordingAnswerer answers(IDCANCEL);
     App()->OnOpenAudioMidiSetup();
-    ASSERT_EQ(answers.calls.size(), 1u);
-    EXPECT_EQ(answers.calls[0].rfind("box:Not implemented yet.", 0), 0u) << answers.calls[0];
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CMidiDeviceDialog"});
+    test::DeleteMainWindow();
 }
 
 TEST(AppCommands, ResetCancelWritesNothingAndOkMakesTheNextStartAFirstStart)

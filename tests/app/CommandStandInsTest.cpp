@@ -97,8 +97,7 @@ TEST(CommandStandIns, TheDialogsAnswerThroughTheModalSeam)
     EXPECT_EQ(answers.calls, (std::vector<std::string>{"dialog:CMidiDeviceDialog", "dialog:CJukeboxDialog",
                                                        "dialog:CAudioUnitsPlaybackSetupDialog",
                                                        "dialog:CDialogUndoRedo"}));
-    EXPECT_EQ(TakeStandInCalls(),
-              (std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::DoModal(1)"}));
+    EXPECT_EQ(setup.m_nOption, 1) << "a cancelled chain editor leaves its option";
 }
 
 TEST(CommandStandIns, TheHistoryDropDownHangsUnderItsButton)

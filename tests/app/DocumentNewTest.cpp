@@ -8,7 +8,9 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
+#include "MIDI/ConsoleControls/MCButton.h"
 #include "MIDI/DrumData.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -20,6 +22,8 @@
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "IO/AutoSave.h"
 #include "App/Document/Quillatone4Doc.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MainWindow/QNMiniConsole.h"
 #include "App/View/Quillatone4View.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -54,11 +58,6 @@ void RunPostedTasks()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-}
-
-bool Called(const std::vector<std::string>& calls, const std::string& call)
-{
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
 // The application's settings as the global owner, the mode word clear, and
@@ -170,6 +169,15 @@ TEST_F(DocumentNewTest, CancelledDialogLeavesNoDocumentAndNoFrame)
 
 TEST_F(DocumentNewTest, NewMidiDocumentHasOnePartOneTrackOneSystemAndNoScore)
 {
+    // An open MIDI console whose play button still shows a run that ended.
+    CQuillatone4Doc other;
+    auto* shown = new CMidi;
+    shown->CreateMidi(&other);
+    other.SetMidi(shown);
+    auto* console = new CMidiConsole(shown, nullptr);
+    ASSERT_TRUE(console->Create(CMidiConsole::kFormId, nullptr));
+    ASSERT_NE(console->GetPlayButton(), nullptr);
+    console->GetPlayButton()->UseBitmap(2);
     App()->SetModeBits(CQuillatone4App::kModeMidiDocument | CQuillatone4Doc::kModeMidiDocumentToo);
     RecordingAnswerer answers(IDCANCEL);
     CQuillatone4Doc doc;
@@ -189,9 +197,9 @@ TEST_F(DocumentNewTest, NewMidiDocumentHasOnePartOneTrackOneSystemAndNoScore)
     EXPECT_EQ(part.GetTrack(1)->GetMeasureCount(), 1);
     EXPECT_EQ(App()->GetModeWord() & (CQuillatone4App::kModeMidiDocument | CQuillatone4Doc::kModeMidiDocumentToo),
               0u);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_TRUE(Called(calls, "CQNMiniConsole::OnUpdateData(13)"));
-    EXPECT_TRUE(Called(calls, "CMidiConsole::UpdateData(13)"));
+    // The console was refreshed: its play button shows the stopped model.
+    EXPECT_EQ(console->GetPlayButton()->GetBitmapSet(), 0);
+    delete console;
     // A MIDI document leaves the palettes as they were.
     EXPECT_EQ(PaletteWord(), kPaletteBefore);
 }
@@ -311,17 +319,27 @@ TEST_F(DocumentNewTest, FailedRecognitionRefusesTheDocumentButMarksItRecognized)
 
 TEST_F(DocumentNewTest, MiniConsoleMovesToItsPlaceUnlessTheSettingKeepsIt)
 {
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    App()->m_pMainWnd = frame;
+    CQNMiniConsole* console = frame->GetMiniConsole();
+    ASSERT_NE(console, nullptr);
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "kept" : "moved");
+        console->SetFloating(false);
         App()->SetPropertyValue_bool(8366, keep);
         App()->SetModeBits(CQuillatone4App::kModeMidiDocument);
         CQuillatone4Doc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        TakeStandInCalls();
+        EXPECT_FALSE(console->IsFloating()) << "later, once the document is up";
         RunPostedTasks();
-        EXPECT_EQ(Called(TakeStandInCalls(), "CQNMiniConsole::MoveToDefaultFloatingPosition"), !keep);
+        EXPECT_EQ(console->IsFloating(), !keep);
     }
+    console->SetFloating(false);
     App()->SetPropertyValue_bool(8366, false);
+    test::DeleteMainWindow();
+    App()->SetHiddenPropertyValue_binary(CQNMiniConsole::kIdGeometry, {});
+    App()->SetHiddenPropertyValue_bool(CQNMiniConsole::kIdFloating, false);
 }
 
 // A crash-recovery copy opens through the score template as a document of

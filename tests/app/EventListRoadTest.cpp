@@ -11,6 +11,7 @@
 #include "MIDI/MidiNote.h"
 #include "MidiViewRoad.h"
 #include "ProgramRoad.h"
+#include "X11Windows.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QThread>
@@ -208,6 +209,18 @@ TEST_F(EventListUndoRoad, InAMidiFilesDocumentToo)
         report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "message window").isEmpty(); },
                          3000);
     }
+    // The file opened with the MIDI console over it; its command closes it,
+    // so that it covers none of the command bar.
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Midi Console"); }, 5000);
+    ASSERT_TRUE(HasDialog(report, "Midi Console")) << "the MIDI file opened without its console";
+    const auto console = test::FindWindow(m_display, DefaultRootWindow(m_display), QStringLiteral("Midi Console"),
+                                          static_cast<long>(m_program->Process().processId()));
+    ASSERT_NE(console, 0u);
+    test::FocusWindow(m_display, console);
+    QThread::msleep(300);
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Midi Console"); }, 5000);
+    ASSERT_FALSE(HasDialog(report, "Midi Console"));
     ASSERT_TRUE(ClickItem(report, "tool button", [](const QString& id) { return id == "33132"; }))
         << "no event list button: " << test::ReportValues(report, "tool button").join("\n").toStdString();
     report = WaitFor([](const test::StateReport& r) {

@@ -43,10 +43,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QShortcut>
 #include <QtWidgets/QSpacerItem>
 #include <QtTest/QTest>
@@ -651,11 +654,28 @@ TEST_F(MainFrameCommandsTest, PluginPlaybackSetupKeepsItsOptionOrSaysTheDeviceIs
     EditorDevice device;
     CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, &device);
     App()->SetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption, false);
-    RecordingAnswerer cancelled(IDCANCEL);
-    TakeStandInCalls();
+    {
+        RecordingAnswerer cancelled(IDCANCEL);
+        m_frame->OnAudioUnitsPlaybackSetup();
+        EXPECT_EQ(cancelled.calls, std::vector<std::string>{"dialog:CAudioUnitsPlaybackSetupDialog"});
+        EXPECT_FALSE(App()->GetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption));
+    }
+    // The box ticked and OK: the option is stored.
+    RecordingAnswerer ticked(0, [](const ModalRequest& request) -> QVariant {
+        if (request.text != "CAudioUnitsPlaybackSetupDialog")
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([](CDialog* running) {
+            running->GetSafeHwnd()->findChild<QCheckBox*>(QStringLiteral("checkBox"))->setChecked(true);
+            running->GetSafeHwnd()
+                ->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        }));
+    });
     m_frame->OnAudioUnitsPlaybackSetup();
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::DoModal(0)"});
-    EXPECT_FALSE(App()->GetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption));
+    EXPECT_TRUE(App()->GetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption));
+    App()->SetHiddenPropertyValue_bool(CMainFrame::kIdPluginVelocityOption, false);
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
 }
 
 TEST_F(MainFrameCommandsTest, CtrlFPutsTheKeyboardIntoTheShownStatusBarsSearch)

@@ -11,6 +11,10 @@
 #include "TestSupport.h"
 
 #include "App/Document/Quillatone4Doc.h"
+#include "App/QuillatoneMultiDocTemplate.h"
+#include "App/PlaybackViews.h"
+#include "App/Quillatone4App.h"
+#include "MIDI/InstrumentList.h"
 #include "MIDI/ConsoleControls/MCButton.h"
 #include "MIDI/ConsoleControls/MCCheckBox.h"
 #include "MIDI/ConsoleControls/MCScrollBar.h"
@@ -18,12 +22,14 @@
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiPlaybackViews.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/TrPlayCtrls.h"
 #include "Mac/MacMFC/Controls/QNQtMidiConsoleChannelsWidget.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/Operation.h"
@@ -777,6 +783,50 @@ TEST_F(PlaybackSetupDialog, ApplyStoresTheCheckedNamesAndReopensTheDevices)
     EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), 0b1000010u);
     // Opened again: the stored choice.
     Run([](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) { EXPECT_EQ(Checked(form), (std::vector<int>{0, 5})); });
+}
+
+TEST_F(PlaybackSetupDialog, ApplyTellsEveryOpenScoreDocumentAndRefreshesTheConsole)
+{
+    ConsoleScore score;
+    App()->GetScoreTemplate()->AddDocument(&score.s.doc);
+    score.midi()->SetGlobalLock(true);
+    // The console is open over the document, with no frame active (the
+    // dialog runs over the main window).
+    InstallPlaybackViews();
+    struct ScoreView : CView
+    {
+        void OnDraw(CDC*) override {}
+    } scoreView;
+    score.s.doc.m_bAutoDelete = 0;
+    score.s.doc.AddView(&scoreView);
+    score.s.doc.OnMidiConsole();
+    ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+    const int requests = score.s.doc.GetInstrumentList().GetAssignmentRequests();
+
+    Run([&](CMidiDeviceDialog*, Ui::CMidiDeviceDlg& form) {
+        form.listOutput->item(5)->setCheckState(Qt::Checked);
+        form.buttonBox->button(QDialogButtonBox::Apply)->click();
+    });
+    App()->GetScoreTemplate()->RemoveDocument(&score.s.doc);
+
+    EXPECT_EQ(score.s.doc.GetInstrumentList().GetAssignmentRequests(), requests + 1)
+        << "the instruments are assigned again on the new devices";
+    // No plug-in host among the devices: one instrument no longer plays all.
+    EXPECT_FALSE(score.midi()->IsGlobalLock());
+    // The console opened again over the new devices, on the same document.
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->GetMidi(), score.midi());
+    ASSERT_NE(console->GetWindow(), nullptr);
+    EXPECT_TRUE(console->GetWindow()->isVisible());
+    ASSERT_NE(console->GetChannels(), nullptr);
+    EXPECT_FALSE(console->GetChannels()->GetLockBtn()->isChecked()) << "the console shows the document's state";
+    // The reports the reopening posted run while the model is still there.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    delete CMidiConsole::m_pInstance;
+    SetMidiPlaybackViews({});
+    score.s.doc.RemoveView(&scoreView);
 }
 
 TEST_F(PlaybackSetupDialog, OneDeviceAtLeastAndRefreshDropsWhatWasNotApplied)

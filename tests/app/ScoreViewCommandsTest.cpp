@@ -9,12 +9,14 @@
 #include "AppTestSupport.h"
 #include "App/MidiViews/MidiViews.h"
 #include "Dialogs/DialogUndoRedo.h"
+#include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
 #include "Dialogs/SummaryAfterRecogDlg.h"
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/ImgList.h"
+#include "MIDI/DrumData.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiModel.h"
 #include "App/MainWindow/MainFrm.h"
@@ -35,6 +37,8 @@
 #include "App/Document/Quillatone4Doc.h"
 #include "App/View/Quillatone4View.h"
 #include "App/QuillatoneMultiDocTemplate.h"
+#include "App/Quillatone4App.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -273,6 +277,73 @@ TEST(ScoreViewCommandTable, EveryCommandOnceInTheRegistrationOrderWithItsUpdateH
     EXPECT_EQ(std::set<unsigned int>(ids.begin(), ids.end()).size(), ids.size()) << "an id twice";
     const std::vector<unsigned int> expected = Ids(kWithoutUpdate);
     EXPECT_EQ(withoutUpdate, std::set<unsigned int>(expected.begin(), expected.end()));
+}
+
+TEST_F(ScoreViewCommandsTest, TheDrumEditorsPatternButtonsOpenADocumentOfTheirOwn)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDrumData pattern;
+    pattern.SetName(CString("Road beat"));
+    pattern.AddEvent({0, 0, 0, 36, 250, 100});
+    pattern.AddEvent({2, 2, 0, 38, 250, 90});
+    const auto endWith = [&pattern](int result) {
+        return test::RecordingAnswerer(0, [&pattern, result](const ModalRequest& request) -> QVariant {
+            if (request.text != "CSelectAutoDrumPtrn")
+                return QVariant();
+            return QVariant::fromValue(DialogModalAction([&pattern, result](CDialog* running) {
+                auto* editor = static_cast<CSelectAutoDrumPtrn*>(running);
+                editor->m_openedPattern = pattern;
+                editor->EndDialog(result);
+            }));
+        });
+    };
+    CDocTemplate* roll = App()->GetMidiTemplate(0);
+    CDocTemplate* scores = App()->GetScoreTemplate();
+    const int rolls = test::DocumentCount(roll);
+    const int scoreCount = test::DocumentCount(scores);
+    {
+        test::RecordingAnswerer answers = endWith(CSelectAutoDrumPtrn::kModifyDrumTrack);
+        view->GetScoreContext()->EditAutomaticDrumTrack();
+        EXPECT_EQ(test::DocumentCount(roll), rolls) << "not while the score's command runs";
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(answers.calls.empty());
+        EXPECT_EQ(answers.calls.front(), "dialog:CSelectAutoDrumPtrn");
+    }
+    ASSERT_EQ(test::DocumentCount(roll), rolls + 1);
+    POSITION pos = roll->GetFirstDocPosition();
+    CDocument* last = nullptr;
+    while (pos != nullptr)
+        last = roll->GetNextDoc(pos);
+    auto* edited = dynamic_cast<CQuillatone4Doc*>(last);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_FALSE(edited->HasScore());
+    EXPECT_EQ(std::string(edited->GetDrumData().GetName()), "Road beat");
+    EXPECT_EQ(edited->GetDrumData().GetEvents(), pattern.GetEvents());
+    ASSERT_TRUE(edited->HasMidi());
+    EXPECT_EQ(edited->GetMidi()->GetPart(0)->GetSystemCount(), 3) << "a system per measure of the pattern";
+    EXPECT_EQ(App()->GetModeWord() & (CQuillatone4App::kModeDrumTrackPattern | CQuillatone4App::kModeMidiDocument),
+              0u);
+    EXPECT_EQ(test::DocumentCount(scores), scoreCount);
+
+    {
+        test::RecordingAnswerer answers = endWith(CSelectAutoDrumPtrn::kNewPattern);
+        view->GetScoreContext()->EditAutomaticDrumTrack();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(std::count(answers.calls.begin(), answers.calls.end(), "dialog:CNewEmfDlg"), 0)
+            << "no New Score dialog";
+    }
+    ASSERT_EQ(test::DocumentCount(scores), scoreCount + 1);
+    pos = scores->GetFirstDocPosition();
+    while (pos != nullptr)
+        last = scores->GetNextDoc(pos);
+    auto* drumScore = dynamic_cast<CQuillatone4Doc*>(last);
+    ASSERT_NE(drumScore, nullptr);
+    EXPECT_NE(drumScore, m_doc);
+    EXPECT_TRUE(drumScore->HasScore()) << "made from the drum template";
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeDrumTemplateScore, 0u);
 }
 
 TEST_F(ScoreViewCommandsTest, CommandsAreEnabledOnlyWhileAScoreViewIsActive)
@@ -1790,7 +1861,10 @@ TEST_F(ScoreViewPromptsTest, NothingIsAskedWithTheSettingsOffButTheConsoleOpens)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(answers.calls.empty()) << ::testing::PrintToString(answers.calls);
-    EXPECT_TRUE(Contains(TakeStandInCalls(), "CQuillatone4Doc::ShowMidiConsole(true)"));
+    ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+    EXPECT_EQ(CMidiConsole::m_pInstance->GetMidi(), m_doc->GetMidi());
+    ASSERT_NE(CMidiConsole::m_pInstance->GetWindow(), nullptr);
+    EXPECT_TRUE(CMidiConsole::m_pInstance->GetWindow()->isVisible());
     EXPECT_TRUE(m_doc->ArePostRecogDialogsShown());
 }
 

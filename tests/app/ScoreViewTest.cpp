@@ -486,7 +486,6 @@ TEST_F(ScoreViewTest, PaintingFillsTheBackgroundThenDrawsThePagesAtTheZoom)
 
     // Rulers, then the overlays in their order.
     const std::vector<std::string> expected = {
-        "CShadowNote::Init",
         "CScoreContext::EraseAndDrawShadowNote(" + std::to_string(view->GetLastMousePos().x - 20) + ", " +
             std::to_string(view->GetLastMousePos().y - 20) + ")",
     };
@@ -572,9 +571,6 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
     context->ShowStaffRect(&elsewhere, false, nullptr, false);
     CPlayHighlight on(note, true);
     m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], "CScoreContext::MakeCurrent");
     // The note's line and staff are current now (and scrolled to).
     EXPECT_EQ(context->GetCurrentStaff(), noteStaff);
     EXPECT_EQ(context->GetCurrentSystem(), noteStaff->GetENFSystem());

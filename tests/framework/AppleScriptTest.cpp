@@ -9,26 +9,19 @@
 namespace qn {
 namespace {
 
-TEST(AppleScript, EveryStepSaysItIsNotImplementedAndNoScriptRuns)
+TEST(AppleScript, NoScriptRunsAndNothingIsAsked)
 {
     QStringList shown;
-    std::vector<unsigned int> types;
     ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
-        EXPECT_EQ(request.kind, ModalRequest::Kind::MessageBox);
         shown << request.text;
-        types.push_back(request.type);
         return 1;
     });
     {
         CAppleScript script;
-        EXPECT_EQ(shown.size(), 1);
         EXPECT_FALSE(script.DoScript("tell application \"Audio MIDI Setup\" to activate"));
-        EXPECT_EQ(shown.size(), 2);
+        EXPECT_FALSE(script.DoScript(nullptr));
     }
-    const QString text = QStringLiteral("Not implemented yet. ");
-    EXPECT_EQ(shown, (QStringList{text, text, text}));
-    for (const unsigned int type : types)
-        EXPECT_EQ(type & 0xF0u, 0x30u);   // the warning icon
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral("|")).toStdString();
 }
 
 } // namespace

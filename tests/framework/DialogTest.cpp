@@ -352,13 +352,13 @@ TEST(DialogModalRun, MouseLockIsHeldDuringTheRunAndGivenBack)
 // ---------------------------------------------------------------------------
 // Runs that show no form
 
-TEST(DialogModalRun, WithoutCreationFunctionSaysNotImplementedAndCancels)
+TEST(DialogModalRun, WithoutCreationFunctionSaysItHasNoFormAndCancels)
 {
     SampleDialog dialog(false);
     DialogAnswerer answerer([](CDialog*) {});
     EXPECT_EQ(dialog.DoModal(), 2);
     ASSERT_EQ(answerer.messages.size(), 1u);
-    EXPECT_EQ(answerer.messages[0], QStringLiteral("Not implemented yet. "));
+    EXPECT_EQ(answerer.messages[0], QString::fromUtf8(kNoFormMessage));
 }
 
 TEST(DialogModalRun, WithoutTemplateCancelsWithoutBuildingAForm)
@@ -447,7 +447,7 @@ TEST(DialogRegistry, IdentifiersThatEqualAnotherDialogsKeyStayApart)
         DialogAnswerer answerer([](CDialog* d) { d->EndDialog(1); });
         EXPECT_EQ(byTemplate.DoModal(), 2);
         ASSERT_EQ(answerer.messages.size(), 1u);
-        EXPECT_EQ(answerer.messages[0], QStringLiteral("Not implemented yet. "));
+        EXPECT_EQ(answerer.messages[0], QString::fromUtf8(kNoFormMessage));
         EXPECT_EQ(registered.formsBuilt, 0);
 
         SampleDialog other;

@@ -171,6 +171,44 @@ TEST(PageTextPlan, StemsOverTheStaveBelowAreNoVerse)
     EXPECT_EQ(PlannedSyllablesText(PlanPageTexts(lines, TwoSongStaves())), "0/0/0:one 0/0/1:two 0/1/0:three 0/1/1:four ");
 }
 
+std::string PlannedTemposText(const PageTextPlan& plan)
+{
+    std::string out;
+    for (const PlacedTempo& t : plan.tempos)
+        out += std::to_string(t.stave) + ":" + std::to_string(t.kind) + ":" + t.text + " ";
+    return out;
+}
+
+// Tempo words over a stave become the stave's tempo marks; a verse, the
+// title, words far above the stave and words the score has no mark for do
+// not.  Kinds: 4 Andante, 5 Allegro, 9 a tempo.
+TEST(PageTextPlan, TempoWordsOverAStave)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<TextLine> lines;
+        const char* tempos;
+    } cases[] = {
+        {"over the first stave", {SongLineOf({SongWordAt("Allegro", 300, 340, 120)})}, "0:5:Allegro "},
+        {"with a metronome mark",
+         {SongLineOf({SongWordAt("Andante", 300, 340, 120), SongWordAt("=", 420, 340, 20),
+                      SongWordAt("92", 460, 340, 40)})},
+         "0:4:Andante "},
+        {"two words, over the second stave", {SongLineOf({SongWordAt("a", 900, 720, 20), SongWordAt("tempo", 960, 720)})},
+         "1:9:a tempo "},
+        {"case ignored", {SongLineOf({SongWordAt("ALLEGRO", 300, 340, 120)})}, "0:5:ALLEGRO "},
+        {"far above the stave", {SongLineOf({SongWordAt("Allegro", 300, 100, 120)})}, ""},
+        {"no mark of the score for it", {SongLineOf({SongWordAt("Vivace", 300, 340, 120)})}, ""},
+        {"a sung word", {SongLineOf({SongWordAt("Allegro", 300, 520, 60), SongWordAt("sing", 500, 520)})}, ""},
+        {"plain words", {SongLineOf({SongWordAt("Verse", 300, 340, 100), SongWordAt("one", 420, 340)})}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlannedTemposText(PlanPageTexts(c.lines, TwoSongStaves())), c.tempos);
+    }
+}
+
 TEST(PageTextPlan, PageWithoutStavesGivesNothing)
 {
     const PageTextPlan plan = PlanPageTexts({SongLineOf({SongWordAt("Title", 500, 100, 300)})}, {});

@@ -8,10 +8,10 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "App/MainWindow/MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "MIDI/Jukebox.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
@@ -21,7 +21,6 @@
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
 
-#include <string>
 
 namespace qn {
 
@@ -138,15 +137,19 @@ void CQuillatone4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* ob
         if (auto* midiView = dynamic_cast<CMidiView*>(view))
             midiView->Update(sender, hint, object);
     }
-    // The MIDI console is not built yet: no console shows a twin.
+    const CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (console != nullptr && m_pMidi != nullptr && console->GetMidi() == m_pMidi)
+        CMidiConsole::UpdateData(this, hint, object);
 }
 
 void CQuillatone4Doc::OnMidiDevicesChanged()
 {
-    m_pInstrumentList->ForceUpdateInstrumentAssignment();
-    // No native sound device exists yet: the global lock stays off.
+    if (m_pInstrumentList != nullptr)
+        m_pInstrumentList->ForceUpdateInstrumentAssignment();
+    // The plug-in host plays every track through one instrument.
     if (m_pMidi != nullptr)
-        m_pMidi->SetGlobalLock(false);
+        m_pMidi->SetGlobalLock(CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) !=
+                               nullptr);
 }
 
 namespace {
@@ -197,7 +200,6 @@ namespace qn {
 
 void CQuillatone4Doc::ShowMidiConsole(bool show)
 {
-    RecordStandInCall(std::string("CQuillatone4Doc::ShowMidiConsole(") + (show ? "true" : "false") + ")");
     CMidiConsole* console = CMidiConsole::m_pInstance;
     if (!show) {
         if (console != nullptr)

@@ -3,13 +3,15 @@
 // recognition, or by opening a crash-recovery copy as a document of its own.
 #include "App/Quillatone4App.h"
 #include "App/Document/MidiScoreConversion.h"
+#include "App/MainWindow/MainFrm.h"
+#include "App/MainWindow/QNMiniConsole.h"
 #include "App/ScoreStructure/ScoreStructure4.h"
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/NewScore/NewEmfDlg.h"
 #include "MIDI/DrumData.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiModel.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -18,7 +20,6 @@
 #include "Score/Structure/Score.h"
 
 #include <memory>
-#include <string>
 
 namespace qn {
 
@@ -36,6 +37,8 @@ constexpr uint32_t kPaletteDialogClear = CEMFPalettes::kEditModeMask | kPaletteI
 constexpr int kDrumDenominator = 4;
 constexpr int kDrumClocks = 120;
 constexpr int kDrumThirtySeconds = 8;
+// The consoles' update code for a MIDI model that was just made.
+constexpr long long kNewMidiHint = 13;
 
 } // namespace
 
@@ -92,7 +95,11 @@ int CQuillatone4Doc::OnNewDocument()
 
     LinkMidiToScore();
     if (!CGProperties::GetBool(kKeepMiniConsolePlaceSetting, false))
-        PostTask([] { RecordStandInCall("CQNMiniConsole::MoveToDefaultFloatingPosition"); });
+        PostTask([] {
+            if (CMainFrame* main = CMainFrame::Get())
+                if (CQNMiniConsole* console = main->GetMiniConsole())
+                    console->MoveToDefaultFloatingPosition();
+        });
     return result;
 }
 
@@ -164,8 +171,10 @@ int CQuillatone4Doc::NewMidiDoc()
         SetMidi(midi.release());
         ClearRecordingState();
     }
-    RecordStandInCall("CQNMiniConsole::OnUpdateData(13)");
-    RecordStandInCall("CMidiConsole::UpdateData(13)");
+    if (CMainFrame* main = CMainFrame::Get())
+        if (CQNMiniConsole* console = main->GetMiniConsole())
+            console->OnUpdateData(this, kNewMidiHint, nullptr);
+    CMidiConsole::UpdateData(this, kNewMidiHint, nullptr);
     CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeMidiDocument | kModeMidiDocumentToo);
     return 1;
 }

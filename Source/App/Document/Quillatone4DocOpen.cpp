@@ -18,12 +18,12 @@
 #include "Mac/MacMFC/Controls/ImageAssociateNotFoundDlg.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
@@ -172,7 +172,7 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
         SetMidi(midi.release());
         if (GetViewCount() > 0) {
             CQNMiniConsole::SetMidi(GetMidi());
-            RecordStandInCall("CQuillatone4Doc::OnMidiConsole");
+            OnMidiConsole();
         }
         return 1;
     }
@@ -274,7 +274,8 @@ void CQuillatone4Doc::AskForMissingImages()
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.GetSelectedOption() == CImageAssociateNotFoundDlg::kAssociateImages) {
-        RecordStandInCall("CMainFrame::PostMessage(" + std::to_string(kAssociateImagesCommand) + ")");
+        // Runs once the score's view is up and active.
+        QNQtActionManager::Get().PostAction(kAssociateImagesCommand);
         return;
     }
     if (dialog.GetSelectedOption() != CImageAssociateNotFoundDlg::kSearchImages)

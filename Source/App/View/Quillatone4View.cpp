@@ -336,10 +336,8 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (chunk->GetSingleStaffRect() == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
-        if (CStaffRect* rect = chunk->GetSingleStaffRect()) {
-            m_pScoreContext->MakeCurrent(rect);
+        if (CStaffRect* rect = chunk->GetSingleStaffRect())
             m_pScoreContext->ShowStaffRect(rect, true, true);
-        }
     }
     // The whole tie chain, from its first note on.
     auto* note = dynamic_cast<CNoteBaseChunk*>(chunk);

@@ -15,6 +15,7 @@
 #include "Dialogs/SymbolProperties/TextStylesDlg.h"
 #include "Dialogs/Transposition/ScoreTranspose.h"
 #include "Dialogs/Transposition/TransposeDlg.h"
+#include "App/Quillatone4App.h"
 #include "App/QuillatoneMultiDocTemplate.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "UI/Structure/EMFSystemDlg.h"
@@ -22,10 +23,10 @@
 #include "UI/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "App/Document/Quillatone4Doc.h"
 #include "App/ImageEditor/PdfToTiff.h"
 #include "Score/Operations/ImageAssociationOperation.h"
@@ -439,9 +440,18 @@ int CQuillatone4View::EditAutomaticDrumTrack(CScore* score, CDrumPatternList& pa
         patterns = dialog.m_patterns;
         part = dialog.m_pPart;
     } else if (result == CSelectAutoDrumPtrn::kModifyDrumTrack || result == CSelectAutoDrumPtrn::kNewPattern) {
-        // A document of its own built from the pattern is the application's
-        // (not built yet).
-        RecordStandInCall("CQuillatone4App::DrumPatternDocument(" + std::to_string(result) + ")");
+        // The pattern is edited in a document of its own, once the score's
+        // command has returned.
+        const CDrumData pattern = dialog.m_openedPattern;
+        PostTask([result, pattern] {
+            CQuillatone4App* app = CQuillatone4App::GetInstance();
+            if (app == nullptr)
+                return;
+            if (result == CSelectAutoDrumPtrn::kModifyDrumTrack)
+                app->OpenDrumPatternDocument(pattern);
+            else
+                app->NewDrumPatternScore();
+        });
     }
     return result;
 }

@@ -88,7 +88,10 @@ QComboBox* CAudioUnitSelectDialog::NameBox() const
 int CAudioUnitSelectDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    FillUnitTypeCombo();
+    if (m_owner != nullptr && TypeBox() != nullptr)
+        m_owner->FillSheetTypes(TypeBox());
+    else
+        FillUnitTypeCombo();
     if (QComboBox* types = TypeBox()) {
         QObject::connect(types, QOverload<int>::of(&QComboBox::activated), this, [this](int selection) {
             if (selection >= 0)
@@ -116,7 +119,7 @@ void CAudioUnitSelectDialog::FillUnitNameCombo()
     if (names == nullptr || types == nullptr)
         return;
     names->clear();
-    const std::uint32_t type = GetUnitType(static_cast<unsigned int>(types->currentIndex()));
+    const std::uint32_t type = SelectedType();
     const std::uint32_t count = CMacAudioComponent::Count(type, 0, 0, 0, 0);
     AudioComponentDescription wanted;
     CMacAudioComponent::FillDescription(wanted, type, 0, 0, 0, 0);
@@ -133,6 +136,7 @@ void CAudioUnitSelectDialog::OnUnitTypeComboSelEndOk()
 {
     FillUnitNameCombo();
     if (m_owner != nullptr) {
+        m_owner->OnUnitTypeChanged();
         if (QComboBox* names = NameBox())
             names->update();
     }
@@ -140,16 +144,28 @@ void CAudioUnitSelectDialog::OnUnitTypeComboSelEndOk()
 
 void CAudioUnitSelectDialog::OnOK()
 {
-    QComboBox* types = TypeBox();
     QComboBox* names = NameBox();
-    m_selectedType = GetUnitType(types != nullptr ? static_cast<unsigned int>(types->currentIndex()) : 0);
+    m_selectedType = SelectedType();
     m_selectedIndex = names != nullptr ? names->currentIndex() : -1;
     CDialog::OnOK();
+    if (m_owner != nullptr)
+        m_owner->OnSheetOk();
 }
 
 void CAudioUnitSelectDialog::OnCancel()
 {
     CDialog::OnCancel();
+    if (m_owner != nullptr)
+        m_owner->OnSheetCancel();
+}
+
+std::uint32_t CAudioUnitSelectDialog::SelectedType() const
+{
+    QComboBox* types = TypeBox();
+    const int selection = types != nullptr ? types->currentIndex() : 0;
+    if (m_owner != nullptr)
+        return m_owner->SheetUnitType(selection);
+    return GetUnitType(static_cast<unsigned int>(selection));
 }
 
 std::uint32_t CAudioUnitSelectDialog::GetUnitType(unsigned int selection)

@@ -60,6 +60,10 @@ public:
     QComboBox* NameBox() const;
 
 private:
+    // The code of the type box's selection: the owner's kinds when there
+    // is an owner.
+    std::uint32_t SelectedType() const;
+
     CAudioUnitsPlaybackSetupDialog* m_owner = nullptr;
     std::uint32_t m_selectedType = 0;
     int m_selectedIndex = -1;

@@ -255,6 +255,9 @@ public:
         std::vector<CRect> eventRects;
     };
     std::vector<StaveNotes> GetStavesWithNotes();
+    // A tempo mark of the kind over stave `stave` of that list, where the
+    // rectangle (page pixels) begins; false when none was made.
+    bool InsertTempoAtStave(int stave, const CRect& rect, int kind);
     // A recognized syllable (UTF-8) on a lyric line of the event; separator
     // '-' when a hyphen follows it.
     void InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator);

@@ -36,6 +36,31 @@ std::vector<CLocScoreCreator::StaveNotes> CLocScoreCreator::GetStavesWithNotes()
     return staves;
 }
 
+bool CLocScoreCreator::InsertTempoAtStave(int stave, const CRect& rect, int kind)
+{
+    if (!m_recogPage || stave < 0)
+        return false;
+    // The staves in the order GetStavesWithNotes lists them.
+    const ContextSlots saved = SaveContextSlots();
+    bool made = false;
+    int index = 0;
+    CloseCurrentSystem(0);
+    while (!made && index <= stave && SetCurrentSystem(0, kNext)) {
+        CloseCurrentStave(0);
+        while (SetCurrentStave(0, kNext)) {
+            const CRecogStaff* staff = GetCurrentStaff(0);
+            if (staff == nullptr || staff->IsOssia())
+                continue;
+            if (index++ == stave) {
+                made = InsertTempoSymbolToCurrentStaff(0, rect, kind) != nullptr;
+                break;
+            }
+        }
+    }
+    RestoreContextSlots(saved);
+    return made;
+}
+
 void CLocScoreCreator::InsertLyric(CVerticalEventChunk* event, int line, const std::string& text, char separator)
 {
     if (event == nullptr || line < 0 || text.empty())

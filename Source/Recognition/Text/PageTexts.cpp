@@ -3,10 +3,13 @@
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Text/OCRSpecialStrings.h"
+#include "Recognition/Text/OcrInterpreter.h"
 #include "Recognition/Text/QNOcr.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCRInfo.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 
 #include <QtCore/QString>
 
@@ -41,6 +44,12 @@ constexpr double kSameVerseOverlap = 0.5;
 // verse's heights: verses stack under their stave, and the third or fourth
 // of a song may come nearer to the stave below than to its own.
 constexpr double kNextVerseGapHeights = 1.0;
+// How far above a stave's top line a tempo word may stand, in that stave's
+// spaces (a tempo mark sits over the stave, clear of the notes above it).
+constexpr double kTempoReachSpaces = 8.0;
+// The most words one tempo word of the table spans ("Allegro ma non
+// troppo" is read as its first word).
+constexpr int kTempoWindow = 3;
 
 int Middle(int a, int b) { return (a + b) / 2; }
 
@@ -166,6 +175,70 @@ std::string Title(const std::vector<TextLine>& lines, const std::vector<TextStav
 
 } // namespace
 
+namespace {
+
+bool Overlaps(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The stave a line stands over: the nearest stave whose top line is below
+// the line's foot, within kTempoReachSpaces of its spaces; -1 for none.
+int StaveBelow(const CRect& line, const std::vector<TextStave>& staves)
+{
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(staves.size()); ++k) {
+        const CRect& stave = staves[static_cast<size_t>(k)].rect;
+        if (stave.top < line.bottom || line.right <= stave.left || stave.right <= line.left)
+            continue;
+        if (stave.top - line.bottom > kTempoReachSpaces * Spacing(staves[static_cast<size_t>(k)]))
+            continue;
+        if (best < 0 || stave.top < staves[static_cast<size_t>(best)].rect.top)
+            best = k;
+    }
+    return best;
+}
+
+void PlanTempos(const TextLine& line, const std::vector<TextStave>& staves, std::vector<PlacedTempo>& tempos)
+{
+    const int stave = StaveBelow(line.rect, staves);
+    if (stave < 0)
+        return;
+    const int count = static_cast<int>(line.words.size());
+    for (int i = 0; i < count;) {
+        int taken = 0;
+        if (HasLetter(line.words[static_cast<size_t>(i)].text)) {
+            for (int n = std::min(kTempoWindow, count - i); n >= 1 && taken == 0; --n) {
+                std::string text;
+                CRect rect = line.words[static_cast<size_t>(i)].rect;
+                for (int j = i; j < i + n; ++j) {
+                    const TextWord& word = line.words[static_cast<size_t>(j)];
+                    text += (j > i ? " " : "") + word.text;
+                    rect.left = std::min(rect.left, word.rect.left);
+                    rect.top = std::min(rect.top, word.rect.top);
+                    rect.right = std::max(rect.right, word.rect.right);
+                    rect.bottom = std::max(rect.bottom, word.rect.bottom);
+                }
+                uint32_t kind = 0;
+                int value = 0;
+                CString display;
+                unsigned extra = 0;
+                if (!COcrInterpreter::FindString(CString(text.c_str()), kind, value, display, extra) ||
+                    kind != COCRSpecialStrings::kTempo)
+                    continue;
+                // Only the words the score has a tempo mark for.
+                if (const int mark = CTempoSymbolChunk::FindKindByWord(display.GetString()); mark != 0) {
+                    tempos.push_back(PlacedTempo{stave, mark, text, rect});
+                    taken = n;
+                }
+            }
+        }
+        i += taken > 0 ? taken : 1;
+    }
+}
+
+} // namespace
+
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves)
 {
     PageTextPlan plan;
@@ -188,6 +261,7 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         std::set<int> taken;
     };
     std::map<int, std::vector<Verse>> verses;
+    std::set<const TextLine*> lyricLines;
     for (const TextLine* line : ordered) {
         int k = StaveAbove(line->rect, staves);
         if (k < 0) {
@@ -260,10 +334,16 @@ PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector
         target.bottom = std::max(target.bottom, static_cast<int>(line->rect.bottom));
         target.taken = used;
         plan.syllables.insert(plan.syllables.end(), placed.begin(), placed.end());
+        lyricLines.insert(line);
     }
     std::stable_sort(plan.syllables.begin(), plan.syllables.end(), [](const PlacedSyllable& a, const PlacedSyllable& b) {
         return std::tie(a.stave, a.line, a.note) < std::tie(b.stave, b.line, b.note);
     });
+    for (const TextLine* line : ordered) {
+        const bool title = !plan.title.empty() && Overlaps(plan.titleRect, line->rect);
+        if (!title && lyricLines.count(line) == 0)
+            PlanTempos(*line, staves, plan.tempos);
+    }
     return plan;
 }
 
@@ -308,6 +388,8 @@ bool ReadPageTexts(RECOGNIZED_PAGE_INFO& page, PageDescr& description, CLocScore
         if (syllables != nullptr)
             syllables->push_back(s.rect);
     }
+    for (const PlacedTempo& t : plan.tempos)
+        creator.InsertTempoAtStave(t.stave, t.rect, t.kind);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The texts of a recognized page that reach its score: the title, read
-// above the first stave, and the lyric lines under the staves, each
-// syllable given to the note it stands under.  PlanPageTexts decides from
-// plain rectangles and words (page pixels, UTF-8); ReadPageTexts reads the
+// above the first stave, the lyric lines under the staves, each syllable
+// given to the note it stands under, and the tempo words over a stave.
+// PlanPageTexts decides from plain rectangles and words (page pixels, UTF-8); ReadPageTexts reads the
 // page with a text engine and writes the plan through the page builder.
 #pragma once
 
@@ -59,11 +59,24 @@ struct PlacedSyllable
     }
 };
 
+// A tempo word ("Allegro", "Andante" ...) standing over stave `stave`, with
+// the kind of tempo mark it names.
+struct PlacedTempo
+{
+    int stave = 0;
+    int kind = 0;
+    std::string text;
+    CRect rect;
+
+    bool operator==(const PlacedTempo& o) const { return stave == o.stave && kind == o.kind && text == o.text; }
+};
+
 struct PageTextPlan
 {
     std::string title;  // empty: none read
     CRect titleRect;
     std::vector<PlacedSyllable> syllables;
+    std::vector<PlacedTempo> tempos;
 };
 
 // The title is the line above the first stave with the tallest lettering,
@@ -73,7 +86,11 @@ struct PageTextPlan
 // on the stave below) stand under notes: each syllable goes to the nearest free note right of the previous
 // syllable's note, within its own half width and kLyricReachSpaces staff
 // spaces of the note's middle, its top no higher than kLyricOverlapSpaces
-// into the note.
+// into the note.  A line that is neither, over a stave and at most
+// kTempoReachSpaces of its staff spaces above its top line, gives that
+// stave the tempo words of the special-strings table it holds: one to
+// three of its words together, left to right, the longer match first (a
+// word with no letter, such as a metronome mark's figures, is none).
 PageTextPlan PlanPageTexts(const std::vector<TextLine>& lines, const std::vector<TextStave>& staves);
 
 // The page's text bands read with the page text engine (Tesseract, or the

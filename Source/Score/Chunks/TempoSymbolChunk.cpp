@@ -15,6 +15,8 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace qn {
 
@@ -29,6 +31,19 @@ const TempoWordRow kTempoWords[kTempoWordCount] = {
 const TempoWordRow* CTempoSymbolChunk::FindKind(int kind)
 {
     return kind >= kFirstKind && kind <= kLastKind ? &kTempoWords[kind - kFirstKind] : nullptr;
+}
+
+int CTempoSymbolChunk::FindKindByWord(const std::string& text)
+{
+    for (const TempoWordRow& row : kTempoWords) {
+        const std::string word = row.word;
+        if (word.size() == text.size() &&
+            std::equal(word.begin(), word.end(), text.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return row.kind;
+    }
+    return 0;
 }
 
 int CTempoSymbolChunk::GetUserTempo(int kind)

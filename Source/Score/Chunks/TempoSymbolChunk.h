@@ -11,6 +11,8 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/TempoChange.h"
 
+#include <string>
+
 namespace qn {
 
 // The kinds of tempo words: command, word, the nominal length that sizes
@@ -46,6 +48,8 @@ public:
     static CTempoSymbolChunk* Create(CScoreOperator* op, CMeasure* measure, int kind, int position, uint32_t id);
     // The row of a kind within 1 to 9, else null.
     static const TempoWordRow* FindKind(int kind);
+    // The kind whose word the text is (case ignored); 0 for none.
+    static int FindKindByWord(const std::string& text);
     // The user's tempo of a new word of the kind (the shipped one without
     // settings); safe from any thread.
     static int GetUserTempo(int kind);

@@ -606,8 +606,9 @@ public:
     // The paper size of the current page's template ("" without a page).
     CString GetCurrentPageTemplateSizeDescription() const;
 
-    // Editing services the view calls that are not built yet: each records
-    // its call (qn::RecordStandInCall).
+    // Editing services the view calls.  After a full repaint the note
+    // cursor is off the picture (MarkShadowNoteOffScreen): its next erase is
+    // skipped.
     void HilightCurrent();
     void ActivateSelectionRect(bool on);
     void DrawSelectionRectangle();
@@ -622,7 +623,6 @@ public:
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateAllRectangles();
-    void MakeCurrent(const CStaffRect* rect);
     // The tablature note whose fret is typed (null: none).
     void* GetTabNoteInEntry() const { return GetEditedTabNote(); }
     int GetCurrentVoice() const { return m_nCurrentVoice; }

@@ -3,7 +3,6 @@
 // editing services the view calls that are not built yet.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -364,13 +363,14 @@ CString CScoreContext::GetCurrentPageTemplateSizeDescription() const
 }
 
 // ---------------------------------------------------------------------------
-// Editing services not built yet
+// Editing services of the view
 
 void CScoreContext::MarkShadowNoteOffScreen()
 {
-    // The mouse handling that places the cursor is not built yet: it
-    // records its call.
-    RecordStandInCall("CShadowNote::Init");
+    // The picture was painted afresh, without the cursor: its next erase
+    // must not draw it (XOR) where it no longer is.
+    if (m_pShadowNote != nullptr)
+        m_pShadowNote->Init();
 }
 
 void CScoreContext::RecreateZoomedImages()
@@ -387,11 +387,6 @@ void CScoreContext::RecreateAllRectangles()
     DropCurrentRect();
     m_pPagesDC.reset();
     GetPagesDC();
-}
-
-void CScoreContext::MakeCurrent(const CStaffRect*)
-{
-    RecordStandInCall("CScoreContext::MakeCurrent");
 }
 
 } // namespace qn

@@ -854,6 +854,23 @@ TEST_F(MouseTest, TheShadowNoteSnapsFourUnitsLeftOfTheSymbolUnderTheMouse)
     EXPECT_FALSE(shadow->m_bVisible);
 }
 
+TEST_F(MouseTest, AfterARepaintTheCursorIsNotErasedWhereItNoLongerIs)
+{
+    Mode(kInsert);
+    Tool(kMouseNote14);
+    const CPoint empty = PointAt(0, 1, 0x8003);
+    context.MouseMove(empty, 0);
+    context.MouseMove(empty, 0);
+    CShadowNote* shadow = context.GetShadowNote();
+    ASSERT_TRUE(shadow->m_bVisible);
+    ASSERT_EQ(shadow->m_nEraseSkip, 0) << "drawn: the next move erases it first";
+    // The view painted everything afresh, without the cursor.
+    context.MarkShadowNoteOffScreen();
+    EXPECT_FALSE(shadow->m_bVisible);
+    EXPECT_EQ(shadow->m_nEraseSkip, 1);
+    EXPECT_EQ(shadow->m_nDrawSkip, 0);
+}
+
 TEST_F(MouseTest, APressHidesTheCursorUntilTheMouseMovesAndAReleaseSkipsThreeErasures)
 {
     Mode(kInsert);

@@ -208,14 +208,14 @@ bool CDialog::HasTemplate() const
     return m_lpszTemplateName != nullptr || m_hDialogTemplate != nullptr || m_lpDialogTemplate != nullptr;
 }
 
-void ShowNotImplementedMessage()
+void ShowNoFormMessage()
 {
-    ::qn::MessageBoxA(CDialog::MainWindowIfNull(nullptr), "Not implemented yet. ", nullptr, MB_ICONWARNING);
+    ::qn::MessageBoxA(CDialog::MainWindowIfNull(nullptr), kNoFormMessage, nullptr, MB_ICONWARNING);
 }
 
-void CDialog::ShowNotImplemented() const
+void CDialog::ShowNoForm() const
 {
-    ShowNotImplementedMessage();
+    ShowNoFormMessage();
 }
 
 bool CDialog::BuildForm(const CreationFunction& create)
@@ -252,7 +252,7 @@ int CDialog::RunModal(const DialogModalAction& action)
 {
     const CreationFunction* registered = RegisteredForm();
     if (registered == nullptr) {
-        ShowNotImplemented();
+        ShowNoForm();
         return IDCANCEL;
     }
     const CreationFunction create = *registered;
@@ -298,7 +298,7 @@ int CDialog::Create(const char* lpszTemplateName, CWnd* pParentWnd)
     m_pParentWnd = pParentWnd;
     const CreationFunction* registered = RegisteredForm();
     if (registered == nullptr) {
-        ShowNotImplemented();
+        ShowNoForm();
         return 0;
     }
     const CreationFunction create = *registered;

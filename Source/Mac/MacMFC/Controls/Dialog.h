@@ -27,9 +27,11 @@ struct DLGTEMPLATE;
 // usual.
 using DialogModalAction = std::function<void(CDialog*)>;
 
-// A modal warning box "Not implemented yet. " over the main window, for
-// features this program does not offer; returns when it is closed.
-void ShowNotImplementedMessage();
+// A modal warning box over the main window saying that a dialog without a
+// form cannot be shown; returns when it is closed.
+void ShowNoFormMessage();
+// Its text.
+constexpr const char* kNoFormMessage = "This dialog has no form and cannot be shown.";
 
 class CDialog : public QObject, public CWnd
 {
@@ -178,7 +180,7 @@ private:
     const CreationFunction* RegisteredForm() const;
     // Builds the form with the registered function; false when it gave none.
     bool BuildForm(const CreationFunction& create);
-    void ShowNotImplemented() const;
+    void ShowNoForm() const;
     // The part of the run after the form exists; the end code.
     int RunForm(const DialogModalAction& action);
 

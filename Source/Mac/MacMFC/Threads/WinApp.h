@@ -51,6 +51,9 @@ public:
     virtual void InstallHandlers() override;
     virtual void RemoveHandlers() override;
     virtual int OnAppActivated();
+    // The set of MIDI output devices changed (the playback setup applied
+    // a new one); the program tells its documents.  Nothing here.
+    virtual void OnDevSetChanged() {}
 
     // Documents.
     void AddDocTemplate(CDocTemplate* pTemplate);

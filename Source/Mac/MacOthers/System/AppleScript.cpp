@@ -1,22 +1,12 @@
 #include "Mac/MacOthers/System/AppleScript.h"
 
-#include "Mac/MacMFC/Controls/Dialog.h"
+#include "Mac/MacMFC/Core/Logging.h"
 
 namespace qn {
 
-CAppleScript::CAppleScript()
+bool CAppleScript::DoScript(const char* script)
 {
-    ShowNotImplementedMessage();
-}
-
-CAppleScript::~CAppleScript()
-{
-    ShowNotImplementedMessage();
-}
-
-bool CAppleScript::DoScript(const char*)
-{
-    ShowNotImplementedMessage();
+    QN_LOG(Warning) << "no automation scripts on this platform; not run: " << (script != nullptr ? script : "");
     return false;
 }
 

@@ -1,5 +1,5 @@
 // A script runner for the platform's automation scripts.  Linux has no such
-// scripts: every step tells the user so and no script runs.
+// scripts: no script runs, and the caller is told so by the result.
 #pragma once
 
 namespace qn {
@@ -7,13 +7,11 @@ namespace qn {
 class CAppleScript
 {
 public:
-    // Each shows the not-implemented message box.
-    CAppleScript();
-    ~CAppleScript();
+    CAppleScript() = default;
     CAppleScript(const CAppleScript&) = delete;
     CAppleScript& operator=(const CAppleScript&) = delete;
 
-    // Shows the not-implemented message box; always false.
+    // Logs that the script was not run; always false.
     bool DoScript(const char* script);
 };
 
