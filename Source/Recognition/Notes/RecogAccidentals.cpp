@@ -50,6 +50,26 @@ int FromRight(const Profile& p, int tolerance)
                                                  static_cast<short>(p.max), static_cast<short>(tolerance));
 }
 
+// The right stroke of a sharp or natural in the profile of its window
+// (2q rows): the right-most run of columns at least half the window tall,
+// at its top within the tolerance.  A taller stroke further left, the stem
+// of the note before, is not the sign's.  Without such a run, the
+// right-most column near the profile's top.
+int RightStroke(const Profile& p, int q, int tolerance)
+{
+    int k = p.n() - 1;
+    while (k >= 0 && p.at(k) < q)
+        --k;
+    if (k < 0)
+        return FromRight(p, tolerance);
+    int j = k, top = p.at(k);
+    while (j - 1 >= 0 && p.at(j - 1) >= q)
+        top = std::max(top, p.at(--j));
+    while (k > j && p.at(k) < top - tolerance)
+        --k;
+    return k;
+}
+
 QNRECT Rect(int l, int t, int r, int b)
 {
     return QNRECT{static_cast<short>(l), static_cast<short>(t), static_cast<short>(r), static_cast<short>(b)};
@@ -320,7 +340,7 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     const Profile wide = Columns(crle, left, cy - q, right, cy + q);
     if (wide.n() == 0 || !(wide.min < wide.mean - 2 && wide.max > wide.mean + 2))
         return 0;
-    const int k = FromRight(wide, hs / 8);
+    const int k = RightStroke(wide, q, hs / 8);
     if (k < 0)
         return 0;
     const int s = left + k;
@@ -358,8 +378,13 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     if (l >= s)
         return 0;
     const int width = r - l;
-    if (width < q / 4 + q / 8 + q / 16 || width > 2 * q)
+    // A natural is the narrowest sign, about two thirds of a space; its
+    // edges measured inside the ink.  One narrower than a sharp can be must
+    // be plainly a natural (the right edge of a time signature's digits is
+    // not).
+    if (width < q / 4 + q / 16 || width > 2 * q)
         return 0;
+    const bool narrow = width < q / 4 + q / 8 + q / 16;
     for (int half = 0; half < 2; ++half) {
         const Profile p = half == 0 ? Columns(crle, l, cy - q, r, cy) : Columns(crle, l, cy, r, cy + q);
         if (2 * p.max < q)
@@ -385,11 +410,12 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     QNRECT sharpOut{}, naturalOut{};
     int sharp = CheckForSharpInRectangle(rect, &sharpOut, static_cast<short>(cy), static_cast<short>(width / 2),
                                          static_cast<short>(q), static_cast<short>(hs), buf);
-    if (sharp < 150)
+    if (sharp < 150 || narrow)
         sharp = 0;
-    const int natural = CheckForNaturalInRectangle(rect, &naturalOut, static_cast<short>(cy),
-                                                   static_cast<short>(width / 2), static_cast<short>(q),
-                                                   static_cast<short>(hs), buf);
+    int natural = CheckForNaturalInRectangle(rect, &naturalOut, static_cast<short>(cy), static_cast<short>(width / 2),
+                                             static_cast<short>(q), static_cast<short>(hs), buf);
+    if (narrow && natural < 150)
+        natural = 0;
     if (sharp == 0 && natural == 0)
         return 0;
     if (out != nullptr)
