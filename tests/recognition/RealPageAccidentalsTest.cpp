@@ -70,5 +70,23 @@ TEST(RealPageAccidentals, TheTimeSignatureBeforeTheFirstNoteIsNoNatural)
     EXPECT_EQ(std::count(right[0].begin(), right[0].end(), 73), 2);
 }
 
+// The second system of a song with piano in B flat major, bars 2 and 3, from
+// the grey page.  In bar 3 the right hand's sextuplets of sixteenths go
+// from D and E sounded together, a second, the E's head right of the D's:
+// the natural before them stands at the E's level and is the E's, the D a
+// plain D.  Every E of the bar's second beat is an E natural (the E flat of
+// the fourth beat has a flat of its own).
+TEST(RealPageAccidentals, TheNaturalBeforeASecondIsTheHeadItIsCentredOn)
+{
+    test::WholePageRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-piano-natural-before-a-second.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::vector<int>> right = PitchesOfFirstLine(run, 1);
+    ASSERT_EQ(right.size(), 2u);
+    ASSERT_EQ(right[1].size(), 40u);   // four beats of ten heads
+    EXPECT_EQ(std::vector<int>(right[1].begin() + 10, right[1].begin() + 20),
+              (std::vector<int>{62, 64, 64, 70, 70, 74, 64, 70, 62, 64}));
+}
+
 } // namespace
 } // namespace qn

@@ -41,6 +41,22 @@ int TallestColumn(const CRLE& rle, const QNRECT& r)
     return Columns(rle, r.left, r.top, r.right, r.bottom).max;
 }
 
+// The middle row of the sign in r: halfway between the highest and the
+// lowest end of the strokes (runs of at least `tall` rows) through the row
+// y in its columns; -1 when no stroke passes there.
+int SignMiddle(const CRLE& rle, const QNRECT& r, int y, int tall)
+{
+    int top = -1, bottom = -1;
+    for (int x = r.left; x < r.right; ++x) {
+        int a = 0, b = 0;
+        if (noteimage::VSection(rle, x, y, a, b) || b - a < tall)
+            continue;
+        top = top < 0 ? a : std::min(top, a);
+        bottom = std::max(bottom, b);
+    }
+    return top < 0 ? -1 : (top + bottom) / 2;
+}
+
 // The best column near the maximum searching from the right.
 int FromRight(const Profile& p, int tolerance)
 {
@@ -540,8 +556,17 @@ bool CRecogRoutines::CheckForAccidentals(QNRECT* notes, int32_t* levels, int cou
                 ACCSLOT& b = data[j].slot[0];
                 if (a.score <= 0 || b.score <= 0 || CheckIfRectColission(&a.rect, &b.rect) <= 500)
                     continue;
-                const bool iWins = a.score != b.score ? a.score > b.score
-                                                      : SelectRectangleForAccWhenEqualPoints(a.rect, b.rect, buffer);
+                // A sharp or natural is centred on its own note's level:
+                // of two notes that claim one (a second's heads a step
+                // apart) the one it is centred on takes it.  A flat's stick
+                // rises above its note.
+                const bool symmetric = (a.code == kSharp || a.code == kNatural) && a.code == b.code;
+                const int middle = symmetric ? SignMiddle(crle, a.rect, (a.cy + b.cy) / 2, hs / 4) : -1;
+                const int da = std::abs(middle - a.cy), db = std::abs(middle - b.cy);
+                const bool centred = middle >= 0 && std::abs(da - db) > hs / 16;
+                const bool iWins = centred            ? da < db
+                                   : a.score != b.score ? a.score > b.score
+                                                        : SelectRectangleForAccWhenEqualPoints(a.rect, b.rect, buffer);
                 ACCSLOT& winner = iWins ? a : b;
                 ACCSLOT& loser = iWins ? b : a;
                 loser.score = 0;
