@@ -836,7 +836,8 @@ public:
     // rectangle when not 0).
     int BegClefRecognize(QNRECT* rect, short** traces, StaveDescr* stave, int k);
     // Clef changes inside a measure of stave k, entered into the clef
-    // manager with the in-measure bit; always 0.
+    // manager with the in-measure bit; the kind of the right-most one
+    // (without that bit), 0 when the measure has none.
     int ClefRecognize(QNRECT* area, short** traces, int k);
     // The candidate searches of one clef family over the column projection
     // `projection` of `area` (begin mode: best score and rectangle into

@@ -559,7 +559,8 @@ TEST(ClefSearch, PercussionClefChangesInsideAMeasure)
         ClefPage p;
         row.draw(p.page);
         QNRECT area{200, ClefPage::kTop, 700, ClefPage::kTop + ClefPage::kH};
-        EXPECT_EQ(p.R().ClefRecognize(&area, nullptr, 0), 0);
+        // The kind of the change found is the search's answer.
+        EXPECT_EQ(p.R().ClefRecognize(&area, nullptr, 0), row.found != 0 ? kClefPercussion : 0) << row.what;
         const CLocMgrClef& m = p.R().locPage.m_mgrClef;
         int found = 0;
         for (int i = 0; i < m.GetSymbolCount(); ++i) {

@@ -72,5 +72,34 @@ TEST(RealPageLineChanges, ALowNoteAfterABarlineIsNoKeyChange)
     EXPECT_EQ(keys[0], keys[2]);
 }
 
+// The third line of a song with piano, bars 12 to 16, in C major until the
+// G major of the second verse begins at the fourth barline: its sharp
+// stands right after that barline on the voice's stave and on both staves
+// of the piano, the right hand's after a change to the treble clef just
+// before the barline, the left hand's close before an eighth.  The line
+// changes key on all three staves.
+TEST(RealPageLineChanges, AKeyChangeAtABarlineIsReadOnEveryStaveOfTheLine)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/song-key-change-on-three-staves.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::pair<int, int>> one{{1, 128}};
+    EXPECT_EQ(KeysOfFirstLine(*run.creator), (std::vector<std::vector<std::pair<int, int>>>{one, one, one}));
+}
+
+// The first line of a piano theme in A major, bars 1 to 5.  Bar 5 opens in
+// the left hand with a chord of two voices right after the barline, the
+// upper voice's stem up and the lower's down from heads on the stave's
+// top: their stems beside the heads are no flats of a new key, which the
+// right hand's stave does not print there.
+TEST(RealPageLineChanges, ChordStemsAfterABarlineAreNoKeyChange)
+{
+    test::PageScoreRun run(std::string(QN_SOURCE_DIR) +
+                           "/tests/recognition/pages/real/piano-chord-stems-after-a-barline.tif");
+    ASSERT_TRUE(run.recognized);
+    const std::vector<std::pair<int, int>> three{{3, 128}};
+    EXPECT_EQ(KeysOfFirstLine(*run.creator), (std::vector<std::vector<std::pair<int, int>>>{three, three}));
+}
+
 } // namespace
 } // namespace qn

@@ -41,6 +41,22 @@ int TallestColumn(const CRLE& rle, const QNRECT& r)
     return Columns(rle, r.left, r.top, r.right, r.bottom).max;
 }
 
+// The middle row of the sign in r: halfway between the highest and the
+// lowest end of the strokes (runs of at least `tall` rows) through the row
+// y in its columns; -1 when no stroke passes there.
+int SignMiddle(const CRLE& rle, const QNRECT& r, int y, int tall)
+{
+    int top = -1, bottom = -1;
+    for (int x = r.left; x < r.right; ++x) {
+        int a = 0, b = 0;
+        if (noteimage::VSection(rle, x, y, a, b) || b - a < tall)
+            continue;
+        top = top < 0 ? a : std::min(top, a);
+        bottom = std::max(bottom, b);
+    }
+    return top < 0 ? -1 : (top + bottom) / 2;
+}
+
 // The best column near the maximum searching from the right.
 int FromRight(const Profile& p, int tolerance)
 {
@@ -48,6 +64,26 @@ int FromRight(const Profile& p, int tolerance)
         return -1;
     return CRecogRoutines::ux_FindVal_max_toleft(p.v.data(), static_cast<short>(p.n() - 1),
                                                  static_cast<short>(p.max), static_cast<short>(tolerance));
+}
+
+// The right stroke of a sharp or natural in the profile of its window
+// (2q rows): the right-most run of columns at least half the window tall,
+// at its top within the tolerance.  A taller stroke further left, the stem
+// of the note before, is not the sign's.  Without such a run, the
+// right-most column near the profile's top.
+int RightStroke(const Profile& p, int q, int tolerance)
+{
+    int k = p.n() - 1;
+    while (k >= 0 && p.at(k) < q)
+        --k;
+    if (k < 0)
+        return FromRight(p, tolerance);
+    int j = k, top = p.at(k);
+    while (j - 1 >= 0 && p.at(j - 1) >= q)
+        top = std::max(top, p.at(--j));
+    while (k > j && p.at(k) < top - tolerance)
+        --k;
+    return k;
 }
 
 QNRECT Rect(int l, int t, int r, int b)
@@ -320,7 +356,7 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     const Profile wide = Columns(crle, left, cy - q, right, cy + q);
     if (wide.n() == 0 || !(wide.min < wide.mean - 2 && wide.max > wide.mean + 2))
         return 0;
-    const int k = FromRight(wide, hs / 8);
+    const int k = RightStroke(wide, q, hs / 8);
     if (k < 0)
         return 0;
     const int s = left + k;
@@ -358,8 +394,13 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     if (l >= s)
         return 0;
     const int width = r - l;
-    if (width < q / 4 + q / 8 + q / 16 || width > 2 * q)
+    // A natural is the narrowest sign, about two thirds of a space; its
+    // edges measured inside the ink.  One narrower than a sharp can be must
+    // be plainly a natural (the right edge of a time signature's digits is
+    // not).
+    if (width < q / 4 + q / 16 || width > 2 * q)
         return 0;
+    const bool narrow = width < q / 4 + q / 8 + q / 16;
     for (int half = 0; half < 2; ++half) {
         const Profile p = half == 0 ? Columns(crle, l, cy - q, r, cy) : Columns(crle, l, cy, r, cy + q);
         if (2 * p.max < q)
@@ -385,11 +426,12 @@ int CRecogRoutines::TryToFindSharpOrNatural(const QNRECT& note, int cy, int hs, 
     QNRECT sharpOut{}, naturalOut{};
     int sharp = CheckForSharpInRectangle(rect, &sharpOut, static_cast<short>(cy), static_cast<short>(width / 2),
                                          static_cast<short>(q), static_cast<short>(hs), buf);
-    if (sharp < 150)
+    if (sharp < 150 || narrow)
         sharp = 0;
-    const int natural = CheckForNaturalInRectangle(rect, &naturalOut, static_cast<short>(cy),
-                                                   static_cast<short>(width / 2), static_cast<short>(q),
-                                                   static_cast<short>(hs), buf);
+    int natural = CheckForNaturalInRectangle(rect, &naturalOut, static_cast<short>(cy), static_cast<short>(width / 2),
+                                             static_cast<short>(q), static_cast<short>(hs), buf);
+    if (narrow && natural < 150)
+        natural = 0;
     if (sharp == 0 && natural == 0)
         return 0;
     if (out != nullptr)
@@ -514,8 +556,17 @@ bool CRecogRoutines::CheckForAccidentals(QNRECT* notes, int32_t* levels, int cou
                 ACCSLOT& b = data[j].slot[0];
                 if (a.score <= 0 || b.score <= 0 || CheckIfRectColission(&a.rect, &b.rect) <= 500)
                     continue;
-                const bool iWins = a.score != b.score ? a.score > b.score
-                                                      : SelectRectangleForAccWhenEqualPoints(a.rect, b.rect, buffer);
+                // A sharp or natural is centred on its own note's level:
+                // of two notes that claim one (a second's heads a step
+                // apart) the one it is centred on takes it.  A flat's stick
+                // rises above its note.
+                const bool symmetric = (a.code == kSharp || a.code == kNatural) && a.code == b.code;
+                const int middle = symmetric ? SignMiddle(crle, a.rect, (a.cy + b.cy) / 2, hs / 4) : -1;
+                const int da = std::abs(middle - a.cy), db = std::abs(middle - b.cy);
+                const bool centred = middle >= 0 && std::abs(da - db) > hs / 16;
+                const bool iWins = centred            ? da < db
+                                   : a.score != b.score ? a.score > b.score
+                                                        : SelectRectangleForAccWhenEqualPoints(a.rect, b.rect, buffer);
                 ACCSLOT& winner = iWins ? a : b;
                 ACCSLOT& loser = iWins ? b : a;
                 loser.score = 0;

@@ -308,16 +308,18 @@ void CLocMgrKeySign::RemoveKeySignStems()
     for (int i = 0; i < GetSymbolCount(); ++i) {
         if (GetEntry(i) == nullptr)
             continue;
-        const TLocMgrKeySignData& e = *GetEntry(i);
+        TLocMgrKeySignData& e = *GetEntry(i);
         CLocStave* stave = page->GetLocStave(e.stave);
         if (stave == nullptr)
             continue;
         auto sweep = [&](const CRect& r) {
             for (int s = 0; s < stave->GetStemCount();) {
-                if (Touch(stave->GetLocStem(s).m_rcVertStick, r))
+                if (Touch(stave->GetLocStem(s).m_rcVertStick, r)) {
                     page->RemoveStem(e.stave, s);
-                else
+                    e.stemsTaken = true;
+                } else {
                     ++s;
+                }
             }
         };
         for (int k = 0; k < e.accCount; ++k)
@@ -412,8 +414,9 @@ void CLocMgrKeySign::RemoveChangesOtherStavesLack()
             shared = shown;
         }
         // The accidentals of a note stand just before its head; a key
-        // leaves room before the music after it.
-        bool beforeNote = false;
+        // leaves room before the music after it.  A sign whose stick the
+        // stem search took is a note's stem itself.
+        bool beforeNote = e->stemsTaken;
         CRect wide = e->rect;
         wide.right += s;
         for (int k = 0; k < stave->GetStemCount() && !beforeNote; ++k)

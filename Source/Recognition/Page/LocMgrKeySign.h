@@ -40,6 +40,9 @@ public:
         int conditional = 0;
         CRect naturals[kMaxSymbols] = {};
         int naturalCount = 0;
+        // Whether the stem search had taken a stick of its signs for a
+        // note's stem (RemoveKeySignStems removes that stem).
+        bool stemsTaken = false;
 
     private:
         void Grow(const CRect& r, bool firstOfItsList, bool otherEmpty);
@@ -90,8 +93,9 @@ public:
     // the same place, at a barline, and leaves room before the music after
     // it: one that a stave of five lines beside it does not show, and that
     // stands away from a barline or that a stem follows closely (a note's
-    // accidentals read as a key), goes, with the cancelling naturals put in
-    // the trash before it.
+    // accidentals read as a key), or whose sticks the stem search took for
+    // stems (a chord's stems read as flats), goes, with the cancelling
+    // naturals put in the trash before it.
     void RemoveChangesOtherStavesLack();
     void RemoveFromImage(CLocRemover& remover) override;
     void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;

@@ -5,6 +5,7 @@
 #include "Recognition/Signs/ClefRules.h"
 
 #include "Recognition/Notes/NoteImage.h"
+#include "Recognition/Page/LocMgrClef.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Symbols/Arpeggio.h"
 
@@ -862,7 +863,18 @@ int CRecogRoutines::ClefRecognize(QNRECT* measure, short** traces, int k)
     ClefViolinInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect);
     ClefVoiceInMeasure(area, p.data(), false, k, trace, &unused, &unusedRect, &unusedKind);
     ClefDrumChangesInMeasure(*this, area, k, trace, firstEntry);
-    return 0;
+    // The clef in force at the measure's end: the right-most one found in
+    // it.  The signs after the barline are read in that clef.
+    const CLocMgrClef& clefs = locPage.m_mgrClef;
+    int kind = 0, right = -1;
+    for (int i = firstEntry; i < clefs.GetSymbolCount(); ++i) {
+        const CLocMgr::TLocMgrData* entry = clefs.GetSymbol(i);
+        if (entry != nullptr && entry->stave == k && entry->rect.left > right) {
+            right = entry->rect.left;
+            kind = clefs.GetKind(i) & ~kClefInMeasure;
+        }
+    }
+    return kind;
 }
 
 } // namespace qn

@@ -3,6 +3,7 @@
 // A key change goes to the page's key-signature manager, cancelling
 // naturals to its trash (erased from the image only).
 
+#include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Page/LocMgrKeySign.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/PageDescr.h"
@@ -40,6 +41,29 @@ bool NetworkReadsARest(const vireo::Vireo* network, const QNRECT& box)
     const std::shared_ptr<vireo::SymbolData> answer =
         network->recognizeSymbol(vireo::Rect{box.left, box.top, box.right - box.left, box.bottom - box.top});
     return answer != nullptr && vireo::SymbolTypeQuery::isRest(answer->type);
+}
+
+// Whether a stave above stave k in its system holds the key `key` in the
+// column of `at` (within two staff spaces): the staves of a system print a
+// key change in one column.
+bool SystemHoldsKeyAbove(const PageDescr* descr, const CLocMgrKeySign& keys, int k, int key, const QNRECT& at,
+                         int space)
+{
+    if (descr == nullptr || key <= 0 || k <= 0 || k >= descr->staveCount)
+        return false;
+    int first = k;
+    while (first > 0 && SystemContinues(descr->staves[first - 1]))
+        --first;
+    const int flat = KindOf(key) == 0x200 ? 1 : 0;
+    for (int i = 0; i < keys.GetSymbolCount(); ++i) {
+        const CLocMgrKeySign::TLocMgrKeySignData* e = keys.GetEntry(i);
+        if (e == nullptr || e->stave < first || e->stave >= k || e->rect.IsRectEmpty() || e->flat != flat ||
+            e->accCount != CountOf(key))
+            continue;
+        if (e->rect.left <= at.right + 2 * space && at.left - 2 * space <= e->rect.right)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -154,7 +178,15 @@ int CRecogRoutines::GetSgnClfChange(int k, int x, short* clef, short* key, short
         if (n > 0)
             naturals = QNRECT{slot[CountOf(found)].left, L0, slot[CountOf(found)].right, L4};
     }
-    const bool changed = KeyChangeRecorded(old, found, n);
+    bool changed = KeyChangeRecorded(old, found, n);
+    // A key the staves above print in this column is taken although no
+    // naturals cancel the one before: that one may be a misreading, and
+    // some editions print none.
+    if (!changed && found != 0 && n == 0 && (KindOf(found) != KindOf(old) || CountOf(found) != CountOf(old)) &&
+        SystemHoldsKeyAbove(pageDescr, locPage.m_mgrKeySign, k, found,
+                            QNRECT{slot[1].left, L0, slot[std::max(CountOf(found), 1)].right, L4}, std::max(H / 4, 1)))
+        changed = true;
+
     if (changed) {
         key[k] = static_cast<short>(found != 0 ? found : -n);
         slot[8] = slot[CountOf(found)];
