@@ -1192,6 +1192,9 @@ public:
     const CMidiTempo* GetStartingTempo() const;
     CMidiTrack* GetTempoTrack() const;
     CMidiTrackEvent* GetLastTempoForTime(long time) const;
+    // The tempo in force at the score time (microseconds per quarter): that
+    // of the last tempo event at or before it, else the default tempo.
+    long GetTempoInForce(long time) const;
     CMidiTrackEvent* GetNextTempoForTime(long time) const;
 
     // Settings.

@@ -1704,6 +1704,18 @@ CMidiTrackEvent* CMidi::GetLastTempoForTime(long time) const
     return track != nullptr ? track->GetLastEventForTime(time, CMidiTrackEvent::kMeta, kTempoMeta) : nullptr;
 }
 
+long CMidi::GetTempoInForce(long time) const
+{
+    // An event at the time itself is in force there: the search takes the
+    // events before the time it is given.
+    const long after = time < LONG_MAX ? std::max(time, 0L) + 1 : time;
+    if (const auto* last = dynamic_cast<const CMidiTempo*>(GetLastTempoForTime(after)); last != nullptr && last->GetTempo() > 0)
+        return last->GetTempo();
+    if (m_pDefaultTempo != nullptr && m_pDefaultTempo->GetTempo() > 0)
+        return m_pDefaultTempo->GetTempo();
+    return kDefaultTempo;
+}
+
 CMidiTrackEvent* CMidi::GetNextTempoForTime(long time) const
 {
     const CMidiTrack* track = GetTempoTrack();
