@@ -676,14 +676,13 @@ void CMidiConsole::RefreshTempo()
     if (m_pMidi == nullptr)
         return;
     // The tempo playing (or the one the user forced); stopped, the score's
-    // tempo in force where playback would start.
+    // tempo the music plays at from where playback would start.
     CMidiState* state = m_pMidi->GetState();
     long tempo = 0;
     if (state != nullptr && (state->IsStarted() || state->IsTempoForced()))
         tempo = state->GetCurrentTempo();
     if (tempo <= 0)
-        tempo = m_pMidi->GetTempoInForce(state != nullptr ? std::max(state->GetCurrentScoreTime(), 0L)
-                                                          : m_pMidi->GetPlayStartTime());
+        tempo = m_pMidi->GetTempoHeardFrom(state != nullptr ? state->GetCurrentScoreTime() : m_pMidi->GetPlayStartTime());
     m_dTempo = static_cast<double>(CMidiTempo::MidiTempoToBPM(tempo));
     UpdateTempo();
 }

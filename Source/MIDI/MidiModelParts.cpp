@@ -1716,6 +1716,30 @@ long CMidi::GetTempoInForce(long time) const
     return kDefaultTempo;
 }
 
+long CMidi::GetTempoHeardFrom(long time) const
+{
+    // The first note to begin at or after a time, of every track.
+    const auto firstNoteFrom = [this](long from) {
+        long first = LONG_MAX;
+        for (int p = 0; p < GetNumParts(); ++p) {
+            const CMidiPart* part = GetPart(p);
+            for (int t = 0; part != nullptr && t < part->GetNumTracks(); ++t)
+                if (const CMidiTrack* track = part->GetTrack(t))
+                    if (const CMidiTrackEvent* note = track->GetNextEventForTime(from, CMidiTrackEvent::kNoteOn, 0))
+                        first = std::min(first, note->GetAbsTime());
+        }
+        return first;
+    };
+    time = std::max(time, 0L);
+    const long first = firstNoteFrom(time);
+    if (first == LONG_MAX)
+        return GetTempoInForce(time);
+    // A tempo mark the layout left a little after the first moment's notes
+    // is the one they are heard at: the tempo by the end of that moment.
+    const long next = first < LONG_MAX - 1 ? firstNoteFrom(first + 1) : LONG_MAX;
+    return GetTempoInForce(next == LONG_MAX ? first : next - 1);
+}
+
 CMidiTrackEvent* CMidi::GetNextTempoForTime(long time) const
 {
     const CMidiTrack* track = GetTempoTrack();

@@ -627,18 +627,23 @@ TEST_F(MidiConsoleTest, DraggingThePositionMovesOnlyTheLabelUntilTheRelease)
 TEST_F(MidiConsoleTest, TheTempoShownIsTheScoresInForceAtThePlayPosition)
 {
     // A score whose tempo marks say 60, then 90 from its second system:
-    // stopped, the console shows the tempo of the place playback would
-    // start from (it once showed 120 whatever the score said), and follows
-    // the position.
+    // stopped, the console shows the tempo the music plays at from the
+    // place playback would start (it once showed 120 whatever the score
+    // said), and follows the position.
     ConsoleScore score(2);
     CMidiSystem* first = score.s.measure(0)->GetCorrespondingMidiMeasure()->GetSystem();
     CMidiSystem* second = score.s.measure(1)->GetCorrespondingMidiMeasure()->GetSystem();
     ASSERT_NE(first, second);
     CScoreOperator& op = score.s.op();
     op.BeginOperation(44069);
-    first->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(60));
     second->OpChangeTempoOnMeasureStart(&op, CMidiTempo::BPMToMidiTempo(90));
     op.FinishOperation();
+    // The first mark stands a little after the first note, as an imported
+    // direction may: its tempo is the one the music starts at.
+    auto* mark = new CMidiTempo(score.midi()->GenID());
+    mark->SetTimes(13, 13);
+    mark->InsertSelfToMeasure(first->GetTempoMeasure());
+    mark->SetTempo(CMidiTempo::BPMToMidiTempo(60));
     CMidiConsole* console = Open(score.midi());
     auto* label = console->GetWindow()->findChild<QLabel*>(QStringLiteral("labelTempoValue"));
     ASSERT_NE(label, nullptr);
