@@ -25,6 +25,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -501,6 +502,7 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
     CQuillatone4View* view = OpenChoir();
     ASSERT_NE(view, nullptr);
     std::string rows;
+    std::string shownBeforeApply;
     Run(view, [&](CEMFSystemDlg* dialog) {
         ChooseScope(dialog, "Super");
         List(dialog)->setCurrentRow(1);
@@ -508,12 +510,92 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
         rows = Rows(dialog);
         EXPECT_TRUE(Child<QCheckBox>(dialog, "checkBoxVisibility")->isChecked());
         EXPECT_EQ(Child<QComboBox>(dialog, "comboBoxControllingSystem")->currentText().toStdString(), "Active");
+        EXPECT_EQ(Manager().GetNumOfStaffs(), 4);
+        shownBeforeApply = Shown(1);
+        ChooseApplyTo(dialog, "System");
+        Click(dialog, "btnApply");
     });
     ASSERT_EQ(Manager().GetNumOfStaffs(), 4);
-    EXPECT_EQ(Shown(1), "000") << "shown at the next Apply";
+    EXPECT_EQ(shownBeforeApply, "000") << "shown at the next Apply";
+    EXPECT_EQ(Shown(1).substr(0, 1), "1") << "shown by the Apply";
     EXPECT_EQ(rows.substr(0, rows.find('|', rows.find('|') + 1) + 1).substr(rows.find('|') + 1, 1), "+");
-    ASSERT_EQ(Undo().GetUndoStackLength(), 1u);
-    EXPECT_EQ(Undo().GetLastOperation()->GetCaptionID(), 44112u);
+    ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "the insertion and the Apply are one step";
+    EXPECT_EQ(Undo().GetLastOperation()->GetCaptionID(), 44113u);
+}
+
+// Insert Below on the super system: the new staff's row shows, ticked,
+// below the chosen one; OK shows the staff and the insertion with what OK
+// applied is one step that undo takes back to the score before the dialog
+// (they were two, the first leaving a hidden staff).
+TEST_F(SystemManagerTest, InsertBelowShowsTheNewRowAndOkIsOneStep)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    const std::vector<char> before = SaveBytes(Score());
+    std::string rowsBefore;
+    std::string rowsAfter;
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        QCoreApplication::processEvents();
+        ChooseScope(dialog, "Super");
+        rowsBefore = Rows(dialog);
+        List(dialog)->setCurrentRow(1);
+        Click(dialog, "btnInsertBelow");
+        rowsAfter = Rows(dialog);
+        ChooseApplyTo(dialog, "System");
+        Ok(dialog);
+    });
+    EXPECT_EQ(std::count(rowsAfter.begin(), rowsAfter.end(), '|'), std::count(rowsBefore.begin(), rowsBefore.end(), '|') + 1)
+        << rowsBefore << " then " << rowsAfter;
+    // The third row is the new one, ticked.
+    std::size_t third = 0;
+    for (int k = 0; k < 2 && third != std::string::npos; ++k)
+        third = rowsAfter.find('|', third) + 1;
+    EXPECT_EQ(rowsAfter.substr(third, 1), "+") << rowsAfter;
+    ASSERT_EQ(Manager().GetNumOfStaffs(), 4);
+    EXPECT_EQ(Shown(2).substr(0, 1), "1") << "shown in the system once OK applies";
+    ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "one step";
+    ASSERT_TRUE(Undo().Undo());
+    Score().RearrangePages(nullptr);
+    EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";
+}
+
+TEST_F(SystemManagerTest, CancelAfterInsertBelowLeavesTheScoreAsItWas)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    const std::vector<char> before = SaveBytes(Score());
+    int rows = 0;
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        ChooseScope(dialog, "Super");
+        List(dialog)->setCurrentRow(0);
+        Click(dialog, "btnInsertBelow");
+        rows = List(dialog)->count();
+        Cancel(dialog);
+    });
+    EXPECT_EQ(rows, 4) << "the row was shown";
+    EXPECT_EQ(Manager().GetNumOfStaffs(), 3);
+    EXPECT_EQ(Undo().GetUndoStackLength(), 0u);
+    EXPECT_TRUE(SaveBytes(Score()) == before);
+}
+
+// The tip on adding a staff to the super system comes where it applies:
+// not on opening the dialog on a system, once when the user turns to the
+// super system (by the scope box or Add Part).
+TEST_F(SystemManagerTest, TheSuperSystemTipComesOnlyOnTheSuperSystem)
+{
+    CQuillatone4View* view = OpenChoir();
+    ASSERT_NE(view, nullptr);
+    App()->SetPropertyValue_bool(kTipSetting, true);
+    Run(view, [&](CEMFSystemDlg*) { QCoreApplication::processEvents(); });
+    EXPECT_TRUE(m_boxes.empty()) << "no tip on opening";
+    Run(view, [&](CEMFSystemDlg* dialog) {
+        QCoreApplication::processEvents();
+        Click(dialog, "btnAddPart");
+        ChooseScope(dialog, "Active");
+        ChooseScope(dialog, "Super");
+    });
+    EXPECT_EQ(m_boxes.size(), 1u) << "once a run";
+    EXPECT_TRUE(App()->GetPropertyValue_bool(kTipSetting)) << "its box was not ticked";
 }
 
 TEST_F(SystemManagerTest, ApplyToNewChangesACopyAndLeavesTheScore)

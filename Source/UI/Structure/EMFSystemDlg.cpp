@@ -287,7 +287,25 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
     });
 }
 
-CEMFSystemDlg::~CEMFSystemDlg() = default;
+CEMFSystemDlg::~CEMFSystemDlg()
+{
+    CloseInsertion(false);
+}
+
+void CEMFSystemDlg::CloseInsertion(bool keep)
+{
+    CScoreOperator* op = m_pInsertionOp;
+    if (op == nullptr)
+        return;
+    m_pInsertionOp = nullptr;
+    if (keep) {
+        op->FinishOperation();
+        return;
+    }
+    op->CancelOperation();
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->RearrangePages();
+}
 
 CScore* CEMFSystemDlg::Score() const
 {
@@ -407,8 +425,12 @@ int CEMFSystemDlg::OnInitDialog()
 
 int CEMFSystemDlg::OnDialogShown()
 {
-    if (!CGProperties::GetBool(kTipSetting, true))
+    // The tip tells how a staff is added to the super system: it comes when
+    // the dialog shows the super system (opened on it, or switched to it),
+    // once a run, until its box has been ticked.
+    if (m_bTipShown || MapContextLevel(m_nScope) != kLevelSuper || !CGProperties::GetBool(kTipSetting, true))
         return 0;
+    m_bTipShown = true;
     CCheckedMessageBox box(this);
     box.DoMessageBox(kTipTitle, kTipText, kDoNotDisplayInformation, MB_ICONINFORMATION, 0);
     if (IPropertiesOwner* settings = CGProperties::getInstance())
@@ -723,6 +745,8 @@ void CEMFSystemDlg::OnSelChangeScope()
     if (QComboBox* scope = Combo(kScopeCombo))
         m_nScope = scope->currentIndex();
     ChangeScope();
+    if (GetSafeHwnd() != nullptr && GetSafeHwnd()->isVisible())
+        OnDialogShown();
 }
 
 void CEMFSystemDlg::OnSelChangeApplyScope()
@@ -895,6 +919,10 @@ void CEMFSystemDlg::InsertStave(int k)
     const int position = above != nullptr ? static_cast<int>(manager->FindStaffPosition(above)) + 1 +
                                                 above->GetBottomOssiasCount()
                                           : 0;
+    if (m_pInsertionOp == nullptr) {
+        op->BeginOperation(kCaptionSystemManager);
+        m_pInsertionOp = op;
+    }
     CStaff* created = part->CreateNewStaff(op, position, kStaffNormal, above);
     if (created == nullptr)
         return;
@@ -1186,7 +1214,8 @@ void CEMFSystemDlg::ApplyToPart(CScoreOperator* op, CPart* part)
 
 void CEMFSystemDlg::OnApply()
 {
-    Apply(0, nullptr);
+    if (Apply(0, nullptr) == 1)
+        CloseInsertion(true);
 }
 
 void CEMFSystemDlg::OnOK()
@@ -1198,6 +1227,7 @@ void CEMFSystemDlg::OnOK()
         OnOKNew();
         return;
     }
+    CloseInsertion(true);
     EndDialog(result);
 }
 
@@ -1206,6 +1236,7 @@ void CEMFSystemDlg::OnOKNew()
     UpdateData(1);
     ReadApplyChecks();
     m_bApplyPartNames = 1;
+    CloseInsertion(true);
     EndDialog(kApplyToNew);
 }
 
@@ -1215,6 +1246,7 @@ void CEMFSystemDlg::OnCancel()
         CancelListEdit();
         return;
     }
+    CloseInsertion(false);
     CEMFPrevNextDialog::OnCancel();
 }
 
