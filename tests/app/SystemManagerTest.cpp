@@ -43,6 +43,22 @@ constexpr unsigned int kDataLossSetting = 770;
 // the first system shows Soprano and Alto only.  Alto has notes in voices
 // 1 and 2, Tenor in voice 1.  With `secondPart`, a part of one staff
 // ("Piano") comes first.
+// Two staves (Upper, Lower) shown in each of two systems.
+std::vector<char> DuetBytes()
+{
+    test::ChunkScore s(2);
+    s.AddStaff();
+    s.staff(0)->SetNameDirect("Upper", "U.");
+    s.staff(1)->SetNameDirect("Lower", "L.");
+    for (int system = 0; system < 2; ++system)
+        for (int staff = 0; staff < 2; ++staff)
+            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(staff, system), 3000), 0), 0x8004 - 4 * staff);
+    s.Settle();
+    s.LayOutAtFavouriteWidth();
+    s.score().RearrangePages(s.score().GetPart(0));
+    return SaveBytes(s.score());
+}
+
 std::vector<char> ChoirBytes(bool secondPart = false, const char* tenor = "Tenor")
 {
     test::ChunkScore s(3);
@@ -529,34 +545,58 @@ TEST_F(SystemManagerTest, InsertAboveCreatesAStaffShownAtTheNextApply)
 // (they were two, the first leaving a hidden staff).
 TEST_F(SystemManagerTest, InsertBelowShowsTheNewRowAndOkIsOneStep)
 {
-    CQuillatone4View* view = OpenChoir();
-    ASSERT_NE(view, nullptr);
-    const std::vector<char> before = SaveBytes(Score());
-    std::string rowsBefore;
-    std::string rowsAfter;
-    Run(view, [&](CEMFSystemDlg* dialog) {
-        QCoreApplication::processEvents();
-        ChooseScope(dialog, "Super");
-        rowsBefore = Rows(dialog);
-        List(dialog)->setCurrentRow(1);
-        Click(dialog, "btnInsertBelow");
-        rowsAfter = Rows(dialog);
-        ChooseApplyTo(dialog, "System");
-        Ok(dialog);
-    });
-    EXPECT_EQ(std::count(rowsAfter.begin(), rowsAfter.end(), '|'), std::count(rowsBefore.begin(), rowsBefore.end(), '|') + 1)
-        << rowsBefore << " then " << rowsAfter;
-    // The third row is the new one, ticked.
-    std::size_t third = 0;
-    for (int k = 0; k < 2 && third != std::string::npos; ++k)
-        third = rowsAfter.find('|', third) + 1;
-    EXPECT_EQ(rowsAfter.substr(third, 1), "+") << rowsAfter;
-    ASSERT_EQ(Manager().GetNumOfStaffs(), 4);
-    EXPECT_EQ(Shown(2).substr(0, 1), "1") << "shown in the system once OK applies";
-    ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "one step";
-    ASSERT_TRUE(Undo().Undo());
-    Score().RearrangePages(nullptr);
-    EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";
+    struct Case
+    {
+        bool duet;  // else the choir
+        int chosen;
+        int staves;  // after
+    };
+    for (const Case& c : {Case{false, 0, 4}, Case{false, 1, 4}, Case{true, 0, 3}, Case{true, 1, 3}}) {
+        const int chosen = c.chosen;
+        SCOPED_TRACE(std::string(c.duet ? "duet" : "choir") + ", below row " + std::to_string(chosen));
+        CQuillatone4View* view = c.duet ? OpenBytes(DuetBytes()) : OpenChoir();
+        ASSERT_NE(view, nullptr);
+        const std::vector<char> before = SaveBytes(Score());
+        std::string rowsBefore;
+        std::string rowsAfter;
+        Run(view, [&](CEMFSystemDlg* dialog) {
+            ChooseScope(dialog, "Super");
+            rowsBefore = Rows(dialog);
+            List(dialog)->setCurrentRow(chosen);
+            Click(dialog, "btnInsertBelow");
+            rowsAfter = Rows(dialog);
+            // The list's view shows every row (it once kept the rows it had
+            // before, the last one left out).
+            QCoreApplication::processEvents();
+            QListWidget* list = List(dialog);
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_TRUE(list->visualItemRect(list->item(row)).isValid()) << "row " << row << " not laid out";
+            ChooseApplyTo(dialog, "System");
+            Ok(dialog);
+        });
+        // Every row of before is still there, and the new one is ticked
+        // below the chosen one.
+        std::vector<std::string> was;
+        std::vector<std::string> now;
+        for (std::size_t at = 0, next = 0; (next = rowsBefore.find('|', at)) != std::string::npos; at = next + 1)
+            was.push_back(rowsBefore.substr(at + 1, next - at - 1));
+        for (std::size_t at = 0, next = 0; (next = rowsAfter.find('|', at)) != std::string::npos; at = next + 1)
+            now.push_back(rowsAfter.substr(at, next - at));
+        ASSERT_EQ(now.size(), was.size() + 1) << rowsBefore << " then " << rowsAfter;
+        // The names (the voices shown follow the system the dialog turns to).
+        const auto names = [](const std::string& row) { return row.substr(0, row.find('\t', row.find('\t', 1) + 1)); };
+        for (std::size_t k = 0; k < was.size(); ++k)
+            EXPECT_EQ(names(now[k < static_cast<std::size_t>(chosen) + 1 ? k : k + 1].substr(1)), names(was[k]))
+                << rowsAfter;
+        EXPECT_EQ(now[static_cast<std::size_t>(chosen) + 1].substr(0, 1), "+") << rowsAfter;
+        ASSERT_EQ(Manager().GetNumOfStaffs(), c.staves);
+        EXPECT_EQ(Shown(chosen + 1).substr(0, 1), "1") << "shown in the system once OK applies";
+        ASSERT_EQ(Undo().GetUndoStackLength(), 1u) << "one step";
+        ASSERT_TRUE(Undo().Undo());
+        Score().RearrangePages(nullptr);
+        EXPECT_TRUE(SaveBytes(Score()) == before) << "undo gives the score before the dialog back";
+        App()->CloseAllDocuments(1);
+    }
 }
 
 TEST_F(SystemManagerTest, CancelAfterInsertBelowLeavesTheScoreAsItWas)

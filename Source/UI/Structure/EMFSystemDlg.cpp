@@ -90,6 +90,16 @@ IMPLEMENT_DYNAMIC(CEMFSystemDlg, CEMFPrevNextDialog)
 
 namespace {
 
+// Counts a stretch in which the dialog writes the list's rows itself.
+struct ListFill
+{
+    explicit ListFill(int& count) : count(count) { ++count; }
+    ~ListFill() { --count; }
+    ListFill(const ListFill&) = delete;
+    ListFill& operator=(const ListFill&) = delete;
+    int& count;
+};
+
 using FormImpl = QNQtDialogUIImpl<Ui::CEMFSystemDlg>;
 
 constexpr unsigned int kCaptionSystemManager = 44113;  // "System manager changes"
@@ -262,7 +272,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
                          [this] { OnSelChangeApplyScope(); });
         QObject::connect(form.listWidget->model(), &QAbstractItemModel::dataChanged, dialog,
                          [this](const QModelIndex& first, const QModelIndex&, const QVector<int>& roles) {
-                             if (roles.contains(Qt::CheckStateRole))
+                             if (m_nListFilling == 0 && roles.contains(Qt::CheckStateRole))
                                  OnRangePartCheck(static_cast<unsigned int>(kFirstRowCheck + first.row()));
                          });
         QObject::connect(form.listWidget, &QListWidget::itemSelectionChanged, dialog, [this] {
@@ -527,7 +537,7 @@ void CEMFSystemDlg::DisplayAllParts()
     const CScore* score = Score();
     if (list == nullptr || score == nullptr)
         return;
-    const QSignalBlocker block(list->model());
+    const ListFill filling(m_nListFilling);
     list->clear();
     for (int p = 0; p < score->GetPartCount(); ++p) {
         CPart* part = score->GetPart(p);
@@ -584,7 +594,7 @@ void CEMFSystemDlg::RewriteRow(int local)
     const int row = m_nFirstRow + local;
     if (list == nullptr || m_nFirstRow < 0 || row < 0 || row >= list->count())
         return;
-    const QSignalBlocker block(list->model());
+    const ListFill filling(m_nListFilling);
     list->item(row)->setText(Q(FormatItemString(local, nullptr, nullptr, 1)));
 }
 
@@ -725,7 +735,7 @@ void CEMFSystemDlg::DisplayVoiceChecks()
 void CEMFSystemDlg::SetPartCheck(int)
 {
     if (QListWidget* list = ListWidget()) {
-        const QSignalBlocker block(list->model());
+        const ListFill filling(m_nListFilling);
         for (int row = 0; row < list->count() && row < m_nRows; ++row) {
             QListWidgetItem* item = list->item(row);
             const bool checked = IsCurrentPartRow(row) && Visible(LocalOf(row)) != 0;
@@ -936,7 +946,7 @@ void CEMFSystemDlg::InsertStave(int k)
     OnSelChangeScope();
     const int row = m_nFirstRow + k;
     if (QListWidget* list = ListWidget(); list != nullptr && row < list->count()) {
-        const QSignalBlocker block(list->model());
+        const ListFill filling(m_nListFilling);
         list->item(row)->setCheckState(Qt::Checked);
     }
     OnRangePartCheck(static_cast<unsigned int>(kFirstRowCheck + row));

@@ -182,6 +182,10 @@ public:
     int m_nRows = 0;
     bool m_bVisMaster = false;
     CScoreOperator* m_pInsertionOp = nullptr;  // the operator with the insertion's action open
+    // Above 0 while the dialog writes the list's rows itself: their check
+    // changes are not the user's.  The list's model keeps its signals, so
+    // that its view always shows the rows there are.
+    int m_nListFilling = 0;
     bool m_bTipShown = false;                   // the Super System tip of this run
     bool m_bVisibilityReduced = false;
     int m_bApplyVisibility = 0;
